@@ -1,0 +1,70 @@
+#include "app/my_app.h"
+
+#include "bindings/initial_bindings.h"
+#include "core/functions/window_close.h"
+#include "core/localization/locale_controller.h"
+#include "core/localization/my_translation.h"
+#include "core/services/my_services.h"
+#include "platform/translator.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/qt_dialogs.h"
+#include "platform/ui/router.h"
+#include "routes/app_routes.h"
+
+#include <QApplication>
+#include <QFont>
+
+MyApp::MyApp() = default;
+
+MyApp::~MyApp()
+{
+    if (Dialogs::current() == m_dialogs.get())
+        Dialogs::install(nullptr);
+}
+
+void MyApp::start()
+{
+    // Fonts the themes name fall back to the Noto faces the system ships.
+    QFont::insertSubstitution(QStringLiteral("Cairo"), QStringLiteral("Noto Sans Arabic"));
+    QFont::insertSubstitution(QStringLiteral("Roboto"), QStringLiteral("Noto Sans"));
+
+    LocaleController &locale = LocaleController::ensure();
+
+    m_window = std::make_unique<MainWindow>();
+    m_window->setWindowTitle(QStringLiteral("admin"));
+    m_window->setPreventClose(true);
+    connect(m_window.get(), &MainWindow::closeRequested, this, &MyApp::onWindowClose);
+    m_dialogs = std::make_unique<QtDialogs>(m_window.get(), m_window->snackbars());
+    Dialogs::install(m_dialogs.get());
+
+    MyTranslation::install();
+    connect(&Translator::instance(), &Translator::languageChanged, this, &MyApp::applyLocale);
+    Translator::instance().setLanguage(locale.locale());
+
+    InitialBindings::dependencies();
+
+    Router &router = Router::instance();
+    router.setHost(m_window->pages());
+    registerAppRoutes(router);
+    router.clearAllAndOpen(QStringLiteral("/splash"));
+    m_window->show();
+}
+
+void MyApp::applyLocale()
+{
+    const LocaleController &locale = LocaleController::ensure();
+    QApplication::setLayoutDirection(Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    QFont font = QApplication::font();
+    const QString family = locale.theme().fontFamily;
+    font.setFamilies(family.isEmpty() ? QStringList{QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic")}
+                                      : QStringList{family, QStringLiteral("Noto Sans Arabic")});
+    QApplication::setFont(font);
+}
+
+void MyApp::onWindowClose()
+{
+    MyServices *services = MyServices::find();
+    if (!services || !m_dialogs)
+        return;
+    ::onWindowClose(*m_dialogs, services->store(), *m_window);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class MainWindow;
+class QtDialogs;
+
+// The root of the main window: page list, translations, locale, theme and the close
+// confirmation.
+class MyApp : public QObject {
+    Q_OBJECT
+public:
+    MyApp();
+    ~MyApp() override;
+
+    // Builds the window, loads the translations, runs the initial bindings, adds the
+    // pages and opens "/splash".
+    void start();
+    MainWindow *window() const { return m_window.get(); }
+
+    void onWindowClose();
+
+private:
+    void applyLocale();
+
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<QtDialogs> m_dialogs;
+};

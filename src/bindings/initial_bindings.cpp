@@ -1,0 +1,5 @@
+#include "bindings/initial_bindings.h"
+
+void InitialBindings::dependencies()
+{
+}

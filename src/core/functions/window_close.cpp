@@ -1,0 +1,40 @@
+#include "core/functions/window_close.h"
+
+#include "platform/dialogs.h"
+#include "platform/settings_store.h"
+#include "platform/translator.h"
+#include "platform/window_service.h"
+
+#include <QTimer>
+
+void clearSignedInUser(SettingsStore &store)
+{
+    for (const char *key : {"id", "userName", "name", "userType"})
+        store.remove(QString::fromLatin1(key));
+    const QString mode = store.string(QStringLiteral("mode"));
+    if (mode == QLatin1String("online"))
+        store.setString(QStringLiteral("online_step"), QStringLiteral("1"));
+    else if (mode == QLatin1String("local"))
+        store.setString(QStringLiteral("local_step"), QStringLiteral("1"));
+}
+
+void onWindowClose(Dialogs &dialogs, SettingsStore &store, WindowService &window,
+                   std::function<void()> done)
+{
+    const bool yes = dialogs.confirm(trKey("14"), trKey("18"), trKey("16"), trKey("17"));
+    if (!yes) {
+        if (done)
+            done();
+        return;
+    }
+    auto closeProgress = dialogs.showProgress();
+    QTimer::singleShot(300, [&store, &window, closeProgress, done] {
+        clearSignedInUser(store);
+        window.destroyWindow();
+        // The progress dialog stays until the window goes; close it with the window.
+        if (closeProgress)
+            closeProgress();
+        if (done)
+            done();
+    });
+}

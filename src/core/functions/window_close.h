@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+class Dialogs;
+class SettingsStore;
+class WindowService;
+
+// The main window's close button: asks whether to log out; on yes shows a progress
+// dialog, waits 300 ms, signs the user out (the mode's step key back to "1") and
+// destroys the window. `done` runs when the flow has ended either way (tests).
+void onWindowClose(Dialogs &dialogs, SettingsStore &store, WindowService &window,
+                   std::function<void()> done = {});
+
+// Removes the signed-in user's keys and sets the mode's step key back to "1".
+void clearSignedInUser(SettingsStore &store);

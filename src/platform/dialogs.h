@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+// Modal questions, the blocking progress dialog and the snackbar queue, as the rules
+// see them. The window supplies the real one; tests install a fake.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A modal question that a click outside does not close. Answers true for yes.
+    virtual bool confirm(const QString &title, const QString &message,
+                         const QString &yesText, const QString &noText) = 0;
+
+    // A modal dialog holding only a progress indicator; the answer closes it.
+    virtual std::function<void()> showProgress() = 0;
+
+    // Queues a snackbar: shown at the top of the window for three seconds, one after
+    // another.
+    virtual void showSnackbar(const QColor &background, const QString &title,
+                              const QString &message) = 0;
+
+    static Dialogs *current();
+    static void install(Dialogs *dialogs);
+};
+
+// Records everything and answers questions from a preset reply (tests).
+class RecordingDialogs : public Dialogs {
+public:
+    struct Snack {
+        QColor background;
+        QString title;
+        QString message;
+    };
+    struct Question {
+        QString title, message, yes, no;
+    };
+
+    bool answer = true;
+    std::vector<Question> questions;
+    std::vector<Snack> snacks;
+    int progressShown = 0;
+    int progressClosed = 0;
+
+    bool confirm(const QString &title, const QString &message, const QString &yesText,
+                 const QString &noText) override
+    {
+        questions.push_back({title, message, yesText, noText});
+        return answer;
+    }
+    std::function<void()> showProgress() override
+    {
+        ++progressShown;
+        return [this] { ++progressClosed; };
+    }
+    void showSnackbar(const QColor &background, const QString &title, const QString &message) override
+    {
+        snacks.push_back({background, title, message});
+    }
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <nlohmann/json.hpp>
+
+// Server replies, rows and result maps keep their key order and tell 12 from 12.0.
+using Json = nlohmann::ordered_json;
+
+namespace json {
+
+// A decimal as the server's forms expect it: the shortest text that reads back to the
+// same value, always with a fraction ("2.0", "2.5"), and exponent notation only at
+// magnitudes of 1e21 and above or below 1e-6 ("1e+21", "1.5e-7").
+QString formNumber(double value);
+
+// Text of a JSON value as a form field: strings as they are, numbers by their kind
+// (integers in decimal, decimals by formNumber), booleans as "true"/"false",
+// null as "null", arrays and objects as compact JSON.
+QString formValue(const Json &value);
+
+QString toQString(const Json &value);   // a string member, else its JSON text
+Json fromQString(const QString &text);  // a JSON string value
+Json parse(const QString &text);        // throws Json::parse_error on bad input
+QString dump(const Json &value);        // compact, UTF-8 kept
+
+} // namespace json

@@ -1,0 +1,96 @@
+#include "platform/ui/qt_dialogs.h"
+
+#include "platform/ui/snackbar_host.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QtDialogs::QtDialogs(QWidget *window, SnackbarHost *snackbars) : m_window(window), m_snackbars(snackbars) {}
+
+namespace {
+// A dialog that Escape does not close: the user must answer.
+class ModalQuestion : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (e->key() == Qt::Key_Escape) {
+            e->accept();
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+};
+} // namespace
+
+bool QtDialogs::confirm(const QString &title, const QString &message, const QString &yesText,
+                        const QString &noText)
+{
+    ModalQuestion dialog(m_window);
+    dialog.setWindowTitle(title);
+    dialog.setModal(true);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *titleLabel = new QLabel(title, &dialog);
+    QFont f = titleLabel->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    titleLabel->setFont(f);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    auto *messageLabel = new QLabel(message, &dialog);
+    messageLabel->setAlignment(Qt::AlignCenter);
+    messageLabel->setWordWrap(true);
+    layout->addWidget(titleLabel);
+    layout->addWidget(messageLabel);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    auto *yes = new QPushButton(yesText, &dialog);
+    auto *no = new QPushButton(noText, &dialog);
+    yes->setAccessibleName(yesText);
+    no->setAccessibleName(noText);
+    yes->setFlat(true);
+    no->setFlat(true);
+    row->addWidget(yes);
+    row->addWidget(no);
+    row->addStretch();
+    layout->addLayout(row);
+    QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(no, &QPushButton::clicked, &dialog, &QDialog::reject);
+    yes->setDefault(true);
+    yes->setFocus();
+    dialog.setMinimumWidth(320);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::function<void()> QtDialogs::showProgress()
+{
+    auto *dialog = new ModalQuestion(m_window);
+    dialog->setWindowFlag(Qt::FramelessWindowHint);
+    dialog->setModal(true);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *bar = new QProgressBar(dialog);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setAccessibleName(QStringLiteral("progress"));
+    layout->addWidget(bar);
+    dialog->show();
+    QPointer<QDialog> guard(dialog);
+    return [guard] {
+        if (guard) {
+            guard->close();
+            guard->deleteLater();
+        }
+    };
+}
+
+void QtDialogs::showSnackbar(const QColor &background, const QString &title, const QString &message)
+{
+    if (m_snackbars)
+        m_snackbars->enqueue(background, title, message);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QPointer>
+
+class QWidget;
+class SnackbarHost;
+
+// Dialogs drawn over the main window.
+class QtDialogs : public Dialogs {
+public:
+    QtDialogs(QWidget *window, SnackbarHost *snackbars);
+
+    bool confirm(const QString &title, const QString &message, const QString &yesText,
+                 const QString &noText) override;
+    std::function<void()> showProgress() override;
+    void showSnackbar(const QColor &background, const QString &title, const QString &message) override;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<SnackbarHost> m_snackbars;
+};

@@ -1,0 +1,194 @@
+#include "platform/ui/router.h"
+
+#include "platform/console.h"
+
+#include <QStackedWidget>
+#include <QWidget>
+
+Router &Router::instance()
+{
+    static Router router;
+    return router;
+}
+
+void Router::addPage(const RoutePage &page)
+{
+    m_pages.append(page);
+}
+
+bool Router::hasPage(const QString &name) const
+{
+    for (const auto &p : m_pages)
+        if (p.name == name)
+            return true;
+    return false;
+}
+
+void Router::clearPages()
+{
+    while (!m_stack.empty()) {
+        dispose(m_stack.back());
+        m_stack.pop_back();
+    }
+    m_pages.clear();
+}
+
+void Router::setHost(QStackedWidget *host)
+{
+    m_host = host;
+}
+
+void Router::setAccessCheck(std::function<bool(const QString &)> check)
+{
+    m_accessCheck = std::move(check);
+}
+
+std::optional<RoutePage> Router::resolve(QString &name) const
+{
+    // Follows guard redirects; a loop of redirects stops after a few steps.
+    for (int hop = 0; hop < 8; ++hop) {
+        const RoutePage *page = nullptr;
+        for (const auto &p : m_pages)
+            if (p.name == name) {
+                page = &p;
+                break;
+            }
+        if (!page)
+            return std::nullopt;
+        std::optional<QString> redirect;
+        for (const auto &guard : page->guards) {
+            redirect = guard(name);
+            if (redirect)
+                break;
+        }
+        if (!redirect || *redirect == name)
+            return *page;
+        name = *redirect;
+    }
+    return std::nullopt;
+}
+
+QWidget *Router::build(const QString &requested, QString &resolvedName, const QVariantMap &arguments)
+{
+    resolvedName = requested;
+    const auto page = resolve(resolvedName);
+    if (!page) {
+        console::line(QStringLiteral("❌ No page named %1").arg(requested));
+        return nullptr;
+    }
+    if (m_accessCheck && !m_accessCheck(resolvedName)) {
+        Q_EMIT refused(resolvedName);
+        return nullptr;
+    }
+    return page->builder(arguments);
+}
+
+void Router::show(QWidget *w)
+{
+    if (!m_host || !w)
+        return;
+    if (m_host->indexOf(w) < 0)
+        m_host->addWidget(w);
+    m_host->setCurrentWidget(w);
+}
+
+void Router::dispose(Entry &entry)
+{
+    if (entry.widget) {
+        if (m_host)
+            m_host->removeWidget(entry.widget);
+        entry.widget->hide();
+        entry.widget->deleteLater();
+    }
+}
+
+bool Router::push(const QString &name, const QVariantMap &arguments,
+                  std::function<void(const QVariant &)> onResult)
+{
+    if (!m_stack.empty() && m_stack.back().name == name)
+        return false;
+    QString resolved;
+    QWidget *w = build(name, resolved, arguments);
+    if (!w)
+        return false;
+    m_stack.push_back(Entry{resolved, arguments, w, std::move(onResult)});
+    show(w);
+    Q_EMIT routeChanged(resolved);
+    return true;
+}
+
+bool Router::replace(const QString &name, const QVariantMap &arguments)
+{
+    QString resolved;
+    QWidget *w = build(name, resolved, arguments);
+    if (!w)
+        return false;
+    if (!m_stack.empty()) {
+        dispose(m_stack.back());
+        m_stack.pop_back();
+    }
+    m_stack.push_back(Entry{resolved, arguments, w, {}});
+    show(w);
+    Q_EMIT routeChanged(resolved);
+    return true;
+}
+
+bool Router::clearAllAndOpen(const QString &name, const QVariantMap &arguments)
+{
+    QString resolved;
+    QWidget *w = build(name, resolved, arguments);
+    if (!w)
+        return false;
+    while (!m_stack.empty()) {
+        dispose(m_stack.back());
+        m_stack.pop_back();
+    }
+    m_stack.push_back(Entry{resolved, arguments, w, {}});
+    show(w);
+    Q_EMIT routeChanged(resolved);
+    return true;
+}
+
+bool Router::back(const QVariant &result)
+{
+    if (m_stack.size() < 2)
+        return false;
+    Entry top = std::move(m_stack.back());
+    m_stack.pop_back();
+    dispose(top);
+    show(m_stack.back().widget);
+    Q_EMIT routeChanged(m_stack.back().name);
+    if (top.onResult)
+        top.onResult(result);
+    return true;
+}
+
+void Router::pushWidget(QWidget *screen, std::function<void(const QVariant &)> onResult)
+{
+    m_stack.push_back(Entry{QString(), {}, screen, std::move(onResult)});
+    show(screen);
+    Q_EMIT routeChanged(QString());
+}
+
+QString Router::currentRoute() const
+{
+    return m_stack.empty() ? QString() : m_stack.back().name;
+}
+
+QVariantMap Router::currentArguments() const
+{
+    return m_stack.empty() ? QVariantMap() : m_stack.back().arguments;
+}
+
+QWidget *Router::currentPage() const
+{
+    return m_stack.empty() ? nullptr : m_stack.back().widget.data();
+}
+
+QStringList Router::stackNames() const
+{
+    QStringList out;
+    for (const auto &e : m_stack)
+        out << e.name;
+    return out;
+}

@@ -1,0 +1,101 @@
+#include "platform/ui/snackbar_host.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QVBoxLayout>
+
+SnackbarHost::SnackbarHost(QWidget *window) : QWidget(window)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 10, 16, 10);
+    layout->setSpacing(2);
+    m_title = new QLabel(this);
+    m_message = new QLabel(this);
+    m_message->setWordWrap(true);
+    QFont tf = m_title->font();
+    tf.setPointSize(16);
+    tf.setBold(true);
+    m_title->setFont(tf);
+    QFont mf = m_message->font();
+    mf.setPointSize(14);
+    mf.setWeight(QFont::Light);
+    m_message->setFont(mf);
+    for (QLabel *l : {m_title, m_message})
+        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    layout->addWidget(m_title);
+    layout->addWidget(m_message);
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_showing = false;
+        hide();
+        showNext();
+    });
+    window->installEventFilter(this);
+    hide();
+}
+
+void SnackbarHost::enqueue(const QColor &background, const QString &title, const QString &message)
+{
+    m_queue.enqueue(Item{background, title, message});
+    if (!m_showing)
+        showNext();
+}
+
+QString SnackbarHost::currentTitle() const
+{
+    return m_showing ? m_current.title : QString();
+}
+
+QString SnackbarHost::currentMessage() const
+{
+    return m_showing ? m_current.message : QString();
+}
+
+void SnackbarHost::showNext()
+{
+    if (m_queue.isEmpty())
+        return;
+    m_current = m_queue.dequeue();
+    m_showing = true;
+    m_title->setText(m_current.title);
+    m_message->setText(m_current.message);
+    m_title->setVisible(!m_current.title.isEmpty());
+    setAccessibleName(m_current.title + QLatin1Char(' ') + m_current.message);
+    place();
+    show();
+    raise();
+    m_timer->start(kDurationMs);
+}
+
+void SnackbarHost::place()
+{
+    QWidget *w = parentWidget();
+    if (!w)
+        return;
+    const int margin = 12;
+    const int width = w->width() - 2 * margin;
+    m_message->setMinimumWidth(qMax(0, width - 40));
+    adjustSize();
+    setGeometry(margin, margin, qMax(0, width), sizeHint().height());
+}
+
+bool SnackbarHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && m_showing)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SnackbarHost::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(rect(), 12, 12);
+    p.fillPath(path, m_current.background);
+}

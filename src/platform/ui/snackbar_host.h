@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QQueue>
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+// Floating message bars at the top of a window: one at a time, three seconds each,
+// the rest waiting in order.
+class SnackbarHost : public QWidget {
+    Q_OBJECT
+public:
+    explicit SnackbarHost(QWidget *window);
+
+    void enqueue(const QColor &background, const QString &title, const QString &message);
+    int pending() const { return m_queue.size(); }
+    bool isShowing() const { return m_showing; }
+    QString currentTitle() const;
+    QString currentMessage() const;
+    static constexpr int kDurationMs = 3000;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    struct Item {
+        QColor background;
+        QString title;
+        QString message;
+    };
+    void showNext();
+    void place();
+
+    QQueue<Item> m_queue;
+    Item m_current;
+    bool m_showing = false;
+    QLabel *m_title;
+    QLabel *m_message;
+    QTimer *m_timer;
+};

@@ -1,0 +1,32 @@
+#include "support/test_env.h"
+
+#include "platform/translator.h"
+
+TestEnv::TestEnv()
+{
+    m_oldLocal = qgetenv("LOCALAPPDATA");
+    m_oldProfile = qgetenv("USERPROFILE");
+    m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+    m_oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("LOCALAPPDATA", (m_dir.path() + QStringLiteral("/local")).toUtf8());
+    qputenv("USERPROFILE", (m_dir.path() + QStringLiteral("/profile")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/data")).toUtf8());
+    Registry::instance().clear();
+    m_services = &initialServices(std::make_unique<MemorySettingsStore>());
+}
+
+TestEnv::~TestEnv()
+{
+    Registry::instance().clear();
+    auto restore = [](const char *name, const QByteArray &value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    restore("LOCALAPPDATA", m_oldLocal);
+    restore("USERPROFILE", m_oldProfile);
+    restore("XDG_CONFIG_HOME", m_oldConfig);
+    restore("XDG_DATA_HOME", m_oldData);
+}
