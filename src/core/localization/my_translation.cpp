@@ -1,9 +1,10 @@
 #include "core/localization/my_translation.h"
 
 #include "platform/console.h"
-#include "platform/json.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 Translator::Table readTable(const QString &resource)
@@ -14,15 +15,19 @@ Translator::Table readTable(const QString &resource)
         console::line(QStringLiteral("❌ Translation table missing: %1").arg(resource));
         return table;
     }
-    const Json doc = Json::parse(file.readAll().toStdString(), nullptr, false);
-    if (!doc.is_object()) {
+    // Key order does not matter here, so the plain Qt reader does (the ordered JSON
+    // type searches its members linearly on every insert).
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         console::line(QStringLiteral("❌ Translation table unreadable: %1").arg(resource));
         return table;
     }
-    table.reserve(static_cast<int>(doc.size()));
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.value().is_string())
-            table.insert(QString::fromStdString(it.key()), QString::fromStdString(it.value().get<std::string>()));
+    const QJsonObject object = doc.object();
+    table.reserve(static_cast<int>(object.size()));
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+        if (it.value().isString())
+            table.insert(it.key(), it.value().toString());
     return table;
 }
 } // namespace

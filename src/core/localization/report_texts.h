@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Keys of the texts the financial reports look up beside the numbered ones: the
+// empty-period message and the Gregorian month names of the monthly breakdowns.
+namespace report_texts {
+
+// "No Expenses for the Selected Period".
+QString noExpensesKey();
+
+// The key of the month's name for 1..12; an empty text for any other number.
+QString monthKey(int month);
+
+} // namespace report_texts

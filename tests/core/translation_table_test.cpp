@@ -1,0 +1,230 @@
+#include "core/localization/my_translation.h"
+#include "core/localization/report_texts.h"
+#include "platform/translator.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include <vector>
+
+namespace {
+
+// Numbers inside 1..1965 that carry no text.
+QSet<int> numbersWithoutKey()
+{
+    QSet<int> absent{62, 91, 92, 147, 248, 377, 399, 455, 595, 897, 898, 1212, 1282, 1888, 1927};
+    for (int n = 1845; n <= 1863; ++n)
+        absent.insert(n);
+    for (int n = 1879; n <= 1886; ++n)
+        absent.insert(n);
+    for (int n = 1890; n <= 1895; ++n)
+        absent.insert(n);
+    return absent;
+}
+
+QStringList reportKeys()
+{
+    QStringList keys{report_texts::noExpensesKey()};
+    for (int m = 1; m <= 12; ++m)
+        keys << report_texts::monthKey(m);
+    return keys;
+}
+
+// Loads the built-in table into the translator for one test and puts the previous
+// state back afterwards, so other tests keep their own small tables.
+class TranslationTable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedTables = Translator::instance().tables();
+        m_savedLanguage = Translator::instance().language();
+        m_tables = MyTranslation::keys();
+        Translator::instance().setTables(m_tables);
+    }
+    void TearDown() override
+    {
+        Translator::instance().setTables(m_savedTables);
+        Translator::instance().setLanguage(m_savedLanguage);
+    }
+
+    QHash<QString, Translator::Table> m_tables;
+
+private:
+    QHash<QString, Translator::Table> m_savedTables;
+    QString m_savedLanguage;
+};
+
+TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
+{
+    ASSERT_EQ(m_tables.size(), 2);
+    ASSERT_TRUE(m_tables.contains("ar"));
+    ASSERT_TRUE(m_tables.contains("en"));
+    const Translator::Table &ar = m_tables["ar"];
+    const Translator::Table &en = m_tables["en"];
+
+    const QSet<int> absent = numbersWithoutKey();
+    EXPECT_EQ(absent.size(), 48);
+    QSet<QString> expected;
+    for (int n = 1; n <= 1965; ++n)
+        if (!absent.contains(n))
+            expected.insert(QString::number(n));
+    EXPECT_EQ(expected.size(), 1917);
+    const QStringList report = reportKeys();
+    for (const QString &key : report) {
+        EXPECT_FALSE(expected.contains(key)) << key.toStdString();
+        expected.insert(key);
+    }
+    EXPECT_EQ(expected.size(), 1917 + 13);
+
+    for (const Translator::Table *table : {&ar, &en}) {
+        const QList<QString> keyList = table->keys();
+        const QSet<QString> keys(keyList.begin(), keyList.end());
+        EXPECT_EQ(keys.size(), 1917 + 13);
+        EXPECT_EQ(keys - expected, QSet<QString>());
+        EXPECT_EQ(expected - keys, QSet<QString>());
+        for (auto it = table->constBegin(); it != table->constEnd(); ++it)
+            EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString();
+    }
+}
+
+TEST(ReportTexts, KeysExistOnlyForTwelveMonths)
+{
+    EXPECT_TRUE(report_texts::monthKey(0).isEmpty());
+    EXPECT_TRUE(report_texts::monthKey(13).isEmpty());
+    QSet<QString> distinct;
+    for (const QString &key : reportKeys()) {
+        EXPECT_FALSE(key.isEmpty());
+        bool isNumber = false;
+        key.toInt(&isNumber);
+        EXPECT_FALSE(isNumber) << key.toStdString();
+        distinct.insert(key);
+    }
+    EXPECT_EQ(distinct.size(), 13);
+}
+
+struct StoredText {
+    const char *key;
+    const char *english;
+    const char *arabic;
+};
+
+// Texts stored exactly, including line breaks, quotes, placeholders, bullets, emoji and
+// the blanks around colons that the callers join values to.
+const std::vector<StoredText> kStoredTexts = {
+    {"7", "Login", "دخول"},
+    {"18", "Do you want to logout?", "هل تريد الخروج؟"},
+    {"46", "No data available, you can add a new item.", "لا توجد بيانات حالياً، يمكنك إضافة عنصر جديد."},
+    {"132", "Price: ", "السعر : "},
+    {"179", "Purchase_Invoice_", "فاتورة_مشتريات_"},
+    {"205", "Tax ", "الضريبة"},
+    {"228", "Item Count : ", "عدد الأصناف"},
+    {"255", "↑↓ Navigate • Enter Edit • Delete Remove • Esc Back",
+     "↑↓ للتنقل • Enter للتعديل • Delete للحذف • Esc للعودة"},
+    {"290", "Purchase_Invoices_List.pdf", "قائمة_بفواتير_المشتريات.pdf"},
+    {"298", "Remaining : ", "المتبقي : "},
+    {"343", "These online_settings can be \n changed later from online_settings menu",
+     "يمكن تغيير هذه الإعدادات لاحقاً من قائمة الإعدادات"},
+    {"491", "Number of Returned Items: ", "عدد الأصناف المسترجعة :  "},
+    {"730", "Salaries for the month of ", "تم تنزيل رواتب الشهر "},
+    {"731", "have been downloaded successfully\nNumber of salaries loaded: ", "بنجاح\nعدد الرواتب المُحملة : "},
+    {"918", "Profit\n", "ربح\n"},
+    {"1522", "No paired devices found. \"Search\" ", "لا توجد أجهزة مقترنة. اضغط \"بحث\""},
+    {"1552", "Example: Fruits", "Example : Fruits"},
+    {"1629", "📋 ZATCA is not activated - skip sending", "📋 ZATCA غير مفعل - تخطي الإرسال"},
+    {"1664", "Compliance CSID", "Compliance CSID"},
+    {"1675", "Click Generate CSR to obtain the security certificate",
+     "اضغط على \"توليد CSR\" للحصول على شهادة الأمان"},
+    {"1681", "OTP from the Fatora Portal", "'OTP من بوابة فاتورة'"},
+    {"1713", "⚠️ Restore Confirmation", "⚠️ تأكيد الاستعادة"},
+    {"1726", "Backup exported to:\n{path}", "تم تصدير النسخة إلى:\n{path}"},
+    {"1799",
+     "The following policy will be applied:\n\n• Last 7 days (daily)\n• Last 4 weeks (weekly)\n• Last 12 months "
+     "(monthly)\n\nOlder backups will be deleted.",
+     "سيتم تطبيق السياسة التالية:\n\n• آخر 7 أيام (يومياً)\n• آخر 4 أسابيع (أسبوعياً)\n• آخر 12 شهر "
+     "(شهرياً)\n\nسيتم حذف النسخ القديمة الأخرى."},
+    {"1822", "🛡️ Error Protection:", "🛡️ الحماية من الأخطاء :"},
+    {"1840",
+     "Enabling this option means:\n\n⚠️ Sales are allowed even if stock is zero\n⚠️ May cause inventory "
+     "discrepancies\n⚠️ Not recommended for retail stores\n\n✅ Suitable only for pre-order systems",
+     "تفعيل هذا الخيار يعني:\n\n⚠️ يمكن البيع حتى لو كان المخزون صفر\n⚠️ قد يؤدي لمشاكل في الجرد\n⚠️ غير "
+     "محبذ للمحلات التجارية\n\n✅ مناسب فقط لنظام الطلبات المسبقة"},
+    {"1901", "MORVITH | Morvith POS", "Morvith | MORVITH POS"},
+    {"1913",
+     "Customization options suitable for every store type (grocery – café – pharmacy – restaurant – clothing store)",
+     "خيارات تخصيص تناسب كل نوع من المحلات (بقالة – كوفي – صيدلية – مطعم – متجر ملابس)"},
+    {"1936", "No sheet named 'categories' found", "لم يتم العثور على sheet باسم 'categories'"},
+};
+
+TEST_F(TranslationTable, StoresTextsExactly)
+{
+    for (const StoredText &row : kStoredTexts) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(m_tables["en"].value(row.key).toUtf8(), QByteArray(row.english));
+        EXPECT_EQ(m_tables["ar"].value(row.key).toUtf8(), QByteArray(row.arabic));
+    }
+}
+
+TEST_F(TranslationTable, LookupFollowsTheCurrentLanguage)
+{
+    Translator &t = Translator::instance();
+
+    struct Case {
+        const char *key;
+        const char *english;
+        const char *arabic;
+    };
+    const std::vector<Case> cases = {
+        {"62", "62", "62"},   // a number without a key shows its digits
+        {"1779", "Password must be at least 6 characters", "كلمة المرور يجب أن تكون 6 أحرف على الأقل"},
+        {"142", "Cash", "كاش"},
+        {"292", "Cash", "نقداً"},
+        {"592", "Cash", "نقدي"},
+        {"1459", "Cash", "النقدي"},
+        {"not a key", "not a key", "not a key"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        t.setLanguage("en");
+        EXPECT_EQ(trKey(c.key), QString::fromUtf8(c.english));
+        t.setLanguage("ar");
+        EXPECT_EQ(trKey(c.key), QString::fromUtf8(c.arabic));
+    }
+
+    // Month names come only through the report keys.
+    t.setLanguage("en");
+    EXPECT_EQ(trKey(report_texts::monthKey(1)), "January");
+    EXPECT_EQ(trKey(report_texts::monthKey(12)), "December");
+    EXPECT_EQ(trKey(report_texts::noExpensesKey()), "No Expenses for the Selected Period");
+    t.setLanguage("ar");
+    EXPECT_EQ(trKey(report_texts::monthKey(1)), "يناير");
+    EXPECT_EQ(trKey(report_texts::monthKey(5)), "مايو");
+    EXPECT_EQ(trKey(report_texts::noExpensesKey()), "لا توجد مصروفات للفترة المحددة");
+
+    // A switch takes effect on the very next lookup.
+    EXPECT_EQ(trKey("7"), "دخول");
+    t.setLanguage("en");
+    EXPECT_EQ(trKey("7"), "Login");
+
+    // Another language code answers the key, with no fall-back.
+    t.setLanguage("fr");
+    EXPECT_EQ(trKey("7"), "7");
+}
+
+TEST_F(TranslationTable, PlaceholdersSurviveInBothLanguages)
+{
+    Translator &t = Translator::instance();
+    t.setLanguage("en");
+    EXPECT_EQ(trKey("1720").replace("{fileName}", "backup_2024.db"),
+              "Do you want to delete this backup:\n\n\"backup_2024.db\"?\n\nThis action cannot be undone.");
+    t.setLanguage("ar");
+    EXPECT_EQ(trKey("1720").replace("{fileName}", "backup_2024.db"),
+              "هل تريد حذف النسخة الاحتياطية:\n\n\"backup_2024.db\"؟\n\nلا يمكن التراجع عن هذا الإجراء.");
+    for (const char *lang : {"ar", "en"}) {
+        SCOPED_TRACE(lang);
+        EXPECT_TRUE(m_tables[lang].value("1726").contains("{path}"));
+        EXPECT_EQ(m_tables[lang].value("1720").count("{fileName}"), 1);
+    }
+}
+
+} // namespace
