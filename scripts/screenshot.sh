@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the application under a virtual screen and saves a picture of it after a pause.
 # Usage: scripts/screenshot.sh OUT.png [seconds] [settings-dir]
-# Needs x11-apps and netpbm (xwd, xwdtopnm, pnmtopng).
+# Uses xwd, xwdtopnm and pnmtopng (x11-apps, netpbm).
 set -euo pipefail
 out=$(realpath -m "$1"); wait_s=${2:-5}; cfg=${3:-}
 cd "$(dirname "$0")/.."
