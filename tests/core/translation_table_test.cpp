@@ -227,4 +227,18 @@ TEST_F(TranslationTable, PlaceholdersSurviveInBothLanguages)
     }
 }
 
+// Every Arabic text is a translation, except the ones the product keeps in Latin letters.
+TEST_F(TranslationTable, ArabicTextsAreTranslated)
+{
+    const QSet<QString> sameInBothLanguages{"1664"};   // "Compliance CSID"
+    const Translator::Table &ar = m_tables["ar"];
+    const Translator::Table &en = m_tables["en"];
+    for (auto it = en.constBegin(); it != en.constEnd(); ++it) {
+        if (sameInBothLanguages.contains(it.key()))
+            EXPECT_EQ(ar.value(it.key()), it.value()) << it.key().toStdString();
+        else
+            EXPECT_NE(ar.value(it.key()), it.value()) << it.key().toStdString();
+    }
+}
+
 } // namespace
