@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class SettingsStore;
+
+// Reads the signed-in user's own record in the mode's store of users (the Local user
+// table, the server's user list): the settings store is a file on the station, so it
+// does not decide who is an administrator.
+class UserRecordLookup {
+public:
+    virtual ~UserRecordLookup() = default;
+    // Calls done with the type ("admin", "cashier", ...) of the active user with this
+    // id, or nothing when there is no such active user or the record cannot be read.
+    // done may run before the call returns.
+    virtual void activeUserType(const QString &userId,
+                                std::function<void(std::optional<QString>)> done) = 0;
+};
+
+// The router's access check for the administration screens (the routes the top menu
+// shows to administrators only). They open only when the signed-in user's own record
+// says "admin"; the warehouse screen also opens for a "warehouse" user, whose sign-in
+// lands there. A record not yet read is read now; the check answers no meanwhile and,
+// when the record then allows it, opens the route through the retry action.
+class AdminRouteAccess : public QObject {
+    Q_OBJECT
+public:
+    // retry(route) opens a route that was refused while its user's record was read.
+    AdminRouteAccess(SettingsStore &store, std::function<void(const QString &route)> retry = {});
+    ~AdminRouteAccess() override;
+
+    // The lookup of a mode ("local" or "online"); without one, restricted routes stay closed.
+    void setLookup(const QString &mode, std::unique_ptr<UserRecordLookup> lookup);
+    void setRetry(std::function<void(const QString &route)> retry) { m_retry = std::move(retry); }
+
+    static bool isRestricted(const QString &route);
+
+    // The access check: false refuses the route.
+    bool allows(const QString &route);
+    // Reads the signed-in user's record ahead of need, when it is not read yet.
+    void prefetch();
+    // Drops what was read (sign-out).
+    void forget();
+
+private:
+    struct Verdict {
+        QString mode;
+        QString id;
+        std::optional<QString> userType;
+    };
+    static bool permits(const std::optional<QString> &userType, const QString &route);
+    void lookUp(const QString &mode, const QString &id);
+
+    SettingsStore &m_store;
+    std::function<void(const QString &)> m_retry;
+    QHash<QString, std::shared_ptr<UserRecordLookup>> m_lookups;
+    std::optional<Verdict> m_verdict;
+    bool m_reading = false;
+    QString m_waitingRoute;
+    quint64 m_generation = 0;
+};

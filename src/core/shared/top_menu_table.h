@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class SettingsStore;
+
+// The entries of the top menu of the main window frames: which groups and screens a
+// user sees, by mode and by whether the user is an administrator.
+struct TopMenuEntry {
+    QString labelKey;   // translation key
+    QString route;
+    QString icon;       // icon name of the screen kit
+};
+
+struct TopMenuGroup {
+    QString labelKey;
+    QList<TopMenuEntry> entries;
+};
+
+namespace top_menu {
+
+// The groups in menu order. Online adds the branch entries to Administration.
+QList<TopMenuGroup> groups(bool online, bool administrator);
+
+// Routes the menu shows to administrators only: the administration screens.
+QStringList administrationRoutes(bool online);
+
+// The signed-in user is an administrator when "userType" holds exactly "admin".
+bool isAdministrator(const SettingsStore &store);
+
+} // namespace top_menu
