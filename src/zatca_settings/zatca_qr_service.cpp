@@ -1,0 +1,110 @@
+#include "zatca_settings/zatca_qr_service.h"
+
+#include <QTimeZone>
+
+#include <openssl/evp.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Cuts UTF-8 at the last character boundary at or below `limit` bytes.
+QByteArray cutUtf8(const QByteArray &bytes, int limit)
+{
+    if (bytes.size() <= limit)
+        return bytes;
+    int end = limit;
+    // Step back over continuation bytes (10xxxxxx) to the start of a character.
+    while (end > 0 && (static_cast<unsigned char>(bytes.at(end)) & 0xC0) == 0x80)
+        --end;
+    return bytes.left(end);
+}
+
+} // namespace
+
+QByteArray ZatcaQRService::getTLVBytes(int tag, const QString &value)
+{
+    const QByteArray utf8 = cutUtf8(value.toUtf8(), 255);
+    QByteArray out;
+    out.reserve(utf8.size() + 2);
+    out.append(static_cast<char>(tag & 0xFF));
+    out.append(static_cast<char>(utf8.size()));
+    out.append(utf8);
+    return out;
+}
+
+QString ZatcaQRService::timestampText(const QDateTime &when, int microsecond)
+{
+    const QDateTime utc = when.toTimeZone(QTimeZone::utc());
+    QString text = utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (microsecond > 0)
+        text += QStringLiteral("%1").arg(microsecond % 1000, 3, 10, QLatin1Char('0'));
+    return text + QLatin1Char('Z');
+}
+
+QString ZatcaQRService::amountText(double amount)
+{
+    if (!std::isfinite(amount))
+        return QStringLiteral("0.00");
+    // glibc prints the exact binary expansion; round its decimal digits by hand so that
+    // only a true half rounds up (away from zero).
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.60f", std::fabs(amount));
+    QByteArray digits(buf);
+    const int dot = digits.indexOf('.');
+    QByteArray whole = digits.left(dot);
+    QByteArray frac = digits.mid(dot + 1);
+    const bool up = frac.at(2) >= '5';
+    QByteArray kept = whole + frac.left(2);   // the amount in hundredths
+    if (up) {
+        int i = kept.size() - 1;
+        while (i >= 0) {
+            if (kept[i] == '9') {
+                kept[i] = '0';
+                --i;
+            } else {
+                kept[i] = char(kept[i] + 1);
+                break;
+            }
+        }
+        if (i < 0)
+            kept.prepend('1');
+    }
+    QString text = QString::fromLatin1(kept.left(kept.size() - 2)) + QLatin1Char('.')
+                   + QString::fromLatin1(kept.right(2));
+    if (amount < 0)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+QString ZatcaQRService::generateQRCode(const QString &sellerName, const QString &vatNumber,
+                                       const QDateTime &invoiceDate, const QString &invoiceTotal,
+                                       const QString &vatTotal, int microsecond)
+{
+    QByteArray payload;
+    payload += getTLVBytes(SellerName, sellerName);
+    payload += getTLVBytes(VatNumber, vatNumber);
+    payload += getTLVBytes(Timestamp, timestampText(invoiceDate, microsecond));
+    payload += getTLVBytes(InvoiceTotal, invoiceTotal);
+    payload += getTLVBytes(VatTotal, vatTotal);
+    return QString::fromLatin1(payload.toBase64());
+}
+
+QString ZatcaQRService::generateInvoiceHash(const QString &documentText)
+{
+    const QByteArray utf8 = documentText.toUtf8();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(utf8.constData(), size_t(utf8.size()), digest, &length, EVP_sha256(), nullptr);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(digest), int(length)).toBase64());
+}
+
+QString ZatcaQRService::simpleQRCode(const QString &sellerName, const std::optional<QString> &vatNumber,
+                                     const std::optional<QString> &storedVatNumber, double taxAmount,
+                                     double totalAmount, const QDateTime &now)
+{
+    const QString vat = vatNumber ? *vatNumber : storedVatNumber.value_or(QString());
+    return generateQRCode(sellerName, vat, now, amountText(totalAmount), amountText(taxAmount));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// The command-line tools that read documents back: zbarimg for symbols, poppler for PDF.
+namespace doctools {
+
+// The symbols zbarimg finds in the picture, one text per symbol ("" when none).
+QStringList decodeSymbols(const QImage &image);
+
+// pdftotext of the PDF bytes (one page when `page` > 0), NFKC-normalised so that Arabic
+// presentation forms compare equal to plain letters.
+QString pdfText(const QByteArray &pdf, int page = 0, bool layout = false);
+
+// Page sizes in points from pdfinfo, one per page.
+QList<QSizeF> pdfPageSizes(const QByteArray &pdf);
+
+// Renders one page with pdftoppm at the resolution given (dots per inch).
+QImage pdfPageImage(const QByteArray &pdf, int page, int dpi = 150);
+
+// Text with every run of white space made one blank.
+QString squeeze(const QString &text);
+
+} // namespace doctools
