@@ -1,16 +1,31 @@
 #include "core/services/sqlite_service.h"
 
+#include "core/functions/password_hash.h"
+#include "core/services/local_schema.h"
+#include "core/services/my_services.h"
 #include "platform/console.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <sqlite3.h>
 
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
 namespace {
 std::atomic<bool> g_initialized{false};
+std::mutex g_openMutex;
+std::unique_ptr<Database> g_db;
+
+QString errorText(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
 }
+} // namespace
 
 void SqliteService::initializeFfi()
 {
@@ -31,4 +46,139 @@ void SqliteService::initializeFfi()
 bool SqliteService::isInitialized()
 {
     return g_initialized;
+}
+
+QString SqliteService::databaseFolder()
+{
+    return paths::localAppData() + QStringLiteral("/MorvithDB");
+}
+
+QString SqliteService::databasePath()
+{
+    return databaseFolder() + QStringLiteral("/local_vantrel.db");
+}
+
+Database &SqliteService::db()
+{
+    std::lock_guard lock(g_openMutex);
+    if (!g_db)
+        g_db = _initDB();
+    return *g_db;
+}
+
+QThreadPool &SqliteService::workerPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
+void SqliteService::close()
+{
+    std::unique_ptr<Database> old;
+    {
+        std::lock_guard lock(g_openMutex);
+        old = std::move(g_db);
+    }
+    if (!old)
+        return;
+    {
+        // Waits for a transaction of another thread to end.
+        std::lock_guard wait(old->mutex());
+    }
+    old.reset();
+}
+
+std::unique_ptr<Database> SqliteService::_initDB()
+{
+    console::line(QStringLiteral("🔄 بدء تهيئة قاعدة البيانات..."));
+    try {
+        if (!g_initialized)
+            throw std::runtime_error("SQLite is not initialised: SqliteService::initializeFfi() must run first");
+        const QString folder = databaseFolder();
+        if (!QDir(folder).exists())
+            console::line(QStringLiteral("📁 إنشاء المجلد الآمن: ") + folder);
+        if (!paths::ensurePrivateDir(folder))
+            throw std::runtime_error("cannot create the database folder " + folder.toStdString());
+        const QString file = databasePath();
+        console::line(QStringLiteral("📁 مسار قاعدة البيانات الآمن: ") + file);
+        console::line(QStringLiteral("🔓 فتح قاعدة البيانات..."));
+
+        auto db = Database::open(file);
+        const qint64 version = sqlvalue::integer(db->queryValue("PRAGMA user_version"));
+        // A newer program's file is refused untouched rather than marked as ours.
+        if (version > local_schema::kVersion)
+            throw std::runtime_error("the database file has version " + std::to_string(version)
+                                     + ", newer than this program supports ("
+                                     + std::to_string(local_schema::kVersion) + "); it was left unchanged");
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (version != local_schema::kVersion) {
+            db->execute("BEGIN EXCLUSIVE");
+            try {
+                if (version == 0)
+                    _onCreate(*db, local_schema::kVersion);
+                db->execute("PRAGMA user_version = " + std::to_string(local_schema::kVersion));
+                db->execute("COMMIT");
+            } catch (...) {
+                if (db->inTransaction())
+                    db->execute("ROLLBACK");
+                throw;
+            }
+        }
+        console::line(QStringLiteral("✅ تم فتح قاعدة البيانات بنجاح"));
+        db->execute("PRAGMA foreign_keys = ON");
+        console::line(QStringLiteral("✅ تم تهيئة قاعدة البيانات بنجاح"));
+        return db;
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ فشل تهيئة قاعدة البيانات: ") + errorText(e));
+        console::line(QStringLiteral("Stack trace: ") + console::currentStack());
+        throw;
+    }
+}
+
+void SqliteService::_onCreate(Database &db, int version)
+{
+    Q_UNUSED(version);
+    try {
+        console::line(QStringLiteral("🔨 إنشاء جداول قاعدة البيانات..."));
+        for (const char *statement : local_schema::tableStatements())
+            db.execute(statement);
+        _createIndexes(db);
+        const MyServices *services = MyServices::find();
+        const QString password = services ? services->store().string(QString::fromLatin1(kInitialAdminPasswordKey)) : QString();
+        if (!password.isEmpty())
+            insertFirstAdministrator(db, password);
+        else
+            console::line(QStringLiteral("⚠️ لا توجد كلمة مرور للمدير الأول: تُطلب عند أول تسجيل دخول"));
+        console::line(QStringLiteral("✅ تم إنشاء جميع الجداول بنجاح"));
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ خطأ في إنشاء الجداول: ") + errorText(e));
+        console::line(QStringLiteral("Stack trace: ") + console::currentStack());
+        throw;
+    }
+}
+
+void SqliteService::_createIndexes(Database &db)
+{
+    console::line(QStringLiteral("🔨 إنشاء الفهارس..."));
+    for (const char *statement : local_schema::indexStatements())
+        db.execute(statement);
+    console::line(QStringLiteral("✅ تم إنشاء الفهارس بنجاح"));
+}
+
+qint64 SqliteService::insertFirstAdministrator(Database &db, const QString &password)
+{
+    Json row = Json::object();
+    row["user_name"] = "admin";
+    row["name"] = "مدير النظام";
+    row["password"] = PasswordHash::hash(password).toStdString();
+    row["user_type"] = "admin";
+    row["can_update_stock"] = 1;
+    row["can_add_items"] = 1;
+    row["can_delete_items"] = 1;
+    row["is_active"] = 1;
+    return db.insertRow("myadmin", row);
 }
