@@ -1,0 +1,313 @@
+#include "core/class/crud.h"
+
+#include "core/functions/check_internet.h"
+#include "core/functions/mask_secrets.h"
+#include "core/services/my_services.h"
+#include "platform/console.h"
+#include "platform/registry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <QCoro/QCoroNetworkReply>
+
+#include <memory>
+#include <stdexcept>
+
+bool isStatus(const RequestResult &result)
+{
+    return std::holds_alternative<StatusRequest>(result);
+}
+
+std::optional<StatusRequest> statusOf(const RequestResult &result)
+{
+    if (const auto *status = std::get_if<StatusRequest>(&result))
+        return *status;
+    return std::nullopt;
+}
+
+const Json *replyOf(const RequestResult &result)
+{
+    return std::get_if<Json>(&result);
+}
+
+bool isSuccessReply(const RequestResult &result)
+{
+    const Json *reply = replyOf(result);
+    if (!reply || !reply->is_object())
+        return false;
+    const auto it = reply->find("status");
+    return it != reply->end() && it->is_string() && it->get<std::string>() == "success";
+}
+
+QByteArray formEncode(const Json &data)
+{
+    if (!data.is_object())
+        throw std::invalid_argument("form data must be a map of fields");
+    auto component = [](const QString &text) {
+        QByteArray encoded = QUrl::toPercentEncoding(text);
+        // Every '%' starts an escape, so "%20" can only be an encoded blank.
+        encoded.replace("%20", "+");
+        return encoded;
+    };
+    QByteArray body;
+    for (const auto &[name, value] : data.items()) {
+        if (!value.is_string())
+            throw std::invalid_argument("form field \"" + name + "\" is not text: " + value.dump());
+        if (!body.isEmpty())
+            body += '&';
+        body += component(QString::fromStdString(name));
+        body += '=';
+        body += component(QString::fromStdString(value.get<std::string>()));
+    }
+    return body;
+}
+
+QString decodeReplyText(const QByteArray &body, const QByteArray &contentType)
+{
+    QByteArray mime;
+    QByteArray charset;
+    const QList<QByteArray> parts = contentType.split(';');
+    for (int i = 0; i < parts.size(); ++i) {
+        const QByteArray part = parts[i].trimmed();
+        if (i == 0) {
+            mime = part.toLower();
+            continue;
+        }
+        const int eq = part.indexOf('=');
+        if (eq > 0 && part.left(eq).trimmed().toLower() == "charset") {
+            charset = part.mid(eq + 1).trimmed();
+            if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"'))
+                charset = charset.mid(1, charset.size() - 2);
+        }
+    }
+    if (charset.isEmpty())
+        charset = mime == "application/json" ? QByteArray("utf-8") : QByteArray("iso-8859-1");
+
+    QStringDecoder decoder(charset.constData(), QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Latin1, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(body);
+    if (decoder.hasError())
+        throw std::runtime_error("reply bytes are not valid " + charset.toStdString());
+    return text;
+}
+
+namespace {
+
+// The JSON object of a reply text; throws when the text is not JSON or not an object.
+Json replyMap(const QString &text)
+{
+    Json decoded = Json::parse(text.toStdString());
+    if (!decoded.is_object())
+        throw std::runtime_error("reply is not a JSON object: " + std::string(decoded.type_name()));
+    return decoded;
+}
+
+// Errors below this code are transport failures (refused, closed, timed out, proxy);
+// from here up the server did answer with an HTTP status.
+constexpr int kFirstContentError = QNetworkReply::ContentAccessDenied;
+
+// No HTTP answer at all, or one cut short by the network (time-out, closed connection).
+bool transportFailed(const QNetworkReply &reply)
+{
+    const auto error = reply.error();
+    if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return true;
+    return error != QNetworkReply::NoError && error < kFirstContentError;
+}
+
+int httpStatus(const QNetworkReply &reply)
+{
+    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+QString fieldsLine(const Json &data)
+{
+    QStringList pairs;
+    if (data.is_object()) {
+        for (const auto &[name, value] : data.items()) {
+            const QString key = QString::fromStdString(name);
+            const QString shown = isSecretName(key) ? QString::fromLatin1(kSecretMask) : json::formValue(value);
+            pairs << key + QStringLiteral(": ") + shown;
+        }
+    }
+    return QLatin1Char('{') + pairs.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+void exceptionLines(const QString &error)
+{
+    console::line(QStringLiteral("❌ Exception في postData:"));
+    console::line(QStringLiteral("Error: ") + maskSecrets(error));
+    console::line(QStringLiteral("StackTrace: ") + console::currentStack());
+}
+
+QUrl checkedUrl(const QString &url)
+{
+    const QUrl parsed(url);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        throw std::runtime_error("no host in the address: " + url.toStdString());
+    return parsed;
+}
+
+QByteArray randomBoundary()
+{
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray boundary("morvith-boundary-");
+    for (int i = 0; i < 32; ++i)
+        boundary += alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))];
+    return boundary;
+}
+
+// A quoted name in a Content-Disposition header, escaped as browsers do.
+QByteArray dispositionValue(const QString &text)
+{
+    QByteArray out = text.toUtf8();
+    out.replace("\r\n", "%0D%0A").replace('\r', "%0D").replace('\n', "%0A").replace('"', "%22");
+    return out;
+}
+
+// The coroutine may resume inside the reply's own finished signal (an aborted transfer),
+// so the reply and its manager are deleted from the event loop, never in place.
+template <class T>
+class LaterDeleted {
+public:
+    explicit LaterDeleted(T *object) : m_object(object) {}
+    ~LaterDeleted() { m_object->deleteLater(); }
+    LaterDeleted(const LaterDeleted &) = delete;
+    LaterDeleted &operator=(const LaterDeleted &) = delete;
+    T *get() const { return m_object; }
+    T *operator->() const { return m_object; }
+    T &operator*() const { return *m_object; }
+
+private:
+    T *m_object;
+};
+
+} // namespace
+
+Crud::Crud()
+    : m_check([](QString host) { return checkInternet(std::move(host)); })
+{
+}
+
+Crud *Crud::find()
+{
+    return Registry::instance().find<Crud>();
+}
+
+QByteArray Crud::basicAuth()
+{
+    const MyServices *services = MyServices::find();
+    if (!services)
+        return {};
+    const QString user = services->store().string(QStringLiteral("upload_user"));
+    const QString password = services->store().string(QStringLiteral("upload_password"));
+    if (user.isEmpty() && password.isEmpty())
+        return {};
+    return "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64();
+}
+
+QCoro::Task<RequestResult> Crud::postData(QString url, Json data)
+{
+    console::line(QStringLiteral("🌐 Sending POST to: ") + maskSecrets(url));
+    console::line(QStringLiteral("📦 Data: ") + fieldsLine(data));
+    try {
+        const QUrl target(url);
+        const std::optional<bool> online = co_await m_check(target.host());
+        if (online.has_value() && !*online)
+            co_return StatusRequest::offlineFailure;
+        if (!online.has_value())
+            throw std::runtime_error("the internet check gave no answer for host \"" + target.host().toStdString() + "\"");
+
+        const QByteArray body = formEncode(data);
+        QNetworkRequest request(checkedUrl(url));
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
+        request.setTransferTimeout(int(m_timeout.count()));
+
+        // A manager per request: its connection closes with it.
+        const LaterDeleted<QNetworkAccessManager> manager(new QNetworkAccessManager);
+        const LaterDeleted<QNetworkReply> reply(manager->post(request, body));
+        co_await reply.get();
+
+        if (transportFailed(*reply))
+            throw std::runtime_error(reply->errorString().toStdString());
+        const int status = httpStatus(*reply);
+        const QString text = decodeReplyText(reply->readAll(), reply->rawHeader("Content-Type"));
+        console::line(QStringLiteral("📡 Response Status: ") + QString::number(status));
+        console::line(QStringLiteral("📄 Response Body: ") + maskSecrets(text));
+        if (status == 200 || status == 201)
+            co_return replyMap(text);
+        console::line(QStringLiteral("❌ HTTP Error: ") + QString::number(status));
+        co_return StatusRequest::serverFailure;
+    } catch (const std::exception &e) {
+        exceptionLines(QString::fromUtf8(e.what()));
+    } catch (...) {
+        exceptionLines(QStringLiteral("unknown error"));
+    }
+    co_return StatusRequest::serverException;
+}
+
+QCoro::Task<RequestResult> Crud::addRequestWithImageOne(QString url, Json data, QString filePath)
+{
+    try {
+        QNetworkRequest request(checkedUrl(url));
+        const QByteArray boundary = randomBoundary();
+        request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+        request.setRawHeader("Accept", "application/json");
+        const QByteArray auth = basicAuth();
+        if (!auth.isEmpty())
+            request.setRawHeader("Authorization", auth);
+        request.setTransferTimeout(int(m_timeout.count()));
+
+        auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+        multipart->setBoundary(boundary);
+        if (!data.is_object())
+            throw std::invalid_argument("upload fields must be a map");
+        for (const auto &[name, value] : data.items()) {
+            if (!value.is_string())
+                throw std::invalid_argument("upload field \"" + name + "\" is not text: " + value.dump());
+            QHttpPart part;
+            part.setRawHeader("Content-Disposition",
+                              "form-data; name=\"" + dispositionValue(QString::fromStdString(name)) + '"');
+            part.setBody(QByteArray::fromStdString(value.get<std::string>()));
+            multipart->append(part);
+        }
+
+        auto *file = new QFile(filePath, multipart.get());
+        if (!file->open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + filePath.toStdString() + ": " + file->errorString().toStdString());
+        QHttpPart filePart;
+        filePart.setRawHeader("Content-Disposition",
+                              "form-data; name=\"files\"; filename=\""
+                                  + dispositionValue(QFileInfo(filePath).fileName()) + '"');
+        filePart.setRawHeader("Content-Type", "application/octet-stream");
+        filePart.setBodyDevice(file);
+        multipart->append(filePart);
+
+        const LaterDeleted<QNetworkAccessManager> manager(new QNetworkAccessManager);
+        const LaterDeleted<QNetworkReply> reply(manager->post(request, multipart.get()));
+        multipart.release()->setParent(reply.get());
+        co_await reply.get();
+
+        if (transportFailed(*reply))
+            throw std::runtime_error(reply->errorString().toStdString());
+        const int status = httpStatus(*reply);
+        if (status != 200 && status != 201)
+            co_return StatusRequest::serverFailure;
+        const QString text = decodeReplyText(reply->readAll(), reply->rawHeader("Content-Type"));
+        console::line(maskSecrets(text));
+        co_return replyMap(text);
+    } catch (const std::exception &) {
+    } catch (...) {
+    }
+    co_return StatusRequest::serverException;
+}

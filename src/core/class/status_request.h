@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The state of a request or screen load. The order is part of the contract (0 to 7).
+enum class StatusRequest {
+    none,
+    loading,
+    success,
+    serverFailure,
+    serverException,
+    offlineFailure,
+    failure,
+    empty,
+};
+
+// "StatusRequest." followed by the value's name, e.g. "StatusRequest.offlineFailure".
+QString toString(StatusRequest status);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Console lines never show secrets. A name is secret when it contains "password",
+// "passwd", "token", "secret" or "authorization" (any case).
+bool isSecretName(QStringView name);
+
+// The mask written in place of a secret value.
+inline constexpr const char *kSecretMask = "***";
+
+// The line with the value of every secret JSON member ("password": "x"), query or form
+// pair (token=x) and header ("Authorization: Basic x") replaced by the mask; the rest
+// of the line is kept as it was.
+QString maskSecrets(const QString &line);

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Response;
+}
+
+// An HTTP server on 127.0.0.1 for tests: records every request and answers from a
+// script of replies by path. Ready when constructed; the destructor releases requests
+// held unanswered and stops it.
+class LoopbackServer {
+public:
+    struct Part {                // one part of a multipart/form-data body, in order
+        QByteArray name;
+        QByteArray filename;     // empty for a text field
+        QByteArray contentType;  // empty when the part carried none
+        QByteArray content;
+    };
+
+    struct Request {
+        QString method;
+        QString path;            // without the query
+        QString target;          // path and query as sent
+        std::vector<std::pair<QByteArray, QByteArray>> headers;
+        QByteArray body;         // raw bytes; empty for multipart bodies (see parts)
+        std::vector<Part> parts; // multipart bodies
+
+        // First value of a header, any case of the name; empty when absent.
+        QByteArray header(const QByteArray &name) const;
+        bool hasHeader(const QByteArray &name) const;
+    };
+
+    struct Reply {
+        int status = 200;
+        QByteArray body = R"({"status":"success"})";
+        QByteArray contentType = "application/json"; // empty: no Content-Type header
+        std::chrono::milliseconds delay{0}; // wait this long before answering
+        bool never = false;                 // hold the request until the server stops
+    };
+
+    LoopbackServer();
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer &) = delete;
+    LoopbackServer &operator=(const LoopbackServer &) = delete;
+
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>" followed by the path.
+    QString url(const QString &path = {}) const;
+
+    // The reply for requests to this path (any method); other paths get the default.
+    void reply(const QString &path, Reply reply);
+    void setDefaultReply(Reply reply);
+
+    std::vector<Request> requests() const;
+    int requestCount() const;
+    // The latest request; a default Request when there was none.
+    Request lastRequest() const;
+
+private:
+    Reply replyFor(const QString &path) const;
+    void record(Request request);
+    void answer(const Reply &reply, httplib::Response &res);
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_stopping = false;
+    std::map<QString, Reply> m_replies;
+    Reply m_default;
+    std::vector<Request> m_requests;
+};
