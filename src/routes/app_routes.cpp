@@ -1,27 +1,180 @@
 #include "routes/app_routes.h"
 
+#include "core/middleware/my_middleware.h"
+#include "core/services/my_services.h"
 #include "platform/ui/page.h"
+#include "screen/about_screen/about_page.h"
+#include "screen/choose_mode_page/choose_mode_page.h"
+#include "screen/splash_screen/splash_screen.h"
+
+#include <memory>
 
 namespace {
-RoutePage placeholder(const QString &name, const QString &titleKey)
+
+using Builder = std::function<QWidget *(const QVariantMap &)>;
+
+// A screen still to come shows its title until it is built.
+Builder placeholder(const QString &titleKey)
 {
-    return RoutePage{name, [titleKey](const QVariantMap &) { return new PlaceholderPage(titleKey); }, {}};
+    return [titleKey](const QVariantMap &) { return new PlaceholderPage(titleKey); };
 }
+
+RoutePage page(const QString &name, Builder builder)
+{
+    return RoutePage{name, std::move(builder), {}};
+}
+
+RoutePage page(const QString &name, const char *titleKey)
+{
+    return page(name, placeholder(QString::fromLatin1(titleKey)));
+}
+
+Builder splash()
+{
+    return [](const QVariantMap &) { return new SplashScreen; };
+}
+
+Builder about()
+{
+    return [](const QVariantMap &) { return new AboutPage; };
+}
+
+Builder localLogin()
+{
+    return placeholder(QStringLiteral("384"));
+}
+
+Builder onlineLogin()
+{
+    return placeholder(QStringLiteral("384"));
+}
+
+template <class Guard>
+RouteGuard guardOf(MyServices *services)
+{
+    auto guard = std::make_shared<Guard>(services);
+    return [guard](const QString &name) { return guard->redirect(name); };
+}
+
 } // namespace
 
 RoutePage chooseModePage()
 {
-    return placeholder(QStringLiteral("/chooseModePage"), QStringLiteral("19"));
-}
-
-QList<RoutePage> onlineRoutes()
-{
-    return {placeholder(QStringLiteral("/splash"), QStringLiteral("admin"))};
+    return page(QStringLiteral("/chooseModePage"), [](const QVariantMap &) { return new ChooseModePage; });
 }
 
 QList<RoutePage> localRoutes()
 {
-    return {placeholder(QStringLiteral("/splash"), QStringLiteral("admin"))};
+    RoutePage guarded = page(QStringLiteral("/local"), localLogin());
+    guarded.guards << guardOf<LocalMyMiddleWare>(MyServices::find());
+    return {
+        page(QStringLiteral("/splash"), splash()),
+        guarded,
+        page(QStringLiteral("/localLogin"), localLogin()),
+        page(QStringLiteral("/localAddManagers"), "26"),
+        page(QStringLiteral("/localEditManagers"), "31"),
+        page(QStringLiteral("/localViewManagers"), "33"),
+        page(QStringLiteral("/localHome"), "10"),
+        page(QStringLiteral("/localCategoriesView"), "44"),
+        page(QStringLiteral("/localCategoriesAdd"), "38"),
+        page(QStringLiteral("/localCategoriesEdit"), "43"),
+        page(QStringLiteral("/localStockView"), "398"),
+        page(QStringLiteral("/local_stock_adjustments_history_view"), "1422"),
+        page(QStringLiteral("/localSupplierView"), "109"),
+        page(QStringLiteral("/localSupplierAdd"), "110"),
+        page(QStringLiteral("/localSupplierEdit"), "111"),
+        page(QStringLiteral("/localCustomersView"), "67"),
+        page(QStringLiteral("/localCustomersAdd"), "68"),
+        page(QStringLiteral("/localCustomersEdit"), "69"),
+        page(QStringLiteral("/localItemsView"), "13"),
+        page(QStringLiteral("/localItemsAdd"), "48"),
+        page(QStringLiteral("/localItemsEdit"), "49"),
+        page(QStringLiteral("/localCompanyInfoView"), "159"),
+        page(QStringLiteral("/localCompanyInfoAdd"), "160"),
+        page(QStringLiteral("/localCompanyInfoEdit"), "161"),
+        page(QStringLiteral("/localPurchasesInvoiceAdd"), "100"),
+        page(QStringLiteral("/localPurchasesInvoiceView"), "101"),
+        page(QStringLiteral("/localReturnsPurchasesInvoiceView"), "470"),
+        page(QStringLiteral("/localReturnsPurchasesInvoiceAdd"), "471"),
+        page(QStringLiteral("/localSalesInvoiceAdd"), "388"),
+        page(QStringLiteral("/localSalesInvoiceView"), "419"),
+        page(QStringLiteral("/localReturnsSalesInvoiceView"), "468"),
+        page(QStringLiteral("/localReturnsSalesInvoiceAdd"), "469"),
+        page(QStringLiteral("/localSettings"), "329"),
+        page(QStringLiteral("/localCashierClosure"), "634"),
+        page(QStringLiteral("/localCashierClosureReport"), "662"),
+        page(QStringLiteral("/localClosuresHistoryView"), "1137"),
+        page(QStringLiteral("/localEmployeesView"), "431"),
+        page(QStringLiteral("/localEmployeesAdd"), "432"),
+        page(QStringLiteral("/localEmployeesEdit"), "838"),
+        page(QStringLiteral("/localSalaryManagementView"), "855"),
+        page(QStringLiteral("/localExpensesView"), "433"),
+        page(QStringLiteral("/localExpensesAdd"), "434"),
+        page(QStringLiteral("/localExpensesEdit"), "896"),
+        page(QStringLiteral("/localFinancialReportsView"), "435"),
+        page(QStringLiteral("/localWarehouseView"), "1592"),
+        page(QStringLiteral("/localBackup"), "440"),
+        page(QStringLiteral("/aboutPage"), about()),
+    };
+}
+
+QList<RoutePage> onlineRoutes()
+{
+    RoutePage guarded = page(QStringLiteral("/online"), onlineLogin());
+    guarded.guards << guardOf<OnlineMyMiddleWare>(MyServices::find());
+    return {
+        page(QStringLiteral("/splash"), splash()),
+        guarded,
+        page(QStringLiteral("/onlineLogin"), onlineLogin()),
+        page(QStringLiteral("/onlineAddManagers"), "26"),
+        page(QStringLiteral("/onlineEditManagers"), "31"),
+        page(QStringLiteral("/onlineViewManagers"), "33"),
+        page(QStringLiteral("/onlineHome"), "10"),
+        page(QStringLiteral("/onlineCategoriesView"), "44"),
+        page(QStringLiteral("/onlineCategoriesAdd"), "38"),
+        page(QStringLiteral("/onlineCategoriesEdit"), "43"),
+        page(QStringLiteral("/onlineStockView"), "398"),
+        page(QStringLiteral("/online_stock_adjustments_history_view"), "1422"),
+        page(QStringLiteral("/online_stock_transfers_history_view"), "1441"),
+        page(QStringLiteral("/onlinePurchasesInvoiceAdd"), "100"),
+        page(QStringLiteral("/onlinePurchasesInvoiceView"), "101"),
+        page(QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), "471"),
+        page(QStringLiteral("/onlineReturnsPurchasesInvoiceView"), "470"),
+        page(QStringLiteral("/onlineSalesInvoiceAdd"), "388"),
+        page(QStringLiteral("/onlineSalesInvoiceView"), "419"),
+        page(QStringLiteral("/onlineReturnsSalesInvoiceAdd"), "469"),
+        page(QStringLiteral("/onlineReturnsSalesInvoiceView"), "468"),
+        page(QStringLiteral("/onlineBranchesView"), "82"),
+        page(QStringLiteral("/onlineBranchesAdd"), "83"),
+        page(QStringLiteral("/onlineBranchesEdit"), "84"),
+        page(QStringLiteral("/onlineSupplierView"), "109"),
+        page(QStringLiteral("/onlineSupplierAdd"), "110"),
+        page(QStringLiteral("/onlineSupplierEdit"), "111"),
+        page(QStringLiteral("/onlineItemsView"), "13"),
+        page(QStringLiteral("/onlineItemsAdd"), "48"),
+        page(QStringLiteral("/onlineItemsEdit"), "49"),
+        page(QStringLiteral("/onlineCompanyInfoView"), "159"),
+        page(QStringLiteral("/onlineCompanyInfoAdd"), "160"),
+        page(QStringLiteral("/onlineCompanyInfoEdit"), "161"),
+        page(QStringLiteral("/onlineCustomersView"), "67"),
+        page(QStringLiteral("/onlineCustomersAdd"), "68"),
+        page(QStringLiteral("/onlineCustomersEdit"), "69"),
+        page(QStringLiteral("/onlineSettings"), "329"),
+        page(QStringLiteral("/onlineCashierClosure"), "634"),
+        page(QStringLiteral("/onlineCashierClosureReport"), "662"),
+        page(QStringLiteral("/onlineClosuresHistoryView"), "1137"),
+        page(QStringLiteral("/onlineEmployeesView"), "431"),
+        page(QStringLiteral("/onlineEmployeesAdd"), "432"),
+        page(QStringLiteral("/onlineEmployeesEdit"), "838"),
+        page(QStringLiteral("/onlineSalaryManagementView"), "855"),
+        page(QStringLiteral("/onlineFinancialReportsView"), "435"),
+        page(QStringLiteral("/onlineExpensesView"), "433"),
+        page(QStringLiteral("/onlineExpensesAdd"), "434"),
+        page(QStringLiteral("/onlineExpensesEdit"), "896"),
+        page(QStringLiteral("/onlineWarehouseView"), "1592"),
+        page(QStringLiteral("/onlineBackup"), "440"),
+        page(QStringLiteral("/aboutPage"), about()),
+    };
 }
 
 void registerAppRoutes(Router &router)

@@ -1,0 +1,25 @@
+#include "core/functions/custom_default_dialogs.h"
+
+#include "platform/dialogs.h"
+
+void CustomDefaultDialogs::success(const QString &title, const QString &message)
+{
+    showSnackBar(kSuccess, title, message);
+}
+
+void CustomDefaultDialogs::error(const QString &title, const QString &message)
+{
+    showSnackBar(kError, title, message);
+}
+
+void CustomDefaultDialogs::warning(const QString &title, const QString &message)
+{
+    showSnackBar(kWarning, title, message);
+}
+
+void CustomDefaultDialogs::showSnackBar(const QColor &background, const QString &title, const QString &message)
+{
+    // Before the window exists there is nowhere to show it.
+    if (Dialogs *dialogs = Dialogs::current())
+        dialogs->showSnackbar(background, title, message);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Form-field validation: nothing for a valid value, else the translated message to
+// show under the field. Kinds: "username", "email", "number", "phone"; any other kind
+// only checks emptiness and the length limits (UTF-16 code units, value untrimmed).
+std::optional<QString> validInput(const QString &value, int min, int max, const QString &type);

@@ -1,0 +1,32 @@
+#include "core/middleware/my_middleware.h"
+
+#include "core/services/my_services.h"
+
+namespace {
+std::optional<QString> byStep(MyServices *services, const QString &stepKey, const QString &home,
+                              const QString &login)
+{
+    if (!services)
+        return std::nullopt;
+    const QString step = services->store().string(stepKey);
+    if (step == QLatin1String("2"))
+        return home;
+    if (step == QLatin1String("1"))
+        return login;
+    return std::nullopt;
+}
+} // namespace
+
+LocalMyMiddleWare::LocalMyMiddleWare(MyServices *services) : m_services(services) {}
+
+std::optional<QString> LocalMyMiddleWare::redirect(const QString &) const
+{
+    return byStep(m_services, QStringLiteral("local_step"), QStringLiteral("/localHome"), QStringLiteral("/localLogin"));
+}
+
+OnlineMyMiddleWare::OnlineMyMiddleWare(MyServices *services) : m_services(services) {}
+
+std::optional<QString> OnlineMyMiddleWare::redirect(const QString &) const
+{
+    return byStep(m_services, QStringLiteral("online_step"), QStringLiteral("/onlineHome"), QStringLiteral("/onlineLogin"));
+}
