@@ -65,10 +65,11 @@ TEST(ValidInput, KindsComeBeforeEmptinessAndLengths)
 TEST(ValidInput, LimitsUseWesternDigitsInArabic)
 {
     TestEnv env;
+    const auto saved = Translator::instance().tables();
     Translator::instance().setTables({{"ar", {{"80", QStringLiteral("اقل قيمة")}}}});
     Translator::instance().setLanguage("ar");
     EXPECT_EQ(validInput("abc", 5, 30, "password"), QStringLiteral("اقل قيمة 5"));
-    Translator::instance().setTables({});
+    Translator::instance().setTables(saved);
     Translator::instance().setLanguage("");
 }
 

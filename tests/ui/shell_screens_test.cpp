@@ -97,6 +97,7 @@ TEST_F(ShellScreens, CurrencyImageShowsChosenOrEmptySignAtItsSize)
 
 TEST_F(ShellScreens, AboutPageReadsRightToLeftAndGoesBack)
 {
+    const auto saved = Translator::instance().tables();
     Translator::instance().setTables({{"ar", {{"1900", QStringLiteral("حول تطبيق Morvith")}, {"1906", QStringLiteral("ميزة")}}}});
     Translator::instance().setLanguage("ar");
     QApplication::setLayoutDirection(Qt::RightToLeft);
@@ -126,7 +127,7 @@ TEST_F(ShellScreens, AboutPageReadsRightToLeftAndGoesBack)
     back->click();
     EXPECT_EQ(Router::instance().currentRoute(), "/localHome");
     QApplication::setLayoutDirection(Qt::LeftToRight);
-    Translator::instance().setTables({});
+    Translator::instance().setTables(saved);
 }
 
 } // namespace
