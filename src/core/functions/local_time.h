@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Ages of stored records (the 24-hour editing window) are measured between local
+// wall-clock readings, so they do not depend on the machine's time zone or daylight
+// saving. Both sides are held as zone-less wall-clock values (Qt::UTC spec).
+namespace local_time {
+
+// Reads a stored time: "yyyy-MM-dd", "yyyy-MM-ddTHH:mm[:ss[.ffffff]]" or the same with a
+// space for "T" (SQLite's CURRENT_TIMESTAMP form); a trailing "Z" marks UTC, which is
+// turned into local wall-clock time. Answers nothing for any other text.
+std::optional<QDateTime> parseStored(const QString &text);
+
+// The current local wall-clock time (Clock::current()).
+QDateTime wallClockNow();
+
+// Milliseconds from the stored time to now (negative for a time in the future);
+// nothing when the text cannot be read.
+std::optional<qint64> msSince(const QString &stored);
+
+} // namespace local_time

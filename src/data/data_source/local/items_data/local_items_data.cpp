@@ -1,0 +1,53 @@
+#include "data/data_source/local/items_data/local_items_data.h"
+
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/local_item_rows.h"
+
+namespace {
+
+Json rowsOf(Database &db, const char *sql, const Json &itemId)
+{
+    Json list = Json::array();
+    for (SqlRow &row : db.query(sql, {itemId}))
+        list.push_back(std::move(row));
+    return list;
+}
+
+constexpr const char *kUnits = "SELECT * FROM items_units WHERE items_id = ? ORDER BY id";
+constexpr const char *kAddons = "SELECT * FROM items_addons WHERE items_id = ? ORDER BY id";
+
+Json itemRow(Database &db, qint64 itemId)
+{
+    return db.queryFirst(std::string(kLocalItemRowsSelect) + " WHERE items.id = ?", {itemId});
+}
+
+} // namespace
+
+SqlRows LocalItemsData::getData()
+{
+    Database &db = SqliteService::db();
+    SqlRows items = db.query(std::string(kLocalItemRowsSelect) + " ORDER BY items.id");
+    for (SqlRow &item : items) {
+        item["units"] = rowsOf(db, kUnits, item["items_id"]);
+        item["addons"] = rowsOf(db, kAddons, item["items_id"]);
+    }
+    return items;
+}
+
+Json LocalItemsData::getUnitsForItem(qint64 itemId)
+{
+    Database &db = SqliteService::db();
+    Json item = itemRow(db, itemId);
+    if (!item.is_null())
+        item["units"] = rowsOf(db, kUnits, itemId);
+    return item;
+}
+
+Json LocalItemsData::getAddonsForItem(qint64 itemId)
+{
+    Database &db = SqliteService::db();
+    Json item = itemRow(db, itemId);
+    if (!item.is_null())
+        item["addons"] = rowsOf(db, kAddons, itemId);
+    return item;
+}

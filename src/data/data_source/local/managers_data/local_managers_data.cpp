@@ -1,0 +1,72 @@
+#include "data/data_source/local/managers_data/local_managers_data.h"
+
+#include "core/functions/password_hash.h"
+#include "core/services/sqlite_service.h"
+
+namespace {
+
+// Replaces a typed password by its hash.
+void hashPassword(Json &user)
+{
+    const auto it = user.find("password");
+    if (it == user.end() || it->is_null())
+        return;
+    const QString typed = sqlvalue::text(*it);
+    if (!PasswordHash::isHash(typed))
+        *it = PasswordHash::hash(typed).toStdString();
+}
+
+} // namespace
+
+SqlRows LocalManagersData::getData()
+{
+    return SqliteService::db().query("SELECT * FROM myadmin ORDER BY id");
+}
+
+qint64 LocalManagersData::addData(const Json &user)
+{
+    Database &db = SqliteService::db();
+    const Json userName = user.contains("user_name") ? user["user_name"] : Json(nullptr);
+    if (!db.queryFirst("SELECT id FROM myadmin WHERE user_name = ?", {userName}).is_null())
+        return -1;
+    Json row = user;
+    row.erase("id");
+    hashPassword(row);
+    return db.insertRow("myadmin", row);
+}
+
+qint64 LocalManagersData::editData(const Json &user)
+{
+    Json values = user;
+    const Json id = values.contains("id") ? values["id"] : Json(nullptr);
+    values.erase("id");
+    hashPassword(values);
+    return SqliteService::db().updateRows("myadmin", values, "id = ?", {id});
+}
+
+Json LocalManagersData::findSignInUser(const QString &userName, const QString &password)
+{
+    const SqlRow row = SqliteService::db().queryFirst("SELECT * FROM myadmin WHERE user_name = ?", {userName});
+    if (row.is_null() || sqlvalue::integer(row["is_active"]) != 1)
+        return nullptr;
+    if (!PasswordHash::verify(password, sqlvalue::text(row["password"])))
+        return nullptr;
+    return row;
+}
+
+bool LocalManagersData::needsFirstAdministrator()
+{
+    return sqlvalue::integer(SqliteService::db().queryValue("SELECT COUNT(*) FROM myadmin")) == 0;
+}
+
+bool LocalManagersData::createFirstAdministrator(const QString &password)
+{
+    if (password.isEmpty())
+        return false;
+    Transaction txn(SqliteService::db());
+    if (sqlvalue::integer(txn.queryValue("SELECT COUNT(*) FROM myadmin")) != 0)
+        return false;
+    SqliteService::insertFirstAdministrator(txn.db(), password);
+    txn.commit();
+    return true;
+}

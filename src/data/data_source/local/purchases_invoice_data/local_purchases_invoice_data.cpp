@@ -1,0 +1,87 @@
+#include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
+
+#include "core/class/operation_error.h"
+#include "core/functions/local_time.h"
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/local_item_rows.h"
+#include "platform/translator.h"
+
+namespace {
+
+constexpr const char *kInvoiceSelect =
+    "SELECT pi.*, s.name AS supplier_name, s.tax_number AS supplier_tax_number "
+    "FROM purchases_invoices pi LEFT JOIN supplier s ON pi.supplier_id = s.id";
+
+Json arrayOf(SqlRows rows)
+{
+    Json list = Json::array();
+    for (SqlRow &row : rows)
+        list.push_back(std::move(row));
+    return list;
+}
+
+} // namespace
+
+SqlRows LocalPurchasesInvoiceData::getAllItems()
+{
+    return SqliteService::db().query(std::string(kLocalItemRowsSelect) + " ORDER BY items.id");
+}
+
+SqlRows LocalPurchasesInvoiceData::getItemsAndUnit()
+{
+    Database &db = SqliteService::db();
+    SqlRows items = getAllItems();
+    for (SqlRow &item : items)
+        item["units"] = arrayOf(db.query("SELECT * FROM items_units WHERE items_id = ? ORDER BY id", {item["items_id"]}));
+    return items;
+}
+
+Json LocalPurchasesInvoiceData::getInvoiceDetails(qint64 invoiceId)
+{
+    Database &db = SqliteService::db();
+    SqlRow invoice = db.queryFirst(std::string(kInvoiceSelect) + " WHERE pi.id = ?", {invoiceId});
+    if (invoice.is_null())
+        return invoice;
+    invoice["details"] = arrayOf(db.query("SELECT * FROM purchases_invoice_details WHERE invoice_id = ? ORDER BY id", {invoiceId}));
+    invoice["payments"] = arrayOf(db.query("SELECT * FROM supplier_payments WHERE invoice_id = ? ORDER BY id", {invoiceId}));
+    const double paid = sqlvalue::number(
+        db.queryValue("SELECT SUM(paid_amount) as total_paid FROM supplier_payments WHERE invoice_id = ?", {invoiceId}));
+    invoice["paid_amount"] = paid;
+    invoice["remaining_amount"] = sqlvalue::number(invoice["final_amount"]) - paid;
+    return invoice;
+}
+
+SqlRows LocalPurchasesInvoiceData::getAllInvoices()
+{
+    SqlRows invoices = SqliteService::db().query(std::string(kInvoiceSelect) + " ORDER BY pi.id DESC");
+    for (SqlRow &invoice : invoices) {
+        // A creation time that cannot be read closes the invoice to editing.
+        const auto age = local_time::msSince(sqlvalue::text(invoice["created_at"]));
+        invoice["isExpired"] = (!age || *age / 1000 > 86400) ? 1 : 0;
+    }
+    return invoices;
+}
+
+bool LocalPurchasesInvoiceData::isInvoiceExpired(qint64 invoiceId)
+{
+    return _isInvoiceExpired(SqliteService::db(), invoiceId);
+}
+
+bool LocalPurchasesInvoiceData::_isInvoiceExpired(Database &executor, qint64 invoiceId)
+{
+    const SqlRow row = executor.queryFirst("SELECT created_at FROM purchases_invoices WHERE id = ?", {invoiceId});
+    if (row.is_null())
+        return true;
+    const auto age = local_time::msSince(sqlvalue::text(row["created_at"]));
+    if (!age)
+        return true;
+    return *age / (60 * 60 * 1000) >= 24;
+}
+
+void LocalPurchasesInvoiceData::updateSupplierBalance(Transaction &txn, const QString &supplierId, double amount)
+{
+    const SqlRow row = txn.queryFirst("SELECT balance FROM supplier WHERE id = ?", {supplierId});
+    if (row.is_null())
+        throw OperationError(trKey("328"));
+    txn.update("UPDATE supplier SET balance = ? WHERE id = ?", {sqlvalue::number(row["balance"]) + amount, supplierId});
+}
