@@ -20,7 +20,13 @@ TempDatabase::TempDatabase(Admin admin)
         SqliteService::initializeFfi();
     if (admin == Admin::Configured)
         store().setString(QString::fromLatin1(SqliteService::kInitialAdminPasswordKey), QString::fromLatin1(kAdminPassword));
-    SqliteService::db();
+    open();
+}
+
+void TempDatabase::open()
+{
+    // Tests need no durability against power loss; skipping fsync keeps them fast.
+    SqliteService::db().execute("PRAGMA synchronous = OFF");
 }
 
 TempDatabase::~TempDatabase()
@@ -38,7 +44,7 @@ Database &TempDatabase::db()
 void TempDatabase::reopen()
 {
     SqliteService::close();
-    SqliteService::db();
+    open();
 }
 
 QString TempDatabase::folder() const

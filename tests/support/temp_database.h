@@ -46,6 +46,8 @@ public:
     qint64 unitQuantity(qint64 unitId);
 
 private:
+    void open();
+
     std::unique_ptr<TestEnv> m_env;
     std::shared_ptr<QStringList> m_console;
     int m_oldIterations;
