@@ -1,0 +1,232 @@
+// Saving a sale of 5 lines with add-ons into a file that already holds 100,000 sales,
+// against the same statements run as bare prepared SQLite statements in one
+// transaction. Prints the median time per sale of both and their ratio, once with
+// SQLite's default durability (a sync at every commit) and once without syncs (the
+// statement layer's own cost).
+#include "core/functions/password_hash.h"
+#include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
+#include "platform/console.h"
+#include "platform/settings_store.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kExistingSales = 100000;
+constexpr int kLines = 5;
+constexpr int kRounds = 200;
+
+struct Item {
+    qint64 id;
+    std::string unit;
+};
+
+std::vector<Item> seed(Database &db)
+{
+    std::vector<Item> items;
+    Transaction txn(db);
+    const qint64 category = txn.insert("INSERT INTO categories (name_ar, name_en) VALUES ('مشروبات', 'Drinks')");
+    for (int i = 0; i < kLines; ++i) {
+        const qint64 item = txn.insert("INSERT INTO items (name_ar, name_en, description_ar, description_en, image, categories_id, "
+                                       "barcode) VALUES (?, ?, '', '', '', ?, ?)",
+                                       {"صنف " + std::to_string(i), "Item " + std::to_string(i), category, std::to_string(1000 + i)});
+        txn.insert("INSERT INTO items_units (items_id, unit_name_ar, unit_name_en, unit_price, quantity) VALUES (?, 'حبة', 'Piece', 5, 1000000000)",
+                   {item});
+        txn.insert("INSERT INTO items_addons (items_id, addons_name_ar, addons_name_en, addons_price) VALUES (?, 'سكر', 'Sugar', 1)", {item});
+        txn.insert("INSERT INTO stock (items_id, unit_name, quantity) VALUES (?, 'حبة', 1000000000)", {item});
+        items.push_back({item, "حبة"});
+    }
+    for (int i = 0; i < kExistingSales; ++i) {
+        const qint64 invoice = txn.insert(
+            "INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
+            "selected_network_or_cash_payment, notes, user_id, created_at) VALUES (20, 3, 0, 23, 'cash', 'cash_payment', '', 1, ?)",
+            {"2024-01-01T10:00:00.000"});
+        txn.insert("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, total_price, unit) "
+                   "VALUES (?, ?, 'صنف', 1, 20, 20, 'حبة')",
+                   {invoice, std::to_string(items[i % kLines].id)});
+    }
+    txn.commit();
+    return items;
+}
+
+NewSalesInvoice makeSale(const std::vector<Item> &items)
+{
+    NewSalesInvoice sale;
+    for (const Item &item : items) {
+        sale.items.push_back({{"product_id", std::to_string(item.id)}, {"product_name", "صنف"}, {"quantity", 1.0},
+                              {"unit_price", 5.0}, {"total_price", 7.0}, {"unit", item.unit}, {"addons_price", 2.0},
+                              {"addons", Json::array({{{"addons_name", "سكر"}, {"addons_price", 1.0}, {"addons_quantity", 1.0}},
+                                                      {{"addons_name", "حليب"}, {"addons_price", 1.0}, {"addons_quantity", 1.0}}})}});
+    }
+    sale.paymentKind = "cash_payment";
+    sale.paymentMethod = "cash";
+    sale.totalAmount = 35;
+    sale.taxAmount = 5.25;
+    sale.finalAmount = 40.25;
+    sale.userId = "1";
+    return sale;
+}
+
+// The same rows written by bare statements prepared once.
+class BareSale {
+public:
+    explicit BareSale(sqlite3 *db) : m_db(db)
+    {
+        m_invoice = prepare("INSERT INTO sales_invoices (customer_id, delivery_number, total_amount, tax_percent, discount_percent, "
+                            "tax_amount, discount_amount, final_amount, selected_payment_method, selected_network_or_cash_payment, "
+                            "notes, exchange_amount, user_id, created_at) VALUES (NULL, NULL, 35, 0, 0, 5.25, 0, 40.25, 'cash', "
+                            "'cash_payment', '', 0, '1', ?)");
+        m_detail = prepare("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
+                           "addons_price, total_price, unit) VALUES (?, ?, 'صنف', 1, 5, 2, 7, ?)");
+        m_addon = prepare("INSERT INTO sales_invoice_addons (invoice_detail_id, addons_name, addons_price, addons_quantity) VALUES (?, ?, 1, 1)");
+        m_findStock = prepare("SELECT id, quantity FROM stock WHERE items_id = ? AND unit_name = ?");
+        m_setStock = prepare("UPDATE stock SET quantity = ?, last_updated = ? WHERE id = ?");
+        m_log = prepare("INSERT INTO stock_adjustments (stock_id, old_quantity, new_quantity, difference, reason, notes, user_id, "
+                        "created_at) VALUES (?, ?, ?, -1, 'sale', ?, 1, ?)");
+        m_findUnit = prepare("SELECT id, quantity FROM items_units WHERE items_id = ? AND (unit_name_ar = ? OR unit_name_en = ?) LIMIT 1");
+        m_setUnit = prepare("UPDATE items_units SET quantity = ? WHERE id = ?");
+    }
+    ~BareSale()
+    {
+        for (sqlite3_stmt *s : {m_invoice, m_detail, m_addon, m_findStock, m_setStock, m_log, m_findUnit, m_setUnit})
+            sqlite3_finalize(s);
+    }
+
+    void save(const std::vector<Item> &items)
+    {
+        exec("BEGIN IMMEDIATE");
+        const std::string now = "2024-06-01T12:00:00.000";
+        text(m_invoice, 1, now);
+        done(m_invoice);
+        const sqlite3_int64 invoice = sqlite3_last_insert_rowid(m_db);
+        for (const Item &item : items) {
+            const std::string id = std::to_string(item.id);
+            sqlite3_bind_int64(m_detail, 1, invoice);
+            text(m_detail, 2, id);
+            text(m_detail, 3, item.unit);
+            done(m_detail);
+            const sqlite3_int64 detail = sqlite3_last_insert_rowid(m_db);
+            for (const char *name : {"سكر", "حليب"}) {
+                sqlite3_bind_int64(m_addon, 1, detail);
+                text(m_addon, 2, name);
+                done(m_addon);
+            }
+            text(m_findStock, 1, id);
+            text(m_findStock, 2, item.unit);
+            sqlite3_step(m_findStock);
+            const sqlite3_int64 stock = sqlite3_column_int64(m_findStock, 0);
+            const double quantity = sqlite3_column_double(m_findStock, 1);
+            sqlite3_reset(m_findStock);
+            sqlite3_bind_double(m_setStock, 1, quantity - 1);
+            text(m_setStock, 2, now);
+            sqlite3_bind_int64(m_setStock, 3, stock);
+            done(m_setStock);
+            sqlite3_bind_int64(m_log, 1, stock);
+            sqlite3_bind_double(m_log, 2, quantity);
+            sqlite3_bind_double(m_log, 3, quantity - 1);
+            text(m_log, 4, "فاتورة مبيعات رقم: " + std::to_string(invoice) + " - صنف");
+            text(m_log, 5, now);
+            done(m_log);
+            text(m_findUnit, 1, id);
+            text(m_findUnit, 2, item.unit);
+            text(m_findUnit, 3, item.unit);
+            sqlite3_step(m_findUnit);
+            const sqlite3_int64 unit = sqlite3_column_int64(m_findUnit, 0);
+            const sqlite3_int64 unitQuantity = sqlite3_column_int64(m_findUnit, 1);
+            sqlite3_reset(m_findUnit);
+            sqlite3_bind_int64(m_setUnit, 1, std::max<sqlite3_int64>(0, unitQuantity - 1));
+            sqlite3_bind_int64(m_setUnit, 2, unit);
+            done(m_setUnit);
+        }
+        exec("COMMIT");
+    }
+
+private:
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(m_db));
+        return s;
+    }
+    static void text(sqlite3_stmt *s, int i, const std::string &v) { sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT); }
+    void done(sqlite3_stmt *s)
+    {
+        if (sqlite3_step(s) != SQLITE_DONE)
+            std::fprintf(stderr, "step failed: %s\n", sqlite3_errmsg(m_db));
+        sqlite3_reset(s);
+    }
+    void exec(const char *sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+
+    sqlite3 *m_db;
+    sqlite3_stmt *m_invoice, *m_detail, *m_addon, *m_findStock, *m_setStock, *m_log, *m_findUnit, *m_setUnit;
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <class F>
+double timeUs(F &&f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("LOCALAPPDATA", dir.path().toUtf8());
+    console::setSink([](const QString &) {});
+    PasswordHash::setIterations(1000);
+    auto &services = initialServices(std::make_unique<MemorySettingsStore>());
+    services.store().setString(QString::fromLatin1(SqliteService::kInitialAdminPasswordKey), QStringLiteral("bench-admin"));
+    SqliteService::initializeFfi();
+    Database &db = SqliteService::db();
+
+    std::printf("seeding %d sales...\n", kExistingSales);
+    const std::vector<Item> items = seed(db);
+    const NewSalesInvoice sale = makeSale(items);
+    LocalSalesInvoiceData data;
+    BareSale bare(db.handle());
+
+    for (const char *sync : {"FULL", "OFF"}) {
+        db.execute(std::string("PRAGMA synchronous = ") + sync);
+        // Warm both paths (statement caches, pages) before timing.
+        for (int i = 0; i < 5; ++i) {
+            data.createSalesInvoice(sale);
+            bare.save(items);
+        }
+        std::vector<double> layer, raw;
+        for (int i = 0; i < kRounds; ++i) {
+            layer.push_back(timeUs([&] {
+                if (data.createSalesInvoice(sale)["status"] != "success")
+                    std::fprintf(stderr, "sale failed\n");
+            }));
+            raw.push_back(timeUs([&] { bare.save(items); }));
+        }
+        const double a = median(layer), b = median(raw);
+        std::printf("synchronous=%-4s  createSalesInvoice %8.1f us   bare statements %8.1f us   ratio %.2f\n", sync, a, b, a / b);
+    }
+    std::printf("sales in the file: %lld\n", static_cast<long long>(sqlvalue::integer(db.queryValue("SELECT COUNT(*) FROM sales_invoices"))));
+    SqliteService::close();
+    return 0;
+}
