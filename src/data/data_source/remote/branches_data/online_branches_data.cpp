@@ -1,0 +1,23 @@
+#include "data/data_source/remote/branches_data/online_branches_data.h"
+
+#include "core/constant/link_api.h"
+
+QCoro::Task<RequestResult> OnlineBranchesData::getData()
+{
+    return post(&AppLink::branchesView);
+}
+
+QCoro::Task<RequestResult> OnlineBranchesData::addData(Json data)
+{
+    return post(&AppLink::branchesAdd, std::move(data));
+}
+
+QCoro::Task<RequestResult> OnlineBranchesData::editData(Json data)
+{
+    return post(&AppLink::branchesEdit, std::move(data));
+}
+
+QCoro::Task<RequestResult> OnlineBranchesData::deleteData(Json data)
+{
+    return post(&AppLink::branchesDelete, std::move(data));
+}

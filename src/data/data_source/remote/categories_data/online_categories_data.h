@@ -1,0 +1,16 @@
+#pragma once
+
+#include "data/data_source/remote/remote_data_source.h"
+
+// The categories of the Online catalogue and their department printers; every operation
+// posts the caller's map.
+class OnlineCategoriesData : public RemoteDataSource {
+public:
+    explicit OnlineCategoriesData(Crud &crud) : RemoteDataSource(crud) {}
+
+    QCoro::Task<RequestResult> getData(Json data);
+    QCoro::Task<RequestResult> addData(Json data);
+    QCoro::Task<RequestResult> editData(Json data);
+    QCoro::Task<RequestResult> deleteData(Json data);
+    QCoro::Task<RequestResult> updatePrinterSettings(Json data);
+};

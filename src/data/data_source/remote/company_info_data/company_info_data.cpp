@@ -1,0 +1,18 @@
+#include "data/data_source/remote/company_info_data/company_info_data.h"
+
+#include "core/constant/link_api.h"
+
+QCoro::Task<RequestResult> OnlineCompanyInfoData::getData()
+{
+    return post(&AppLink::companyInfoView);
+}
+
+QCoro::Task<RequestResult> OnlineCompanyInfoData::addData(Json data, QString logoPath)
+{
+    return m_crud.addRequestWithImageOne(AppLink::companyInfoAdd(), std::move(data), std::move(logoPath));
+}
+
+QCoro::Task<RequestResult> OnlineCompanyInfoData::editData(Json data, QString logoPath)
+{
+    return postOrUpload(&AppLink::companyInfoEdit, std::move(data), std::move(logoPath));
+}

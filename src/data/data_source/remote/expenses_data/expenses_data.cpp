@@ -1,0 +1,23 @@
+#include "data/data_source/remote/expenses_data/expenses_data.h"
+
+#include "core/constant/link_api.h"
+
+QCoro::Task<RequestResult> OnlineExpensesData::getData(Json data)
+{
+    return post(&AppLink::expensesView, std::move(data));
+}
+
+QCoro::Task<RequestResult> OnlineExpensesData::addData(Json data, QString imagePath)
+{
+    return postOrUpload(&AppLink::expensesAdd, std::move(data), std::move(imagePath));
+}
+
+QCoro::Task<RequestResult> OnlineExpensesData::editData(Json data, QString imagePath)
+{
+    return postOrUpload(&AppLink::expensesEdit, std::move(data), std::move(imagePath));
+}
+
+QCoro::Task<RequestResult> OnlineExpensesData::deleteData(Json data)
+{
+    return post(&AppLink::expensesDelete, std::move(data));
+}

@@ -1,0 +1,33 @@
+#include "data/data_source/remote/items_data/items_data.h"
+
+#include "core/constant/link_api.h"
+
+QCoro::Task<RequestResult> OnlineItemsData::getData(Json data)
+{
+    return post(&AppLink::itemsView, std::move(data));
+}
+
+QCoro::Task<RequestResult> OnlineItemsData::addData(Json data, QString picturePath)
+{
+    return postOrUpload(&AppLink::itemsAdd, std::move(data), std::move(picturePath));
+}
+
+QCoro::Task<RequestResult> OnlineItemsData::editData(Json data, QString picturePath)
+{
+    return postOrUpload(&AppLink::itemsEdit, std::move(data), std::move(picturePath));
+}
+
+QCoro::Task<RequestResult> OnlineItemsData::deleteData(Json data)
+{
+    return post(&AppLink::itemsDelete, std::move(data));
+}
+
+QCoro::Task<Json> OnlineItemsData::getAddonsForItem(QString itemId)
+{
+    return replyOrFailure(post(&AppLink::getAddonsForItem, formOf({{"items_id", itemId}})));
+}
+
+QCoro::Task<Json> OnlineItemsData::getUnitsForItem(QString itemId)
+{
+    return replyOrFailure(post(&AppLink::getUnitsForItem, formOf({{"items_id", itemId}})));
+}

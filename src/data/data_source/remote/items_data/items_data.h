@@ -1,0 +1,19 @@
+#pragma once
+
+#include "data/data_source/remote/remote_data_source.h"
+
+// The items of the Online catalogue.
+class OnlineItemsData : public RemoteDataSource {
+public:
+    explicit OnlineItemsData(Crud &crud) : RemoteDataSource(crud) {}
+
+    QCoro::Task<RequestResult> getData(Json data = Json::object());
+    // With a picture an upload (the picture as "files"), without one a form POST.
+    QCoro::Task<RequestResult> addData(Json data, QString picturePath = {});
+    QCoro::Task<RequestResult> editData(Json data, QString picturePath = {});
+    QCoro::Task<RequestResult> deleteData(Json data);
+
+    // These two answer {"status": "failure"} when the request failed.
+    QCoro::Task<Json> getAddonsForItem(QString itemId);
+    QCoro::Task<Json> getUnitsForItem(QString itemId);
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data/data_source/remote/remote_data_source.h"
+
+// One line added to a saved purchase invoice (no add-ons, no negative-stock permission).
+struct PurchaseInvoiceLine {
+    qint64 invoiceId = 0;
+    QString branchId;             // the station's branch
+    QString userId;               // the setting "id", empty when absent
+    QString productId;
+    QString productName;
+    double quantity = 0;
+    double unitPrice = 0;
+    double totalPrice = 0;        // quantity × unit price
+    QString unit;
+};
+
+// The purchase invoices of Online mode and the lines of saved invoices.
+class OnlinePurchasesInvoiceData : public RemoteDataSource {
+public:
+    explicit OnlinePurchasesInvoiceData(Crud &crud) : RemoteDataSource(crud) {}
+
+    QCoro::Task<RequestResult> getAllInvoices(Json data);
+    QCoro::Task<RequestResult> getItemsData(Json data);
+    QCoro::Task<RequestResult> getAllItemsData(Json data);
+    QCoro::Task<RequestResult> getCategoriesData(Json data);
+    QCoro::Task<RequestResult> getInvoiceById(qint64 id);
+
+    QCoro::Task<RequestResult> addInvoiceItem(PurchaseInvoiceLine line);
+    QCoro::Task<RequestResult> updateInvoiceDetail(qint64 detailId, QString userId, double quantity, double unitPrice);
+    QCoro::Task<RequestResult> deleteInvoiceDetail(qint64 detailId, QString userId);
+};

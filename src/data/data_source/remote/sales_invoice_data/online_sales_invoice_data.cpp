@@ -1,0 +1,73 @@
+#include "data/data_source/remote/sales_invoice_data/online_sales_invoice_data.h"
+
+#include "core/constant/link_api.h"
+#include "core/services/my_services.h"
+
+OnlineSalesInvoiceData::OnlineSalesInvoiceData(Crud &crud)
+    : RemoteDataSource(crud)
+    , m_services(MyServices::find())
+{
+}
+
+QCoro::Task<RequestResult> OnlineSalesInvoiceData::getAllInvoices(Json data)
+{
+    return post(&AppLink::salesInvoicesView, std::move(data));
+}
+
+QCoro::Task<RequestResult> OnlineSalesInvoiceData::getItemsData(Json data)
+{
+    return post(&AppLink::itemsSalesInvoiceView, std::move(data));
+}
+
+QCoro::Task<RequestResult> OnlineSalesInvoiceData::getAllItemsData(Json data)
+{
+    return post(&AppLink::itemsAllSalesInvoiceView, std::move(data));
+}
+
+QCoro::Task<RequestResult> OnlineSalesInvoiceData::getCategoriesData(Json data)
+{
+    return post(&AppLink::viewSalesInvoiceCategories, std::move(data));
+}
+
+QCoro::Task<RequestResult> OnlineSalesInvoiceData::addInvoiceItem(SalesInvoiceLine line)
+{
+    return post(&AppLink::addSalesInvoiceDetails,
+                formOf({{"invoice_id", QString::number(line.invoiceId)},
+                        {"product_id", line.productId},
+                        {"product_name", line.productName},
+                        {"quantity", json::formNumber(line.quantity)},
+                        {"unit_price", json::formNumber(line.unitPrice)},
+                        {"addons_price", json::formNumber(line.addonsPrice)},
+                        {"total_price", json::formNumber(line.totalPrice)},
+                        {"unit", line.unit},
+                        {"addons", json::formValue(line.addons)},
+                        {"allow_negative_stock", allowNegativeStock()}}));
+}
+
+// The server's keys are "detailId" and "unitPrice" here, unlike the other line forms.
+QCoro::Task<RequestResult> OnlineSalesInvoiceData::updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice)
+{
+    return post(&AppLink::salesInvoiceDetailUpdate,
+                formOf({{"detailId", QString::number(detailId)},
+                        {"quantity", json::formNumber(quantity)},
+                        {"unitPrice", json::formNumber(unitPrice)},
+                        {"user_id", userId()},
+                        {"allow_negative_stock", allowNegativeStock()}}));
+}
+
+QCoro::Task<RequestResult> OnlineSalesInvoiceData::deleteInvoiceDetail(qint64 detailId, QString userId)
+{
+    return post(&AppLink::salesInvoiceDetailDelete,
+                formOf({{"detailId", QString::number(detailId)}, {"user_id", userId}}));
+}
+
+QString OnlineSalesInvoiceData::userId() const
+{
+    return m_services ? m_services->store().string(QStringLiteral("id")) : QString();
+}
+
+QString OnlineSalesInvoiceData::allowNegativeStock() const
+{
+    const bool allowed = m_services && m_services->store().boolean(QStringLiteral("allow_negative_stock"));
+    return allowed ? QStringLiteral("true") : QStringLiteral("false");
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "data/data_source/remote/remote_data_source.h"
+
+// The raw-material warehouse of Online mode: items, categories and in/out vouchers.
+class OnlineWarehouseData : public RemoteDataSource {
+public:
+    explicit OnlineWarehouseData(Crud &crud) : RemoteDataSource(crud) {}
+
+    QCoro::Task<RequestResult> getItems(Json data);
+    QCoro::Task<RequestResult> getCategories(Json data);
+    QCoro::Task<RequestResult> getTransactions(Json data);
+    QCoro::Task<RequestResult> addItem(Json data);
+    QCoro::Task<RequestResult> updateItem(Json data);
+    QCoro::Task<RequestResult> deleteItem(QString itemId);
+    QCoro::Task<RequestResult> addCategory(Json data);
+    // The caller's "items" is one JSON text, a list of the voucher's lines.
+    QCoro::Task<RequestResult> addTransaction(Json data);
+    QCoro::Task<RequestResult> deleteTransaction(QString transactionId);
+};
