@@ -31,6 +31,7 @@ private:
 
 // One bound parameter. Integers bind as integers, doubles as reals, texts as UTF-8
 // text, bool as 0/1, null as NULL; a JSON array or object binds as its compact text.
+// A null QString (QString()) binds NULL; an empty one ("") binds the empty text.
 class SqlParam {
 public:
     SqlParam(std::nullptr_t) : m_value(nullptr) {}
