@@ -17,33 +17,33 @@
 
 namespace {
 
-struct ColumnSpec {
+struct ColumnDef {
     const char *name;
     const char *type;
     bool notNull;
     const char *defaultValue;   // as SQLite keeps the DEFAULT expression; nullptr for none
     bool primaryKey;
 };
-struct ForeignKeySpec {
+struct ForeignKeyDef {
     const char *from;
     const char *table;
     const char *to;
     const char *onDelete;
 };
-struct TableSpec {
+struct TableDef {
     const char *name;
-    std::vector<ColumnSpec> columns;
-    std::vector<ForeignKeySpec> foreignKeys;
+    std::vector<ColumnDef> columns;
+    std::vector<ForeignKeyDef> foreignKeys;
     std::vector<const char *> uniqueColumns;
 };
-struct IndexSpec {
+struct IndexDef {
     const char *name;
     const char *table;
     std::vector<const char *> columns;
 };
 
 // The file format, table by table, in creation order.
-const std::vector<TableSpec> kTables = {
+const std::vector<TableDef> kTables = {
     {"myadmin",
       {{"id", "INTEGER", false, nullptr, true},
        {"user_name", "TEXT", true, nullptr, false},
@@ -541,7 +541,7 @@ const std::vector<TableSpec> kTables = {
       {}},
 };
 
-const std::vector<IndexSpec> kIndexes = {
+const std::vector<IndexDef> kIndexes = {
     {"idx_sales_invoices_created_at", "sales_invoices", {"created_at"}},
     {"idx_sales_invoices_payment", "sales_invoices", {"selected_payment_method", "selected_network_or_cash_payment"}},
     {"idx_sales_closure", "sales_invoices", {"closure_id", "created_at"}},
@@ -596,16 +596,16 @@ TEST(LocalDbSchema, MatchesTheFileFormatTableByTable)
                                     "ORDER BY rowid"))
         names.push_back(row["name"].get<std::string>());
     std::vector<std::string> expectedNames;
-    for (const TableSpec &table : kTables)
+    for (const TableDef &table : kTables)
         expectedNames.push_back(table.name);
     ASSERT_EQ(names, expectedNames);
 
-    for (const TableSpec &table : kTables) {
+    for (const TableDef &table : kTables) {
         SCOPED_TRACE(table.name);
         const SqlRows info = db.query(std::string("PRAGMA table_info(") + table.name + ")");
         ASSERT_EQ(info.size(), table.columns.size());
         for (std::size_t i = 0; i < info.size(); ++i) {
-            const ColumnSpec &c = table.columns[i];
+            const ColumnDef &c = table.columns[i];
             SCOPED_TRACE(c.name);
             EXPECT_EQ(str(info[i]["name"]), c.name);
             EXPECT_EQ(str(info[i]["type"]), c.type);
@@ -617,7 +617,7 @@ TEST(LocalDbSchema, MatchesTheFileFormatTableByTable)
         std::set<std::string> fks, expectedFks;
         for (const Json &fk : db.query(std::string("PRAGMA foreign_key_list(") + table.name + ")"))
             fks.insert(str(fk["from"]) + ">" + str(fk["table"]) + "." + str(fk["to"]) + " " + str(fk["on_delete"]));
-        for (const ForeignKeySpec &fk : table.foreignKeys)
+        for (const ForeignKeyDef &fk : table.foreignKeys)
             expectedFks.insert(std::string(fk.from) + ">" + fk.table + "." + fk.to + " " + fk.onDelete);
         EXPECT_EQ(fks, expectedFks);
 
@@ -638,14 +638,14 @@ TEST(LocalDbSchema, MatchesTheFileFormatTableByTable)
                                      "AND name NOT LIKE 'sqlite_autoindex%' ORDER BY rowid");
     ASSERT_EQ(indexes.size(), kIndexes.size());
     for (std::size_t i = 0; i < indexes.size(); ++i) {
-        const IndexSpec &spec = kIndexes[i];
-        SCOPED_TRACE(spec.name);
-        EXPECT_EQ(str(indexes[i]["name"]), spec.name);
-        EXPECT_EQ(str(indexes[i]["tbl_name"]), spec.table);
+        const IndexDef &expected = kIndexes[i];
+        SCOPED_TRACE(expected.name);
+        EXPECT_EQ(str(indexes[i]["name"]), expected.name);
+        EXPECT_EQ(str(indexes[i]["tbl_name"]), expected.table);
         std::vector<std::string> cols;
-        for (const Json &col : db.query(std::string("PRAGMA index_info(") + spec.name + ")"))
+        for (const Json &col : db.query(std::string("PRAGMA index_info(") + expected.name + ")"))
             cols.push_back(str(col["name"]));
-        EXPECT_EQ(cols, std::vector<std::string>(spec.columns.begin(), spec.columns.end()));
+        EXPECT_EQ(cols, std::vector<std::string>(expected.columns.begin(), expected.columns.end()));
     }
 
     EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), 1);

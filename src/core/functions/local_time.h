@@ -7,7 +7,7 @@
 
 // Ages of stored records (the 24-hour editing window) are measured between local
 // wall-clock readings, so they do not depend on the machine's time zone or daylight
-// saving. Both sides are held as zone-less wall-clock values (Qt::UTC spec).
+// saving. Both sides are held as zone-less wall-clock values (Qt::UTC).
 namespace local_time {
 
 // Reads a stored time: "yyyy-MM-dd", "yyyy-MM-ddTHH:mm[:ss[.ffffff]]" or the same with a
