@@ -139,6 +139,11 @@ TEST_F(PartiesData, CompanyInfoIsCreatedWithItsLogoAndEditedWithOrWithoutOne)
         {"editData with a logo", [&] { return company.editData(edited, picturePath()); },
          "/company_info/editcompanyinfo.php", {}, editedParts, "صورة 1.png"},
     });
+
+    // Creating has no form variant: without a logo nothing is sent.
+    const int before = server.requestCount();
+    EXPECT_EQ(statusOf(run([&] { return company.addData(fields, {}); })), StatusRequest::serverException);
+    EXPECT_EQ(server.requestCount(), before);
 }
 
 } // namespace
