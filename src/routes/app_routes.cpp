@@ -5,6 +5,8 @@
 #include "platform/ui/page.h"
 #include "screen/about_screen/about_page.h"
 #include "screen/choose_mode_page/choose_mode_page.h"
+#include "screen/local_screen/auth/local_login.h"
+#include "screen/online_screen/auth/online_login.h"
 #include "screen/splash_screen/splash_screen.h"
 
 #include <memory>
@@ -41,12 +43,12 @@ Builder about()
 
 Builder localLogin()
 {
-    return placeholder(QStringLiteral("384"));
+    return [](const QVariantMap &) { return new LocalLogin; };
 }
 
 Builder onlineLogin()
 {
-    return placeholder(QStringLiteral("384"));
+    return [](const QVariantMap &) { return new OnlineLogin; };
 }
 
 template <class Guard>

@@ -1,0 +1,99 @@
+#include "controller/local_controller/auth/local_login_controller.h"
+
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/valid_input.h"
+#include "core/services/sqlite_service.h"
+#include "platform/console.h"
+#include "platform/translator.h"
+
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+QString pick(const QString &arabic, const QString &english)
+{
+    return Translator::instance().language() == QLatin1String("ar") ? arabic : english;
+}
+} // namespace
+
+LocalLoginControllerImp::LocalLoginControllerImp(Database *db) : m_data(db) {}
+
+void LocalLoginControllerImp::onInit()
+{
+    try {
+        m_needsFirstAdmin = m_data.needsFirstAdministrator();
+    } catch (const std::exception &e) {
+        // The sign-in itself reports the database trouble when it is tried.
+        console::line(QStringLiteral("❌ Sign-in: database unavailable: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<RequestResult> LocalLoginControllerImp::check(QString userName, QString password)
+{
+    // The password hash is slow on purpose: it runs on the database worker.
+    // A copy: the worker may still run when this screen has gone. Errors come back as
+    // text so that their message survives the thread hop.
+    auto work = SqliteService::run([data = m_data, userName, password]() mutable -> std::pair<Json, QString> {
+        try {
+            return {data.login(userName, password), QString()};
+        } catch (const std::exception &e) {
+            return {Json(), QString::fromUtf8(e.what())};
+        }
+    });
+    const std::pair<Json, QString> outcome = co_await work;
+    if (!outcome.second.isEmpty())
+        throw std::runtime_error(outcome.second.toStdString());
+    co_return outcome.first;
+}
+
+QCoro::Task<> LocalLoginControllerImp::createFirstAdministrator(QString password, QString repeated)
+{
+    m_firstAdminError = validInput(password, 5, 30, QStringLiteral("password"));
+    if (!m_firstAdminError && password != repeated)
+        m_firstAdminError = pick(QStringLiteral("كلمتا المرور غير متطابقتين"), QStringLiteral("The two passwords do not match"));
+    if (m_firstAdminError) {
+        update();
+        co_return;
+    }
+    setStatus(StatusRequest::loading);
+    QPointer<LocalLoginControllerImp> alive(this);
+    Json reply;
+    try {
+        auto work = SqliteService::run([data = m_data, password]() mutable {
+            try {
+                return data.createFirstAdministrator(password);
+            } catch (const std::exception &e) {
+                return Json{{"status", "error"}, {"message", e.what()}};
+            }
+        });
+        reply = co_await work;
+        if (reply.value("status", "") == "error")
+            console::line(QStringLiteral("❌ First administrator not created: ")
+                          + QString::fromStdString(reply.value("message", "")));
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ First administrator not created: ") + QString::fromUtf8(e.what()));
+        reply = Json{{"status", "error"}};
+    }
+    if (!alive)
+        co_return;
+    m_needsFirstAdmin = false;
+    if (reply.value("status", "") == "success") {
+        setUserName(QStringLiteral("admin"));
+        CustomDefaultDialogs::success(pick(QStringLiteral("تم الحفظ"), QStringLiteral("Saved")),
+                                      pick(QStringLiteral("تم حفظ كلمة مرور المدير، سجّل الدخول باسم admin"),
+                                           QStringLiteral("Administrator password saved; sign in as admin")));
+    } else {
+        // Someone else set it meanwhile, or the database refused: back to signing in.
+        try {
+            m_needsFirstAdmin = m_data.needsFirstAdministrator();
+        } catch (const std::exception &) {
+        }
+        CustomDefaultDialogs::error(trKey("8"), pick(QStringLiteral("تعذر حفظ كلمة مرور المدير"),
+                                                     QStringLiteral("The administrator password could not be saved")));
+    }
+    setStatus(StatusRequest::none);
+}

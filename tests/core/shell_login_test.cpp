@@ -1,0 +1,273 @@
+#include "controller/local_controller/auth/local_login_controller.h"
+#include "controller/online_controller/auth/online_login_controller.h"
+#include "core/constant/link_api.h"
+#include "core/functions/password_hash.h"
+#include "platform/dialogs.h"
+#include "platform/translator.h"
+#include "support/loopback_server.h"
+#include "support/temp_database.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTask>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QStringList kSignInKeys = {"id", "userName", "name", "userType", "local_step", "online_step"};
+
+QStringList writtenKeys(SettingsStore &store)
+{
+    QStringList out;
+    for (const QString &k : kSignInKeys)
+        if (store.contains(k))
+            out << k;
+    return out;
+}
+
+class LocalSignIn : public ::testing::Test {
+protected:
+    LocalSignIn() { Dialogs::install(&dialogs); }
+    ~LocalSignIn() override { Dialogs::install(nullptr); }
+
+    void SetUp() override
+    {
+        db.db();   // creates the file with the first administrator
+        addUser("kasim", "Kasim", "cashier-pass", "cashier", 1);
+        addUser("stock1", "Store keeper", "ware-pass", "warehouse", 1);
+        addUser("gone", "Former cashier", "gone-pass", "cashier", 0);
+        controller = std::make_unique<LocalLoginControllerImp>();
+        controller->onInit();
+        controller->setNavigator([this](const QString &r) { routes << r; });
+    }
+    void addUser(const char *user, const char *name, const char *password, const char *type, int active)
+    {
+        Json row = {{"user_name", user}, {"name", name}, {"password", PasswordHash::hash(password).toStdString()},
+                    {"user_type", type}, {"is_active", active}};
+        db.db().insertRow("myadmin", row);
+    }
+    void signIn(const QString &user, const QString &password)
+    {
+        controller->setUserName(user);
+        controller->setPassword(password);
+        QCoro::waitFor(controller->login());
+    }
+
+    TempDatabase db;
+    RecordingDialogs dialogs;
+    std::unique_ptr<LocalLoginControllerImp> controller;
+    QStringList routes;
+};
+
+TEST_F(LocalSignIn, AdministratorLandsHomeWithTheUserWritten)
+{
+    db.store().setString("online_step", "1");
+    signIn("admin", TempDatabase::kAdminPassword);
+    EXPECT_EQ(routes, QStringList({"/localHome"}));
+    EXPECT_EQ(db.store().string("id"), "1");
+    EXPECT_EQ(db.store().string("userName"), "admin");
+    EXPECT_EQ(db.store().string("name"), QStringLiteral("مدير النظام"));
+    EXPECT_EQ(db.store().string("userType"), "admin");
+    EXPECT_EQ(db.store().string("local_step"), "2");
+    EXPECT_EQ(db.store().string("online_step"), "1");
+    EXPECT_EQ(controller->statusRequest(), StatusRequest::success);
+    EXPECT_TRUE(dialogs.snacks.empty());
+}
+
+TEST_F(LocalSignIn, WarehouseUserLandsOnTheWarehouse)
+{
+    signIn("stock1", "ware-pass");
+    EXPECT_EQ(routes, QStringList({"/localWarehouseView"}));
+    signIn("kasim", "cashier-pass");
+    EXPECT_EQ(routes.last(), "/localHome");
+}
+
+TEST_F(LocalSignIn, RefusalsLookAlikeAndWriteNothing)
+{
+    struct Case {
+        const char *why;
+        QString user, password;
+    };
+    const std::vector<Case> cases = {
+        {"unknown user", "nobody", "whatever1"},
+        {"wrong password", "kasim", "cashier-PASS"},
+        {"disabled account", "gone", "gone-pass"},
+        {"user name with a trailing blank", "kasim ", "cashier-pass"},
+    };
+    for (const Case &c : cases) {
+        dialogs.snacks.clear();
+        signIn(c.user, c.password);
+        EXPECT_EQ(writtenKeys(db.store()), QStringList()) << c.why;
+        ASSERT_EQ(dialogs.snacks.size(), 1u) << c.why;
+        EXPECT_EQ(dialogs.snacks[0].title, trKey("8"));
+        EXPECT_EQ(dialogs.snacks[0].message, trKey("9"));
+        EXPECT_EQ(controller->statusRequest(), StatusRequest::failure) << c.why;
+        EXPECT_EQ(controller->userName(), c.user);   // the fields keep what was typed
+        EXPECT_EQ(controller->password(), c.password);
+    }
+    EXPECT_TRUE(routes.isEmpty());
+}
+
+TEST_F(LocalSignIn, InvalidFieldsSendNothing)
+{
+    controller->showPassword();
+    signIn("", "1234");
+    EXPECT_EQ(controller->userNameError(), trKey("79"));
+    EXPECT_EQ(controller->passwordError(), trKey("80") + " 5");
+    EXPECT_EQ(controller->statusRequest(), StatusRequest::none);
+    signIn("kasim", QString(31, 'x'));
+    EXPECT_EQ(controller->userNameError(), std::nullopt);
+    EXPECT_EQ(controller->passwordError(), trKey("81") + " 30");
+    EXPECT_TRUE(dialogs.snacks.empty());
+    EXPECT_FALSE(controller->passwordHidden());   // stays as the user left it
+}
+
+TEST_F(LocalSignIn, DatabaseTroubleEndsTheLoading)
+{
+    db.db().execute("DROP TABLE myadmin");
+    signIn("admin", TempDatabase::kAdminPassword);
+    EXPECT_EQ(controller->statusRequest(), StatusRequest::failure);
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(writtenKeys(db.store()), QStringList());
+}
+
+TEST(LocalFirstAdministrator, PasswordIsSetOnceThenUsedToSignIn)
+{
+    TempDatabase db(TempDatabase::Admin::NotConfigured);
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    db.db();
+    LocalLoginControllerImp controller;
+    controller.onInit();
+    ASSERT_TRUE(controller.needsFirstAdministrator());
+
+    QCoro::waitFor(controller.createFirstAdministrator("abcd", "abcd"));
+    EXPECT_EQ(controller.firstAdministratorError(), trKey("80") + " 5");
+    QCoro::waitFor(controller.createFirstAdministrator("secret-1", "secret-2"));
+    EXPECT_TRUE(controller.firstAdministratorError().has_value());
+    EXPECT_EQ(db.count("myadmin"), 0);
+
+    QCoro::waitFor(controller.createFirstAdministrator("secret-1", "secret-1"));
+    EXPECT_FALSE(controller.firstAdministratorError().has_value());
+    EXPECT_FALSE(controller.needsFirstAdministrator());
+    EXPECT_EQ(db.count("myadmin"), 1);
+    EXPECT_EQ(controller.userName(), "admin");
+    const Json row = db.db().queryFirst("SELECT * FROM myadmin");
+    EXPECT_NE(row["password"], "secret-1");   // stored as a salted hash
+    EXPECT_TRUE(PasswordHash::verify("secret-1", QString::fromStdString(row["password"].get<std::string>())));
+
+    // A second setting is refused: the table is no longer empty.
+    LocalLoginData data;
+    EXPECT_EQ(data.createFirstAdministrator("other-pass")["status"], "failure");
+
+    QStringList routes;
+    controller.setNavigator([&](const QString &r) { routes << r; });
+    controller.setPassword("secret-1");
+    QCoro::waitFor(controller.login());
+    EXPECT_EQ(routes, QStringList({"/localHome"}));
+    Dialogs::install(nullptr);
+}
+
+class OnlineSignIn : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dialogs::install(&dialogs);
+        crud.setInternetCheck([this](QString) -> QCoro::Task<std::optional<bool>> { co_return online; });
+        crud.setTransferTimeout(3s);
+        AppLink::setServer(server.url("/api"));
+        controller = std::make_unique<OnlineLoginControllerImp>(&crud);
+        controller->setNavigator([this](const QString &r) { routes << r; });
+    }
+    void TearDown() override { Dialogs::install(nullptr); }
+    void replyWith(int status, const QByteArray &body)
+    {
+        LoopbackServer::Reply r;
+        r.status = status;
+        r.body = body;
+        server.reply("/api/auth/login.php", r);
+    }
+    void signIn(const QString &user = "amina", const QString &password = "pass word+1")
+    {
+        controller->setUserName(user);
+        controller->setPassword(password);
+        QCoro::waitFor(controller->login());
+    }
+
+    TestEnv env;
+    RecordingDialogs dialogs;
+    LoopbackServer server;
+    Crud crud;
+    std::optional<bool> online = true;
+    std::unique_ptr<OnlineLoginControllerImp> controller;
+    QStringList routes;
+};
+
+TEST_F(OnlineSignIn, PostsTheFormAndWritesTheServersUser)
+{
+    replyWith(200, R"({"status":"success","data":{"id":7,"user_name":"amina","name":"أمينة","user_type":"cashier","branch_id":2}})");
+    signIn(" amina", "pass word+1");
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.lastRequest().path, "/api/auth/login.php");
+    EXPECT_EQ(server.lastRequest().body, "username=+amina&password=pass+word%2B1");
+    EXPECT_EQ(env.store().string("id"), "7");
+    EXPECT_EQ(env.store().string("userName"), "amina");
+    EXPECT_EQ(env.store().string("name"), QStringLiteral("أمينة"));
+    EXPECT_EQ(env.store().string("userType"), "cashier");
+    EXPECT_EQ(env.store().string("online_step"), "2");
+    EXPECT_FALSE(env.store().contains("local_step"));
+    EXPECT_EQ(routes, QStringList({"/onlineHome"}));
+}
+
+TEST_F(OnlineSignIn, WarehouseUserWithTextIdLandsOnTheWarehouse)
+{
+    replyWith(200, R"({"status":"success","data":{"id":"12","user_name":"w","name":"W","user_type":"warehouse"}})");
+    signIn();
+    EXPECT_EQ(env.store().string("id"), "12");
+    EXPECT_EQ(routes, QStringList({"/onlineWarehouseView"}));
+}
+
+TEST_F(OnlineSignIn, RefusedOrUnusableRepliesWriteNothing)
+{
+    const std::vector<QByteArray> replies = {
+        R"({"status":"fail","message":"wrong"})",
+        R"({"status":"success"})",
+        R"({"status":"success","data":null})",
+        R"({"status":"success","data":[]})",
+        R"({"status":"success","data":{"user_name":"a","name":"A","user_type":"admin"}})",
+        R"({"status":"success","data":{"id":null,"user_name":"a","name":"A","user_type":"admin"}})",
+        R"({"status":"success","data":{"id":3,"user_name":5,"name":"A","user_type":"admin"}})",
+        R"({"status":"success","data":{"id":3,"user_name":"a","name":"A"}})",
+    };
+    for (const QByteArray &body : replies) {
+        dialogs.snacks.clear();
+        replyWith(200, body);
+        signIn();
+        EXPECT_EQ(writtenKeys(env.store()), QStringList()) << body.toStdString();
+        ASSERT_EQ(dialogs.snacks.size(), 1u) << body.toStdString();
+        EXPECT_EQ(dialogs.snacks[0].message, trKey("9"));
+        EXPECT_EQ(controller->statusRequest(), StatusRequest::failure);
+    }
+    EXPECT_TRUE(routes.isEmpty());
+}
+
+TEST_F(OnlineSignIn, NetworkFailuresShowTheOverlayStatusOnly)
+{
+    online = false;
+    signIn();
+    EXPECT_EQ(controller->statusRequest(), StatusRequest::offlineFailure);
+    EXPECT_EQ(server.requestCount(), 0);
+    controller->dismissStatus();
+    EXPECT_EQ(controller->statusRequest(), StatusRequest::none);
+
+    online = true;
+    replyWith(500, "oops");
+    signIn();
+    EXPECT_EQ(controller->statusRequest(), StatusRequest::serverFailure);
+    EXPECT_TRUE(dialogs.snacks.empty());
+    EXPECT_EQ(writtenKeys(env.store()), QStringList());
+}
+
+} // namespace
