@@ -1,0 +1,50 @@
+#include "core/class/branch_manager.h"
+
+#include "core/services/my_services.h"
+#include "data/model/branches_model.h"
+
+#include <stdexcept>
+
+namespace {
+
+SettingsStore &store()
+{
+    MyServices *services = MyServices::find();
+    if (!services)
+        throw std::logic_error("the settings service is not registered");
+    return services->store();
+}
+
+// The Arabic or English one of a record's two texts, by the services' language.
+QString inCurrentLanguage(const OptText &arabic, const OptText &english)
+{
+    const MyServices *services = MyServices::find();
+    const bool isArabic = services && services->lang() == QLatin1String("ar");
+    return (isArabic ? arabic : english).value_or(QString());
+}
+
+} // namespace
+
+bool BranchManager::hasSelectedBranch()
+{
+    return store().getString(QStringLiteral("selected_branch_id")).has_value();
+}
+
+std::optional<QString> BranchManager::getSelectedBranchId()
+{
+    return store().getString(QStringLiteral("selected_branch_id"));
+}
+
+std::optional<QString> BranchManager::getSelectedBranchName()
+{
+    return store().getString(QStringLiteral("selected_branch_name"));
+}
+
+void BranchManager::setSelectedBranch(const BranchesModel &branch)
+{
+    SettingsStore &settings = store();
+    settings.setString(QStringLiteral("selected_branch_id"), branch.id.value_or(QString()));
+    settings.setString(QStringLiteral("selected_branch_name"), inCurrentLanguage(branch.nameAr, branch.nameEn));
+    settings.setString(QStringLiteral("selected_branch_location"),
+                       inCurrentLanguage(branch.locationAr, branch.locationEn));
+}
