@@ -1,0 +1,182 @@
+#include "core/class/ui/handling_data_view.h"
+
+#include "platform/translator.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// Black at 30 % over the whole view; takes every pointer event so none reaches the
+// content underneath.
+class DimmedLayer : public QWidget {
+public:
+    explicit DimmedLayer(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_NoMousePropagation);
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 77));
+    }
+    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent *e) override { e->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *e) override { e->accept(); }
+    void mouseMoveEvent(QMouseEvent *e) override { e->accept(); }
+    void wheelEvent(QWheelEvent *e) override { e->accept(); }
+};
+
+} // namespace
+
+StatusOverlay::StatusOverlay(StatusRequest status, QWidget *content, QWidget *parent)
+    : QWidget(parent), m_status(status), m_content(content)
+{
+    if (m_content)
+        m_content->setParent(this);
+    connect(&Translator::instance(), &Translator::languageChanged, this, [this] { retranslate(); });
+}
+
+QSize StatusOverlay::sizeHint() const
+{
+    return m_content ? m_content->sizeHint() : QWidget::sizeHint();
+}
+
+QSize StatusOverlay::minimumSizeHint() const
+{
+    return m_content ? m_content->minimumSizeHint() : QWidget::minimumSizeHint();
+}
+
+void StatusOverlay::setStatusRequest(StatusRequest status)
+{
+    m_status = status;
+    rebuild();
+}
+
+void StatusOverlay::rebuild()
+{
+    if (m_layer)
+        delete m_layer.data();
+    m_layerKind = Layer::none;
+
+    const auto chosen = layerFor(m_status);
+    if (!chosen)
+        return;
+    m_layerKind = chosen->first;
+    if (m_layerKind == Layer::dimmed) {
+        auto *dim = new DimmedLayer(this);
+        m_animation = new StatusAnimation(chosen->second, kDimmedAnimationSide, dim);
+        m_layer = dim;
+    } else {
+        // The no-data block: not dimmed, top centre, scrolling when the view is short.
+        auto *scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        scroll->viewport()->setAutoFillBackground(false);
+        auto *column = new QWidget;
+        column->setAutoFillBackground(false);
+        auto *layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(10);
+        m_animation = new StatusAnimation(chosen->second, kNoDataAnimationSide, column);
+        layout->addWidget(m_animation, 0, Qt::AlignHCenter);
+        m_label = new QLabel(column);
+        m_label->setAlignment(Qt::AlignCenter);
+        m_label->setWordWrap(true);
+        QPalette palette = m_label->palette();
+        palette.setColor(QPalette::WindowText, QColor(0x9E, 0x9E, 0x9E));
+        m_label->setPalette(palette);
+        layout->addWidget(m_label);
+        layout->addStretch(1);
+        scroll->setWidget(column);
+        // setWidget() turns the background on; the content shows through around the block.
+        column->setAutoFillBackground(false);
+        m_scroll = scroll;
+        m_layer = scroll;
+        retranslate();
+    }
+    placeLayer();
+    m_layer->show();
+    m_layer->raise();
+}
+
+void StatusOverlay::placeLayer()
+{
+    if (m_content)
+        m_content->setGeometry(rect());
+    if (!m_layer)
+        return;
+    if (m_layerKind == Layer::dimmed) {
+        m_layer->setGeometry(rect());
+        m_animation->move((width() - m_animation->width()) / 2, (height() - m_animation->height()) / 2);
+        return;
+    }
+    // Only the block itself takes pointer input; the content stays usable around it.
+    QWidget *column = m_scroll->widget();
+    const int textWidth = m_label ? m_label->fontMetrics().horizontalAdvance(m_label->text()) : 0;
+    const int blockWidth = qMin(width(), qMax(textWidth, kNoDataAnimationSide) + 24);
+    const int inner = blockWidth - 2 * m_scroll->frameWidth();
+    int columnHeight = column->hasHeightForWidth() ? column->heightForWidth(inner) : column->sizeHint().height();
+    columnHeight = qMax(columnHeight, column->minimumSizeHint().height());
+    const int blockHeight = qMax(0, qMin(height() - kNoDataTop, columnHeight));
+    m_layer->setGeometry((width() - blockWidth) / 2, kNoDataTop, blockWidth, blockHeight);
+}
+
+void StatusOverlay::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeLayer();
+}
+
+void StatusOverlay::retranslate()
+{
+    if (m_label) {
+        m_label->setText(trKey("46"));
+        placeLayer();
+    }
+}
+
+HandlingDataView::HandlingDataView(StatusRequest statusRequest, QWidget *content, QWidget *parent)
+    : StatusOverlay(statusRequest, content, parent)
+{
+    rebuild();
+}
+
+std::optional<std::pair<StatusOverlay::Layer, StatusAnimation::Kind>>
+HandlingDataView::layerFor(StatusRequest status) const
+{
+    using K = StatusAnimation::Kind;
+    switch (status) {
+    case StatusRequest::loading: return std::pair(Layer::dimmed, K::loading);
+    case StatusRequest::offlineFailure: return std::pair(Layer::dimmed, K::offline);
+    case StatusRequest::serverFailure: return std::pair(Layer::dimmed, K::server);
+    case StatusRequest::failure: return std::pair(Layer::dimmed, K::noData);
+    case StatusRequest::empty: return std::pair(Layer::noDataBlock, K::noData);
+    default: return std::nullopt;
+    }
+}
+
+HandlingDataRequest::HandlingDataRequest(StatusRequest statusRequest, QWidget *content, QWidget *parent)
+    : StatusOverlay(statusRequest, content, parent)
+{
+    rebuild();
+}
+
+std::optional<std::pair<StatusOverlay::Layer, StatusAnimation::Kind>>
+HandlingDataRequest::layerFor(StatusRequest status) const
+{
+    using K = StatusAnimation::Kind;
+    switch (status) {
+    case StatusRequest::loading: return std::pair(Layer::dimmed, K::loading);
+    case StatusRequest::offlineFailure: return std::pair(Layer::dimmed, K::offline);
+    case StatusRequest::serverFailure: return std::pair(Layer::dimmed, K::server);
+    default: return std::nullopt;
+    }
+}
