@@ -1,5 +1,6 @@
 #include "core/class/branch_manager.h"
 
+#include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "data/model/branches_model.h"
 
@@ -15,12 +16,9 @@ SettingsStore &store()
     return services->store();
 }
 
-// The Arabic or English one of a record's two texts, by the services' language.
 QString inCurrentLanguage(const OptText &arabic, const OptText &english)
 {
-    const MyServices *services = MyServices::find();
-    const bool isArabic = services && services->lang() == QLatin1String("ar");
-    return (isArabic ? arabic : english).value_or(QString());
+    return translateDatabase(arabic.value_or(QString()), english.value_or(QString()));
 }
 
 } // namespace
