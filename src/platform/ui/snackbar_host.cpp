@@ -46,6 +46,16 @@ void SnackbarHost::enqueue(const QColor &background, const QString &title, const
         showNext();
 }
 
+void SnackbarHost::dismissCurrent()
+{
+    if (!m_showing)
+        return;
+    m_timer->stop();
+    m_showing = false;
+    hide();
+    showNext();
+}
+
 QString SnackbarHost::currentTitle() const
 {
     return m_showing ? m_current.title : QString();

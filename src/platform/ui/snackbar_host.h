@@ -15,6 +15,8 @@ public:
     explicit SnackbarHost(QWidget *window);
 
     void enqueue(const QColor &background, const QString &title, const QString &message);
+    // Closes the message showing now; the next waiting one follows.
+    void dismissCurrent();
     int pending() const { return m_queue.size(); }
     bool isShowing() const { return m_showing; }
     QString currentTitle() const;

@@ -1,0 +1,10 @@
+#include "widget/general/custom_local_form_main_layout.h"
+
+namespace localform {
+
+CustomLocalMainLayout::CustomLocalMainLayout(QWidget *body, FrameOptions options, QWidget *parent)
+    : MainLayoutFrame(Kind::LocalForm, body, std::move(options), parent)
+{
+}
+
+} // namespace localform

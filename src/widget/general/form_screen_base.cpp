@@ -1,0 +1,316 @@
+#include "widget/general/form_screen_base.h"
+
+#include "platform/translator.h"
+#include "widget/general/custom_button.h"
+#include "widget/general/custom_confirmation_dialog.h"
+#include "widget/general/custom_local_form_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/custom_text_form.h"
+#include "widget/general/elided_label.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// A white card with a faint border and rounded corners.
+class Card : public QWidget {
+public:
+    explicit Card(QWidget *parent = nullptr, int radius = 12, QColor border = QColor(0, 0, 0, 20))
+        : QWidget(parent), m_radius(radius), m_border(border)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+        p.fillPath(path, Qt::white);
+        p.setPen(QPen(m_border, 1));
+        p.drawPath(path);
+    }
+
+private:
+    int m_radius;
+    QColor m_border;
+};
+
+} // namespace
+
+// The status over the whole screen: dimmed and deaf to clicks while loading or after a
+// failed request, a no-data note over the top for an empty answer, nothing otherwise.
+class FormScreenBase::StatusCover : public QWidget {
+public:
+    explicit StatusCover(QWidget *parent) : QWidget(parent)
+    {
+        m_timer.setInterval(40);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_angle = (m_angle + 12) % 360;
+            update();
+        });
+        hide();
+    }
+
+    void setStatus(StatusRequest status)
+    {
+        m_status = status;
+        const bool dim = status == StatusRequest::loading || status == StatusRequest::offlineFailure
+                         || status == StatusRequest::serverFailure || status == StatusRequest::failure;
+        const bool empty = status == StatusRequest::empty;
+        setAttribute(Qt::WA_TransparentForMouseEvents, !dim);
+        setVisible(dim || empty);
+        if (status == StatusRequest::loading)
+            m_timer.start();
+        else
+            m_timer.stop();
+        setAccessibleName(empty ? trKey("46") : QString());
+        raise();
+        update();
+    }
+    bool dims() const { return isVisible() && !testAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (m_status == StatusRequest::empty) {
+            const QRect block(0, 150, width(), 200);
+            p.drawPixmap(QRect(width() / 2 - 48, block.top(), 96, 96),
+                         kit_icons::pixmap(QStringLiteral("box"), 96, QColor(0x9E, 0x9E, 0x9E)));
+            p.setPen(QColor(0x9E, 0x9E, 0x9E));
+            p.drawText(QRect(20, block.top() + 106, width() - 40, 60), Qt::AlignHCenter | Qt::TextWordWrap, trKey("46"));
+            return;
+        }
+        p.fillRect(rect(), QColor(0, 0, 0, 77));
+        const QRect box(width() / 2 - 125, height() / 2 - 125, 250, 250);
+        if (m_status == StatusRequest::loading) {
+            p.setPen(QPen(Qt::white, 8, Qt::SolidLine, Qt::RoundCap));
+            p.drawArc(box.adjusted(70, 70, -70, -70), m_angle * 16, 270 * 16);
+            return;
+        }
+        const QString icon = m_status == StatusRequest::offlineFailure ? QStringLiteral("globe")
+                             : m_status == StatusRequest::serverFailure ? QStringLiteral("cancel")
+                                                                         : QStringLiteral("box");
+        p.drawPixmap(box.adjusted(65, 65, -65, -65), kit_icons::pixmap(icon, 120, Qt::white));
+    }
+
+private:
+    StatusRequest m_status = StatusRequest::none;
+    QTimer m_timer;
+    int m_angle = 0;
+};
+
+FormScreenBase::FormScreenBase(bool online, const QString &buttonText, FormKey *formKey,
+                               const QList<QList<Cell>> &rows, std::function<void()> onSubmit,
+                               const QString &title, StatusRequest statusRequest, QWidget *additionalWidget,
+                               bool useConfirmationDialog, QWidget *parent)
+    : QWidget(parent), m_buttonKey(buttonText), m_titleKey(title), m_formKey(formKey), m_onSubmit(std::move(onSubmit)),
+      m_confirm(useConfirmationDialog), m_status(statusRequest)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_form = new FormScope(formKey);
+    auto *column = new QVBoxLayout(m_form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildMainCard(rows, additionalWidget));
+    column->addSpacing(10);
+    column->addWidget(buildActionCard());
+    column->addStretch();
+    scroll->setWidget(m_form);
+
+    FrameOptions options{true, trKey(title), {}, nullptr};
+    if (online)
+        m_frame = new CustomOnlineMainLayout(scroll, options);
+    else
+        m_frame = new localform::CustomLocalMainLayout(scroll, options);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_frame);
+    m_cover = new StatusCover(this);
+    m_cover->setStatus(m_status);
+    connect(&Translator::instance(), &Translator::languageChanged, this, [this] { retranslate(); });
+    retranslate();
+}
+
+QWidget *FormScreenBase::buildMainCard(const QList<QList<Cell>> &rows, QWidget *additionalWidget)
+{
+    auto *card = new Card;
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 20, 20, 10);
+    column->setSpacing(0);
+    for (int i = 0; i < rows.size(); ++i) {
+        column->addWidget(buildRow(rows[i], i == rows.size() - 1));
+        column->addSpacing(10);
+    }
+    if (additionalWidget) {
+        column->addSpacing(20);
+        auto *box = new Card(card, 12, QColor(0x9E, 0x9E, 0x9E));
+        auto *inner = new QVBoxLayout(box);
+        inner->setContentsMargins(1, 1, 1, 1);
+        inner->addWidget(additionalWidget);
+        column->addWidget(box);
+        column->addSpacing(10);
+    }
+    return card;
+}
+
+QWidget *FormScreenBase::buildRow(const QList<Cell> &cells, bool lastRow)
+{
+    auto *line = new QWidget;
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    bool previousIsField = false;
+    bool first = true;
+    for (int i = 0; i < cells.size(); ++i) {
+        const Cell &cell = cells[i];
+        const bool isField = cell.field.has_value();
+        QWidget *w = nullptr;
+        if (isField)
+            w = buildField(*cell.field, lastRow && i == cells.size() - 1);
+        else
+            w = cell.widget;
+        if (!w)
+            continue;   // a cell of no kind is drawn as nothing
+        // A field keeps 8 on each side facing a neighbour; other cells add nothing.
+        if (!first)
+            row->addSpacing((previousIsField ? 8 : 0) + (isField ? 8 : 0));
+        const bool grows = isField || w->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+        row->addWidget(w, grows ? 1 : 0, Qt::AlignTop);
+        previousIsField = isField;
+        first = false;
+    }
+    return line;
+}
+
+QWidget *FormScreenBase::buildField(const FormFieldSpec &spec, bool submitsOnEnter)
+{
+    auto *cell = new QWidget;
+    cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *column = new QVBoxLayout(cell);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *captionLine = new QWidget(cell);
+    auto *row = new QHBoxLayout(captionLine);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto *icon = new QLabel(captionLine);
+    icon->setPixmap(kit_icons::pixmap(spec.icon, 18, kit_style::kSlate));
+    icon->setFixedSize(18, 18);
+    row->addWidget(icon);
+    auto *caption = new ElidedLabel(QString(), captionLine);
+    caption->setFont(kit_style::font(11, QFont::DemiBold));
+    caption->setStyleSheet(QStringLiteral("color: #374151;"));
+    row->addWidget(caption, 1);
+    column->addWidget(captionLine);
+
+    TextFormOptions options;
+    options.hint = trKey(spec.hint);
+    options.label = QString();
+    options.icon = spec.icon;
+    options.controller = spec.controller;
+    options.validator = spec.validator;
+    options.isNumber = false;
+    options.readOnly = spec.readOnly;
+    options.focusNode = spec.focusNode;
+    options.nextFocusNode = spec.nextFocusNode;
+    options.maxLines = spec.maxLines;
+    options.textInputAction = submitsOnEnter ? EnterAction::Done : EnterAction::Next;
+    if (submitsOnEnter)
+        options.onSubmit = [this] { submit(); };
+    auto *field = new CustomTextForm(options, cell);
+    column->addWidget(field);
+    m_fields << FieldTexts{field, caption, spec.hint, spec.label};
+    return cell;
+}
+
+QWidget *FormScreenBase::buildActionCard()
+{
+    auto *card = new Card;
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    m_button = new QPushButton(card);
+    m_button->setMinimumHeight(56);
+    m_button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_button->setFont(kit_style::font(13, QFont::DemiBold));
+    m_button->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #3498DB; color: white; border: none; border-radius: 14px; }"
+        "QPushButton:hover { background: #2E8BCB; }"
+        "QPushButton:pressed { background: #2A7DB8; }"
+        "QPushButton:focus { border: 2px solid #1F5F8B; }"));
+    CustomButton::pressOnEnter(m_button);
+    connect(m_button, &QPushButton::clicked, this, &FormScreenBase::submit);
+    column->addWidget(m_button);
+    return card;
+}
+
+void FormScreenBase::retranslate()
+{
+    m_frame->setTitle(trKey(m_titleKey));
+    m_button->setText(trKey(m_buttonKey));
+    m_button->setAccessibleName(m_button->text());
+    for (const FieldTexts &f : m_fields) {
+        f.caption->setText(trKey(f.labelKey));
+        f.field->setHint(trKey(f.hintKey));
+        f.field->editor()->setAccessibleName(trKey(f.labelKey));
+    }
+    m_cover->update();
+}
+
+void FormScreenBase::setStatusRequest(StatusRequest status)
+{
+    m_status = status;
+    m_cover->setStatus(status);
+}
+
+QWidget *FormScreenBase::statusCover() const
+{
+    return m_cover->dims() ? m_cover : nullptr;
+}
+
+void FormScreenBase::submit()
+{
+    if (!m_formKey || !m_formKey->hasState())
+        return;
+    if (!m_formKey->validate())
+        return;
+    if (m_confirm) {
+        CustomConfirmationDialog::show(trKey("14"), trKey("15"), m_onSubmit, this);
+        return;
+    }
+    if (m_onSubmit)
+        m_onSubmit();
+}
+
+QList<CustomTextForm *> FormScreenBase::textFields() const
+{
+    QList<CustomTextForm *> out;
+    for (const FieldTexts &f : m_fields)
+        out << f.field;
+    return out;
+}
+
+void FormScreenBase::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_cover->setGeometry(rect());
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/class/status_request.h"
+#include "widget/general/form_cells.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class CustomTextForm;
+class FormScope;
+class MainLayoutFrame;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+// What the two form screens share: the rows of cells in a card, the submit button, the
+// submit routine (validate, ask when asked to, run the save) and the status overlay over
+// everything, frame included. Texts are translation keys and follow the language.
+class FormScreenBase : public QWidget {
+    Q_OBJECT
+public:
+    // One cell as the form draws it: a text field of the form's family, or a widget.
+    struct Cell {
+        std::optional<FormFieldSpec> field;
+        QWidget *widget = nullptr;
+    };
+
+    StatusRequest statusRequest() const { return m_status; }
+    void setStatusRequest(StatusRequest status);
+
+    // The submit routine, run by the button and by Enter in the last field.
+    void submit();
+
+    MainLayoutFrame *frame() const { return m_frame; }
+    FormScope *form() const { return m_form; }
+    QPushButton *submitButton() const { return m_button; }
+    QList<CustomTextForm *> textFields() const;
+    // The layer over the screen while the status dims it; nullptr otherwise.
+    QWidget *statusCover() const;
+
+protected:
+    FormScreenBase(bool online, const QString &buttonText, FormKey *formKey, const QList<QList<Cell>> &rows,
+                   std::function<void()> onSubmit, const QString &title, StatusRequest statusRequest,
+                   QWidget *additionalWidget, bool useConfirmationDialog, QWidget *parent);
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct FieldTexts {
+        CustomTextForm *field;
+        QLabel *caption;
+        QString hintKey, labelKey;
+    };
+    QWidget *buildMainCard(const QList<QList<Cell>> &rows, QWidget *additionalWidget);
+    QWidget *buildRow(const QList<Cell> &cells, bool lastRow);
+    QWidget *buildField(const FormFieldSpec &spec, bool submitsOnEnter);
+    QWidget *buildActionCard();
+    void retranslate();
+
+    QString m_buttonKey;
+    QString m_titleKey;
+    QPointer<FormKey> m_formKey;
+    std::function<void()> m_onSubmit;
+    bool m_confirm;
+    StatusRequest m_status;
+    MainLayoutFrame *m_frame = nullptr;
+    FormScope *m_form = nullptr;
+    QPushButton *m_button = nullptr;
+    QList<FieldTexts> m_fields;
+    class StatusCover;
+    StatusCover *m_cover = nullptr;
+};

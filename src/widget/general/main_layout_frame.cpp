@@ -1,0 +1,343 @@
+#include "widget/general/main_layout_frame.h"
+
+#include "core/services/my_services.h"
+#include "core/shared/top_menu_table.h"
+#include "platform/translator.h"
+#include "platform/ui/router.h"
+#include "widget/general/overlay_layer.h"
+#include "widget/general/account_controls.h"
+#include "widget/general/back_action.h"
+#include "widget/general/elided_label.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/general/menu.h"
+
+#include <QEvent>
+#include <QShowEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kRowHeight = 50;
+
+// The content card: a light diagonal gradient under a rounded, translucent white card
+// with a soft shadow; the body sits inside with 20 of padding.
+class ContentCard : public QWidget {
+public:
+    static constexpr int kMargin = 16;
+    static constexpr int kPadding = 20;
+
+    ContentCard(QWidget *body, QWidget *parent) : QWidget(parent)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(kMargin + kPadding, kMargin + kPadding, kMargin + kPadding, kMargin + kPadding);
+        layout->setSpacing(0);
+        if (body)
+            layout->addWidget(body);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient bg(0, 0, width(), height());
+        bg.setColorAt(0, QColor(0xF8, 0xF9, 0xFA));
+        bg.setColorAt(1, QColor(0xEC, 0xF1, 0xF6));
+        p.fillRect(rect(), bg);
+        const QRectF card = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+        for (int i = 8; i > 0; i -= 2) {
+            QPainterPath shadow;
+            shadow.addRoundedRect(card.adjusted(-i / 2.0, -i / 2.0 + 2, i / 2.0, i / 2.0 + 2), 12 + i / 2.0, 12 + i / 2.0);
+            p.fillPath(shadow, QColor(0, 0, 0, 4));
+        }
+        QPainterPath path;
+        path.addRoundedRect(card, 12, 12);
+        p.fillPath(path, QColor(255, 255, 255, 242));
+        p.setPen(QPen(QColor(0, 0, 0, 18), 1));
+        p.drawPath(path);
+    }
+};
+
+// The rounded square back button with its arrow in the accent blue.
+class BackButton : public QToolButton {
+public:
+    explicit BackButton(QWidget *parent) : QToolButton(parent)
+    {
+        setFixedSize(40, 40);
+        setIconSize(QSize(22, 22));
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setStyleSheet(QStringLiteral(
+            "QToolButton { background: rgba(52,152,219,0.10); border: none; border-radius: 10px; }"
+            "QToolButton:hover { background: rgba(52,152,219,0.18); }"
+            "QToolButton:focus { border: 1.5px solid #3498DB; }"));
+    }
+};
+
+// A white bar with a thin line under it.
+class BarBackground : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.fillRect(QRect(0, height() - 1, width(), 1), kit_style::kMenuLine);
+    }
+};
+
+QScrollArea *sidewaysScroller(QWidget *content, QWidget *parent)
+{
+    auto *area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    area->setFixedHeight(kRowHeight);
+    area->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:horizontal { height: 4px; background: transparent; }"
+        "QScrollBar::handle:horizontal { background: #CBD5E1; border-radius: 2px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; }"));
+    area->setWidget(content);
+    return area;
+}
+
+} // namespace
+
+MainMenuBar::MainMenuBar(bool online, QWidget *parent) : QWidget(parent), m_online(online)
+{
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_twoRows = width() < kOneRowMinWidth;
+    rebuild();
+}
+
+void MainMenuBar::refresh()
+{
+    rebuild();
+}
+
+QWidget *MainMenuBar::groupRow(const QList<MenuGroupButton *> &buttons)
+{
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(2);
+    for (auto *b : buttons)
+        row->addWidget(b);
+    row->addStretch();
+    return sidewaysScroller(content, this);
+}
+
+void MainMenuBar::rebuild()
+{
+    // Old rows go; everything is made afresh from the store and the language.
+    while (QLayoutItem *item = m_column->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        if (QLayout *l = item->layout()) {
+            while (QLayoutItem *inner = l->takeAt(0)) {
+                if (QWidget *w = inner->widget()) {
+                    w->hide();
+                    w->deleteLater();
+                }
+                delete inner;
+            }
+        }
+        delete item;
+    }
+    m_groups.clear();
+
+    MyServices *services = MyServices::find();
+    const bool admin = services && top_menu::isAdministrator(services->store());
+    for (const TopMenuGroup &g : top_menu::groups(m_online, admin)) {
+        QList<DropdownMenu> entries;
+        for (const TopMenuEntry &e : g.entries) {
+            const QString route = e.route;
+            entries << DropdownMenu{trKey(e.labelKey), e.icon, [route] { Router::instance().push(route); }};
+        }
+        m_groups << new MenuGroupButton(trKey(g.labelKey), entries);
+    }
+
+    m_user = new UserBlock(m_online);
+    m_controls = new RightControls(m_online);
+    auto *first = new QHBoxLayout;
+    first->setContentsMargins(0, 0, 0, 0);
+    first->setSpacing(0);
+    first->addWidget(m_user);
+    m_firstRowCount = m_twoRows ? int((m_groups.size() + 1) / 2) : int(m_groups.size());
+    first->addWidget(groupRow(m_groups.mid(0, m_firstRowCount)), 1);
+    first->addWidget(m_controls);
+    auto *firstRow = new QWidget(this);
+    firstRow->setFixedHeight(kRowHeight);
+    firstRow->setLayout(first);
+    m_column->addWidget(firstRow);
+    if (m_twoRows) {
+        auto *line = new QWidget(this);
+        line->setFixedHeight(1);
+        line->setStyleSheet(QStringLiteral("background: #E9ECEF;"));
+        m_column->addWidget(line);
+        auto *second = new QHBoxLayout;
+        second->setContentsMargins(0, 0, 0, 0);
+        second->setSpacing(0);
+        second->addSpacing(120);
+        second->addWidget(groupRow(m_groups.mid(m_firstRowCount)), 1);
+        second->addSpacing(100);
+        auto *secondRow = new QWidget(this);
+        secondRow->setFixedHeight(kRowHeight);
+        secondRow->setLayout(second);
+        m_column->addWidget(secondRow);
+    }
+    setFixedHeight(m_twoRows ? 2 * kRowHeight + 2 : kRowHeight + 1);
+}
+
+void MainMenuBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool twoRows = width() < kOneRowMinWidth;
+    if (twoRows != m_twoRows) {
+        m_twoRows = twoRows;
+        rebuild();
+    }
+}
+
+void MainMenuBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.fillRect(QRect(0, height() - 1, width(), 1), kit_style::kMenuLine);
+}
+
+MainLayoutFrame::MainLayoutFrame(Kind kind, QWidget *body, FrameOptions options, QWidget *parent)
+    : QWidget(parent), m_kind(kind), m_body(body), m_options(std::move(options)), m_title(m_options.title)
+{
+    if (m_kind == Kind::LocalForm) {
+        // The form frame always has its back button and never a trailing view.
+        m_options.showBackButton = true;
+        m_options.trailing = nullptr;
+    }
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_menuBar = new MainMenuBar(m_kind == Kind::Online, this);
+    column->addWidget(m_menuBar);
+    buildTitleBar();
+    column->addWidget(m_titleBar);
+    column->addWidget(new ContentCard(m_body, this), 1);
+    updateTitleBar();
+    connect(&Translator::instance(), &Translator::languageChanged, this, [this] { refresh(); });
+}
+
+void MainLayoutFrame::buildTitleBar()
+{
+    m_titleBar = new BarBackground(this);
+    m_titleBar->setFixedHeight(m_kind == Kind::Online ? 65 : 60);
+    auto *row = new QHBoxLayout(m_titleBar);
+    row->setContentsMargins(16, 0, 16, 1);
+    row->setSpacing(0);
+    if (m_options.showBackButton) {
+        m_back = new BackButton(m_titleBar);
+        connect(m_back, &QAbstractButton::clicked, this, &MainLayoutFrame::pressBack);
+        row->addWidget(m_back);
+        row->addSpacing(10);
+        updateBackIcon();
+    }
+    m_titleLabel = new ElidedLabel(QString(), m_titleBar);
+    m_titleLabel->setFont(kit_style::font(18, QFont::DemiBold));
+    m_titleLabel->setStyleSheet(QStringLiteral("color: #2C3E50;"));
+    row->addWidget(m_titleLabel, 1);
+    m_titleSpace = new QWidget(m_titleBar);
+    m_titleSpace->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    row->addWidget(m_titleSpace, 1);
+    if (m_options.trailing)
+        row->addWidget(m_options.trailing);
+}
+
+void MainLayoutFrame::setTitle(const QString &title)
+{
+    m_title = title;
+    updateTitleBar();
+}
+
+bool MainLayoutFrame::showsTitleBar() const
+{
+    return m_kind == Kind::LocalForm || !m_title.isEmpty() || m_options.showBackButton;
+}
+
+QAbstractButton *MainLayoutFrame::backButton() const
+{
+    return m_back;
+}
+
+void MainLayoutFrame::updateTitleBar()
+{
+    m_titleLabel->setText(m_title);
+    m_titleLabel->setAccessibleName(m_title);
+    m_titleLabel->setVisible(!m_title.isEmpty());
+    m_titleSpace->setVisible(m_kind != Kind::LocalForm && !m_back && !m_title.isEmpty());
+    m_titleBar->setVisible(showsTitleBar());
+    if (m_back) {
+        // No numbered text exists for it: the built-in pair.
+        const bool arabic = Translator::instance().language() == QLatin1String("ar");
+        m_back->setAccessibleName(arabic ? QStringLiteral("رجوع") : QStringLiteral("Back"));
+    }
+}
+
+void MainLayoutFrame::updateBackIcon()
+{
+    if (!m_back)
+        return;
+    // The arrow points towards the start of the reading direction.
+    m_back->setIcon(kit_icons::icon(QStringLiteral("back"), kit_style::kAccentBlue, 22, isRightToLeft()));
+}
+
+void MainLayoutFrame::refresh()
+{
+    m_menuBar->refresh();
+    updateTitleBar();
+}
+
+void MainLayoutFrame::pressBack()
+{
+    if (m_options.onBack)
+        m_options.onBack();
+    else
+        back_action::runDefault(this);
+}
+
+void MainLayoutFrame::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Another user may have signed in, or the station's branch changed, meanwhile.
+    if (!event->spontaneous())
+        m_menuBar->refresh();
+}
+
+void MainLayoutFrame::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange)
+        updateBackIcon();
+    QWidget::changeEvent(event);
+}
+
+void MainLayoutFrame::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), kit_style::kPageBackground);
+}
