@@ -10,6 +10,7 @@
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
+#include "widget/general/admin_route_guard.h"
 
 #include <QApplication>
 #include <QFont>
@@ -46,6 +47,7 @@ void MyApp::start()
     Router &router = Router::instance();
     router.setHost(m_window->pages());
     registerAppRoutes(router);
+    installAdminRouteGuard(router);
     router.clearAllAndOpen(QStringLiteral("/splash"));
     m_window->show();
 }

@@ -1,5 +1,8 @@
 #include "core/shared/admin_access.h"
 
+#include "core/class/crud.h"
+#include "core/constant/link_api.h"
+#include "core/services/sqlite_service.h"
 #include "core/shared/top_menu_table.h"
 #include "platform/console.h"
 #include "platform/settings_store.h"
@@ -26,7 +29,81 @@ bool isWarehouseRoute(const QString &route)
     return route == QLatin1String("/localWarehouseView") || route == QLatin1String("/onlineWarehouseView");
 }
 
+QString jsonText(const Json &v)
+{
+    if (v.is_string())
+        return QString::fromStdString(v.get<std::string>());
+    if (v.is_number_integer())
+        return QString::number(v.get<qint64>());
+    if (v.is_number())
+        return QString::number(v.get<double>());
+    return {};
+}
+
+// A flag the server may send as true, 1, "1" or "true".
+bool flagOf(const Json &v)
+{
+    if (v.is_boolean())
+        return v.get<bool>();
+    if (v.is_number())
+        return v.get<double>() == 1;
+    return jsonText(v).trimmed() == QLatin1String("1") || jsonText(v).trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QString> typeInReply(const RequestResult &result, const QString &userId)
+{
+    const Json *reply = replyOf(result);
+    if (!reply || !reply->is_object() || jsonText(reply->value("status", Json())) != QLatin1String("success"))
+        return std::nullopt;
+    const Json data = reply->value("data", Json());
+    if (!data.is_array())
+        return std::nullopt;
+    for (const Json &user : data) {
+        if (!user.is_object() || jsonText(user.value("id", Json())) != userId)
+            continue;
+        // An account the server marks inactive has no rights; one without the mark keeps them.
+        if (user.contains("is_active") && !user["is_active"].is_null() && !flagOf(user["is_active"]))
+            return std::nullopt;
+        const QString type = jsonText(user.value("user_type", Json()));
+        return type.isEmpty() ? std::nullopt : std::optional<QString>(type);
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+void LocalUserRecordLookup::activeUserType(const QString &userId, std::function<void(std::optional<QString>)> done)
+{
+    bool numeric = false;
+    const qint64 id = userId.toLongLong(&numeric);
+    if (!numeric) {
+        done(std::nullopt);
+        return;
+    }
+    std::optional<QString> type;
+    try {
+        const SqlRow row = SqliteService::db().queryFirst(
+            "SELECT user_type, is_active FROM myadmin WHERE id = ?", {static_cast<long long>(id)});
+        if (row.is_object() && sqlvalue::integer(row.value("is_active", Json()), 0) == 1)
+            type = sqlvalue::text(row.value("user_type", Json()));
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+    }
+    done(type);
+}
+
+void OnlineUserRecordLookup::activeUserType(const QString &userId, std::function<void(std::optional<QString>)> done)
+{
+    Crud *crud = Crud::find();
+    if (!crud) {
+        done(std::nullopt);
+        return;
+    }
+    // The request runs on; its answer arrives later on this thread.
+    crud->postData(AppLink::viewManagers(), Json::object()).then([userId, done](const RequestResult &result) {
+        done(typeInReply(result, userId));
+    });
+}
 
 AdminRouteAccess::AdminRouteAccess(SettingsStore &store, std::function<void(const QString &)> retry)
     : m_store(store), m_retry(std::move(retry))

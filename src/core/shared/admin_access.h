@@ -24,6 +24,20 @@ public:
                                 std::function<void(std::optional<QString>)> done) = 0;
 };
 
+// The Local user table: the active row of "myadmin" with that id.
+class LocalUserRecordLookup : public UserRecordLookup {
+public:
+    void activeUserType(const QString &userId, std::function<void(std::optional<QString>)> done) override;
+};
+
+// The server's user list ("/managers/viewmanagers.php"): the entry with that id, unless
+// the server marks it inactive.
+class OnlineUserRecordLookup : public UserRecordLookup {
+public:
+    void activeUserType(const QString &userId, std::function<void(std::optional<QString>)> done) override;
+    // The type of the user in a reply of the user list; nothing when absent or inactive.
+};
+
 // The router's access check for the administration screens (the routes the top menu
 // shows to administrators only). They open only when the signed-in user's own record
 // says "admin"; the warehouse screen also opens for a "warehouse" user, whose sign-in

@@ -1,0 +1,36 @@
+#include "widget/general/admin_route_guard.h"
+
+#include "core/services/my_services.h"
+#include "core/shared/admin_access.h"
+#include "platform/registry.h"
+#include "platform/ui/router.h"
+
+void installAdminRouteGuard(Router &router)
+{
+    MyServices *services = MyServices::find();
+    if (!services)
+        return;
+    Router *r = &router;
+    // A route refused while the record was read opens once the record allows it; from a
+    // sign-in screen it takes the whole stack, as the sign-in's own navigation would.
+    auto retry = [r](const QString &route) {
+        const QString current = r->currentRoute();
+        if (current == QLatin1String("/localLogin") || current == QLatin1String("/onlineLogin"))
+            r->clearAllAndOpen(route);
+        else
+            r->push(route);
+    };
+    AdminRouteAccess *access = Registry::instance().put(std::make_unique<AdminRouteAccess>(services->store(), retry));
+    access->setRetry(retry);
+    access->setLookup(QStringLiteral("local"), std::make_unique<LocalUserRecordLookup>());
+    access->setLookup(QStringLiteral("online"), std::make_unique<OnlineUserRecordLookup>());
+    router.setAccessCheck([](const QString &name) {
+        AdminRouteAccess *a = Registry::instance().find<AdminRouteAccess>();
+        return !AdminRouteAccess::isRestricted(name) || (a && a->allows(name));
+    });
+    // Each screen opened reads the signed-in user's record ahead of the menu's need.
+    QObject::connect(&router, &Router::routeChanged, access, [] {
+        if (AdminRouteAccess *a = Registry::instance().find<AdminRouteAccess>())
+            a->prefetch();
+    });
+}
