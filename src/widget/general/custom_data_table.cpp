@@ -1,0 +1,222 @@
+#include "widget/general/custom_data_table.h"
+
+#include "core/localization/locale_controller.h"
+#include "platform/registry.h"
+#include "widget/general/kit_style.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr qreal kHeaderLine = 1.5;
+constexpr int kMinRowHeight = 40;
+
+QColor themePrimary()
+{
+    if (auto *locale = Registry::instance().find<LocaleController>())
+        return locale->theme().primary;
+    return kit_style::kAccentBlue;
+}
+} // namespace
+
+CustomDataTable::CustomDataTable(const QList<QWidget *> &headers, const QList<QList<QWidget *>> &rows,
+                                 std::optional<TableTextStyle> headerTextStyle, std::optional<QColor> headerColor,
+                                 QWidget *parent)
+    : QWidget(parent), m_headerStyle(headerTextStyle), m_headerColor(headerColor)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setHeaders(headers);
+    setRows(rows);
+}
+
+void CustomDataTable::setHeaders(const QList<QWidget *> &headers)
+{
+    qDeleteAll(m_headers);
+    m_headers = headers;
+    for (QWidget *h : m_headers) {
+        h->setParent(this);
+        h->show();
+    }
+    styleHeaders();
+    measure();
+}
+
+void CustomDataTable::setRows(const QList<QList<QWidget *>> &rows)
+{
+    for (const auto &row : m_rows)
+        qDeleteAll(row);
+    m_rows = rows;
+    for (const auto &row : m_rows)
+        for (QWidget *w : row)
+            if (w) {
+                w->setParent(this);
+                w->show();
+            }
+    measure();
+}
+
+QWidget *CustomDataTable::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return nullptr;
+    return m_rows[row].value(column);
+}
+
+void CustomDataTable::styleHeaders()
+{
+    const TableTextStyle style = m_headerStyle.value_or(TableTextStyle{themePrimary(), 10, 700});
+    for (QWidget *h : m_headers) {
+        QFont f = h->font();
+        f.setPointSize(style.pointSize);
+        f.setWeight(QFont::Weight(style.weight));
+        h->setFont(f);
+        QPalette pal = h->palette();
+        pal.setColor(QPalette::WindowText, style.color);
+        pal.setColor(QPalette::Text, style.color);
+        h->setPalette(pal);
+        if (auto *label = qobject_cast<QLabel *>(h))
+            label->setAlignment(Qt::AlignCenter);
+    }
+}
+
+void CustomDataTable::measure()
+{
+    const int columns = columnCount();
+    m_natural = QList<int>(columns, 0);
+    for (int c = 0; c < columns; ++c)
+        m_natural[c] = m_headers[c]->sizeHint().width() + 2 * kCellPadding;
+    m_rowHeights.clear();
+    for (const auto &row : m_rows) {
+        int height = kMinRowHeight;
+        for (int c = 0; c < columns && c < row.size(); ++c) {
+            if (!row[c])
+                continue;
+            const QSize hint = row[c]->sizeHint();
+            m_natural[c] = qMax(m_natural[c], hint.width() + 2 * kCellPadding);
+            height = qMax(height, hint.height() + 2 * kCellPadding);
+        }
+        m_rowHeights << height;
+    }
+    updateGeometry();
+    setFixedHeight(sizeHint().height());
+    place();
+}
+
+QSize CustomDataTable::sizeHint() const
+{
+    int width = 2;
+    for (int w : m_natural)
+        width += w;
+    int height = 2 + kHeaderHeight + qCeil(kHeaderLine);
+    for (int i = 0; i < m_rowHeights.size(); ++i)
+        height += m_rowHeights[i] + (i + 1 < m_rowHeights.size() ? 1 : 0);
+    return {width, height};
+}
+
+QSize CustomDataTable::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+QRect CustomDataTable::rowRect(int row) const
+{
+    int y = 1 + kHeaderHeight + qCeil(kHeaderLine);
+    for (int i = 0; i < row && i < m_rowHeights.size(); ++i)
+        y += m_rowHeights[i] + 1;
+    return QRect(1, y, width() - 2, m_rowHeights.value(row));
+}
+
+QColor CustomDataTable::rowBackground(int row) const
+{
+    return isShaded(row) ? kit_style::kZebra : QColor(Qt::transparent);
+}
+
+void CustomDataTable::place()
+{
+    const int columns = columnCount();
+    if (columns == 0)
+        return;
+    // Spare width goes to the columns in equal parts.
+    int natural = 0;
+    for (int w : m_natural)
+        natural += w;
+    const int spare = qMax(0, width() - 2 - natural);
+    m_widths = m_natural;
+    for (int c = 0; c < columns; ++c)
+        m_widths[c] += spare / columns + (c < spare % columns ? 1 : 0);
+    const bool rtl = isRightToLeft();
+    auto columnRect = [&](int c, int top, int height) {
+        int x = 1;
+        for (int i = 0; i < c; ++i)
+            x += m_widths[i];
+        QRect r(x, top, m_widths[c], height);
+        if (rtl)
+            r.moveLeft(width() - r.right() - 1);
+        return r;
+    };
+    auto centre = [](QWidget *w, const QRect &area) {
+        const QRect inner = area.adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding);
+        QSize size = w->sizeHint().boundedTo(inner.size());
+        if (w->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag)
+            size.setWidth(inner.width());
+        QRect r(QPoint(0, 0), size);
+        r.moveCenter(inner.center());
+        w->setGeometry(r);
+    };
+    for (int c = 0; c < columns; ++c) {
+        const QRect area = columnRect(c, 1, kHeaderHeight);
+        const QRect inner = area.adjusted(kCellPadding, 0, -kCellPadding, 0);
+        m_headers[c]->setGeometry(inner);
+    }
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const QRect line = rowRect(r);
+        for (int c = 0; c < columns && c < m_rows[r].size(); ++c)
+            if (QWidget *w = m_rows[r][c])
+                centre(w, columnRect(c, line.top(), line.height()));
+    }
+}
+
+void CustomDataTable::resizeEvent(QResizeEvent *)
+{
+    place();
+}
+
+bool CustomDataTable::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange)
+        place();
+    if (event->type() == QEvent::LayoutRequest) {
+        measure();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CustomDataTable::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.setClipPath(frame);
+    QColor header = m_headerColor.value_or([] {
+        QColor c = themePrimary();
+        c.setAlphaF(0.1);
+        return c;
+    }());
+    p.fillRect(QRect(0, 0, width(), 1 + kHeaderHeight), header);
+    p.fillRect(QRectF(0, 1 + kHeaderHeight, width(), kHeaderLine), kit_style::kLine);
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const QRect line = rowRect(r);
+        if (isShaded(r))
+            p.fillRect(line, kit_style::kZebra);
+        if (r + 1 < m_rows.size())
+            p.fillRect(QRect(0, line.bottom() + 1, width(), 1), kit_style::kLine);
+    }
+    p.setClipping(false);
+    p.setPen(QPen(kit_style::kLine, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(frame);
+}
