@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -133,7 +134,9 @@ TEST_F(ScreenKitForm, SubmitValidatesThenSavesOrAsksFirst)
         submit();
         if (k.confirm) {
             EXPECT_EQ(c->saves, 0);
-            auto *dialog = window.findChild<CustomConfirmationDialog *>();
+            OverlayLayer *layer = OverlayLayer::openLayers(&window).value(0);
+            ASSERT_NE(layer, nullptr);
+            auto *dialog = qobject_cast<CustomConfirmationDialog *>(layer->card());
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(dialog->isOpen());
             QTest::keyClick(dialog, Qt::Key_Return);   // Yes is chosen from the start
