@@ -210,13 +210,17 @@ TEST_F(ScreenKitForm, LoadingDimsTheWholeScreenFrameIncluded)
     form->setStatusRequest(StatusRequest::loading);
     QWidget *cover = form->statusCover();
     ASSERT_NE(cover, nullptr);
-    EXPECT_EQ(cover->geometry(), form->rect());
+    EXPECT_EQ(QRect(cover->mapTo(form, QPoint(0, 0)), cover->size()), form->rect());
     // A click on the menu bar lands on the cover.
     const QPoint onMenu = form->frame()->menuBar()->mapTo(form, QPoint(20, 20));
-    EXPECT_EQ(form->childAt(onMenu), cover);
+    auto coverTakes = [&] {
+        QWidget *hit = form->childAt(onMenu);
+        return hit == cover || cover->isAncestorOf(hit);
+    };
+    EXPECT_TRUE(coverTakes());
     form->setStatusRequest(StatusRequest::success);
     EXPECT_EQ(form->statusCover(), nullptr);
-    EXPECT_NE(form->childAt(onMenu), cover);
+    EXPECT_FALSE(coverTakes());
 }
 
 TEST(ScreenKitTextForm, EnterRulesOfTheField)

@@ -1,8 +1,8 @@
 #include "core/shared/admin_access.h"
 
 #include "core/class/crud.h"
-#include "core/constant/link_api.h"
-#include "core/services/sqlite_service.h"
+#include "data/data_source/local/managers_data/local_managers_data.h"
+#include "data/data_source/remote/managers_data/online_managers_data.h"
 #include "core/shared/top_menu_table.h"
 #include "platform/console.h"
 #include "platform/settings_store.h"
@@ -74,18 +74,15 @@ std::optional<QString> typeInReply(const RequestResult &result, const QString &u
 
 void LocalUserRecordLookup::activeUserType(const QString &userId, std::function<void(std::optional<QString>)> done)
 {
-    bool numeric = false;
-    const qint64 id = userId.toLongLong(&numeric);
-    if (!numeric) {
-        done(std::nullopt);
-        return;
-    }
     std::optional<QString> type;
     try {
-        const SqlRow row = SqliteService::db().queryFirst(
-            "SELECT user_type, is_active FROM myadmin WHERE id = ?", {static_cast<long long>(id)});
-        if (row.is_object() && sqlvalue::integer(row.value("is_active", Json()), 0) == 1)
-            type = sqlvalue::text(row.value("user_type", Json()));
+        for (const SqlRow &row : LocalManagersData().getData()) {
+            if (sqlvalue::text(row.value("id", Json())) != userId)
+                continue;
+            if (sqlvalue::integer(row.value("is_active", Json()), 0) == 1)
+                type = sqlvalue::text(row.value("user_type", Json()));
+            break;
+        }
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
     }
@@ -100,7 +97,8 @@ void OnlineUserRecordLookup::activeUserType(const QString &userId, std::function
         return;
     }
     // The request runs on; its answer arrives later on this thread.
-    crud->postData(AppLink::viewManagers(), Json::object()).then([userId, done](const RequestResult &result) {
+    auto source = std::make_shared<OnlineManagersData>(*crud);
+    source->getData().then([source, userId, done](const RequestResult &result) {
         done(typeInReply(result, userId));
     });
 }

@@ -1,5 +1,6 @@
 #include "widget/general/account_controls.h"
 
+#include "core/class/branch_manager.h"
 #include "core/localization/locale_controller.h"
 #include "core/services/my_services.h"
 #include "core/shared/signed_in_user.h"
@@ -83,7 +84,7 @@ void UserBlock::refresh()
     QString text = stored("name");
     if (m_online) {
         // The station's branch, as it was named when it was chosen.
-        text += QStringLiteral(" (") + stored("selected_branch_name") + QStringLiteral(")");
+        text += QStringLiteral(" (") + BranchManager::getSelectedBranchName().value_or(QString()) + QStringLiteral(")");
     }
     m_name->setText(text);
     m_name->setAccessibleName(text);

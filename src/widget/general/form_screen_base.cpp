@@ -1,5 +1,6 @@
 #include "widget/general/form_screen_base.h"
 
+#include "core/class/ui/handling_data_view.h"
 #include "platform/translator.h"
 #include "widget/general/custom_button.h"
 #include "widget/general/custom_confirmation_dialog.h"
@@ -12,12 +13,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,71 +48,6 @@ private:
 
 } // namespace
 
-// The status over the whole screen: dimmed and deaf to clicks while loading or after a
-// failed request, a no-data note over the top for an empty answer, nothing otherwise.
-class FormScreenBase::StatusCover : public QWidget {
-public:
-    explicit StatusCover(QWidget *parent) : QWidget(parent)
-    {
-        m_timer.setInterval(40);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_angle = (m_angle + 12) % 360;
-            update();
-        });
-        hide();
-    }
-
-    void setStatus(StatusRequest status)
-    {
-        m_status = status;
-        const bool dim = status == StatusRequest::loading || status == StatusRequest::offlineFailure
-                         || status == StatusRequest::serverFailure || status == StatusRequest::failure;
-        const bool empty = status == StatusRequest::empty;
-        setAttribute(Qt::WA_TransparentForMouseEvents, !dim);
-        setVisible(dim || empty);
-        if (status == StatusRequest::loading)
-            m_timer.start();
-        else
-            m_timer.stop();
-        setAccessibleName(empty ? trKey("46") : QString());
-        raise();
-        update();
-    }
-    bool dims() const { return isVisible() && !testAttribute(Qt::WA_TransparentForMouseEvents); }
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (m_status == StatusRequest::empty) {
-            const QRect block(0, 150, width(), 200);
-            p.drawPixmap(QRect(width() / 2 - 48, block.top(), 96, 96),
-                         kit_icons::pixmap(QStringLiteral("box"), 96, QColor(0x9E, 0x9E, 0x9E)));
-            p.setPen(QColor(0x9E, 0x9E, 0x9E));
-            p.drawText(QRect(20, block.top() + 106, width() - 40, 60), Qt::AlignHCenter | Qt::TextWordWrap, trKey("46"));
-            return;
-        }
-        p.fillRect(rect(), QColor(0, 0, 0, 77));
-        const QRect box(width() / 2 - 125, height() / 2 - 125, 250, 250);
-        if (m_status == StatusRequest::loading) {
-            p.setPen(QPen(Qt::white, 8, Qt::SolidLine, Qt::RoundCap));
-            p.drawArc(box.adjusted(70, 70, -70, -70), m_angle * 16, 270 * 16);
-            return;
-        }
-        const QString icon = m_status == StatusRequest::offlineFailure ? QStringLiteral("globe")
-                             : m_status == StatusRequest::serverFailure ? QStringLiteral("cancel")
-                                                                         : QStringLiteral("box");
-        p.drawPixmap(box.adjusted(65, 65, -65, -65), kit_icons::pixmap(icon, 120, Qt::white));
-    }
-
-private:
-    StatusRequest m_status = StatusRequest::none;
-    QTimer m_timer;
-    int m_angle = 0;
-};
-
 FormScreenBase::FormScreenBase(bool online, const QString &buttonText, FormKey *formKey,
                                const QList<QList<Cell>> &rows, std::function<void()> onSubmit,
                                const QString &title, StatusRequest statusRequest, QWidget *additionalWidget,
@@ -141,11 +75,11 @@ FormScreenBase::FormScreenBase(bool online, const QString &buttonText, FormKey *
         m_frame = new CustomOnlineMainLayout(scroll, options);
     else
         m_frame = new localform::CustomLocalMainLayout(scroll, options);
+    // The status lies over everything, frame and menu bar included.
+    m_overlay = new HandlingDataView(m_status, m_frame);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_frame);
-    m_cover = new StatusCover(this);
-    m_cover->setStatus(m_status);
+    outer->addWidget(m_overlay);
     connect(&Translator::instance(), &Translator::languageChanged, this, [this] { retranslate(); });
     retranslate();
 }
@@ -273,18 +207,17 @@ void FormScreenBase::retranslate()
         f.field->setHint(trKey(f.hintKey));
         f.field->editor()->setAccessibleName(trKey(f.labelKey));
     }
-    m_cover->update();
 }
 
 void FormScreenBase::setStatusRequest(StatusRequest status)
 {
     m_status = status;
-    m_cover->setStatus(status);
+    m_overlay->setStatusRequest(status);
 }
 
 QWidget *FormScreenBase::statusCover() const
 {
-    return m_cover->dims() ? m_cover : nullptr;
+    return m_overlay->layer() == StatusOverlay::Layer::dimmed ? m_overlay->layerWidget() : nullptr;
 }
 
 void FormScreenBase::submit()
@@ -307,10 +240,4 @@ QList<CustomTextForm *> FormScreenBase::textFields() const
     for (const FieldTexts &f : m_fields)
         out << f.field;
     return out;
-}
-
-void FormScreenBase::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_cover->setGeometry(rect());
 }

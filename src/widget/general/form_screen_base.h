@@ -44,7 +44,6 @@ protected:
     FormScreenBase(bool online, const QString &buttonText, FormKey *formKey, const QList<QList<Cell>> &rows,
                    std::function<void()> onSubmit, const QString &title, StatusRequest statusRequest,
                    QWidget *additionalWidget, bool useConfirmationDialog, QWidget *parent);
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct FieldTexts {
@@ -68,6 +67,5 @@ private:
     FormScope *m_form = nullptr;
     QPushButton *m_button = nullptr;
     QList<FieldTexts> m_fields;
-    class StatusCover;
-    StatusCover *m_cover = nullptr;
+    class HandlingDataView *m_overlay = nullptr;
 };

@@ -1,0 +1,204 @@
+#include "core/shared/branches_mixin.h"
+
+#include "core/class/crud.h"
+#include "core/services/my_services.h"
+#include "data/data_source/remote/branches_data/online_branches_data.h"
+#include "data/data_source/remote/managers_data/online_managers_data.h"
+#include "platform/console.h"
+#include "platform/controller.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+
+namespace {
+
+QString orNull(const std::optional<QString> &text)
+{
+    return text ? *text : QStringLiteral("null");
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+bool isAbsent(const Json &value)
+{
+    return value.is_null();
+}
+
+QString errorText(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+// The reply map when the answer is one whose "status" is "success".
+const Json *successReply(const RequestResult &result)
+{
+    const Json *reply = replyOf(result);
+    if (!reply || !reply->is_object())
+        return nullptr;
+    const auto status = reply->find("status");
+    if (status == reply->end() || !status->is_string() || status->get<std::string>() != "success")
+        return nullptr;
+    return reply;
+}
+
+} // namespace
+
+BranchesMixinBase::BranchesMixinBase(Controller &owner) : m_owner(owner)
+{
+    myServices = MyServices::find();
+    if (Crud *crud = Crud::find()) {
+        branchesData = std::make_shared<OnlineBranchesData>(*crud);
+        managersData = std::make_shared<OnlineManagersData>(*crud);
+    }
+}
+
+BranchesMixinBase::~BranchesMixinBase()
+{
+    *m_alive = false;
+}
+
+bool BranchesMixinBase::canViewAllBranches() const
+{
+    return currentManager && currentManager->userType == QStringLiteral("admin");
+}
+
+QCoro::Task<void> BranchesMixinBase::ensureBranchesInitialized()
+{
+    if (branchesInitialized) {
+        console::line(QStringLiteral("ℹ️ الفروع محملة مسبقاً"));
+        console::line(QStringLiteral("   selectedBranchId: ") + orNull(selectedBranchId));
+        co_return;
+    }
+    const auto alive = m_alive;
+    console::line(QStringLiteral("🔄 بدء تحميل الفروع..."));
+    isLoadingBranches = true;
+    m_owner.update();
+    try {
+        co_await loadCurrentManager();
+        if (!*alive)
+            co_return;
+        co_await loadBranches();
+        if (!*alive)
+            co_return;
+        branchesInitialized = true;
+        console::line(QStringLiteral("✅ انتهى تحميل الفروع بنجاح"));
+        console::line(QStringLiteral("   canViewAllBranches: ") + boolText(canViewAllBranches()));
+        console::line(QStringLiteral("   selectedBranchId النهائي: ") + orNull(selectedBranchId));
+    } catch (const std::exception &e) {
+        if (!*alive)
+            co_return;
+        console::line(QStringLiteral("❌ خطأ في ensureBranchesInitialized: ") + errorText(e));
+    }
+    isLoadingBranches = false;
+    m_owner.update();
+}
+
+QCoro::Task<void> BranchesMixinBase::loadCurrentManager()
+{
+    const std::optional<QString> userId =
+        myServices ? myServices->store().getString(QStringLiteral("id")) : std::nullopt;
+    if (!userId) {
+        console::line(QStringLiteral("⚠️ لم يتم العثور على ID المستخدم"));
+        co_return;
+    }
+    const auto alive = m_alive;
+    try {
+        if (!managersData)
+            throw std::runtime_error("no server client");
+        const RequestResult result = co_await managersData->getData();
+        if (!*alive)
+            co_return;
+        const Json *reply = successReply(result);
+        if (!reply)
+            co_return;
+        const Json &data = reply->at("data");
+        if (!data.is_array())
+            throw std::runtime_error("data is not a list");
+        const Json *entry = nullptr;
+        for (const Json &user : data) {
+            if (user.is_object() && field::textFormOf(user.value("id", Json())) == *userId) {
+                entry = &user;
+                break;
+            }
+        }
+        if (!entry) {
+            console::line(QStringLiteral("⚠️ لم يتم العثور على المدير في القائمة"));
+            co_return;
+        }
+        currentManager = ManagersModel::fromJson(*entry);
+        const Json branchId = entry->value("branch_id", Json());
+        console::line(QStringLiteral("✅ المدير الحالي: ") + orNull(currentManager->name));
+        console::line(QStringLiteral("   userType: ") + orNull(currentManager->userType));
+        console::line(QStringLiteral("   branchId من DB: ") + field::textFormOf(branchId));
+        if (canViewAllBranches()) {
+            console::line(QStringLiteral("✅ مدير - سيتم تعيين selectedBranchId من أول فرع"));
+        } else if (isAbsent(branchId)) {
+            console::line(QStringLiteral("⚠️ موظف بدون فرع محدد!"));
+        } else {
+            selectedBranchId = field::textFormOf(branchId);
+            console::line(QStringLiteral("✅ موظف - تم تعيين selectedBranchId: ") + *selectedBranchId);
+        }
+    } catch (const std::exception &e) {
+        if (*alive)
+            console::line(QStringLiteral("❌ خطأ في تحميل المدير: ") + errorText(e));
+    }
+}
+
+QCoro::Task<void> BranchesMixinBase::loadBranches()
+{
+    const auto alive = m_alive;
+    try {
+        if (!branchesData)
+            throw std::runtime_error("no server client");
+        const RequestResult result = co_await branchesData->getData();
+        if (!*alive)
+            co_return;
+        const Json *reply = successReply(result);
+        if (!reply)
+            co_return;
+        const Json &data = reply->at("data");
+        if (!data.is_array())
+            throw std::runtime_error("data is not a list");
+        QList<BranchesModel> loaded;
+        for (const Json &branch : data)
+            loaded << BranchesModel::fromJson(branch);
+        branches = loaded;
+        console::line(QStringLiteral("✅ تم تحميل ") + QString::number(branches.size()) + QStringLiteral(" فرع"));
+        if (canViewAllBranches() && (!selectedBranchId || selectedBranchId->isEmpty()) && !branches.isEmpty()) {
+            selectedBranchId = branches.first().id;
+            console::line(QStringLiteral("✅ admin - تم تعيين selectedBranchId لأول فرع: ") + orNull(selectedBranchId));
+        }
+    } catch (const std::exception &e) {
+        if (*alive)
+            console::line(QStringLiteral("❌ خطأ في تحميل الفروع: ") + errorText(e));
+    }
+}
+
+void BranchesMixinBase::onBranchChanged(const std::optional<QString> &value)
+{
+    selectedBranchId = value;
+    console::line(QStringLiteral("🔄 تم تغيير الفرع إلى: ") + orNull(value));
+    m_owner.update();
+}
+
+QString BranchesMixinBase::getBranchNameForPDF(const std::optional<QString> &branchId) const
+{
+    if (!branchId || branchId->isEmpty() || *branchId == QLatin1String("all"))
+        return trKey("1349");
+    if (branches.isEmpty())
+        return *branchId;
+    const BranchesModel *found = nullptr;
+    for (const BranchesModel &b : branches)
+        if (b.id == *branchId) {
+            found = &b;
+            break;
+        }
+    if (!found || !found->id || found->id->isEmpty())
+        return *branchId;
+    const QString lang = myServices ? myServices->store().string(QStringLiteral("lang"), QStringLiteral("ar"))
+                                    : QStringLiteral("ar");
+    const std::optional<QString> name = lang == QLatin1String("ar") ? found->nameAr : found->nameEn;
+    return name ? *name : *branchId;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/model/branches_model.h"
+#include "data/model/managers_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class Controller;
+class MyServices;
+class OnlineBranchesData;
+class OnlineManagersData;
+
+// The branch state an Online controller keeps for itself: who the signed-in user is, which
+// branches exist and which branch the controller works on. Loaded once when the controller
+// starts; failures end in a console line and leave the state as it was. The station's
+// default branch in the settings plays no part here.
+class BranchesMixinBase {
+public:
+    explicit BranchesMixinBase(Controller &owner);
+    virtual ~BranchesMixinBase();
+    BranchesMixinBase(const BranchesMixinBase &) = delete;
+    BranchesMixinBase &operator=(const BranchesMixinBase &) = delete;
+
+    // A controller that has its own branch source shares it by assigning it here.
+    std::shared_ptr<OnlineBranchesData> branchesData;
+    std::shared_ptr<OnlineManagersData> managersData;
+    MyServices *myServices = nullptr;
+    QList<BranchesModel> branches;
+    std::optional<QString> selectedBranchId;
+    std::optional<ManagersModel> currentManager;
+    bool branchesInitialized = false;
+    bool isLoadingBranches = false;
+
+    // The signed-in user's own record says exactly "admin".
+    bool canViewAllBranches() const;
+
+    // The first time: the signed-in user, then the branches; later: a console line only.
+    // Never fails. Tells the screens to rebuild when the load starts and when it ends.
+    QCoro::Task<void> ensureBranchesInitialized();
+    QCoro::Task<void> loadCurrentManager();
+    QCoro::Task<void> loadBranches();
+
+    // The branch chosen on screen; tells the screens to rebuild.
+    void onBranchChanged(const std::optional<QString> &value);
+    // The branch's label on printed lists and reports.
+    QString getBranchNameForPDF(const std::optional<QString> &branchId) const;
+
+private:
+    Controller &m_owner;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// Mixed into an Online controller class (Base derives from Controller); each instance
+// keeps its own branch state. With the focus chain: FocusNodeMixin<BranchesMixin<Base>>.
+template <class Base>
+class BranchesMixin : public Base, public BranchesMixinBase {
+public:
+    template <class... Args>
+    explicit BranchesMixin(Args &&...args) : Base(std::forward<Args>(args)...), BranchesMixinBase(static_cast<Controller &>(*this))
+    {
+    }
+};
