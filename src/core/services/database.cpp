@@ -29,6 +29,16 @@ std::string quotedName(std::string_view name)
     return '"' + std::string(name) + '"';
 }
 
+std::string lowered(std::string_view name)
+{
+    std::string out(name);
+    for (char &c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
 bool isBlank(const char *text)
 {
     for (; text && *text; ++text) {
@@ -263,10 +273,43 @@ void Database::executeScript(std::string_view sql)
     }
 }
 
+bool Database::hasColumn(const std::string &table, const std::string &column, bool reread)
+{
+    auto it = m_columns.find(table);
+    if (it == m_columns.end() || reread) {
+        std::unordered_set<std::string> names;
+        for (const SqlRow &row : query("SELECT name FROM pragma_table_info(?)", {table}))
+            names.insert(lowered(row["name"].get<std::string>()));
+        // A table not created yet is looked up again next time.
+        if (names.empty()) {
+            m_columns.erase(table);
+            return false;
+        }
+        it = m_columns.insert_or_assign(table, std::move(names)).first;
+    }
+    return it->second.count(column) > 0;
+}
+
+void Database::requireColumns(std::string_view table, const Json &values)
+{
+    std::lock_guard lock(m_mutex);
+    const std::string tableKey = lowered(table);
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const std::string column = lowered(it.key());
+        // The schema may have grown since the columns were read: read them once more.
+        if (!hasColumn(tableKey, column, false) && !hasColumn(tableKey, column, true))
+            throw DatabaseError("no such column: " + std::string(table) + "." + it.key(), SQLITE_ERROR);
+    }
+}
+
 qint64 Database::insertRow(std::string_view table, const Json &values)
 {
     if (!values.is_object())
         throw DatabaseError("a record map must be an object", SQLITE_MISUSE);
+    quotedName(table);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        quotedName(it.key());
+    requireColumns(table, values);
     std::string sql = "INSERT INTO " + quotedName(table);
     SqlParams params;
     if (values.empty()) {
@@ -291,6 +334,10 @@ qint64 Database::updateRows(std::string_view table, const Json &values, std::str
 {
     if (!values.is_object() || values.empty())
         throw DatabaseError("an update needs at least one column", SQLITE_MISUSE);
+    quotedName(table);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        quotedName(it.key());
+    requireColumns(table, values);
     std::string sql = "UPDATE " + quotedName(table) + " SET ";
     SqlParams params;
     bool first = true;

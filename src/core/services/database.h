@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct sqlite3;
@@ -84,8 +85,10 @@ public:
     void executeScript(std::string_view sql);
 
     // Record maps: every key of `values` (a JSON object) is a column. Table and column
-    // names must be plain identifiers (letters, digits, underscore); anything else is
-    // refused with DatabaseError, so a map's keys can never change the statement.
+    // names must be plain identifiers (letters, digits, underscore) and every key a
+    // column of the table (PRAGMA table_info, cached per table; "rowid" and its aliases
+    // are no columns); anything else is refused with DatabaseError before the statement
+    // runs, so a map's keys can never change what it does.
     qint64 insertRow(std::string_view table, const Json &values);
     qint64 updateRows(std::string_view table, const Json &values, std::string_view where,
                       const SqlParams &whereParams = {});
@@ -104,11 +107,15 @@ private:
     void bind(sqlite3_stmt *stmt, const SqlParams &params);
     [[noreturn]] void fail(int rc);
     qint64 run(std::string_view sql, const SqlParams &params, bool wantRowId);
+    void requireColumns(std::string_view table, const Json &values);
+    bool hasColumn(const std::string &table, const std::string &column, bool reread);
 
     sqlite3 *m_db = nullptr;
     QString m_path;
     std::recursive_mutex m_mutex;
     std::unordered_map<std::string, sqlite3_stmt *> m_statements;
+    // Lower-cased column names by lower-cased table name.
+    std::unordered_map<std::string, std::unordered_set<std::string>> m_columns;
 };
 
 // An SQLite transaction on one connection: "BEGIN IMMEDIATE" when made, "COMMIT" on

@@ -13,4 +13,18 @@ public:
     Json getUnitsForItem(qint64 itemId);
     // The item row with "addons"; null when there is no such item.
     Json getAddonsForItem(qint64 itemId);
+
+    // Writes of an item with its units ([{"unit_name_ar", "unit_name_en", "unit_price"}])
+    // and add-ons ([{"addons_name_ar", "addons_name_en", "addons_price"}]), in list order;
+    // other keys of an entry are ignored, every key of the item map is an items column.
+    // Each save is one transaction.
+
+    // Answers the new item id.
+    qint64 addData(const Json &item, const Json &units, const Json &addons);
+    // Replaces the item's row (by the map's "id"), its units and its add-ons. A unit that
+    // stays (same Arabic name, else same English name as an old unit) keeps its stored
+    // quantity on hand. Answers the item id, or 0 without writing when no item has it.
+    qint64 editData(const Json &item, const Json &units, const Json &addons);
+    // Rows deleted; the units and add-ons go with the item, its stock rows stay.
+    qint64 deleteData(const SqlParam &itemId);
 };

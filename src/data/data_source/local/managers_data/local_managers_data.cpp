@@ -40,8 +40,19 @@ qint64 LocalManagersData::editData(const Json &user)
     Json values = user;
     const Json id = values.contains("id") ? values["id"] : Json(nullptr);
     values.erase("id");
+    // The edit screen leaves the password field empty when the password stays.
+    if (const auto it = values.find("password"); it != values.end() && sqlvalue::text(*it).isEmpty())
+        values.erase(it);
     hashPassword(values);
-    return SqliteService::db().updateRows("myadmin", values, "id = ?", {id});
+    Database &db = SqliteService::db();
+    if (values.empty())
+        return sqlvalue::integer(db.queryValue("SELECT COUNT(*) FROM myadmin WHERE id = ?", {id}));
+    return db.updateRows("myadmin", values, "id = ?", {id});
+}
+
+qint64 LocalManagersData::deleteData(const SqlParam &userId)
+{
+    return SqliteService::db().remove("DELETE FROM myadmin WHERE id = ?", {userId});
 }
 
 Json LocalManagersData::findSignInUser(const QString &userName, const QString &password)

@@ -16,9 +16,11 @@ public:
     qint64 addData(const Json &user);
     // Updates the row with the map's "id" using the map's other columns; a "password"
     // is stored as its salted hash (a value already in the stored hash form is kept as
-    // it is, so passing the row's own password back does not change it). Answers the
-    // number of rows changed.
+    // it is, so passing the row's own password back does not change it); an empty or
+    // null "password" keeps the stored hash. Answers the number of rows changed.
     qint64 editData(const Json &user);
+    // Rows deleted.
+    qint64 deleteData(const SqlParam &userId);
 
     // The sign-in check: the row whose user_name equals the name exactly, when it is
     // active (is_active 1) and the password matches its hash; null otherwise.

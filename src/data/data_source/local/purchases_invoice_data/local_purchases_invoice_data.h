@@ -30,4 +30,32 @@ public:
     // Throws OperationError with text 328 ("Supplier not found") when there is no such
     // supplier.
     static void updateSupplierBalance(Transaction &txn, const QString &supplierId, double amount);
+
+    // Corrections of a saved invoice within 24 hours. Each runs in one transaction (the
+    // line, the stock movement through LocalStockFunctions as the signed-in user, the
+    // unit quantity, the invoice amounts and a credit invoice's supplier balance) and
+    // writes nothing when it fails. Refusals throw OperationError with texts 324 (no
+    // line), 244 (expired or no invoice), 266 (last line), 325 (the unit holds less than
+    // the removed quantity), 326 (a unit quantity would turn negative), 328 (supplier
+    // missing) or "فشل في تحديث المخزون"; database errors throw DatabaseError.
+
+    // The line map: "invoice_id", "product_id", "product_name", "quantity", "unit_price",
+    // "total_price" (as the caller computed it), "unit" (may be missing). Answers the
+    // new line's id.
+    qint64 addInvoiceDetail(const Json &detail);
+    // New quantity and unit cost; total_price = quantity × unit cost.
+    void updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice);
+    void deleteInvoiceDetail(qint64 detailId);
+
+    // Inside the caller's transaction: total = sum of the line totals, then tax, discount
+    // and final amount by invoice_totals::compute.
+    static void _updateInvoiceTotals(Transaction &txn, qint64 invoiceId);
+    // Inside the caller's transaction: every items_units row of the item whose Arabic or
+    // English name is unitName takes the first row's quantity ± quantity; throws 326
+    // when that falls below 0.
+    static void updateItemUnitQuantity(Transaction &txn, const QString &itemId, const QString &unitName, bool increase,
+                                       double quantity);
+
+    // Item rows (see local_item_rows.h) of one category (an id as number or text).
+    SqlRows getItemsByCategory(const SqlParam &categoryId);
 };

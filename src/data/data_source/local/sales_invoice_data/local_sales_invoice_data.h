@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/database.h"
 #include "platform/json.h"
 
 #include <QString>
@@ -47,4 +48,40 @@ public:
     Json getItemsView();
     // {"status": "success", "categories": [categories rows]}.
     Json getCategories();
+
+    // Corrections of a saved invoice within 24 hours of the sale. Each runs its checks
+    // and writes in one transaction (the line, its add-ons, the stock movement through
+    // LocalStockFunctions as the signed-in user, the unit quantity, the invoice amounts
+    // and a credit customer's balance) and answers {"status": "success"|"error",
+    // "message": text}; a refusal writes nothing.
+
+    // Adds a line with its add-ons ([{"addons_name", "addons_price", "addons_quantity"}]);
+    // totalPrice as the caller computed it (invoice_totals::lineTotal). Success: text
+    // 702; errors: 244 (expired or no such invoice), 703 + the error.
+    Json addItemToInvoice(qint64 invoiceId, const QString &itemId, const QString &itemName, double quantity,
+                          double unitPrice, double addonsPrice, double totalPrice, const QString &unitName,
+                          const Json &addons = Json::array());
+    // New quantity and unit price of a line; its add-ons stay in its total. Success: 706;
+    // errors: 704 (no line), 244, 705 (the unit quantity would turn negative), the error.
+    Json updateInvoiceItem(qint64 detailId, double quantity, double unitPrice);
+    // Removes a line and gives its stock back. Success: 706; errors: 707 (no line), 244,
+    // 266 (the invoice's last line), the error.
+    Json deleteInvoiceItem(qint64 detailId);
+
+    // True when the invoice is missing or 24 whole hours or more have passed since its
+    // creation (local wall clock); a creation time that cannot be read keeps it open.
+    bool isInvoiceExpired(qint64 invoiceId);
+    static bool _isInvoiceExpired(Database &executor, qint64 invoiceId);
+    // Inside the caller's transaction: total = sum of the line totals, then tax, discount
+    // and final amount by invoice_totals::compute; a credit invoice's customer balance
+    // moves by the change of the final amount.
+    static void _updateInvoiceTotals(Transaction &txn, qint64 invoiceId);
+    // Inside the caller's transaction: the first items_units row of the item whose Arabic
+    // or English name is unitName moves by the rounded quantity, never below 0.
+    static void _updateInventory(Transaction &txn, const QString &itemId, const QString &unitName, bool increase,
+                                 double quantity);
+
+    // {"status": "success", "data": [item rows of the category]} (see local_item_rows.h),
+    // or {"status": "error", "message": text 711 + the error}.
+    Json getItemsByCategory(qint64 categoryId);
 };

@@ -2,6 +2,8 @@
 
 #include "core/services/database.h"
 
+#include <QString>
+
 // The local data source of the stock list. Reads catch nothing: a database error
 // reaches the caller as DatabaseError (or the opening error).
 class LocalStockData {
@@ -16,4 +18,11 @@ public:
     // The 50 newest stock_adjustments rows of the stock row, with the item's names and
     // barcode.
     SqlRows getAdjustmentsHistory(qint64 stockId);
+
+    // A counted quantity for one stock row, in one transaction: the row takes the new
+    // quantity, the item unit of the same name moves by the same difference (never below
+    // 0), and one stock_adjustments row logs it with the reason, notes and user (empty:
+    // none). {"status": "success"|"error", "message": text}; never throws.
+    Json updateStockQuantity(qint64 stockId, double newQuantity, const QString &reason, const QString &notes,
+                             const QString &userId);
 };

@@ -1,0 +1,217 @@
+#include "data/data_source/local/stock_data/local_stock_data.h"
+#include "data/data_source/local/warehouse_data/local_warehouse_data.h"
+#include "platform/clock.h"
+#include "support/temp_database.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(LocalWritesStock, ManualAdjustmentsMoveTheUnitByTheDifference)
+{
+    struct Row {
+        const char *what;
+        const char *stockUnit;
+        std::vector<qint64> unitQuantities;   // units named "كرتون", in row order
+        double stock, counted;
+        std::vector<qint64> unitsAfter;
+    };
+    const std::vector<Row> rows = {
+        {"down by 3", "كرتون", {10}, 10, 7, {7}},
+        {"the unit stops at 0", "كرتون", {4}, 10, 3, {0}},
+        {"up from below zero", "كرتون", {1}, -2, 5, {8}},
+        {"a stock row without unit of that name", "default", {4}, 10, 12, {4}},
+        {"only the first matching unit", "كرتون", {5, 5}, 10, 8, {3, 5}},
+        {"the same quantity again", "كرتون", {6}, 6, 6, {6}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDatabase t;
+        FixedClock clock(QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
+        Clock::install(&clock);
+        const qint64 item = t.addItem(t.addCategory(), "شاي");
+        std::vector<qint64> units;
+        for (qint64 quantity : row.unitQuantities)
+            units.push_back(t.addUnit(item, "كرتون", "Carton", 1, quantity));
+        const qint64 stock = t.addStock(item, row.stockUnit, row.stock);
+
+        const Json result = LocalStockData().updateStockQuantity(stock, row.counted, "count", "جرد", "1");
+        Clock::install(nullptr);
+        EXPECT_EQ(result, (Json{{"status", "success"}, {"message", "تم تحديث المخزون بنجاح"}}));
+        EXPECT_DOUBLE_EQ(t.stockQuantity(item, row.stockUnit), row.counted);
+        for (std::size_t i = 0; i < units.size(); ++i)
+            EXPECT_EQ(t.unitQuantity(units[i]), row.unitsAfter[i]);
+        const SqlRow log = t.db().queryFirst("SELECT * FROM stock_adjustments");
+        EXPECT_EQ(log["stock_id"], stock);
+        EXPECT_DOUBLE_EQ(log["old_quantity"].get<double>(), row.stock);
+        EXPECT_DOUBLE_EQ(log["new_quantity"].get<double>(), row.counted);
+        EXPECT_DOUBLE_EQ(log["difference"].get<double>(), row.counted - row.stock);
+        EXPECT_EQ(log["reason"], "count");
+        EXPECT_EQ(log["notes"], "جرد");
+        EXPECT_EQ(log["user_id"], 1);
+        EXPECT_EQ(log["created_at"], "2024-06-01T10:00:00.000");
+        EXPECT_EQ(t.db().queryValue("SELECT last_updated FROM stock WHERE id = ?", {stock}), "2024-06-01T10:00:00.000");
+    }
+
+    TempDatabase t;
+    EXPECT_EQ(LocalStockData().updateStockQuantity(42, 1, "count", "", ""),
+              (Json{{"status", "error"}, {"message", "Exception: عنصر المخزون غير موجود"}}));
+    const qint64 stock = t.addStock(t.addItem(t.addCategory(), "شاي"), "default", 3);
+    EXPECT_EQ(LocalStockData().updateStockQuantity(stock, 1, "count", "", "")["status"], "success");
+    EXPECT_TRUE(t.db().queryValue("SELECT user_id FROM stock_adjustments").is_null());
+}
+
+namespace {
+
+struct Warehouse {
+    TempDatabase t;
+    LocalWarehouseData data;
+    qint64 category = 0;
+
+    Warehouse()
+    {
+        EXPECT_EQ(data.addCategory({{"name_ar", "مواد"}, {"name_en", "Materials"}, {"prefix", "MAT"}, {"color", "#FF0000"},
+                                    {"icon", "build"}, {"is_active", 1}})["status"],
+                  "success");
+        category = sqlvalue::integer(t.db().queryValue("SELECT id FROM warehouse_categories WHERE prefix = 'MAT'"));
+    }
+
+    std::string addItem(const char *name = "مسمار")
+    {
+        const Json result = data.addItem({{"name_ar", name}, {"name_en", "Nail"}, {"category_id", category}});
+        EXPECT_EQ(result["status"], "success");
+        return result.value("code", "");
+    }
+
+    qint64 idOf(const std::string &code)
+    {
+        return sqlvalue::integer(t.db().queryValue("SELECT id FROM warehouse_items WHERE code = ?", {code}));
+    }
+
+    double stockOf(qint64 id)
+    {
+        return sqlvalue::number(t.db().queryValue("SELECT current_stock FROM warehouse_items WHERE id = ?", {id}));
+    }
+
+    Json voucher(const char *type, const char *number, const Json &lines)
+    {
+        return data.addTransaction({{"type", type}, {"invoice_number", number}, {"date", "2024-06-01T10:00:00.000"},
+                                    {"items", json::dump(lines).toStdString()}, {"notes", ""}});
+    }
+};
+
+Json line(qint64 itemId, const char *quantity)
+{
+    return Json{{"item_id", std::to_string(itemId)}, {"item_code", "MAT"}, {"item_name_ar", "مسمار"},
+                {"item_name_en", "Nail"}, {"quantity", quantity}};
+}
+
+} // namespace
+
+TEST(LocalWritesStock, WarehouseCategoriesAndItemCodes)
+{
+    Warehouse w;
+    EXPECT_EQ(w.data.addCategory({{"name_ar", "أدوات"}, {"name_en", "Tools"}, {"prefix", "MAT"}, {"is_active", 1}}),
+              (Json{{"status", "failure"}, {"message", "البادئة مستخدمة مسبقاً"}}));
+    EXPECT_EQ(w.data.addCategory({{"name_ar", "أدوات"}, {"name_en", "Tools"}, {"prefix", "TOL"}, {"is_active", 1}}),
+              (Json{{"status", "success"}, {"message", "تم إضافة الفئة بنجاح"}}));
+    EXPECT_EQ(w.t.db().queryValue("SELECT group_concat(sort_order) FROM warehouse_categories"), "1,2");
+
+    std::vector<std::string> codes;
+    for (int i = 0; i < 7; ++i)
+        codes.push_back(w.addItem());
+    EXPECT_EQ(codes.front(), "MAT-0001");
+    EXPECT_EQ(codes.back(), "MAT-0007");
+    EXPECT_EQ(w.data.deleteItem(QString::number(w.idOf("MAT-0003"))), (Json{{"status", "success"}}));
+    EXPECT_EQ(w.addItem(), "MAT-0008");
+    EXPECT_EQ(w.data.deleteItem(w.idOf("MAT-0008")), (Json{{"status", "success"}}));
+    EXPECT_EQ(w.addItem(), "MAT-0008");
+
+    // Past 9999 the numbers keep counting as numbers.
+    w.t.db().execute("INSERT INTO warehouse_items (code, name_ar, name_en, category_id) VALUES ('MAT-9999', 'x', 'x', ?)",
+                     {w.category});
+    EXPECT_EQ(w.addItem(), "MAT-10000");
+    EXPECT_EQ(w.addItem(), "MAT-10001");
+    EXPECT_EQ(w.data.addItem({{"name_ar", "x"}, {"name_en", "x"}, {"category_id", 99}}),
+              (Json{{"status", "failure"}, {"message", "الفئة غير موجودة"}}));
+
+    const qint64 id = w.idOf("MAT-0001");
+    EXPECT_EQ(w.data.updateItem({{"id", id}, {"name_ar", "برغي"}, {"name_en", "Screw"}, {"category_id", w.category}}),
+              (Json{{"status", "success"}}));
+    EXPECT_EQ(w.t.db().queryValue("SELECT code FROM warehouse_items WHERE id = ?", {id}), "MAT-0001");
+    EXPECT_EQ(w.data.updateItem({{"id", 999}, {"name_ar", "x"}}), (Json{{"status", "failure"}}));
+    EXPECT_EQ(w.data.deleteItem("999"), (Json{{"status", "failure"}}));
+}
+
+TEST(LocalWritesStock, WarehouseVouchersAreCheckedWholeAndWrittenWhole)
+{
+    Warehouse w;
+    const qint64 nails = w.idOf(w.addItem());
+    const qint64 screws = w.idOf(w.addItem("برغي"));
+    ASSERT_EQ(w.voucher("in", "IN-0001", Json::array({line(nails, "5"), line(screws, "2.5")}))["status"], "success");
+    EXPECT_DOUBLE_EQ(w.stockOf(nails), 5);
+    EXPECT_DOUBLE_EQ(w.stockOf(screws), 2.5);
+
+    // Two lines of 3 nails each ask 6 of the 5 in stock: refused, nothing written.
+    const Json overdrawn = w.voucher("out", "OUT-0001", Json::array({line(nails, "3"), line(screws, "1"), line(nails, "3")}));
+    EXPECT_EQ(overdrawn, (Json{{"status", "failure"},
+                               {"message", "كمية غير كافية للصنف:\nالكود: MAT-0001\nالاسم: مسمار\n"
+                                           "الكمية المتاحة: 5.0\nالكمية المطلوبة: 6.0"}}));
+    EXPECT_EQ(w.t.count("warehouse_transactions"), 1);
+    EXPECT_DOUBLE_EQ(w.stockOf(nails), 5);
+    EXPECT_DOUBLE_EQ(w.stockOf(screws), 2.5);
+
+    struct Refusal {
+        const char *what;
+        const char *type;
+        const char *number;
+        Json lines;
+        const char *message;   // nullptr: raised as an error
+    };
+    const std::vector<Refusal> refusals = {
+        {"a number in use, before the lines are read", "in", "IN-0001", Json::array({line(nails, "x")}),
+         "رقم الفاتورة موجود مسبقاً"},
+        {"an unknown item", "out", "OUT-0002", Json::array({line(nails, "1"), line(999, "1")}), "الصنف غير موجود"},
+        {"an in line that is no number", "in", "IN-0002", Json::array({line(nails, "2"), line(screws, "two")}), nullptr},
+        {"an out line that is no number", "out", "OUT-0003", Json::array({line(nails, "1"), line(screws, "")}), nullptr},
+    };
+    for (const Refusal &r : refusals) {
+        SCOPED_TRACE(r.what);
+        if (r.message)
+            EXPECT_EQ(w.voucher(r.type, r.number, r.lines), (Json{{"status", "failure"}, {"message", r.message}}));
+        else
+            EXPECT_THROW(w.voucher(r.type, r.number, r.lines), std::exception);
+        EXPECT_EQ(w.t.count("warehouse_transactions"), 1);
+        EXPECT_DOUBLE_EQ(w.stockOf(nails), 5);
+        EXPECT_DOUBLE_EQ(w.stockOf(screws), 2.5);
+    }
+    EXPECT_THROW(w.data.addTransaction({{"type", "in"}, {"invoice_number", "IN-0009"}, {"date", ""}, {"items", "{}"}}),
+                 std::exception);
+
+    // Exactly the stock passes, over two lines.
+    ASSERT_EQ(w.voucher("out", "OUT-0004", Json::array({line(nails, "2"), line(nails, "3")})),
+              (Json{{"status", "success"}, {"message", "تم حفظ الفاتورة وتحديث المخزون بنجاح"}}));
+    EXPECT_DOUBLE_EQ(w.stockOf(nails), 0);
+    const SqlRow saved = w.t.db().queryFirst("SELECT * FROM warehouse_transactions WHERE invoice_number = 'OUT-0004'");
+    EXPECT_EQ(json::parse(QString::fromStdString(saved["items"].get<std::string>())).size(), 2u);
+    EXPECT_FALSE(saved["created_at"].get<std::string>().empty());
+
+    // Deleting the out voucher gives the nails back; deleting the in voucher takes them
+    // away again, below zero for the screws after one is issued.
+    ASSERT_EQ(w.voucher("out", "OUT-0005", Json::array({line(screws, "1")}))["status"], "success");
+    EXPECT_EQ(w.data.deleteTransaction(saved["id"].get<qint64>()), (Json{{"status", "success"}}));
+    EXPECT_DOUBLE_EQ(w.stockOf(nails), 5);
+    EXPECT_EQ(w.data.deleteTransaction("1"), (Json{{"status", "success"}}));
+    EXPECT_DOUBLE_EQ(w.stockOf(nails), 0);
+    EXPECT_DOUBLE_EQ(w.stockOf(screws), -1);
+    EXPECT_EQ(w.data.deleteTransaction("1"), (Json{{"status", "failure"}, {"message", "المعاملة غير موجودة"}}));
+
+    // A stored voucher whose lines cannot be read is not removed half-way.
+    w.t.db().execute("UPDATE warehouse_transactions SET items = ? WHERE invoice_number = 'OUT-0005'",
+                     {json::dump(Json::array({line(nails, "1"), line(screws, "?")}))});
+    const qint64 last = sqlvalue::integer(w.t.db().queryValue("SELECT id FROM warehouse_transactions"));
+    EXPECT_THROW(w.data.deleteTransaction(last), std::exception);
+    EXPECT_EQ(w.t.count("warehouse_transactions"), 1);
+    EXPECT_DOUBLE_EQ(w.stockOf(nails), 0);
+}
