@@ -460,8 +460,11 @@ void ChooseModePage::showCountrySelector()
             icon->setPixmap(pm);
         }
         auto *names = new QVBoxLayout;
-        auto *name = boldLabel(sheetText(country.countryNameAr, country.countryNameEn), row);
-        auto *currency = new QLabel(country.currencySymbol + QLatin1Char(' ')
+        // A mark of the sheet's direction first, so that a line starting with an Arabic
+        // sign still reads in the sheet's language.
+        const QString mark = arabic ? QStringLiteral("\u200F") : QStringLiteral("\u200E");
+        auto *name = boldLabel(mark + sheetText(country.countryNameAr, country.countryNameEn), row);
+        auto *currency = new QLabel(mark + country.currencySymbol + QLatin1Char(' ')
                                         + sheetText(country.currencyNameAr, country.currencyNameEn), row);
         currency->setStyleSheet(QStringLiteral("color:#7F8C8D;"));
         names->addWidget(name);
@@ -473,7 +476,7 @@ void ChooseModePage::showCountrySelector()
         line->addWidget(code);
         for (QLabel *l : {icon, name, currency, code})
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->setAccessibleName(name->text() + QStringLiteral(" — ") + currency->text());
+        row->setAccessibleName(sheetText(country.countryNameAr, country.countryNameEn));
         connect(row, &QPushButton::clicked, this, [this, sheet, country, arabic] {
             saveSelectedCountry(country);
             sheet->accept();

@@ -1,6 +1,7 @@
 #include "screen/splash_screen/splash_screen.h"
 
 #include "controller/splash_controller.h"
+#include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "screen/splash_screen/splash_painters.h"
 
@@ -227,12 +228,14 @@ void SplashScreen::paintEvent(QPaintEvent *)
     p.setOpacity(tag);
     const QString tagline = SplashController::translate(QStringLiteral("نظام محاسبة احترافي"),
                                                         QStringLiteral("Professional Accounting System"));
-    p.setFont(splashFont(15, 500, 1));
+    // Letter spacing would tear joined Arabic letters apart.
+    const bool arabic = Translator::instance().language() == QLatin1String("ar");
+    p.setFont(splashFont(15, 500, arabic ? 0 : 1));
     const double tagWidth = p.fontMetrics().horizontalAdvance(tagline) + 60;
     const QRectF tagRect(cx - tagWidth / 2, y, tagWidth, 40);
     paintPill(p, tagRect, 0.10, 0.20, 20);
     p.setPen(white(0.9));
-    p.drawText(tagRect.adjusted(30, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, tagline);
+    p.drawText(tagRect.adjusted(34, 0, -14, 0), Qt::AlignCenter, tagline);
     // A rising-trend mark before the text.
     p.setPen(QPen(white(0.9), 2));
     const QPointF o = tagRect.topLeft() + QPointF(12, 26);
@@ -246,7 +249,7 @@ void SplashScreen::paintEvent(QPaintEvent *)
     const double m = std::clamp(m_messageIn->currentValue().toDouble(), 0.0, 1.0);
     p.save();
     p.setOpacity(m_messageIn->state() == QAbstractAnimation::Running ? m : 1.0);
-    p.setFont(splashFont(14, 500, 0.5));
+    p.setFont(splashFont(14, 500, arabic ? 0 : 0.5));
     const double msgWidth = p.fontMetrics().horizontalAdvance(m_message) + 64;
     const double slide = (m_messageIn->state() == QAbstractAnimation::Running ? (1 - m) * 0.3 * 40 : 0);
     const QRectF msgRect(cx - msgWidth / 2, y + slide, msgWidth, 40);

@@ -6,6 +6,7 @@
 #include "widget/auth/custom_text_form_auth.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -40,6 +41,41 @@ QIcon eyeIcon(bool crossed)
     if (crossed)
         p.drawLine(QPointF(3, 17), QPointF(17, 3));
     return QIcon(pm);
+}
+
+QIcon personIcon()
+{
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x7F, 0x8C, 0x8D));
+    p.drawEllipse(QPointF(10, 6.5), 3.8, 3.8);
+    QPainterPath body;
+    body.moveTo(3, 18);
+    body.cubicTo(3, 11, 17, 11, 17, 18);
+    body.closeSubpath();
+    p.drawPath(body);
+    return QIcon(pm);
+}
+
+// A door with an arrow going in, drawn towards the reading direction's end.
+QPixmap loginPixmap(bool rightToLeft)
+{
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (rightToLeft) {
+        p.translate(20, 0);
+        p.scale(-1, 1);
+    }
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(11, 3), QPointF(17, 3), QPointF(17, 17), QPointF(11, 17)}));
+    p.drawLine(QPointF(3, 10), QPointF(13, 10));
+    p.drawPolyline(QPolygonF({QPointF(9, 6), QPointF(13, 10), QPointF(9, 14)}));
+    return pm;
 }
 
 // Dims the card while a request runs or after it could not reach the server; a click
@@ -102,7 +138,19 @@ AuthLoginScreen::AuthLoginScreen(QWidget *parent) : Page(parent)
     m_password = new CustomTextFormAuth(m_form);
     m_login = new QPushButton(m_form);
     m_login->setMinimumHeight(44);
-    m_login->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    // Icon and text as children: a styled button mislays its own icon right to left.
+    auto *loginRow = new QHBoxLayout(m_login);
+    loginRow->setContentsMargins(0, 0, 0, 0);
+    m_loginIcon = new QLabel(m_login);
+    m_loginText = new QLabel(m_login);
+    m_loginText->setStyleSheet(QStringLiteral("color:white;font-weight:bold;background:transparent;"));
+    m_loginIcon->setStyleSheet(QStringLiteral("background:transparent;"));
+    for (QLabel *l : {m_loginIcon, m_loginText})
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    loginRow->addStretch(1);
+    loginRow->addWidget(m_loginIcon);
+    loginRow->addWidget(m_loginText);
+    loginRow->addStretch(1);
     m_login->setStyleSheet(QStringLiteral("QPushButton{background:#3498DB;color:white;border-radius:10px;font-weight:bold;}"
                                           "QPushButton:hover,QPushButton:focus{background:#2980B9;}"));
     form->addWidget(m_userName);
@@ -123,8 +171,11 @@ AuthLoginScreen::AuthLoginScreen(QWidget *parent) : Page(parent)
     m_overlayText = new QLabel(m_overlay);
     m_overlayText->setAlignment(Qt::AlignCenter);
     m_overlayText->setWordWrap(true);
-    m_overlayText->setStyleSheet(QStringLiteral("background:transparent;color:white;font-size:16px;font-weight:bold;"));
-    ol->addWidget(m_overlayText);
+    m_overlayText->setStyleSheet(QStringLiteral("background:rgba(0,0,0,170);color:white;font-size:16px;font-weight:bold;"
+                                                "border-radius:12px;padding:16px;"));
+    ol->addStretch(1);
+    ol->addWidget(m_overlayText, 0, Qt::AlignHCenter);
+    ol->addStretch(1);
     m_overlay->hide();
 }
 
@@ -137,7 +188,7 @@ void AuthLoginScreen::attach(LoginControllerBase *controller)
     connect(m_userName->field(), &QLineEdit::returnPressed, this, [this] { m_password->field()->setFocus(); });
     connect(m_password->field(), &QLineEdit::returnPressed, this, &AuthLoginScreen::runLogin);
     connect(m_login, &QPushButton::clicked, this, &AuthLoginScreen::runLogin);
-    m_userName->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    m_userName->setIcon(personIcon());
     m_password->setIcon(eyeIcon(false), QString(), [this] { m_controller->showPassword(); });
     m_userName->field()->setText(controller->userName());
     retranslate();
@@ -155,7 +206,9 @@ void AuthLoginScreen::retranslate()
     m_heading->setText(trKey("384"));
     m_userName->setTexts(trKey("4"), trKey("3"));
     m_password->setTexts(trKey("6"), trKey("5"));
-    m_login->setText(trKey("7"));
+    m_loginText->setText(trKey("7"));
+    m_login->setAccessibleName(trKey("7"));
+    m_loginIcon->setPixmap(loginPixmap(Translator::instance().isRightToLeft()));
     m_secure->setText(QStringLiteral("🛡 ") + trKey("385"));
     if (m_controller)
         follow();
@@ -211,7 +264,9 @@ void AuthLoginScreen::place()
     // At most 400 wide in a window wider than 800, else the width less 20 a side; at
     // most 90% of the height, scrolling inside.
     const int w = width() > 800 ? 400 : qMax(0, width() - 40);
-    const int h = qMin(height() * 9 / 10, m_card->sizeHint().height());
+    const int inner = w - 2 * m_scroll->frameWidth();
+    const int needed = m_card->hasHeightForWidth() ? m_card->heightForWidth(inner) : m_card->sizeHint().height();
+    const int h = qMin(height() * 9 / 10, needed + 2 * m_scroll->frameWidth());
     m_scroll->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
     m_overlay->setGeometry(m_scroll->geometry());
     m_overlay->raise();

@@ -47,6 +47,8 @@ private:
     CustomTextFormAuth *m_userName = nullptr;
     CustomTextFormAuth *m_password = nullptr;
     QPushButton *m_login = nullptr;
+    QLabel *m_loginIcon = nullptr;
+    QLabel *m_loginText = nullptr;
     QLabel *m_secure = nullptr;
     QWidget *m_overlay = nullptr;
     QLabel *m_overlayText = nullptr;
