@@ -1,6 +1,7 @@
 #include "app/my_app.h"
 
 #include "bindings/initial_bindings.h"
+#include "core/functions/ui/qt_file_chooser.h"
 #include "core/functions/window_close.h"
 #include "core/localization/locale_controller.h"
 #include "core/localization/my_translation.h"
@@ -21,6 +22,8 @@ MyApp::~MyApp()
 {
     if (Dialogs::current() == m_dialogs.get())
         Dialogs::install(nullptr);
+    if (m_fileChooser)
+        FileChooser::install(nullptr);
 }
 
 void MyApp::start()
@@ -37,6 +40,8 @@ void MyApp::start()
     connect(m_window.get(), &MainWindow::closeRequested, this, &MyApp::onWindowClose);
     m_dialogs = std::make_unique<QtDialogs>(m_window.get(), m_window->snackbars());
     Dialogs::install(m_dialogs.get());
+    m_fileChooser = std::make_unique<QtFileChooser>(m_window.get());
+    FileChooser::install(m_fileChooser.get());
 
     MyTranslation::install();
     connect(&Translator::instance(), &Translator::languageChanged, this, &MyApp::applyLocale);

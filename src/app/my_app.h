@@ -6,6 +6,7 @@
 
 class MainWindow;
 class QtDialogs;
+class QtFileChooser;
 
 // The root of the main window: page list, translations, locale, theme and the close
 // confirmation.
@@ -27,4 +28,5 @@ private:
 
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<QtDialogs> m_dialogs;
+    std::unique_ptr<QtFileChooser> m_fileChooser;
 };
