@@ -215,7 +215,12 @@ TEST_F(Walk, OnlineModeSignsInAgainstTheServer)
     EXPECT_EQ(Router::instance().stackNames(), QStringList({"/onlineHome"}));
     EXPECT_EQ(db.store().string("id"), "4");
     EXPECT_EQ(db.store().string("online_step"), "2");
-    EXPECT_EQ(server.lastRequest().body, "username=amina&password=amina-pass");
+    // Other requests may follow the sign-in (the administrator check reads the user list).
+    QByteArray loginBody;
+    for (const auto &r : server.requests())
+        if (r.path == "/api/auth/login.php")
+            loginBody = r.body;
+    EXPECT_EQ(loginBody, "username=amina&password=amina-pass");
     shot(app.window(), "23_online_home_ar");
 
     // Signed out: "/online" opens the sign-in; a failed reach shows the overlay.
