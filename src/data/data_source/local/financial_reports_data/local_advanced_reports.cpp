@@ -1,0 +1,533 @@
+// Cash flow, inventory valuation, top-selling items, customers, suppliers, returns and
+// tax reports of LocalFinancialReportsData.
+#include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
+
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/financial_reports_data/report_query_support.h"
+#include "platform/clock.h"
+
+#include <string>
+
+using namespace report_query;
+
+namespace {
+
+Json success(Json data)
+{
+    return Json{{"status", "success"}, {"data", std::move(data)}};
+}
+
+Json failure(const char *prefix, const std::exception &e)
+{
+    return Json{{"status", "failure"}, {"message", std::string(prefix) + e.what()}};
+}
+
+Json periodMap(const QString &from, const QString &to)
+{
+    return Json{{"from_date", from.toStdString()}, {"to_date", to.toStdString()}};
+}
+
+Json flow(const char *type, const char *description, double amount)
+{
+    return Json{{"flow_type", type}, {"description", description}, {"amount", amount}};
+}
+
+double sumOf(const Json &rowList, const char *column)
+{
+    double total = 0;
+    for (const Json &row : rowList)
+        total += number(row.value(column, Json()));
+    return total;
+}
+
+} // namespace
+
+Json LocalFinancialReportsData::getCashFlowReport(const QString &startDate, const QString &endDate)
+{
+    Database &db = SqliteService::db();
+    try {
+        const SqlParams period{startDate, endDate};
+        const auto amount = [&db, &period](const std::string &sql) {
+            return number(firstRow(db, sql, period).value("amount", Json()));
+        };
+        const double cashSales = amount(
+            "SELECT COALESCE(SUM(final_amount), 0) AS amount FROM sales_invoices "
+            "WHERE DATE(created_at) BETWEEN ? AND ? AND selected_network_or_cash_payment = 'cash_payment'");
+        const double customerPayments = amount(
+            "SELECT COALESCE(SUM(paid_amount), 0) AS amount FROM customers_payments WHERE DATE(payment_date) BETWEEN ? AND ?");
+        const double cashPurchases = amount(
+            "SELECT COALESCE(SUM(final_amount), 0) AS amount FROM purchases_invoices "
+            "WHERE DATE(created_at) BETWEEN ? AND ? AND selected_payment_method = 'cash'");
+        const double supplierPayments = amount(
+            "SELECT COALESCE(SUM(paid_amount), 0) AS amount FROM supplier_payments WHERE DATE(payment_date) BETWEEN ? AND ?");
+        const double expenses = amount(
+            "SELECT COALESCE(SUM(CAST(expense_amount AS REAL)), 0) AS amount FROM expenses WHERE expense_date BETWEEN ? AND ?");
+        const double salaries = amount(
+            "SELECT COALESCE(SUM(payment_amount), 0) AS amount FROM employee_salary_payment_history "
+            "WHERE DATE(payment_date) BETWEEN ? AND ?");
+        const double cashReturns = amount(
+            "SELECT COALESCE(SUM(final_return_amount), 0) AS amount FROM returns_sales_invoices "
+            "WHERE DATE(created_at) BETWEEN ? AND ? AND refund_method = 'نقدي'");
+        // The latest shift begun on an earlier day; none gives 0.
+        const double openingBalance = number(firstRow(db,
+            "SELECT COALESCE(opening_balance, 0) AS opening_balance FROM cashier_closures "
+            "WHERE DATE(shift_start_date) < ? ORDER BY shift_start_date DESC LIMIT 1",
+            {startDate}).value("opening_balance", Json()));
+
+        const double inflows = cashSales + customerPayments - cashReturns;
+        const double outflows = cashPurchases + supplierPayments + expenses + salaries;
+        const double net = inflows - outflows;
+
+        Json data = Json::object();
+        data["period"] = periodMap(startDate, endDate);
+        data["cash_inflows"] = Json::array({flow("sales", "النقد من المبيعات", cashSales),
+                                            flow("customer_payments", "مدفوعات العملاء", customerPayments)});
+        data["cash_outflows"] = Json::array({flow("purchases", "النقد للمشتريات", cashPurchases),
+                                             flow("supplier_payments", "مدفوعات الموردين", supplierPayments),
+                                             flow("expenses", "المصروفات", expenses),
+                                             flow("salaries", "الرواتب", salaries)});
+        data["total_inflows"] = inflows;
+        data["total_outflows"] = outflows;
+        data["net_cash_flow"] = net;
+        data["opening_balance"] = openingBalance;
+        data["closing_balance"] = openingBalance + net;
+        data["cash_returns"] = cashReturns;
+        return success(std::move(data));
+    } catch (const std::exception &e) {
+        return failure("خطأ في استرداد تقرير التدفق النقدي: ", e);
+    }
+}
+
+Json LocalFinancialReportsData::getInventoryValuationReport()
+{
+    Database &db = SqliteService::db();
+    try {
+        const Json units = rows(db,
+            "SELECT i.id, i.name_ar AS product_name, i.barcode, c.name_ar AS category_name, iu.unit_name_ar, "
+            "iu.quantity AS current_quantity, iu.unit_price AS unit_cost, iu.quantity * iu.unit_price AS total_value "
+            "FROM items i LEFT JOIN items_units iu ON iu.items_id = i.id LEFT JOIN categories c ON c.id = i.categories_id "
+            "WHERE iu.quantity > 0 ORDER BY total_value DESC");
+        const Json addons = rows(db,
+            "SELECT ia.id, i.name_ar AS product_name, ia.addons_name_ar AS addon_name, ia.quantity AS current_quantity, "
+            "ia.addons_price AS unit_cost, ia.quantity * ia.addons_price AS total_value "
+            "FROM items_addons ia LEFT JOIN items i ON i.id = ia.items_id WHERE ia.quantity > 0 ORDER BY total_value DESC");
+        const double unitsValue = sumOf(units, "total_value");
+        const double addonsValue = sumOf(addons, "total_value");
+
+        const Json categories = rows(db,
+            "SELECT c.name_ar AS category_name, COUNT(i.id) AS items_count, COALESCE(SUM(iu.quantity), 0) AS total_quantity, "
+            "COALESCE(SUM(iu.quantity * iu.unit_price), 0) AS category_value FROM categories c "
+            "LEFT JOIN items i ON i.categories_id = c.id LEFT JOIN items_units iu ON iu.items_id = i.id "
+            "WHERE iu.quantity > 0 GROUP BY c.id, c.name_ar ORDER BY category_value DESC");
+        const Json overall = rows(db,
+            "SELECT COUNT(i.id) AS items_count, COALESCE(SUM(iu.quantity), 0) AS total_quantity, "
+            "COALESCE(SUM(iu.quantity * iu.unit_price), 0) AS branch_value "
+            "FROM items i LEFT JOIN items_units iu ON iu.items_id = i.id WHERE iu.quantity > 0");
+        const Json levels = rows(db,
+            "SELECT CASE WHEN iu.quantity = 0 THEN 'نفاد المخزون' WHEN iu.quantity <= 10 THEN 'مخزون منخفض' "
+            "WHEN iu.quantity <= 50 THEN 'مخزون متوسط' ELSE 'مخزون مرتفع' END AS stock_level, "
+            "COUNT(i.id) AS items_count, COALESCE(SUM(iu.quantity * iu.unit_price), 0) AS level_value "
+            "FROM items i LEFT JOIN items_units iu ON iu.items_id = i.id WHERE iu.quantity IS NOT NULL "
+            "GROUP BY stock_level ORDER BY level_value DESC");
+        const Json mostValuable = rows(db,
+            "SELECT i.name_ar AS product_name, iu.quantity, iu.unit_price, iu.quantity * iu.unit_price AS total_value "
+            "FROM items i LEFT JOIN items_units iu ON iu.items_id = i.id WHERE iu.quantity > 0 "
+            "ORDER BY total_value DESC LIMIT 10");
+
+        Json summary = Json::object();
+        summary["total_inventory_value"] = unitsValue;
+        summary["total_addons_value"] = addonsValue;
+        summary["grand_total_value"] = unitsValue + addonsValue;
+        summary["total_items_count"] = qint64(units.size());
+        summary["total_addons_count"] = qint64(addons.size());
+
+        Json data = Json::object();
+        data["summary"] = summary;
+        data["inventory_details"] = units;
+        data["addons_details"] = addons;
+        data["category_breakdown"] = categories;
+        data["branch_breakdown"] = overall;
+        data["stock_analysis"] = levels;
+        data["top_valuable_items"] = mostValuable;
+        return success(std::move(data));
+    } catch (const std::exception &e) {
+        return failure("خطأ في استرداد تقرير تقييم المخزون: ", e);
+    }
+}
+
+Json LocalFinancialReportsData::getTopSellingItemsReport(const QString &startDate, int limit, const QString &endDate)
+{
+    Database &db = SqliteService::db();
+    try {
+        const QDate day = today();
+        const QString from = startDate.isEmpty() ? dateText(firstOfMonth(day)) : startDate;
+        const QString to = endDate.isEmpty() ? dateText(day) : endDate;
+        const SqlParams period{from, to};
+        const SqlParams ranked{from, to, limit};
+        const std::string lines =
+            " FROM sales_invoice_details si JOIN sales_invoices s ON si.invoice_id = s.id "
+            "WHERE DATE(s.created_at) BETWEEN ? AND ?";
+
+        const Json summary = firstRow(db,
+            "SELECT COUNT(DISTINCT si.product_id) AS unique_products, SUM(si.quantity) AS total_quantity, "
+            "SUM(si.total_price) AS total_revenue, AVG(si.unit_price) AS average_unit_price" + lines,
+            period);
+        const Json byQuantity = rows(db,
+            "SELECT si.product_name, SUM(si.quantity) AS total_quantity" + lines
+            + " GROUP BY si.product_id, si.product_name ORDER BY total_quantity DESC LIMIT ?",
+            ranked);
+        const Json byRevenue = rows(db,
+            "SELECT si.product_name, SUM(si.total_price) AS total_revenue" + lines
+            + " GROUP BY si.product_id, si.product_name ORDER BY total_revenue DESC LIMIT ?",
+            ranked);
+        const Json byFrequency = rows(db,
+            "SELECT si.product_name, COUNT(DISTINCT si.invoice_id) AS frequency" + lines
+            + " GROUP BY si.product_id, si.product_name ORDER BY frequency DESC LIMIT ?",
+            ranked);
+        const Json categories = rows(db,
+            "SELECT c.name_ar AS category_name, SUM(si.total_price) AS category_revenue "
+            "FROM sales_invoice_details si JOIN sales_invoices s ON si.invoice_id = s.id "
+            "JOIN items i ON si.product_id = i.id JOIN categories c ON c.id = i.categories_id "
+            "WHERE DATE(s.created_at) BETWEEN ? AND ? GROUP BY c.id, c.name_ar ORDER BY category_revenue DESC LIMIT ?",
+            ranked);
+        // The sold add-on must still match an add-on of its item; EXISTS keeps two add-ons
+        // sharing one Arabic name from counting the sale twice.
+        const Json addons = rows(db,
+            "SELECT si.product_name, sia.addons_name AS addon_name, SUM(sia.addons_quantity) AS addon_quantity, "
+            "SUM(sia.addons_quantity * sia.addons_price) AS addon_revenue FROM sales_invoice_addons sia "
+            "JOIN sales_invoice_details si ON sia.invoice_detail_id = si.id JOIN sales_invoices s ON si.invoice_id = s.id "
+            "WHERE EXISTS (SELECT 1 FROM items_addons ia WHERE ia.items_id = si.product_id AND ia.addons_name_ar = sia.addons_name) "
+            "AND DATE(s.created_at) BETWEEN ? AND ? "
+            "GROUP BY si.product_name, sia.addons_name ORDER BY addon_revenue DESC LIMIT ?",
+            ranked);
+
+        Json periodInfo = periodMap(from, to);
+        periodInfo["limit"] = limit;
+        Json data = Json::object();
+        data["period"] = periodInfo;
+        data["summary"] = summary;
+        data["top_by_quantity"] = byQuantity;
+        data["top_by_revenue"] = byRevenue;
+        data["top_by_frequency"] = byFrequency;
+        data["top_categories"] = categories;
+        data["top_with_addons"] = addons;
+        return success(std::move(data));
+    } catch (const std::exception &e) {
+        return failure("خطأ في استرداد تقرير أفضل المنتجات مبيعاً: ", e);
+    }
+}
+
+Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const QDateTime &end)
+{
+    Database &db = SqliteService::db();
+    try {
+        const QDateTime now = Clock::current().now();
+        const QString from = dateText(start.isValid() ? start.date() : firstOfMonth(now.date()));
+        const QString to = dateText(end.isValid() ? end.date() : now.date());
+        const SqlParams period{from, to};
+
+        // Invoices, payments and returns are each summed on their own, then joined to
+        // the customer: two payments and two returns on one invoice count once each.
+        const Json perCustomer = rows(db,
+            "SELECT c.id AS customer_id, c.name AS customer_name, c.phone, c.email, c.address, c.balance AS current_balance, "
+            "COALESCE(inv.invoices, 0) AS total_invoices, COALESCE(inv.amount, 0) AS total_purchases, "
+            "COALESCE(pay.amount, 0) AS total_payments, inv.last_date AS last_purchase_date, "
+            "COALESCE(ret.returns, 0) AS total_returns, COALESCE(ret.amount, 0) AS total_return_amount FROM customers c "
+            "LEFT JOIN (SELECT customer_id, COUNT(*) AS invoices, SUM(final_amount) AS amount, MAX(created_at) AS last_date "
+            "  FROM sales_invoices WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY customer_id) inv ON inv.customer_id = c.id "
+            "LEFT JOIN (SELECT customer_id, SUM(paid_amount) AS amount FROM customers_payments "
+            "  WHERE DATE(payment_date) BETWEEN ? AND ? GROUP BY customer_id) pay ON pay.customer_id = c.id "
+            "LEFT JOIN (SELECT si.customer_id, COUNT(*) AS returns, SUM(rsi.final_return_amount) AS amount "
+            "  FROM returns_sales_invoices rsi JOIN sales_invoices si ON si.id = rsi.original_invoice_id "
+            "  WHERE DATE(si.created_at) BETWEEN ? AND ? AND DATE(rsi.created_at) BETWEEN ? AND ? "
+            "  GROUP BY si.customer_id) ret ON ret.customer_id = c.id "
+            "ORDER BY total_purchases DESC",
+            {from, to, from, to, from, to, from, to});
+        const std::string topJoin =
+            " FROM customers c JOIN sales_invoices si ON si.customer_id = c.id "
+            "WHERE DATE(si.created_at) BETWEEN ? AND ? GROUP BY c.id";
+        const Json byRevenue = rows(db,
+            "SELECT c.name AS customer_name, c.phone, SUM(si.final_amount) AS total_revenue, COUNT(si.id) AS invoices_count, "
+            "AVG(si.final_amount) AS average_invoice_amount" + topJoin + " ORDER BY total_revenue DESC LIMIT 10",
+            period);
+        const Json byFrequency = rows(db,
+            "SELECT c.name AS customer_name, c.phone, COUNT(si.id) AS invoices_count, SUM(si.final_amount) AS total_revenue, "
+            "AVG(si.final_amount) AS average_invoice_amount" + topJoin + " ORDER BY invoices_count DESC LIMIT 10",
+            period);
+        const Json withBalances = rows(db,
+            "SELECT c.name AS customer_name, c.phone, c.balance AS outstanding_balance, COUNT(si.id) AS deferred_invoices_count, "
+            "COALESCE(SUM(CASE WHEN si.selected_payment_method = 'deferred' THEN si.final_amount ELSE 0 END), 0) "
+            "AS total_deferred_amount FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = c.id "
+            "WHERE c.balance > 0 GROUP BY c.id ORDER BY c.balance DESC");
+        // Each customer's balance once, however many invoices it has.
+        const Json stats = firstRow(db,
+            "SELECT COUNT(DISTINCT c.id) AS total_active_customers, COUNT(DISTINCT si.id) AS total_invoices, "
+            "COALESCE(SUM(si.final_amount), 0) AS total_revenue, COALESCE(AVG(si.final_amount), 0) AS average_invoice_value, "
+            "(SELECT COALESCE(SUM(balance), 0) FROM customers) AS total_outstanding_balance "
+            "FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = c.id AND DATE(si.created_at) BETWEEN ? AND ?",
+            period);
+
+        Json data = Json::object();
+        data["period"] = periodMap(from, to);
+        data["general_stats"] = stats;
+        data["customers_report"] = perCustomer;
+        data["top_by_revenue"] = byRevenue;
+        data["top_by_frequency"] = byFrequency;
+        data["customers_with_balances"] = withBalances;
+        return success(std::move(data));
+    } catch (const std::exception &e) {
+        return failure("خطأ في استرداد تقرير العملاء: ", e);
+    }
+}
+
+Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const QDateTime &end)
+{
+    Database &db = SqliteService::db();
+    try {
+        const QDate day = today();
+        const QString from = dateText(start.isValid() ? start.date() : firstOfMonth(day));
+        const QString to = dateText(end.isValid() ? end.date() : lastOfMonth(day));
+        const SqlParams period{from, to};
+
+        // Each child (invoices, payments, returns) summed on its own before the join.
+        const Json perSupplier = rows(db,
+            "SELECT s.id AS supplier_id, s.name AS supplier_name, s.phone, s.email, s.address, s.balance AS current_balance, "
+            "COALESCE(inv.invoices, 0) AS total_invoices, COALESCE(inv.amount, 0) AS total_purchases, "
+            "COALESCE(pay.amount, 0) AS total_payments, inv.last_date AS last_purchase_date, "
+            "COALESCE(ret.returns, 0) AS total_returns, COALESCE(ret.amount, 0) AS total_return_amount FROM supplier s "
+            "LEFT JOIN (SELECT supplier_id, COUNT(*) AS invoices, SUM(final_amount) AS amount, MAX(created_at) AS last_date "
+            "  FROM purchases_invoices WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY supplier_id) inv ON inv.supplier_id = s.id "
+            "LEFT JOIN (SELECT supplier_id, SUM(paid_amount) AS amount FROM supplier_payments "
+            "  WHERE DATE(payment_date) BETWEEN ? AND ? GROUP BY supplier_id) pay ON pay.supplier_id = s.id "
+            "LEFT JOIN (SELECT pi.supplier_id, COUNT(*) AS returns, SUM(rpi.final_return_amount) AS amount "
+            "  FROM returns_purchases_invoices rpi JOIN purchases_invoices pi ON pi.id = rpi.original_invoice_id "
+            "  WHERE DATE(pi.created_at) BETWEEN ? AND ? AND DATE(rpi.created_at) BETWEEN ? AND ? "
+            "  GROUP BY pi.supplier_id) ret ON ret.supplier_id = s.id "
+            "ORDER BY total_purchases DESC",
+            {from, to, from, to, from, to, from, to});
+        const std::string topJoin =
+            " FROM supplier s JOIN purchases_invoices pi ON pi.supplier_id = s.id "
+            "WHERE DATE(pi.created_at) BETWEEN ? AND ? GROUP BY s.id, s.name, s.phone";
+        const Json byPurchases = rows(db,
+            "SELECT s.name AS supplier_name, s.phone, SUM(pi.final_amount) AS total_purchases, COUNT(pi.id) AS invoices_count, "
+            "AVG(pi.final_amount) AS average_invoice_amount" + topJoin + " ORDER BY total_purchases DESC LIMIT 10",
+            period);
+        const Json byFrequency = rows(db,
+            "SELECT s.name AS supplier_name, s.phone, COUNT(pi.id) AS invoices_count, SUM(pi.final_amount) AS total_purchases, "
+            "AVG(pi.final_amount) AS average_invoice_amount" + topJoin + " ORDER BY invoices_count DESC LIMIT 10",
+            period);
+        const Json withBalances = rows(db,
+            "SELECT s.name AS supplier_name, s.phone, s.balance AS outstanding_balance, COUNT(pi.id) AS deferred_invoices_count, "
+            "COALESCE(SUM(CASE WHEN pi.selected_payment_method = 'deferred' THEN pi.final_amount ELSE 0 END), 0) "
+            "AS total_deferred_amount FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = s.id "
+            "WHERE s.balance > 0 GROUP BY s.id, s.name, s.phone, s.balance ORDER BY s.balance DESC");
+        const Json paymentMethods = rows(db,
+            "SELECT pi.selected_payment_method, COUNT(DISTINCT pi.supplier_id) AS unique_suppliers, "
+            "COUNT(pi.id) AS invoices_count, SUM(pi.final_amount) AS total_amount FROM purchases_invoices pi "
+            "WHERE pi.supplier_id IS NOT NULL AND DATE(pi.created_at) BETWEEN ? AND ? "
+            "GROUP BY pi.selected_payment_method ORDER BY total_amount DESC",
+            period);
+        const Json newSuppliers = rows(db,
+            "SELECT s.name AS supplier_name, s.phone, s.email, DATE(s.date) AS registration_date, "
+            "COUNT(pi.id) AS purchases_count, COALESCE(SUM(pi.final_amount), 0) AS total_purchased "
+            "FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = s.id "
+            "WHERE DATE(s.date) BETWEEN ? AND ? GROUP BY s.id, s.name, s.phone, s.email, s.date ORDER BY s.date DESC",
+            period);
+        const Json products = rows(db,
+            "SELECT s.name AS supplier_name, pid.product_name, SUM(pid.quantity) AS total_quantity, "
+            "SUM(pid.total_price) AS total_amount, AVG(pid.unit_price) AS average_unit_price FROM supplier s "
+            "JOIN purchases_invoices pi ON pi.supplier_id = s.id JOIN purchases_invoice_details pid ON pid.invoice_id = pi.id "
+            "WHERE DATE(pi.created_at) BETWEEN ? AND ? GROUP BY s.id, s.name, pid.product_id, pid.product_name "
+            "ORDER BY s.name, total_amount DESC",
+            period);
+        // Each supplier's balance once, however many invoices it has.
+        const Json stats = firstRow(db,
+            "SELECT COUNT(DISTINCT s.id) AS total_active_suppliers, COUNT(DISTINCT pi.id) AS total_invoices, "
+            "SUM(pi.final_amount) AS total_purchases, AVG(pi.final_amount) AS average_invoice_value, "
+            "(SELECT SUM(balance) FROM supplier) AS total_outstanding_balance "
+            "FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = s.id AND DATE(pi.created_at) BETWEEN ? AND ?",
+            period);
+
+        Json data = Json::object();
+        data["period"] = periodMap(from, to);
+        data["general_stats"] = stats;
+        data["suppliers_report"] = perSupplier;
+        data["top_by_purchases"] = byPurchases;
+        data["top_by_frequency"] = byFrequency;
+        data["suppliers_with_balances"] = withBalances;
+        data["payment_method_analysis"] = paymentMethods;
+        data["new_suppliers"] = newSuppliers;
+        data["top_products_by_supplier"] = products;
+        return success(std::move(data));
+    } catch (const std::exception &e) {
+        return failure("خطأ في استرداد تقرير الموردين: ", e);
+    }
+}
+
+Json LocalFinancialReportsData::getReturnsReport(const QString &startDate, const QString &endDate)
+{
+    Database &db = SqliteService::db();
+    try {
+        const SqlParams period{startDate, endDate};
+
+        const Json salesReturns = rows(db,
+            "SELECT rsi.id AS return_id, rsi.original_invoice_id, c.name AS customer_name, rsi.total_return_amount, "
+            "rsi.final_return_amount, rsi.return_reason, rsi.refund_method, DATE(rsi.created_at) AS return_date, "
+            "COUNT(rsid.id) AS returned_items_count FROM returns_sales_invoices rsi "
+            "LEFT JOIN sales_invoices si ON si.id = rsi.original_invoice_id LEFT JOIN customers c ON c.id = si.customer_id "
+            "LEFT JOIN returns_sales_invoice_details rsid ON rsid.return_invoice_id = rsi.id "
+            "WHERE DATE(rsi.created_at) BETWEEN ? AND ? GROUP BY rsi.id ORDER BY rsi.created_at DESC",
+            period);
+        const Json purchaseReturns = rows(db,
+            "SELECT rpi.id AS return_id, rpi.original_invoice_id, s.name AS supplier_name, rpi.total_return_amount, "
+            "rpi.final_return_amount, rpi.return_reason, rpi.refund_method, DATE(rpi.created_at) AS return_date, "
+            "COUNT(rpid.id) AS returned_items_count FROM returns_purchases_invoices rpi "
+            "LEFT JOIN purchases_invoices pi ON pi.id = rpi.original_invoice_id LEFT JOIN supplier s ON s.id = pi.supplier_id "
+            "LEFT JOIN returns_purchases_invoice_details rpid ON rpid.return_invoice_id = rpi.id "
+            "WHERE DATE(rpi.created_at) BETWEEN ? AND ? GROUP BY rpi.id ORDER BY rpi.created_at DESC",
+            period);
+        const SqlRow salesSummary = db.queryFirst(
+            "SELECT 'sales_returns' AS return_type, 'مرتجعات المبيعات' AS return_type_name, COUNT(rsi.id) AS total_returns, "
+            "SUM(rsi.final_return_amount) AS total_amount, AVG(rsi.final_return_amount) AS average_return_amount "
+            "FROM returns_sales_invoices rsi WHERE DATE(rsi.created_at) BETWEEN ? AND ?",
+            period);
+        const SqlRow purchaseSummary = db.queryFirst(
+            "SELECT 'purchase_returns' AS return_type, 'مرتجعات المشتريات' AS return_type_name, COUNT(rpi.id) AS total_returns, "
+            "SUM(rpi.final_return_amount) AS total_amount, AVG(rpi.final_return_amount) AS average_return_amount "
+            "FROM returns_purchases_invoices rpi WHERE DATE(rpi.created_at) BETWEEN ? AND ?",
+            period);
+        const Json salesProducts = rows(db,
+            "SELECT rsid.product_name, SUM(rsid.return_quantity) AS total_returned_quantity, "
+            "SUM(rsid.return_amount) AS total_return_amount, COUNT(DISTINCT rsid.return_invoice_id) AS return_frequency, "
+            "AVG(rsid.unit_price) AS average_unit_price FROM returns_sales_invoice_details rsid "
+            "JOIN returns_sales_invoices rsi ON rsi.id = rsid.return_invoice_id WHERE DATE(rsi.created_at) BETWEEN ? AND ? "
+            "GROUP BY rsid.product_name ORDER BY total_return_amount DESC LIMIT 10",
+            period);
+        const Json purchaseProducts = rows(db,
+            "SELECT rpid.product_name, SUM(rpid.return_quantity) AS total_returned_quantity, "
+            "SUM(rpid.return_amount) AS total_return_amount, COUNT(DISTINCT rpid.return_invoice_id) AS return_frequency, "
+            "AVG(rpid.unit_price) AS average_unit_price FROM returns_purchases_invoice_details rpid "
+            "JOIN returns_purchases_invoices rpi ON rpi.id = rpid.return_invoice_id WHERE DATE(rpi.created_at) BETWEEN ? AND ? "
+            "GROUP BY rpid.product_name ORDER BY total_return_amount DESC LIMIT 10",
+            period);
+
+        const auto grouped = [&db, &period](const char *column, const char *table, const char *source) {
+            const std::string c = column;
+            return rows(db,
+                "SELECT COALESCE(" + c + ", 'غير محدد') AS " + c + ", COUNT(*) AS frequency, "
+                "SUM(final_return_amount) AS total_amount, '" + source + "' AS source_type FROM " + table
+                + " WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY " + c,
+                period);
+        };
+        Json reasons = grouped("return_reason", "returns_sales_invoices", "sales");
+        for (Json &row : grouped("return_reason", "returns_purchases_invoices", "purchases"))
+            reasons.push_back(std::move(row));
+        Json refundMethods = grouped("refund_method", "returns_sales_invoices", "sales");
+        for (Json &row : grouped("refund_method", "returns_purchases_invoices", "purchases"))
+            refundMethods.push_back(std::move(row));
+
+        const Json byDate = rows(db,
+            "SELECT DATE(rsi.created_at) AS return_date, COUNT(rsi.id) AS sales_returns_count, "
+            "SUM(rsi.final_return_amount) AS sales_returns_amount, 0 AS purchase_returns_count, 0 AS purchase_returns_amount "
+            "FROM returns_sales_invoices rsi WHERE DATE(rsi.created_at) BETWEEN ? AND ? GROUP BY DATE(rsi.created_at) "
+            "UNION ALL "
+            "SELECT DATE(rpi.created_at) AS return_date, 0, 0, COUNT(rpi.id), SUM(rpi.final_return_amount) "
+            "FROM returns_purchases_invoices rpi WHERE DATE(rpi.created_at) BETWEEN ? AND ? GROUP BY DATE(rpi.created_at) "
+            "ORDER BY return_date ASC",
+            {startDate, endDate, startDate, endDate});
+
+        // Invoices and their returns summed apart: an invoice with two returns counts its
+        // amount once.
+        const Json rate = firstRow(db,
+            "WITH inv AS (SELECT id, final_amount FROM sales_invoices WHERE DATE(created_at) BETWEEN ? AND ?), "
+            "ret AS (SELECT rsi.id, rsi.final_return_amount FROM returns_sales_invoices rsi "
+            "  JOIN inv ON inv.id = rsi.original_invoice_id WHERE DATE(rsi.created_at) BETWEEN ? AND ?), "
+            "totals AS (SELECT (SELECT COUNT(*) FROM inv) AS invoices, (SELECT SUM(final_amount) FROM inv) AS sold, "
+            "  (SELECT COUNT(*) FROM ret) AS returns, (SELECT SUM(final_return_amount) FROM ret) AS returned) "
+            "SELECT invoices AS total_sales_invoices, sold AS total_sales_amount, returns AS total_returns, "
+            "returned AS total_return_amount, ROUND(returns * 100.0 / invoices, 2) AS return_rate_percentage, "
+            "ROUND(returned * 100.0 / sold, 2) AS return_amount_percentage FROM totals",
+            {startDate, endDate, startDate, endDate});
+
+        Json summary = Json::array();
+        if (!salesSummary.is_null())
+            summary.push_back(salesSummary);
+        if (!purchaseSummary.is_null())
+            summary.push_back(purchaseSummary);
+
+        Json data = Json::object();
+        data["period"] = periodMap(startDate, endDate);
+        data["sales_returns"] = salesReturns;
+        data["purchase_returns"] = purchaseReturns;
+        data["returns_summary"] = summary;
+        data["most_returned_sales_products"] = salesProducts;
+        data["most_returned_purchase_products"] = purchaseProducts;
+        data["return_reasons_analysis"] = reasons;
+        data["refund_methods_analysis"] = refundMethods;
+        data["returns_by_date"] = byDate;
+        data["return_rate_analysis"] = rate;
+        return success(std::move(data));
+    } catch (const std::exception &e) {
+        return failure("خطأ في استرداد تقرير المرتجعات: ", e);
+    }
+}
+
+Json LocalFinancialReportsData::getTaxReport(const QString &startDate, const QString &endDate)
+{
+    Database &db = SqliteService::db();
+    try {
+        const QString from = parseDate(startDate);
+        const QString to = parseDate(endDate);
+        const SqlParams period{from, to};
+        const auto taxOf = [&db, &period](const char *table) {
+            return firstRow(db,
+                "SELECT COUNT(*) AS transactions_count, COALESCE(SUM(total_amount), 0) AS total_before_tax, "
+                "COALESCE(SUM(tax_amount), 0) AS total_tax_amount, COALESCE(SUM(final_amount), 0) AS total_after_tax, "
+                "COALESCE(AVG(tax_percent), 0) AS average_tax_rate FROM " + std::string(table)
+                + " WHERE DATE(created_at) BETWEEN ? AND ? AND tax_amount > 0",
+                period);
+        };
+        const Json salesTax = taxOf("sales_invoices");
+        const Json purchasesTax = taxOf("purchases_invoices");
+        const Json net = firstRow(db,
+            "SELECT COALESCE(SUM(CASE WHEN source = 'sales' THEN tax_amount END), 0) AS total_output_tax, "
+            "COALESCE(SUM(CASE WHEN source = 'purchases' THEN tax_amount END), 0) AS total_input_tax, "
+            "COALESCE(SUM(CASE WHEN source = 'sales' THEN tax_amount END), 0) "
+            "- COALESCE(SUM(CASE WHEN source = 'purchases' THEN tax_amount END), 0) AS net_tax_payable FROM ("
+            "SELECT tax_amount, 'sales' AS source FROM sales_invoices WHERE DATE(created_at) BETWEEN ? AND ? AND tax_amount > 0 "
+            "UNION ALL "
+            "SELECT tax_amount, 'purchases' AS source FROM purchases_invoices "
+            "WHERE DATE(created_at) BETWEEN ? AND ? AND tax_amount > 0)",
+            {from, to, from, to});
+        // The tax share of a return is taken on its amount before tax.
+        const Json returnsTax = firstRow(db,
+            "SELECT COALESCE(SUM(final_return_amount), 0) AS total_returns, "
+            "COALESCE(SUM(total_return_amount * tax_return_percent / 100), 0) AS total_returns_tax, "
+            "COUNT(*) AS total_returns_count FROM returns_sales_invoices WHERE DATE(created_at) BETWEEN ? AND ?",
+            period);
+
+        const auto entry = [](const char *type, const char *description, const Json &row) {
+            Json e = Json::object();
+            e["tax_type"] = type;
+            e["tax_description"] = description;
+            bool ok = false;
+            const qint64 count = sqlvalue::text(row.value("transactions_count", Json())).toLongLong(&ok);
+            e["transactions_count"] = ok ? count : 0;
+            for (const char *key : {"total_before_tax", "total_tax_amount", "total_after_tax", "average_tax_rate"})
+                e[key] = number(row.value(key, Json()));
+            return e;
+        };
+
+        Json data = Json::object();
+        data["period"] = periodMap(startDate, endDate);
+        data["net_tax_calculation"] = net;
+        data["tax_summary"] = Json::array({entry("sales_tax", "ضرائب المبيعات (مستحقة)", salesTax),
+                                           entry("purchases_tax", "ضرائب المشتريات (قابلة للاسترداد)", purchasesTax)});
+        data["sales_tax_details"] = Json::array();
+        data["purchases_tax_details"] = Json::array();
+        data["returns_tax"] = Json::array({returnsTax});
+        return success(std::move(data));
+    } catch (const std::exception &e) {
+        return failure("خطأ في استرداد تقرير الضرائب: ", e);
+    }
+}

@@ -1,0 +1,274 @@
+// The employee performance report of LocalFinancialReportsData.
+#include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
+
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/financial_reports_data/report_query_support.h"
+
+#include <string>
+
+using namespace report_query;
+
+namespace {
+
+// Departments with rules of their own, by their stored Arabic names.
+#define SALES_DEPT "'المبيعات والتسويق'"
+#define FINANCE_DEPT "'الشؤون المالية'"
+
+// An employee's sales of the period summed per seller (two parameters: the period).
+const char *const kSalesPerUser =
+    "emp_sales AS (SELECT user_id, COUNT(*) AS sales_count, SUM(final_amount) AS sales_amount, "
+    "ROUND(AVG(final_amount), 2) AS average_amount, MAX(final_amount) AS highest, MIN(final_amount) AS lowest, "
+    "SUM(CASE WHEN closure_id IS NOT NULL THEN final_amount ELSE 0 END) AS closed_amount, "
+    "COUNT(CASE WHEN closure_id IS NOT NULL THEN 1 END) AS closed_count "
+    "FROM sales_invoices WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY user_id)";
+
+// The active sales-commission rows; equal rows count once.
+const char *const kCommission =
+    "commission AS (SELECT DISTINCT employee_id, allowance_amount AS rate, allowance_type AS type "
+    "FROM employee_allowances_data WHERE allowance_id = 'sales_commission' AND is_active = 1)";
+
+// Sales, closures and handled returns of the period, each counted per employee on its
+// own before they meet (six parameters: the period three times).
+const char *const kActivity =
+    "emp_sales AS (SELECT user_id, COUNT(*) AS n, SUM(final_amount) AS amount FROM sales_invoices "
+    "  WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY user_id), "
+    "emp_closures AS (SELECT user_id, COUNT(*) AS n FROM cashier_closures "
+    "  WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY user_id), "
+    "emp_returns AS (SELECT user_id, COUNT(*) AS n FROM returns_sales_invoices "
+    "  WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY user_id), "
+    "activity AS (SELECT e.id, e.name_ar AS employee_name, e.employee_code, e.department_name, e.position_name, "
+    "  COALESCE(s.n, 0) AS sales_count, COALESCE(c.n, 0) AS closures_count, COALESCE(r.n, 0) AS returns_handled, "
+    "  COALESCE(s.amount, 0) AS total_sales_amount FROM employees e "
+    "  LEFT JOIN emp_sales s ON s.user_id = e.id LEFT JOIN emp_closures c ON c.user_id = e.id "
+    "  LEFT JOIN emp_returns r ON r.user_id = e.id WHERE e.employee_status = 'active')";
+
+// The commission on closed sales: a percentage of their amount or a fixed sum per sale,
+// for employees of the sales department only.
+std::string commissionOf(const std::string &closedAmount, const std::string &closedCount, bool rounded)
+{
+    const std::string percentage = closedAmount + " * cm.rate / 100.0";
+    return "CASE WHEN cm.employee_id IS NOT NULL AND e.department_name = " SALES_DEPT " AND " + closedAmount + " > 0 "
+           "THEN CASE WHEN cm.type = 'percentage' THEN " + (rounded ? "ROUND(" + percentage + ", 2)" : percentage)
+           + " WHEN cm.type = 'fixed' THEN cm.rate * " + closedCount + " ELSE 0 END ELSE 0 END";
+}
+
+} // namespace
+
+Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &startDate, const QString &endDate)
+{
+    Database &db = SqliteService::db();
+    try {
+        const QString from = parseDate(startDate);
+        const QString to = parseDate(endDate);
+        const SqlParams period{from, to};
+        const SqlParams threePeriods{from, to, from, to, from, to};
+
+        const Json salesPerformance = rows(db,
+            "WITH " + std::string(kSalesPerUser) + ", " + kCommission + " "
+            "SELECT e.name_ar AS employee_name, e.employee_code, e.position_name, e.department_name, "
+            "s.sales_count AS total_sales, s.sales_amount AS total_sales_amount, s.average_amount AS average_sale_amount, "
+            "s.highest AS highest_sale, s.lowest AS lowest_sale, COALESCE(cm.rate, 0) AS commission_rate, "
+            "COALESCE(cm.type, 'fixed') AS commission_type, "
+            + commissionOf("s.closed_amount", "s.closed_count", true) + " AS calculated_commission, "
+            "s.closed_amount AS closed_sales_amount, s.closed_count AS closed_sales_count, "
+            "CASE WHEN s.sales_count >= 50 THEN 'ممتاز' WHEN s.sales_count >= 30 THEN 'جيد جداً' "
+            "WHEN s.sales_count >= 15 THEN 'جيد' WHEN s.sales_count >= 5 THEN 'مقبول' ELSE 'ضعيف' END AS performance_rating, "
+            "CASE WHEN cm.employee_id IS NOT NULL THEN 'لديه عمولة ' || cm.rate || "
+            "CASE WHEN cm.type = 'percentage' THEN '%' ELSE '  ثابت' END ELSE 'بدون عمولة' END AS commission_status "
+            "FROM employees e JOIN emp_sales s ON s.user_id = e.id LEFT JOIN commission cm ON cm.employee_id = e.id "
+            "WHERE e.employee_status = 'active' ORDER BY total_sales_amount DESC",
+            period);
+
+        const Json closurePerformance = rows(db,
+            "SELECT *, CASE WHEN accuracy_percentage >= 95 THEN 'ممتاز' WHEN accuracy_percentage >= 90 THEN 'جيد جداً' "
+            "WHEN accuracy_percentage >= 80 THEN 'جيد' WHEN accuracy_percentage >= 70 THEN 'مقبول' ELSE 'يحتاج تحسين' END "
+            "AS accuracy_rating FROM ("
+            "SELECT e.name_ar AS employee_name, e.employee_code, e.department_name, COUNT(cc.id) AS total_closures, "
+            "SUM(cc.total_cash_sales + cc.total_network_sales) AS total_handled_sales, "
+            "SUM(cc.total_returns) AS total_handled_returns, AVG(cc.cash_difference) AS average_cash_difference, "
+            "COUNT(CASE WHEN cc.cash_difference = 0 THEN 1 END) AS perfect_closures, "
+            "ROUND(COUNT(CASE WHEN cc.cash_difference = 0 THEN 1 END) * 100.0 / COUNT(cc.id), 2) AS accuracy_percentage "
+            "FROM employees e JOIN cashier_closures cc ON cc.user_id = e.id "
+            "WHERE e.employee_status = 'active' AND DATE(cc.created_at) BETWEEN ? AND ? "
+            "GROUP BY e.id, e.name_ar, e.employee_code, e.department_name HAVING COUNT(cc.id) > 0) "
+            "ORDER BY accuracy_percentage DESC, total_handled_sales DESC",
+            period);
+
+        // Salary months: year × 100 + month of each salary row against those of the two days.
+        const Json salaryPerformance = rows(db,
+            "WITH " + std::string(kSalesPerUser) + ", " + kCommission + " "
+            "SELECT employee_name, employee_code, department_name, position_name, basic_salary, average_monthly_salary, "
+            "total_paid_amount, salary_records_count, paid_salaries, pending_salaries, total_remaining_balance, "
+            "employee_sales_amount, employee_sales_count, commission_rate, commission_type, calculated_commission, "
+            "ROUND(basic_salary + exact_commission, 2) AS total_expected_income, commission_status FROM ("
+            "SELECT e.name_ar AS employee_name, e.employee_code, e.department_name, e.position_name, e.basic_salary, "
+            "AVG(es.net_salary) AS average_monthly_salary, SUM(es.paid_amount) AS total_paid_amount, "
+            "COUNT(es.id) AS salary_records_count, COUNT(CASE WHEN es.payment_status = 'paid' THEN 1 END) AS paid_salaries, "
+            "COUNT(CASE WHEN es.payment_status = 'pending' THEN 1 END) AS pending_salaries, "
+            "SUM(es.remaining_balance) AS total_remaining_balance, COALESCE(MAX(s.sales_amount), 0) AS employee_sales_amount, "
+            "COALESCE(MAX(s.sales_count), 0) AS employee_sales_count, COALESCE(cm.rate, 0) AS commission_rate, "
+            "COALESCE(cm.type, 'fixed') AS commission_type, "
+            + commissionOf("COALESCE(MAX(s.closed_amount), 0)", "COALESCE(MAX(s.closed_count), 0)", true)
+            + " AS calculated_commission, "
+            + commissionOf("COALESCE(MAX(s.closed_amount), 0)", "COALESCE(MAX(s.closed_count), 0)", false)
+            + " AS exact_commission, "
+            "CASE WHEN cm.employee_id IS NOT NULL THEN 'لديه عمولة' ELSE 'بدون عمولة' END AS commission_status "
+            "FROM employees e JOIN employee_salaries es ON es.employee_id = e.id "
+            "LEFT JOIN emp_sales s ON s.user_id = e.id LEFT JOIN commission cm ON cm.employee_id = e.id "
+            "WHERE e.employee_status = 'active' AND es.salary_year * 100 + es.salary_month BETWEEN "
+            "CAST(strftime('%Y', ?) AS INTEGER) * 100 + CAST(strftime('%m', ?) AS INTEGER) AND "
+            "CAST(strftime('%Y', ?) AS INTEGER) * 100 + CAST(strftime('%m', ?) AS INTEGER) "
+            "GROUP BY e.id, e.name_ar, e.employee_code, e.department_name, e.position_name, e.basic_salary, "
+            "cm.employee_id, cm.rate, cm.type) "
+            "ORDER BY department_name, total_expected_income DESC",
+            {from, to, from, from, to, to});
+
+        // A department's salaries are its active employees' basic salaries, each once.
+        const Json departmentPerformance = rows(db,
+            "SELECT department_name, employees_count, total_department_sales, total_department_revenue, "
+            "average_sale_per_transaction, total_department_salaries, revenue_to_salary_ratio, active_sales_employees, "
+            "revenue_per_active_employee, CASE "
+            "WHEN department_name = " SALES_DEPT " THEN CASE WHEN revenue_to_salary_ratio >= 5 THEN 'ممتاز' "
+            "  WHEN revenue_to_salary_ratio >= 3 THEN 'جيد جداً' WHEN revenue_to_salary_ratio >= 2 THEN 'جيد' "
+            "  WHEN revenue_to_salary_ratio >= 1 THEN 'مقبول' ELSE 'ضعيف' END "
+            "WHEN department_name = " FINANCE_DEPT " THEN CASE WHEN revenue_to_salary_ratio >= 3 THEN 'ممتاز' "
+            "  WHEN revenue_to_salary_ratio >= 2 THEN 'جيد جداً' WHEN revenue_to_salary_ratio >= 1.5 THEN 'جيد' "
+            "  WHEN revenue_to_salary_ratio >= 1 THEN 'مقبول' ELSE 'قسم دعم' END "
+            "ELSE 'قسم دعم' END AS department_rating FROM ("
+            "SELECT *, CASE WHEN total_department_revenue IS NULL OR total_department_salaries IS NULL "
+            "  OR total_department_salaries = 0 THEN NULL "
+            "  ELSE ROUND(total_department_revenue / total_department_salaries, 2) END AS revenue_to_salary_ratio, "
+            "CASE WHEN active_sales_employees > 0 THEN ROUND(total_department_revenue / active_sales_employees, 2) ELSE 0 END "
+            "  AS revenue_per_active_employee FROM ("
+            "SELECT e.department_name, COUNT(DISTINCT e.id) AS employees_count, COUNT(DISTINCT si.id) AS total_department_sales, "
+            "SUM(si.final_amount) AS total_department_revenue, AVG(si.final_amount) AS average_sale_per_transaction, "
+            "(SELECT SUM(d.basic_salary) FROM employees d WHERE d.employee_status = 'active' "
+            "  AND d.department_name = e.department_name) AS total_department_salaries, "
+            "COUNT(DISTINCT si.user_id) AS active_sales_employees FROM employees e "
+            "LEFT JOIN sales_invoices si ON si.user_id = e.id AND DATE(si.created_at) BETWEEN ? AND ? "
+            "WHERE e.employee_status = 'active' AND e.department_name IS NOT NULL GROUP BY e.department_name)) "
+            "ORDER BY total_department_revenue DESC",
+            period);
+
+        // A position's average salary over its employees, each once.
+        const Json positionPerformance = rows(db,
+            "SELECT position_name, department_name, employees_count, total_position_sales, total_position_revenue, "
+            "average_sale_per_transaction, average_position_salary, "
+            "COALESCE(ROUND(total_position_revenue / employees_count, 2), 0) AS revenue_per_employee, "
+            "COALESCE(ROUND(total_position_sales / employees_count, 2), 0) AS sales_per_employee FROM ("
+            "SELECT e.position_name, e.department_name, COUNT(DISTINCT e.id) AS employees_count, "
+            "COUNT(DISTINCT si.id) AS total_position_sales, SUM(si.final_amount) AS total_position_revenue, "
+            "ROUND(AVG(si.final_amount), 2) AS average_sale_per_transaction, "
+            "(SELECT AVG(p.basic_salary) FROM employees p WHERE p.employee_status = 'active' "
+            "  AND p.position_name = e.position_name AND p.department_name IS e.department_name) AS average_position_salary "
+            "FROM employees e LEFT JOIN sales_invoices si ON si.user_id = e.id AND DATE(si.created_at) BETWEEN ? AND ? "
+            "WHERE e.employee_status = 'active' AND e.position_name IS NOT NULL "
+            "GROUP BY e.position_name, e.department_name) ORDER BY total_position_revenue DESC",
+            period);
+
+        const Json mostActive = rows(db,
+            "WITH " + std::string(kActivity) + " "
+            "SELECT employee_name, employee_code, department_name, position_name, sales_count, closures_count, "
+            "returns_handled, CASE WHEN department_name = " SALES_DEPT " THEN 3 * sales_count + 2 * returns_handled + closures_count "
+            "WHEN department_name = " FINANCE_DEPT " THEN 3 * closures_count + 2 * sales_count + returns_handled "
+            "ELSE sales_count + closures_count + returns_handled END AS weighted_activity_score, "
+            "sales_count + closures_count + returns_handled AS total_activity_score, total_sales_amount, "
+            "CASE WHEN sales_count + closures_count + returns_handled >= 100 THEN 'نشاط استثنائي' "
+            "WHEN sales_count + closures_count + returns_handled >= 50 THEN 'نشاط عالي' "
+            "WHEN sales_count + closures_count + returns_handled >= 20 THEN 'نشاط جيد' "
+            "WHEN sales_count + closures_count + returns_handled >= 10 THEN 'نشاط مقبول' ELSE 'نشاط ضعيف' END AS activity_level "
+            "FROM activity WHERE sales_count + closures_count + returns_handled > 0 "
+            "ORDER BY weighted_activity_score DESC, total_sales_amount DESC LIMIT 15",
+            threePeriods);
+
+        const Json byActivity = rows(db,
+            "WITH " + std::string(kActivity) + ", " + kCommission + " "
+            "SELECT a.employee_name, a.employee_code, a.department_name, a.position_name, CASE "
+            "WHEN a.department_name = " SALES_DEPT " THEN CASE WHEN a.sales_count > 0 OR a.returns_handled > 0 "
+            "  THEN 'موظف مبيعات نشط' ELSE 'موظف مبيعات غير نشط' END "
+            "WHEN a.department_name = " FINANCE_DEPT " THEN CASE WHEN a.closures_count > 0 OR a.sales_count > 0 "
+            "  THEN 'موظف مالي نشط' ELSE 'موظف مالي غير نشط' END "
+            "ELSE 'موظف في قسم دعم' END AS employee_category, a.sales_count, a.closures_count, "
+            "a.returns_handled AS returns_count, a.total_sales_amount, COALESCE(cm.rate, 0) AS commission_rate, "
+            "COALESCE(cm.type, 'none') AS commission_type FROM activity a LEFT JOIN commission cm ON cm.employee_id = a.id "
+            "ORDER BY a.department_name, a.total_sales_amount DESC",
+            threePeriods);
+
+        // Every figure over the active employees, each sale, closure and employee once.
+        const Json statistics = firstRow(db,
+            "WITH active AS (SELECT * FROM employees WHERE employee_status = 'active'), "
+            "emp_sales AS (SELECT user_id, SUM(final_amount) AS amount FROM sales_invoices "
+            "  WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY user_id), "
+            "emp_closures AS (SELECT DISTINCT user_id FROM cashier_closures WHERE DATE(created_at) BETWEEN ? AND ?), "
+            + std::string(kCommission) + " "
+            "SELECT (SELECT COUNT(*) FROM active) AS total_active_employees, "
+            "(SELECT COUNT(*) FROM active a JOIN emp_sales s ON s.user_id = a.id) AS employees_with_sales, "
+            "(SELECT COUNT(*) FROM active a JOIN emp_closures c ON c.user_id = a.id) AS employees_with_closures, "
+            "(SELECT COUNT(DISTINCT department_name) FROM active) AS total_departments, "
+            "(SELECT COUNT(DISTINCT position_name) FROM active) AS total_positions, "
+            "(SELECT ROUND(AVG(basic_salary), 2) FROM active) AS average_basic_salary, "
+            "(SELECT COUNT(*) FROM active WHERE department_name IN (" SALES_DEPT ", " FINANCE_DEPT ")) "
+            "  AS sales_finance_employees, "
+            "(SELECT COUNT(*) FROM active WHERE department_name IS NOT NULL "
+            "  AND department_name NOT IN (" SALES_DEPT ", " FINANCE_DEPT ")) AS support_department_employees, "
+            "(SELECT COALESCE(SUM(s.amount), 0) FROM active a JOIN emp_sales s ON s.user_id = a.id) AS total_company_sales, "
+            "(SELECT COALESCE(SUM(CASE WHEN cm.type = 'percentage' THEN si.final_amount * cm.rate / 100.0 "
+            "  WHEN cm.type = 'fixed' THEN cm.rate ELSE 0 END), 0) FROM active a "
+            "  JOIN commission cm ON cm.employee_id = a.id JOIN sales_invoices si ON si.user_id = a.id "
+            "  WHERE a.department_name = " SALES_DEPT " AND si.closure_id IS NOT NULL "
+            "  AND DATE(si.created_at) BETWEEN ? AND ?) AS total_actual_commissions, "
+            "(SELECT COUNT(DISTINCT cm.employee_id) FROM active a JOIN commission cm ON cm.employee_id = a.id) "
+            "  AS employees_with_commission",
+            threePeriods);
+
+        Json inactiveSales = Json::array();
+        Json inactiveFinance = Json::array();
+        Json support = Json::array();
+        qint64 activeSales = 0;
+        qint64 activeFinance = 0;
+        qint64 withCommission = 0;
+        for (const Json &row : byActivity) {
+            const QString category = sqlvalue::text(row.value("employee_category", Json()));
+            if (category == QStringLiteral("موظف مبيعات غير نشط"))
+                inactiveSales.push_back(row);
+            else if (category == QStringLiteral("موظف مالي غير نشط"))
+                inactiveFinance.push_back(row);
+            else if (category == QStringLiteral("موظف في قسم دعم"))
+                support.push_back(row);
+            else if (category == QStringLiteral("موظف مبيعات نشط"))
+                ++activeSales;
+            else if (category == QStringLiteral("موظف مالي نشط"))
+                ++activeFinance;
+            if (number(row.value("commission_rate", Json())) > 0)
+                ++withCommission;
+        }
+
+        Json summary = Json::object();
+        summary["total_active_employees"] = qint64(byActivity.size());
+        summary["active_sales_employees"] = activeSales;
+        summary["active_finance_employees"] = activeFinance;
+        summary["inactive_sales_employees_count"] = qint64(inactiveSales.size());
+        summary["inactive_finance_employees_count"] = qint64(inactiveFinance.size());
+        summary["support_employees_count"] = qint64(support.size());
+        summary["employees_with_commission"] = withCommission;
+        summary["total_actual_commissions"] = statistics.value("total_actual_commissions", Json(0));
+
+        Json data = Json::object();
+        data["period"] = Json{{"from_date", startDate.toStdString()}, {"to_date", endDate.toStdString()}};
+        data["employee_statistics"] = statistics;
+        data["sales_performance"] = salesPerformance;
+        data["closure_performance"] = closurePerformance;
+        data["salary_performance"] = salaryPerformance;
+        data["department_performance"] = departmentPerformance;
+        data["position_performance"] = positionPerformance;
+        data["most_active_employees"] = mostActive;
+        data["employees_by_activity"] = byActivity;
+        data["inactive_sales_employees"] = inactiveSales;
+        data["inactive_finance_employees"] = inactiveFinance;
+        data["support_department_employees"] = support;
+        data["performance_summary"] = summary;
+        return Json{{"status", "success"}, {"data", data}};
+    } catch (const std::exception &e) {
+        return Json{{"status", "failure"}, {"message", "خطأ في استرداد تقرير أداء الموظفين: " + std::string(e.what())}};
+    }
+}

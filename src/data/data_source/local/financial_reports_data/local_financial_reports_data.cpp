@@ -1,0 +1,421 @@
+#include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
+
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/financial_reports_data/report_query_support.h"
+
+#include <string>
+
+using namespace report_query;
+
+namespace {
+
+// A period with its comparison window: the same number of days just before it.
+struct Period {
+    QString from;
+    QString to;
+    qint64 days = 0;
+    QString previousFrom;
+    QString previousTo;
+};
+
+Period comparedPeriod(const QString &fromDate, const QString &toDate)
+{
+    const QDate day = today();
+    Period p;
+    p.from = fromDate.isEmpty() ? dateText(firstOfMonth(day)) : fromDate;
+    p.to = toDate.isEmpty() ? dateText(lastOfMonth(day)) : toDate;
+    const QDate first = requireDate(p.from);
+    const QDate last = requireDate(p.to);
+    p.days = first.daysTo(last) + 1;
+    p.previousFrom = dateText(first.addDays(-p.days));
+    p.previousTo = dateText(last.addDays(-p.days));
+    return p;
+}
+
+// What tells the sales report from the purchases report.
+struct TradeTables {
+    const char *invoices;         // invoice table
+    const char *details;          // its lines
+    const char *paymentColumns;   // grouping of the payment breakdown
+    const char *partyTable;       // customers / supplier
+    const char *partyIdColumn;    // customer_id / supplier_id
+    const char *partyNameAlias;   // customer_name / supplier_name
+    const char *partyKey;         // top_customers / top_supplier
+    const char *dayAlias;         // sale_date / purchase_date
+    const char *dailyKey;
+    const char *monthlyKey;
+    const char *hourlyKey;
+    const char *errorPrefix;
+};
+
+const TradeTables kSales{"sales_invoices", "sales_invoice_details",
+                         "selected_payment_method, selected_network_or_cash_payment",
+                         "customers", "customer_id", "customer_name", "top_customers",
+                         "sale_date", "daily_sales", "monthly_sales", "hourly_sales",
+                         "Error generating sales report: "};
+
+const TradeTables kPurchases{"purchases_invoices", "purchases_invoice_details",
+                             "selected_payment_method",
+                             "supplier", "supplier_id", "supplier_name", "top_supplier",
+                             "purchase_date", "daily_purchases", "monthly_purchases", "hourly_purchases",
+                             "Error generating purchases report: "};
+
+Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &toDate)
+{
+    Database &db = SqliteService::db();
+    const Period p = comparedPeriod(fromDate, toDate);
+    const SqlParams period{p.from, p.to};
+    const std::string inv = t.invoices;
+    const std::string inPeriod = " WHERE DATE(created_at) BETWEEN ? AND ?";
+
+    const Json summary = firstRow(db,
+        "SELECT COALESCE(SUM(final_amount), 0) AS total_amount, COALESCE(SUM(total_amount), 0) AS subtotal, "
+        "COALESCE(SUM(tax_amount), 0) AS total_tax, COALESCE(SUM(discount_amount), 0) AS total_discount, "
+        "COUNT(*) AS invoice_count, AVG(final_amount) AS average_invoice_value FROM " + inv + inPeriod,
+        period);
+
+    const std::string payCols = t.paymentColumns;
+    const Json paymentMethods = rows(db,
+        "SELECT " + payCols + ", SUM(final_amount) AS amount, COUNT(*) AS count, "
+        "ROUND(COUNT(*) * 100.0 / (SELECT COUNT(*) FROM " + inv + inPeriod + "), 2) AS percentage FROM "
+        + inv + inPeriod + " GROUP BY " + payCols,
+        {p.from, p.to, p.from, p.to});
+
+    const std::string party = t.partyTable;
+    const std::string partyId = t.partyIdColumn;
+    const Json topParties = rows(db,
+        "SELECT x." + partyId + ", p.name AS " + t.partyNameAlias + ", SUM(x.final_amount) AS total_spent, "
+        "COUNT(*) AS invoice_count, AVG(x.final_amount) AS average_invoice FROM " + inv + " x "
+        "LEFT JOIN " + party + " p ON p.id = x." + partyId + " "
+        "WHERE x." + partyId + " IS NOT NULL AND DATE(x.created_at) BETWEEN ? AND ? "
+        "GROUP BY x." + partyId + " ORDER BY total_spent DESC LIMIT 10",
+        period);
+
+    const Json topProducts = rows(db,
+        "SELECT d.product_name, SUM(d.quantity) AS total_quantity, SUM(d.total_price) AS total_revenue, "
+        "AVG(d.unit_price) AS average_price, COUNT(DISTINCT d.invoice_id) AS invoice_count "
+        "FROM " + std::string(t.details) + " d JOIN " + inv + " x ON x.id = d.invoice_id "
+        "WHERE DATE(x.created_at) BETWEEN ? AND ? "
+        "GROUP BY d.product_name ORDER BY total_revenue DESC LIMIT 10",
+        period);
+
+    const Json daily = rows(db,
+        "SELECT DATE(created_at) AS " + std::string(t.dayAlias) + ", strftime('%w', created_at) AS day_number, "
+        "SUM(final_amount) AS daily_total, COUNT(*) AS daily_count, AVG(final_amount) AS daily_average FROM "
+        + inv + inPeriod + " GROUP BY DATE(created_at) ORDER BY DATE(created_at)",
+        period);
+
+    const Json monthly = rows(db,
+        "SELECT strftime('%Y', created_at) AS year, strftime('%m', created_at) AS month, "
+        "SUM(final_amount) AS monthly_total, COUNT(*) AS monthly_count FROM " + inv + inPeriod
+        + " GROUP BY year, month ORDER BY year, month",
+        period);
+
+    const Json hourly = rows(db,
+        "SELECT strftime('%H', created_at) AS hour, SUM(final_amount) AS hourly_total, COUNT(*) AS hourly_count FROM "
+        + inv + inPeriod + " GROUP BY hour ORDER BY hour",
+        period);
+
+    const double previousTotal = number(db.queryValue(
+        "SELECT COALESCE(SUM(final_amount), 0) FROM " + inv + inPeriod, {p.previousFrom, p.previousTo}));
+
+    const double total = number(summary.value("total_amount", Json()));
+    const qint64 count = integer(summary.value("invoice_count", Json()));
+    Json report = Json::object();
+    report["total_amount"] = total;
+    report["subtotal"] = number(summary.value("subtotal", Json()));
+    report["total_tax"] = number(summary.value("total_tax", Json()));
+    report["total_discount"] = number(summary.value("total_discount", Json()));
+    report["invoice_count"] = count;
+    report["average_invoice_value"] = count > 0 ? round2(number(summary.value("average_invoice_value", Json()))) : 0.0;
+    report["growth_rate"] = round2(growthRate(total, previousTotal));
+    report["payment_methods"] = paymentMethods;
+    report[t.partyKey] = topParties;
+    report["top_products"] = topProducts;
+    report[t.dailyKey] = daily;
+    report[t.monthlyKey] = monthly;
+    report[t.hourlyKey] = hourly;
+    report["current_period_total"] = total;
+    report["previous_period_total"] = previousTotal;
+    report["from_date"] = p.from.toStdString();
+    report["to_date"] = p.to.toStdString();
+    report["period_days"] = p.days;
+    return report;
+}
+
+Json errorMap(const std::string &text)
+{
+    return Json{{"error", text}};
+}
+
+} // namespace
+
+QString LocalFinancialReportsData::parseDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    QDate date = QDate::fromString(trimmed, QStringLiteral("d/M/yyyy"));
+    if (!date.isValid())
+        date = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        date = today();
+    return dateText(date);
+}
+
+Json LocalFinancialReportsData::getProfitLossReport(const QString &fromDate, const QString &toDate)
+{
+    try {
+        Database &db = SqliteService::db();
+        const bool filtered = !fromDate.isEmpty() && !toDate.isEmpty();
+        const SqlParams period = filtered ? SqlParams{fromDate, toDate} : SqlParams{};
+        const auto byDay = [filtered](const char *column) {
+            return filtered ? " WHERE DATE(" + std::string(column) + ") BETWEEN ? AND ?" : std::string();
+        };
+
+        const Json sales = firstRow(db,
+            "SELECT COALESCE(SUM(final_amount), 0) AS total, COUNT(*) AS count, COALESCE(SUM(tax_amount), 0) AS tax "
+            "FROM sales_invoices" + byDay("created_at"), period);
+        const Json purchases = firstRow(db,
+            "SELECT COALESCE(SUM(final_amount), 0) AS total, COUNT(*) AS count FROM purchases_invoices" + byDay("created_at"),
+            period);
+        const Json expenses = firstRow(db,
+            "SELECT COALESCE(SUM(CAST(expense_amount AS REAL)), 0) AS total, COUNT(*) AS count FROM expenses"
+                + std::string(filtered ? " WHERE expense_date BETWEEN ? AND ?" : ""),
+            period);
+        const Json salaries = firstRow(db,
+            "SELECT COALESCE(SUM(paid_amount), 0) AS total, COUNT(*) AS count FROM employee_salaries "
+            "WHERE payment_status = 'paid'" + std::string(filtered ? " AND DATE(payment_date) BETWEEN ? AND ?" : ""),
+            period);
+        const Json returns = firstRow(db,
+            "SELECT COALESCE(SUM(final_return_amount), 0) AS total, COUNT(*) AS count FROM returns_sales_invoices"
+                + byDay("created_at"),
+            period);
+
+        const double totalSales = number(sales.value("total", Json()));
+        const double totalPurchases = number(purchases.value("total", Json()));
+        const double totalExpenses = number(expenses.value("total", Json()));
+        const double totalSalaries = number(salaries.value("total", Json()));
+        const double totalReturns = number(returns.value("total", Json()));
+        const double netRevenue = totalSales - totalReturns;
+        const double totalCosts = totalPurchases + totalExpenses + totalSalaries;
+        const double netProfit = netRevenue - totalCosts;
+
+        Json report = Json::object();
+        report["total_sales"] = totalSales;
+        report["total_purchases"] = totalPurchases;
+        report["total_expenses"] = totalExpenses;
+        report["total_salaries"] = totalSalaries;
+        report["total_returns"] = totalReturns;
+        report["net_revenue"] = netRevenue;
+        report["total_costs"] = totalCosts;
+        report["net_profit"] = netProfit;
+        report["profit_margin"] = netRevenue > 0 ? netProfit / netRevenue * 100 : 0.0;
+        report["tax_collected"] = number(sales.value("tax", Json()));
+        report["sales_count"] = integer(sales.value("count", Json()));
+        report["purchases_count"] = integer(purchases.value("count", Json()));
+        report["expenses_count"] = integer(expenses.value("count", Json()));
+        report["salary_payments_count"] = integer(salaries.value("count", Json()));
+        report["returns_count"] = integer(returns.value("count", Json()));
+        report["from_date"] = fromDate.toStdString();
+        report["to_date"] = toDate.toStdString();
+        return report;
+    } catch (const std::exception &e) {
+        return errorMap(e.what());
+    }
+}
+
+Json LocalFinancialReportsData::getSalesReport(const QString &fromDate, const QString &toDate)
+{
+    try {
+        return tradeReport(kSales, fromDate, toDate);
+    } catch (const std::exception &e) {
+        return errorMap(kSales.errorPrefix + std::string(e.what()));
+    }
+}
+
+Json LocalFinancialReportsData::getPurchasesReport(const QString &fromDate, const QString &toDate)
+{
+    try {
+        return tradeReport(kPurchases, fromDate, toDate);
+    } catch (const std::exception &e) {
+        return errorMap(kPurchases.errorPrefix + std::string(e.what()));
+    }
+}
+
+Json LocalFinancialReportsData::getExpensesReport(const QString &fromDate, const QString &toDate)
+{
+    try {
+        Database &db = SqliteService::db();
+        const Period p = comparedPeriod(fromDate, toDate);
+        const SqlParams period{p.from, p.to};
+        const std::string amount = "CAST(expense_amount AS REAL)";
+        const std::string inPeriod = " FROM expenses WHERE expense_date BETWEEN ? AND ?";
+
+        const Json summary = firstRow(db,
+            "SELECT COALESCE(SUM(" + amount + "), 0) AS total_expenses, COUNT(*) AS expense_count, "
+            "AVG(" + amount + ") AS average_expense" + inPeriod, period);
+        const double total = number(summary.value("total_expenses", Json()));
+        const qint64 count = integer(summary.value("expense_count", Json()));
+
+        const Json categories = rows(db,
+            "SELECT expense_category, SUM(" + amount + ") AS category_total, COUNT(*) AS category_count, "
+            "AVG(" + amount + ") AS category_average, "
+            "ROUND(SUM(" + amount + ") * 100.0 / (SELECT SUM(" + amount + ")" + inPeriod + "), 2) AS percentage"
+            + inPeriod + " GROUP BY expense_category ORDER BY category_total DESC",
+            {p.from, p.to, p.from, p.to});
+
+        const Json daily = rows(db,
+            "SELECT expense_date, strftime('%w', expense_date) AS day_name, SUM(" + amount + ") AS daily_total, "
+            "COUNT(*) AS daily_count" + inPeriod + " GROUP BY expense_date ORDER BY expense_date",
+            period);
+
+        const Json monthly = rows(db,
+            "SELECT strftime('%Y', expense_date) AS year, strftime('%m', expense_date) AS month, "
+            "strftime('%m', expense_date) AS month_name, SUM(" + amount + ") AS monthly_total, COUNT(*) AS monthly_count"
+            + inPeriod + " GROUP BY year, month ORDER BY year, month",
+            period);
+
+        const Json largest = rows(db,
+            "SELECT expense_title, expense_category, " + amount + " AS amount, expense_date, expense_description"
+            + inPeriod + " ORDER BY " + amount + " DESC LIMIT 10",
+            period);
+
+        const Json withInvoices = firstRow(db,
+            "SELECT COUNT(*) AS with_invoices_count, COALESCE(SUM(" + amount + "), 0) AS with_invoices_total"
+            + inPeriod + " AND expense_invoice IS NOT NULL AND expense_invoice != ''",
+            period);
+
+        const double previousTotal = number(db.queryValue("SELECT COALESCE(SUM(" + amount + "), 0)" + inPeriod,
+                                                          {p.previousFrom, p.previousTo}));
+
+        const QDate yearBack = requireDate(p.to).addMonths(-12);
+        const double monthlyAverage = number(db.queryValue(
+            "SELECT AVG(monthly_total) FROM (SELECT SUM(" + amount + ") AS monthly_total FROM expenses "
+            "WHERE expense_date >= ? GROUP BY strftime('%Y', expense_date), strftime('%m', expense_date))",
+            {dateText(yearBack)}));
+
+        const qint64 withInvoicesCount = integer(withInvoices.value("with_invoices_count", Json()));
+        Json report = Json::object();
+        report["total_expenses"] = total;
+        report["expense_count"] = count;
+        report["average_expense"] = number(summary.value("average_expense", Json()));
+        report["growth_rate"] = growthRate(total, previousTotal);
+        report["monthly_average"] = monthlyAverage;
+        report["with_invoices_count"] = withInvoicesCount;
+        report["with_invoices_total"] = number(withInvoices.value("with_invoices_total", Json()));
+        report["invoices_percentage"] = count >= 1 ? double(withInvoicesCount) / double(count) * 100 : 0.0;
+        report["categories"] = categories;
+        report["daily_expenses"] = daily;
+        report["monthly_expenses"] = monthly;
+        report["largest_expenses"] = largest;
+        report["current_period_total"] = total;
+        report["previous_period_total"] = previousTotal;
+        report["from_date"] = p.from.toStdString();
+        report["to_date"] = p.to.toStdString();
+        report["period_days"] = p.days;
+        return report;
+    } catch (const std::exception &e) {
+        return errorMap(e.what());
+    }
+}
+
+Json LocalFinancialReportsData::getSalariesReport(const QString &fromDate, const QString &toDate)
+{
+    try {
+        if (fromDate.isEmpty() || toDate.isEmpty())
+            throw std::runtime_error("the first and the last day of the period are required");
+        Database &db = SqliteService::db();
+        const Period p = comparedPeriod(fromDate, toDate);
+        const SqlParams period{p.from, p.to};
+        // Paid salaries of the period, by the day of payment (a payment late on the last
+        // day still belongs to it).
+        const std::string paid = "es.payment_status = 'paid' AND DATE(es.payment_date) BETWEEN ? AND ?";
+
+        const Json summary = firstRow(db,
+            "SELECT COALESCE(SUM(es.paid_amount), 0) AS total_paid, COALESCE(SUM(es.net_salary), 0) AS total_net_salary, "
+            "COALESCE(SUM(es.basic_salary), 0) AS total_basic, COALESCE(SUM(es.allowances), 0) AS total_allowances, "
+            "COALESCE(SUM(es.bonuses), 0) AS total_bonuses, COALESCE(SUM(es.deductions), 0) AS total_deductions, "
+            "COALESCE(SUM(es.remaining_balance), 0) AS total_remaining, COUNT(*) AS salary_records_count, "
+            "COUNT(DISTINCT es.employee_id) AS employees_count FROM employee_salaries es WHERE " + paid,
+            period);
+
+        const Json salaryStatus = rows(db,
+            "SELECT payment_status, SUM(net_salary) AS status_total, COUNT(*) AS status_count FROM employee_salaries "
+            "WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY payment_status",
+            period);
+
+        const Json paymentMethods = rows(db,
+            "SELECT es.payment_method, SUM(es.paid_amount) AS method_total, COUNT(*) AS method_count "
+            "FROM employee_salaries es WHERE " + paid + " GROUP BY es.payment_method",
+            period);
+
+        const Json topSalaries = rows(db,
+            "SELECT e.name_ar AS employee_name, e.department_name, e.position_name, es.net_salary, es.paid_amount, "
+            "es.payment_date, es.salary_month, es.salary_year FROM employee_salaries es "
+            "JOIN employees e ON e.id = es.employee_id WHERE " + paid + " ORDER BY es.net_salary DESC LIMIT 10",
+            period);
+
+        const Json departments = rows(db,
+            "SELECT e.department_name, SUM(es.paid_amount) AS department_total, COUNT(es.id) AS department_count, "
+            "AVG(es.net_salary) AS department_average FROM employee_salaries es "
+            "JOIN employees e ON e.id = es.employee_id WHERE " + paid
+            + " GROUP BY e.department_name ORDER BY department_total DESC",
+            period);
+
+        const Json monthly = rows(db,
+            "SELECT es.salary_year, es.salary_month, SUM(es.paid_amount) AS monthly_total, COUNT(*) AS monthly_count, "
+            "COUNT(DISTINCT es.employee_id) AS employees_paid FROM employee_salaries es WHERE " + paid
+            + " GROUP BY es.salary_year, es.salary_month ORDER BY es.salary_year, es.salary_month",
+            period);
+
+        // EXISTS, not a join: two paid rows for one month must not count an entry twice.
+        const Json deductions = rows(db,
+            "SELECT dt.deduction_name_ar, SUM(de.deduction_amount) AS total_deduction, COUNT(*) AS deduction_count "
+            "FROM employee_deduction_entries de JOIN employee_deduction_types dt ON dt.id = de.deduction_type_id "
+            "WHERE EXISTS (SELECT 1 FROM employee_salaries es WHERE es.employee_id = de.employee_id "
+            "AND es.salary_month = de.salary_month AND es.salary_year = de.salary_year AND " + paid + ") "
+            "GROUP BY dt.deduction_name_ar ORDER BY total_deduction DESC",
+            period);
+
+        const double previousTotal = number(db.queryValue(
+            "SELECT COALESCE(SUM(es.paid_amount), 0) FROM employee_salaries es WHERE " + paid,
+            {p.previousFrom, p.previousTo}));
+
+        const double totalPaid = number(summary.value("total_paid", Json()));
+        const double totalBasic = number(summary.value("total_basic", Json()));
+        const double totalAllowances = number(summary.value("total_allowances", Json()));
+        const double totalBonuses = number(summary.value("total_bonuses", Json()));
+        const double totalDeductions = number(summary.value("total_deductions", Json()));
+        const qint64 employees = integer(summary.value("employees_count", Json()));
+        const auto share = [totalBasic](double part) { return totalBasic > 0 ? part * 100 / totalBasic : 0.0; };
+
+        Json data = Json::object();
+        data["total_paid"] = totalPaid;
+        data["total_net_salary"] = number(summary.value("total_net_salary", Json()));
+        data["total_basic"] = totalBasic;
+        data["total_allowances"] = totalAllowances;
+        data["total_bonuses"] = totalBonuses;
+        data["total_deductions"] = totalDeductions;
+        data["total_remaining"] = number(summary.value("total_remaining", Json()));
+        data["salary_records_count"] = integer(summary.value("salary_records_count", Json()));
+        data["employees_count"] = employees;
+        data["average_salary"] = employees >= 1 ? totalPaid / double(employees) : 0.0;
+        data["growth_rate"] = growthRate(totalPaid, previousTotal);
+        data["allowances_percentage"] = share(totalAllowances);
+        data["deductions_percentage"] = share(totalDeductions);
+        data["bonuses_percentage"] = share(totalBonuses);
+        data["salary_status"] = salaryStatus;
+        data["payment_methods"] = paymentMethods;
+        data["top_salaries"] = topSalaries;
+        data["departments"] = departments;
+        data["monthly_salaries"] = monthly;
+        data["deductions_analysis"] = deductions;
+        data["current_period_total"] = totalPaid;
+        data["previous_period_total"] = previousTotal;
+        data["from_date"] = p.from.toStdString();
+        data["to_date"] = p.to.toStdString();
+        data["period_days"] = p.days;
+        return Json{{"status", "success"}, {"data", data}};
+    } catch (const std::exception &e) {
+        return Json{{"status", "failure"}, {"message", "Error generating salaries report: " + std::string(e.what())}};
+    }
+}

@@ -1,0 +1,76 @@
+#include "data/data_source/local/financial_reports_data/report_query_support.h"
+
+#include "platform/clock.h"
+
+#include <stdexcept>
+
+namespace report_query {
+
+Json rows(Database &db, std::string_view sql, const SqlParams &params)
+{
+    Json list = Json::array();
+    for (SqlRow &row : db.query(sql, params))
+        list.push_back(std::move(row));
+    return list;
+}
+
+Json firstRow(Database &db, std::string_view sql, const SqlParams &params)
+{
+    SqlRow row = db.queryFirst(sql, params);
+    return row.is_null() ? Json::object() : row;
+}
+
+double number(const Json &value)
+{
+    return sqlvalue::number(value, 0);
+}
+
+qint64 integer(const Json &value)
+{
+    return sqlvalue::integer(value, 0);
+}
+
+double round2(double value)
+{
+    return QString::number(value, 'f', 2).toDouble();
+}
+
+double growthRate(double current, double previous)
+{
+    return previous > 0 ? (current - previous) / previous * 100 : 0.0;
+}
+
+QString dateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QDate requireDate(const QString &text)
+{
+    const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        throw std::runtime_error("Invalid date format: " + text.toStdString());
+    return date;
+}
+
+QDate today()
+{
+    return Clock::current().now().date();
+}
+
+QDate firstOfMonth(const QDate &day)
+{
+    return QDate(day.year(), day.month(), 1);
+}
+
+QDate lastOfMonth(const QDate &day)
+{
+    return QDate(day.year(), day.month(), day.daysInMonth());
+}
+
+QString errorText(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace report_query
