@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/services/database.h"
+#include "platform/json.h"
+#include "platform/mail_service.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// The payroll data source of Local mode: employees with their allowances, deduction
+// types and entries, the monthly salary run with its salary e-mails, and salary
+// payments. Every operation answers a result map and throws nothing. The register
+// writes answer "status" "success" or "failure", the payroll operations "success" or
+// "fail" (getData answers "failure" too), with an Arabic "message".
+class LocalEmployeeData {
+public:
+    // Display name of the salary e-mails' sender.
+    static constexpr const char *kMailSenderName = "نظام الرواتب";
+
+    // Without a mail service the salary e-mails go through the payroll mail account of
+    // the settings store (SmtpAccount keys), read at every send.
+    explicit LocalEmployeeData(std::shared_ptr<MailService> mail = {});
+
+    // --- Reads ---
+    // {"status": "success", "data": employees newest first, each with "allowances" and at
+    // most 12 latest "salaries"}; numbers other than ids become texts.
+    Json getData();
+    // {"status": "success", "data": salary rows of employees not deleted, "count": n}.
+    Json getSalariesList();
+    // {"status": "success", "data": active deduction types by Arabic name}. The 18 default
+    // types are written, in one transaction, only while the table has no row at all.
+    Json getDeductionTypes();
+
+    // --- Employee register ---
+    // `employee` is a map of `employees` columns ("allowances" is dropped); an empty
+    // "email", "phone" or "national_id" is stored as NULL. `imagePath` empty: no new
+    // image. `allowances`: [{"allowance_id", "allowance_amount", "allowance_type"?}];
+    // entries without id or with an amount that is not a number above 0 are skipped.
+    Json addEmployee(Json employee, const QString &imagePath, const Json &allowances);   // + "employee_id"
+    Json editEmployee(Json employee, const QString &imagePath, const Json &allowances);  // + "employee_id"
+    Json deleteEmployee(const QString &employeeId);
+
+    // --- Deductions (maps as the payroll screens send them; "action" is ignored) ---
+    Json getEmployeeDeductions(const Json &request);   // "employee_id" optional
+    Json addEmployeeDeduction(const Json &request);    // + "salary": the month's salary row or null
+    Json updateEmployeeDeduction(const Json &request);
+    Json deleteEmployeeDeduction(const Json &request);
+
+    // --- Salary run and payments ---
+    // Writes one salary row per active employee for the month in one transaction. The
+    // e-mails are built inside it and sent only after the commit: the notices, then the
+    // company report.
+    Json downloadSalaries(int month, int year, bool sendEmails);
+    // request: "action" ("pay_salary_full" / "pay_salary_partial"), "salary_id",
+    // "payment_amount", "payment_method", "transaction_reference", "notes".
+    Json paySalary(const Json &request);
+
+    // --- Salary e-mails ---
+    // One HTML message through the mail service; `senderAddress` empty: the account's own
+    // address. Prints the outcome and answers whether it was accepted.
+    bool sendEmail(const QString &senderAddress, const QString &html, const QString &subject, const QString &recipient);
+    // Texts from the database are HTML-escaped. Throws std::runtime_error when an amount
+    // given is not a number.
+    static QString createEmployeeSalaryEmailTemplate(const Json &allowances, const Json &deductions, const Json &employee,
+                                                     const QString &lang, const Json &figures);
+    static QString createCompanySalaryReportTemplate(const QString &lang, int month, const Json &details,
+                                                     const Json &summary, int year);
+
+    // Lenient readers of the screens' values: a number, or a text that parses as one.
+    static double toDouble(const Json &value);                 // 0 otherwise
+    static std::optional<qint64> toInt(const Json &value);     // reals truncated; "12.0" is none
+
+private:
+    struct SalaryMonth {
+        qint64 employeeId;
+        qint64 month;
+        qint64 year;
+    };
+    enum class DeductionChange { Add, Update, Delete };
+
+    static void insertDefaultDeductionTypes(Transaction &tx);
+    static void recalculateSalary(Transaction &tx, const SalaryMonth &when);
+    // The refusal message of the paid-salary guard, or empty when the change may go on.
+    static QString paidSalaryRefusal(Transaction &tx, const SalaryMonth &when, DeductionChange change, double newAmount,
+                                     double storedAmount);
+    static Json salaryRow(Transaction &tx, const SalaryMonth &when);
+    static void writeAllowances(Transaction &tx, qint64 employeeId, const Json &allowances);
+    static void prepareEmployeeRow(Json &employee, const QString &imagePath);
+
+    std::shared_ptr<MailService> m_mail;
+};
