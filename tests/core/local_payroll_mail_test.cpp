@@ -109,6 +109,7 @@ TEST_F(PayrollMail, SalaryRunMailsEachEmployeeInBothLanguagesAndTheCompanyItsRep
     EXPECT_TRUE(ar.contains("-250.00 "));
     EXPECT_TRUE(ar.contains("3250.00 "));
     EXPECT_TRUE(ar.contains("📈 تفاصيل البدلات الثابتة"));
+    EXPECT_TRUE(ar.contains("<strong>بدل سكن</strong>"));
     EXPECT_TRUE(ar.contains("<strong>سلفة</strong>"));
     EXPECT_TRUE(ar.contains("السبب: &lt;script&gt;x&lt;/script&gt;"));
     EXPECT_FALSE(ar.contains("SAR"));
@@ -118,6 +119,7 @@ TEST_F(PayrollMail, SalaryRunMailsEachEmployeeInBothLanguagesAndTheCompanyItsRep
     EXPECT_TRUE(en.contains(R"(<html dir="ltr" lang="en">)"));
     EXPECT_TRUE(en.contains("Hello <strong>&lt;b&gt;Ali&lt;/b&gt;</strong>,"));
     EXPECT_TRUE(en.contains("3250.00 SAR"));
+    EXPECT_TRUE(en.contains("<strong>Housing Allowance</strong>"));
     EXPECT_TRUE(en.contains("<strong>Advance &lt;Payment&gt;</strong>"));
     EXPECT_TRUE(en.contains("Reason: &lt;script&gt;x&lt;/script&gt;"));
     EXPECT_TRUE(en.contains("© 2025 All rights reserved"));
@@ -276,8 +278,10 @@ TEST(PayrollMailTemplates, NoticeFallsBackWhereNamesAreMissingAndRefusesNonNumbe
     const Json deductions = Json::array({{{"deduction_amount", 50.0}, {"deduction_name_ar", nullptr},
                                           {"deduction_name_en", nullptr}, {"deduction_reason", nullptr}}});
 
-    const QString en = LocalEmployeeData::createEmployeeSalaryEmailTemplate(Json::array(), deductions, employee, "en", figures);
+    const Json ownAllowance = Json::array({{{"allowance_id", "shop_bonus"}, {"allowance_amount", 20.0}, {"allowance_type", "fixed"}}});
+    const QString en = LocalEmployeeData::createEmployeeSalaryEmailTemplate(ownAllowance, deductions, employee, "en", figures);
     EXPECT_TRUE(en.contains("Hello <strong></strong>,"));   // an empty English name stays empty
+    EXPECT_TRUE(en.contains("<strong>Allowance</strong>"));
     EXPECT_TRUE(en.contains("<strong>Deduction</strong>"));
     EXPECT_FALSE(en.contains("Reason"));
     const QString ar = LocalEmployeeData::createEmployeeSalaryEmailTemplate(Json::array(), deductions, employee, "ar", figures);

@@ -2,6 +2,7 @@
 #include "data/data_source/local/employee_data/local_employee_data.h"
 
 #include "core/services/database.h"
+#include "data/model/static_employee_data.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 
@@ -166,9 +167,13 @@ QString LocalEmployeeData::createEmployeeSalaryEmailTemplate(const Json &allowan
         for (const Json &a : allowances) {
             if (sqlvalue::text(member(a, "allowance_type")) != QLatin1String("fixed"))
                 continue;
+            // The built-in allowance's name in the notice's language; a generic word for
+            // an id the list does not know.
+            const auto known = StaticEmployeeData::getAllowanceById(sqlvalue::text(member(a, "allowance_id")));
+            const QString label = known ? esc(member(*known, ar ? "name_ar" : "name_en")) : t(l.allowanceFallback);
             fixedLines += QStringLiteral("<div style=\"padding:8px 12px;margin:6px 0;background:#eafaf1;border-radius:6px;\">"
                                          "<strong>%1</strong> <span style=\"color:%2;float:%3;\">+%4%5</span></div>\n")
-                              .arg(t(l.allowanceFallback), t(kGreen), ar ? QStringLiteral("left") : QStringLiteral("right"),
+                              .arg(label, t(kGreen), ar ? QStringLiteral("left") : QStringLiteral("right"),
                                    money(member(a, "allowance_amount"), "allowance_amount"), unit);
         }
     }
