@@ -1,0 +1,160 @@
+#include "core/shared/ui/branch_selector_widget.h"
+
+#include "core/functions/translate_database.h"
+#include "platform/translator.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/general/spinner.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+const char *kCardStyle = "QWidget#branchCard { background: white; border: 1px solid #E0E0E0; border-radius: 12px; }";
+}
+
+BranchSelectorWidget::BranchSelectorWidget(BranchesMixinBase &branches, Controller &controller,
+                                           ValueSource selectedValue,
+                                           std::function<void(const std::optional<QString> &)> onChanged,
+                                           const QString &title, QWidget *parent)
+    : FormFieldWidget(parent), m_branches(branches), m_value(std::move(selectedValue)), m_onChanged(std::move(onChanged))
+{
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+
+    m_loading = new QWidget(this);
+    m_loading->setObjectName(QStringLiteral("branchCard"));
+    m_loading->setStyleSheet(QString::fromLatin1(kCardStyle));
+    auto *centre = new QHBoxLayout(m_loading);
+    centre->setContentsMargins(16, 16, 16, 16);
+    centre->addWidget(new Spinner(28, 3, m_loading), 0, Qt::AlignCenter);
+
+    m_nothing = new QWidget(this);
+
+    m_card = new QWidget(this);
+    m_card->setObjectName(QStringLiteral("branchCard"));
+    m_card->setAttribute(Qt::WA_StyledBackground);
+    m_card->setStyleSheet(QString::fromLatin1(kCardStyle));
+    auto *column = new QVBoxLayout(m_card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    m_title = new QLabel(title, m_card);
+    m_title->setFont(kit_style::font(12, QFont::Bold));
+    m_title->setStyleSheet(QStringLiteral("color: #1A3C6E; border: none;"));
+    column->addWidget(m_title);
+    column->addSpacing(12);
+    auto *labelLine = new QHBoxLayout;
+    labelLine->setSpacing(6);
+    auto *icon = new QLabel(m_card);
+    icon->setPixmap(kit_icons::pixmap(QStringLiteral("business"), 18, kit_style::kSlate));
+    icon->setStyleSheet(QStringLiteral("border: none;"));
+    labelLine->addWidget(icon);
+    m_label = new QLabel(m_card);
+    m_label->setStyleSheet(QStringLiteral("color: #374151; border: none;"));
+    labelLine->addWidget(m_label, 1);
+    column->addLayout(labelLine);
+    column->addSpacing(6);
+    m_combo = new QComboBox(m_card);
+    m_combo->setMinimumHeight(48);
+    m_combo->setStyleSheet(QStringLiteral(
+        "QComboBox { background: white; border: 1px solid #9E9E9E; border-radius: 6px; padding: 0 12px; color: #2C3E50; }"
+        "QComboBox:focus { border: 2px solid #3498DB; }"
+        "QComboBox[error=\"true\"] { border: 1px solid #D32F2F; }"
+        "QComboBox::drop-down { border: none; width: 28px; }"
+        "QComboBox QAbstractItemView { background: white; color: #2C3E50; selection-background-color: #E3F2FD;"
+        " selection-color: #2C3E50; }"));
+    column->addWidget(m_combo);
+    m_error = new QLabel(m_card);
+    m_error->setStyleSheet(QStringLiteral("color: #D32F2F; border: none;"));
+    m_error->setFont(kit_style::font(9));
+    m_error->hide();
+    column->addSpacing(4);
+    column->addWidget(m_error);
+    connect(m_combo, &QComboBox::activated, this, [this](int index) {
+        if (m_filling || index < 0)
+            return;
+        if (m_onChanged)
+            m_onChanged(m_combo->itemData(index).toString());
+    });
+    setFocusProxy(m_combo);
+
+    m_stack->addWidget(m_loading);
+    m_stack->addWidget(m_nothing);
+    m_stack->addWidget(m_card);
+    connect(&controller, &Controller::updated, this, &BranchSelectorWidget::rebuild);
+    connect(&Translator::instance(), &Translator::languageChanged, this, &BranchSelectorWidget::rebuild);
+    rebuild();
+}
+
+void BranchSelectorWidget::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
+void BranchSelectorWidget::rebuild()
+{
+    if (m_branches.isLoadingBranches) {
+        m_shows = Shows::Loading;
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        m_stack->setCurrentWidget(m_loading);
+        return;
+    }
+    if (!m_branches.canViewAllBranches()) {
+        m_shows = Shows::Nothing;
+        setFixedSize(0, 0);
+        m_stack->setCurrentWidget(m_nothing);
+        return;
+    }
+    m_shows = Shows::Choice;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    m_label->setText(trKey("95"));
+    m_combo->setAccessibleName(trKey("95"));
+    m_filling = true;
+    m_combo->clear();
+    for (const BranchesModel &b : m_branches.branches)
+        m_combo->addItem(translateDatabase(b.nameAr.value_or(QString()), b.nameEn.value_or(QString())),
+                         b.id.value_or(QString()));
+    const std::optional<QString> value = m_value ? m_value() : std::nullopt;
+    m_combo->setCurrentIndex(value ? m_combo->findData(*value) : -1);
+    m_filling = false;
+    m_stack->setCurrentWidget(m_card);
+}
+
+QStringList BranchSelectorWidget::entryValues() const
+{
+    QStringList out;
+    if (m_shows != Shows::Choice)
+        return out;
+    for (int i = 0; i < m_combo->count(); ++i)
+        out << m_combo->itemData(i).toString();
+    return out;
+}
+
+bool BranchSelectorWidget::validate()
+{
+    // Only the drop-down takes part in the form; the loading card and nothing do not.
+    if (m_shows != Shows::Choice) {
+        showError(QString());
+        return true;
+    }
+    const std::optional<QString> value = m_value ? m_value() : std::nullopt;
+    const bool missing = !value || value->isEmpty();
+    showError(missing ? trKey("1355") : QString());
+    return !missing;
+}
+
+void BranchSelectorWidget::showError(const QString &message)
+{
+    m_errorText = message;
+    m_error->setText(message);
+    m_error->setVisible(!message.isEmpty());
+    m_combo->setProperty("error", !message.isEmpty());
+    m_combo->style()->unpolish(m_combo);
+    m_combo->style()->polish(m_combo);
+}
