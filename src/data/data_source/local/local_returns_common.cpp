@@ -1,0 +1,280 @@
+#include "data/data_source/local/local_returns_common.h"
+
+#include "core/class/operation_error.h"
+#include "core/functions/local_stock_functions.h"
+#include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/local_numbers.h"
+#include "platform/clock.h"
+#include "platform/translator.h"
+
+#include <exception>
+#include <string>
+
+namespace {
+
+// Quantities are decimals: a return of exactly what was sold must not fail on rounding.
+constexpr double kQuantityTolerance = 1e-9;
+
+std::string table(const char *name)
+{
+    return std::string(name);
+}
+
+Json errorMap(const QString &message)
+{
+    return Json{{"status", "error"}, {"message", message.toStdString()}};
+}
+
+Json valueOr(const Json &map, const char *key, const Json &fallback)
+{
+    if (!map.is_object())
+        return fallback;
+    const auto it = map.find(key);
+    return it == map.end() || it->is_null() ? fallback : *it;
+}
+
+Json textOrNull(const QString &text)
+{
+    return text.isNull() ? Json(nullptr) : Json(text.toStdString());
+}
+
+double amount(const QString &text)
+{
+    return local_number::required(text.isNull() ? Json(nullptr) : Json(text.toStdString()));
+}
+
+QString signedInUserId()
+{
+    const MyServices *services = MyServices::find();
+    return services ? services->store().string(QStringLiteral("id")) : QString();
+}
+
+// One return line: checked against the original invoice, written, its stock moved and
+// its unit quantity adjusted. Throws to roll the whole return back.
+void writeLine(Transaction &txn, const LocalReturnsSide &side, qint64 invoiceId, qint64 returnId, const Json &line,
+               const QString &movementUser)
+{
+    const QString productName = sqlvalue::text(valueOr(line, "product_name", ""));
+
+    // The line must be one of this invoice's own lines; a line of another invoice would
+    // move stock and balances for goods this invoice never held.
+    const SqlRow original = txn.queryFirst("SELECT id, product_id, unit, quantity FROM " + table(side.invoiceDetails) +
+                                               " WHERE id = ? AND invoice_id = ?",
+                                           {valueOr(line, "original_item_id", nullptr), invoiceId});
+    if (original.is_null())
+        throw OperationError(QStringLiteral("خطأ في بيانات المنتج: ") + productName);
+
+    double quantity = 0;
+    try {
+        quantity = local_number::required(valueOr(line, "return_quantity", nullptr));
+    } catch (const std::invalid_argument &) {
+        quantity = 0;
+    }
+    if (!(quantity > 0))
+        throw OperationError(QStringLiteral("كمية الإرجاع غير صحيحة للمنتج: ") + productName);
+
+    // At most what was sold (bought) on the line, less what earlier lines already took back.
+    const double alreadyReturned = sqlvalue::number(txn.queryValue(
+        "SELECT COALESCE(SUM(return_quantity), 0) FROM " + table(side.returnDetails) + " WHERE original_item_id = ?",
+        {original["id"]}));
+    if (alreadyReturned + quantity > sqlvalue::number(original["quantity"]) + kQuantityTolerance)
+        throw OperationError(QStringLiteral("كمية الإرجاع أكبر من الكمية المتاحة للإرجاع للمنتج: ") + productName);
+
+    const Json productId = valueOr(line, "product_id", nullptr);
+    const QString lineUnit = sqlvalue::text(valueOr(line, "unit", ""));
+    txn.insert("INSERT INTO " + table(side.returnDetails) +
+                   " (return_invoice_id, original_item_id, product_id, product_name, return_quantity, unit_price, "
+                   "return_amount, unit) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+               {returnId, original["id"], productId, productName, quantity, valueOr(line, "unit_price", nullptr),
+                valueOr(line, "return_amount", nullptr), lineUnit});
+
+    const QString stockUnit = sqlvalue::text(original["unit"]);
+    const QString note = QString::fromUtf8(side.stockNotePrefix) + QString::number(invoiceId) + QStringLiteral(" - ") + productName;
+    if (!LocalStockFunctions::updateStock(txn, sqlvalue::text(original["product_id"]),
+                                          stockUnit.isEmpty() ? QStringLiteral("default") : stockUnit,
+                                          QString::fromLatin1(side.stockMovement), movementUser, note,
+                                          side.stockDirection * quantity))
+        throw OperationError(QStringLiteral("فشل في تحديث المخزون للمنتج: ") + productName);
+
+    if (!lineUnit.isEmpty()) {
+        const SqlRow unitRow = txn.queryFirst(
+            "SELECT id, quantity FROM items_units WHERE items_id = ? AND (unit_name_ar = ? OR unit_name_en = ?) ORDER BY id LIMIT 1",
+            {productId, lineUnit, lineUnit});
+        if (!unitRow.is_null())
+            txn.update("UPDATE items_units SET quantity = ? WHERE id = ?",
+                       {local_number::strict(unitRow["quantity"]) + side.stockDirection * quantity, unitRow["id"]});
+    }
+}
+
+qint64 writeReturn(Transaction &txn, const LocalReturnsSide &side, const ReturnForm &form, const QString &userId)
+{
+    const qint64 invoiceId = form.originalInvoiceId;
+    // Checked again here: a return made after the screen's search must still refuse.
+    if (!txn.queryFirst("SELECT id FROM " + table(side.returns) + " WHERE original_invoice_id = ? LIMIT 1", {invoiceId}).is_null())
+        throw OperationError(trKey(side.alreadyReturnedProcessKey));
+
+    const double finalAmount = amount(form.finalReturnAmount);
+    Json header{{"original_invoice_id", invoiceId},
+                {"total_return_amount", amount(form.totalReturnAmount)},
+                {"tax_return_percent", amount(form.taxReturnPercent)},
+                {"final_return_amount", finalAmount},
+                {"return_reason", textOrNull(form.returnReason)},
+                {"notes", textOrNull(form.notes)},
+                {"refund_method", textOrNull(form.refundMethod)},
+                {"created_at", nowLocalIso().toStdString()}};
+    if (side.sales)
+        header["user_id"] = userId.isEmpty() ? Json(nullptr) : Json(userId.toStdString());
+    const qint64 returnId = txn.insertRow(side.returns, header);
+
+    const QString movementUser = signedInUserId();
+    if (form.returnItems.is_array()) {
+        for (const Json &line : form.returnItems)
+            writeLine(txn, side, invoiceId, returnId, line, movementUser);
+    }
+
+    // A refund to the party's account, or any return of a credit invoice, comes off the
+    // party's balance.
+    const SqlRow invoice = txn.queryFirst("SELECT " + table(side.partyColumn) + " AS party, selected_payment_method FROM " +
+                                              table(side.invoices) + " WHERE id = ?",
+                                          {invoiceId});
+    if (!invoice.is_null()) {
+        const QString partyId = sqlvalue::text(invoice["party"]);
+        const bool toAccount = form.refundMethod == QStringLiteral("رصيد عميل") ||
+                               sqlvalue::text(invoice["selected_payment_method"]) == QLatin1String("deferred");
+        if (!partyId.isEmpty() && toAccount) {
+            const SqlRow party = txn.queryFirst("SELECT id, balance FROM " + table(side.partyTable) + " WHERE id = ?", {partyId});
+            if (!party.is_null())
+                txn.update("UPDATE " + table(side.partyTable) + " SET balance = ? WHERE id = ?",
+                           {local_number::strict(party["balance"]) - finalAmount, party["id"]});
+        }
+    }
+
+    txn.update("UPDATE " + table(side.invoices) + " SET has_returns = 1 WHERE id = ?", {invoiceId});
+    return returnId;
+}
+
+} // namespace
+
+const LocalReturnsSide &LocalReturnsSide::salesSide()
+{
+    static const LocalReturnsSide side{"sales_invoices", "sales_invoice_details", "returns_sales_invoices",
+                                       "returns_sales_invoice_details", "customers", "customer_id", "return_sale", 1.0,
+                                       "مرتجع مبيعات للفاتورة رقم: ", true, "696", "697", "697"};
+    return side;
+}
+
+const LocalReturnsSide &LocalReturnsSide::purchasesSide()
+{
+    static const LocalReturnsSide side{"purchases_invoices", "purchases_invoice_details", "returns_purchases_invoices",
+                                       "returns_purchases_invoice_details", "supplier", "supplier_id", "return_purchase", -1.0,
+                                       "مرتجع مشتريات للفاتورة رقم: ", false, "487", "484", "485"};
+    return side;
+}
+
+namespace local_returns {
+
+Json searchInvoice(const LocalReturnsSide &side, const QString &invoiceId)
+{
+    try {
+        Database &db = SqliteService::db();
+        SqlRow invoice = db.queryFirst("SELECT * FROM " + table(side.invoices) + " WHERE id = ?", {invoiceId});
+        if (invoice.is_null())
+            return errorMap(side.sales ? trKey(side.notFoundKey) + invoiceId : trKey(side.notFoundKey));
+
+        if (!db.queryFirst("SELECT id FROM " + table(side.returns) + " WHERE original_invoice_id = ? LIMIT 1", {invoice["id"]})
+                 .is_null()) {
+            Json answer = errorMap(trKey(side.alreadyReturnedSearchKey));
+            answer["has_previous_return"] = true;
+            return answer;
+        }
+
+        Json items = Json::array();
+        for (SqlRow &line : db.query("SELECT * FROM " + table(side.invoiceDetails) + " WHERE invoice_id = ? ORDER BY id",
+                                     {invoice["id"]})) {
+            if (side.sales) {
+                Json addons = Json::array();
+                for (SqlRow &addon :
+                     db.query("SELECT * FROM sales_invoice_addons WHERE invoice_detail_id = ? ORDER BY id", {line["id"]}))
+                    addons.push_back(std::move(addon));
+                line["addons"] = std::move(addons);
+            }
+            items.push_back(std::move(line));
+        }
+
+        Json answer{{"status", "success"}, {"invoice", std::move(invoice)}, {"items", std::move(items)}};
+        if (side.sales)
+            answer["can_return"] = true;
+        answer["has_previous_return"] = false;
+        return answer;
+    } catch (const std::exception &e) {
+        return errorMap(QString::fromUtf8(e.what()));
+    }
+}
+
+Json processReturn(const LocalReturnsSide &side, const ReturnForm &form, const QString &userId)
+{
+    try {
+        Transaction txn(SqliteService::db());
+        const qint64 returnId = writeReturn(txn, side, form, userId);
+        txn.commit();
+        return Json{{"status", "success"},
+                    {"message", trKey("493").toStdString()},
+                    {"return_invoice_id", std::to_string(returnId)}};
+    } catch (const std::exception &e) {
+        return errorMap(QString::fromUtf8(e.what()));
+    }
+}
+
+Json getReturnsList(const LocalReturnsSide &side)
+{
+    try {
+        Database &db = SqliteService::db();
+        Json data = Json::array();
+        for (SqlRow &row : db.query(
+                 "SELECT r.id, r.original_invoice_id, r.total_return_amount, r.tax_return_percent, r.final_return_amount, "
+                 "r.return_reason, r.notes, r.refund_method, r.created_at, i.id AS original_invoice_number, "
+                 "i.created_at AS original_invoice_date, i.final_amount AS original_invoice_amount, "
+                 "(SELECT COUNT(*) FROM " + table(side.returnDetails) + " d WHERE d.return_invoice_id = r.id) AS items_count "
+                 "FROM " + table(side.returns) + " r LEFT JOIN " + table(side.invoices) + " i ON i.id = r.original_invoice_id "
+                 "ORDER BY r.created_at DESC, r.id DESC"))
+            data.push_back(std::move(row));
+
+        // "Today" is the shop's local day: created_at holds local time, so the local date
+        // is the one to compare with (SQLite's own DATE('now') is the UTC day).
+        const QString today = Clock::current().now().toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+        SqlRow statistics = db.queryFirst(
+            "SELECT COUNT(*) AS total_returns, COALESCE(SUM(final_return_amount), 0) AS total_amount, "
+            "COUNT(CASE WHEN DATE(created_at) = ? THEN 1 END) AS today_returns FROM " + table(side.returns),
+            {today});
+        return Json{{"status", "success"}, {"data", std::move(data)}, {"statistics", std::move(statistics)}};
+    } catch (const std::exception &e) {
+        return errorMap(QString::fromUtf8(e.what()));
+    }
+}
+
+Json getReturnDetails(const LocalReturnsSide &side, const QString &returnId)
+{
+    try {
+        Database &db = SqliteService::db();
+        SqlRow info = db.queryFirst("SELECT r.*, i.id AS original_invoice_number, i.created_at AS original_invoice_date, "
+                                    "i.final_amount AS original_invoice_amount FROM " + table(side.returns) + " r LEFT JOIN " +
+                                        table(side.invoices) + " i ON i.id = r.original_invoice_id WHERE r.id = ?",
+                                    {returnId});
+        if (info.is_null())
+            return errorMap(trKey("606"));
+
+        const std::string lines = side.sales
+            ? "SELECT d.*, it.name_ar, it.name_en, it.barcode FROM returns_sales_invoice_details d "
+              "LEFT JOIN items it ON it.id = d.product_id WHERE d.return_invoice_id = ? ORDER BY d.id"
+            : "SELECT * FROM " + table(side.returnDetails) + " WHERE return_invoice_id = ? ORDER BY id";
+        Json details = Json::array();
+        for (SqlRow &row : db.query(lines, {info["id"]}))
+            details.push_back(std::move(row));
+        return Json{{"status", "success"}, {"return_info", std::move(info)}, {"return_details", std::move(details)}};
+    } catch (const std::exception &e) {
+        return errorMap(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace local_returns
