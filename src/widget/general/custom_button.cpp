@@ -1,5 +1,6 @@
 #include "widget/general/custom_button.h"
 
+#include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 
@@ -13,7 +14,7 @@ CustomButton::CustomButton(const QString &text, const QString &icon, std::functi
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 10, 0, 10);
-    m_button = new QPushButton(this);
+    m_button = new IconTextButton(this);
     m_button->setMinimumHeight(50);
     m_button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_button->setCursor(Qt::PointingHandCursor);

@@ -1,6 +1,7 @@
 #include "widget/general/custom_confirmation_dialog.h"
 
 #include "platform/translator.h"
+#include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
@@ -66,8 +67,10 @@ CustomConfirmationDialog::CustomConfirmationDialog(const QString &title, const Q
     column->addSpacing(8);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    m_yes = new QPushButton(trKey("16"), this);
-    m_no = new QPushButton(trKey("17"), this);
+    m_yes = new IconTextButton(this);
+    m_yes->setText(trKey("16"));
+    m_no = new IconTextButton(this);
+    m_no->setText(trKey("17"));
     for (QPushButton *b : {m_yes, m_no}) {
         b->setAccessibleName(b->text());
         b->setMinimumHeight(44);

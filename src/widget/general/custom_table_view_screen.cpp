@@ -3,6 +3,7 @@
 #include "platform/translator.h"
 #include "widget/general/custom_button.h"
 #include "widget/general/custom_data_table.h"
+#include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 
@@ -85,7 +86,7 @@ CustomTableViewScreen::CustomTableViewScreen(std::function<void(const QString &)
         if (showSearch && showAddButton)
             line->addSpacing(10);
         if (showAddButton) {
-            m_add = new QPushButton(m_toolbar);
+            m_add = new IconTextButton(m_toolbar);
             m_add->setFixedHeight(50);
             m_add->setIcon(kit_icons::icon(QStringLiteral("add"), Qt::white, 20));
             m_add->setIconSize(QSize(20, 20));

@@ -130,6 +130,7 @@ CustomTextForm::CustomTextForm(TextFormOptions options, QWidget *parent)
         edit->setReadOnly(m_options.readOnly);
         edit->setStyleSheet(style);
         edit->setPlaceholderText(m_options.hint);
+        edit->setFont(kit_style::font(11));
         edit->setFixedHeight(edit->fontMetrics().lineSpacing() * m_options.maxLines + 10);
         // Read-only text can still be selected and copied.
         if (m_options.readOnly)
@@ -152,6 +153,7 @@ CustomTextForm::CustomTextForm(TextFormOptions options, QWidget *parent)
         edit->setStyleSheet(style);
         edit->setPlaceholderText(m_options.hint);
         edit->setMinimumHeight(28);
+        edit->setFont(kit_style::font(11));
         connect(edit, &QLineEdit::returnPressed, this, &CustomTextForm::submitFromKeyboard);
         connect(edit, &QLineEdit::textEdited, this, [this](const QString &text) {
             if (m_syncing)

@@ -141,7 +141,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setMinimumHeight(52);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFont(kit_style::font(12));
+        setFont(kit_style::font(11));
     }
     QSize sizeHint() const override { return {200, 52}; }
 
@@ -282,7 +282,7 @@ DropdownCell::DropdownCell(const QString &hint, const QList<DropdownEntry> &item
     column->addSpacing(8);
     m_combo = new QComboBox(this);
     m_combo->setMinimumHeight(52);
-    m_combo->setFont(kit_style::font(12));
+    m_combo->setFont(kit_style::font(11));
     m_combo->setIconSize(QSize(20, 20));
     m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_combo->setStyleSheet(QStringLiteral(
@@ -290,7 +290,8 @@ DropdownCell::DropdownCell(const QString &hint, const QList<DropdownEntry> &item
         "QComboBox:focus { border: 2px solid #6366F1; }"
         "QComboBox[error=\"true\"] { border: 1px solid #E53935; }"
         "QComboBox[error=\"true\"]:focus { border: 2px solid #E53935; }"
-        "QComboBox::drop-down { border: none; width: 28px; }"
+        "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 28px; border: none; }"
+        "QComboBox::down-arrow { image: url(:/icons/kit/arrow_drop_down.svg); width: 22px; height: 22px; }"
         "QComboBox QAbstractItemView { background: white; color: #374151; selection-background-color: #EEF2FF;"
         " selection-color: #374151; }"));
     column->addWidget(m_combo);

@@ -198,7 +198,7 @@ MenuGroupButton::MenuGroupButton(const QString &label, QList<DropdownMenu> entri
 
 QSize MenuGroupButton::sizeHint() const
 {
-    return {12 + fontMetrics().horizontalAdvance(text()) + 4 + 16 + 12, 40};
+    return {8 + fontMetrics().horizontalAdvance(text()) + 8 + 4 + 16 + 8, 40};
 }
 
 PopupMenu *MenuGroupButton::openPopup()
@@ -229,7 +229,7 @@ void MenuGroupButton::paintEvent(QPaintEvent *)
     }
     const bool rtl = isRightToLeft();
     const int arrow = 16;
-    const int textWidth = qMax(0, width() - 12 - 4 - arrow - 12);
+    const int textWidth = qMax(0, width() - 8 - 4 - arrow - 8 + 4);
     const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, textWidth);
     const int used = fontMetrics().horizontalAdvance(shown) + 4 + arrow;
     int x = (width() - used) / 2;

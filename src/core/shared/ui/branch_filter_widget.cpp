@@ -37,13 +37,13 @@ BranchFilterWidget::BranchFilterWidget(BranchesMixinBase &branches, Controller &
     m_combo = new QComboBox(m_field);
     m_combo->setMinimumHeight(44);
     m_combo->setIconSize(QSize(18, 18));
-    const int arrow = m_mobile ? 20 : 24;
     m_combo->setStyleSheet(QStringLiteral(
         "QComboBox { background: #F5F5F5; border: 1px solid #BDBDBD; border-radius: 8px; padding: 0 12px; color: #2C3E50; }"
         "QComboBox:focus { border: 1.5px solid #3498DB; }"
-        "QComboBox::drop-down { border: none; width: %1px; }"
+        "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 28px; border: none; }"
+        "QComboBox::down-arrow { image: url(:/icons/kit/arrow_drop_down.svg); width: 22px; height: 22px; }"
         "QComboBox QAbstractItemView { background: white; color: #2C3E50; selection-background-color: #E3F2FD;"
-        " selection-color: #2C3E50; }").arg(arrow + 8));
+        " selection-color: #2C3E50; }"));
     row->addWidget(m_combo);
     connect(m_combo, &QComboBox::activated, this, [this](int index) {
         if (m_filling || index < 0)

@@ -64,7 +64,8 @@ BranchSelectorWidget::BranchSelectorWidget(BranchesMixinBase &branches, Controll
         "QComboBox { background: white; border: 1px solid #9E9E9E; border-radius: 6px; padding: 0 12px; color: #2C3E50; }"
         "QComboBox:focus { border: 2px solid #3498DB; }"
         "QComboBox[error=\"true\"] { border: 1px solid #D32F2F; }"
-        "QComboBox::drop-down { border: none; width: 28px; }"
+        "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 28px; border: none; }"
+        "QComboBox::down-arrow { image: url(:/icons/kit/arrow_drop_down.svg); width: 22px; height: 22px; }"
         "QComboBox QAbstractItemView { background: white; color: #2C3E50; selection-background-color: #E3F2FD;"
         " selection-color: #2C3E50; }"));
     column->addWidget(m_combo);
@@ -74,6 +75,7 @@ BranchSelectorWidget::BranchSelectorWidget(BranchesMixinBase &branches, Controll
     m_error->hide();
     column->addSpacing(4);
     column->addWidget(m_error);
+    column->addStretch();
     connect(m_combo, &QComboBox::activated, this, [this](int index) {
         if (m_filling || index < 0)
             return;
