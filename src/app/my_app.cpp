@@ -9,6 +9,7 @@
 #include "platform/translator.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/qt_dialogs.h"
+#include "platform/ui/qt_print_service.h"
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
 #include "widget/general/admin_route_guard.h"
@@ -24,6 +25,8 @@ MyApp::~MyApp()
         Dialogs::install(nullptr);
     if (m_fileChooser)
         FileChooser::install(nullptr);
+    if (PrintService::current() == m_printService.get())
+        PrintService::install(nullptr);
 }
 
 void MyApp::start()
@@ -42,6 +45,8 @@ void MyApp::start()
     Dialogs::install(m_dialogs.get());
     m_fileChooser = std::make_unique<QtFileChooser>(m_window.get());
     FileChooser::install(m_fileChooser.get());
+    m_printService = std::make_unique<QtPrintService>(m_window.get());
+    PrintService::install(m_printService.get());
 
     MyTranslation::install();
     connect(&Translator::instance(), &Translator::languageChanged, this, &MyApp::applyLocale);

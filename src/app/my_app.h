@@ -7,6 +7,7 @@
 class MainWindow;
 class QtDialogs;
 class QtFileChooser;
+class QtPrintService;
 
 // The root of the main window: page list, translations, locale, theme and the close
 // confirmation.
@@ -29,4 +30,5 @@ private:
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<QtDialogs> m_dialogs;
     std::unique_ptr<QtFileChooser> m_fileChooser;
+    std::unique_ptr<QtPrintService> m_printService;
 };

@@ -53,7 +53,10 @@ QString pdfText(const QByteArray &pdf, int page, bool layout)
     if (layout)
         args << QStringLiteral("-layout");
     args << QStringLiteral("-enc") << QStringLiteral("UTF-8") << path << QStringLiteral("-");
-    return QString::fromUtf8(run(QStringLiteral("pdftotext"), args)).normalized(QString::NormalizationForm_KC);
+    QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), args)).normalized(QString::NormalizationForm_KC);
+    // pdftotext wraps right-to-left runs in direction marks.
+    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    return text.remove(marks);
 }
 
 QList<QSizeF> pdfPageSizes(const QByteArray &pdf)
@@ -81,11 +84,6 @@ QImage pdfPageImage(const QByteArray &pdf, int page, int dpi)
                                      QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                      QString::number(page), QStringLiteral("-singlefile"), path, prefix});
     return QImage(prefix + QStringLiteral(".png"));
-}
-
-QString squeeze(const QString &text)
-{
-    return text.simplified();
 }
 
 } // namespace doctools

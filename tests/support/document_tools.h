@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,7 @@ namespace doctools {
 QStringList decodeSymbols(const QImage &image);
 
 // pdftotext of the PDF bytes (one page when `page` > 0), NFKC-normalised so that Arabic
-// presentation forms compare equal to plain letters.
+// presentation forms compare equal to plain letters, without direction marks.
 QString pdfText(const QByteArray &pdf, int page = 0, bool layout = false);
 
 // Page sizes in points from pdfinfo, one per page.
@@ -20,8 +22,5 @@ QList<QSizeF> pdfPageSizes(const QByteArray &pdf);
 
 // Renders one page with pdftoppm at the resolution given (dots per inch).
 QImage pdfPageImage(const QByteArray &pdf, int page, int dpi = 150);
-
-// Text with every run of white space made one blank.
-QString squeeze(const QString &text);
 
 } // namespace doctools

@@ -1,0 +1,76 @@
+#include "platform/print_output.h"
+
+#include "platform/pdf_render.h"
+
+#include <QCoroFuture>
+
+namespace printing {
+namespace {
+
+PrintService &service()
+{
+    PrintService *s = PrintService::current();
+    if (!s)
+        throw PrintError(QStringLiteral("No print service"));
+    return *s;
+}
+
+} // namespace
+
+Route chooseRoute(const SettingsStore &store)
+{
+    if (!store.boolean(QStringLiteral("auto_print")))
+        return Route::Share;
+    return store.boolean(QStringLiteral("printer_configured")) ? Route::Direct : Route::Dialog;
+}
+
+QString choosePrinter()
+{
+    const QList<PrinterInfo> printers = service().printers();
+    if (printers.isEmpty())
+        throw PrintError(QString::fromUtf8(kNoPrinters));
+    for (const PrinterInfo &p : printers)
+        if (p.isDefault)
+            return p.name;
+    return printers.first().name;
+}
+
+void printDirect(const pdf::Document &document, const QString &jobName)
+{
+    const QString printer = choosePrinter();
+    service().printDirect(printer, document, jobName);
+}
+
+bool printWithDialog(const pdf::Document &document, const pdf::PageFormat &format, const QString &jobName)
+{
+    return service().printWithDialog(document, format, jobName);
+}
+
+QCoro::Task<QString> share(pdf::Document document, QString fileName)
+{
+    PrintService &target = service();
+    const pdf::Rendered rendered = co_await pdf::renderAsync(std::move(document));
+    if (!rendered.ok())
+        throw PrintError(rendered.error);
+    co_return target.sharePdf(rendered.bytes, fileName);
+}
+
+QCoro::Task<Route> output(SettingsStore &store, pdf::Document document, Output options)
+{
+    const Route route = chooseRoute(store);
+    switch (route) {
+    case Route::Direct:
+        printDirect(document, options.jobName);
+        break;
+    case Route::Dialog:
+        printWithDialog(document, options.dialogFormat, options.jobName);
+        store.setBool(QStringLiteral("printer_configured"), true);
+        break;
+    case Route::Share:
+        co_await share(std::move(document), options.shareFileName);
+        break;
+    }
+    co_return route;
+}
+
+} // namespace printing

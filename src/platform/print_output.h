@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/pdf_document.h"
+#include "platform/print_service.h"
+#include "platform/settings_store.h"
+
+#include <QCoroTask>
+#include <QString>
+
+// How a printed document leaves the application, by the print settings: with
+// "auto_print" on and "printer_configured" on it goes straight to the default printer
+// (else the first one listed); with "auto_print" on and no printer configured yet the
+// print dialog opens and "printer_configured" becomes true; with "auto_print" off the
+// PDF file is shared. Both settings are false when absent. Every function uses the
+// installed PrintService and throws PrintError on failure.
+namespace printing {
+
+// The failure of the direct route when the system lists no printer.
+inline constexpr const char *kNoPrinters = "لا توجد طابعات متاحة.";
+
+enum class Route { Direct, Dialog, Share };
+
+Route chooseRoute(const SettingsStore &store);
+
+// The printer of the direct route: the first flagged as default, else the first listed.
+QString choosePrinter();
+
+// Direct route: the document on choosePrinter()'s printer.
+void printDirect(const pdf::Document &document, const QString &jobName = QStringLiteral("Document"));
+
+// Dialog route; answers whether the user printed.
+bool printWithDialog(const pdf::Document &document, const pdf::PageFormat &format = pdf::PageFormat::a4(),
+                     const QString &jobName = QStringLiteral("Document"));
+
+// Share route: the PDF is serialised on a worker, then saved under the file name and
+// opened. Answers the saved path.
+QCoro::Task<QString> share(pdf::Document document, QString fileName);
+
+struct Output {
+    QString shareFileName;                              // the share route's file name
+    pdf::PageFormat dialogFormat = pdf::PageFormat::a4();   // offered by the print dialog
+    QString jobName = QStringLiteral("Document");
+};
+
+// The whole rule: routes the document by the settings, stores "printer_configured"
+// after the dialog route (whatever the user did in the dialog) and answers the route.
+QCoro::Task<Route> output(SettingsStore &store, pdf::Document document, Output options);
+
+} // namespace printing
