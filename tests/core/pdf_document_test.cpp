@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 using namespace pdf;
@@ -131,6 +133,21 @@ Document sampleReceipt()
                            {.padding = QMarginsF(3, 2, 3, 2), .margin = QMarginsF(0, 1, 0, 1), .border = {0.3}}));
     body.push_back(box(symbol(barcode::Symbology::QrCode, QStringLiteral("AQNhYmMCAzEyMw=="), 60, 60),
                        {.padding = QMarginsF(3, 3, 3, 3), .border = {0.3}, .alignment = Alignment{}}));
+    // A reprint stamp: rings, eight dots at their offsets and the centred texts.
+    std::vector<Block> stamp{box({.width = 100, .height = 100, .border = {3}, .shape = Shape::Circle}),
+                             box({.width = 84, .height = 84, .border = {2}, .shape = Shape::Circle})};
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4;
+        stamp.push_back(positioned(48 + 38 * std::cos(a), 48 + 38 * std::sin(a),
+                                   box({.width = 4, .height = 4, .background = Qt::black, .radius = 2})));
+    }
+    stamp.push_back(column({text(QStringLiteral("مدفوع جزئياً"), {.size = 12, .bold = true}),
+                            text(QStringLiteral("40.00"), {.size = 10, .bold = true})}));
+    body.push_back(row({stack(stamp)}, {.main = MainAxis::Center}));
+    body.push_back(canvas(196, 6, [](QPainter &p, const QRectF &r) {
+        p.setPen(QPen(Qt::black, 0.5, Qt::DashLine));
+        p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+    }));
     body.push_back(text(QStringLiteral("- - - - - - - - - - - - -"), {.size = 6}, {.align = Align::Center}));
     s.body = {box(column(body, {.cross = CrossAxis::Stretch, .spacing = 3}), {.padding = QMarginsF(4, 4, 4, 4)})};
     doc.addPage(s);
@@ -169,6 +186,7 @@ TEST(PdfDocument, InvoiceAndReceiptReadBack)
     const QString receipt = plain(doctools::pdfText(roll.bytes));
     EXPECT_TRUE(receipt.contains(QStringLiteral("شاي أخضر كبير"))) << receipt;
     EXPECT_TRUE(receipt.contains(QStringLiteral("#57"))) << receipt;
+    EXPECT_TRUE(receipt.contains(QStringLiteral("40.00"))) << receipt;
 }
 
 TEST(PdfDocument, RollPagesAreAsTallAsTheirContent)
