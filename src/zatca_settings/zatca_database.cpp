@@ -1,0 +1,90 @@
+#include "zatca_settings/zatca_database.h"
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "zatca_settings/zatca_credentials.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr const char *kCredentials[] = {"otp", "csid", "secret"};
+
+Json optionalText(const std::optional<QString> &value)
+{
+    return value ? Json(value->toStdString()) : Json(nullptr);
+}
+
+} // namespace
+
+std::optional<ZatcaSettings> ZatcaDatabase::getSettings()
+{
+    SqlRow row = database().queryFirst("SELECT * FROM zatca_settings LIMIT 1");
+    if (row.is_null())
+        return std::nullopt;
+    Json map = row;
+    map.erase("id");
+    for (const char *flag : {"isProduction", "isActive"}) {
+        const Json &value = map[flag];
+        map[flag] = value.is_number() && value.get<double>() == 1;
+    }
+    for (const char *name : kCredentials) {
+        const Json &value = map[name];
+        if (!value.is_string())
+            continue;
+        try {
+            map[name] = zatca_credentials::restore(QString::fromStdString(value.get<std::string>())).toStdString();
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("⚠️ E-invoicing credential \"%1\" unreadable, taken as absent: %2")
+                              .arg(QLatin1String(name), QString::fromUtf8(e.what())));
+            map[name] = nullptr;
+        }
+    }
+    return ZatcaSettings::fromJson(map);
+}
+
+void ZatcaDatabase::saveSettings(const ZatcaSettings &settings)
+{
+    Json row = settings.toJson();
+    row["isProduction"] = settings.isProduction ? 1 : 0;
+    row["isActive"] = settings.isActive ? 1 : 0;
+    for (const char *name : kCredentials) {
+        const Json &value = row[name];
+        if (value.is_string())
+            row[name] = zatca_credentials::protect(QString::fromStdString(value.get<std::string>())).toStdString();
+    }
+    // One transaction: a failed insert keeps the previous row instead of leaving none.
+    Transaction tx(database());
+    tx.execute("DELETE FROM zatca_settings");
+    tx.insertRow("zatca_settings", row);
+    tx.commit();
+}
+
+qint64 ZatcaDatabase::saveLog(const QString &invoiceId, const QString &action, const QString &status,
+                              const std::optional<QString> &errorMessage, const std::optional<QString> &request,
+                              const std::optional<QString> &response)
+{
+    Json row = Json::object();
+    row["invoiceId"] = invoiceId.toStdString();
+    row["action"] = action.toStdString();
+    row["status"] = status.toStdString();
+    row["request"] = optionalText(request);
+    row["response"] = optionalText(response);
+    row["errorMessage"] = optionalText(errorMessage);
+    row["createdAt"] = nowLocalIso().toStdString();
+    return database().insertRow("zatca_logs", row);
+}
+
+SqlRows ZatcaDatabase::getLogs()
+{
+    return database().query("SELECT * FROM zatca_logs ORDER BY createdAt DESC, id DESC LIMIT 100");
+}
+
+qint64 ZatcaDatabase::getPendingCount()
+{
+    const SqlRow row = database().queryFirst("SELECT COUNT(*) as count FROM zatca_queue WHERE status = ?",
+                                             {QStringLiteral("pending")});
+    if (row.is_null())
+        return 0;
+    return sqlvalue::integer(row.value("count", Json(nullptr)), 0);
+}

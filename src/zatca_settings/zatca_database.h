@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/services/database.h"
+#include "core/services/sqlite_service.h"
+#include "zatca_settings/zatca_settings.h"
+
+#include <QString>
+
+#include <optional>
+
+// The e-invoicing store: the settings row, the log of gateway calls and the queue of
+// unreported sales, all in the local database (in both modes). Every e-invoicing object
+// makes its own store; all of them work on the one shared connection. Catches nothing:
+// database errors reach the caller.
+class ZatcaDatabase {
+public:
+    ZatcaDatabase() = default;
+
+    // The shared connection.
+    Database &database() { return SqliteService::db(); }
+
+    // The stored record, or nothing when no row is stored. A credential that this
+    // station's key cannot open reads as absent (one console line), so the business can
+    // enrol again.
+    std::optional<ZatcaSettings> getSettings();
+
+    // Replaces the stored row by the record, in one transaction; the credentials are
+    // stored protected.
+    void saveSettings(const ZatcaSettings &settings);
+
+    // One log row stamped with the current local time; answers its id.
+    qint64 saveLog(const QString &invoiceId, const QString &action, const QString &status,
+                   const std::optional<QString> &errorMessage,
+                   const std::optional<QString> &request = std::nullopt,
+                   const std::optional<QString> &response = std::nullopt);
+
+    // The 100 newest log rows, newest first.
+    SqlRows getLogs();
+
+    // Queue rows whose status is "pending".
+    qint64 getPendingCount();
+
+private:
+    SqliteService m_sqlite;
+};
