@@ -1,0 +1,289 @@
+#include "zatca_settings/zatca_api_service.h"
+
+#include "core/class/crud.h"
+#include "core/functions/mask_secrets.h"
+#include "core/services/my_services.h"
+
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+#include <QCoro/QCoroNetworkReply>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
+
+struct GatewayReply {
+    int status = 0;
+    QString body;
+};
+
+const QByteArray kJsonContentType = "application/json; charset=utf-8";
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+// The manager and its reply are deleted from the event loop: the coroutine may resume
+// inside the reply's own finished signal.
+struct Transfer {
+    QNetworkAccessManager *manager = new QNetworkAccessManager;
+    QNetworkReply *reply = nullptr;
+    ~Transfer()
+    {
+        if (reply)
+            reply->deleteLater();
+        manager->deleteLater();
+    }
+};
+
+// One request with a whole-call time limit; answers the status and the body text, or
+// throws ZatcaError when no HTTP answer came (network failure, time-out).
+QCoro::Task<GatewayReply> send(QByteArray verb, QString url, Headers headers, QByteArray body,
+                               std::chrono::milliseconds timeout)
+{
+    QNetworkRequest request{QUrl(url)};
+    // A redirect could carry the credentials elsewhere; the gateway does not redirect.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+
+    Transfer transfer;
+    transfer.reply = verb == "GET" ? transfer.manager->get(request) : transfer.manager->post(request, body);
+    QPointer<QNetworkReply> reply = transfer.reply;
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, transfer.reply, [reply, &timedOut] {
+        timedOut = true;
+        if (reply)
+            reply->abort();
+    });
+    timer.start(timeout);
+    co_await transfer.reply;
+    timer.stop();
+
+    if (timedOut)
+        throw ZatcaError(QStringLiteral("the gateway did not answer within %1 s").arg(double(timeout.count()) / 1000.0));
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw ZatcaError(reply->errorString());
+    GatewayReply answer;
+    answer.status = status.toInt();
+    const QByteArray bytes = reply->readAll();
+    try {
+        answer.body = decodeReplyText(bytes, reply->rawHeader("Content-Type"));
+    } catch (const std::exception &) {
+        answer.body = QString::fromUtf8(bytes);
+    }
+    co_return answer;
+}
+
+Json decodeObject(const QString &text)
+{
+    Json decoded;
+    try {
+        decoded = Json::parse(text.toStdString());
+    } catch (const std::exception &e) {
+        throw ZatcaError(QStringLiteral("the gateway's reply is not JSON: ") + QString::fromUtf8(e.what()));
+    }
+    if (!decoded.is_object())
+        throw ZatcaError(QStringLiteral("the gateway's reply is not a JSON object"));
+    return decoded;
+}
+
+// An empty value still sends its header (Qt drops a header whose value is null).
+QByteArray headerValue(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+
+QString compact(const Json &value)
+{
+    return json::dump(value);
+}
+
+SettingsStore *settingsStore()
+{
+    MyServices *services = MyServices::find();
+    return services ? &services->store() : nullptr;
+}
+
+} // namespace
+
+QString zatcaErrorText(const std::exception &error)
+{
+    return QStringLiteral("Exception: ") + QString::fromUtf8(error.what());
+}
+
+QString ZatcaAPIService::gatewayHost()
+{
+    const SettingsStore *store = settingsStore();
+    const QString host = store ? store->string(QString::fromLatin1(kHostKey)).trimmed() : QString();
+    return host.isEmpty() ? QString::fromLatin1(kDefaultHost) : host;
+}
+
+QString ZatcaAPIService::baseUrl(const ZatcaSettings &settings)
+{
+    QString address = gatewayHost();
+    if (!address.contains(QLatin1String("://")))
+        address.prepend(QLatin1String("https://"));
+    QUrl url(address);
+    if (!url.isValid() || url.host().isEmpty())
+        throw ZatcaError(QStringLiteral("the gateway address is not valid: ") + address);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http")) {
+        // Credentials travel in the clear over http: only to this machine.
+        if (!isLoopbackHost(url.host()))
+            url.setScheme(QStringLiteral("https"));
+    } else if (scheme != QLatin1String("https")) {
+        throw ZatcaError(QStringLiteral("the gateway address must use https: ") + address);
+    }
+    url.setQuery(QString());
+    url.setFragment(QString());
+    QString base = url.toString(QUrl::StripTrailingSlash);
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base + (settings.isProduction ? QStringLiteral("/e-invoicing/core")
+                                         : QStringLiteral("/e-invoicing/developer-portal"));
+}
+
+QByteArray ZatcaAPIService::basicAuthorization(const ZatcaSettings &settings)
+{
+    const QString pair = settings.csid.value_or(QString()) + QLatin1Char(':') + settings.secret.value_or(QString());
+    return "Basic " + pair.toUtf8().toBase64();
+}
+
+QString ZatcaAPIService::maskCredentials(const QString &text)
+{
+    return maskSecrets(text);
+}
+
+QCoro::Task<bool> ZatcaAPIService::testConnection(ZatcaSettings settings)
+{
+    try {
+        const GatewayReply reply = co_await send("GET", baseUrl(settings) + QStringLiteral("/compliance"), {}, {},
+                                                 m_testTimeout);
+        co_return reply.status == 200 || reply.status == 401;
+    } catch (const std::exception &) {
+        co_return false;
+    }
+}
+
+QCoro::Task<Json> ZatcaAPIService::getComplianceCSID(ZatcaSettings settings)
+{
+    const QString action = QStringLiteral("GET_COMPLIANCE_CSID");
+    const QString invoiceId = QStringLiteral("CSID_REQUEST");
+    try {
+        const Json body{{"csr", settings.csr ? Json(settings.csr->toStdString()) : Json(nullptr)}};
+        const Headers headers = {
+            {"Accept", "application/json"},
+            {"Content-Type", kJsonContentType},
+            {"Accept-Language", "ar"},
+            {"OTP", headerValue(settings.otp.value_or(QString()))},
+        };
+        const GatewayReply reply = co_await send("POST", baseUrl(settings) + QStringLiteral("/compliance"), headers,
+                                                 compact(body).toUtf8(), m_callTimeout);
+        const QString shown = maskCredentials(reply.body);
+        m_db.saveLog(invoiceId, action, reply.status == 200 ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED"),
+                     reply.status == 200 ? std::nullopt : std::optional<QString>(shown), compact(body), shown);
+        if (reply.status != 200)
+            throw ZatcaError(QStringLiteral("فشل الحصول على CSID: ") + shown);
+        Json answer = decodeObject(reply.body);
+        // Kept for the production request, which names the compliance request it follows.
+        if (SettingsStore *store = settingsStore()) {
+            const auto id = answer.find("requestID");
+            if (id != answer.end() && !id->is_null())
+                store->setString(QString::fromLatin1(kComplianceRequestIdKey), json::toQString(*id));
+        }
+        co_return answer;
+    } catch (const std::exception &e) {
+        m_db.saveLog(invoiceId, action, QStringLiteral("ERROR"), maskCredentials(zatcaErrorText(e)));
+        throw;
+    }
+}
+
+QCoro::Task<Json> ZatcaAPIService::getProductionCSID(ZatcaSettings settings)
+{
+    const QString action = QStringLiteral("GET_PRODUCTION_CSID");
+    const QString invoiceId = QStringLiteral("PROD_CSID_REQUEST");
+    try {
+        const SettingsStore *store = settingsStore();
+        const QString requestId = store ? store->string(QString::fromLatin1(kComplianceRequestIdKey)) : QString();
+        const Json body{{"compliance_request_id", requestId.toStdString()}};
+        const Headers headers = {
+            {"Accept", "application/json"},
+            {"Content-Type", kJsonContentType},
+            {"Authorization", basicAuthorization(settings)},
+            {"Accept-Language", "ar"},
+        };
+        const GatewayReply reply = co_await send("POST", baseUrl(settings) + QStringLiteral("/production/csids"),
+                                                 headers, compact(body).toUtf8(), m_callTimeout);
+        const QString shown = maskCredentials(reply.body);
+        m_db.saveLog(invoiceId, action, reply.status == 200 ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED"),
+                     reply.status == 200 ? std::nullopt : std::optional<QString>(shown), std::nullopt, shown);
+        if (reply.status != 200)
+            throw ZatcaError(QStringLiteral("فشل الحصول على Production CSID: ") + shown);
+        co_return decodeObject(reply.body);
+    } catch (const std::exception &e) {
+        m_db.saveLog(invoiceId, action, QStringLiteral("ERROR"), maskCredentials(zatcaErrorText(e)));
+        throw;
+    }
+}
+
+QCoro::Task<Json> ZatcaAPIService::reportInvoice(QString invoiceBase64, QString invoiceHash, ZatcaSettings settings,
+                                                 QString uuid)
+{
+    const QString action = QStringLiteral("REPORT_INVOICE");
+    try {
+        Json body = Json::object();
+        body["invoiceHash"] = invoiceHash.toStdString();
+        body["uuid"] = uuid.toStdString();
+        body["invoice"] = invoiceBase64.toStdString();
+        Json logged = Json::object();
+        logged["uuid"] = uuid.toStdString();
+        logged["hash"] = invoiceHash.toStdString();
+        const Headers headers = {
+            {"Accept", "application/json"},
+            {"Content-Type", kJsonContentType},
+            {"Authorization", basicAuthorization(settings)},
+            {"Accept-Language", "ar"},
+            {"Clearance-Status", "1"},
+        };
+        const GatewayReply reply = co_await send("POST", baseUrl(settings) + QStringLiteral("/invoices/reporting/single"),
+                                                 headers, compact(body).toUtf8(), m_callTimeout);
+        m_db.saveLog(uuid, action, reply.status == 200 ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED"),
+                     reply.status == 200 ? std::nullopt : std::optional<QString>(reply.body), compact(logged),
+                     reply.body);
+        if (reply.status != 200)
+            throw ZatcaError(QStringLiteral("فشل إرسال الفاتورة: ") + reply.body);
+        co_return decodeObject(reply.body);
+    } catch (const std::exception &e) {
+        m_db.saveLog(uuid, action, QStringLiteral("ERROR"), zatcaErrorText(e));
+        throw;
+    }
+}
+
+QString ZatcaAPIService::generateCSR(const ZatcaSettings &settings)
+{
+    try {
+        const QString name = settings.companyNameEn ? *settings.companyNameEn : settings.companyNameAr.value_or(QString());
+        const QString subject = QStringLiteral("CN=") + name + QStringLiteral(",O=") + name + QStringLiteral(",OU=")
+                                + settings.vatNumber.value_or(QString());
+        return QString::fromLatin1(subject.toUtf8().toBase64());
+    } catch (const std::exception &e) {
+        throw ZatcaError(QStringLiteral("فشل توليد CSR: ") + QString::fromUtf8(e.what()));
+    }
+}

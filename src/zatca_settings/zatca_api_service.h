@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/json.h"
+#include "zatca_settings/zatca_database.h"
+#include "zatca_settings/zatca_settings.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+// A failure of a gateway call. Its text, as callers show it and the log keeps it, is
+// "Exception: " followed by the message.
+class ZatcaError : public std::runtime_error {
+public:
+    explicit ZatcaError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+// "Exception: " followed by the error's message.
+QString zatcaErrorText(const std::exception &error);
+
+// The client of the tax authority's e-invoicing gateway: the reachability test, the
+// compliance and production certificates, single-invoice reporting, and the CSR text.
+// Every certificate and report call leaves its outcome in the e-invoicing log, never a
+// credential. Holds no state besides its store.
+class ZatcaAPIService {
+public:
+    // Settings key of the gateway's address ("https://host[:port]"). Without a scheme
+    // https is taken; plain http is used only for a loopback host.
+    static constexpr const char *kHostKey = "zatca_gateway_host";
+    static constexpr const char *kDefaultHost = "https://gw-fatoora.zatca.gov.sa";
+    // Settings key of the compliance request's id, kept from the compliance answer
+    // ("requestID") for the production request.
+    static constexpr const char *kComplianceRequestIdKey = "zatca_compliance_request_id";
+
+    static constexpr std::chrono::milliseconds kConnectionTestTimeout{10000};
+    static constexpr std::chrono::milliseconds kCallTimeout{30000};
+
+    // What replaces a credential value in the log.
+    static constexpr const char *kMask = "***";
+
+    ZatcaAPIService() = default;
+
+    // Shorter limits for tests.
+    void setTimeouts(std::chrono::milliseconds connectionTest, std::chrono::milliseconds call)
+    {
+        m_testTimeout = connectionTest;
+        m_callTimeout = call;
+    }
+    std::chrono::milliseconds callTimeout() const { return m_callTimeout; }
+
+    // The gateway address of the settings store, or the default.
+    static QString gatewayHost();
+    // The host followed by "/e-invoicing/core" (production) or
+    // "/e-invoicing/developer-portal" (sandbox). Throws ZatcaError for an address that
+    // is not https (or http to a loopback host).
+    static QString baseUrl(const ZatcaSettings &settings);
+    // "Basic " + Base64 of "csid:secret".
+    static QByteArray basicAuthorization(const ZatcaSettings &settings);
+
+    // GET base/compliance within 10 s: true for 200 or 401. Never raises, logs nothing.
+    QCoro::Task<bool> testConnection(ZatcaSettings settings);
+    // POST base/compliance with the CSR, authorised by the one-time password.
+    QCoro::Task<Json> getComplianceCSID(ZatcaSettings settings);
+    // POST base/production/csids, authorised by the compliance certificate.
+    QCoro::Task<Json> getProductionCSID(ZatcaSettings settings);
+    // POST base/invoices/reporting/single.
+    QCoro::Task<Json> reportInvoice(QString invoiceBase64, QString invoiceHash, ZatcaSettings settings, QString uuid);
+
+    // Base64 of "CN=<name>,O=<name>,OU=<vat>", the name English or else Arabic.
+    static QString generateCSR(const ZatcaSettings &settings);
+
+    // The reply text with the values of "binarySecurityToken" and "secret" (and any other
+    // secret-named member) masked.
+    static QString maskCredentials(const QString &text);
+
+private:
+    ZatcaDatabase m_db;
+    std::chrono::milliseconds m_testTimeout = kConnectionTestTimeout;
+    std::chrono::milliseconds m_callTimeout = kCallTimeout;
+};
