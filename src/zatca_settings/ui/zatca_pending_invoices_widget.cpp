@@ -1,0 +1,95 @@
+#include "zatca_settings/ui/zatca_pending_invoices_widget.h"
+
+#include "core/functions/custom_default_dialogs.h"
+#include "platform/console.h"
+#include "platform/dialogs.h"
+#include "platform/translator.h"
+#include "zatca_settings/zatca_api_service.h"
+#include "zatca_settings/zatca_database.h"
+#include "zatca_settings/zatca_invoice_service.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+namespace {
+
+// Runs the resend on the banner's own service; the service outlives a banner that goes
+// while the resend is under way.
+QCoro::Task<> runResend(std::shared_ptr<ZatcaInvoiceService> service, QPointer<ZatcaPendingInvoicesWidget> banner,
+                        std::function<void()> closeProgress)
+{
+    QString failure;
+    try {
+        co_await service->processPendingInvoices();
+    } catch (const std::exception &e) {
+        failure = zatcaErrorText(e);
+    }
+    if (closeProgress)
+        closeProgress();
+    if (!failure.isEmpty()) {
+        console::line(QStringLiteral("❌ Pending invoices not sent: ") + failure);
+        if (banner)
+            CustomDefaultDialogs::error(trKey("105"), failure);
+    }
+    if (banner) {
+        banner->refresh();
+        Q_EMIT banner->resent();
+    }
+}
+
+} // namespace
+
+ZatcaPendingInvoicesWidget::ZatcaPendingInvoicesWidget(QWidget *parent)
+    : QFrame(parent), m_db(std::make_shared<ZatcaDatabase>()), m_service(std::make_shared<ZatcaInvoiceService>())
+{
+    setObjectName(QStringLiteral("zatcaPendingInvoices"));
+    setStyleSheet(QStringLiteral("#zatcaPendingInvoices{background:#FFF3E0;border:1px solid #FB8C00;border-radius:8px;}"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 6, 12, 6);
+    m_text = new QLabel(this);
+    m_text->setStyleSheet(QStringLiteral("color:#E65100;font-weight:bold;"));
+    m_button = new QPushButton(this);
+    m_button->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    connect(m_button, &QPushButton::clicked, this, &ZatcaPendingInvoicesWidget::resend);
+    row->addWidget(m_text, 1);
+    row->addWidget(m_button);
+    connect(&Translator::instance(), &Translator::languageChanged, this, [this] { retranslate(); });
+    hide();
+    retranslate();
+    refresh();
+}
+
+ZatcaPendingInvoicesWidget::~ZatcaPendingInvoicesWidget() = default;
+
+void ZatcaPendingInvoicesWidget::refresh()
+{
+    try {
+        m_count = m_db->getPendingCount();
+    } catch (const std::exception &e) {
+        // The last count stays shown.
+        console::line(QStringLiteral("❌ Pending invoices not counted: ") + QString::fromUtf8(e.what()));
+    }
+    retranslate();
+    setVisible(m_count.value_or(0) > 0);
+}
+
+void ZatcaPendingInvoicesWidget::retranslate()
+{
+    m_text->setText(trKey("1643") + QStringLiteral(" : ") + QString::number(m_count.value_or(0)));
+    m_button->setText(trKey("1644"));
+    m_button->setAccessibleName(trKey("1644"));
+}
+
+void ZatcaPendingInvoicesWidget::resend()
+{
+    Dialogs *dialogs = Dialogs::current();
+    std::function<void()> close = dialogs ? dialogs->showProgress() : std::function<void()>();
+    runResend(m_service, QPointer<ZatcaPendingInvoicesWidget>(this), std::move(close));
+}

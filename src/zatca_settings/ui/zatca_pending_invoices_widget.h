@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFrame>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class ZatcaDatabase;
+class ZatcaInvoiceService;
+
+// The pending-invoices banner of the sales screens: the number of queued e-invoices and
+// a button that sends them again. Shows nothing while the queue is empty.
+class ZatcaPendingInvoicesWidget : public QFrame {
+    Q_OBJECT
+public:
+    explicit ZatcaPendingInvoicesWidget(QWidget *parent = nullptr);
+    ~ZatcaPendingInvoicesWidget() override;
+
+    // Reads the count again (when built, shown, after a resend, and by its owner).
+    void refresh();
+    // The last count read; nothing before the first read.
+    std::optional<qint64> shownCount() const { return m_count; }
+    QPushButton *resendButton() const { return m_button; }
+
+Q_SIGNALS:
+    // The resend has finished (whatever its outcome) and the count was read again.
+    void resent();
+
+private:
+    void resend();
+    void retranslate();
+
+    std::shared_ptr<ZatcaDatabase> m_db;
+    std::shared_ptr<ZatcaInvoiceService> m_service;
+    std::optional<qint64> m_count;
+    QLabel *m_text = nullptr;
+    QPushButton *m_button = nullptr;
+};

@@ -1,0 +1,417 @@
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/ui/router.h"
+#include "support/temp_database.h"
+#include "support/zatca_fake_gateway.h"
+#include "support/zatca_support.h"
+#include "zatca_settings/ui/zatca_logs_screen.h"
+#include "zatca_settings/ui/zatca_pending_invoices_widget.h"
+#include "zatca_settings/ui/zatca_settings_screen.h"
+#include "zatca_settings/zatca_api_service.h"
+#include "zatca_settings/zatca_database.h"
+#include "zatca_settings/zatca_invoice_service.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCoro/QCoroTask>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Reply = ZatcaFakeGateway::Reply;
+
+const QByteArray kSandbox = "/e-invoicing/developer-portal";
+const QByteArray kCore = "/e-invoicing/core";
+
+class ZatcaScreens : public ::testing::Test {
+protected:
+    ZatcaScreens() : clock(QDateTime(QDate(2024, 3, 12), QTime(9, 0), Qt::LocalTime))
+    {
+        Clock::install(&clock);
+        Dialogs::install(&dialogs);
+        t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+    }
+    ~ZatcaScreens() override
+    {
+        Dialogs::install(nullptr);
+        Clock::install(nullptr);
+        QApplication::processEvents();
+    }
+
+    template <class T>
+    T *find(QWidget *root, const QString &name)
+    {
+        T *w = root->findChild<T *>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+
+    void click(QWidget *root, const QString &name) { find<QAbstractButton>(root, name)->click(); }
+
+    // Clicks and waits for the action to end.
+    void act(ZatcaSettingsScreen &screen, const QString &name)
+    {
+        QSignalSpy finished(&screen, &ZatcaSettingsScreen::actionFinished);
+        click(&screen, name);
+        if (finished.isEmpty()) {
+            ASSERT_TRUE(finished.wait(5000)) << name.toStdString();
+        }
+    }
+
+    QStringList snackTexts()
+    {
+        QStringList texts;
+        for (const auto &s : dialogs.snacks)
+            texts << s.title + " / " + s.message;
+        dialogs.snacks.clear();
+        return texts;
+    }
+
+    void fillCompany(ZatcaSettingsScreen &screen, const QStringList &values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            find<QLineEdit>(&screen, QStringLiteral("zatcaField%1").arg(i))->setText(values[i]);
+    }
+
+    int requestsTo(const QByteArray &path)
+    {
+        int n = 0;
+        for (const auto &r : gateway.requests())
+            n += r.path == path;
+        return n;
+    }
+
+    FixedClock clock;
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    ZatcaFakeGateway gateway;
+    ZatcaDatabase store;
+    ZatcaScopedTexts english{QStringLiteral("en")};
+    const QStringList company = {"متجر الأمل", "Hope Store", "abc", "1234", "King Fahd", "Olaya", "Riyadh", "12345"};
+};
+
+TEST_F(ZatcaScreens, OnboardingWalksTheFourSteps)
+{
+    ZatcaSettingsScreen screen;
+    screen.setGatewayTimeouts(500ms, 500ms);
+    EXPECT_EQ(screen.currentStep(), 0);
+    EXPECT_EQ(screen.record().country, "SA");
+    EXPECT_FALSE(screen.record().isProduction);
+    EXPECT_FALSE(screen.record().isActive);
+    EXPECT_EQ(find<QLabel>(&screen, "zatcaStepCircle4")->text(), "4");
+    EXPECT_TRUE(find<QLineEdit>(&screen, "zatcaField0")->text().isEmpty());
+
+    // Step 1: one empty field keeps the step and stores nothing.
+    fillCompany(screen, company.mid(0, 7));
+    click(&screen, "zatcaNext");
+    EXPECT_EQ(snackTexts(), QStringList{"Warning / Please Fill in All Required Fields"});
+    EXPECT_EQ(screen.currentStep(), 0);
+    EXPECT_FALSE(store.getSettings().has_value());
+    fillCompany(screen, company);
+    click(&screen, "zatcaNext");
+    EXPECT_EQ(snackTexts(), QStringList{"Success / Settings saved successfully"});
+    EXPECT_EQ(screen.currentStep(), 1);
+    ASSERT_TRUE(store.getSettings().has_value());
+    EXPECT_EQ(store.getSettings()->vatNumber, QStringLiteral("abc"));
+    EXPECT_EQ(find<QLabel>(&screen, "zatcaStepCircle1")->text(), "✓");
+
+    // Step 2: the CSR.
+    click(&screen, "zatcaNext");
+    EXPECT_EQ(snackTexts(), QStringList{"Warning / Please Generate CSR First Before Proceeding to Step 1 Next"});
+    click(&screen, "zatcaGenerateCsr");
+    const QString csr = QString::fromLatin1(QByteArray("CN=Hope Store,O=Hope Store,OU=abc").toBase64());
+    EXPECT_EQ(snackTexts(), QStringList{"Success / CSR Generated Successfully"});
+    EXPECT_EQ(store.getSettings()->csr, csr);
+    EXPECT_EQ(find<QLabel>(&screen, "zatcaCsrText")->text(), csr);
+    click(&screen, "zatcaCopyCsr");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), csr);
+    EXPECT_EQ(snackTexts(), QStringList{"Success / Copied"});
+    click(&screen, "zatcaNext");
+    EXPECT_EQ(screen.currentStep(), 2);
+
+    // Step 3: nothing is sent without a one-time password.
+    click(&screen, "zatcaNext");
+    EXPECT_EQ(snackTexts(), QStringList{"Warning / Please obtain the CSID first before proceeding to the next step"});
+    click(&screen, "zatcaGetCsid");
+    EXPECT_EQ(snackTexts(), QStringList{"Warning / Please Enter OTP First"});
+    EXPECT_TRUE(gateway.requests().empty());
+
+    gateway.reply(kSandbox + "/compliance", {401});
+    act(screen, "zatcaTestConnection");
+    EXPECT_EQ(snackTexts(), QStringList{"Success / Connection Successful"});
+    gateway.reply(kSandbox + "/compliance", {500});
+    act(screen, "zatcaTestConnection");
+    EXPECT_EQ(snackTexts(), QStringList{"❌ Error / Connection Failed"});
+
+    find<QLineEdit>(&screen, "zatcaOtp")->setText("123456");
+    EXPECT_EQ(screen.record().otp, QStringLiteral("123456"));
+    gateway.reply(kSandbox + "/compliance",
+                  {200, R"({"requestID":77,"binarySecurityToken":"COMP-TOKEN","secret":"COMP-SECRET","expiryDate":"2029-05-01"})"});
+    act(screen, "zatcaGetCsid");
+    EXPECT_EQ(snackTexts(), QStringList{"Success / CSID Obtained Successfully"});
+    EXPECT_EQ(gateway.lastRequest().header("OTP"), "123456");
+    EXPECT_EQ(store.getSettings()->csid, QStringLiteral("COMP-TOKEN"));
+    EXPECT_EQ(store.getSettings()->otp, QStringLiteral("123456"));
+    EXPECT_TRUE(find<QWidget>(&screen, "zatcaCertificateBox")->isVisibleTo(&screen));
+    EXPECT_EQ(find<QLabel>(&screen, "zatcaExpiry")->text(), "2029-05-01");
+    click(&screen, "zatcaNext");
+    EXPECT_EQ(screen.currentStep(), 3);
+
+    // Step 4: the switch offers the activation, which goes to production.
+    auto *activate = find<QPushButton>(&screen, "zatcaActivate");
+    EXPECT_FALSE(activate->isVisibleTo(&screen));
+    find<QCheckBox>(&screen, "zatcaProductionSwitch")->setChecked(true);
+    EXPECT_TRUE(screen.record().isProduction);
+    EXPECT_TRUE(activate->isVisibleTo(&screen));
+    gateway.reply(kCore + "/production/csids", {200, R"({"binarySecurityToken":"PROD-TOKEN","secret":"PROD-SECRET"})"});
+    act(screen, "zatcaActivate");
+    EXPECT_EQ(gateway.lastRequest().path, kCore + "/production/csids");
+    EXPECT_EQ(gateway.lastRequest().header("Authorization"), "Basic " + QByteArray("COMP-TOKEN:COMP-SECRET").toBase64());
+    EXPECT_EQ(gateway.lastRequest().body, R"({"compliance_request_id":"77"})");
+    ASSERT_NE(screen.activationDialog(), nullptr);
+    EXPECT_TRUE(screen.activationDialog()->isModal());
+    click(screen.activationDialog(), "zatcaGreat");
+    EXPECT_FALSE(screen.activationDialog() && screen.activationDialog()->isVisible());
+    EXPECT_FALSE(activate->isVisibleTo(&screen));
+    EXPECT_TRUE(find<QWidget>(&screen, "zatcaActiveCard")->isVisibleTo(&screen));
+    EXPECT_EQ(find<QLabel>(&screen, "zatcaSyncText")->text(), "Last Sync : Since 0 Minutes");
+    EXPECT_EQ(find<QLabel>(&screen, "zatcaStepCircle4")->text(), "✓");
+    const auto stored = store.getSettings();
+    EXPECT_TRUE(stored->isActive);
+    EXPECT_TRUE(stored->isProduction);
+    EXPECT_EQ(stored->csid, QStringLiteral("PROD-TOKEN"));
+    EXPECT_EQ(stored->secret, QStringLiteral("PROD-SECRET"));
+    EXPECT_EQ(stored->lastSync, clock.now());
+
+    // No credential ever reached the log.
+    for (const SqlRow &row : t.db().query("SELECT * FROM zatca_logs"))
+        for (const char *secret : {"COMP-TOKEN", "COMP-SECRET", "PROD-TOKEN", "PROD-SECRET", "123456"})
+            EXPECT_FALSE(QString::fromStdString(row.dump()).contains(secret)) << secret;
+}
+
+class ZatcaActivated : public ZatcaScreens {
+protected:
+    ZatcaActivated()
+    {
+        ZatcaSettings s;
+        s.companyNameAr = QStringLiteral("متجر الأمل");
+        s.companyNameEn = QStringLiteral("Hope Store");
+        s.vatNumber = QStringLiteral("300000000000003");
+        s.buildingNumber = QStringLiteral("1234");
+        s.streetName = QStringLiteral("King Fahd");
+        s.district = QStringLiteral("Olaya");
+        s.city = QStringLiteral("Riyadh");
+        s.postalCode = QStringLiteral("12345");
+        s.otp = QStringLiteral("654321");
+        s.csr = QStringLiteral("Q049SG9wZQ==");
+        s.csid = QStringLiteral("PROD-TOKEN");
+        s.secret = QStringLiteral("PROD-SECRET");
+        s.isProduction = true;
+        s.isActive = true;
+        s.lastSync = clock.now().addDays(-3);
+        store.saveSettings(s);
+    }
+};
+
+TEST_F(ZatcaActivated, ReopeningPassesTheStepsWithoutTheGateway)
+{
+    ZatcaSettingsScreen screen;
+    EXPECT_EQ(screen.currentStep(), 0);
+    EXPECT_EQ(find<QLineEdit>(&screen, "zatcaField1")->text(), "Hope Store");
+    EXPECT_EQ(find<QLineEdit>(&screen, "zatcaOtp")->text(), "654321");
+    for (int i = 0; i < 3; ++i)
+        click(&screen, "zatcaNext");
+    EXPECT_EQ(screen.currentStep(), 3);
+    EXPECT_TRUE(gateway.requests().empty());
+    EXPECT_EQ(snackTexts(), QStringList{"Success / Settings saved successfully"});
+    EXPECT_TRUE(find<QWidget>(&screen, "zatcaActiveCard")->isVisibleTo(&screen));
+    EXPECT_EQ(find<QLabel>(&screen, "zatcaSyncText")->text(), "Last Sync : Since 3 Day");
+    EXPECT_EQ(find<QLabel>(&screen, "zatcaStepCircle4")->text(), "✓");
+    EXPECT_FALSE(find<QPushButton>(&screen, "zatcaNext")->isVisibleTo(&screen));
+    click(&screen, "zatcaPrevious");
+    EXPECT_EQ(screen.currentStep(), 2);
+}
+
+TEST_F(ZatcaActivated, ANewComplianceCertificateSwitchesTheLinkOff)
+{
+    ZatcaSettingsScreen screen;
+    gateway.reply(kCore + "/compliance", {200, R"({"binarySecurityToken":"COMP-2","secret":"SECRET-2"})"});
+    act(screen, "zatcaGetCsid");
+    EXPECT_EQ(snackTexts(), (QStringList{"Success / CSID Obtained Successfully",
+                                         "Warning / The link was switched off: the new compliance certificate "
+                                         "replaced the production one. Activate the system again in the final step"}));
+    const auto stored = store.getSettings();
+    EXPECT_FALSE(stored->isActive);
+    EXPECT_FALSE(stored->lastSync.has_value());
+    EXPECT_EQ(stored->csid, QStringLiteral("COMP-2"));
+    EXPECT_FALSE(stored->certificateExpiry.has_value());
+    for (int i = 0; i < 3; ++i)
+        click(&screen, "zatcaNext");
+    EXPECT_TRUE(find<QPushButton>(&screen, "zatcaActivate")->isVisibleTo(&screen));
+    EXPECT_FALSE(find<QWidget>(&screen, "zatcaActiveCard")->isVisibleTo(&screen));
+    // The sales stop reporting until the link is activated again.
+    const Json result = QCoro::waitFor(ZatcaInvoiceService().processInvoice("1", Json::array(), "Shop", 15, 115));
+    EXPECT_EQ(result["success"], false);
+}
+
+TEST_F(ZatcaActivated, RefusedGatewayCallsChangeNothingStored)
+{
+    ZatcaSettingsScreen screen;
+    gateway.setDefaultReply({401, R"({"message":"Invalid OTP"})"});
+    act(screen, "zatcaGetCsid");
+    EXPECT_EQ(snackTexts(),
+              QStringList{QStringLiteral(R"(❌ Error / CSID Obtainment Failed : Exception: فشل الحصول على CSID: {"message":"Invalid OTP"})")});
+    EXPECT_TRUE(store.getSettings()->isActive);
+    EXPECT_EQ(store.getSettings()->csid, QStringLiteral("PROD-TOKEN"));
+
+    // An activation answer without a certificate is a failure, not an activation.
+    ZatcaSettings inactive = *store.getSettings();
+    inactive.isActive = false;
+    store.saveSettings(inactive);
+    ZatcaSettingsScreen again;
+    for (int i = 0; i < 3; ++i)
+        click(&again, "zatcaNext");
+    snackTexts();
+    gateway.reply(kCore + "/production/csids", {200, R"({"dispositionMessage":"ISSUED"})"});
+    act(again, "zatcaActivate");
+    EXPECT_EQ(snackTexts(), QStringList{"❌ Error / Activation Failed : Exception: the gateway's answer holds no production certificate"});
+    EXPECT_FALSE(store.getSettings()->isActive);
+    EXPECT_FALSE(again.record().isActive);
+    EXPECT_EQ(again.activationDialog(), nullptr);
+}
+
+TEST_F(ZatcaActivated, AClosedScreenShowsNothingWhenTheGatewayAnswersLate)
+{
+    auto screen = std::make_unique<ZatcaSettingsScreen>();
+    screen->setGatewayTimeouts(200ms, 200ms);
+    gateway.setDefaultReply({200, "{}", true});
+    click(screen.get(), "zatcaTestConnection");
+    EXPECT_TRUE(screen->isBusy());
+    screen.reset();
+    QTest::qWait(400);
+    EXPECT_TRUE(dialogs.snacks.empty());
+}
+
+TEST_F(ZatcaScreens, LogScreenCountsFiltersAndExpands)
+{
+    auto waitLoaded = [](ZatcaLogsScreen &screen) {
+        for (int i = 0; i < 500 && screen.isLoading(); ++i)
+            QTest::qWait(5);
+        ASSERT_FALSE(screen.isLoading());
+    };
+    {
+        ZatcaLogsScreen empty;
+        waitLoaded(empty);
+        for (const char *f : {"all", "success", "failed", "error"})
+            EXPECT_EQ(empty.countOf(f), 0);
+        EXPECT_EQ(empty.findChild<QStackedWidget *>()->currentIndex(), 1);
+    }
+
+    store.saveLog("CSID_REQUEST", "GET_COMPLIANCE_CSID", "SUCCESS", std::nullopt, R"({"csr":"x"})", R"({"secret":"***"})");
+    clock.advanceSecs(60);
+    store.saveLog("1710000000000", "REPORT_INVOICE", "FAILED", "refused", R"({"uuid":"1"})", "refused");
+    store.saveLog("1710000000000", "REPORT_INVOICE", "ERROR", "Exception: boom");
+    clock.advanceSecs(60);
+    t.db().insertRow("zatca_logs", Json{{"invoiceId", "9"}, {"action", nullptr}, {"status", nullptr},
+                                        {"createdAt", localIsoTimestamp(clock.now()).toStdString()}});
+
+    ZatcaLogsScreen screen;
+    waitLoaded(screen);
+    EXPECT_EQ(screen.countOf("all"), 4);
+    EXPECT_EQ(screen.countOf("success"), 1);
+    EXPECT_EQ(screen.countOf("failed"), 1);
+    EXPECT_EQ(screen.countOf("error"), 1);
+    ASSERT_EQ(screen.filteredLogs().size(), 4u);
+    EXPECT_EQ(ZatcaLogsScreen::shownStatus(screen.filteredLogs()[0]), "UNKNOWN");
+    EXPECT_EQ(ZatcaLogsScreen::shownStatus(screen.filteredLogs()[1]), "ERROR");   // newest above FAILED
+    EXPECT_EQ(ZatcaLogsScreen::shownStatus(screen.filteredLogs()[2]), "FAILED");
+
+    click(&screen, "zatcaStat_failed");
+    EXPECT_EQ(screen.filter(), "failed");
+    ASSERT_EQ(screen.filteredLogs().size(), 1u);
+    EXPECT_EQ(screen.countOf("all"), 4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QAbstractButton *> headers = screen.findChildren<QAbstractButton *>("zatcaLogHeader");
+    ASSERT_EQ(headers.size(), 1);
+    // Only the present sections, once expanded.
+    auto *details = headers[0]->parentWidget()->findChild<QWidget *>("zatcaLogDetails");
+    EXPECT_FALSE(details->isVisibleTo(&screen));
+    headers[0]->click();
+    EXPECT_TRUE(details->isVisibleTo(&screen));
+    EXPECT_NE(details->findChild<QLabel *>("zatcaSectionText_request"), nullptr);
+    EXPECT_NE(details->findChild<QLabel *>("zatcaSectionText_errorMessage"), nullptr);
+    details->findChild<QToolButton *>("zatcaCopy_errorMessage")->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "refused");
+    EXPECT_NE(screen.window()->findChild<QLabel *>("zatcaToast"), nullptr);
+
+    click(&screen, "zatcaStat_error");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    headers = screen.findChildren<QAbstractButton *>("zatcaLogHeader");
+    ASSERT_EQ(headers.size(), 1);
+    auto *errorDetails = headers[0]->parentWidget()->findChild<QWidget *>("zatcaLogDetails");
+    EXPECT_EQ(errorDetails->findChild<QLabel *>("zatcaSectionText_request"), nullptr);
+    EXPECT_EQ(errorDetails->findChild<QLabel *>("zatcaSectionText_response"), nullptr);
+    EXPECT_NE(errorDetails->findChild<QLabel *>("zatcaSectionText_errorMessage"), nullptr);
+
+    // New rows show only after refresh; the filter stays.
+    store.saveLog("1710000000001", "REPORT_INVOICE", "ERROR", "Exception: again");
+    EXPECT_EQ(screen.countOf("error"), 1);
+    screen.loadLogs();
+    waitLoaded(screen);
+    EXPECT_EQ(screen.countOf("error"), 2);
+    EXPECT_EQ(screen.filter(), "error");
+}
+
+TEST_F(ZatcaScreens, PendingBannerResendsTheQueue)
+{
+    ZatcaSettings s;
+    s.vatNumber = QStringLiteral("300000000000003");
+    s.companyNameAr = QStringLiteral("متجر");
+    s.isActive = true;
+    store.saveSettings(s);
+    auto banner = std::make_unique<ZatcaPendingInvoicesWidget>();
+    EXPECT_TRUE(banner->isHidden());
+    EXPECT_EQ(banner->shownCount(), 0);
+
+    gateway.reply(kSandbox + "/compliance", {503});
+    ZatcaInvoiceService sales;
+    QCoro::waitFor(sales.processInvoice("1", Json::array(), "Shop", 15, 115));
+    QCoro::waitFor(sales.processInvoice("2", Json::array(), "Shop", 1.5, 11.5));
+    banner->refresh();
+    EXPECT_FALSE(banner->isHidden());
+    EXPECT_EQ(banner->findChild<QLabel *>()->text(), "Pending Invoices : 2");
+    EXPECT_EQ(banner->resendButton()->text(), "Submitting");
+
+    // Still offline: the same rows stay.
+    QSignalSpy resent(banner.get(), &ZatcaPendingInvoicesWidget::resent);
+    banner->resendButton()->click();
+    ASSERT_TRUE(resent.wait(5000));
+    EXPECT_EQ(dialogs.progressShown, 1);
+    EXPECT_EQ(dialogs.progressClosed, 1);
+    EXPECT_EQ(banner->shownCount(), 2);
+    EXPECT_FALSE(banner->isHidden());
+
+    gateway.reply(kSandbox + "/compliance", {200});
+    banner->resendButton()->click();
+    ASSERT_TRUE(resent.wait(5000));
+    EXPECT_EQ(dialogs.progressClosed, 2);
+    EXPECT_EQ(banner->shownCount(), 0);
+    EXPECT_TRUE(banner->isHidden());
+    EXPECT_EQ(requestsTo(kSandbox + "/invoices/reporting/single"), 2);
+}
+
+} // namespace
