@@ -75,7 +75,7 @@ QCoro::Task<GatewayReply> send(QByteArray verb, QString url, Headers headers, QB
     timer.stop();
 
     if (timedOut)
-        throw ZatcaError(QStringLiteral("the gateway did not answer within %1 s").arg(double(timeout.count()) / 1000.0));
+        throw ZatcaError(QStringLiteral("لم ترد البوابة خلال %1 ثانية").arg(double(timeout.count()) / 1000.0));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         throw ZatcaError(reply->errorString());
@@ -96,10 +96,10 @@ Json decodeObject(const QString &text)
     try {
         decoded = Json::parse(text.toStdString());
     } catch (const std::exception &e) {
-        throw ZatcaError(QStringLiteral("the gateway's reply is not JSON: ") + QString::fromUtf8(e.what()));
+        throw ZatcaError(QStringLiteral("رد البوابة ليس JSON: ") + QString::fromUtf8(e.what()));
     }
     if (!decoded.is_object())
-        throw ZatcaError(QStringLiteral("the gateway's reply is not a JSON object"));
+        throw ZatcaError(QStringLiteral("رد البوابة ليس كائن JSON"));
     return decoded;
 }
 
@@ -142,14 +142,14 @@ QString ZatcaAPIService::baseUrl(const ZatcaSettings &settings)
         address.prepend(QLatin1String("https://"));
     QUrl url(address);
     if (!url.isValid() || url.host().isEmpty())
-        throw ZatcaError(QStringLiteral("the gateway address is not valid: ") + address);
+        throw ZatcaError(QStringLiteral("عنوان البوابة غير صالح: ") + address);
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http")) {
         // Credentials travel in the clear over http: only to this machine.
         if (!isLoopbackHost(url.host()))
             url.setScheme(QStringLiteral("https"));
     } else if (scheme != QLatin1String("https")) {
-        throw ZatcaError(QStringLiteral("the gateway address must use https: ") + address);
+        throw ZatcaError(QStringLiteral("يجب أن يستخدم عنوان البوابة https: ") + address);
     }
     url.setQuery(QString());
     url.setFragment(QString());

@@ -35,7 +35,7 @@ std::optional<ZatcaSettings> ZatcaDatabase::getSettings()
         try {
             map[name] = zatca_credentials::restore(QString::fromStdString(value.get<std::string>())).toStdString();
         } catch (const std::exception &e) {
-            console::line(QStringLiteral("⚠️ E-invoicing credential \"%1\" unreadable, taken as absent: %2")
+            console::line(QStringLiteral("⚠️ تعذر فتح بيانات الاعتماد \"%1\" واعتُبرت غير موجودة: %2")
                               .arg(QLatin1String(name), QString::fromUtf8(e.what())));
             map[name] = nullptr;
         }

@@ -229,8 +229,8 @@ QCoro::Task<Json> ZatcaInvoiceService::report(QString invoiceId, Json items, QSt
 
         const bool standard = isStandard(customer);
         const std::string type = standard ? "standard" : "simplified";
-        console::line(standard ? QStringLiteral("🧾 Invoice type: standard (customer: %1)").arg(*customer.name)
-                               : QStringLiteral("🧾 Invoice type: simplified"));
+        console::line(standard ? QStringLiteral("🧾 نوع الفاتورة: standard - العميل: %1").arg(*customer.name)
+                               : QStringLiteral("🧾 نوع الفاتورة: simplified"));
 
         const QString uuid = QString::number(Clock::current().now().toMSecsSinceEpoch());
         const QDateTime invoiceTime = saleTime.value_or(Clock::current().now());
@@ -297,7 +297,7 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
             if (result.value("success", false) && !result.value("offline", true))
                 m_db.database().execute("DELETE FROM zatca_queue WHERE id = ?", {id});
         } catch (const std::exception &e) {
-            console::line(QStringLiteral("⚠️ Queued invoice %1 skipped: %2").arg(json::formValue(id), QString::fromUtf8(e.what())));
+            console::line(QStringLiteral("⚠️ تم تخطي الفاتورة المعلقة %1: %2").arg(json::formValue(id), QString::fromUtf8(e.what())));
             failed = true;
         }
         if (failed)

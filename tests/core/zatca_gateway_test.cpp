@@ -174,7 +174,7 @@ TEST_F(ZatcaGateway, ReportOutcomesLeaveTheirLogRows)
     // No answer at all: only the error row, after the time limit.
     t.db().execute("DELETE FROM zatca_logs");
     gateway.setDefaultReply({200, "{}", true});
-    EXPECT_TRUE(errorOf(report).startsWith("Exception: the gateway did not answer within"));
+    EXPECT_TRUE(errorOf(report).startsWith(QStringLiteral("Exception: لم ترد البوابة خلال")));
     rows = t.db().query("SELECT status, request, response FROM zatca_logs");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].dump(), R"({"status":"ERROR","request":null,"response":null})");
@@ -239,8 +239,8 @@ TEST_F(ZatcaGateway, ComplianceFailuresRaiseWithTheirPrefix)
 
     // The certificate calls have their time limit too.
     gateway.setDefaultReply({200, "{}", true});
-    EXPECT_TRUE(errorOf([&] { return api.getComplianceCSID(settings); }).contains("did not answer"));
-    EXPECT_TRUE(errorOf([&] { return api.getProductionCSID(settings); }).contains("did not answer"));
+    EXPECT_TRUE(errorOf([&] { return api.getComplianceCSID(settings); }).contains(QStringLiteral("لم ترد البوابة")));
+    EXPECT_TRUE(errorOf([&] { return api.getProductionCSID(settings); }).contains(QStringLiteral("لم ترد البوابة")));
 }
 
 TEST_F(ZatcaGateway, PlainHttpOnlyToThisMachine)

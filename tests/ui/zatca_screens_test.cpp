@@ -288,7 +288,7 @@ TEST_F(ZatcaActivated, RefusedGatewayCallsChangeNothingStored)
     snackTexts();
     gateway.reply(kCore + "/production/csids", {200, R"({"dispositionMessage":"ISSUED"})"});
     act(again, "zatcaActivate");
-    EXPECT_EQ(snackTexts(), QStringList{"❌ Error / Activation Failed : Exception: the gateway's answer holds no production certificate"});
+    EXPECT_EQ(snackTexts(), QStringList{QStringLiteral("❌ Error / Activation Failed : Exception: رد البوابة لا يحتوي على شهادة الإنتاج")});
     EXPECT_FALSE(store.getSettings()->isActive);
     EXPECT_FALSE(again.record().isActive);
     EXPECT_EQ(again.activationDialog(), nullptr);

@@ -64,7 +64,7 @@ QCoro::Task<> readLogs(QPointer<ZatcaLogsScreen> screen, std::function<void(SqlR
     const std::pair<SqlRows, QString> outcome = co_await work;
     if (!outcome.second.isEmpty()) {
         // The page stays in its loading view.
-        console::line(QStringLiteral("❌ E-invoicing log not read: ") + outcome.second);
+        console::line(QStringLiteral("❌ تعذرت قراءة سجل عمليات الربط: ") + outcome.second);
         co_return;
     }
     if (screen)

@@ -34,7 +34,7 @@ QCoro::Task<> runResend(std::shared_ptr<ZatcaInvoiceService> service, QPointer<Z
     if (closeProgress)
         closeProgress();
     if (!failure.isEmpty()) {
-        console::line(QStringLiteral("❌ Pending invoices not sent: ") + failure);
+        console::line(QStringLiteral("❌ تعذر إرسال الفواتير المعلقة: ") + failure);
         if (banner)
             CustomDefaultDialogs::error(trKey("105"), failure);
     }
@@ -74,7 +74,7 @@ void ZatcaPendingInvoicesWidget::refresh()
         m_count = m_db->getPendingCount();
     } catch (const std::exception &e) {
         // The last count stays shown.
-        console::line(QStringLiteral("❌ Pending invoices not counted: ") + QString::fromUtf8(e.what()));
+        console::line(QStringLiteral("❌ تعذر عد الفواتير المعلقة: ") + QString::fromUtf8(e.what()));
     }
     retranslate();
     setVisible(m_count.value_or(0) > 0);

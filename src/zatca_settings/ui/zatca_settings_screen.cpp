@@ -692,7 +692,7 @@ QCoro::Task<> ZatcaSettingsScreen::runActivation(std::shared_ptr<State> state, Q
         const std::optional<QString> secret = answerText(answer, "secret");
         // Activating without a production certificate would report every sale in vain.
         if (!hasText(token) || !hasText(secret))
-            throw ZatcaError(QStringLiteral("the gateway's answer holds no production certificate"));
+            throw ZatcaError(QStringLiteral("رد البوابة لا يحتوي على شهادة الإنتاج"));
         state->record.csid = token;
         state->record.secret = secret;
         state->record.isActive = true;

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-// Small pieces shared by the e-invoicing screens.
+// Small widgets and helpers shared by the e-invoicing screens.
 namespace zatca_ui {
 
 // A pressable card: a rounded box that holds child widgets (which let the presses
