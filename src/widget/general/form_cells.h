@@ -18,7 +18,7 @@ class QAbstractButton;
 
 // A text field of a form screen, described for the form to draw (caption, field, Enter
 // handling). Texts are translation keys; the form translates them.
-struct FormFieldSpec {
+struct FormFieldSetup {
     TextController *controller = nullptr;
     FocusNode *focusNode = nullptr;
     QString hint;
@@ -32,10 +32,10 @@ struct FormFieldSpec {
 
 // One type per family: each form screen draws only the fields of its own family.
 namespace local_form {
-struct FormFieldModel : FormFieldSpec {};
+struct FormFieldModel : FormFieldSetup {};
 } // namespace local_form
 namespace online_form {
-struct FormFieldModel : FormFieldSpec {};
+struct FormFieldModel : FormFieldSetup {};
 } // namespace online_form
 
 // A cell is a text field of the family, or any finished widget (date, drop-down, block);

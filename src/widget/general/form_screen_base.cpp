@@ -135,7 +135,7 @@ QWidget *FormScreenBase::buildRow(const QList<Cell> &cells, bool lastRow)
     return line;
 }
 
-QWidget *FormScreenBase::buildField(const FormFieldSpec &spec, bool submitsOnEnter)
+QWidget *FormScreenBase::buildField(const FormFieldSetup &setup, bool submitsOnEnter)
 {
     auto *cell = new QWidget;
     cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -147,7 +147,7 @@ QWidget *FormScreenBase::buildField(const FormFieldSpec &spec, bool submitsOnEnt
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     auto *icon = new QLabel(captionLine);
-    icon->setPixmap(kit_icons::pixmap(spec.icon, 18, kit_style::kSlate));
+    icon->setPixmap(kit_icons::pixmap(setup.icon, 18, kit_style::kSlate));
     icon->setFixedSize(18, 18);
     row->addWidget(icon);
     auto *caption = new ElidedLabel(QString(), captionLine);
@@ -157,22 +157,22 @@ QWidget *FormScreenBase::buildField(const FormFieldSpec &spec, bool submitsOnEnt
     column->addWidget(captionLine);
 
     TextFormOptions options;
-    options.hint = trKey(spec.hint);
+    options.hint = trKey(setup.hint);
     options.label = QString();
-    options.icon = spec.icon;
-    options.controller = spec.controller;
-    options.validator = spec.validator;
+    options.icon = setup.icon;
+    options.controller = setup.controller;
+    options.validator = setup.validator;
     options.isNumber = false;
-    options.readOnly = spec.readOnly;
-    options.focusNode = spec.focusNode;
-    options.nextFocusNode = spec.nextFocusNode;
-    options.maxLines = spec.maxLines;
+    options.readOnly = setup.readOnly;
+    options.focusNode = setup.focusNode;
+    options.nextFocusNode = setup.nextFocusNode;
+    options.maxLines = setup.maxLines;
     options.textInputAction = submitsOnEnter ? EnterAction::Done : EnterAction::Next;
     if (submitsOnEnter)
         options.onSubmit = [this] { submit(); };
     auto *field = new CustomTextForm(options, cell);
     column->addWidget(field);
-    m_fields << FieldTexts{field, caption, spec.hint, spec.label};
+    m_fields << FieldTexts{field, caption, setup.hint, setup.label};
     return cell;
 }
 

@@ -23,9 +23,27 @@ class FormScreenBase : public QWidget {
 public:
     // One cell as the form draws it: a text field of the form's family, or a widget.
     struct Cell {
-        std::optional<FormFieldSpec> field;
+        std::optional<FormFieldSetup> field;
         QWidget *widget = nullptr;
     };
+
+    // Rows of either form family as cells: a field of the family, or a ready widget.
+    template <class Field, class Rows>
+    static QList<QList<Cell>> cellsOf(const Rows &rows)
+    {
+        QList<QList<Cell>> out;
+        for (const auto &row : rows) {
+            QList<Cell> line;
+            for (const auto &cell : row.fields) {
+                if (const auto *field = std::get_if<Field>(&cell))
+                    line << Cell{*field, nullptr};
+                else
+                    line << Cell{std::nullopt, std::get<QWidget *>(cell)};
+            }
+            out << line;
+        }
+        return out;
+    }
 
     StatusRequest statusRequest() const { return m_status; }
     void setStatusRequest(StatusRequest status);
@@ -53,7 +71,7 @@ private:
     };
     QWidget *buildMainCard(const QList<QList<Cell>> &rows, QWidget *additionalWidget);
     QWidget *buildRow(const QList<Cell> &cells, bool lastRow);
-    QWidget *buildField(const FormFieldSpec &spec, bool submitsOnEnter);
+    QWidget *buildField(const FormFieldSetup &setup, bool submitsOnEnter);
     QWidget *buildActionCard();
     void retranslate();
 
