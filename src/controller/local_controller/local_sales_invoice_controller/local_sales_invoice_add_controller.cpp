@@ -1,0 +1,217 @@
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
+#include "core/services/my_services.h"
+#include "platform/registry.h"
+
+namespace {
+
+SalesLineDialogPresenter *g_presenter = nullptr;
+
+QString lowerOrEmpty(const OptText &text)
+{
+    return text ? text->toLower() : QString();
+}
+
+} // namespace
+
+SalesLineDialogPresenter *SalesLineDialogPresenter::current()
+{
+    return g_presenter;
+}
+
+void SalesLineDialogPresenter::install(SalesLineDialogPresenter *presenter)
+{
+    g_presenter = presenter;
+}
+
+LocalSalesInvoiceAddControllerImp::LocalSalesInvoiceAddControllerImp(QObject *parent)
+    : LocalSalesInvoiceAddController(parent), m_myServices(MyServices::find())
+{
+}
+
+LocalSalesInvoiceAddControllerImp::~LocalSalesInvoiceAddControllerImp() = default;
+
+void LocalSalesInvoiceAddControllerImp::onInit()
+{
+    getCategories();
+    showAllItems();
+}
+
+void LocalSalesInvoiceAddControllerImp::getCategories()
+{
+    m_statusRequest = StatusRequest::loading;
+    update();
+    try {
+        const Json answer = m_salesInvoiceData.getCategories();
+        m_statusRequest = StatusRequest::success;
+        if (answer.value("status", "") == "success") {
+            const auto it = answer.find("categories");
+            if (it != answer.end() && it->is_array())
+                for (const Json &row : *it)
+                    m_categories.push_back(row);
+        } else {
+            m_statusRequest = StatusRequest::failure;
+        }
+    } catch (const std::exception &) {
+        m_statusRequest = StatusRequest::serverFailure;
+    }
+    update();
+}
+
+void LocalSalesInvoiceAddControllerImp::showAllItems()
+{
+    m_selectedCategoryIndex.reset();
+    m_selectedCategoryId.reset();
+    m_statusRequest = StatusRequest::loading;
+    update();
+    try {
+        const Json answer = m_salesInvoiceData.getItemsView();
+        m_statusRequest = StatusRequest::success;
+        if (answer.value("status", "") != "success") {
+            m_statusRequest = StatusRequest::failure;
+        } else {
+            m_allItems.clear();
+            m_shownItems.clear();
+            m_barcodeIndex.clear();
+            const auto it = answer.find("data");
+            if (it == answer.end() || !it->is_array()) {
+                m_statusRequest = StatusRequest::failure;
+            } else {
+                m_allItems.reserve(it->size());
+                for (const Json &row : *it)
+                    m_allItems.push_back(ItemsModel::fromJson(row));
+                rebuildBarcodeIndex();
+                filterData();
+            }
+        }
+    } catch (const std::exception &) {
+        m_statusRequest = StatusRequest::serverFailure;
+    }
+    update();
+}
+
+void LocalSalesInvoiceAddControllerImp::filterData()
+{
+    if (m_searchQuery.isEmpty()) {
+        m_shownItems = m_allItems;
+        return;
+    }
+    const QString q = m_searchQuery.toLower();
+    std::vector<ItemsModel> shown;
+    for (const ItemsModel &item : m_allItems) {
+        if (lowerOrEmpty(item.itemsNameAr).contains(q) || lowerOrEmpty(item.itemsNameEn).contains(q)
+            || lowerOrEmpty(item.itemsBarcode).contains(q))
+            shown.push_back(item);
+    }
+    m_shownItems = std::move(shown);
+}
+
+void LocalSalesInvoiceAddControllerImp::setSearchQuery(const QString &text)
+{
+    m_searchQuery = text;
+    filterData();
+    update();
+}
+
+void LocalSalesInvoiceAddControllerImp::changeCategories(int position, const QString &categoryId)
+{
+    m_selectedCategoryIndex = position;
+    m_selectedCategoryId = categoryId;
+    getItems(categoryId);
+    update();
+}
+
+void LocalSalesInvoiceAddControllerImp::getItems(const QString &categoryId)
+{
+    m_shownItems.clear();
+    m_statusRequest = StatusRequest::loading;
+    update();
+    try {
+        bool ok = false;
+        const qint64 id = categoryId.trimmed().toLongLong(&ok);
+        if (!ok)
+            throw std::invalid_argument("category id is not a whole number");
+        const Json answer = m_salesInvoiceData.getItemsByCategory(id);
+        m_statusRequest = StatusRequest::success;
+        if (answer.value("status", "") == "success") {
+            const auto it = answer.find("data");
+            if (it != answer.end() && it->is_array()) {
+                for (const Json &row : *it)
+                    m_shownItems.push_back(ItemsModel::fromJson(row));
+            } else if (it != answer.end() && it->is_object()) {
+                m_shownItems.push_back(ItemsModel::fromJson(*it));
+            }
+        } else {
+            m_statusRequest = StatusRequest::failure;
+        }
+    } catch (const std::exception &) {
+        m_statusRequest = StatusRequest::serverFailure;
+    }
+    update();
+}
+
+void LocalSalesInvoiceAddControllerImp::rebuildBarcodeIndex()
+{
+    m_barcodeIndex.clear();
+    m_barcodeIndex.reserve(static_cast<qsizetype>(m_allItems.size()));
+    for (int i = 0; i < static_cast<int>(m_allItems.size()); ++i) {
+        const QString code = m_allItems[i].itemsBarcode.value_or(QString()).trimmed();
+        if (!m_barcodeIndex.contains(code))
+            m_barcodeIndex.insert(code, i);
+    }
+}
+
+const ItemsModel *LocalSalesInvoiceAddControllerImp::itemByBarcode(const QString &code) const
+{
+    const auto it = m_barcodeIndex.constFind(code.trimmed());
+    if (it == m_barcodeIndex.constEnd() || *it >= static_cast<int>(m_allItems.size()))
+        return nullptr;
+    return &m_allItems[*it];
+}
+
+std::vector<InvoiceAddonsModel>
+LocalSalesInvoiceAddControllerImp::convertAddonsMapToList(const std::vector<ChosenAddon> &chosenAddons)
+{
+    std::vector<InvoiceAddonsModel> out;
+    out.reserve(chosenAddons.size());
+    for (const ChosenAddon &a : chosenAddons)
+        out.emplace_back(a.name, a.price, static_cast<double>(a.quantity));
+    return out;
+}
+
+std::shared_ptr<SalesLineDialogState> LocalSalesInvoiceAddControllerImp::prepareAddToCart(const ItemsModel &item)
+{
+    return std::make_shared<SalesLineDialogState>(SalesLineDialogState::Kind::addToCart, item);
+}
+
+std::shared_ptr<SalesLineDialogState> LocalSalesInvoiceAddControllerImp::prepareEditLine(int)
+{
+    return nullptr;
+}
+
+void LocalSalesInvoiceAddControllerImp::showAddToCartDialog(QWidget *parent, const ItemsModel &item)
+{
+    auto state = prepareAddToCart(item);
+    if (!state)
+        return;
+    if (SalesLineDialogPresenter *presenter = SalesLineDialogPresenter::current())
+        presenter->openLineDialog(parent, state);
+    Q_EMIT lineDialogOpened(state);
+}
+
+void LocalSalesInvoiceAddControllerImp::showEditCartItemDialog(QWidget *parent, int lineIndex)
+{
+    auto state = prepareEditLine(lineIndex);
+    if (!state)
+        return;
+    if (SalesLineDialogPresenter *presenter = SalesLineDialogPresenter::current())
+        presenter->openLineDialog(parent, state);
+    Q_EMIT lineDialogOpened(state);
+}
+
+void LocalSalesInvoiceAddControllerImp::showAddItemDialog(QWidget *parent)
+{
+    if (SalesLineDialogPresenter *presenter = SalesLineDialogPresenter::current())
+        presenter->openAddItemDialog(parent);
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "core/class/status_request.h"
+#include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
+#include "data/model/invoice_addons_model.h"
+#include "data/model/items_model.h"
+#include "platform/controller.h"
+#include "platform/json.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class MyServices;
+class QWidget;
+class SalesLineDialogState;
+
+// Opens the widgets of the sales screen's dialogs. Controllers link no widget code, so
+// the screen library installs the real presenter; without one the dialogs are prepared
+// but not shown (headless use and tests).
+class SalesLineDialogPresenter {
+public:
+    virtual ~SalesLineDialogPresenter() = default;
+    // Shows the add-to-cart or edit-line dialog over the state; answers at once.
+    virtual void openLineDialog(QWidget *parent, std::shared_ptr<SalesLineDialogState> state) = 0;
+    // Shows the quick add-item dialog over the catalogue form; answers at once.
+    virtual void openAddItemDialog(QWidget *parent) = 0;
+    // Closes the modal dialog on top of the application, if any; true when one was open.
+    virtual bool closeOpenDialog() = 0;
+
+    static SalesLineDialogPresenter *current();
+    static void install(SalesLineDialogPresenter *presenter);
+};
+
+// The item side of the Local sales screen: categories, every catalogue item, the items
+// the picker shows (all, one category's or a search's), and the line dialogs.
+class LocalSalesInvoiceAddController : public Controller {
+    Q_OBJECT
+public:
+    using Controller::Controller;
+
+    virtual void getCategories() = 0;
+    virtual void showAllItems() = 0;
+    virtual void filterData() = 0;
+    virtual void setSearchQuery(const QString &text) = 0;
+    virtual void changeCategories(int position, const QString &categoryId) = 0;
+    virtual void getItems(const QString &categoryId) = 0;
+
+    // The add-to-cart dialog for an item: units and add-ons loaded, then shown.
+    virtual void showAddToCartDialog(QWidget *parent, const ItemsModel &item) = 0;
+    // The edit dialog of the cart line at that position of the registered cart.
+    virtual void showEditCartItemDialog(QWidget *parent, int lineIndex) = 0;
+    // The quick add-item dialog over the registered catalogue form.
+    virtual void showAddItemDialog(QWidget *parent) = 0;
+};
+
+class LocalSalesInvoiceAddControllerImp : public LocalSalesInvoiceAddController {
+    Q_OBJECT
+public:
+    explicit LocalSalesInvoiceAddControllerImp(QObject *parent = nullptr);
+    ~LocalSalesInvoiceAddControllerImp() override;
+
+    void onInit() override;
+
+    void getCategories() override;
+    void showAllItems() override;
+    void filterData() override;
+    void setSearchQuery(const QString &text) override;
+    void changeCategories(int position, const QString &categoryId) override;
+    void getItems(const QString &categoryId) override;
+
+    void showAddToCartDialog(QWidget *parent, const ItemsModel &item) override;
+    void showEditCartItemDialog(QWidget *parent, int lineIndex) override;
+    void showAddItemDialog(QWidget *parent) override;
+
+    // The prepared state of the two line dialogs, without showing anything; nullptr when
+    // the line does not exist. The presenter (if any) is handed the same state.
+    std::shared_ptr<SalesLineDialogState> prepareAddToCart(const ItemsModel &item);
+    std::shared_ptr<SalesLineDialogState> prepareEditLine(int lineIndex);
+
+    // The add-ons chosen in a line dialog as cart add-ons, in the dialog's order.
+    struct ChosenAddon {
+        QString name;
+        qint64 quantity = 1;
+        double price = 0;
+    };
+    static std::vector<InvoiceAddonsModel> convertAddonsMapToList(const std::vector<ChosenAddon> &chosenAddons);
+
+    // The first item of allItems whose trimmed barcode equals the trimmed code (letter
+    // case counts); nullptr when none.
+    const ItemsModel *itemByBarcode(const QString &code) const;
+
+    const Json &categories() const { return m_categories; }
+    std::optional<int> selectedCategoryIndex() const { return m_selectedCategoryIndex; }
+    const std::vector<ItemsModel> &shownItems() const { return m_shownItems; }
+    std::optional<QString> selectedCategoryId() const { return m_selectedCategoryId; }
+    StatusRequest statusRequest() const { return m_statusRequest; }
+    const std::vector<ItemsModel> &allItems() const { return m_allItems; }
+    QString searchQuery() const { return m_searchQuery; }
+    MyServices *myServices() const { return m_myServices; }
+    LocalSalesInvoiceData &salesInvoiceData() { return m_salesInvoiceData; }
+
+Q_SIGNALS:
+    // A line dialog was prepared (and handed to the presenter, if any).
+    void lineDialogOpened(std::shared_ptr<SalesLineDialogState> state);
+
+private:
+    void rebuildBarcodeIndex();
+
+    Json m_categories = Json::array();
+    std::optional<int> m_selectedCategoryIndex;
+    std::vector<ItemsModel> m_shownItems;
+    std::optional<QString> m_selectedCategoryId;
+    StatusRequest m_statusRequest = StatusRequest::none;
+    LocalSalesInvoiceData m_salesInvoiceData;
+    std::vector<ItemsModel> m_allItems;
+    QString m_searchQuery;
+    MyServices *m_myServices = nullptr;
+    QHash<QString, int> m_barcodeIndex;   // trimmed barcode → first position in allItems
+};

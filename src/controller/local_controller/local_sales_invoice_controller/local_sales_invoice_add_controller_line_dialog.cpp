@@ -1,0 +1,216 @@
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
+
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/translate_database.h"
+#include "core/services/my_services.h"
+#include "platform/translator.h"
+
+#include <cmath>
+
+SalesLineDialogState::SalesLineDialogState(Kind kind, ItemsModel item, QObject *parent)
+    : QObject(parent), m_kind(kind), m_item(std::move(item))
+{
+}
+
+void SalesLineDialogState::setQuantityText(const QString &text)
+{
+    if (m_quantityText == text)
+        return;
+    m_quantityText = text;
+    Q_EMIT changed();
+}
+
+void SalesLineDialogState::setPriceText(const QString &text)
+{
+    if (m_priceText == text)
+        return;
+    m_priceText = text;
+    Q_EMIT changed();
+}
+
+bool SalesLineDialogState::fixedPrice()
+{
+    const MyServices *services = MyServices::find();
+    if (!services)
+        return true;
+    const std::optional<bool> stored = services->store().getBool(QStringLiteral("use_fixed_price"));
+    return !(stored && !*stored);
+}
+
+void SalesLineDialogState::setActiveField(Field field)
+{
+    if (m_activeField == field)
+        return;
+    m_activeField = field;
+    Q_EMIT changed();
+}
+
+std::optional<QString> SalesLineDialogState::selectedUnit() const
+{
+    return m_selectedUnit;
+}
+
+void SalesLineDialogState::setSelectedUnit(const std::optional<QString> &name)
+{
+    m_selectedUnit = name;
+    Q_EMIT changed();
+}
+
+void SalesLineDialogState::setChosenAddons(std::vector<ChosenAddon> addons, double total)
+{
+    m_chosenAddons = std::move(addons);
+    m_addonsTotal = total;
+    Q_EMIT changed();
+}
+
+QString SalesLineDialogState::addonName(const ItemAddons &addon)
+{
+    return Translator::instance().language() == QLatin1String("ar") ? addon.addonsNameAr : addon.addonsNameEn;
+}
+
+QString SalesLineDialogState::unitName(const ItemUnit &unit)
+{
+    return translateDatabase(unit.unitNameAr, unit.unitNameEn);
+}
+
+const SalesLineDialogState::ChosenAddon *SalesLineDialogState::chosen(const QString &name) const
+{
+    for (const ChosenAddon &a : m_chosenAddons)
+        if (a.name == name)
+            return &a;
+    return nullptr;
+}
+
+void SalesLineDialogState::tickAddon(const ItemAddons &addon, bool ticked)
+{
+    const QString name = addonName(addon);
+    auto it = std::find_if(m_chosenAddons.begin(), m_chosenAddons.end(),
+                           [&](const ChosenAddon &a) { return a.name == name; });
+    if (ticked) {
+        const double price = readPrice(addon.addonsPrice);
+        if (it != m_chosenAddons.end())
+            *it = ChosenAddon{name, 1, price};
+        else
+            m_chosenAddons.push_back(ChosenAddon{name, 1, price});
+        m_addonsTotal += price;
+    } else {
+        if (it == m_chosenAddons.end())
+            return;
+        m_addonsTotal -= static_cast<double>(it->quantity) * it->price;
+        m_chosenAddons.erase(it);
+        if (m_addonsTotal < 0)
+            m_addonsTotal = 0;
+    }
+    Q_EMIT changed();
+}
+
+void SalesLineDialogState::addonPlus(const QString &name)
+{
+    for (ChosenAddon &a : m_chosenAddons) {
+        if (a.name != name)
+            continue;
+        a.quantity += 1;
+        m_addonsTotal += a.price;
+        Q_EMIT changed();
+        return;
+    }
+}
+
+void SalesLineDialogState::addonMinus(const QString &name)
+{
+    for (ChosenAddon &a : m_chosenAddons) {
+        if (a.name != name || a.quantity <= 1)
+            continue;
+        a.quantity -= 1;
+        m_addonsTotal -= a.price;
+        Q_EMIT changed();
+        return;
+    }
+}
+
+void SalesLineDialogState::quantityPlus()
+{
+    setQuantityText(QString::number(readQuantity(m_quantityText).value_or(0) + 1));
+}
+
+void SalesLineDialogState::quantityMinus()
+{
+    const qint64 q = readQuantity(m_quantityText).value_or(0);
+    if (q > 1)
+        setQuantityText(QString::number(q - 1));
+}
+
+void SalesLineDialogState::padKey(const QString &key)
+{
+    // With a fixed price the pad only ever writes the quantity.
+    const bool price = m_activeField == Field::price && !fixedPrice();
+    QString text = price ? m_priceText : m_quantityText;
+    if (key == QStringLiteral("⌫")) {
+        if (text.isEmpty())
+            return;
+        text.chop(1);
+    } else if (key == QLatin1String(".")) {
+        if (text.contains(QLatin1Char('.')))
+            return;
+        text += key;
+    } else {
+        text += key;
+    }
+    if (price)
+        setPriceText(text);
+    else
+        setQuantityText(text);
+}
+
+void SalesLineDialogState::next()
+{
+    setActiveField(Field::price);
+}
+
+void SalesLineDialogState::unitChanged(const QString &name)
+{
+    if (m_units.empty())
+        return;
+    const ItemUnit *unit = &m_units.front();
+    for (const ItemUnit &u : m_units) {
+        if (unitName(u) == name) {
+            unit = &u;
+            break;
+        }
+    }
+    m_selectedUnit = name;
+    m_priceText = unit->unitPrice;
+    Q_EMIT changed();
+}
+
+std::optional<qint64> SalesLineDialogState::readQuantity(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+double SalesLineDialogState::readPrice(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    // "nan" and "inf" read as numbers but are no price.
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+double SalesLineDialogState::lineTotal() const
+{
+    const qint64 fallback = m_kind == Kind::editLine ? 1 : 0;
+    const qint64 q = readQuantity(m_quantityText).value_or(fallback);
+    return static_cast<double>(q) * readPrice(m_priceText) + m_addonsTotal;
+}
+
+bool SalesLineDialogState::submit()
+{
+    return false;
+}
+
+bool SalesLineDialogState::padEnter()
+{
+    return false;
+}
