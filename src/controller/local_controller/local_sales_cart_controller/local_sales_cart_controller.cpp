@@ -1,0 +1,689 @@
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/invoice_totals.h"
+#include "core/functions/translate_database.h"
+#include "core/services/my_services.h"
+#include "platform/console.h"
+#include "platform/translator.h"
+
+#include <QCoro/QCoroFuture>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+SaleSuccessPresenter *g_presenter = nullptr;
+
+constexpr std::size_t kKeptSales = 20;
+
+QString builtIn(const char *arabic, const char *english)
+{
+    return Translator::instance().language() == QLatin1String("ar") ? QString::fromUtf8(arabic)
+                                                                     : QString::fromUtf8(english);
+}
+
+// The strict read of a percent: the save stops on a text that is not a number.
+double strictPercent(const QString &text)
+{
+    if (const auto value = sale_numbers::parseDecimal(text))
+        return *value;
+    throw std::invalid_argument(("FormatException: Invalid double: " + text).toStdString());
+}
+
+} // namespace
+
+namespace sale_numbers {
+
+std::optional<double> parseDecimal(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$|^[+-]?Infinity$|^NaN$)"));
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || !pattern.match(trimmed).hasMatch())
+        return std::nullopt;
+    if (trimmed == QLatin1String("NaN"))
+        return std::nan("");
+    if (trimmed.endsWith(QLatin1String("Infinity")))
+        return trimmed.startsWith(QLatin1Char('-')) ? -INFINITY : INFINITY;
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+double decimalOrZero(const QString &text)
+{
+    return parseDecimal(text).value_or(0.0);
+}
+
+QString shortestText(double value)
+{
+    return json::formNumber(value);
+}
+
+} // namespace sale_numbers
+
+// ---------------------------------------------------------------------------------------
+// SaleSnapshot: the one place the totals are computed.
+
+double SaleSnapshot::totalAmount() const
+{
+    double total = 0;
+    for (const CartItemsModel &line : lines)
+        total += invoice_totals::lineTotal(line.price, double(line.quantity), line.addonsTotal);
+    return total;
+}
+
+double SaleSnapshot::taxPercent() const
+{
+    return sale_numbers::decimalOrZero(taxPercentText);
+}
+
+double SaleSnapshot::taxAmount() const
+{
+    if (!taxEnabled)
+        return 0;
+    return invoice_totals::compute(totalAmount(), taxPercent(), 0).taxAmount;
+}
+
+double SaleSnapshot::discountPercent() const
+{
+    const auto value = sale_numbers::parseDecimal(discountPercentText);
+    if (!value || !(*value >= 0 && *value <= 100))
+        return 0;
+    return *value;
+}
+
+double SaleSnapshot::discountAmount() const
+{
+    return (totalAmount() + taxAmount()) * (discountPercent() / 100);
+}
+
+double SaleSnapshot::finalAmount() const
+{
+    const double total = totalAmount();
+    const double tax = taxAmount();
+    const double amount = total + tax - (total + tax) * (discountPercent() / 100);
+    return roundDown ? std::floor(amount) : amount;
+}
+
+double SaleSnapshot::exchangeAmount() const
+{
+    return sale_numbers::decimalOrZero(exchangeAmountText);
+}
+
+double SaleSnapshot::receivedAmount() const
+{
+    return sale_numbers::decimalOrZero(receivedAmountText) + exchangeAmount();
+}
+
+double SaleSnapshot::networkAmount() const
+{
+    return sale_numbers::decimalOrZero(receivedAmountText);
+}
+
+double SaleSnapshot::cashAmount() const
+{
+    return sale_numbers::decimalOrZero(cashAmountText);
+}
+
+double SaleSnapshot::remainingAmount() const
+{
+    if (paymentChoice == QLatin1String("network_payment"))
+        return networkAmount() + cashAmount() - finalAmount();
+    return receivedAmount() - finalAmount();
+}
+
+SaleSuccessPresenter *SaleSuccessPresenter::current()
+{
+    return g_presenter;
+}
+
+void SaleSuccessPresenter::install(SaleSuccessPresenter *presenter)
+{
+    g_presenter = presenter;
+}
+
+// ---------------------------------------------------------------------------------------
+
+LocalSalesCartController::LocalSalesCartController()
+    : m_customerName(new TextController(this)),
+      m_deliveryNumber(new TextController(this)),
+      m_discountPercent(new TextController(QStringLiteral("0"), this)),
+      m_taxPercent(new TextController(this)),
+      m_exchangeAmount(new TextController(this)),
+      m_receivedAmount(new TextController(this)),
+      m_exchangeInvoiceId(new TextController(this)),
+      m_cashAmount(new TextController(this)),
+      m_services(MyServices::find())
+{
+}
+
+LocalSalesCartController::~LocalSalesCartController() = default;
+
+void LocalSalesCartController::onInit()
+{
+    m_taxPercent->setText(m_taxEnabled ? QStringLiteral("15") : QStringLiteral("0"));
+    if (m_paymentChoice == QLatin1String("network_payment"))
+        m_receivedAmount->setText(QString::number(finalAmount(), 'f', 2));
+    else
+        m_receivedAmount->clear();
+}
+
+void LocalSalesCartController::onClose()
+{
+    // The payment texts go with the controller (they are its children); nothing is
+    // written anywhere on close.
+    m_savedSales.clear();
+}
+
+CartItemsModel *LocalSalesCartController::lineAt(int index)
+{
+    if (index < 0 || index >= lineCount())
+        return nullptr;
+    return &m_cartItems[std::size_t(index)];
+}
+
+bool LocalSalesCartController::_compareAddons(std::vector<InvoiceAddonsModel> &lineAddons,
+                                              std::vector<InvoiceAddonsModel> &newAddons)
+{
+    if (lineAddons.empty() && newAddons.empty())
+        return true;
+    if (lineAddons.size() != newAddons.size())
+        return false;
+    const auto byName = [](const InvoiceAddonsModel &a, const InvoiceAddonsModel &b) { return a.addonsName < b.addonsName; };
+    std::sort(lineAddons.begin(), lineAddons.end(), byName);
+    std::sort(newAddons.begin(), newAddons.end(), byName);
+    for (std::size_t i = 0; i < lineAddons.size(); ++i) {
+        if (lineAddons[i].addonsName != newAddons[i].addonsName
+            || lineAddons[i].addonsQuantity != newAddons[i].addonsQuantity)
+            return false;
+    }
+    return true;
+}
+
+void LocalSalesCartController::addToCart(const ItemsModel &item, qint64 quantity, const OptText &unit, double price,
+                                         std::vector<InvoiceAddonsModel> selectedAddons, double addonsTotal)
+{
+    for (CartItemsModel &line : m_cartItems) {
+        if (line.items.itemsId != item.itemsId || line.unit != unit)
+            continue;
+        if (!_compareAddons(line.selectedAddons, selectedAddons))
+            continue;
+        line.quantity += quantity;
+        line.price = price;
+        line.unit = unit;
+        line.selectedAddons = std::move(selectedAddons);
+        line.addonsTotal = addonsTotal;
+        update();
+        return;
+    }
+    m_cartItems.emplace_back(item, quantity, price, unit, std::move(selectedAddons), addonsTotal);
+    update();
+}
+
+void LocalSalesCartController::removeFromCart(const QString &itemId)
+{
+    m_cartItems.erase(std::remove_if(m_cartItems.begin(), m_cartItems.end(),
+                                     [&](const CartItemsModel &line) { return line.items.itemsId == itemId; }),
+                      m_cartItems.end());
+    update();
+}
+
+void LocalSalesCartController::setLineQuantity(int index, qint64 quantity)
+{
+    if (CartItemsModel *line = lineAt(index)) {
+        line->quantity = quantity;
+        update();
+    }
+}
+
+void LocalSalesCartController::clearCart()
+{
+    m_cartItems.clear();
+    m_exchangeAmount->setText(QStringLiteral("0"));
+    m_receivedAmount->clear();
+    m_exchangeInvoiceId->clear();
+    m_cashAmount->clear();
+    m_customerName->clear();
+    m_deliveryNumber->clear();
+    m_selectedCustomer.reset();
+    m_discountPercent->setText(QStringLiteral("0"));
+    m_paymentChoice = QStringLiteral("network_payment");
+    update();
+}
+
+void LocalSalesCartController::selectCustomer(const CustomersModel &customer)
+{
+    m_selectedCustomer = customer;
+    m_customerName->setText(customer.name.value_or(QString()));
+    update();
+}
+
+void LocalSalesCartController::setSelectedPaymentMethod(const QString &method)
+{
+    m_paymentMethod = method;
+    update();
+}
+
+void LocalSalesCartController::setSelectedNetworkOrCashPayment(const QString &choice)
+{
+    m_paymentChoice = choice;
+    update();
+}
+
+void LocalSalesCartController::setRoundDown(bool on)
+{
+    m_roundDown = on;
+    update();
+}
+
+void LocalSalesCartController::setTaxEnabled(bool on)
+{
+    m_taxEnabled = on;
+    update();
+}
+
+SaleSnapshot LocalSalesCartController::snapshot() const
+{
+    SaleSnapshot s;
+    s.lines = m_cartItems;
+    s.customer = m_selectedCustomer;
+    s.customerName = m_customerName->text();
+    s.additionalNumber = m_deliveryNumber->text();
+    s.paymentMethod = m_paymentMethod;
+    s.paymentChoice = m_paymentChoice;
+    s.taxEnabled = m_taxEnabled;
+    s.taxPercentText = m_taxPercent->text();
+    s.discountPercentText = m_discountPercent->text();
+    s.roundDown = m_roundDown;
+    s.receivedAmountText = m_receivedAmount->text();
+    s.cashAmountText = m_cashAmount->text();
+    s.exchangeAmountText = m_exchangeAmount->text();
+    s.exchangeInvoiceId = m_exchangeInvoiceId->text();
+    return s;
+}
+
+// The totals read the live fields without copying the lines.
+namespace {
+SaleSnapshot amountsOnly(const LocalSalesCartController &c)
+{
+    SaleSnapshot s;
+    s.paymentChoice = c.selectedNetworkOrCashPayment();
+    s.taxEnabled = c.taxEnabled();
+    s.taxPercentText = c.taxPercentController()->text();
+    s.discountPercentText = c.discountPercentController()->text();
+    s.roundDown = c.roundDown();
+    s.receivedAmountText = c.receivedAmountController()->text();
+    s.cashAmountText = c.cashAmountController()->text();
+    s.exchangeAmountText = c.exchangeAmountController()->text();
+    return s;
+}
+
+double sumLines(const std::vector<CartItemsModel> &lines)
+{
+    double total = 0;
+    for (const CartItemsModel &line : lines)
+        total += invoice_totals::lineTotal(line.price, double(line.quantity), line.addonsTotal);
+    return total;
+}
+} // namespace
+
+double LocalSalesCartController::totalAmount() const
+{
+    return sumLines(m_cartItems);
+}
+
+double LocalSalesCartController::taxAmount() const
+{
+    if (!m_taxEnabled)
+        return 0;
+    return invoice_totals::compute(totalAmount(), sale_numbers::decimalOrZero(m_taxPercent->text()), 0).taxAmount;
+}
+
+double LocalSalesCartController::discountPercent() const
+{
+    return amountsOnly(*this).discountPercent();
+}
+
+double LocalSalesCartController::discountAmount() const
+{
+    return (totalAmount() + taxAmount()) * (discountPercent() / 100);
+}
+
+double LocalSalesCartController::finalAmount() const
+{
+    const double total = totalAmount();
+    const double tax = taxAmount();
+    const double amount = total + tax - (total + tax) * (discountPercent() / 100);
+    return m_roundDown ? std::floor(amount) : amount;
+}
+
+double LocalSalesCartController::exchangeAmount() const
+{
+    return sale_numbers::decimalOrZero(m_exchangeAmount->text());
+}
+
+double LocalSalesCartController::receivedAmount() const
+{
+    return sale_numbers::decimalOrZero(m_receivedAmount->text()) + exchangeAmount();
+}
+
+double LocalSalesCartController::networkAmount() const
+{
+    return sale_numbers::decimalOrZero(m_receivedAmount->text());
+}
+
+double LocalSalesCartController::cashAmount() const
+{
+    return sale_numbers::decimalOrZero(m_cashAmount->text());
+}
+
+double LocalSalesCartController::remainingAmount() const
+{
+    if (m_paymentChoice == QLatin1String("network_payment"))
+        return networkAmount() + cashAmount() - finalAmount();
+    return receivedAmount() - finalAmount();
+}
+
+// ---------------------------------------------------------------------------------------
+// Exchange credit
+
+QCoro::Task<void> LocalSalesCartController::searchExchangeInvoice(QString returnNumber)
+{
+    if (returnNumber.isEmpty())
+        co_return;
+    co_await fetchExchangeInvoiceAmount(returnNumber);
+    update();
+}
+
+QCoro::Task<void> LocalSalesCartController::fetchExchangeInvoiceAmount(QString returnNumber)
+{
+    enum class Outcome { found, missing, used, failed };
+    struct Answer {
+        Outcome outcome = Outcome::failed;
+        double amount = 0;
+    };
+    const Answer answer = co_await SqliteService::run([returnNumber]() -> Answer {
+        try {
+            const SqlRow row = SqliteService::db().queryFirst(
+                "SELECT final_return_amount, is_exchange_processed FROM returns_sales_invoices WHERE id = ?",
+                {returnNumber});
+            if (row.is_null())
+                return {Outcome::missing, 0};
+            // A return pays for one exchange only.
+            if (sqlvalue::integer(row["is_exchange_processed"]) != 0)
+                return {Outcome::used, 0};
+            const Json &amount = row["final_return_amount"];
+            if (!amount.is_number())
+                return {Outcome::failed, 0};
+            return {Outcome::found, amount.get<double>()};
+        } catch (const std::exception &) {
+            return {Outcome::failed, 0};
+        }
+    });
+    switch (answer.outcome) {
+    case Outcome::found:
+        m_exchangeAmount->setText(sale_numbers::shortestText(answer.amount));
+        update();
+        break;
+    case Outcome::missing:
+        CustomDefaultDialogs::error(trKey("105"), trKey("606"));
+        break;
+    case Outcome::used:
+        CustomDefaultDialogs::error(trKey("105"), builtIn("هذا المرتجع استُخدم للاستبدال من قبل",
+                                                         "This return has already been used for an exchange"));
+        break;
+    case Outcome::failed:
+        CustomDefaultDialogs::error(trKey("105"), trKey("607"));
+        break;
+    }
+}
+
+void LocalSalesCartController::clearReceivedAmount()
+{
+    m_receivedAmount->clear();
+    update();
+}
+
+void LocalSalesCartController::clearExchange()
+{
+    m_exchangeAmount->clear();
+    m_receivedAmount->clear();
+    m_exchangeInvoiceId->clear();
+    update();
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving
+
+Json LocalSalesCartController::lineMaps(const std::vector<CartItemsModel> &lines)
+{
+    Json maps = Json::array();
+    for (const CartItemsModel &line : lines) {
+        Json addons = Json::array();
+        for (const InvoiceAddonsModel &addon : line.selectedAddons)
+            addons.push_back({{"addons_name", addon.addonsName.toStdString()},
+                              {"addons_price", addon.addonsPrice},
+                              {"addons_quantity", addon.addonsQuantity}});
+        maps.push_back({
+            {"product_id", line.items.itemsId.toStdString()},
+            {"product_name", translateDatabase(line.items.itemsNameAr.value_or(QString()),
+                                               line.items.itemsNameEn.value_or(QString()))
+                                 .toStdString()},
+            {"quantity", double(line.quantity)},
+            {"unit_price", line.price},
+            {"total_price", invoice_totals::lineTotal(line.price, double(line.quantity), line.addonsTotal)},
+            {"unit", line.unit.value_or(QString()).toStdString()},
+            {"addons", std::move(addons)},
+            {"addons_price", line.addonsTotal},
+        });
+    }
+    return maps;
+}
+
+Json LocalSalesCartController::lineMaps() const
+{
+    return lineMaps(m_cartItems);
+}
+
+NewSalesInvoice LocalSalesCartController::buildSalesInvoice() const
+{
+    const QString userId = m_services ? m_services->store().string(QStringLiteral("id")) : QString();
+    if (userId.isEmpty())
+        throw std::runtime_error(trKey("695").toStdString());
+
+    NewSalesInvoice sale;
+    sale.customerId = m_selectedCustomer ? m_selectedCustomer->id.value_or(QString()) : QString();
+    sale.deliveryNumber = m_deliveryNumber->text();
+    sale.items = lineMaps();
+    sale.paymentKind = m_paymentChoice;
+    sale.totalAmount = totalAmount();
+    // Both percents must read; the stored discount percent is the one the totals applied.
+    strictPercent(m_discountPercent->text());
+    sale.taxPercent = strictPercent(m_taxPercent->text());
+    sale.discountPercent = discountPercent();
+    sale.taxAmount = taxAmount();
+    sale.discountAmount = discountAmount();
+    sale.finalAmount = finalAmount();
+    sale.paymentMethod = m_paymentMethod;
+    // The credit of a sales return belongs only to a sale paid by exchange.
+    const bool exchange = m_paymentChoice == QLatin1String("exchange_payment");
+    sale.exchangeAmount = exchange ? exchangeAmount() : 0;
+    sale.exchangeReturnNumber = exchange ? m_exchangeInvoiceId->text() : QString();
+    sale.userId = userId;
+    return sale;
+}
+
+void LocalSalesCartController::setSaving(bool saving)
+{
+    if (m_isSaving == saving)
+        return;
+    m_isSaving = saving;
+    Q_EMIT savingChanged(saving);
+    update();
+}
+
+QCoro::Task<void> LocalSalesCartController::saveInvoice()
+{
+    return save(false);
+}
+
+QCoro::Task<void> LocalSalesCartController::saveAndPrintInvoice()
+{
+    return save(true);
+}
+
+QCoro::Task<void> LocalSalesCartController::save(bool print)
+{
+    // A second press while a save runs must never store the sale twice.
+    if (m_isSaving)
+        co_return;
+    if (m_cartItems.empty()) {
+        CustomDefaultDialogs::warning(trKey("123"), trKey("176"));
+        co_return;
+    }
+    const bool paidNow = m_paymentChoice == QLatin1String("cash_payment")
+        || m_paymentChoice == QLatin1String("exchange_payment");
+    if (paidNow && receivedAmount() < finalAmount()) {
+        CustomDefaultDialogs::warning(trKey("483"), trKey("605"));
+        co_return;
+    }
+    // A credit sale is owed by someone: the customer's balance carries it.
+    if (m_paymentMethod == QLatin1String("deferred") && !m_selectedCustomer) {
+        CustomDefaultDialogs::warning(trKey("483"), builtIn("البيع الآجل يحتاج إلى عميل، اختر العميل أولاً",
+                                                           "A credit sale needs a customer: select the customer first"));
+        co_return;
+    }
+
+    setSaving(true);
+    try {
+        const NewSalesInvoice sale = buildSalesInvoice();
+        const SaleSnapshot saved = snapshot();
+        const Json result = co_await SqliteService::run([sale] { return LocalSalesInvoiceData().createSalesInvoice(sale); });
+
+        if (result.value("status", "") == "success") {
+            const QString invoiceNumber = json::formValue(result["invoice_id"]);
+            keepSavedSale(invoiceNumber, saved);
+
+            SavedSaleNotice notice;
+            notice.invoiceNumber = invoiceNumber;
+            notice.paymentMethod = saved.paymentMethod;
+            notice.paymentChoice = saved.paymentChoice;
+            notice.finalAmount = saved.finalAmount();
+            if (print) {
+                // The sale is stored whatever the printer does: a failed print becomes a
+                // note on the success dialog, which can print it again.
+                try {
+                    co_await printInvoice(invoiceNumber);
+                    notice.printed = true;
+                } catch (const std::exception &e) {
+                    notice.printError = QString::fromUtf8(e.what());
+                    console::line(QStringLiteral("❌ ") + notice.printError);
+                }
+            }
+            co_await _sendToZatcaIfEnabled(invoiceNumber, saved);
+
+            if (SaleSuccessPresenter *presenter = SaleSuccessPresenter::current())
+                presenter->show(this, notice);
+            else
+                console::line(QStringLiteral("✅ ") + trKey(notice.printed ? "392" : "139") + QStringLiteral(" ")
+                              + invoiceNumber);
+            clearCart();
+        } else {
+            QString message = json::toQString(result.value("message", Json()));
+            if (message.isEmpty() || result.value("message", Json()).is_null())
+                message = trKey("177");
+            if (print)
+                console::line(message);
+            CustomDefaultDialogs::error(trKey("105"), message);
+        }
+    } catch (const std::exception &e) {
+        if (print)
+            console::line(QString::fromUtf8(e.what()));
+        CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
+    }
+    setSaving(false);
+}
+
+QCoro::Task<void> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoiceNumber, SaleSnapshot sale)
+{
+    try {
+        const std::optional<ZatcaSettings> settings = m_zatcaDatabase.getSettings();
+        if (!settings || !settings->isActive) {
+            console::line(QStringLiteral("📋 ZATCA غير مفعل - تخطي الإرسال"));
+            co_return;
+        }
+        if (sale.customer)
+            console::line(QStringLiteral("📋 نوع الفاتورة: كاملة (383) - عميل: ") + sale.customer->name.value_or(QString()));
+        else
+            console::line(QStringLiteral("📋 نوع الفاتورة: مبسطة (388) - بدون عميل"));
+        console::line(QStringLiteral("📤 جاري إرسال الفاتورة للهيئة..."));
+
+        const Json company = companyInfo();
+        const QString sellerName = translateDatabase(sqlvalue::text(company.value("name_ar", Json())),
+                                                     sqlvalue::text(company.value("name_en", Json())));
+        ZatcaInvoiceService::Customer customer;
+        if (sale.customer) {
+            customer.name = sale.customer->name.value_or(QString());
+            customer.vatNumber = sale.customer->taxNumber;
+            customer.address = sale.customer->address;
+        }
+        const Json result = co_await m_zatcaInvoiceService.processInvoice(invoiceNumber, lineMaps(sale.lines), sellerName,
+                                                                          sale.taxAmount(), sale.finalAmount(), customer);
+        if (result.value("success", false) == true) {
+            console::line(QStringLiteral("✅ تم إرسال الفاتورة للهيئة بنجاح"));
+            console::line(QStringLiteral("UUID: ") + json::toQString(result.value("uuid", Json())));
+            console::line(QStringLiteral("النوع المرسل: ") + json::toQString(result.value("invoiceType", Json())));
+        } else {
+            console::line(QStringLiteral("⚠️ فشل إرسال الفاتورة للهيئة: ") + json::toQString(result.value("message", Json())));
+        }
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ خطأ في إرسال الفاتورة للهيئة: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+Json LocalSalesCartController::companyInfo()
+{
+    try {
+        const SqlRow row = SqliteService::db().queryFirst("SELECT * FROM company_info LIMIT 1");
+        return row.is_null() ? Json::object() : row;
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        return Json::object();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Printing a kept sale
+
+void LocalSalesCartController::keepSavedSale(const QString &invoiceNumber, SaleSnapshot sale)
+{
+    m_savedSales.emplace_back(invoiceNumber, std::move(sale));
+    while (m_savedSales.size() > kKeptSales)
+        m_savedSales.pop_front();
+}
+
+SaleSnapshot LocalSalesCartController::saleToPrint(const QString &invoiceNumber) const
+{
+    for (auto it = m_savedSales.rbegin(); it != m_savedSales.rend(); ++it) {
+        if (it->first == invoiceNumber)
+            return it->second;
+    }
+    return snapshot();
+}
+
+QCoro::Task<QString> LocalSalesCartController::printSavedSale(QString invoiceNumber)
+{
+    try {
+        co_await printInvoice(invoiceNumber);
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        co_return QString::fromUtf8(e.what());
+    }
+    co_return QString();
+}

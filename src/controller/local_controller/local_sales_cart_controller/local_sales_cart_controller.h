@@ -1,0 +1,232 @@
+#pragma once
+
+#include "controller/form_controls.h"
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
+#include "data/model/cart_items_model.h"
+#include "data/model/customers_model.h"
+#include "platform/controller.h"
+#include "platform/json.h"
+#include "zatca_settings/zatca_database.h"
+#include "zatca_settings/zatca_invoice_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+class MyServices;
+
+// Everything of one sale that its receipt prints: taken from the live cart, or kept for a
+// sale already saved (the cart is cleared right after a save, yet the success dialog can
+// still print it). Amounts are typed texts, read the same way the cart reads them.
+struct SaleSnapshot {
+    std::vector<CartItemsModel> lines;
+    std::optional<CustomersModel> customer;
+    QString customerName;
+    QString additionalNumber;       // the "delivery_number"
+    QString paymentMethod;          // "cash" or "deferred"
+    QString paymentChoice;          // "network_payment", "cash_payment" or "exchange_payment"
+    bool taxEnabled = true;
+    QString taxPercentText;
+    QString discountPercentText;
+    bool roundDown = false;
+    QString receivedAmountText;
+    QString cashAmountText;
+    QString exchangeAmountText;
+    QString exchangeInvoiceId;
+
+    double totalAmount() const;
+    double taxPercent() const;      // the typed percent, 0 when it does not read
+    double taxAmount() const;
+    double discountPercent() const; // the applied percent: 0 outside 0..100
+    double discountAmount() const;
+    double finalAmount() const;
+    double exchangeAmount() const;
+    double receivedAmount() const;  // the received text plus the exchange credit
+    double networkAmount() const;
+    double cashAmount() const;
+    double remainingAmount() const; // change due when ≥ 0, still required when < 0
+};
+
+// What the success dialog of a saved sale shows.
+struct SavedSaleNotice {
+    QString invoiceNumber;
+    bool printed = false;           // the receipt came out
+    QString printError;             // why it did not, when a print was asked for
+    QString paymentMethod;
+    QString paymentChoice;
+    double finalAmount = 0;
+};
+
+// Shows the success dialog of a saved sale. The window installs the real one; without
+// one the notice only reaches the console.
+class SaleSuccessPresenter {
+public:
+    virtual ~SaleSuccessPresenter() = default;
+    virtual void show(class LocalSalesCartController *cart, const SavedSaleNotice &notice) = 0;
+
+    static SaleSuccessPresenter *current();
+    static void install(SaleSuccessPresenter *presenter);
+};
+
+namespace sale_numbers {
+// A typed amount or percent: a decimal number with optional sign, fraction and exponent,
+// blanks around it allowed; nothing for any other text (the empty one included).
+std::optional<double> parseDecimal(const QString &text);
+// A decimal read leniently: 0 when it does not read.
+double decimalOrZero(const QString &text);
+// The shortest text of a decimal, a whole number keeping one decimal place (50.0).
+QString shortestText(double value);
+} // namespace sale_numbers
+
+// The sale being rung up on the Local sales screen: its lines, customer, additional
+// number, cash or credit choice, tax and discount inputs, the amounts of the payment
+// dialog and every total. The screen registers one; the cart views, the line dialogs,
+// the bottom bar and the payment dialog find it in the registry and rebuild on
+// updated().
+class LocalSalesCartController : public Controller {
+    Q_OBJECT
+public:
+    LocalSalesCartController();
+    ~LocalSalesCartController() override;
+
+    void onInit() override;
+    void onClose() override;
+
+    // --- lines ------------------------------------------------------------------------
+    const std::vector<CartItemsModel> &cartItems() const { return m_cartItems; }
+    // In-place edits of a line (the edit-line dialog, the fixed-price quantity); call
+    // update() afterwards. nullptr outside the list.
+    CartItemsModel *lineAt(int index);
+    int lineCount() const { return static_cast<int>(m_cartItems.size()); }
+
+    // Adds a line, or merges into the first line of the same item id, unit and add-ons
+    // (names and quantities; prices are not compared): the quantity grows and price,
+    // unit, add-ons and add-ons total are replaced.
+    void addToCart(const ItemsModel &item, qint64 quantity, const OptText &unit, double price,
+                   std::vector<InvoiceAddonsModel> selectedAddons = {}, double addonsTotal = 0);
+    // Removes every line of the item (all units and add-on variants).
+    void removeFromCart(const QString &itemId);
+    // Sets the quantity of one line (fixed-price entry); nothing outside the list.
+    void setLineQuantity(int index, qint64 quantity);
+    // Ends the sale in progress; cash or credit, tax and rounding stay for the next one.
+    void clearCart();
+
+    // --- customer and additional number -------------------------------------------------
+    const std::optional<CustomersModel> &selectedCustomer() const { return m_selectedCustomer; }
+    void selectCustomer(const CustomersModel &customer);
+    TextController *customerNameController() const { return m_customerName; }
+    TextController *deliveryNumberController() const { return m_deliveryNumber; }
+
+    // --- payment choice ---------------------------------------------------------------
+    QString selectedPaymentMethod() const { return m_paymentMethod; }   // "cash" | "deferred"
+    void setSelectedPaymentMethod(const QString &method);
+    QString selectedNetworkOrCashPayment() const { return m_paymentChoice; }
+    void setSelectedNetworkOrCashPayment(const QString &choice);
+
+    // --- tax and discount inputs --------------------------------------------------------
+    TextController *discountPercentController() const { return m_discountPercent; }
+    TextController *taxPercentController() const { return m_taxPercent; }
+    bool roundDown() const { return m_roundDown; }
+    void setRoundDown(bool on);
+    bool taxEnabled() const { return m_taxEnabled; }
+    void setTaxEnabled(bool on);
+
+    // --- payment amounts --------------------------------------------------------------
+    TextController *exchangeAmountController() const { return m_exchangeAmount; }
+    TextController *receivedAmountController() const { return m_receivedAmount; }
+    TextController *exchangeInvoiceIdController() const { return m_exchangeInvoiceId; }
+    TextController *cashAmountController() const { return m_cashAmount; }
+
+    // --- totals, computed afresh from the lines and texts ---------------------------------
+    double totalAmount() const;
+    double taxAmount() const;
+    double discountPercent() const;
+    double discountAmount() const;
+    double finalAmount() const;
+    double exchangeAmount() const;
+    double receivedAmount() const;
+    double networkAmount() const;
+    double cashAmount() const;
+    double remainingAmount() const;
+
+    // --- exchange credit from a sales return ----------------------------------------------
+    QCoro::Task<void> searchExchangeInvoice(QString returnNumber);
+    QCoro::Task<void> fetchExchangeInvoiceAmount(QString returnNumber);
+    void clearReceivedAmount();
+    void clearExchange();
+
+    // --- saving -----------------------------------------------------------------------
+    bool isSaving() const { return m_isSaving; }
+    // The payment dialog's Save: stores the sale, reports it to e-invoicing, shows the
+    // success dialog (which offers the print) and clears the cart.
+    QCoro::Task<void> saveInvoice();
+    // Save and Print: as saveInvoice, printing the receipt before the report. A print
+    // that fails leaves the sale stored and is shown on the success dialog with a way
+    // to print again.
+    QCoro::Task<void> saveAndPrintInvoice();
+
+    // The invoice record as the save hands it to the data source. Throws
+    // std::invalid_argument when the tax or discount percent text does not read, and
+    // std::runtime_error without a signed-in user.
+    NewSalesInvoice buildSalesInvoice() const;
+    // One map per line, as saved and as reported to e-invoicing.
+    Json lineMaps() const;
+    static Json lineMaps(const std::vector<CartItemsModel> &lines);
+
+    // --- printing ---------------------------------------------------------------------
+    // Prints the receipt of the sale saved under the number. Reads the sale through
+    // saleToPrint(invoiceNumber) at the moment of the call. Errors reach the caller.
+    QCoro::Task<void> printInvoice(QString invoiceNumber);
+    // The sale the receipt of that invoice number prints: the copy kept when it was
+    // saved in this session (the cart may be cleared or hold the next sale by then),
+    // else the live cart.
+    SaleSnapshot saleToPrint(const QString &invoiceNumber) const;
+    // The live cart as a snapshot.
+    SaleSnapshot snapshot() const;
+    // The success dialog's print button: prints a saved sale again; answers the error
+    // text, empty when the receipt came out.
+    QCoro::Task<QString> printSavedSale(QString invoiceNumber);
+
+    // The first row of "company_info", an empty object when none (success dialog).
+    Json companyInfo();
+
+    ZatcaInvoiceService &zatcaInvoiceService() { return m_zatcaInvoiceService; }
+    MyServices *myServices() const { return m_services; }
+
+Q_SIGNALS:
+    void savingChanged(bool saving);
+
+private:
+    QCoro::Task<void> save(bool print);
+    QCoro::Task<void> _sendToZatcaIfEnabled(QString invoiceNumber, SaleSnapshot sale);
+    void setSaving(bool saving);
+    void keepSavedSale(const QString &invoiceNumber, SaleSnapshot sale);
+    static bool _compareAddons(std::vector<InvoiceAddonsModel> &lineAddons, std::vector<InvoiceAddonsModel> &newAddons);
+
+    std::vector<CartItemsModel> m_cartItems;
+    std::optional<CustomersModel> m_selectedCustomer;
+    TextController *m_customerName = nullptr;
+    TextController *m_deliveryNumber = nullptr;
+    bool m_isSaving = false;
+    QString m_paymentMethod = QStringLiteral("cash");
+    QString m_paymentChoice = QStringLiteral("network_payment");
+    TextController *m_discountPercent = nullptr;
+    bool m_roundDown = false;
+    bool m_taxEnabled = true;
+    TextController *m_taxPercent = nullptr;
+    TextController *m_exchangeAmount = nullptr;
+    TextController *m_receivedAmount = nullptr;
+    TextController *m_exchangeInvoiceId = nullptr;
+    TextController *m_cashAmount = nullptr;
+    MyServices *m_services = nullptr;
+    LocalSalesInvoiceData m_salesInvoiceData;
+    SqliteService m_sqliteService;
+    ZatcaInvoiceService m_zatcaInvoiceService;
+    ZatcaDatabase m_zatcaDatabase;
+    // Sales saved in this session, newest last, for printing them again.
+    std::deque<std::pair<QString, SaleSnapshot>> m_savedSales;
+};
