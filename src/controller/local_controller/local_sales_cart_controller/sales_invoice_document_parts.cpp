@@ -1,0 +1,196 @@
+#include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
+
+#include "platform/translator.h"
+
+#include <cmath>
+
+using namespace pdf;
+
+namespace sales_document {
+
+QString money(double amount)
+{
+    if (!std::isfinite(amount))
+        amount = 0;
+    const double cents = std::round(amount * 100) / 100;
+    return QString::number(cents == 0 ? 0.0 : cents, 'f', 2);
+}
+
+QString wholeNumber(double quantity)
+{
+    if (!std::isfinite(quantity))
+        return QStringLiteral("0");
+    return QString::number(static_cast<qint64>(std::trunc(quantity)));
+}
+
+QString paymentWord(const QString &method, const QString &cashOrNetwork)
+{
+    if (method == QLatin1String("cash"))
+        return trKey(cashOrNetwork == QLatin1String("cash_payment") ? "292" : "442");
+    return trKey("143");
+}
+
+QString paymentStatus(double finalAmount, double paidAmount)
+{
+    // Stored amounts carry binary fractions (an edit recomputes them), so a fully paid
+    // invoice must not read as credit for a difference far below a cent.
+    const qint64 net = std::llround(finalAmount * 100);
+    const qint64 paid = std::llround(paidAmount * 100);
+    if (net == paid)
+        return trKey("288");
+    if (paid < net)
+        return trKey("289");
+    return trKey("143");
+}
+
+namespace parts {
+
+Block label(const QString &text, double size, bool bold, const QColor &color, Align align)
+{
+    return pdf::text(text, {.size = size, .bold = bold, .color = color}, {.align = align});
+}
+
+Block centred(const QString &text, double size, bool bold, const QColor &color)
+{
+    return label(text, size, bold, color, Align::Center);
+}
+
+Block amountWithSign(const QString &amount, const QImage &sign, double size, bool bold, double signSize,
+                     const QColor &color, double gap)
+{
+    return row({pdf::text(amount, {.size = size, .bold = bold, .color = color}), hspace(gap),
+                image(sign, signSize, signSize)});
+}
+
+Block totalsLine(const QString &labelText, const QString &amount, const QImage &sign, double size, bool bold,
+                 double signSize, const QColor &color)
+{
+    return row({pdf::text(labelText, {.size = size, .bold = bold, .color = color}),
+                amountWithSign(amount, sign, size, bold, signSize, color)},
+               {.main = MainAxis::SpaceBetween});
+}
+
+Block invoiceBarcode(const QString &invoiceNumber)
+{
+    return row({symbol(barcode::Symbology::Code39, invoiceNumber, 120, 50, {.drawText = true})},
+               {.main = MainAxis::Center});
+}
+
+Block qrSymbol(const QString &payload, double side)
+{
+    return symbol(barcode::Symbology::QrCode, payload, side, side);
+}
+
+QString title(double taxAmount)
+{
+    return trKey(taxAmount > 0 ? "410" : "409").trimmed();
+}
+
+bool hasReturnTerms(const SalesDocumentContext &context)
+{
+    const QString days = context.company.returnDays.trimmed();
+    return context.printReturnPolicy && !days.isEmpty() && days != QLatin1String("0");
+}
+
+namespace {
+
+QString returnPeriodLine(const SalesDocumentContext &context)
+{
+    return trKey("621") + QLatin1Char(' ') + context.company.returnDays.trimmed() + QLatin1Char(' ') + trKey("622");
+}
+
+} // namespace
+
+Block afterSaleFooter(const SalesDocumentContext &context, bool isA4)
+{
+    const double heading = isA4 ? 9 : 7;
+    const double body = isA4 ? 8 : 6;
+    std::vector<Block> lines{spacer(0.3), spacer(4)};
+    if (hasReturnTerms(context)) {
+        lines.push_back(centred(trKey("617"), heading, true));
+        lines.push_back(centred(returnPeriodLine(context), body));
+        for (const char *key : {"618", "619", "620"})
+            lines.push_back(centred(trKey(key), body));
+        lines.push_back(spacer(4));
+    }
+    lines.push_back(centred(trKey("195"), heading, true));
+    lines.push_back(centred(trKey("472") + context.employeeName, heading));
+    if (!context.company.phone.isEmpty())
+        lines.push_back(centred(trKey("196") + context.company.phone, body));
+    return column(std::move(lines), {.cross = CrossAxis::Stretch});
+}
+
+Block reprintFooter(const SalesDocumentContext &context, bool isA4, bool showReturnPolicy)
+{
+    std::vector<Block> lines{spacer(12)};
+    lines.push_back(row({box({.width = 30, .height = 1, .background = kLightGrey}), hspace(10),
+                         box({.width = 50, .height = 1, .background = kMidGrey}), hspace(10),
+                         box({.width = 30, .height = 1, .background = kLightGrey})},
+                        {.main = MainAxis::Center}));
+    if (showReturnPolicy && hasReturnTerms(context)) {
+        const double body = isA4 ? 10 : 7;
+        lines.push_back(spacer(10));
+        lines.push_back(centred(trKey("617"), isA4 ? 12 : 8, isA4, kDarkGrey));
+        lines.push_back(spacer(isA4 ? 5 : 2));
+        lines.push_back(centred(returnPeriodLine(context), body, false, kDarkGrey));
+        for (const char *key : {"618", "619", "620"})
+            lines.push_back(centred(trKey(key), body, false, kDarkGrey));
+    }
+    lines.push_back(spacer(10));
+    lines.push_back(centred(trKey("195"), 10, true, kDarkGrey));
+    lines.push_back(centred(trKey("472") + context.employeeName, 10, true, kDarkGrey));
+    if (!context.company.phone.isEmpty()) {
+        lines.push_back(spacer(4));
+        lines.push_back(row({box(label(trKey("196") + context.company.phone, 10, false, kGrey),
+                                 {.padding = QMarginsF(8, 3, 8, 3), .background = kLightGrey, .radius = 8})},
+                            {.main = MainAxis::Center}));
+    }
+    lines.push_back(spacer(6));
+    std::vector<Block> dots;
+    for (int i = 0; i < 5; ++i)
+        dots.push_back(box({.width = 2, .height = 2, .background = kMidGrey, .radius = 1}));
+    lines.push_back(row(std::move(dots), {.main = MainAxis::Center, .spacing = 4}));
+    return column(std::move(lines), {.cross = CrossAxis::Stretch});
+}
+
+Block stamp(const StampLook &look, const QString &titleText, const QString &amount, const QString &date,
+            const QImage &sign)
+{
+    const double d = look.diameter;
+    std::vector<Block> layers{box({.width = d, .height = d})};
+    for (const auto &[inset, width] : look.rings)
+        layers.push_back(positioned(inset, inset,
+                                    box({.width = d - 2 * inset, .height = d - 2 * inset, .border = {width},
+                                         .shape = Shape::Circle})));
+    auto dotsOn = [&](int count, double radius, double size) {
+        for (int i = 0; i < count; ++i) {
+            const double a = i * 2 * M_PI / count;
+            layers.push_back(positioned(d / 2 + radius * std::cos(a) - size / 2, d / 2 + radius * std::sin(a) - size / 2,
+                                        box({.width = size, .height = size, .background = Qt::black,
+                                             .radius = size / 2})));
+        }
+    };
+    if (look.reprintDots) {
+        dotsOn(24, 55, 3);
+        dotsOn(8, 35, 4);
+    }
+    if (look.receiptDots) {
+        // Each dot at 48 + 38 × cos / sin of its angle inside the 100 pt stamp.
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * M_PI / 4;
+            layers.push_back(positioned(48 + 38 * std::cos(a), 48 + 38 * std::sin(a),
+                                        box({.width = 4, .height = 4, .background = Qt::black, .radius = 2})));
+        }
+    }
+    layers.push_back(positioned(
+        0, 0,
+        box(column({centred(titleText, look.titleSize, true), spacer(look.titleGap),
+                    row({amountWithSign(amount, sign, look.amountSize, true, look.signSize)}, {.main = MainAxis::Center}),
+                    spacer(look.dateGap), centred(date, look.dateSize)},
+                   {.cross = CrossAxis::Stretch}),
+            {.width = d, .height = d, .alignment = Alignment{}})));
+    return stack(std::move(layers));
+}
+
+} // namespace parts
+} // namespace sales_document

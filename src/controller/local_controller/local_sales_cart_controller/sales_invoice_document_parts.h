@@ -1,0 +1,60 @@
+#pragma once
+
+#include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
+
+#include <QColor>
+
+// Pieces shared by the A4 invoice, the receipts and the department tickets.
+namespace sales_document::parts {
+
+inline const QColor kDarkGrey{0x42, 0x42, 0x42};
+inline const QColor kGrey{0x75, 0x75, 0x75};
+inline const QColor kMidGrey{0x9E, 0x9E, 0x9E};
+inline const QColor kLineGrey{0xBD, 0xBD, 0xBD};
+inline const QColor kLightGrey{0xEE, 0xEE, 0xEE};
+inline const QColor kNearWhite{0xFA, 0xFA, 0xFA};
+inline const QColor kBlueGrey{0xEC, 0xEF, 0xF1};
+inline const QColor kPaleBlue{0xE3, 0xF2, 0xFD};
+inline const QColor kBlue{0x15, 0x65, 0xC0};
+inline const QColor kRed{0xC6, 0x28, 0x28};
+
+pdf::Block label(const QString &text, double size, bool bold = false, const QColor &color = {},
+                 pdf::Align align = pdf::Align::Start);
+pdf::Block centred(const QString &text, double size, bool bold = false, const QColor &color = {});
+
+// The amount with the currency sign after it (to its left on the page).
+pdf::Block amountWithSign(const QString &amount, const QImage &sign, double size, bool bold, double signSize,
+                          const QColor &color = {}, double gap = 2);
+
+// A totals line: the label at the start, the amount and the sign at the end.
+pdf::Block totalsLine(const QString &label, const QString &amount, const QImage &sign, double size, bool bold,
+                      double signSize, const QColor &color = {});
+
+// The invoice barcode (Code 39 of the invoice number, with its text), centred.
+pdf::Block invoiceBarcode(const QString &invoiceNumber);
+pdf::Block qrSymbol(const QString &payload, double side = 60);
+
+// The invoice title: tax invoice when the tax amount is above 0.
+QString title(double taxAmount);
+
+// The return terms, thanks, employee and inquiries lines.
+struct FooterSizes {
+    double heading, body, thanks, employee, phone;
+};
+pdf::Block afterSaleFooter(const SalesDocumentContext &context, bool isA4);
+pdf::Block reprintFooter(const SalesDocumentContext &context, bool isA4, bool showReturnPolicy);
+bool hasReturnTerms(const SalesDocumentContext &context);
+
+// A round stamp: rings, decorative dots and the centred texts.
+struct StampLook {
+    double diameter;
+    std::vector<std::pair<double, double>> rings;   // inset from the edge, line width
+    double titleSize, amountSize, signSize, dateSize;
+    double titleGap, dateGap;
+    bool reprintDots = false;    // A4 reprint: 24 + 8 dots on two circles
+    bool receiptDots = false;    // receipt reprint: 8 dots
+};
+pdf::Block stamp(const StampLook &look, const QString &title, const QString &amount, const QString &date,
+                 const QImage &sign);
+
+} // namespace sales_document::parts

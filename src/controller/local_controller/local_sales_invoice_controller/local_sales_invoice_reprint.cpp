@@ -1,0 +1,65 @@
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_reprint.h"
+
+#include "controller/local_controller/local_sales_cart_controller/local_sales_print_context.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_print_run.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/services/my_services.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/print_output.h"
+#include "platform/settings_store.h"
+#include "platform/translator.h"
+
+#include <stdexcept>
+
+namespace {
+
+// The reprint's roll is 58 mm whatever the paper setting says; the setting only picks the
+// format offered to the print dialog.
+constexpr double kReprintRollMm = 58;
+
+bool thermalPaper(const SettingsStore &store)
+{
+    return store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == QStringLiteral("حراري");
+}
+
+} // namespace
+
+pdf::Document savedSalesInvoiceDocument(const SalesDocumentData &data, const SalesDocumentContext &context,
+                                        const SettingsStore &store)
+{
+    if (thermalPaper(store))
+        return sale_print::receiptDocument(data, context, kReprintRollMm, false);
+    return sale_print::a4Document(data, context, 1);
+}
+
+QCoro::Task<bool> printSavedSalesInvoice(SalesInvoiceModel invoice)
+{
+    QString failure;
+    try {
+        MyServices *services = MyServices::find();
+        if (!services)
+            throw std::runtime_error("No settings");
+        SettingsStore &store = services->store();
+        const SalesDocumentData data = SalesDocumentData::fromSavedInvoice(invoice);
+        // The QR code carries the sale's own time, not the time of this print.
+        const QDateTime saleTime = sale_print::savedInvoiceTime(invoice.createdAt.value_or(QString()))
+                                       .value_or(Clock::current().now());
+        const SalesDocumentContext context = sale_print::loadContext(data, saleTime);
+        const pdf::PageFormat dialogFormat =
+            thermalPaper(store) ? pdf::PageFormat::roll(sale_print::SaleSettings::read(store).thermalWidthMm)
+                                : pdf::PageFormat::a4();
+        // Arguments of an awaited call are named first: GCC 12 mishandles temporaries
+        // inside a co_await expression.
+        pdf::Document document = savedSalesInvoiceDocument(data, context, store);
+        printing::Output options{.shareFileName = sale_print::shareFileName(data.invoiceNumber),
+                                 .dialogFormat = dialogFormat};
+        co_await printing::output(store, std::move(document), std::move(options));
+        co_return true;
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    console::line(QStringLiteral("خطأ في طباعة الفاتورة: ") + failure);
+    CustomDefaultDialogs::error(trKey("105"), trKey("خطأ في طباعة الفاتورة"));
+    co_return false;
+}

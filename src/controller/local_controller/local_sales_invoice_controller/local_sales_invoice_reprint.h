@@ -1,0 +1,21 @@
+#pragma once
+
+#include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
+#include "data/model/sales_invoice_model.h"
+
+#include <QCoroTask>
+
+class SettingsStore;
+
+// Printing a saved sales invoice again from the sales invoices screen: one customer
+// receipt on a 58 mm roll or one A4 invoice by "paper_size", no cashier or department
+// copies, sent by the print settings (printer, print dialog, or the shared file
+// Sales_Invoice<id>.pdf).
+
+// Never throws: a failure is written to the console and shown as an error message.
+// Answers whether the document was handed over.
+QCoro::Task<bool> printSavedSalesInvoice(SalesInvoiceModel invoice);
+
+// The reprint's document for the invoice and a prepared context (tests, previews).
+pdf::Document savedSalesInvoiceDocument(const SalesDocumentData &data, const SalesDocumentContext &context,
+                                        const SettingsStore &store);
