@@ -8,6 +8,7 @@
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/online_screen/auth/online_login.h"
 #include "screen/splash_screen/splash_screen.h"
+#include "widget/items/qt_catalogue_window.h"
 
 #include <memory>
 
@@ -181,6 +182,7 @@ QList<RoutePage> onlineRoutes()
 
 void registerAppRoutes(Router &router)
 {
+    QtCatalogueWindow::ensureInstalled();
     router.addPage(chooseModePage());
     for (const auto &p : onlineRoutes())
         router.addPage(p);

@@ -51,3 +51,8 @@ Json LocalItemsData::getAddonsForItem(qint64 itemId)
         item["addons"] = rowsOf(db, kAddons, itemId);
     return item;
 }
+
+bool LocalItemsData::barcodeExists(const QString &barcode)
+{
+    return !SqliteService::db().queryValue("SELECT 1 FROM items WHERE barcode = ? LIMIT 1", {barcode}).is_null();
+}

@@ -14,6 +14,9 @@ public:
     // The item row with "addons"; null when there is no such item.
     Json getAddonsForItem(qint64 itemId);
 
+    // Whether an item carries exactly this barcode.
+    bool barcodeExists(const QString &barcode);
+
     // Writes of an item with its units ([{"unit_name_ar", "unit_name_en", "unit_price"}])
     // and add-ons ([{"addons_name_ar", "addons_name_en", "addons_price"}]), in list order;
     // other keys of an entry are ignored, every key of the item map is an items column.

@@ -1,0 +1,362 @@
+#include "controller/local_controller/items/local_add_items_controller.h"
+
+#include "controller/local_controller/items/catalogue_window.h"
+#include "controller/local_controller/items/local_view_items_controller.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/upload_files.h"
+#include "core/services/image_service.h"
+#include "core/services/my_services.h"
+#include "platform/console.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <QCoroTimer>
+
+#include <random>
+
+namespace {
+
+QCoro::Task<> pause(int ms)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+}
+
+Json unitRow()
+{
+    return Json{{"unit_name_ar", ""}, {"unit_name_en", ""}, {"unit_price", 0.0}};
+}
+
+Json addonRow()
+{
+    return Json{{"addons_name_ar", ""}, {"addons_name_en", ""}, {"addons_price", 0.0}};
+}
+
+double decimalOf(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+} // namespace
+
+LocalAddItemsControllerImp::LocalAddItemsControllerImp() = default;
+
+void LocalAddItemsControllerImp::onInit()
+{
+    nameAr = new TextController(this);
+    nameEn = new TextController(this);
+    descriptionAr = new TextController(this);
+    descriptionEn = new TextController(this);
+    barcodeController = new TextController(this);
+    if (autoGenerateBarcode) {
+        generatedBarcode = generateRandomBarcode();
+        barcodeController->setText(*generatedBarcode);
+    }
+    formKey = new FormKey(this);
+    initializeFocusNodes();
+    requestInitialFocus(focus1);
+    getCategorise();
+}
+
+bool LocalAddItemsControllerImp::settingOn(const char *key)
+{
+    MyServices *services = MyServices::find();
+    return services && services->store().getBool(QString::fromLatin1(key)).value_or(false);
+}
+
+void LocalAddItemsControllerImp::getCategorise()
+{
+    statusRequest = StatusRequest::loading;
+    update();
+    try {
+        std::vector<CategoriesModel> loaded;
+        for (const SqlRow &row : m_categories.getData())
+            loaded.push_back(CategoriesModel::fromJson(row));
+        categoriesList.insert(categoriesList.end(), loaded.begin(), loaded.end());
+        statusRequest = StatusRequest::success;
+    } catch (const std::exception &e) {
+        // An unreadable database leaves the form usable, with no category to offer.
+        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        statusRequest = StatusRequest::none;
+    }
+    update();
+}
+
+int LocalAddItemsControllerImp::ean13CheckDigit(const QString &twelveDigits)
+{
+    int sum = 0;
+    for (int i = 0; i < twelveDigits.size(); ++i)
+        sum += twelveDigits.at(i).digitValue() * (i % 2 == 0 ? 1 : 3);
+    return (10 - sum % 10) % 10;
+}
+
+QString LocalAddItemsControllerImp::generateRandomBarcode()
+{
+    return uniqueBarcode({});
+}
+
+QString LocalAddItemsControllerImp::drawBarcode()
+{
+    std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<int> digit(0, 9);
+    QString code;
+    for (int i = 0; i < 12; ++i)
+        code += QChar(u'0' + digit(generator));
+    code += QChar(u'0' + ean13CheckDigit(code));
+    return code;
+}
+
+QString LocalAddItemsControllerImp::uniqueBarcode(const QSet<QString> &taken)
+{
+    QString code;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        code = drawBarcode();
+        if (taken.contains(code))
+            continue;
+        try {
+            if (!m_items.barcodeExists(code))
+                return code;
+        } catch (const std::exception &) {
+            // Without the database the code cannot be compared; it is still a valid code.
+            return code;
+        }
+    }
+    return code;
+}
+
+void LocalAddItemsControllerImp::toggleAutoGenerate(bool on)
+{
+    autoGenerateBarcode = on;
+    if (on) {
+        generatedBarcode = generateRandomBarcode();
+        barcodeController->setText(*generatedBarcode);
+    } else {
+        generatedBarcode.reset();
+        barcodeController->clear();
+    }
+    update();
+}
+
+void LocalAddItemsControllerImp::addUnit()
+{
+    unitRows.push_back(unitRow());
+    update();
+}
+
+void LocalAddItemsControllerImp::removeUnit(int index)
+{
+    if (index >= 0 && index < int(unitRows.size()))
+        unitRows.erase(unitRows.begin() + index);
+    update();
+}
+
+void LocalAddItemsControllerImp::addAddons()
+{
+    addonRows.push_back(addonRow());
+    update();
+}
+
+void LocalAddItemsControllerImp::removeAddons(int index)
+{
+    if (index >= 0 && index < int(addonRows.size()))
+        addonRows.erase(addonRows.begin() + index);
+    update();
+}
+
+void LocalAddItemsControllerImp::setUnitText(int index, const char *key, const QString &text)
+{
+    if (index >= 0 && index < int(unitRows.size()))
+        unitRows[index][key] = text.toStdString();
+}
+
+void LocalAddItemsControllerImp::setAddonText(int index, const char *key, const QString &text)
+{
+    if (index >= 0 && index < int(addonRows.size()))
+        addonRows[index][key] = text.toStdString();
+}
+
+void LocalAddItemsControllerImp::setUnitPrice(int index, const QString &text)
+{
+    if (index >= 0 && index < int(unitRows.size()))
+        unitRows[index]["unit_price"] = decimalOf(text);
+}
+
+void LocalAddItemsControllerImp::setAddonPrice(int index, const QString &text)
+{
+    if (index >= 0 && index < int(addonRows.size()))
+        addonRows[index]["addons_price"] = decimalOf(text);
+}
+
+void LocalAddItemsControllerImp::chooseImage()
+{
+    selectedImage = fileUploadGallery();
+    update();
+}
+
+bool LocalAddItemsControllerImp::dropImage(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return false;
+    const QString &path = paths.first();
+    if (!path.endsWith(QLatin1String(".png")) && !path.endsWith(QLatin1String(".jpg"))
+        && !path.endsWith(QLatin1String(".jpeg")))
+        return false;
+    selectedImage = path;
+    update();
+    return true;
+}
+
+void LocalAddItemsControllerImp::_removeImage()
+{
+    selectedImage.reset();
+    update();
+}
+
+QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
+{
+    if (!formKey || !formKey->validate())
+        co_return;
+    const std::optional<QString> barcode =
+        autoGenerateBarcode ? generatedBarcode : std::optional<QString>(barcodeController->text());
+    if (!categoryId) {
+        CustomDefaultDialogs::error(trKey("8"), trKey("173"));
+        co_return;
+    }
+    if (settingOn("use_units") && unitRows.empty()) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("539"));
+        co_return;
+    }
+    if (settingOn("use_barcode") && (!barcode || barcode->isEmpty())) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("172"));
+        co_return;
+    }
+    if (settingOn("show_images") && !selectedImage) {
+        CustomDefaultDialogs::error(trKey("8"), trKey("47"));
+        co_return;
+    }
+
+    statusRequest = StatusRequest::loading;
+    update();
+    Json record{{"name_ar", nameAr->text().toStdString()},
+                {"name_en", nameEn->text().toStdString()},
+                {"description_ar", descriptionAr->text().toStdString()},
+                {"description_en", descriptionEn->text().toStdString()},
+                {"barcode", barcode.value_or(QString()).toStdString()},
+                {"categories_id", categoryId->toStdString()},
+                {"image", ""}};
+    qint64 id = 0;
+    isSaving = true;
+    try {
+        if (selectedImage)
+            record["image"] = ImageService().saveImageToLocal(*selectedImage).toStdString();
+        Json units = Json::array();
+        for (const Json &row : unitRows)
+            units.push_back(row);
+        Json addons = Json::array();
+        for (const Json &row : addonRows)
+            addons.push_back(row);
+        id = m_items.addData(record, units, addons);
+    } catch (const std::exception &e) {
+        // The form comes back usable with the reason shown.
+        isSaving = false;
+        statusRequest = StatusRequest::none;
+        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
+        update();
+        co_return;
+    }
+    if (id < 1) {
+        statusRequest = StatusRequest::failure;
+        isSaving = false;
+        update();
+        co_return;
+    }
+    isSaving = false;
+    update();
+
+    // Going back may close the screen that owns this controller: nothing below may
+    // touch it unless it is still there.
+    QPointer<LocalAddItemsControllerImp> self(this);
+    catalogue_window::back();
+    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
+    co_await pause(1000);
+    if (shouldNavigate) {
+        catalogue_window::closeDialog();
+        catalogue_window::clearAllAndOpen(QStringLiteral("/localItemsView"));
+        Registry::instance().putNew<LocalViewItemsControllerImp>()->getData();
+    } else if (catalogue_window::closeDialog() && self) {
+        Q_EMIT self->quickAddSaved();
+    }
+    if (self)
+        self->update();
+}
+
+void LocalAddItemsControllerImp::clearAddItemsForm()
+{
+    nameAr->clear();
+    nameEn->clear();
+    descriptionAr->clear();
+    descriptionEn->clear();
+    autoGenerateBarcode = true;
+    generatedBarcode = generateRandomBarcode();
+    barcodeController->setText(*generatedBarcode);
+    unitRows.clear();
+    addonRows.clear();
+    selectedImage.reset();
+    update();
+}
+
+QCoro::Task<> LocalAddItemsControllerImp::getUnitsForItemLocal(QString itemId)
+{
+    statusRequest = StatusRequest::loading;
+    update();
+    itemUnits.clear();
+    try {
+        const Json item = m_items.getUnitsForItem(itemId.toLongLong());
+        if (item.is_null()) {
+            statusRequest = StatusRequest::failure;
+        } else {
+            if (const auto it = item.find("units"); it != item.end() && it->is_array())
+                for (const Json &row : *it)
+                    itemUnits.push_back(ItemUnit::fromJson(row));
+            statusRequest = StatusRequest::success;
+        }
+    } catch (const std::exception &) {
+        itemUnits.clear();
+        statusRequest = StatusRequest::failure;
+    }
+    selectedUnit.reset();
+    update();
+    co_return;
+}
+
+QCoro::Task<> LocalAddItemsControllerImp::getAddonsForItemLocal(QString itemId)
+{
+    statusRequest = StatusRequest::loading;
+    update();
+    itemAddons.clear();
+    try {
+        const Json item = m_items.getAddonsForItem(itemId.toLongLong());
+        if (item.is_null()) {
+            statusRequest = StatusRequest::failure;
+        } else {
+            if (const auto it = item.find("addons"); it != item.end() && it->is_array())
+                for (const Json &row : *it)
+                    itemAddons.push_back(ItemAddons::fromJson(row));
+            statusRequest = StatusRequest::success;
+        }
+    } catch (const std::exception &) {
+        itemAddons.clear();
+        statusRequest = StatusRequest::failure;
+    }
+    selectedAddons.reset();
+    update();
+    co_return;
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "controller/focus_node_mixin.h"
+#include "controller/form_controls.h"
+#include "core/class/status_request.h"
+#include "data/data_source/local/categories_data/local_categories_data.h"
+#include "data/data_source/local/items_data/local_items_data.h"
+#include "data/model/categories_model.h"
+#include "data/model/items_model.h"
+#include "platform/controller.h"
+#include "platform/json.h"
+
+#include <QCoroTask>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The item add form, shared by the add screen, the quick add-item dialogs of the sales
+// and purchase screens (which save with addItems(false)), the cart dialogs (which load
+// one item's units and add-ons into itemUnits / itemAddons) and the catalogue workbook.
+class LocalAddItemsController : public FocusNodeMixin<Controller> {
+    Q_OBJECT
+public:
+    using FocusNodeMixin<Controller>::FocusNodeMixin;
+
+    virtual void getCategorise() = 0;
+    virtual QString generateRandomBarcode() = 0;
+    virtual void toggleAutoGenerate(bool on) = 0;
+    virtual void addUnit() = 0;
+    virtual void removeUnit(int index) = 0;
+    virtual void addAddons() = 0;
+    virtual void removeAddons(int index) = 0;
+    virtual void chooseImage() = 0;
+    virtual QCoro::Task<> addItems(bool shouldNavigate = true) = 0;
+    virtual void clearAddItemsForm() = 0;
+    virtual QCoro::Task<> getUnitsForItemLocal(QString itemId) = 0;
+    virtual QCoro::Task<> getAddonsForItemLocal(QString itemId) = 0;
+};
+
+class LocalAddItemsControllerImp : public LocalAddItemsController {
+    Q_OBJECT
+public:
+    LocalAddItemsControllerImp();
+
+    void onInit() override;
+
+    // The form. Rows of units hold "unit_name_ar", "unit_name_en" (texts) and
+    // "unit_price" (double); rows of add-ons "addons_name_ar", "addons_name_en" and
+    // "addons_price".
+    StatusRequest statusRequest = StatusRequest::none;
+    FormKey *formKey = nullptr;
+    TextController *nameAr = nullptr;
+    TextController *nameEn = nullptr;
+    TextController *descriptionAr = nullptr;
+    TextController *descriptionEn = nullptr;
+    TextController *barcodeController = nullptr;
+    bool autoGenerateBarcode = true;
+    std::optional<QString> generatedBarcode;
+    std::optional<QString> categoryId;
+    std::vector<CategoriesModel> categoriesList;
+    std::vector<Json> unitRows;
+    std::vector<Json> addonRows;
+    std::optional<QString> selectedImage;   // path of the picture chosen or dropped
+    bool isSaving = false;
+
+    // The cart dialogs' item.
+    std::vector<ItemUnit> itemUnits;
+    std::optional<QString> selectedUnit;
+    std::vector<ItemAddons> itemAddons;
+    std::optional<Json> selectedAddons;
+
+    void getCategorise() override;
+    // 12 pseudo-random digits and the EAN-13 check digit, drawn again while an item
+    // already carries the code.
+    QString generateRandomBarcode() override;
+    void toggleAutoGenerate(bool on) override;
+
+    void addUnit() override;
+    void removeUnit(int index) override;
+    void addAddons() override;
+    void removeAddons(int index) override;
+    // A row's name field changed ("unit_name_ar" …); the text is kept as typed.
+    void setUnitText(int index, const char *key, const QString &text);
+    void setAddonText(int index, const char *key, const QString &text);
+    // A row's price field changed: read as a decimal, 0.0 when it is not one.
+    void setUnitPrice(int index, const QString &text);
+    void setAddonPrice(int index, const QString &text);
+
+    void chooseImage() override;
+    // A drop on the empty picture area: the first file, when it ends in ".png", ".jpg"
+    // or ".jpeg" (lower case); anything else is ignored. Answers whether it was taken.
+    bool dropImage(const QStringList &paths);
+    void _removeImage();
+
+    // Saves the new item with its units and add-ons. A failure (picture copy, database)
+    // shows the error and leaves the form usable.
+    QCoro::Task<> addItems(bool shouldNavigate = true) override;
+    void clearAddItemsForm() override;
+
+    QCoro::Task<> getUnitsForItemLocal(QString itemId) override;
+    QCoro::Task<> getAddonsForItemLocal(QString itemId) override;
+
+    // Settings the form counts only when stored as true.
+    static bool settingOn(const char *key);
+
+    // The check digit of 12 digits (EAN-13).
+    static int ean13CheckDigit(const QString &twelveDigits);
+
+Q_SIGNALS:
+    // A quick add-item dialog saved an item and its success message closed: the screen
+    // that opened the dialog reloads its item list (the purchase screen does).
+    void quickAddSaved();
+
+protected:
+    // A code no item carries and none of `taken`; after a few draws the last is kept.
+    QString uniqueBarcode(const QSet<QString> &taken);
+    // One code: 12 digits from a generator seeded by the system, and the check digit.
+    virtual QString drawBarcode();
+
+    LocalItemsData m_items;
+    LocalCategoriesData m_categories;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/class/status_request.h"
+#include "data/data_source/local/items_data/local_items_data.h"
+#include "data/model/items_model.h"
+#include "platform/controller.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class MyServices;
+class ThermalPrinterChannel;
+
+// The items list: every item of the catalogue, narrowed by a search text or a category;
+// delete, the add and edit screens, and the barcode labels.
+class LocalViewItemsController : public Controller {
+    Q_OBJECT
+public:
+    using Controller::Controller;
+    virtual void getData() = 0;
+    virtual void search(const QString &text) = 0;
+    virtual void filter() = 0;
+    virtual bool deleteItem(const QString &id) = 0;
+};
+
+class LocalViewItemsControllerImp : public LocalViewItemsController {
+    Q_OBJECT
+public:
+    LocalViewItemsControllerImp();
+
+    void onInit() override;
+
+    StatusRequest statusRequest = StatusRequest::none;
+    MyServices *services = nullptr;
+    std::vector<ItemsModel> allItems;
+    std::vector<ItemsModel> shownItems;
+    std::optional<QString> selectedCategoryId;
+    ThermalPrinterChannel *printer = nullptr;
+
+    // Reloads every item; a failed read shows the error and the failure status.
+    void getData() override;
+    void search(const QString &text) override;
+    void filter() override;
+    // Deletes the item; answers true only when the database deleted it (a failure is
+    // shown and the table keeps its rows).
+    bool deleteItem(const QString &id) override;
+
+    // The category filter's entries: distinct category ids of allItems in the order each
+    // first occurs, with the name (current language) of the last item that carried it.
+    struct CategoryEntry {
+        QString id;
+        QString name;
+    };
+    std::vector<CategoryEntry> categoryEntries() const;
+    void selectCategory(const std::optional<QString> &categoryId);
+
+    void goToEditItem(const ItemsModel &item);
+    void goToAddItem();
+
+    // Barcode labels. copies is the number of labels (1 to 100).
+    QCoro::Task<> printBarcode(QString barcode, QString nameAr, QString nameEn, QString id, int copies);
+    QCoro::Task<> _printBarcodeThermalPDF(QString barcode, QString nameAr, QString nameEn, QString id, int copies,
+                                          bool autoPrint);
+    QCoro::Task<> _printBarcodeThermalBluetooth(QString barcode, QString nameAr, QString nameEn, QString id,
+                                                int copies);
+
+private:
+    LocalItemsData m_items;
+};
+
+Q_DECLARE_METATYPE(ItemsModel)
