@@ -397,7 +397,8 @@ QCoro::Task<void> LocalSalesCartController::searchExchangeInvoice(QString return
 {
     if (returnNumber.isEmpty())
         co_return;
-    co_await fetchExchangeInvoiceAmount(returnNumber);
+    auto fetching = fetchExchangeInvoiceAmount(returnNumber);
+    co_await fetching;
     update();
 }
 
@@ -408,7 +409,9 @@ QCoro::Task<void> LocalSalesCartController::fetchExchangeInvoiceAmount(QString r
         Outcome outcome = Outcome::failed;
         double amount = 0;
     };
-    const Answer answer = co_await SqliteService::run([returnNumber]() -> Answer {
+    // The awaited future is a named local: temporaries inside a co_await expression are
+    // not safe with this compiler.
+    auto lookup = SqliteService::run([returnNumber]() -> Answer {
         try {
             const SqlRow row = SqliteService::db().queryFirst(
                 "SELECT final_return_amount, is_exchange_processed FROM returns_sales_invoices WHERE id = ?",
@@ -426,6 +429,7 @@ QCoro::Task<void> LocalSalesCartController::fetchExchangeInvoiceAmount(QString r
             return {Outcome::failed, 0};
         }
     });
+    const Answer answer = co_await lookup;
     switch (answer.outcome) {
     case Outcome::found:
         m_exchangeAmount->setText(sale_numbers::shortestText(answer.amount));
@@ -562,9 +566,10 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
 
     setSaving(true);
     try {
-        const NewSalesInvoice sale = buildSalesInvoice();
-        const SaleSnapshot saved = snapshot();
-        const Json result = co_await SqliteService::run([sale] { return LocalSalesInvoiceData().createSalesInvoice(sale); });
+        NewSalesInvoice sale = buildSalesInvoice();
+        SaleSnapshot saved = snapshot();
+        auto writing = SqliteService::run([sale = std::move(sale)] { return LocalSalesInvoiceData().createSalesInvoice(sale); });
+        Json result = co_await writing;
 
         if (result.value("status", "") == "success") {
             const QString invoiceNumber = json::formValue(result["invoice_id"]);
@@ -579,14 +584,16 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
                 // The sale is stored whatever the printer does: a failed print becomes a
                 // note on the success dialog, which can print it again.
                 try {
-                    co_await printInvoice(invoiceNumber);
+                    auto printing = printInvoice(invoiceNumber);
+                    co_await printing;
                     notice.printed = true;
                 } catch (const std::exception &e) {
                     notice.printError = QString::fromUtf8(e.what());
                     console::line(QStringLiteral("❌ ") + notice.printError);
                 }
             }
-            co_await _sendToZatcaIfEnabled(invoiceNumber, saved);
+            auto reporting = _sendToZatcaIfEnabled(invoiceNumber, saved);
+            co_await reporting;
 
             if (SaleSuccessPresenter *presenter = SaleSuccessPresenter::current())
                 presenter->show(this, notice);
@@ -633,8 +640,9 @@ QCoro::Task<void> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoic
             customer.vatNumber = sale.customer->taxNumber;
             customer.address = sale.customer->address;
         }
-        const Json result = co_await m_zatcaInvoiceService.processInvoice(invoiceNumber, lineMaps(sale.lines), sellerName,
-                                                                          sale.taxAmount(), sale.finalAmount(), customer);
+        auto reporting = m_zatcaInvoiceService.processInvoice(invoiceNumber, lineMaps(sale.lines), sellerName,
+                                                              sale.taxAmount(), sale.finalAmount(), customer);
+        Json result = co_await reporting;
         if (result.value("success", false) == true) {
             console::line(QStringLiteral("✅ تم إرسال الفاتورة للهيئة بنجاح"));
             console::line(QStringLiteral("UUID: ") + json::toQString(result.value("uuid", Json())));
@@ -680,7 +688,8 @@ SaleSnapshot LocalSalesCartController::saleToPrint(const QString &invoiceNumber)
 QCoro::Task<QString> LocalSalesCartController::printSavedSale(QString invoiceNumber)
 {
     try {
-        co_await printInvoice(invoiceNumber);
+        auto printing = printInvoice(invoiceNumber);
+        co_await printing;
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
         co_return QString::fromUtf8(e.what());

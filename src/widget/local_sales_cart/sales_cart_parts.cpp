@@ -1,0 +1,65 @@
+#include "widget/local_sales_cart/sales_cart_parts.h"
+
+#include "controller/form_controls.h"
+#include "platform/translator.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+namespace sales_cart_parts {
+
+QString builtIn(const char *arabic, const char *english)
+{
+    return Translator::instance().language() == QLatin1String("ar") ? QString::fromUtf8(arabic)
+                                                                     : QString::fromUtf8(english);
+}
+
+QString money(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+void bind(QLineEdit *edit, TextController *controller)
+{
+    if (!edit || !controller)
+        return;
+    edit->setText(controller->text());
+    QPointer<TextController> c(controller);
+    QObject::connect(edit, &QLineEdit::textEdited, controller, [c](const QString &text) {
+        if (c && c->text() != text)
+            c->setText(text);
+    });
+    QObject::connect(controller, &TextController::textChanged, edit, [edit](const QString &text) {
+        if (edit->text() != text)
+            edit->setText(text);
+    });
+}
+
+QString css(const QColor &color)
+{
+    return color.name(QColor::HexRgb);
+}
+
+void setBoxColour(QWidget *box, const QColor &color, int borderWidth, double tint)
+{
+    QColor fill = color;
+    fill.setAlphaF(tint);
+    box->setStyleSheet(QStringLiteral("#tintedBox { background: rgba(%1,%2,%3,%4); border: %5px solid %6; border-radius: 10px; }")
+                           .arg(fill.red())
+                           .arg(fill.green())
+                           .arg(fill.blue())
+                           .arg(fill.alphaF())
+                           .arg(borderWidth)
+                           .arg(css(color)));
+}
+
+QWidget *tintedBox(const QColor &color, QWidget *parent, int borderWidth, double tint)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("tintedBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    setBoxColour(box, color, borderWidth, tint);
+    return box;
+}
+
+} // namespace sales_cart_parts

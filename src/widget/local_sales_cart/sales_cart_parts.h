@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+class TextController;
+
+// Small pieces shared by the cart views and the sale dialogs.
+namespace sales_cart_parts {
+
+// The Arabic text when the interface speaks Arabic, else the English one.
+QString builtIn(const char *arabic, const char *english);
+
+// An amount with two decimals, Western digits.
+QString money(double value);
+
+// Keeps a line edit and a controller's text in step both ways.
+void bind(QLineEdit *edit, TextController *controller);
+
+// A rounded box with a coloured tint and border; the caller fills its layout.
+QWidget *tintedBox(const QColor &color, QWidget *parent, int borderWidth = 1, double tint = 0.08);
+void setBoxColour(QWidget *box, const QColor &color, int borderWidth = 1, double tint = 0.08);
+
+// "#rrggbb" for style sheets.
+QString css(const QColor &color);
+
+} // namespace sales_cart_parts

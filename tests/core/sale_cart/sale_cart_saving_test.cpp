@@ -1,0 +1,313 @@
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "support/coro_wait.h"
+#include "support/temp_database.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RecordingPresenter : SaleSuccessPresenter {
+    std::vector<SavedSaleNotice> shown;
+    std::vector<std::size_t> cartLinesWhenShown;
+    void show(LocalSalesCartController *cart, const SavedSaleNotice &notice) override
+    {
+        shown.push_back(notice);
+        cartLinesWhenShown.push_back(cart->cartItems().size());
+    }
+};
+
+// A shop with tea (carton 30) and coffee, one customer and one sales return of 20, with a
+// signed-in cashier and the cart of the sales screen registered.
+struct Shop {
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    RecordingPresenter presenter;
+    qint64 tea = 0, coffee = 0, customer = 0, salesReturn = 0;
+    LocalSalesCartController *cart = nullptr;
+
+    Shop()
+    {
+        Dialogs::install(&dialogs);
+        SaleSuccessPresenter::install(&presenter);
+        t.store().setString("id", "1");
+        const qint64 category = t.addCategory();
+        tea = t.addItem(category, "شاي", "Tea", "111");
+        coffee = t.addItem(category, "قهوة", "Coffee", "222");
+        t.addUnit(tea, "كرتون", "Carton", 30, 10);
+        t.addStock(tea, "كرتون", 10);
+        t.addStock(coffee, "default", 5);
+        customer = t.addCustomer("سالم", 0);
+        t.db().execute("UPDATE customers SET tax_number = '300000000000003', address = 'الرياض' WHERE id = ?", {customer});
+        const qint64 old = t.db().insert("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, "
+                                         "selected_payment_method, selected_network_or_cash_payment) "
+                                         "VALUES (50, 0, 0, 50, 'cash', 'cash_payment')");
+        salesReturn = t.db().insert("INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, "
+                                    "tax_return_percent, final_return_amount, refund_method) VALUES (?, 20, 0, 20, 'إستبدال')",
+                                    {old});
+        cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
+    }
+    ~Shop()
+    {
+        Registry::instance().clear();
+        SaleSuccessPresenter::install(nullptr);
+        Dialogs::install(nullptr);
+    }
+
+    ItemsModel item(qint64 id, const char *ar, const char *en)
+    {
+        ItemsModel m;
+        m.itemsId = QString::number(id);
+        m.itemsNameAr = QString::fromUtf8(ar);
+        m.itemsNameEn = QString::fromUtf8(en);
+        return m;
+    }
+    // Tea 3 cartons at 30 with add-ons of 5, coffee 1 at 20: 115 before tax.
+    void ringUp()
+    {
+        cart->addToCart(item(tea, "شاي", "Tea"), 3, QStringLiteral("كرتون"), 30,
+                        {InvoiceAddonsModel("سكر", 2, 1), InvoiceAddonsModel("حليب", 3, 1)}, 5);
+        cart->addToCart(item(coffee, "قهوة", "Coffee"), 1, std::nullopt, 20);
+    }
+    CustomersModel customerModel()
+    {
+        return CustomersModel::fromJson(t.db().queryFirst("SELECT * FROM customers WHERE id = ?", {customer}));
+    }
+    qint64 sales() { return t.count("sales_invoices") - 1; }
+    SqlRow lastSale() { return t.db().queryFirst("SELECT * FROM sales_invoices ORDER BY id DESC LIMIT 1"); }
+    bool consoleHas(const QString &text)
+    {
+        for (const QString &line : t.consoleLines())
+            if (line.contains(text))
+                return true;
+        return false;
+    }
+    const RecordingDialogs::Snack *lastSnack() { return dialogs.snacks.empty() ? nullptr : &dialogs.snacks.back(); }
+};
+
+} // namespace
+
+TEST(SaleCartSaving, ASaleIsStoredWithItsLinesReportedShownAndCleared)
+{
+    Shop s;
+    s.ringUp();
+    s.cart->deliveryNumberController()->setText("D-7");
+    s.cart->taxPercentController()->setText("10");
+    s.cart->discountPercentController()->setText("10");     // (115 + 11.5) × 10 % = 12.65
+    coro::wait(s.cart->saveInvoice());
+
+    ASSERT_EQ(s.sales(), 1) << (s.lastSnack() ? s.lastSnack()->message : QString());
+    const SqlRow sale = s.lastSale();
+    EXPECT_EQ(sqlvalue::text(sale["delivery_number"]), "D-7");
+    EXPECT_DOUBLE_EQ(sqlvalue::number(sale["total_amount"]), 115);
+    EXPECT_DOUBLE_EQ(sqlvalue::number(sale["tax_amount"]), 11.5);
+    EXPECT_DOUBLE_EQ(sqlvalue::number(sale["discount_percent"]), 10);
+    EXPECT_NEAR(sqlvalue::number(sale["discount_amount"]), 12.65, 1e-9);
+    EXPECT_NEAR(sqlvalue::number(sale["final_amount"]), 113.85, 1e-9);
+    EXPECT_EQ(sqlvalue::text(sale["selected_payment_method"]), "cash");
+    EXPECT_EQ(sqlvalue::text(sale["selected_network_or_cash_payment"]), "network_payment");
+    EXPECT_EQ(sqlvalue::integer(sale["user_id"]), 1);
+
+    const SqlRows lines = s.t.db().query("SELECT * FROM sales_invoice_details WHERE invoice_id = ? ORDER BY id", {sale["id"]});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(sqlvalue::text(lines[0]["product_name"]), "شاي");   // the interface speaks Arabic
+    EXPECT_EQ(sqlvalue::text(lines[0]["unit"]), "كرتون");
+    EXPECT_DOUBLE_EQ(sqlvalue::number(lines[0]["total_price"]), 95);
+    EXPECT_DOUBLE_EQ(sqlvalue::number(lines[0]["addons_price"]), 5);
+    EXPECT_EQ(sqlvalue::text(lines[1]["unit"]), "");
+    EXPECT_EQ(s.t.count("sales_invoice_addons"), 2);
+
+    // Reported to e-invoicing (switched off here), shown, then cleared.
+    EXPECT_TRUE(s.consoleHas("📋 ZATCA غير مفعل - تخطي الإرسال"));
+    ASSERT_EQ(s.presenter.shown.size(), 1u);
+    const SavedSaleNotice &notice = s.presenter.shown.front();
+    EXPECT_EQ(notice.invoiceNumber, sqlvalue::text(sale["id"]));
+    EXPECT_FALSE(notice.printed);
+    EXPECT_TRUE(notice.printError.isEmpty());
+    EXPECT_NEAR(notice.finalAmount, 113.85, 1e-9);
+    EXPECT_EQ(s.presenter.cartLinesWhenShown.front(), 2u);
+    EXPECT_TRUE(s.cart->cartItems().empty());
+    EXPECT_FALSE(s.cart->isSaving());
+
+    // The kept copy still prints the saved sale, not the empty cart.
+    const SaleSnapshot kept = s.cart->saleToPrint(notice.invoiceNumber);
+    EXPECT_EQ(kept.lines.size(), 2u);
+    EXPECT_EQ(kept.additionalNumber, "D-7");
+    EXPECT_NEAR(kept.finalAmount(), 113.85, 1e-9);
+}
+
+// A print that fails leaves a stored sale that is still reported, shown with a note and
+// cleared, so pressing again cannot store it twice.
+TEST(SaleCartSaving, AFailedPrintStillEndsTheSale)
+{
+    Shop s;
+    s.ringUp();
+    coro::wait(s.cart->saveAndPrintInvoice());
+    EXPECT_EQ(s.sales(), 1);
+    ASSERT_EQ(s.presenter.shown.size(), 1u);
+    EXPECT_FALSE(s.presenter.shown[0].printed);
+    EXPECT_FALSE(s.presenter.shown[0].printError.isEmpty());
+    EXPECT_TRUE(s.consoleHas("📋 ZATCA غير مفعل - تخطي الإرسال"));
+    EXPECT_TRUE(s.cart->cartItems().empty());
+
+    coro::wait(s.cart->saveAndPrintInvoice());
+    EXPECT_EQ(s.sales(), 1);
+    ASSERT_NE(s.lastSnack(), nullptr);
+    EXPECT_EQ(s.lastSnack()->message, trKey("176"));
+}
+
+TEST(SaleCartSaving, ASecondPressWhileSavingDoesNothing)
+{
+    Shop s;
+    s.ringUp();
+    auto first = s.cart->saveInvoice();
+    auto second = s.cart->saveInvoice();    // the first is still waiting for the database
+    coro::wait(std::move(second));
+    coro::wait(std::move(first));
+    EXPECT_EQ(s.sales(), 1);
+    EXPECT_EQ(s.presenter.shown.size(), 1u);
+}
+
+// Every payment kind against a final amount of 115 (tax off).
+TEST(SaleCartSaving, PaymentRulesOfEveryKind)
+{
+    struct Case {
+        const char *name;
+        const char *method, *choice;
+        const char *received, *exchange;
+        bool withCustomer;
+        bool saved;
+        const char *messageKey;   // warning shown when not saved
+    };
+    const std::vector<Case> cases = {
+        {"network saves whatever the amounts", "cash", "network_payment", "", "", false, true, nullptr},
+        {"cash paid in full", "cash", "cash_payment", "115", "", false, true, nullptr},
+        {"cash short", "cash", "cash_payment", "114.99", "", false, false, "605"},
+        {"exchange 20 + 95 cash", "cash", "exchange_payment", "95", "20", false, true, nullptr},
+        {"exchange 20 + 94 cash short", "cash", "exchange_payment", "94", "20", false, false, "605"},
+        {"exchange credit above the total", "cash", "exchange_payment", "", "200", false, true, nullptr},
+        {"credit with customer, network", "deferred", "network_payment", "", "", true, true, nullptr},
+        {"credit left at cash with nothing received", "deferred", "cash_payment", "", "", true, false, "605"},
+        {"credit without a customer", "deferred", "network_payment", "", "", false, false, nullptr},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        Shop s;
+        s.ringUp();
+        s.cart->setTaxEnabled(false);
+        s.cart->setSelectedPaymentMethod(k.method);
+        s.cart->setSelectedNetworkOrCashPayment(k.choice);
+        s.cart->receivedAmountController()->setText(k.received);
+        s.cart->exchangeAmountController()->setText(k.exchange);
+        if (QLatin1String(k.choice) == QLatin1String("exchange_payment"))
+            s.cart->exchangeInvoiceIdController()->setText(QString::number(s.salesReturn));
+        if (k.withCustomer)
+            s.cart->selectCustomer(s.customerModel());
+        coro::wait(s.cart->saveInvoice());
+        EXPECT_EQ(s.sales(), k.saved ? 1 : 0);
+        if (!k.saved) {
+            ASSERT_NE(s.lastSnack(), nullptr);
+            EXPECT_EQ(s.lastSnack()->background, CustomDefaultDialogs::kWarning);
+            EXPECT_EQ(s.lastSnack()->title, trKey("483"));
+            if (k.messageKey)
+                EXPECT_EQ(s.lastSnack()->message, trKey(k.messageKey));
+            EXPECT_EQ(s.cart->cartItems().size(), 2u);
+        }
+    }
+}
+
+TEST(SaleCartSaving, ACreditSaleRaisesTheCustomersBalanceAndIsReportedWithTheCustomer)
+{
+    Shop s;
+    s.ringUp();
+    s.cart->setTaxEnabled(false);
+    s.cart->setSelectedPaymentMethod("deferred");
+    s.cart->selectCustomer(s.customerModel());
+    coro::wait(s.cart->saveInvoice());
+    ASSERT_EQ(s.sales(), 1);
+    EXPECT_DOUBLE_EQ(sqlvalue::number(s.t.db().queryValue("SELECT balance FROM customers WHERE id = ?", {s.customer})), 115);
+    EXPECT_EQ(sqlvalue::text(s.lastSale()["customer_id"]), QString::number(s.customer));
+    EXPECT_EQ(s.cart->selectedPaymentMethod(), "deferred");   // the next sale keeps the choice
+}
+
+// The stored record follows what was applied: the discount percent the totals used, and
+// an exchange credit only on a sale paid by exchange.
+TEST(SaleCartSaving, StoredPercentAndExchangeAreTheOnesApplied)
+{
+    {
+        Shop s;
+        s.ringUp();
+        s.cart->discountPercentController()->setText("150");
+        coro::wait(s.cart->saveInvoice());
+        ASSERT_EQ(s.sales(), 1);
+        EXPECT_DOUBLE_EQ(sqlvalue::number(s.lastSale()["discount_percent"]), 0);
+        EXPECT_DOUBLE_EQ(sqlvalue::number(s.lastSale()["discount_amount"]), 0);
+    }
+    {
+        // A return looked up under Exchange, then the cashier switched to Network.
+        Shop s;
+        s.ringUp();
+        s.cart->exchangeInvoiceIdController()->setText(QString::number(s.salesReturn));
+        coro::wait(s.cart->fetchExchangeInvoiceAmount(QString::number(s.salesReturn)));
+        EXPECT_EQ(s.cart->exchangeAmountController()->text(), "20.0");
+        s.cart->setSelectedNetworkOrCashPayment("network_payment");
+        coro::wait(s.cart->saveInvoice());
+        ASSERT_EQ(s.sales(), 1);
+        EXPECT_DOUBLE_EQ(sqlvalue::number(s.lastSale()["exchange_amount"]), 0);
+        EXPECT_EQ(sqlvalue::integer(s.t.db().queryValue("SELECT is_exchange_processed FROM returns_sales_invoices WHERE id = ?",
+                                                        {s.salesReturn})),
+                  0);
+    }
+}
+
+TEST(SaleCartSaving, UnreadablePercentsAndAMissingUserStopTheSave)
+{
+    for (const char *which : {"discount", "tax", "user"}) {
+        SCOPED_TRACE(which);
+        Shop s;
+        s.ringUp();
+        if (QLatin1String(which) == QLatin1String("discount"))
+            s.cart->discountPercentController()->setText("");
+        else if (QLatin1String(which) == QLatin1String("tax"))
+            s.cart->taxPercentController()->setText("x");
+        else
+            s.t.store().remove("id");
+        coro::wait(s.cart->saveAndPrintInvoice());
+        EXPECT_EQ(s.sales(), 0);
+        ASSERT_NE(s.lastSnack(), nullptr);
+        EXPECT_EQ(s.lastSnack()->background, CustomDefaultDialogs::kError);
+        EXPECT_EQ(s.lastSnack()->title, trKey("105"));
+        EXPECT_EQ(s.cart->cartItems().size(), 2u);
+        EXPECT_FALSE(s.cart->isSaving());
+    }
+}
+
+TEST(SaleCartSaving, ExchangeLookupFindsAReturnOnceOnly)
+{
+    Shop s;
+    s.cart->exchangeAmountController()->setText("7");
+    coro::wait(s.cart->searchExchangeInvoice("999"));
+    EXPECT_EQ(s.lastSnack()->message, trKey("606"));
+    EXPECT_EQ(s.cart->exchangeAmountController()->text(), "7");
+
+    // Used by an exchange sale, the return is refused the next time.
+    s.ringUp();
+    s.cart->setTaxEnabled(false);
+    s.cart->setSelectedNetworkOrCashPayment("exchange_payment");
+    s.cart->exchangeInvoiceIdController()->setText(QString::number(s.salesReturn));
+    coro::wait(s.cart->searchExchangeInvoice(QString::number(s.salesReturn)));
+    EXPECT_EQ(s.cart->exchangeAmountController()->text(), "20.0");
+    s.cart->receivedAmountController()->setText("95");
+    coro::wait(s.cart->saveInvoice());
+    ASSERT_EQ(s.sales(), 1);
+    EXPECT_DOUBLE_EQ(sqlvalue::number(s.lastSale()["exchange_amount"]), 20);
+
+    const std::size_t before = s.dialogs.snacks.size();
+    coro::wait(s.cart->searchExchangeInvoice(QString::number(s.salesReturn)));
+    ASSERT_EQ(s.dialogs.snacks.size(), before + 1);
+    EXPECT_EQ(s.lastSnack()->background, CustomDefaultDialogs::kError);
+    EXPECT_EQ(s.cart->exchangeAmountController()->text(), "0");
+}
