@@ -1,7 +1,7 @@
 #include "controller/local_controller/local_sales_cart_controller/department_copies.h"
 
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_pause.h"
-#include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
+#include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "data/data_source/local/categories_data/local_categories_data.h"
@@ -179,25 +179,28 @@ Section ticketPage(const Department &department, const QString &invoiceNumber, c
                    const PageFormat &format)
 {
     std::vector<Block> body{
-        box(column({text(departmentName(department.category), {.size = 11, .bold = true}, {.align = Align::Center}),
-                    row({text(QStringLiteral("#") + invoiceNumber, {.size = 8}), text(dateTime, {.size = 8})},
+        box(column({text(departmentName(department.category), {.size = 11, .bold = true},
+                         sales_document::parts::textOptions(Align::Center)),
+                    row({text(QStringLiteral("#") + invoiceNumber, {.size = 8}), sales_document::parts::amountText(dateTime, {.size = 8})},
                         {.main = MainAxis::SpaceBetween})},
                    {.cross = CrossAxis::Stretch, .spacing = 2}),
             {.padding = QMarginsF(4, 3, 4, 3), .border = {0.5}})};
     for (const Line &line : department.lines) {
         std::vector<Block> parts{
-            row({expanded(text(translateDatabase(line.nameAr, line.nameEn), {.size = 9, .bold = true})), hspace(4),
+            row({expanded(text(translateDatabase(line.nameAr, line.nameEn), {.size = 9, .bold = true},
+                               sales_document::parts::textOptions())),
+                 hspace(4),
                  text(QStringLiteral("x") + QString::number(line.quantity), {.size = 9, .bold = true})})};
         for (const InvoiceAddonsModel &addon : line.addons)
             parts.push_back(box(text(QStringLiteral("+ ") + addon.addonsName + QStringLiteral(" (") +
                                          sales_document::wholeNumber(addon.addonsQuantity) + QLatin1Char(')'),
-                                     {.size = 7}),
+                                     {.size = 7}, sales_document::parts::textOptions()),
                                 {.padding = QMarginsF(0, 0, 8, 0)}));
         body.push_back(box(column(std::move(parts), {.cross = CrossAxis::Stretch, .spacing = 1}),
                            {.padding = QMarginsF(4, 2, 4, 2), .border = {0.3}}));
     }
     body.push_back(text(trKey("228") + QStringLiteral(": ") + QString::number(department.lines.size()), {.size = 8},
-                        {.align = Align::Center}));
+                        sales_document::parts::textOptions(Align::Center)));
     body.push_back(text(QStringLiteral("- - - - - - - - - - - - -"), {.size = 6}, {.align = Align::Center}));
 
     Section s;

@@ -1,12 +1,30 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 
-#include <stdexcept>
+#include "controller/local_controller/local_sales_cart_controller/local_sales_print_cart.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_print_context.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_print_run.h"
+#include "platform/clock.h"
 
-// The receipt printing of a sale comes with the sales printing; until then a print is
-// reported as not available, and the sale itself is kept.
+// Prints the sale saved under the number: receipts and cashier copies or the A4 invoice,
+// and the department copies, by the print settings. Failures reach the caller.
 QCoro::Task<void> LocalSalesCartController::printInvoice(QString invoiceNumber)
 {
-    Q_UNUSED(invoiceNumber);
-    throw std::runtime_error("Printing is not available yet");
-    co_return;
+    const SaleSnapshot sale = saleToPrint(invoiceNumber);
+    const QDateTime now = Clock::current().now();
+    // The QR code carries the time the invoice was stored with, as a reprint does.
+    QDateTime invoiceTime = now;
+    bool isNumber = false;
+    const qint64 id = invoiceNumber.toLongLong(&isNumber);
+    if (isNumber) {
+        const Json saved = m_salesInvoiceData.getInvoiceById(id);
+        if (saved.value("status", "") == "success") {
+            const Json &createdAt = saved["data"].value("created_at", Json());
+            if (createdAt.is_string())
+                invoiceTime = sale_print::savedInvoiceTime(QString::fromStdString(createdAt.get<std::string>()))
+                                  .value_or(now);
+        }
+    }
+    SalesDocumentData data = sale_print::saleDocumentData(sale, invoiceNumber, now);
+    std::vector<department_copies::Line> lines = sale_print::departmentLines(sale);
+    co_await sale_print::printSale(std::move(data), std::move(lines), invoiceTime);
 }

@@ -23,7 +23,7 @@ Block afterSaleHeader(const SalesDocumentData &d, const SalesDocumentContext &c)
 
     std::vector<Block> heading{label(title(d.taxAmount), 12, true, {}, Align::Left),
                                label(QStringLiteral("#") + d.invoiceNumber, 10, false, {}, Align::Left),
-                               label(d.dateText, 8, false, {}, Align::Left)};
+                               amountText(d.dateText, {.size = 8}, Align::End)};
     if (!c.company.taxNumber.isEmpty() && d.taxAmount > 0)
         heading.push_back(label(trKey("184") + c.company.taxNumber, 7, false, {}, Align::Left));
 
@@ -41,7 +41,7 @@ Block afterSaleHeader(const SalesDocumentData &d, const SalesDocumentContext &c)
 Block infoLine(const QColor &bar, const QString &key, const QString &value)
 {
     return row({box({.width = 3, .height = 12, .background = bar}), hspace(5), label(key, 8, true, kDarkGrey),
-                label(value, 8, false, kGrey)});
+                amountText(value, {.size = 8, .color = kGrey})});
 }
 
 Block reprintHeader(const SalesDocumentData &d, const SalesDocumentContext &c)
@@ -93,7 +93,7 @@ Block afterSaleCustomer(const SalesDocumentData &d)
     spans.push_back({gap + trKey("187") + paymentWord(d.paymentMethod, d.cashOrNetwork), plain});
     if (!d.deliveryNumber.isEmpty())
         spans.push_back({gap + trKey("444") + QStringLiteral(": ") + d.deliveryNumber, plain});
-    return box(richText(std::move(spans)), {.padding = QMarginsF(6, 5, 6, 5), .border = {0.3}});
+    return box(richText(std::move(spans), textOptions()), {.padding = QMarginsF(6, 5, 6, 5), .border = {0.3}});
 }
 
 Block reprintCustomerLine(const QString &key, Block value)
@@ -124,7 +124,7 @@ Block reprintCustomer(const SalesDocumentData &d)
 
 Block cell(const QString &text, double size, bool bold = false, const QColor &color = {}, bool italic = false)
 {
-    return pdf::text(text, {.size = size, .bold = bold, .italic = italic, .color = color}, {.align = Align::Center});
+    return pdf::text(text, {.size = size, .bold = bold, .italic = italic, .color = color}, textOptions(Align::Center));
 }
 
 Block lineTable(const SalesDocumentData &d, const SalesDocumentContext &c)
@@ -146,14 +146,14 @@ Block lineTable(const SalesDocumentData &d, const SalesDocumentContext &c)
         ++number;
         TableRow r;
         if (reprint) {
-            r.cells = {cell(money(line.amount), 7, true), cell(money(line.unitPrice), 7), cell(wholeNumber(line.quantity), 7),
+            r.cells = {amountText(money(line.amount), {.size = 7, .bold = true}), amountText(money(line.unitPrice), {.size = 7}), cell(wholeNumber(line.quantity), 7),
                        cell(line.unit, 7), label(line.name, 7),
                        row({box(cell(QString::number(number), 7), {.width = 16, .height = 16, .background = kLightGrey,
                                                                   .radius = 3, .alignment = Alignment{}})},
                            {.main = MainAxis::Center})};
             r.background = number % 2 ? QColor(Qt::white) : kNearWhite;
         } else {
-            r.cells = {cell(money(line.amount), 7), cell(money(line.unitPrice), 7), cell(wholeNumber(line.quantity), 7),
+            r.cells = {amountText(money(line.amount), {.size = 7}), amountText(money(line.unitPrice), {.size = 7}), cell(wholeNumber(line.quantity), 7),
                        cell(line.unit, 7), cell(line.name, 7), cell(QString::number(number), 7)};
         }
         rows.push_back(std::move(r));
@@ -161,8 +161,8 @@ Block lineTable(const SalesDocumentData &d, const SalesDocumentContext &c)
             continue;
         for (const InvoiceAddonsModel &addon : line.addons) {
             const QColor colour = reprint ? kGrey : QColor();
-            TableRow a{{cell(money(addon.addonsPrice * addon.addonsQuantity), 6, false, colour),
-                        cell(money(addon.addonsPrice), 6, false, colour),
+            TableRow a{{amountText(money(addon.addonsPrice * addon.addonsQuantity), {.size = 6, .color = colour}),
+                        amountText(money(addon.addonsPrice), {.size = 6, .color = colour}),
                         cell(wholeNumber(addon.addonsQuantity), 6, false, colour),
                         cell(reprint ? QStringLiteral("--") : QString(), 6, false, colour),
                         cell(QStringLiteral("  + ") + addon.addonsName, 6, false, colour, reprint), cell({}, 6)}};

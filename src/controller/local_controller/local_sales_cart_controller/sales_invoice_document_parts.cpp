@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
 
 #include "platform/translator.h"
+#include "zatca_settings/zatca_qr_service.h"
 
 #include <cmath>
 
@@ -10,10 +11,9 @@ namespace sales_document {
 
 QString money(double amount)
 {
-    if (!std::isfinite(amount))
-        amount = 0;
-    const double cents = std::round(amount * 100) / 100;
-    return QString::number(cents == 0 ? 0.0 : cents, 'f', 2);
+    // The same rounding as the QR code's amounts, so paper and code never differ by a cent.
+    const QString text = ZatcaQRService::amountText(amount);
+    return text == QLatin1String("-0.00") ? QStringLiteral("0.00") : text;
 }
 
 QString wholeNumber(double quantity)
@@ -45,9 +45,37 @@ QString paymentStatus(double finalAmount, double paidAmount)
 
 namespace parts {
 
+Qt::LayoutDirection paragraphDirection()
+{
+    return Translator::instance().language() == QLatin1String("en") ? Qt::LeftToRight : Qt::RightToLeft;
+}
+
+namespace {
+
+Align physical(Align align)
+{
+    switch (align) {
+    case Align::Start: return Align::Right;
+    case Align::End: return Align::Left;
+    default: return align;
+    }
+}
+
+} // namespace
+
+TextOptions textOptions(Align align)
+{
+    return {.align = physical(align), .direction = paragraphDirection()};
+}
+
+Block amountText(const QString &amount, const TextStyle &style, Align align)
+{
+    return pdf::text(amount, style, {.align = physical(align), .direction = Qt::LeftToRight});
+}
+
 Block label(const QString &text, double size, bool bold, const QColor &color, Align align)
 {
-    return pdf::text(text, {.size = size, .bold = bold, .color = color}, {.align = align});
+    return pdf::text(text, {.size = size, .bold = bold, .color = color}, textOptions(align));
 }
 
 Block centred(const QString &text, double size, bool bold, const QColor &color)
@@ -58,14 +86,14 @@ Block centred(const QString &text, double size, bool bold, const QColor &color)
 Block amountWithSign(const QString &amount, const QImage &sign, double size, bool bold, double signSize,
                      const QColor &color, double gap)
 {
-    return row({pdf::text(amount, {.size = size, .bold = bold, .color = color}), hspace(gap),
+    return row({amountText(amount, {.size = size, .bold = bold, .color = color}), hspace(gap),
                 image(sign, signSize, signSize)});
 }
 
 Block totalsLine(const QString &labelText, const QString &amount, const QImage &sign, double size, bool bold,
                  double signSize, const QColor &color)
 {
-    return row({pdf::text(labelText, {.size = size, .bold = bold, .color = color}),
+    return row({label(labelText, size, bold, color),
                 amountWithSign(amount, sign, size, bold, signSize, color)},
                {.main = MainAxis::SpaceBetween});
 }
@@ -171,8 +199,8 @@ Block stamp(const StampLook &look, const QString &titleText, const QString &amou
         }
     };
     if (look.reprintDots) {
+        // The inner ring of eight dots would run through the amount and the date.
         dotsOn(24, 55, 3);
-        dotsOn(8, 35, 4);
     }
     if (look.receiptDots) {
         // Each dot at 48 + 38 × cos / sin of its angle inside the 100 pt stamp.
@@ -186,7 +214,7 @@ Block stamp(const StampLook &look, const QString &titleText, const QString &amou
         0, 0,
         box(column({centred(titleText, look.titleSize, true), spacer(look.titleGap),
                     row({amountWithSign(amount, sign, look.amountSize, true, look.signSize)}, {.main = MainAxis::Center}),
-                    spacer(look.dateGap), centred(date, look.dateSize)},
+                    spacer(look.dateGap), amountText(date, {.size = look.dateSize})},
                    {.cross = CrossAxis::Stretch}),
             {.width = d, .height = d, .alignment = Alignment{}})));
     return stack(std::move(layers));

@@ -18,6 +18,15 @@ inline const QColor kPaleBlue{0xE3, 0xF2, 0xFD};
 inline const QColor kBlue{0x15, 0x65, 0xC0};
 inline const QColor kRed{0xC6, 0x28, 0x28};
 
+// Texts read in the interface language's direction (an English line keeps its "1." and
+// ":" where they belong) while the page keeps its right-to-left arrangement: Start is
+// always the right edge.
+Qt::LayoutDirection paragraphDirection();
+pdf::TextOptions textOptions(pdf::Align align = pdf::Align::Start);
+// Amounts, dates and times read left to right in both languages ("-5.00" keeps its
+// sign in front, "2026-03-01 09:05" its order).
+pdf::Block amountText(const QString &amount, const pdf::TextStyle &style, pdf::Align align = pdf::Align::Center);
+
 pdf::Block label(const QString &text, double size, bool bold = false, const QColor &color = {},
                  pdf::Align align = pdf::Align::Start);
 pdf::Block centred(const QString &text, double size, bool bold = false, const QColor &color = {});

@@ -63,7 +63,7 @@ Block afterSaleCustomer(const SalesDocumentData &d)
 Block afterSaleLine(const SalesDocumentLine &line, const SalesDocumentContext &c)
 {
     std::vector<Block> parts{
-        row({expanded(label(line.name, 8, true)), hspace(4), label(money(line.unitPrice * line.quantity), 8)}),
+        row({expanded(label(line.name, 8, true)), hspace(4), amountText(money(line.unitPrice * line.quantity), {.size = 8})}),
         label(wholeNumber(line.quantity) + QStringLiteral(" × ") + money(line.unitPrice) +
                   (line.unit.isEmpty() ? QString() : QStringLiteral(" (") + line.unit + QLatin1Char(')')),
               7)};
@@ -90,7 +90,7 @@ Block centredRow(Block child)
 Block afterSaleReceipt(const SalesDocumentData &d, const SalesDocumentContext &c)
 {
     std::vector<Block> body{companyHead(c, 30, 10, 7), centred(title(d.taxAmount), 9, true),
-                            centred(QStringLiteral("#") + d.invoiceNumber, 8), centred(d.dateText, 7), spacer(3)};
+                            centred(QStringLiteral("#") + d.invoiceNumber, 8), amountText(d.dateText, {.size = 7}), spacer(3)};
     body.push_back(afterSaleCustomer(d));
     for (const SalesDocumentLine &line : d.lines)
         body.push_back(afterSaleLine(line, c));
@@ -171,7 +171,7 @@ Block reprintLines(const SalesDocumentData &d, const SalesDocumentContext &c)
         std::vector<Block> name{label(line.name, 8, true)};
         if (!line.unit.isEmpty())
             name.push_back(label(trKey("158") + QLatin1Char(' ') + line.unit, 7, false, kGrey));
-        rows.push_back({{centred(money(line.amount), 8, true), centred(wholeNumber(line.quantity), 8),
+        rows.push_back({{amountText(money(line.amount), {.size = 8, .bold = true}), centred(wholeNumber(line.quantity), 8),
                          column(std::move(name), {.cross = CrossAxis::Stretch})},
                         index % 2 ? QColor(Qt::white) : kNearWhite});
         ++index;
@@ -179,19 +179,21 @@ Block reprintLines(const SalesDocumentData &d, const SalesDocumentContext &c)
             continue;
         for (const InvoiceAddonsModel &addon : line.addons)
             rows.push_back(
-                {{pdf::text(QStringLiteral("+") + money(addon.addonsPrice * addon.addonsQuantity), {.size = 7, .color = kBlue},
-                            {.align = Align::Center}),
+                {{amountText(QStringLiteral("+") + money(addon.addonsPrice * addon.addonsQuantity), {.size = 7, .color = kBlue}),
                   centred(wholeNumber(addon.addonsQuantity), 7, false, kGrey),
-                  box(pdf::text(QStringLiteral("+ ") + addon.addonsName, {.size = 7, .italic = true, .color = kBlue}),
+                  box(pdf::text(QStringLiteral("+ ") + addon.addonsName, {.size = 7, .italic = true, .color = kBlue},
+                                textOptions()),
                       {.padding = QMarginsF(0, 0, 12, 0)})},
                  kPaleBlue});
     }
     TableStyle style;
     style.outer = {1, Qt::black};
     style.radius = 5;
-    style.cellPadding = QMarginsF(3, 3, 3, 3);
+    style.cellPadding = QMarginsF(2, 3, 2, 3);
     style.headerRows = 1;
-    return table({ColumnWidth::flex(2), ColumnWidth::flex(2), ColumnWidth::flex(4)}, std::move(rows), style);
+    // A little more room for the quantity than 2 : 2 : 4, so its heading is not broken
+    // on the 58 mm roll.
+    return table({ColumnWidth::flex(2), ColumnWidth::flex(2.4), ColumnWidth::flex(3.6)}, std::move(rows), style);
 }
 
 Block reprintReceipt(const SalesDocumentData &d, const SalesDocumentContext &c)
@@ -202,7 +204,7 @@ Block reprintReceipt(const SalesDocumentData &d, const SalesDocumentContext &c)
                  {.padding = QMarginsF(5, 1, 5, 1), .background = kDarkGrey, .radius = 4})}),
         {.padding = QMarginsF(5, 3, 5, 3), .background = kLightGrey, .radius = 4});
     std::vector<Block> body{
-        box(stretched({companyHead(c, 35, 11, 8), spacer(3), titleBar, spacer(2), centred(d.dateText, 9, true)}),
+        box(stretched({companyHead(c, 35, 11, 8), spacer(3), titleBar, spacer(2), amountText(d.dateText, {.size = 9, .bold = true})}),
             {.padding = QMarginsF(5, 5, 5, 5), .border = {1.2}, .radius = 6}),
         reprintCustomer(d), reprintLines(d, c)};
 
@@ -274,12 +276,12 @@ Section cashierCopyPage(const SalesDocumentData &d, const SalesDocumentContext &
     if (!c.company.name.isEmpty())
         head.push_back(centred(c.company.name, 9, true));
     head.push_back(centred(c.arabic ? QStringLiteral("نسخة الكاشير") : QStringLiteral("Cashier Copy"), 8));
-    head.push_back(row({label(QStringLiteral("#") + d.invoiceNumber, 7), label(d.dateText, 7)},
+    head.push_back(row({label(QStringLiteral("#") + d.invoiceNumber, 7), amountText(d.dateText, {.size = 7})},
                        {.main = MainAxis::SpaceBetween}));
     std::vector<Block> body{framed(stretched(std::move(head)), 0.5)};
     for (const SalesDocumentLine &line : d.lines)
         body.push_back(framed(row({expanded(label(line.name, 7)), hspace(4), label(wholeNumber(line.quantity), 7),
-                                   hspace(8), label(money(line.unitPrice * line.quantity + line.addonsTotal), 7)})));
+                                   hspace(8), amountText(money(line.unitPrice * line.quantity + line.addonsTotal), {.size = 7})})));
     body.push_back(framed(row({label(trKey("194"), 9, true), amountWithSign(money(d.finalAmount), c.currency, 9, true, 9)},
                               {.main = MainAxis::SpaceBetween}),
                           0.5));

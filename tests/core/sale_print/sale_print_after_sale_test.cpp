@@ -1,0 +1,222 @@
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_print_cart.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_print_run.h"
+#include "platform/clock.h"
+#include "sale_print_fixture.h"
+#include "support/coro_wait.h"
+#include "zatca_settings/zatca_qr_service.h"
+
+namespace {
+
+using Job = RecordingPrintService::Job;
+
+ItemsModel item(const QString &id, const QString &nameAr, const QString &nameEn, const QString &category = {})
+{
+    ItemsModel m;
+    m.itemsId = id;
+    m.itemsNameAr = nameAr;
+    m.itemsNameEn = nameEn;
+    m.itemsCategoriesId = category;
+    return m;
+}
+
+// Juice: 3 × 2.50 with one add-on of 1.00 twice; tea: 2 × 10.00 without add-ons.
+SaleSnapshot cashSale()
+{
+    SaleSnapshot s;
+    s.lines.emplace_back(item("1", QStringLiteral("عصير برتقال"), QStringLiteral("Orange juice"), QStringLiteral("1")),
+                         3, 2.5, QStringLiteral("كوب"),
+                         std::vector<InvoiceAddonsModel>{InvoiceAddonsModel(QStringLiteral("ثلج"), 1, 2)}, 2.0);
+    s.lines.emplace_back(item("2", QStringLiteral("شاي أخضر"), QStringLiteral("Green tea"), QStringLiteral("2")), 2, 10,
+                         std::nullopt);
+    CustomersModel customer;
+    customer.name = QStringLiteral("محمد أحمد");
+    customer.taxNumber = QStringLiteral("310000000000003");
+    s.customer = customer;
+    s.customerName = QStringLiteral("محمد أحمد");
+    s.paymentMethod = QStringLiteral("cash");
+    s.paymentChoice = QStringLiteral("exchange_payment");
+    s.taxEnabled = true;
+    s.taxPercentText = QStringLiteral("15");
+    s.discountPercentText = QStringLiteral("0");
+    return s;
+}
+
+class AfterSalePrint : public SalePrintFixture {
+protected:
+    AfterSalePrint() { Clock::install(&clock); }
+    ~AfterSalePrint() override { Clock::install(nullptr); }
+
+    void print(const SaleSnapshot &sale, const QString &number = QStringLiteral("125"))
+    {
+        coro::wait(sale_print::printSale(sale_print::saleDocumentData(sale, number, clock.now()),
+                                         sale_print::departmentLines(sale), saleTime));
+    }
+
+    QByteArray jobPdf(const Job &job) { return job.kind == Job::Share ? job.pdf : rendered(job.document); }
+
+    FixedClock clock{QDateTime(QDate(2026, 3, 1), QTime(9, 5))};
+    QDateTime saleTime{QDate(2026, 3, 1), QTime(9, 4, 30)};
+};
+
+// The receipt and the A4 invoice carry the sale's figures in their texts and QR code, in
+// both languages; the QR code's time is the sale's.
+TEST_F(AfterSalePrint, ReceiptAndA4CarryTheSaleFigures)
+{
+    addCompany();
+    db.store().setBool(QStringLiteral("use_additions"), true);
+    db.store().setBool(QStringLiteral("use_stamp"), true);
+    db.store().setBool(QStringLiteral("use_invoice_barcode"), true);
+    db.store().setString(QStringLiteral("name"), QStringLiteral("سارة"));
+    // 7.50 + 2.00 + 20.00 = 29.50; VAT 4.425 and net 33.925 print as 4.42 and 33.92 on paper
+    // and in the QR code alike (rounded from the binary values, which lie just below).
+    for (const QString lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        setLanguage(lang);
+        const bool ar = lang == QLatin1String("ar");
+        for (const QString paper : {QStringLiteral("حراري"), QStringLiteral("A4")}) {
+            SCOPED_TRACE((lang + QLatin1Char(' ') + paper).toStdString());
+            const bool thermal = paper != QLatin1String("A4");
+            db.store().setString(QStringLiteral("paper_size"), paper);
+            printer.jobs.clear();
+            print(cashSale());
+            ASSERT_EQ(printer.jobs.size(), 1u);
+            const QByteArray pdf = printer.jobs[0].pdf;
+            EXPECT_EQ(printer.jobs[0].fileName, ar ? QStringLiteral("فاتورة_مبيعات_125.pdf") : QStringLiteral("Sales_Invoice125.pdf"));
+            keep(pdf, QStringLiteral("sale-%1-%2").arg(lang, thermal ? "thermal" : "a4"));
+            if (thermal) {
+                // The receipt, then the cashier copy.
+                ASSERT_EQ(doctools::pdfPageSizes(pdf).size(), 2);
+                const QString cashier = doctools::pdfText(pdf, 2).simplified();
+                EXPECT_TRUE(cashier.contains(ar ? QStringLiteral("نسخة الكاشير") : QStringLiteral("Cashier Copy"))) << cashier;
+                EXPECT_TRUE(cashier.contains(QStringLiteral("9.50"))) << cashier;   // 7.50 + its add-ons
+                EXPECT_TRUE(cashier.contains(QStringLiteral("33.92"))) << cashier;
+            }
+            const QString text = doctools::pdfText(pdf, 1).simplified();
+            for (const QString &expected :
+                 {ar ? QStringLiteral("عصير برتقال") : QStringLiteral("Orange juice"), QStringLiteral("ثلج"),
+                  QStringLiteral("7.50"), QStringLiteral("2.00"), QStringLiteral("20.00"), QStringLiteral("29.50"),
+                  QStringLiteral("4.42"), QStringLiteral("33.92"), QStringLiteral("125"), QStringLiteral("2026-03-01 09:05"),
+                  QStringLiteral("محمد أحمد"), ar ? QStringLiteral("شبكة") : QStringLiteral("Network"),
+                  ar ? QStringLiteral("مدفوع") : QStringLiteral("Paid"), QStringLiteral("سارة")})
+                EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
+
+            const QStringList symbols = symbolsOf(pdf);
+            EXPECT_TRUE(symbols.contains(QStringLiteral("125"))) << symbols.join(QLatin1Char('|'));
+            QString qr;
+            for (const QString &s : symbols)
+                if (s.size() > 20)
+                    qr = s;
+            const QMap<int, QString> records = qrRecords(qr);
+            EXPECT_EQ(records.value(1), ar ? QStringLiteral("متجر الأمل") : QStringLiteral("Al Amal Store"));
+            EXPECT_EQ(records.value(2), QStringLiteral("300000000000003"));
+            EXPECT_EQ(records.value(3), ZatcaQRService::timestampText(saleTime));
+            EXPECT_EQ(records.value(4), QStringLiteral("33.92"));
+            EXPECT_EQ(records.value(5), QStringLiteral("4.42"));
+        }
+    }
+}
+
+// What the layouts leave out: tax off drops the title, tax lines and QR; no customer
+// drops the payment line; no stamp unless switched on; no add-on rows unless switched on.
+TEST_F(AfterSalePrint, OptionalBlocksFollowTheSaleAndSettings)
+{
+    addCompany(QString(), true, QStringLiteral("0"));
+    setLanguage(QStringLiteral("en"));
+    SaleSnapshot sale = cashSale();
+    sale.customer.reset();
+    sale.taxEnabled = false;
+    for (const QString paper : {QStringLiteral("حراري"), QStringLiteral("A4")}) {
+        SCOPED_TRACE(paper.toStdString());
+        db.store().setString(QStringLiteral("paper_size"), paper);
+        printer.jobs.clear();
+        print(sale);
+        ASSERT_EQ(printer.jobs.size(), 1u);
+        const QByteArray pdf = printer.jobs[0].pdf;
+        const QString text = doctools::pdfText(pdf, 1).simplified();
+        EXPECT_TRUE(text.contains(QStringLiteral("Sales Invoice"))) << text;
+        for (const char *absent : {"Sales Tax Invoice", "Payment Method", "Paid", "ثلج", "Return Terms", "Tax Number"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent << "\n" << text;
+        EXPECT_TRUE(text.contains(QStringLiteral("29.50"))) << text;
+        for (const QString &s : symbolsOf(pdf))
+            EXPECT_LT(s.size(), 20) << "no QR code expected";
+    }
+}
+
+TEST_F(AfterSalePrint, CopiesRoutesAndPausesFollowThePrintSettings)
+{
+    addCompany();
+    db.store().setString(QStringLiteral("paper_size"), QStringLiteral("حراري"));
+
+    // Two copies, printing on, no printer configured yet: receipt and cashier copy by the
+    // dialog each time, one second before each cashier copy.
+    db.store().setBool(QStringLiteral("auto_print"), true);
+    db.store().setInt(QStringLiteral("number_of_copies"), 2);
+    print(cashSale());
+    ASSERT_EQ(printer.jobs.size(), 4u);
+    for (const Job &job : printer.jobs) {
+        EXPECT_EQ(job.kind, Job::Dialog);
+        EXPECT_NEAR(job.format.width, pdf::mm(50), 0.01);
+    }
+    EXPECT_EQ(pauses, (std::vector<int>{1000, 1000}));
+    EXPECT_TRUE(db.store().boolean(QStringLiteral("printer_configured")));
+
+    // Configured, 80 mm paper, no cashier copy: straight to the first printer, 72 mm pages.
+    printer.jobs.clear();
+    pauses.clear();
+    printer.installed = {{QStringLiteral("First"), false}, {QStringLiteral("Second"), false}};
+    db.store().setString(QStringLiteral("thermal_paper_size"), QStringLiteral("80mm"));
+    db.store().setBool(QStringLiteral("print_cashier_copy"), false);
+    print(cashSale());
+    ASSERT_EQ(printer.jobs.size(), 2u);
+    EXPECT_EQ(printer.jobs[0].kind, Job::Direct);
+    EXPECT_EQ(printer.jobs[0].printer, QStringLiteral("First"));
+    EXPECT_NEAR(doctools::pdfPageSizes(rendered(printer.jobs[0].document)).value(0).width(), 204.1, 1);
+    EXPECT_TRUE(pauses.empty());
+
+    // A4 with two copies: one document holding the invoice twice; the receipt counts do not apply.
+    printer.jobs.clear();
+    db.store().setString(QStringLiteral("paper_size"), QStringLiteral("A4"));
+    db.store().setInt(QStringLiteral("number_of_a4_copies"), 2);
+    print(cashSale());
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].document.sections().size(), 2u);
+
+    // No printer listed: the print fails before anything is printed.
+    printer.jobs.clear();
+    printer.installed.clear();
+    try {
+        print(cashSale());
+        ADD_FAILURE() << "expected a failure";
+    } catch (const PrintError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("لا توجد طابعات متاحة."));
+    }
+    EXPECT_TRUE(printer.jobs.empty());
+}
+
+// Through the cart: the sale kept at saving time prints, and the QR code carries the time
+// the invoice was stored with, not the later time of the print.
+TEST_F(AfterSalePrint, CartPrintsTheSavedSaleWithItsStoredTime)
+{
+    addCompany();
+    db.db().query("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, "
+                  "selected_payment_method, selected_network_or_cash_payment, created_at) "
+                  "VALUES (1, 0, 0, 1, 'cash', 'cash_payment', '2026-03-01T09:05:00.000')");
+    const QString number = QStringLiteral("1");
+    clock.advanceSecs(600);
+
+    LocalSalesCartController *cart = Registry::instance().putNew<LocalSalesCartController>();
+    const SaleSnapshot sale = cashSale();
+    for (const CartItemsModel &line : sale.lines)
+        cart->addToCart(line.items, line.quantity, line.unit, line.price, line.selectedAddons, line.addonsTotal);
+    coro::wait(cart->printInvoice(number));
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const QByteArray pdf = printer.jobs[0].pdf;
+    EXPECT_TRUE(textOf(pdf).contains(QStringLiteral("2026-03-01 09:15"))) << textOf(pdf);
+    QString qr;
+    for (const QString &s : symbolsOf(pdf))
+        if (s.size() > 20)
+            qr = s;
+    EXPECT_EQ(qrRecords(qr).value(3), ZatcaQRService::timestampText(QDateTime(QDate(2026, 3, 1), QTime(9, 5))));
+}
+
+} // namespace
