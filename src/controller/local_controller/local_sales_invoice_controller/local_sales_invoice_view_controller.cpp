@@ -384,7 +384,8 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::addLineFromDialog(Json line)
     }
     const qint64 itemId = field::textForm(line, "items_id").trimmed().toLongLong();
     const QString productName = field::textOrEmpty(line, "items_name");
-    const QString unit = line.contains("unit") && line["unit"].is_string() ? field::textOrEmpty(line, "unit") : QString();
+    // Stored as an empty text when the item has no unit.
+    const QString unit = line.contains("unit") && line["unit"].is_string() ? field::textOrEmpty(line, "unit") : QString("");
     Json addons = line.contains("addons") && line["addons"].is_array() ? line["addons"] : Json::array();
     const double lineTotal = invoice_totals::lineTotal(unitPrice, quantity, addonsTotal);
     co_await addNewItemToInvoice(std::move(addons), *m_currentInvoice->id, itemId, productName, unit, addonsTotal, quantity,

@@ -1,0 +1,180 @@
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "support/sales_invoices_fixture.h"
+#include "support/coro_wait.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A sale two hours ago: 2 tea at 40 with 4 of add-ons (84) and one coffee at 16; 15 %
+// tax and 10 % discount: 100 + 15 − 11.5 = 103.5.
+struct SaleOnScreen : SavedSales {
+    qint64 tea = 0, coffee = 0, water = 0, invoice = 0, teaLine = 0, coffeeLine = 0;
+    LocalSalesInvoiceViewControllerImp *c = nullptr;
+
+    explicit SaleOnScreen(double ageHours = 2)
+    {
+        tea = t.addItem(category, "شاي", "Tea");
+        coffee = t.addItem(category, "قهوة", "Coffee");
+        water = t.addItem(category, "ماء", "Water");
+        for (qint64 item : {tea, coffee, water})
+            t.addStock(item, "default", 10);
+        invoice = addInvoice(hoursAgo(ageHours), "cash", 0, 100, 15, 10);
+        teaLine = addLine(invoice, tea, "شاي", 2, 40, 4);
+        t.db().insert("INSERT INTO sales_invoice_addons (invoice_detail_id, addons_name, addons_price, addons_quantity) "
+                      "VALUES (?, 'حليب', 4, 1)",
+                      {teaLine});
+        coffeeLine = addLine(invoice, coffee, "قهوة", 1, 16);
+        c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    }
+
+    double stored(const char *column)
+    {
+        return sqlvalue::number(
+            t.db().queryValue(std::string("SELECT ") + column + " FROM sales_invoices WHERE id = ?", {invoice}));
+    }
+    qint64 lines() { return t.count("sales_invoice_details"); }
+
+    const SalesInvoiceDetailModel *shownLine(qint64 id)
+    {
+        for (const SalesInvoiceDetailModel &line : c->currentInvoice()->details)
+            if (line.id == id)
+                return &line;
+        return nullptr;
+    }
+
+    // The card shows what the database holds, and the list entry is the same record.
+    void expectShownEqualsStored()
+    {
+        const SalesInvoiceModel &shown = *c->currentInvoice();
+        EXPECT_NEAR(shown.totalAmount.value_or(-1), stored("total_amount"), 1e-9);
+        EXPECT_NEAR(shown.taxAmount.value_or(-1), stored("tax_amount"), 1e-9);
+        EXPECT_NEAR(shown.discountAmount.value_or(-1), stored("discount_amount"), 1e-9);
+        EXPECT_NEAR(shown.finalAmount.value_or(-1), stored("final_amount"), 1e-9);
+        EXPECT_EQ(c->filteredInvoices().at(c->currentIndex()).finalAmount, shown.finalAmount);
+        EXPECT_EQ(c->filteredInvoices().at(c->currentIndex()).details.size(), shown.details.size());
+    }
+};
+
+Json waterLine(const char *quantity, const char *price)
+{
+    return Json{{"items_id", 3},
+                {"items_name", "ماء"},
+                {"quantity", quantity},
+                {"unit_price", price},
+                {"unit", nullptr},
+                {"addons", Json::array({Json{{"addons_id", 7},
+                                             {"addons_name", "ثلج"},
+                                             {"addons_price", 2.5},
+                                             {"addons_quantity", 3},
+                                             {"addons_total", 7.5}}})},
+                {"addons_total", 7.5},
+                {"item_total", 20.0},
+                {"grand_total", 27.5}};
+}
+
+} // namespace
+
+TEST(SalesInvoiceLineEdits, AChangedLineKeepsItsAddOnsAndTheCardMatchesTheStore)
+{
+    SaleOnScreen s;
+    ASSERT_FALSE(s.c->editLocked());
+    coro::wait(s.c->updateInvoiceDetail(s.teaLine, 3, 10));
+    EXPECT_TRUE(s.dialogs.snacks.empty());
+    const SalesInvoiceDetailModel *line = s.shownLine(s.teaLine);
+    ASSERT_TRUE(line);
+    EXPECT_DOUBLE_EQ(line->totalPrice.value_or(0), 34);   // 3 × 10 + 4 of add-ons
+    EXPECT_DOUBLE_EQ(line->addonsPrice.value_or(0), 4);
+    // 50 in lines, 7.5 tax, 10 % of 57.5 off: 51.75.
+    EXPECT_NEAR(s.c->currentInvoice()->finalAmount.value_or(0), 51.75, 1e-9);
+    s.expectShownEqualsStored();
+}
+
+TEST(SalesInvoiceLineEdits, AChangeMustKeepAWholeQuantityAndAPrice)
+{
+    SaleOnScreen s;
+    struct Case {
+        double quantity, price;
+    };
+    const Case refused[] = {{0, 10}, {-1, 10}, {2.5, 10}, {3, 0}, {3, -5}};
+    for (const Case &r : refused) {
+        s.dialogs.snacks.clear();
+        coro::wait(s.c->updateInvoiceDetail(s.teaLine, r.quantity, r.price));
+        ASSERT_EQ(s.dialogs.snacks.size(), 1u) << r.quantity << " at " << r.price;
+        EXPECT_EQ(s.dialogs.snacks[0].title, trKey("105"));
+        EXPECT_EQ(s.dialogs.snacks[0].message, trKey("106"));
+    }
+    EXPECT_DOUBLE_EQ(s.stored("final_amount"), 103.5);
+    EXPECT_DOUBLE_EQ(s.shownLine(s.teaLine)->quantity.value_or(0), 2);
+}
+
+TEST(SalesInvoiceLineEdits, DeletingALineAndRefusingTheLastOne)
+{
+    SaleOnScreen s;
+    coro::wait(s.c->deleteInvoiceDetail(s.coffeeLine));
+    EXPECT_EQ(s.c->currentInvoice()->details.size(), 1u);
+    ASSERT_EQ(s.dialogs.snacks.size(), 1u);
+    EXPECT_EQ(s.dialogs.snacks[0].background, CustomDefaultDialogs::kWarning);
+    EXPECT_EQ(s.dialogs.snacks[0].message, trKey("265"));
+    s.expectShownEqualsStored();
+
+    coro::wait(s.c->deleteInvoiceDetail(s.teaLine));
+    ASSERT_EQ(s.dialogs.snacks.size(), 2u);
+    EXPECT_EQ(s.dialogs.snacks[1].background, CustomDefaultDialogs::kError);
+    EXPECT_EQ(s.dialogs.snacks[1].message, trKey("266"));
+    EXPECT_EQ(s.c->currentInvoice()->details.size(), 1u);
+    EXPECT_EQ(s.lines(), 1);
+}
+
+TEST(SalesInvoiceLineEdits, AnAddedLineIsReadBackFromTheStore)
+{
+    SaleOnScreen s;
+    coro::wait(s.c->addLineFromDialog(waterLine("2", "10")));
+    ASSERT_EQ(s.c->currentInvoice()->details.size(), 3u);
+    const SalesInvoiceDetailModel &added = s.c->currentInvoice()->details.back();
+    EXPECT_EQ(added.productName, QString("ماء"));
+    EXPECT_DOUBLE_EQ(added.totalPrice.value_or(0), 27.5);   // 2 × 10 + 7.5 of add-ons
+    ASSERT_TRUE(added.addons);
+    ASSERT_EQ(added.addons->size(), 1u);
+    EXPECT_DOUBLE_EQ(added.addons->front().addonsQuantity, 3);
+    EXPECT_DOUBLE_EQ(s.t.stockQuantity(s.water, "default"), 8);
+    s.expectShownEqualsStored();
+    ASSERT_EQ(s.dialogs.snacks.size(), 1u);
+    EXPECT_EQ(s.dialogs.snacks[0].title, trKey("24"));
+    EXPECT_EQ(s.dialogs.snacks[0].message, trKey("237"));
+
+    // A quantity of letters or nothing at all is not stored as a line of nothing.
+    for (const char *quantity : {"abc", "0", "1.5"}) {
+        coro::wait(s.c->addLineFromDialog(waterLine(quantity, "10")));
+        EXPECT_EQ(s.dialogs.snacks.back().message, trKey("106")) << quantity;
+    }
+    EXPECT_EQ(s.lines(), 3);
+}
+
+TEST(SalesInvoiceLineEdits, PastTwentyFourHoursNothingChanges)
+{
+    SaleOnScreen s(24);
+    ASSERT_TRUE(s.c->editLocked());
+    coro::wait(s.c->updateInvoiceDetail(s.teaLine, 3, 10));
+    coro::wait(s.c->deleteInvoiceDetail(s.coffeeLine));
+    coro::wait(s.c->addLineFromDialog(waterLine("2", "10")));
+    EXPECT_TRUE(s.dialogs.snacks.empty());   // the screen has warned already
+    EXPECT_EQ(s.lines(), 2);
+    EXPECT_DOUBLE_EQ(s.stored("final_amount"), 103.5);
+}
+
+TEST(SalesInvoiceLineEdits, TheStoreRefusesWhenTheWindowClosedWhileShown)
+{
+    SaleOnScreen s(23.5);
+    ASSERT_FALSE(s.c->editLocked());
+    s.clock.advanceSecs(3600);   // now 24.5 hours old, the card still open
+    coro::wait(s.c->updateInvoiceDetail(s.teaLine, 3, 10));
+    ASSERT_EQ(s.dialogs.snacks.size(), 1u);
+    EXPECT_EQ(s.dialogs.snacks[0].title, trKey("105"));
+    EXPECT_EQ(s.dialogs.snacks[0].message, trKey("244"));
+    EXPECT_DOUBLE_EQ(s.shownLine(s.teaLine)->quantity.value_or(0), 2);
+    EXPECT_DOUBLE_EQ(s.stored("final_amount"), 103.5);
+}
