@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
 
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_reprint.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/invoice_totals.h"
 #include "core/functions/local_time.h"
@@ -234,7 +235,9 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::showDetails(qint64 invoiceId)
 {
     clearAllFilters();
     m_invoiceSearchText = QString::number(invoiceId);
-    co_await filterByInvoiceNumber(m_invoiceSearchText);
+    // Awaited tasks are named first: GCC 12 mishandles temporaries inside co_await.
+    QCoro::Task<> search = filterByInvoiceNumber(m_invoiceSearchText);
+    co_await search;
 }
 
 void LocalSalesInvoiceViewControllerImp::goToAddInvoice()
@@ -259,8 +262,13 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::printInvoice()
 {
     if (m_isPrintingInvoice || !m_currentInvoice)
         co_return;
-    // The reprint of a saved invoice comes with the sales documents.
-    CustomDefaultDialogs::error(trKey("105"), trKey("1012"));
+    QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
+    setPrintingInvoice(true);
+    // The reprint reports its own failures.
+    QCoro::Task<bool> printing = printSavedSalesInvoice(*m_currentInvoice);
+    co_await printing;
+    if (alive)
+        setPrintingInvoice(false);
 }
 
 // ---- Line changes of the shown invoice ----
@@ -388,6 +396,7 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::addLineFromDialog(Json line)
     const QString unit = line.contains("unit") && line["unit"].is_string() ? field::textOrEmpty(line, "unit") : QString("");
     Json addons = line.contains("addons") && line["addons"].is_array() ? line["addons"] : Json::array();
     const double lineTotal = invoice_totals::lineTotal(unitPrice, quantity, addonsTotal);
-    co_await addNewItemToInvoice(std::move(addons), *m_currentInvoice->id, itemId, productName, unit, addonsTotal, quantity,
-                                 lineTotal, unitPrice);
+    QCoro::Task<> adding = addNewItemToInvoice(std::move(addons), *m_currentInvoice->id, itemId, productName, unit,
+                                               addonsTotal, quantity, lineTotal, unitPrice);
+    co_await adding;
 }
