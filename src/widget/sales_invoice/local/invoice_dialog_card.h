@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class OverlayLayer;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The white rounded card of the invoice dialogs, shown over the window: a click beside
+// it closes it without doing anything.
+class InvoiceDialogCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit InvoiceDialogCard(int width, QWidget *parent = nullptr);
+
+    // Opens the card over the context's window (else the active one).
+    void open(QWidget *context);
+    void close();
+    bool isOpen() const;
+    // Sizes the card to its content again and centres it (after a part shows or hides).
+    void relayout();
+
+    // A row of a kit icon, the title and, when closable, a close button at its end.
+    QWidget *titleRow(const QString &icon, const QString &title, const QColor &iconColor, bool closable);
+    QVBoxLayout *body() const { return m_body; }
+    QPushButton *closeButton() const { return m_close; }
+
+    static QPushButton *textButton(const QString &text, const QColor &background, const QColor &foreground,
+                                   QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QVBoxLayout *m_body;
+    QPointer<OverlayLayer> m_layer;
+    QPushButton *m_close = nullptr;
+};

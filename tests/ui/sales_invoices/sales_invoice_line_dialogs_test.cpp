@@ -1,0 +1,356 @@
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "support/sales_invoices_fixture.h"
+#include "widget/general/overlay_layer.h"
+#include "widget/sales_invoice/local/local_add_invoice_line_dialog.h"
+#include "widget/sales_invoice/local/local_invoice_details_section.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A sale on screen with a window for the dialogs: tea 2 × 40 with 4 of add-ons, coffee
+// 1 × 16, 15 % tax and 10 % discount.
+struct LinesOnScreen : SavedSales {
+    QWidget window;
+    qint64 tea = 0, coffee = 0, invoice = 0, teaLine = 0, coffeeLine = 0;
+    LocalSalesInvoiceViewControllerImp *c = nullptr;
+    LocalInvoiceDetailsSection *section = nullptr;
+
+    explicit LinesOnScreen(double ageHours = 2)
+    {
+        tea = t.addItem(category, "شاي", "Tea");
+        coffee = t.addItem(category, "قهوة", "Coffee");
+        t.addStock(tea, "default", 10);
+        t.addStock(coffee, "default", 10);
+        invoice = addInvoice(hoursAgo(ageHours), "cash", 0, 100, 15, 10);
+        teaLine = addLine(invoice, tea, "شاي", 2, 40, 4);
+        t.db().insert("INSERT INTO sales_invoice_addons (invoice_detail_id, addons_name, addons_price, addons_quantity) "
+                      "VALUES (?, 'حليب', 4, 1)",
+                      {teaLine});
+        coffeeLine = addLine(invoice, coffee, "قهوة", 1, 16);
+        c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+        window.resize(1000, 800);
+        auto *layout = new QVBoxLayout(&window);
+        section = new LocalInvoiceDetailsSection(c, &window);
+        layout->addWidget(section);
+        window.show();
+    }
+
+    template <class T>
+    T *openCard()
+    {
+        const QList<OverlayLayer *> layers = OverlayLayer::openLayers(&window);
+        return layers.isEmpty() ? nullptr : qobject_cast<T *>(layers.front()->card());
+    }
+    int openLayers() { return int(OverlayLayer::openLayers(&window).size()); }
+    double stored(const char *column)
+    {
+        return sqlvalue::number(
+            t.db().queryValue(std::string("SELECT ") + column + " FROM sales_invoices WHERE id = ?", {invoice}));
+    }
+};
+
+QStringList headings(QTableWidget *table)
+{
+    QStringList out;
+    for (int i = 0; i < table->columnCount(); ++i)
+        out << table->horizontalHeaderItem(i)->text();
+    return out;
+}
+
+QString cellText(LocalInvoiceDetailsSection *section, int row, const char *key)
+{
+    QWidget *cell = section->table()->cellWidget(row, section->columnOf(key));
+    QLabel *label = cell ? cell->findChild<QLabel *>(QStringLiteral("text")) : nullptr;
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
+TEST(SalesInvoiceLineDialogs, TheEditFieldsRefuseWhatIsNoSale)
+{
+    TestEnv env;
+    struct Case {
+        QString text;
+        const char *quantityKey;   // nullptr: valid
+        const char *priceKey;
+    };
+    const Case cases[] = {
+        {"", "223", "223"},      {"abc", "226", "226"}, {"2.5", "226", nullptr}, {"0", "226", "225"},
+        {"-1", "226", "225"},    {"3", nullptr, nullptr}, {"+4", nullptr, nullptr}, {"0.01", "226", nullptr},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(LocalCustomQuantityPriceEditDialog::quantityMessage(c.text), c.quantityKey ? trKey(c.quantityKey) : QString())
+            << c.text;
+        EXPECT_EQ(LocalCustomQuantityPriceEditDialog::priceMessage(c.text), c.priceKey ? trKey(c.priceKey) : QString())
+            << c.text;
+    }
+}
+
+TEST(SalesInvoiceLineDialogs, TheEditDialogOffersAWholeQuantityAndSavesTheLine)
+{
+    LinesOnScreen s;
+    s.t.db().execute("UPDATE sales_invoice_details SET quantity = 2.5 WHERE id = ?", {s.teaLine});
+    s.c->loadInvoiceDetails(s.invoice);
+    s.section->rebuild();
+    EXPECT_EQ(cellText(s.section, 0, "59"), QString("2"));
+    EXPECT_EQ(cellText(s.section, 0, "189"), QString("84.00"));
+
+    s.section->rowButton(0, "32")->click();
+    auto *dialog = s.openCard<LocalCustomQuantityPriceEditDialog>();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->quantityField()->text(), QString("2"));
+    EXPECT_EQ(dialog->priceField()->text(), QString("40.00"));
+
+    dialog->quantityField()->setText("0");
+    dialog->saveButton()->click();
+    EXPECT_EQ(dialog->quantityError()->text(), trKey("226"));
+    EXPECT_TRUE(dialog->isOpen());
+
+    dialog->quantityField()->setText("3");
+    dialog->priceField()->setText("10");
+    QTest::keyClick(dialog->priceField(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.openLayers(), 0);
+    s.section->rebuild();
+    EXPECT_EQ(cellText(s.section, 0, "189"), QString("34.00"));   // its add-ons stay in its total
+    EXPECT_NEAR(s.stored("final_amount"), 51.75, 1e-9);
+}
+
+TEST(SalesInvoiceLineDialogs, DeletingALineAsksFirst)
+{
+    LinesOnScreen s;
+    s.section->rowButton(1, "34")->click();
+    auto *card = s.openCard<InvoiceDialogCard>();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->findChild<QLabel *>("message")->text(), trKey("246") + "\"قهوة\"؟");
+    card->findChild<QPushButton *>("cancel")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.t.count("sales_invoice_details"), 2);
+
+    s.section->rowButton(1, "34")->click();
+    s.openCard<InvoiceDialogCard>()->findChild<QPushButton *>("delete")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.t.count("sales_invoice_details"), 1);
+    EXPECT_EQ(s.c->currentInvoice()->details.size(), 1u);
+    EXPECT_EQ(s.dialogs.snacks.back().message, trKey("265"));
+}
+
+TEST(SalesInvoiceLineDialogs, ALockedInvoiceWarnsAndOpensNothingButTheAddOns)
+{
+    LinesOnScreen s(30);
+    s.t.store().setBool("use_additions", true);
+    s.section->rebuild();
+    ASSERT_TRUE(s.c->editLocked());
+    for (QPushButton *button : {s.section->rowButton(0, "32"), s.section->rowButton(0, "34"), s.section->addItemButton()}) {
+        s.dialogs.snacks.clear();
+        button->click();
+        ASSERT_EQ(s.dialogs.snacks.size(), 1u);
+        EXPECT_EQ(s.dialogs.snacks[0].background, CustomDefaultDialogs::kWarning);
+        EXPECT_EQ(s.dialogs.snacks[0].title, trKey("123"));
+        EXPECT_EQ(s.dialogs.snacks[0].message, trKey("244"));
+        EXPECT_EQ(s.openLayers(), 0);
+    }
+    EXPECT_EQ(s.section->table()->item(0, 0)->background().color(), QColor(0xF5, 0xF5, 0xF5));
+
+    s.section->rowButton(0, "445")->click();
+    auto *view = s.openCard<InvoiceDialogCard>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->findChild<QLabel *>("total")->text(), trKey("453") + "4.00");
+    view->close();
+    QCoreApplication::processEvents();
+
+    // The coffee has no add-ons: a warning instead of the view.
+    s.dialogs.snacks.clear();
+    s.section->rowButton(1, "445")->click();
+    ASSERT_EQ(s.dialogs.snacks.size(), 1u);
+    EXPECT_EQ(s.dialogs.snacks[0].message, trKey("451"));
+}
+
+TEST(SalesInvoiceLineDialogs, UnitAndAddOnColumnsFollowTheSettings)
+{
+    LinesOnScreen s;
+    const QStringList plain{trKey("188"), trKey("59"), trKey("58"), trKey("189"), trKey("32"), trKey("34")};
+    EXPECT_EQ(headings(s.section->table()), plain);
+    s.t.store().setBool("use_units", false);
+    s.t.store().setBool("use_additions", false);
+    s.section->rebuild();
+    EXPECT_EQ(headings(s.section->table()), plain);
+    s.t.store().setBool("use_units", true);
+    s.t.store().setBool("use_additions", true);
+    s.section->rebuild();
+    EXPECT_EQ(headings(s.section->table()),
+              (QStringList{trKey("188"), trKey("197"), trKey("59"), trKey("58"), trKey("445"), trKey("452"), trKey("189"),
+                           trKey("32"), trKey("34")}));
+    EXPECT_EQ(cellText(s.section, 0, "452"), QString("4.00"));
+}
+
+namespace {
+
+// The catalogue of the add-line dialog, in English.
+struct AddLineDialog : LinesOnScreen {
+    qint64 juice = 0, water = 0;
+    std::optional<Json> handed;
+    LocalCustomAddInvoiceItemDialog *dialog = nullptr;
+
+    AddLineDialog()
+    {
+        t.env().services().setLang("en");
+        juice = t.addItem(category, "عصير", "Orange Juice");
+        t.addUnit(juice, "كوب", "Cup", 10, 50);
+        t.addUnit(juice, "لتر", "Litre", 25, 50);
+        t.addAddon(juice, "ثلج", "Ice", 2.5);
+        t.addAddon(juice, "نعناع", "Mint", 1);
+        water = t.addItem(category, "ماء", "Water");
+        t.addStock(juice, "Cup", 20);
+        t.addStock(water, "default", 20);
+        dialog = new LocalCustomAddInvoiceItemDialog([this](const Json &line) { handed = line; });
+        dialog->open(&window);
+        dialog->loadProducts();
+    }
+    Json item(const char *name)
+    {
+        return dialog->suggestions(QString::fromUtf8(name)).at(0);
+    }
+    Json addon(int i) { return item("juice")["addons"][i]; }
+};
+
+} // namespace
+
+TEST(SalesInvoiceAddLine, SuggestionsMatchPartOfTheNameInAnyCase)
+{
+    AddLineDialog d;
+    EXPECT_TRUE(d.dialog->suggestions("").empty());
+    d.dialog->searchField()->setText("AT");
+    ASSERT_EQ(d.dialog->suggestionList()->count(), 1);
+    EXPECT_EQ(d.dialog->suggestionList()->item(0)->text(), QString("Water"));
+    d.dialog->searchField()->setText("e");
+    EXPECT_EQ(d.dialog->suggestionList()->count(), 4);   // Tea, Coffee, Orange Juice, Water
+    QListWidget *list = d.dialog->suggestionList();
+    emit list->itemClicked(list->item(2));
+    EXPECT_EQ(d.dialog->searchField()->text(), QString("Orange Juice"));
+    EXPECT_FALSE(list->isVisible());
+}
+
+TEST(SalesInvoiceAddLine, UnitsFillTheirPriceAndAnItemWithoutUnitsIsPricedByHand)
+{
+    AddLineDialog d;
+    d.dialog->chooseItem(d.item("juice"));
+    EXPECT_EQ(d.dialog->unitNames(), (QStringList{"Cup", "Litre"}));
+    EXPECT_EQ(d.dialog->chosenUnit(), QString("Cup"));
+    EXPECT_EQ(d.dialog->priceField()->text(), QString("10.0"));
+    EXPECT_TRUE(d.dialog->priceField()->isReadOnly());
+    EXPECT_TRUE(d.dialog->unitBox()->isVisibleTo(d.dialog));
+    d.dialog->chooseUnit("Litre");
+    EXPECT_EQ(d.dialog->priceField()->text(), QString("25.0"));
+
+    d.dialog->quantityField()->setText("2");
+    d.dialog->chooseItem(d.item("water"));
+    EXPECT_FALSE(d.dialog->unitBox()->isVisibleTo(d.dialog));
+    EXPECT_TRUE(d.dialog->priceField()->text().isEmpty());
+    EXPECT_FALSE(d.dialog->priceField()->isReadOnly());
+    EXPECT_EQ(d.dialog->quantityField()->text(), QString("2"));   // the typed quantity stays
+    d.dialog->priceField()->setText("3");
+    ASSERT_TRUE(d.dialog->submitForm());
+    ASSERT_TRUE(d.handed);
+    EXPECT_TRUE((*d.handed)["unit"].is_null());
+    EXPECT_EQ((*d.handed)["items_name"], "Water");
+    EXPECT_EQ((*d.handed)["quantity"], "2");
+}
+
+TEST(SalesInvoiceAddLine, AddOnsCountTheirOwnQuantities)
+{
+    AddLineDialog d;
+    d.dialog->chooseItem(d.item("juice"));
+    EXPECT_TRUE(d.dialog->addonsSection()->isVisibleTo(d.dialog));
+    d.dialog->toggleAddon(d.addon(0), true);
+    d.dialog->increaseAddon("Ice");
+    d.dialog->increaseAddon("Ice");
+    EXPECT_EQ(d.dialog->addonQuantity("Ice"), 3);
+    EXPECT_DOUBLE_EQ(d.dialog->addonsTotal(), 7.5);
+    d.dialog->toggleAddon(d.addon(1), true);
+    d.dialog->decreaseAddon("Mint");   // at 1 nothing happens
+    EXPECT_EQ(d.dialog->addonQuantity("Mint"), 1);
+    EXPECT_DOUBLE_EQ(d.dialog->addonsTotal(), 8.5);
+    d.dialog->toggleAddon(d.addon(1), false);
+    EXPECT_DOUBLE_EQ(d.dialog->addonsTotal(), 7.5);
+
+    d.dialog->quantityField()->setText("2");
+    d.dialog->priceField()->setText("10");
+    EXPECT_EQ(d.dialog->totalsTexts(), (QStringList{trKey("460") + " 20.00", trKey("461") + " 7.50", trKey("462") + " 27.50"}));
+    d.dialog->quantityField()->setText("0");
+    EXPECT_EQ(d.dialog->totalsTexts(), (QStringList{trKey("461") + " 7.50", trKey("462") + " 7.50"}));
+
+    // Another item starts without add-ons; the quantity typed stays.
+    d.dialog->chooseItem(d.item("water"));
+    EXPECT_DOUBLE_EQ(d.dialog->addonsTotal(), 0);
+    EXPECT_FALSE(d.dialog->addonQuantity("Ice"));
+    EXPECT_FALSE(d.dialog->addonsSection()->isVisibleTo(d.dialog));
+    EXPECT_TRUE(d.dialog->totalsTexts().isEmpty());
+}
+
+TEST(SalesInvoiceAddLine, SaveItemChecksTheFormAndHandsTheLineOver)
+{
+    AddLineDialog d;
+    d.dialog->quantityField()->clear();
+    EXPECT_FALSE(d.dialog->submitForm());
+    EXPECT_EQ(d.dialog->errorOf("item"), trKey("221"));
+    EXPECT_EQ(d.dialog->errorOf("quantity"), trKey("223"));
+    d.dialog->chooseItem(d.item("juice"));
+    d.dialog->quantityField()->setText("abc");
+    EXPECT_FALSE(d.dialog->submitForm());
+    EXPECT_EQ(d.dialog->errorOf("item"), QString());
+    EXPECT_EQ(d.dialog->errorOf("quantity"), trKey("226"));
+    EXPECT_FALSE(d.handed);
+
+    d.dialog->quantityField()->setText("2");
+    d.dialog->toggleAddon(d.addon(0), true);
+    d.dialog->increaseAddon("Ice");
+    d.dialog->increaseAddon("Ice");
+    d.dialog->saveButton()->click();
+    ASSERT_TRUE(d.handed);
+    const Json &line = *d.handed;
+    EXPECT_EQ(line["items_id"], d.juice);
+    EXPECT_EQ(line["unit"], "Cup");
+    EXPECT_EQ(line["unit_price"], "10.0");
+    EXPECT_DOUBLE_EQ(line["addons_total"].get<double>(), 7.5);
+    EXPECT_DOUBLE_EQ(line["grand_total"].get<double>(), 27.5);
+    ASSERT_EQ(line["addons"].size(), 1u);
+    EXPECT_EQ(line["addons"][0]["addons_name"], "Ice");
+    EXPECT_EQ(line["addons"][0]["addons_quantity"], 3);
+    EXPECT_EQ(d.openLayers(), 0);
+}
+
+TEST(SalesInvoiceAddLine, TheAddedLineIsStoredWithItsAddOnsAndShown)
+{
+    LinesOnScreen s;
+    s.t.env().services().setLang("en");
+    const qint64 juice = s.t.addItem(s.category, "عصير", "Juice");
+    s.t.addStock(juice, "default", 20);
+    s.section->addItemButton()->click();
+    auto *dialog = s.openCard<LocalCustomAddInvoiceItemDialog>();
+    ASSERT_TRUE(dialog);
+    dialog->chooseItem(dialog->suggestions("juice").at(0));
+    dialog->quantityField()->setText("2");
+    dialog->priceField()->setText("10");
+    dialog->saveButton()->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.c->currentInvoice()->details.size(), 3u);
+    EXPECT_DOUBLE_EQ(s.c->currentInvoice()->details.back().totalPrice.value_or(0), 20);
+    EXPECT_NEAR(s.c->currentInvoice()->finalAmount.value_or(0), 124.2, 1e-9);   // 120 + 18 − 13.8
+    EXPECT_EQ(s.dialogs.snacks.back().message, trKey("237"));
+}
