@@ -102,6 +102,22 @@ public:
     QCoro::Task<> getUnitsForItemLocal(QString itemId) override;
     QCoro::Task<> getAddonsForItemLocal(QString itemId) override;
 
+    // The catalogue workbook ("categories", "items", "items_units"). Their progress shows
+    // on the items list's buttons, which follow the two signals.
+    bool isExporting() const { return m_isExporting; }
+    QString exportProgress() const { return m_exportProgress; }
+    bool isImporting() const { return m_isImporting; }
+    QString importProgress() const { return m_importProgress; }
+    // Writes the whole catalogue to the file chosen in the save dialog. The file is
+    // written beside its final name and moved there when complete.
+    QCoro::Task<> exportItemsToExcel();
+    // Adds the categories, items and units of a chosen workbook. A file that is not a
+    // workbook, lacks one of the three sheets or has a sheet narrower than its columns
+    // adds nothing; an item whose category is not on the categories sheet is skipped.
+    QCoro::Task<> importItemsFromExcel();
+    QCoro::Task<> _importToSQLiteWithProgress(std::vector<Json> categories, std::vector<Json> items,
+                                              std::vector<Json> units);
+
     // Settings the form counts only when stored as true.
     static bool settingOn(const char *key);
 
@@ -112,6 +128,8 @@ Q_SIGNALS:
     // A quick add-item dialog saved an item and its success message closed: the screen
     // that opened the dialog reloads its item list (the purchase screen does).
     void quickAddSaved();
+    void exportStateChanged();
+    void importStateChanged();
 
 protected:
     // A code no item carries and none of `taken`; after a few draws the last is kept.
@@ -119,6 +137,13 @@ protected:
     // One code: 12 digits from a generator seeded by the system, and the check digit.
     virtual QString drawBarcode();
 
+    void setExporting(bool on, const QString &progress);
+    void setImporting(bool on, const QString &progress);
+
     LocalItemsData m_items;
     LocalCategoriesData m_categories;
+    bool m_isExporting = false;
+    QString m_exportProgress;
+    bool m_isImporting = false;
+    QString m_importProgress;
 };

@@ -1,0 +1,320 @@
+#include "catalogue_fixture.h"
+
+#include "controller/local_controller/items/local_add_items_controller.h"
+#include "controller/local_controller/items/local_view_items_controller.h"
+#include "core/functions/upload_files.h"
+#include "platform/registry.h"
+#include "platform/spreadsheet.h"
+#include "platform/translator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+class PresetFile : public FileChooser {
+public:
+    std::optional<QString> path;
+    std::optional<QString> chooseFile(const QStringList &) override { return path; }
+};
+
+// The catalogue as rows of text, ids left out: what an export and import keep.
+QStringList catalogueOf(Database &db)
+{
+    QStringList rows;
+    for (const SqlRow &r : db.query("SELECT name_ar, name_en FROM categories ORDER BY id"))
+        rows << QStringLiteral("category ") + QString::fromStdString(r.dump());
+    for (const SqlRow &r : db.query("SELECT i.name_ar, i.name_en, i.description_ar, i.description_en, i.image, "
+                                    "i.barcode, c.name_ar AS category FROM items i JOIN categories c "
+                                    "ON c.id = i.categories_id ORDER BY i.id"))
+        rows << QStringLiteral("item ") + QString::fromStdString(r.dump());
+    for (const SqlRow &r : db.query("SELECT i.name_ar, u.unit_name_ar, u.unit_name_en, u.unit_price FROM items_units u "
+                                    "JOIN items i ON i.id = u.items_id ORDER BY u.id"))
+        rows << QStringLiteral("unit ") + QString::fromStdString(r.dump());
+    return rows;
+}
+
+class CatalogueWorkbook : public CatalogueTest {
+protected:
+    CatalogueWorkbook()
+    {
+        FileChooser::install(&chooser);
+        form = Registry::instance().put(std::make_unique<LocalAddItemsControllerImp>());
+    }
+    ~CatalogueWorkbook() override { FileChooser::install(nullptr); }
+
+    void seed()
+    {
+        const qint64 drinks = db.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
+        const qint64 sweets = db.addCategory(QStringLiteral("حلويات"), QStringLiteral("Sweets"));
+        const qint64 tea = db.addItem(drinks, QStringLiteral("شاي"), QStringLiteral("Tea"), QStringLiteral("6221234567890"));
+        db.addUnit(tea, QStringLiteral("كوب"), QStringLiteral("Cup"), 0, 4);
+        db.addUnit(tea, QStringLiteral("إبريق"), QStringLiteral("Pot"), 12.5, 2);
+        const qint64 cake = db.addItem(sweets, QStringLiteral("كعكة"), QStringLiteral("Cake"), QStringLiteral("0042"));
+        db.addUnit(cake, QStringLiteral("قطعة"), QStringLiteral("Slice"), 3, 0);
+        db.addAddon(cake, QStringLiteral("كريمة"), QStringLiteral("Cream"), 1);
+        db.addItem(sweets, QStringLiteral("بسكويت"), QStringLiteral("Biscuit"), QStringLiteral("99"));
+        db.addCategory(QStringLiteral("فارغة"), QStringLiteral("Empty"));
+    }
+
+    QString exportTo(const QString &path)
+    {
+        window.savePath = path;
+        coro::wait(form->exportItemsToExcel());
+        return path.endsWith(QLatin1String(".xlsx")) ? path : path + QStringLiteral(".xlsx");
+    }
+
+    void importFrom(const QString &path)
+    {
+        chooser.path = path;
+        coro::wait(form->importItemsFromExcel());
+    }
+
+    // Writes a workbook made of the given sheets (rows of texts) and answers its path.
+    QString workbookFile(const std::vector<std::pair<QString, std::vector<QStringList>>> &sheets)
+    {
+        xlsx::Workbook book;
+        for (const auto &[name, rows] : sheets) {
+            xlsx::Sheet &sheet = book.addSheet(name);
+            for (const QStringList &row : rows) {
+                std::vector<xlsx::Cell> cells;
+                for (const QString &text : row)
+                    cells.push_back(xlsx::Cell::text(text));
+                sheet.appendRow(cells);
+            }
+        }
+        const QString path = db.env().dir() + QStringLiteral("/made_%1.xlsx").arg(++m_made);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(*xlsx::write(book));
+        return path;
+    }
+
+    PresetFile chooser;
+    LocalAddItemsControllerImp *form = nullptr;
+    int m_made = 0;
+};
+
+const QStringList kItemsHeader{"name_ar", "name_en", "description_ar", "description_en", "image", "category_name_ar",
+                               "barcode"};
+const QStringList kUnitsHeader{"item_name_ar", "unit_name_ar", "unit_name_en", "unit_price", "quantity"};
+
+} // namespace
+
+TEST_F(CatalogueWorkbook, ExportWritesTheThreeSheetsAndReadsBack)
+{
+    seed();
+    std::vector<QString> progress;
+    QObject::connect(form, &LocalAddItemsControllerImp::exportStateChanged,
+                     [&] { progress.push_back(form->exportProgress()); });
+    const QString path = exportTo(db.env().dir() + QStringLiteral("/out/catalogue"));
+    EXPECT_FALSE(form->isExporting());
+    ASSERT_TRUE(QFile::exists(path)) << path;
+    EXPECT_EQ(window.calls.back().what, QStringLiteral("save"));
+    EXPECT_TRUE(window.calls.back().route.startsWith(QStringLiteral("items_export_")));
+    EXPECT_NE(std::find(progress.begin(), progress.end(), trKey("1955") + QStringLiteral(" (1/3)")), progress.end());
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks[0].title, trKey("1960"));
+    EXPECT_TRUE(dialogs.snacks[0].message.contains(QStringLiteral("\n• 3 ") + trKey("1962")));
+    EXPECT_TRUE(dialogs.snacks[0].message.endsWith(path));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<xlsx::Workbook> book = xlsx::read(file.readAll());
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->sheets().size(), 3u);
+    EXPECT_EQ(book->sheets()[0].name(), QStringLiteral("categories"));
+    const xlsx::Sheet &items = *book->sheet(QStringLiteral("items"));
+    ASSERT_EQ(items.rowCount(), 4);
+    EXPECT_EQ(items.cell(0, 5).toText(), QStringLiteral("category_name_ar"));
+    EXPECT_EQ(items.cell(1, 6).toText(), QStringLiteral("6221234567890"));
+    EXPECT_EQ(items.cell(2, 6).toText(), QStringLiteral("0042"));   // barcodes stay text
+    EXPECT_EQ(items.cell(3, 5).toText(), QStringLiteral("حلويات"));
+    const xlsx::Sheet &units = *book->sheet(QStringLiteral("items_units"));
+    ASSERT_EQ(units.rowCount(), 4);
+    EXPECT_TRUE(units.cell(1, 3).isNumber());
+    EXPECT_EQ(units.cell(1, 3).decimalValue(), 0.0);   // a zero price is the number 0
+    EXPECT_EQ(units.cell(2, 3).decimalValue(), 12.5);
+    EXPECT_EQ(units.cell(1, 4).integerValue(), 4);
+}
+
+TEST_F(CatalogueWorkbook, AnIndependentReaderSeesTheSameWorkbook)
+{
+    // Debian's own interpreter, where python3-openpyxl installs.
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
+        ? QStringLiteral("/usr/bin/python3")
+        : QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty() || QProcess::execute(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) != 0)
+        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    seed();
+    const QString path = exportTo(db.env().dir() + QStringLiteral("/catalogue.xlsx"));
+
+    const char *script = R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+out = {}
+for ws in book.worksheets:
+    rows = [[c.value for c in row] for row in ws.iter_rows()]
+    head = ws.cell(row=1, column=1)
+    out[ws.title] = {"rows": rows, "bold": bool(head.font.b), "fill": str(head.fill.fgColor.rgb)[-6:],
+                     "font": str(head.font.color.rgb)[-6:] if head.font.color is not None else ""}
+out["order"] = book.sheetnames
+print(json.dumps(out, ensure_ascii=False))
+)";
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QJsonObject read = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    EXPECT_EQ(read["order"].toArray(), (QJsonArray{"categories", "items", "items_units"}));
+    EXPECT_EQ(read["categories"]["fill"].toString(), QStringLiteral("4F46E5"));
+    EXPECT_EQ(read["items"]["fill"].toString(), QStringLiteral("10B981"));
+    EXPECT_EQ(read["items_units"]["fill"].toString(), QStringLiteral("F59E0B"));
+    EXPECT_TRUE(read["items"]["bold"].toBool());
+    EXPECT_EQ(read["items"]["font"].toString(), QStringLiteral("FFFFFF"));
+    const QJsonArray categories = read["categories"]["rows"].toArray();
+    ASSERT_EQ(categories.size(), 4);
+    EXPECT_EQ(categories[1].toArray(), (QJsonArray{QStringLiteral("مشروبات"), QStringLiteral("Drinks")}));
+    const QJsonArray items = read["items"]["rows"].toArray();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[1].toArray()[0].toString(), QStringLiteral("شاي"));
+    EXPECT_EQ(items[2].toArray()[6].toString(), QStringLiteral("0042"));
+    const QJsonArray units = read["items_units"]["rows"].toArray();
+    ASSERT_EQ(units.size(), 4);
+    EXPECT_EQ(units[2].toArray(),
+              (QJsonArray{QStringLiteral("شاي"), QStringLiteral("إبريق"), QStringLiteral("Pot"), 12.5, 2}));
+}
+
+TEST_F(CatalogueWorkbook, ImportingAnExportIntoAnEmptyDatabaseGivesTheSameCatalogue)
+{
+    seed();
+    const QStringList before = catalogueOf(db.db());
+    const QString path = exportTo(db.env().dir() + QStringLiteral("/catalogue.xlsx"));
+
+    // A second, empty database.
+    db.db().execute("DELETE FROM categories");
+    ASSERT_EQ(db.count("items"), 0);
+    auto *list = Registry::instance().put(std::make_unique<LocalViewItemsControllerImp>());
+    dialogs.snacks.clear();
+    importFrom(path);
+
+    EXPECT_EQ(catalogueOf(db.db()), before);
+    EXPECT_FALSE(form->isImporting());
+    EXPECT_TRUE(form->importProgress().isEmpty());
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks[0].title, trKey("1929"));
+    EXPECT_FALSE(dialogs.snacks[0].message.contains(trKey("1947")));
+    EXPECT_EQ(list->allItems.size(), 3u);   // the list was reloaded
+}
+
+TEST_F(CatalogueWorkbook, ItemsOfUnknownCategoriesAreSkippedAndEmptyBarcodesGenerated)
+{
+    const qint64 existing = db.addCategory(QStringLiteral("قائمة"), QStringLiteral("Existing"));
+    ASSERT_EQ(existing, 1);
+    const QString path = workbookFile({
+        {"categories", {{"name_ar", "name_en"}, {"مشروبات", "Drinks"}, {"", "no name"}}},
+        {"items",
+         {kItemsHeader,
+          {"شاي", "Tea", "", "", "", "مشروبات", ""},
+          {"قهوة", "Coffee", "", "", "", "قائمة", "123"},   // only in the database: skipped
+          {"ماء", "Water", "", "", "", "", "456"},          // no category: skipped
+          {"", "Blank row", "", "", "", "مشروبات", ""}}},
+        {"items_units", {kUnitsHeader, {"شاي", "كوب", "Cup", "2,5", "x"}, {"قهوة", "كوب", "Cup", "1", "1"}}},
+    });
+    importFrom(path);
+    EXPECT_EQ(db.count("items"), 1);
+    const SqlRow tea = db.db().queryFirst("SELECT barcode, categories_id FROM items");
+    EXPECT_EQ(tea["barcode"].get<std::string>().size(), 13u);
+    EXPECT_NE(tea["categories_id"], existing);
+    EXPECT_EQ(db.db().queryValue("SELECT unit_price FROM items_units"), 0.0);   // a decimal comma reads as 0
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_TRUE(dialogs.snacks[0].message.endsWith(QStringLiteral("⚠️ ") + trKey("1947") + QStringLiteral(" 2 ")
+                                                   + trKey("1948")));
+    EXPECT_TRUE(dialogs.snacks[0].message.contains(QStringLiteral("• 1 ") + trKey("1945") + QStringLiteral(" 1")));
+    EXPECT_TRUE(db.consoleLines().contains(QStringLiteral("⚠️ الفئة 'قائمة' غير موجودة للصنف: قهوة")));
+}
+
+TEST_F(CatalogueWorkbook, BadFilesAddNothingAndSayWhy)
+{
+    const QString notABook = db.env().dir() + QStringLiteral("/notes.xlsx");
+    QFile f(notABook);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("name_ar,name_en\nشاي,Tea\n");
+    f.close();
+    struct Case {
+        const char *name;
+        QString path;
+        QString inMessage;
+    };
+    const std::vector<Case> cases = {
+        {"not a workbook", notABook, QString()},
+        {"missing file", db.env().dir() + QStringLiteral("/gone.xlsx"), QString()},
+        {"no units sheet",
+         workbookFile({{"categories", {{"name_ar", "name_en"}, {"مشروبات", "Drinks"}}},
+                       {"items", {kItemsHeader, {"شاي", "Tea", "", "", "", "مشروبات", "1"}}}}),
+         QStringLiteral("items_units")},
+        {"narrow items sheet",
+         workbookFile({{"categories", {{"name_ar", "name_en"}, {"مشروبات", "Drinks"}}},
+                       {"items", {{"name_ar", "name_en"}, {"شاي", "Tea"}}},
+                       {"items_units", {kUnitsHeader}}}),
+         QStringLiteral("items")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.snacks.clear();
+        importFrom(c.path);
+        EXPECT_EQ(db.count("categories"), 0);
+        EXPECT_EQ(db.count("items"), 0);
+        EXPECT_FALSE(form->isImporting());
+        ASSERT_EQ(dialogs.snacks.size(), 1u);
+        EXPECT_EQ(dialogs.snacks[0].title, trKey("105"));
+        EXPECT_TRUE(dialogs.snacks[0].message.startsWith(trKey("1941") + QStringLiteral("\n")));
+        EXPECT_TRUE(dialogs.snacks[0].message.contains(c.inMessage));
+    }
+
+    // Cancelling the chooser: nothing, no message.
+    dialogs.snacks.clear();
+    chooser.path.reset();
+    coro::wait(form->importItemsFromExcel());
+    EXPECT_FALSE(form->isImporting());
+    EXPECT_TRUE(dialogs.snacks.empty());
+}
+
+TEST_F(CatalogueWorkbook, OnlyHeadersAddNothingAndReportZeroOfZero)
+{
+    importFrom(workbookFile({{"categories", {{"name_ar", "name_en"}}},
+                             {"items", {kItemsHeader}},
+                             {"items_units", {kUnitsHeader}}}));
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks[0].message, trKey("1930") + QStringLiteral("\n• 0 ") + trKey("1945")
+                                             + QStringLiteral(" 0\n• 0 ") + trKey("1946") + QStringLiteral(" 0\n"));
+}
+
+TEST_F(CatalogueWorkbook, AFailedOrCancelledExportLeavesNoFile)
+{
+    seed();
+    // Cancelled: no file, no message.
+    window.savePath.reset();
+    coro::wait(form->exportItemsToExcel());
+    EXPECT_TRUE(dialogs.snacks.empty());
+    EXPECT_FALSE(form->isExporting());
+
+    // A folder that cannot be made (a file stands in its way).
+    const QString blocker = db.env().dir() + QStringLiteral("/blocker");
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    exportTo(blocker + QStringLiteral("/out.xlsx"));
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks[0].title, trKey("105"));
+    EXPECT_TRUE(dialogs.snacks[0].message.startsWith(trKey("1965")));
+    EXPECT_FALSE(form->isExporting());
+    EXPECT_TRUE(form->exportProgress().isEmpty());
+    const QStringList left = QDir(db.env().dir()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, QStringList{QStringLiteral("blocker")});
+}
