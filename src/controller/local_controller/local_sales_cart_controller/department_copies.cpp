@@ -192,14 +192,14 @@ Section ticketPage(const Department &department, const QString &invoiceNumber, c
                  hspace(4),
                  text(QStringLiteral("x") + QString::number(line.quantity), {.size = 9, .bold = true})})};
         for (const InvoiceAddonsModel &addon : line.addons)
-            parts.push_back(box(text(QStringLiteral("+ ") + addon.addonsName + QStringLiteral(" (") +
+            parts.push_back(box(text(QStringLiteral("+ ") + sales_document::parts::embedded(addon.addonsName) + QStringLiteral(" (") +
                                          sales_document::wholeNumber(addon.addonsQuantity) + QLatin1Char(')'),
                                      {.size = 7}, sales_document::parts::textOptions()),
                                 {.padding = QMarginsF(0, 0, 8, 0)}));
         body.push_back(box(column(std::move(parts), {.cross = CrossAxis::Stretch, .spacing = 1}),
                            {.padding = QMarginsF(4, 2, 4, 2), .border = {0.3}}));
     }
-    body.push_back(text(trKey("228") + QStringLiteral(": ") + QString::number(department.lines.size()), {.size = 8},
+    body.push_back(text(sales_document::parts::itemCount(department.lines.size()), {.size = 8},
                         sales_document::parts::textOptions(Align::Center)));
     body.push_back(text(QStringLiteral("- - - - - - - - - - - - -"), {.size = 6}, {.align = Align::Center}));
 

@@ -87,7 +87,7 @@ Block afterSaleCustomer(const SalesDocumentData &d)
     const TextStyle bold{.size = 8, .bold = true};
     const TextStyle plain{.size = 8};
     const QString gap = QStringLiteral("     ");
-    std::vector<Span> spans{{trKey("411"), bold}, {d.customerName, plain}};
+    std::vector<Span> spans{{trKey("411"), bold}, {embedded(d.customerName), plain}};
     if (!d.customerTaxNumber.isEmpty() && d.taxEnabled)
         spans.push_back({gap + trKey("412") + d.customerTaxNumber, plain});
     spans.push_back({gap + trKey("187") + paymentWord(d.paymentMethod, d.cashOrNetwork), plain});
@@ -174,13 +174,13 @@ Block lineTable(const SalesDocumentData &d, const SalesDocumentContext &c)
 
     const QString count = QString::number(d.lines.size());
     if (reprint) {
-        rows.push_back({{Block(), Block(), Block(), Block(), cell(trKey("228"), 7, true),
+        rows.push_back({{Block(), Block(), Block(), Block(), cell(itemCount(d.lines.size()).section(QLatin1Char(':'), 0, 0), 7, true),
                          row({box(cell(count, 7, true, Qt::white), {.width = 20, .height = 16, .background = kDarkGrey,
                                                                    .radius = 4, .alignment = Alignment{}})},
                              {.main = MainAxis::Center})},
                         kLightGrey});
     } else {
-        rows.push_back({{cell(count, 7, true), cell(trKey("228"), 7, true)}});
+        rows.push_back({{cell(count, 7, true), cell(itemCount(d.lines.size()).section(QLatin1Char(':'), 0, 0), 7, true)}});
     }
 
     TableStyle style;

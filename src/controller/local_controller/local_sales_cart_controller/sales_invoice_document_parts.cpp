@@ -73,6 +73,19 @@ Block amountText(const QString &amount, const TextStyle &style, Align align)
     return pdf::text(amount, style, {.align = physical(align), .direction = Qt::LeftToRight});
 }
 
+QString embedded(const QString &name)
+{
+    return name + (paragraphDirection() == Qt::LeftToRight ? QChar(0x200E) : QChar(0x200F));
+}
+
+QString itemCount(qsizetype count)
+{
+    QString key = trKey("228").trimmed();
+    if (key.endsWith(QLatin1Char(':')))
+        key = key.chopped(1).trimmed();
+    return key + QStringLiteral(": ") + QString::number(count);
+}
+
 Block label(const QString &text, double size, bool bold, const QColor &color, Align align)
 {
     return pdf::text(text, {.size = size, .bold = bold, .color = color}, textOptions(align));
@@ -142,7 +155,7 @@ Block afterSaleFooter(const SalesDocumentContext &context, bool isA4)
         lines.push_back(spacer(4));
     }
     lines.push_back(centred(trKey("195"), heading, true));
-    lines.push_back(centred(trKey("472") + context.employeeName, heading));
+    lines.push_back(centred(trKey("472") + embedded(context.employeeName), heading));
     if (!context.company.phone.isEmpty())
         lines.push_back(centred(trKey("196") + context.company.phone, body));
     return column(std::move(lines), {.cross = CrossAxis::Stretch});
@@ -166,7 +179,7 @@ Block reprintFooter(const SalesDocumentContext &context, bool isA4, bool showRet
     }
     lines.push_back(spacer(10));
     lines.push_back(centred(trKey("195"), 10, true, kDarkGrey));
-    lines.push_back(centred(trKey("472") + context.employeeName, 10, true, kDarkGrey));
+    lines.push_back(centred(trKey("472") + embedded(context.employeeName), 10, true, kDarkGrey));
     if (!context.company.phone.isEmpty()) {
         lines.push_back(spacer(4));
         lines.push_back(row({box(label(trKey("196") + context.company.phone, 10, false, kGrey),

@@ -27,6 +27,13 @@ pdf::TextOptions textOptions(pdf::Align align = pdf::Align::Start);
 // sign in front, "2026-03-01 09:05" its order).
 pdf::Block amountText(const QString &amount, const pdf::TextStyle &style, pdf::Align align = pdf::Align::Center);
 
+// A name typed in either language, closed off so that the numbers after it keep their
+// place in the line ("+ ثلج (2) = 2.00" on an English receipt).
+QString embedded(const QString &name);
+
+// Key 228 with ": " and the count; the English text already ends in a colon.
+QString itemCount(qsizetype count);
+
 pdf::Block label(const QString &text, double size, bool bold = false, const QColor &color = {},
                  pdf::Align align = pdf::Align::Start);
 pdf::Block centred(const QString &text, double size, bool bold = false, const QColor &color = {});

@@ -51,7 +51,7 @@ Block afterSaleCustomer(const SalesDocumentData &d)
 {
     if (!d.hasCustomer)
         return {};
-    std::vector<Block> lines{label(trKey("411") + QLatin1Char(' ') + d.customerName, 8, true)};
+    std::vector<Block> lines{label(trKey("411") + QLatin1Char(' ') + embedded(d.customerName), 8, true)};
     if (!d.customerTaxNumber.isEmpty() && d.taxEnabled)
         lines.push_back(label(trKey("467") + QStringLiteral(": ") + d.customerTaxNumber, 7));
     lines.push_back(label(trKey("187") + paymentWord(d.paymentMethod, d.cashOrNetwork), 7));
@@ -60,16 +60,26 @@ Block afterSaleCustomer(const SalesDocumentData &d)
     return framed(stretched(std::move(lines)));
 }
 
+// "3 × 2.50 (unit)": one English line; in Arabic the figures stay left to right with
+// the unit after them.
+Block quantityLine(const SalesDocumentLine &line)
+{
+    const QString figures = wholeNumber(line.quantity) + QStringLiteral(" × ") + money(line.unitPrice);
+    const QString unit = line.unit.isEmpty() ? QString() : QStringLiteral("(") + embedded(line.unit) + QLatin1Char(')');
+    if (paragraphDirection() == Qt::LeftToRight)
+        return label(unit.isEmpty() ? figures : figures + QLatin1Char(' ') + unit, 7);
+    return row({amountText(figures, {.size = 7}), unit.isEmpty() ? Block() : hspace(3),
+                unit.isEmpty() ? Block() : label(unit, 7)});
+}
+
 Block afterSaleLine(const SalesDocumentLine &line, const SalesDocumentContext &c)
 {
     std::vector<Block> parts{
         row({expanded(label(line.name, 8, true)), hspace(4), amountText(money(line.unitPrice * line.quantity), {.size = 8})}),
-        label(wholeNumber(line.quantity) + QStringLiteral(" × ") + money(line.unitPrice) +
-                  (line.unit.isEmpty() ? QString() : QStringLiteral(" (") + line.unit + QLatin1Char(')')),
-              7)};
+        quantityLine(line)};
     if (c.useAdditions)
         for (const InvoiceAddonsModel &addon : line.addons)
-            parts.push_back(box(label(QStringLiteral("+ ") + addon.addonsName + QStringLiteral(" (") +
+            parts.push_back(box(label(QStringLiteral("+ ") + embedded(addon.addonsName) + QStringLiteral(" (") +
                                           wholeNumber(addon.addonsQuantity) + QStringLiteral(") = ") +
                                           money(addon.addonsPrice * addon.addonsQuantity),
                                       6),
@@ -96,7 +106,7 @@ Block afterSaleReceipt(const SalesDocumentData &d, const SalesDocumentContext &c
         body.push_back(afterSaleLine(line, c));
     body.push_back(spacer(3));
 
-    std::vector<Block> totals{centred(trKey("228") + QStringLiteral(": ") + QString::number(d.lines.size()), 7),
+    std::vector<Block> totals{centred(itemCount(d.lines.size()), 7),
                               totalsLine(trKey("191"), money(d.totalAmount), c.currency, 8, false, 12)};
     if (d.taxAmount > 0)
         totals.push_back(totalsLine(QStringLiteral("+ ") + trKey("465") + QStringLiteral(" (") + d.taxPercentText +
@@ -132,7 +142,7 @@ Block reprintCustomer(const SalesDocumentData &d)
 {
     if (d.customerName.isEmpty())
         return {};
-    std::vector<Block> lines{label(trKey("411") + QLatin1Char(' ') + d.customerName, 10, true)};
+    std::vector<Block> lines{label(trKey("411") + QLatin1Char(' ') + embedded(d.customerName), 10, true)};
     auto taxRow = [&] {
         if (!d.customerTaxNumber.isEmpty() && d.taxAmount > 0)
             lines.push_back(label(trKey("467") + QStringLiteral(" : ") + d.customerTaxNumber, 9));
@@ -170,7 +180,7 @@ Block reprintLines(const SalesDocumentData &d, const SalesDocumentContext &c)
     for (const SalesDocumentLine &line : d.lines) {
         std::vector<Block> name{label(line.name, 8, true)};
         if (!line.unit.isEmpty())
-            name.push_back(label(trKey("158") + QLatin1Char(' ') + line.unit, 7, false, kGrey));
+            name.push_back(label(trKey("158") + QLatin1Char(' ') + embedded(line.unit), 7, false, kGrey));
         rows.push_back({{amountText(money(line.amount), {.size = 8, .bold = true}), centred(wholeNumber(line.quantity), 8),
                          column(std::move(name), {.cross = CrossAxis::Stretch})},
                         index % 2 ? QColor(Qt::white) : kNearWhite});
@@ -210,7 +220,7 @@ Block reprintReceipt(const SalesDocumentData &d, const SalesDocumentContext &c)
 
     const QColor grey = kDarkGrey;
     std::vector<Block> totals{
-        centredRow(box(label(trKey("228") + QLatin1Char(' ') + QString::number(d.lines.size()), 8, true),
+        centredRow(box(label(itemCount(d.lines.size()), 8, true),
                        {.padding = QMarginsF(6, 1, 6, 1), .background = kLightGrey, .radius = 4})),
         totalsLine(trKey("191"), money(d.totalAmount), c.currency, 8, false, 10, grey)};
     if (d.taxAmount > 0)
