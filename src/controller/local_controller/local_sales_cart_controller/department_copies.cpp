@@ -2,12 +2,14 @@
 
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_pause.h"
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
+#include "controller/local_controller/categories/local_view_categories_controller.h"
 #include "core/functions/translate_database.h"
+#include "core/services/bluetooth_printer_service.h"
 #include "core/services/my_services.h"
 #include "data/data_source/local/categories_data/local_categories_data.h"
 #include "platform/console.h"
 #include "platform/print_output.h"
-#include "platform/thermal_printer_channel.h"
+#include "platform/registry.h"
 #include "platform/translator.h"
 
 #include <map>
@@ -44,49 +46,16 @@ bool interfaceIsArabic()
     return !services || services->lang() == QLatin1String("ar");
 }
 
-// The channel client keeps the connection in the host, as the printer service does.
-class ChannelTicketPrinter : public TicketPrinter {
+// The application's Bluetooth printer service behind the tickets' seam.
+class ServiceTicketPrinter : public TicketPrinter {
 public:
-    QCoro::Task<bool> connectToPrinter(QString address) override
-    {
-        try {
-            const QList<BluetoothPrinterDevice> devices = co_await channel().getBondedDevices();
-            for (const BluetoothPrinterDevice &device : devices) {
-                if (device.address.value_or(QString()) != address)
-                    continue;
-                co_await channel().connect(device);
-                co_return (co_await channel().isConnected()).value_or(false);
-            }
-            console::line(QStringLiteral("Bluetooth connection error: Printer not found"));
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("Bluetooth connection error: ") + QString::fromUtf8(e.what()));
-        }
-        co_return false;
-    }
-
-    QCoro::Task<void> printText(QString text) override
-    {
-        if ((co_await channel().isConnected()).value_or(false))
-            co_await channel().printCustom(text, 0, 0);
-    }
-
-    QCoro::Task<void> paperCut() override
-    {
-        if ((co_await channel().isConnected()).value_or(false))
-            co_await channel().paperCut();
-    }
-
-    QCoro::Task<void> disconnect() override
-    {
-        try {
-            co_await channel().disconnect();
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("Bluetooth disconnect error: ") + QString::fromUtf8(e.what()));
-        }
-    }
+    QCoro::Task<bool> connectToPrinter(QString address) override { return m_service.connectToPrinter(address); }
+    QCoro::Task<void> printText(QString text) override { return m_service.printText(text); }
+    QCoro::Task<void> paperCut() override { return m_service.paperCut(); }
+    QCoro::Task<void> disconnect() override { return m_service.disconnect(); }
 
 private:
-    static ThermalPrinterChannel &channel() { return ThermalPrinterChannel::instance(); }
+    LocalBluetoothPrinterService m_service;
 };
 
 // Sends the ticket; the paper is cut and the printer let go even when a line fails, so a
@@ -117,6 +86,9 @@ QCoro::Task<QString> sendTicket(TicketPrinter &printer, QStringList lines)
 
 std::vector<CategoriesModel> knownCategories()
 {
+    // The sales screen does not open the categories screen, so its list is usually absent.
+    if (const auto *categories = Registry::instance().find<LocalViewCategoriesControllerImp>())
+        return categories->allCategories;
     std::vector<CategoriesModel> out;
     for (const Json &row : LocalCategoriesData().getData())
         out.push_back(CategoriesModel::fromJson(row));
@@ -214,7 +186,7 @@ Section ticketPage(const Department &department, const QString &invoiceNumber, c
 
 std::unique_ptr<TicketPrinter> TicketPrinter::system()
 {
-    return std::make_unique<ChannelTicketPrinter>();
+    return std::make_unique<ServiceTicketPrinter>();
 }
 
 QCoro::Task<void> printAll(std::vector<Department> departments, PageFormat format, QString dateTime,
