@@ -1,0 +1,255 @@
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
+#include "core/class/ui/handling_data_view.h"
+#include "dynamic_currency_image/ui/dynamic_currency_image.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "platform/ui/router.h"
+#include "routes/app_routes.h"
+#include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
+#include "support/coro_wait.h"
+#include "support/sales_invoices_fixture.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/overlay_layer.h"
+#include "widget/sales_invoice/local/local_add_invoice_line_dialog.h"
+#include "widget/sales_invoice/local/local_invoice_details_section.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The screen in a window over a shop's saved sales.
+struct InvoicesScreen : SavedSales {
+    QWidget window;
+    LocalSalesInvoiceView *view = nullptr;
+    std::vector<qint64> ids;
+
+    void open()
+    {
+        window.resize(1280, 900);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        view = new LocalSalesInvoiceView(&window);
+        layout->addWidget(view);
+        window.show();
+        QApplication::processEvents();
+    }
+    LocalSalesInvoiceViewControllerImp *c() { return view->controller(); }
+    // Waits for the filter pass the last change started.
+    void settle()
+    {
+        QTest::qWaitFor([this] { return !c()->isFiltering(); }, 3000);
+        QApplication::processEvents();
+    }
+    QString shownNumber()
+    {
+        QWidget *card = view->invoiceCard();
+        QLabel *number = card ? card->findChild<QLabel *>("number") : nullptr;
+        return number ? number->text() : QString();
+    }
+    // Twelve sales over four days; every third one on credit to Sara.
+    void twelveSales()
+    {
+        const qint64 sara = t.addCustomer("Sara");
+        const qint64 tea = t.addItem(category, "شاي", "Tea");
+        for (int i = 0; i < 12; ++i) {
+            const bool credit = i % 3 == 0;
+            const qint64 id = addInvoice(hoursAgo(96 - i * 8), credit ? "deferred" : "cash", credit ? sara : 0, 100 + i, 15, 0,
+                                         i == 4 ? QStringLiteral("0551234567") : QString());
+            addLine(id, tea, "شاي", 1, 100 + i);
+            ids.push_back(id);
+        }
+    }
+};
+
+} // namespace
+
+TEST(SalesInvoicesScreen, TheRouteBuildsTheScreenWithItsCurrencySign)
+{
+    SavedSales s;
+    RoutePage route;
+    for (const RoutePage &page : localRoutes())
+        if (page.name == "/localSalesInvoiceView")
+            route = page;
+    ASSERT_TRUE(route.builder);
+    std::unique_ptr<QWidget> built(route.builder({}));
+    auto *view = qobject_cast<LocalSalesInvoiceView *>(built.get());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->currencyImage()->sizeHint(), QSize(24, 24));
+    EXPECT_TRUE(Registry::instance().has<LocalSalesInvoiceViewControllerImp>());
+    built.reset();
+    EXPECT_FALSE(Registry::instance().has<LocalSalesInvoiceViewControllerImp>());
+}
+
+TEST(SalesInvoicesScreen, AnEmptyShopShowsTheEmptyBlock)
+{
+    InvoicesScreen s;
+    s.open();
+    EXPECT_EQ(s.view->overlay()->statusRequest(), StatusRequest::success);
+    EXPECT_TRUE(s.view->emptyState());
+    EXPECT_FALSE(s.view->invoiceCard());
+    for (int i = 0; i < 4; ++i)
+        s.view->navigationButton(i)->click();
+    EXPECT_TRUE(s.view->emptyState());
+    EXPECT_FALSE(s.view->printResultsButton()->isEnabled());
+}
+
+TEST(SalesInvoicesScreen, SteppingAndSearchingShowOneInvoice)
+{
+    InvoicesScreen s;
+    s.twelveSales();
+    s.open();
+    EXPECT_EQ(s.shownNumber(), trKey("243") + "12");
+    s.view->navigationButton(1)->click();   // previous: one older
+    EXPECT_EQ(s.shownNumber(), trKey("243") + "11");
+    s.view->navigationButton(0)->click();   // to the first invoice
+    EXPECT_EQ(s.shownNumber(), trKey("243") + "1");
+    s.view->navigationButton(3)->click();
+    EXPECT_EQ(s.shownNumber(), trKey("243") + "12");
+
+    s.view->searchField()->setText("5");
+    EXPECT_EQ(s.shownNumber(), trKey("243") + "5");
+    s.view->searchField()->setText("05");
+    EXPECT_TRUE(s.view->emptyState());
+    s.view->searchField()->clear();
+    EXPECT_EQ(s.shownNumber(), trKey("243") + "12");
+    ASSERT_TRUE(s.view->detailsSection());
+    EXPECT_EQ(s.view->detailsSection()->table()->rowCount(), 1);
+}
+
+TEST(SalesInvoicesScreen, FiltersShowTheTableAndDetailsGoesBackToOneInvoice)
+{
+    InvoicesScreen s;
+    s.twelveSales();
+    s.open();
+    EXPECT_FALSE(s.view->tableSection());
+    QComboBox *payment = s.view->paymentField();
+    payment->setCurrentIndex(payment->findData("deferred"));
+    emit payment->activated(payment->currentIndex());
+    EXPECT_FALSE(s.view->tableSection());   // shown from the first pass with a filter set
+    s.settle();
+    ASSERT_TRUE(s.view->invoicesTable());
+    EXPECT_EQ(s.view->tableSection()->findChild<QLabel *>("title")->text(), trKey("278") + "(4)");
+    EXPECT_EQ(s.view->invoicesTable()->rowCount(), 4);
+    EXPECT_TRUE(s.view->printResultsButton()->isEnabled());
+    EXPECT_TRUE(s.view->clearAllButton()->isVisibleTo(s.view));
+    EXPECT_EQ(s.shownNumber(), trKey("243") + "10");
+
+    // A first letter finds no whole name: the no-match block; the print stays possible.
+    s.view->customerField()->setText("S");
+    s.settle();
+    EXPECT_FALSE(s.view->invoicesTable());
+    EXPECT_EQ(s.view->tableSection()->findChild<QLabel *>("message")->text(), trKey("276"));
+    EXPECT_TRUE(s.view->printResultsButton()->isEnabled());
+    s.view->customerField()->setText("Sara");
+    s.settle();
+    ASSERT_TRUE(s.view->invoicesTable());
+    EXPECT_EQ(s.view->invoicesTable()->rowCount(), 4);
+
+    // Details of the second row: the table goes, that invoice alone is listed.
+    QPushButton *details = qobject_cast<QPushButton *>(s.view->invoicesTable()->cell(1, 6));
+    ASSERT_TRUE(details);
+    details->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(s.view->tableSection());
+    EXPECT_EQ(s.view->searchField()->text(), QString("7"));
+    EXPECT_EQ(s.shownNumber(), trKey("243") + "7");
+    EXPECT_FALSE(s.view->printResultsButton()->isEnabled());
+}
+
+TEST(SalesInvoicesScreen, ShowMoreAddsFiveRows)
+{
+    InvoicesScreen s;
+    s.twelveSales();
+    s.open();
+    s.view->pickDate(true, QDate(2000, 1, 1));
+    s.settle();
+    ASSERT_TRUE(s.view->invoicesTable());
+    EXPECT_EQ(s.view->invoicesTable()->rowCount(), 10);
+    EXPECT_EQ(s.view->fromField()->text(), QString("2000-01-01"));
+    ASSERT_TRUE(s.view->showMoreButton());
+    s.view->showMoreButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(s.view->invoicesTable()->rowCount(), 12);
+    EXPECT_FALSE(s.view->showMoreButton());
+}
+
+TEST(SalesInvoicesScreen, PicturesInBothLanguages)
+{
+    const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "MORVITH_SHOTS not set";
+    InvoicesScreen s;
+    s.twelveSales();
+    const qint64 sara = s.t.addCustomer("سارة أحمد");
+    const qint64 juice = s.t.addItem(s.category, "عصير برتقال", "Orange Juice");
+    s.t.addUnit(juice, "كوب", "Cup", 12, 40);
+    s.t.addAddon(juice, "ثلج", "Ice", 2.5);
+    const qint64 id = s.addInvoice(s.hoursAgo(1), "deferred", sara, 63.5, 15, 5, "0551234567");
+    const qint64 line = s.addLine(id, juice, "عصير برتقال", 3, 12, 5, "كوب");
+    s.t.db().insert("INSERT INTO sales_invoice_addons (invoice_detail_id, addons_name, addons_price, addons_quantity) "
+                    "VALUES (?, 'ثلج', 2.5, 2)",
+                    {line});
+    s.addLine(id, juice, "عصير برتقال", 1, 27.5, 0, "كوب");
+    s.t.db().insert("INSERT INTO customers_payments (invoice_id, customer_id, paid_amount, payment_date, payment_method) "
+                    "VALUES (?, ?, 30, '2024-05-20', 'cash')",
+                    {id, sara});
+    s.t.store().setBool("use_units", true);
+    s.t.store().setBool("use_additions", true);
+    const QHash<QString, Translator::Table> tables = Translator::instance().tables();
+    const QString language = Translator::instance().language();
+    for (const char *lang : {"ar", "en"}) {
+        const QString code = QString::fromLatin1(lang);
+        Translator::instance().setLanguage(code);
+        s.t.env().services().setLang(code);
+        s.window.setLayoutDirection(code == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+        if (!s.view)
+            s.open();
+        s.window.resize(1280, 1300);
+        coro::wait(s.c()->getData());
+        QApplication::processEvents();
+        s.window.grab().save(dir + QStringLiteral("/sales_invoices_card_%1.png").arg(code));
+
+        s.c()->setPaymentMethod(QStringLiteral("deferred"));
+        s.c()->applyFilters();
+        s.settle();
+        s.window.grab().save(dir + QStringLiteral("/sales_invoices_table_%1.png").arg(code));
+        s.c()->clearAllFilters();
+
+        s.view->detailsSection()->addItemButton()->click();
+        QApplication::processEvents();
+        auto *add = qobject_cast<LocalCustomAddInvoiceItemDialog *>(OverlayLayer::openLayers(&s.window).front()->card());
+        add->searchField()->setText(code == "ar" ? "عصير" : "juice");
+        QApplication::processEvents();
+        s.window.grab().save(dir + QStringLiteral("/sales_invoices_add_search_%1.png").arg(code));
+        add->chooseItem(add->suggestions(add->searchField()->text()).at(0));
+        add->addonsHeader()->setChecked(true);
+        add->toggleAddon(add->products().back()["addons"][0], true);
+        add->increaseAddon(code == "ar" ? "ثلج" : "Ice");
+        add->quantityField()->setText("2");
+        QApplication::processEvents();
+        s.window.grab().save(dir + QStringLiteral("/sales_invoices_add_line_%1.png").arg(code));
+        add->close();
+        QApplication::processEvents();
+
+        s.view->detailsSection()->rowButton(0, "32")->click();
+        QApplication::processEvents();
+        s.window.grab().save(dir + QStringLiteral("/sales_invoices_edit_line_%1.png").arg(code));
+        qobject_cast<InvoiceDialogCard *>(OverlayLayer::openLayers(&s.window).front()->card())->close();
+        QApplication::processEvents();
+        s.window.resize(560, 1500);
+        QApplication::processEvents();
+        s.window.grab().save(dir + QStringLiteral("/sales_invoices_narrow_%1.png").arg(code));
+    }
+    Translator::instance().setTables(tables);
+    Translator::instance().setLanguage(language);
+}
