@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QWidget>
+
+class LocalSalesCartController;
+class LocalSalesInvoiceAddControllerImp;
+class MyServices;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+
+// The cart of a cashier who works with a scanner and the keyboard: a scan field that puts
+// items into the cart by barcode, and a cart table whose selected row the keyboard moves,
+// edits and removes. In fixed-price mode a scanned item goes in at once (one of its first
+// priced unit) and digits typed then Enter set the selected line's quantity.
+//
+// A scanner is a keyboard that types very fast: a burst of characters arriving while the
+// focus is elsewhere in the mode (the cart table, the customer field) is moved into the
+// scan field, so a scan always lands in the cart and never in the quantity.
+class LocalCustomSalesInvoiceCartBarcodeMode : public QWidget {
+    Q_OBJECT
+public:
+    explicit LocalCustomSalesInvoiceCartBarcodeMode(QWidget *parent = nullptr);
+    ~LocalCustomSalesInvoiceCartBarcodeMode() override;
+
+    // "use_fixed_price" stored as true.
+    bool isFixedPriceMode() const;
+
+    int selectedIndex() const { return m_selectedIndex; }
+    QString quantityBuffer() const { return m_quantityBuffer; }
+
+    LocalSalesCartController *cart() const { return m_cart; }
+    QLineEdit *scanField() const { return m_scanField; }
+    QLineEdit *customerField() const { return m_customer; }
+    QTableView *cartTable() const { return m_table; }
+    QPushButton *deleteAllButton() const { return m_deleteAll; }
+    QLabel *totalLabel() const { return m_total; }
+    QLabel *hintLabel() const { return m_hint; }
+    bool showsEmptyState() const;
+    QStringList headerTexts() const;
+    // The quantity the table shows on a row (the buffer on the selected row while typed).
+    QString quantityCell(int row) const;
+
+    // Runs the scan of the text (the scan field's submit).
+    void scan(const QString &text);
+
+    // The key handling of the mode; answers true when the key was used.
+    bool _handleKeyPress(QKeyEvent *event);
+    bool _handleNormalModeKeys(QKeyEvent *event);
+    bool _handleFixedPriceModeKeys(QKeyEvent *event);
+
+    // The gap between two keys below which they come from a scanner.
+    static constexpr qint64 kScannerGapMs = 30;
+    // Characters at scanner speed needed before the input is taken as a scan.
+    static constexpr int kScannerBurst = 3;
+
+Q_SIGNALS:
+    void stateChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class CartModel;
+    class RowDelegate;
+
+    void build();
+    void redraw();
+    void select(int index);
+    void selectLastLine();
+    void focusScanField();
+    void focusTable();
+    void clampSelection();
+    void deleteAll();
+    void tapRow(int row);
+    void openCustomerPicker();
+    bool handleKeyOutsideScanField(QKeyEvent *event);
+    void pressTable(const QPoint &position);
+    void layoutColumns();
+
+    QPointer<LocalSalesCartController> m_cart;
+    QPointer<LocalSalesInvoiceAddControllerImp> m_invoiceController;
+    MyServices *m_myServices = nullptr;
+    int m_selectedIndex = -1;
+    QString m_quantityBuffer;
+
+    QLineEdit *m_customer = nullptr;
+    QLineEdit *m_scanField = nullptr;
+    QLabel *m_total = nullptr;
+    QPushButton *m_deleteAll = nullptr;
+    QStackedWidget *m_body = nullptr;
+    QWidget *m_empty = nullptr;
+    QWidget *m_rows = nullptr;
+    QLabel *m_hint = nullptr;
+    QTableView *m_table = nullptr;
+    CartModel *m_model = nullptr;
+
+    // Keys at scanner speed typed outside the scan field.
+    QString m_burst;
+    int m_burstInBuffer = 0;
+    QElapsedTimer m_lastKey;
+};

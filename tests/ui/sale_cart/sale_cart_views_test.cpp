@@ -1,0 +1,425 @@
+#include "controller/local_controller/customers/local_view_customers_controller.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "support/coro_wait.h"
+#include "support/temp_database.h"
+#include "widget/local_sales_cart/local_custom_sales_cart_items_tile.h"
+#include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
+#include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
+#include "widget/local_sales_cart/local_custom_sales_invoice_cart_summary.h"
+#include "widget/local_sales_cart/local_sales_payment_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A shop window with a real database: tea with a carton at 30 and a piece priced 0 then 5,
+// juice with no units, and the sales screen's two controllers registered.
+struct Counter {
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    QWidget window;
+    qint64 tea = 0, water = 0, juice = 0, salem = 0, huda = 0;
+    LocalSalesCartController *cart = nullptr;
+    LocalSalesInvoiceAddControllerImp *screen = nullptr;
+
+    Counter()
+    {
+        Dialogs::install(&dialogs);
+        t.store().setString("id", "1");
+        const qint64 category = t.addCategory();
+        tea = t.addItem(category, "شاي", "Tea", " 6281000000011 ");
+        t.addUnit(tea, "كرتون", "Carton", 30, 10);
+        water = t.addItem(category, "ماء", "Water", "6281000000028");
+        t.addUnit(water, "علبة", "Can", 0, 10);
+        t.addUnit(water, "حبة", "Piece", 5, 10);
+        juice = t.addItem(category, "عصير", "Juice", "6281000000035");
+        salem = t.addCustomer("Salem Ali", 150);
+        huda = t.addCustomer("هدى", -40);
+        t.addCustomer("Zero", 0);
+        cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
+        screen = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
+        window.resize(1100, 760);
+        new QVBoxLayout(&window);
+    }
+    ~Counter()
+    {
+        window.hide();
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+    }
+    void show(QWidget *part)
+    {
+        window.layout()->addWidget(part);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    ItemsModel item(const char *id, const char *ar)
+    {
+        ItemsModel m;
+        m.itemsId = QString::fromLatin1(id);
+        m.itemsNameAr = QString::fromUtf8(ar);
+        m.itemsNameEn = QString::fromUtf8(ar);
+        return m;
+    }
+    // Keys as the keyboard sends them: each to whatever holds the focus at that moment.
+    void type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(QApplication::focusWidget(), k, m); }
+    QString lastMessage() const { return dialogs.snacks.empty() ? QString() : dialogs.snacks.back().message; }
+};
+
+} // namespace
+
+// --- payment dialog ---------------------------------------------------------------------
+
+TEST(SaleCartPaymentDialog, NetworkStartsAtTheFullAmountAndTheCashPartCoversTheRest)
+{
+    Counter c;
+    c.show(new QWidget);
+    c.cart->addToCart(c.item("1", "شاي"), 1, std::nullopt, 100);   // 115 with tax
+    auto *d = LocalSalesPaymentDialog::open(c.cart, &c.window);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->numberPadShown());
+    EXPECT_EQ(d->receivedField()->text(), "115.00");
+    EXPECT_EQ(d->resultLabel()->text(), "0.00");
+    EXPECT_TRUE(d->resultIsChange());
+    EXPECT_FALSE(d->cashRow()->isVisibleTo(d));
+
+    // Pad keys do nothing until a field is chosen.
+    d->padKey("5")->click();
+    EXPECT_EQ(d->receivedField()->text(), "115.00");
+
+    d->optionButton("network_payment")->click();
+    EXPECT_EQ(c.cart->receivedAmountController()->text(), "115.0");
+    EXPECT_EQ(d->activeField(), LocalSalesPaymentDialog::Field::received);
+    for (int i = 0; i < 6; ++i)
+        d->padKey("⌫")->click();
+    d->padKey("⌫")->click();   // on an empty field: nothing
+    for (const char *k : {"4", "0", ".", "."})
+        d->padKey(k)->click();
+    EXPECT_EQ(c.cart->receivedAmountController()->text(), "40.");
+    EXPECT_TRUE(d->cashRow()->isVisibleTo(d));
+    EXPECT_TRUE(d->cashRequiredLabel()->isVisibleTo(d));
+    EXPECT_EQ(d->cashRequiredLabel()->text(), "75.00");
+    EXPECT_FALSE(d->resultIsChange());
+
+    d->activate(LocalSalesPaymentDialog::Field::cash);
+    for (const char *k : {"7", "5"})
+        d->padKey(k)->click();
+    EXPECT_FALSE(d->cashRequiredLabel()->isVisibleTo(d));
+    EXPECT_EQ(d->resultLabel()->text(), "0.00");
+    EXPECT_TRUE(d->resultIsChange());
+
+    d->cancelButton()->click();
+    EXPECT_FALSE(d->isOpen());
+    EXPECT_EQ(c.cart->cashAmountController()->text(), "75");   // kept for the next opening
+}
+
+TEST(SaleCartPaymentDialog, CashExchangeAndCreditShowTheirOwnParts)
+{
+    Counter c;
+    c.show(new QWidget);
+    c.cart->setTaxEnabled(false);
+    c.cart->addToCart(c.item("1", "شاي"), 1, std::nullopt, 100);
+    auto *d = LocalSalesPaymentDialog::open(c.cart, &c.window);
+
+    d->optionButton("cash_payment")->click();
+    EXPECT_EQ(c.cart->receivedAmountController()->text(), "");
+    EXPECT_FALSE(d->exchangeBox()->isVisibleTo(d));
+    d->padKey("9")->click();
+    EXPECT_EQ(d->resultLabel()->text(), "91.00");
+    EXPECT_FALSE(d->resultIsChange());
+
+    d->optionButton("exchange_payment")->click();
+    EXPECT_TRUE(d->exchangeBox()->isVisibleTo(d));
+    EXPECT_FALSE(d->exchangeCreditBox()->isVisibleTo(d));
+    EXPECT_EQ(d->activeField(), LocalSalesPaymentDialog::Field::exchange);
+    for (const char *k : {"1", "2", "0"})
+        d->padKey(k)->click();
+    EXPECT_TRUE(d->exchangeCreditBox()->isVisibleTo(d));
+    EXPECT_EQ(d->resultLabel()->text(), "20.00");    // an excess credit is change due
+    EXPECT_TRUE(d->resultIsChange());
+    d->close();
+
+    c.cart->setSelectedPaymentMethod("deferred");
+    auto *credit = LocalSalesPaymentDialog::open(c.cart, &c.window);
+    EXPECT_TRUE(credit->creditLabel()->isVisibleTo(credit));
+    EXPECT_EQ(credit->creditLabel()->text(), trKey("143"));
+    EXPECT_FALSE(credit->receivedField()->isVisibleTo(credit));
+    credit->close();
+}
+
+TEST(SaleCartPaymentDialog, EnterInTheReceivedFieldClosesAndSavesWithItsChecks)
+{
+    Counter c;
+    c.show(new QWidget);
+    c.t.store().setBool("use_custom_keyboard", false);
+    c.cart->setTaxEnabled(false);
+    c.cart->addToCart(c.item(QByteArray::number(c.tea).constData(), "شاي"), 1, QStringLiteral("كرتون"), 100);
+    auto *d = LocalSalesPaymentDialog::open(c.cart, &c.window);
+    EXPECT_FALSE(d->numberPadShown());
+    EXPECT_EQ(d->padKey("1"), nullptr);
+    d->optionButton("cash_payment")->click();
+    d->receivedField()->setFocus();
+    QTest::keyClicks(d->receivedField(), "50");
+    EXPECT_EQ(c.cart->receivedAmountController()->text(), "50");
+    QTest::keyClick(d->receivedField(), Qt::Key_Return);
+    EXPECT_FALSE(d->isOpen());
+    QTest::qWait(50);
+    EXPECT_EQ(c.lastMessage(), trKey("605"));
+    EXPECT_EQ(c.cart->lineCount(), 1);
+}
+
+// --- cart panel -------------------------------------------------------------------------
+
+TEST(SaleCartPanel, TilesShowTheLinesAndRemoveEveryLineOfAnItem)
+{
+    Counter c;
+    auto *panel = new LocalCustomSalesInvoiceCartSummary;
+    c.show(panel);
+    EXPECT_TRUE(panel->showsEmptyState());
+    EXPECT_FALSE(panel->deleteAllChip()->isVisibleTo(panel));
+
+    c.cart->addToCart(c.item("1", "شاي"), 3, QStringLiteral("حبة"), 2.5, {InvoiceAddonsModel("سكر", 1.25, 1)}, 1.25);
+    c.cart->addToCart(c.item("2", "قهوة"), 1, std::nullopt, 4, {InvoiceAddonsModel("هيل", 0, 1)}, 0);
+    c.cart->addToCart(c.item("1", "شاي"), 1, QStringLiteral("كرتون"), 20);
+    ASSERT_EQ(panel->tiles().size(), 3);
+    EXPECT_EQ(panel->badge()->text(), "3");
+    LocalCustomSalesCartItemsTile *first = panel->tiles()[0];
+    EXPECT_EQ(first->titleText(), "شاي | " + trKey("158") + " حبة");
+    EXPECT_TRUE(first->subtitleText().endsWith(trKey("132") + " 2.50"));
+    EXPECT_TRUE(first->subtotalText().startsWith("8.75"));
+    EXPECT_EQ(first->subtotalTooltip(), trKey("459") + "7.50\n" + trKey("458") + " 1.25");
+    EXPECT_TRUE(first->showsAddons());
+    // Add-ons costing nothing count as none.
+    LocalCustomSalesCartItemsTile *coffee = panel->tiles()[1];
+    EXPECT_EQ(coffee->titleText(), "قهوة");
+    EXPECT_FALSE(coffee->showsAddons());
+    EXPECT_EQ(coffee->subtotalTooltip(), trKey("191") + "4.00");
+
+    first->removeButton()->click();
+    QTest::qWait(1);
+    ASSERT_EQ(panel->tiles().size(), 1);
+    EXPECT_EQ(c.cart->cartItems().front().items.itemsId, "2");
+
+    c.cart->deliveryNumberController()->setText("55");
+    panel->deleteAllChip()->click();
+    EXPECT_TRUE(panel->showsEmptyState());
+    EXPECT_EQ(c.dialogs.snacks.back().title, trKey("127"));
+    EXPECT_EQ(c.lastMessage(), trKey("128"));
+    EXPECT_EQ(panel->additionalNumberField()->text(), "");
+}
+
+// --- customer picker --------------------------------------------------------------------
+
+TEST(SaleCartCustomerPicker, SearchesByNameOrIdAndChoosesForTheCart)
+{
+    Counter c;
+    c.show(new QWidget);
+    auto *picker = LocalCustomSalesCustomerDialog::open(c.cart, &c.window);
+    ASSERT_NE(picker, nullptr);
+    QTest::qWait(100);
+    ASSERT_EQ(picker->rows().size(), 3);
+    EXPECT_EQ(LocalCustomSalesCustomerDialog::chipKey("150.0"), "260");
+    EXPECT_EQ(LocalCustomSalesCustomerDialog::chipKey("-40.0"), "259");
+    EXPECT_EQ(LocalCustomSalesCustomerDialog::chipKey("0.0"), "");
+    EXPECT_NE(picker->rows()[0]->findChild<QLabel *>("chip"), nullptr);
+    EXPECT_EQ(picker->rows()[2]->findChild<QLabel *>("chip"), nullptr);
+    EXPECT_EQ(picker->rows()[2]->findChild<QLabel *>("balance")->text(), trKey("118") + "0.0");
+
+    picker->searchField()->setText("sALEM");
+    ASSERT_EQ(picker->rows().size(), 1);
+    picker->searchField()->setText(QString::number(c.huda));
+    ASSERT_EQ(picker->rows().size(), 1);
+    EXPECT_EQ(picker->rows()[0]->accessibleName(), "هدى");
+    picker->searchField()->setText("nobody");
+    EXPECT_TRUE(picker->rows().isEmpty());
+    picker->searchField()->setText("");
+    ASSERT_EQ(picker->rows().size(), 3);
+
+    picker->rows()[0]->click();
+    EXPECT_FALSE(picker->isOpen());
+    ASSERT_TRUE(c.cart->selectedCustomer());
+    EXPECT_EQ(c.cart->customerNameController()->text(), "Salem Ali");
+
+    auto *again = LocalCustomSalesCustomerDialog::open(c.cart, &c.window);
+    again->cancelButton()->click();
+    EXPECT_EQ(c.cart->customerNameController()->text(), "Salem Ali");
+}
+
+// --- barcode mode -----------------------------------------------------------------------
+
+TEST(SaleCartBarcodeMode, FixedPriceScansAddTheFirstPricedUnitAndSelectTheLastLine)
+{
+    Counter c;
+    c.t.store().setBool("use_fixed_price", true);
+    auto *mode = new LocalCustomSalesInvoiceCartBarcodeMode;
+    c.show(mode);
+    EXPECT_TRUE(mode->showsEmptyState());
+    EXPECT_EQ(mode->headerTexts().size(), 4);   // no Operations column
+
+    mode->scanField()->setFocus();
+    c.type("6281000000028");
+    c.key(Qt::Key_Return);
+    ASSERT_EQ(c.cart->lineCount(), 1);
+    EXPECT_EQ(c.cart->cartItems()[0].unit, "حبة");     // the can costs 0: the piece is taken
+    EXPECT_EQ(c.cart->cartItems()[0].price, 5);
+    EXPECT_EQ(mode->selectedIndex(), 0);
+    EXPECT_EQ(mode->scanField()->text(), "");
+
+    // The barcode stored with blanks matches; a second scan of the water merges into
+    // the first line and the last line stays selected.
+    mode->scanField()->setFocus();
+    c.type("6281000000011");
+    c.key(Qt::Key_Return);
+    mode->scanField()->setFocus();
+    c.type("6281000000028");
+    c.key(Qt::Key_Return);
+    ASSERT_EQ(c.cart->lineCount(), 2);
+    EXPECT_EQ(c.cart->cartItems()[0].quantity, 2);
+    EXPECT_EQ(mode->selectedIndex(), 1);
+    EXPECT_DOUBLE_EQ(c.cart->totalAmount(), 40);
+
+    // Unknown code: a warning, the code stays for correction; no units: a warning, the
+    // field is emptied.
+    mode->scanField()->setFocus();
+    c.type("999");
+    c.key(Qt::Key_Return);
+    EXPECT_EQ(c.lastMessage(), trKey("249"));
+    EXPECT_EQ(mode->scanField()->text(), "999");
+    mode->scanField()->clear();
+    c.type("6281000000035");
+    c.key(Qt::Key_Return);
+    EXPECT_EQ(c.lastMessage(), "الصنف لا يحتوي على وحدات في قاعدة البيانات");
+    EXPECT_EQ(mode->scanField()->text(), "");
+    EXPECT_EQ(c.cart->lineCount(), 2);
+}
+
+TEST(SaleCartBarcodeMode, FixedPriceQuantityKeys)
+{
+    Counter c;
+    c.t.store().setBool("use_fixed_price", true);
+    auto *mode = new LocalCustomSalesInvoiceCartBarcodeMode;
+    c.show(mode);
+    for (const char *code : {"6281000000011", "6281000000028"}) {
+        mode->scanField()->setFocus();
+        c.type(code);
+        c.key(Qt::Key_Return);
+    }
+    ASSERT_EQ(mode->selectedIndex(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), mode->cartTable());
+
+    QTest::qWait(60);   // a person types slower than a scanner
+    c.key(Qt::Key_0);
+    c.key(Qt::Key_Return);
+    EXPECT_EQ(c.cart->cartItems()[1].quantity, 1);   // 0 is no quantity
+    EXPECT_EQ(mode->quantityCell(1), "0");
+    QTest::qWait(60);
+    c.key(Qt::Key_5, Qt::KeypadModifier);
+    EXPECT_EQ(mode->quantityBuffer(), "05");
+    c.key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(c.cart->cartItems()[1].quantity, 5);
+    EXPECT_EQ(mode->quantityBuffer(), "");
+    c.key(Qt::Key_Return);                            // nothing typed: nothing happens
+    EXPECT_EQ(c.cart->cartItems()[1].quantity, 5);
+
+    c.key(Qt::Key_Down);
+    EXPECT_EQ(mode->selectedIndex(), 0);              // from the last line to the first
+    c.key(Qt::Key_Up);
+    EXPECT_EQ(mode->selectedIndex(), 1);
+    c.key(Qt::Key_Delete);
+    EXPECT_EQ(c.cart->lineCount(), 1);
+    EXPECT_EQ(mode->selectedIndex(), 0);
+    c.key(Qt::Key_Escape);
+    EXPECT_EQ(mode->selectedIndex(), -1);
+    EXPECT_EQ(QApplication::focusWidget(), mode->scanField());
+    c.key(Qt::Key_Down);                              // arrows select again from the scan field
+    EXPECT_EQ(mode->selectedIndex(), 0);
+    c.key(Qt::Key_Delete);
+    EXPECT_EQ(c.cart->lineCount(), 0);
+    EXPECT_EQ(mode->selectedIndex(), -1);
+    EXPECT_TRUE(mode->showsEmptyState());
+}
+
+// A scanner types its code at once while the cart table holds the focus with a line
+// selected: the code must land in the cart as a scan, not as a quantity.
+TEST(SaleCartBarcodeMode, AScanWhileTheTableHasTheFocusLandsInTheCart)
+{
+    Counter c;
+    c.t.store().setBool("use_fixed_price", true);
+    auto *mode = new LocalCustomSalesInvoiceCartBarcodeMode;
+    c.show(mode);
+    mode->scanField()->setFocus();
+    c.type("6281000000011");
+    c.key(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), mode->cartTable());
+    ASSERT_EQ(mode->selectedIndex(), 0);
+
+    QTest::qWait(60);
+    c.type("6281000000028");
+    c.key(Qt::Key_Return);
+    ASSERT_EQ(c.cart->lineCount(), 2);
+    EXPECT_EQ(c.cart->cartItems()[0].quantity, 1);   // the tea's quantity is untouched
+    EXPECT_EQ(c.cart->cartItems()[1].items.itemsId, QString::number(c.water));
+    EXPECT_EQ(mode->selectedIndex(), 1);
+    EXPECT_EQ(mode->quantityBuffer(), "");
+}
+
+TEST(SaleCartBarcodeMode, NormalModeOpensTheDialogAndItsKeysSelectAndRemove)
+{
+    Counter c;
+    auto *mode = new LocalCustomSalesInvoiceCartBarcodeMode;
+    c.show(mode);
+    int dialogs = 0;
+    QObject::connect(c.screen, &LocalSalesInvoiceAddControllerImp::lineDialogOpened, [&] { ++dialogs; });
+    EXPECT_EQ(mode->headerTexts().size(), 5);
+    EXPECT_EQ(mode->headerTexts().last(), trKey("252"));
+
+    mode->scanField()->setFocus();
+    c.type("6281000000011");
+    c.key(Qt::Key_Return);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(mode->selectedIndex(), -1);             // the cart was empty
+    EXPECT_EQ(mode->hintLabel()->text(), trKey("255"));
+
+    c.cart->addToCart(c.item("1", "أ"), 1, std::nullopt, 1);
+    c.cart->addToCart(c.item("2", "ب"), 1, std::nullopt, 1);
+    c.cart->addToCart(c.item("3", "ج"), 1, std::nullopt, 1);
+    mode->scanField()->setFocus();
+    c.key(Qt::Key_Down);
+    EXPECT_EQ(mode->selectedIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), mode->cartTable());
+    c.key(Qt::Key_Up);
+    EXPECT_EQ(mode->selectedIndex(), 2);
+    c.key(Qt::Key_Return);                            // the edit-line dialog; the cart stays
+    EXPECT_EQ(c.cart->lineCount(), 3);
+    EXPECT_EQ(mode->selectedIndex(), 2);
+    c.key(Qt::Key_Backspace);
+    EXPECT_EQ(c.cart->lineCount(), 2);
+    EXPECT_EQ(mode->selectedIndex(), 1);
+    c.key(Qt::Key_Escape);
+    EXPECT_EQ(mode->selectedIndex(), -1);
+    EXPECT_EQ(QApplication::focusWidget(), mode->scanField());
+
+    mode->deleteAllButton()->click();
+    EXPECT_EQ(c.cart->lineCount(), 0);
+    EXPECT_EQ(c.lastMessage(), trKey("250"));
+    EXPECT_FALSE(mode->deleteAllButton()->isEnabled());
+}
