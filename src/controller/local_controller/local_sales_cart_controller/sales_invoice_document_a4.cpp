@@ -40,8 +40,11 @@ Block afterSaleHeader(const SalesDocumentData &d, const SalesDocumentContext &c)
 
 Block infoLine(const QColor &bar, const QString &key, const QString &value)
 {
-    return row({box({.width = 3, .height = 12, .background = bar}), hspace(5), label(key, 8, true, kDarkGrey),
-                amountText(value, {.size = 8, .color = kGrey})});
+    // One paragraph, so an English key reads before its value.
+    return row({box({.width = 3, .height = 12, .background = bar}), hspace(5),
+                richText({{key.trimmed() + QLatin1Char(' '), {.size = 8, .bold = true, .color = kDarkGrey}},
+                          {embedded(value), {.size = 8, .color = kGrey}}},
+                         textOptions())});
 }
 
 Block reprintHeader(const SalesDocumentData &d, const SalesDocumentContext &c)
@@ -96,24 +99,29 @@ Block afterSaleCustomer(const SalesDocumentData &d)
     return box(richText(std::move(spans), textOptions()), {.padding = QMarginsF(6, 5, 6, 5), .border = {0.3}});
 }
 
-Block reprintCustomerLine(const QString &key, Block value)
+Block reprintCustomerLine(const QString &key, const QString &value)
 {
-    return row({label(key, 8, true, kDarkGrey), hspace(3), std::move(value)});
+    return richText({{key.trimmed() + QLatin1Char(' '), {.size = 8, .bold = true, .color = kDarkGrey}},
+                     {embedded(value), {.size = 8, .color = kGrey}}},
+                    textOptions());
 }
 
 Block reprintCustomer(const SalesDocumentData &d)
 {
     std::vector<Block> lines;
     if (!d.customerName.isEmpty())
-        lines.push_back(reprintCustomerLine(trKey("411"), label(d.customerName, 8, false, kGrey)));
+        lines.push_back(reprintCustomerLine(trKey("411"), d.customerName));
     if (d.paymentMethod == QLatin1String("cash") || d.paymentMethod == QLatin1String("deferred")) {
         if (!d.customerTaxNumber.isEmpty() && d.taxAmount > 0)
-            lines.push_back(reprintCustomerLine(trKey("412"), label(d.customerTaxNumber, 8, false, kGrey)));
-        lines.push_back(reprintCustomerLine(
-            trKey("187"), box(label(paymentWord(d.paymentMethod, d.cashOrNetwork), 8, true, kDarkGrey),
-                              {.padding = QMarginsF(6, 1, 6, 1), .background = kLightGrey, .radius = 4})));
+            lines.push_back(reprintCustomerLine(trKey("412"), d.customerTaxNumber));
+        Block key = label(trKey("187").trimmed(), 8, true, kDarkGrey);
+        Block badge = box(label(paymentWord(d.paymentMethod, d.cashOrNetwork), 8, true, kDarkGrey),
+                          {.padding = QMarginsF(6, 1, 6, 1), .background = kLightGrey, .radius = 4});
+        // The key reads before its badge in either language.
+        lines.push_back(paragraphDirection() == Qt::LeftToRight ? row({badge, hspace(4), key})
+                                                                : row({key, hspace(4), badge}));
         if (!d.deliveryNumber.isEmpty())
-            lines.push_back(row({label(trKey("444"), 8, true, kDarkGrey), hspace(5), label(d.deliveryNumber, 8, false, kGrey)}));
+            lines.push_back(reprintCustomerLine(trKey("444"), d.deliveryNumber));
     }
     return box(row({box({.width = 4, .height = 40, .background = kDarkGrey}), hspace(10),
                     expanded(column(std::move(lines), {.cross = CrossAxis::Start, .spacing = 3}))}),

@@ -75,6 +75,15 @@ Block amountText(const QString &amount, const TextStyle &style, Align align)
 
 QString embedded(const QString &name)
 {
+    bool rightToLeft = false;
+    for (const QChar c : name)
+        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL) {
+            rightToLeft = true;
+            break;
+        }
+    // Figures after an Arabic label would otherwise turn round ("01-03-2026").
+    if (!rightToLeft)
+        return QChar(0x200E) + name + QChar(0x200E);
     return name + (paragraphDirection() == Qt::LeftToRight ? QChar(0x200E) : QChar(0x200F));
 }
 

@@ -27,8 +27,9 @@ pdf::TextOptions textOptions(pdf::Align align = pdf::Align::Start);
 // sign in front, "2026-03-01 09:05" its order).
 pdf::Block amountText(const QString &amount, const pdf::TextStyle &style, pdf::Align align = pdf::Align::Center);
 
-// A name typed in either language, closed off so that the numbers after it keep their
-// place in the line ("+ ثلج (2) = 2.00" on an English receipt).
+// A name or number typed in either language, closed off so that it and the figures after
+// it keep their order in the line ("+ ثلج (2) = 2.00" on an English receipt, a date
+// after an Arabic label).
 QString embedded(const QString &name);
 
 // Key 228 with ": " and the count; the English text already ends in a colon.
