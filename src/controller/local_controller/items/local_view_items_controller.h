@@ -4,6 +4,7 @@
 #include "data/data_source/local/items_data/local_items_data.h"
 #include "data/model/items_model.h"
 #include "platform/controller.h"
+#include "platform/pdf_document.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -60,7 +61,19 @@ public:
     void goToEditItem(const ItemsModel &item);
     void goToAddItem();
 
-    // Barcode labels. copies is the number of labels (1 to 100).
+    // Barcode labels. The copy count travels as an argument (1 to 100); the stored
+    // "number_of_copies" is only the options dialog's starting value.
+    static constexpr int kMaxLabelCopies = 100;
+    // The copies field read as a whole number; a text that is not one counts as 1.
+    static int readCopies(const QString &text);
+    // The message key refusing a copy count ("1877", "1878"); empty when it is accepted.
+    static QString copiesRefusal(int copies);
+    // The dialog's starting copy count: "number_of_copies", 1 when unset.
+    int savedCopies() const;
+    // One 58 mm page per copy: rules, the item number, the name, the Code 128 symbol
+    // and the code as text, and "Copy i From n" from two copies on.
+    static pdf::Document barcodeLabels(const QString &barcode, const QString &name, const QString &id, int copies);
+
     QCoro::Task<> printBarcode(QString barcode, QString nameAr, QString nameEn, QString id, int copies);
     QCoro::Task<> _printBarcodeThermalPDF(QString barcode, QString nameAr, QString nameEn, QString id, int copies,
                                           bool autoPrint);
