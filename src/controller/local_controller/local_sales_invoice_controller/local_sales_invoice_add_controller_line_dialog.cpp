@@ -1,8 +1,10 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
 
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
+#include "platform/registry.h"
 #include "platform/translator.h"
 
 #include <cmath>
@@ -207,10 +209,57 @@ double SalesLineDialogState::lineTotal() const
 
 bool SalesLineDialogState::submit()
 {
-    return false;
+    if (m_kind == Kind::editLine) {
+        // Save closes the dialog first; a refused value leaves the line as it was.
+        Q_EMIT closeRequested();
+        return writeLine();
+    }
+    return addLine();
 }
 
 bool SalesLineDialogState::padEnter()
 {
-    return false;
+    return m_kind == Kind::editLine ? writeLine() : addLine();
+}
+
+bool SalesLineDialogState::addLine()
+{
+    const qint64 quantity = readQuantity(m_quantityText).value_or(0);
+    const double price = readPrice(m_priceText);
+    if (quantity <= 0 || price <= 0) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("225"));
+        return false;
+    }
+    auto *cart = Registry::instance().find<LocalSalesCartController>();
+    if (!cart)
+        return false;
+    cart->addToCart(m_item, quantity, m_units.empty() ? std::nullopt : m_selectedUnit, price,
+                    LocalSalesInvoiceAddControllerImp::convertAddonsMapToList(m_chosenAddons), m_addonsTotal);
+    Q_EMIT closeRequested();
+    CustomDefaultDialogs::success(trKey("107"), trKey("108"));
+    return true;
+}
+
+bool SalesLineDialogState::writeLine()
+{
+    const qint64 quantity = readQuantity(m_quantityText).value_or(0);
+    const double price = readPrice(m_priceText);
+    if (quantity <= 0 || price <= 0) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("106"));
+        return false;
+    }
+    auto *cart = Registry::instance().find<LocalSalesCartController>();
+    CartItemsModel *line = cart ? cart->lineAt(m_lineIndex) : nullptr;
+    // The line must still be the one the dialog opened on.
+    if (!line || line->items.itemsId != m_item.itemsId)
+        return false;
+    line->quantity = quantity;
+    line->price = price;
+    line->addonsTotal = m_addonsTotal;
+    if (!m_units.empty() && m_selectedUnit)
+        line->unit = m_selectedUnit;
+    line->selectedAddons = LocalSalesInvoiceAddControllerImp::convertAddonsMapToList(m_chosenAddons);
+    cart->update();
+    CustomDefaultDialogs::success(trKey("113"), trKey("538"));
+    return true;
 }

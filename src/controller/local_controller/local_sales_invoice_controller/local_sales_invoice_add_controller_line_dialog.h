@@ -91,6 +91,9 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
+    bool addLine();
+    bool writeLine();
+
     Kind m_kind;
     ItemsModel m_item;
     int m_lineIndex = -1;
