@@ -1,6 +1,8 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
+#include "controller/local_controller/items/local_add_items_controller.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "core/services/my_services.h"
 #include "platform/registry.h"
 
@@ -180,38 +182,114 @@ LocalSalesInvoiceAddControllerImp::convertAddonsMapToList(const std::vector<Chos
     return out;
 }
 
-std::shared_ptr<SalesLineDialogState> LocalSalesInvoiceAddControllerImp::prepareAddToCart(const ItemsModel &item)
+namespace {
+
+LocalAddItemsControllerImp *itemForm()
 {
-    return std::make_shared<SalesLineDialogState>(SalesLineDialogState::Kind::addToCart, item);
+    return Registry::instance().putNew<LocalAddItemsControllerImp>();
 }
 
-std::shared_ptr<SalesLineDialogState> LocalSalesInvoiceAddControllerImp::prepareEditLine(int)
+bool useCustomKeyboard()
 {
-    return nullptr;
+    const MyServices *services = MyServices::find();
+    return services ? services->store().getBool(QStringLiteral("use_custom_keyboard")).value_or(true) : true;
+}
+
+const ItemUnit *unitNamed(const std::vector<ItemUnit> &units, const QString &name)
+{
+    for (const ItemUnit &u : units)
+        if (SalesLineDialogState::unitName(u) == name)
+            return &u;
+    return units.empty() ? nullptr : &units.front();
+}
+
+} // namespace
+
+QCoro::Task<std::shared_ptr<SalesLineDialogState>> LocalSalesInvoiceAddControllerImp::prepareAddToCart(ItemsModel item)
+{
+    auto state = std::make_shared<SalesLineDialogState>(SalesLineDialogState::Kind::addToCart, item);
+    state->setUseCustomKeyboard(useCustomKeyboard());
+    // The record's own first unit first; the loaded units take over below.
+    QString price = item.units.empty() ? QString() : item.units.front().unitPrice;
+    if (price.trimmed().isEmpty())
+        price.clear();
+    LocalAddItemsControllerImp *form = itemForm();
+    state->setForm(form);
+    state->setActiveField(SalesLineDialogState::Field::quantity);
+    co_await form->getUnitsForItemLocal(item.itemsId);
+    if (!form->itemUnits.empty()) {
+        form->selectedUnit = SalesLineDialogState::unitName(form->itemUnits.front());
+        price = form->itemUnits.front().unitPrice;
+    } else {
+        form->selectedUnit.reset();
+    }
+    co_await form->getAddonsForItemLocal(item.itemsId);
+    state->setChosenAddons({}, 0);
+    if (!form->itemUnits.empty() && form->selectedUnit)
+        price = unitNamed(form->itemUnits, *form->selectedUnit)->unitPrice;
+    state->setPriceText(price);
+    co_return state;
+}
+
+QCoro::Task<std::shared_ptr<SalesLineDialogState>> LocalSalesInvoiceAddControllerImp::prepareEditLine(int lineIndex)
+{
+    auto *cart = Registry::instance().find<LocalSalesCartController>();
+    const CartItemsModel *found = cart ? cart->lineAt(lineIndex) : nullptr;
+    if (!found)
+        co_return std::shared_ptr<SalesLineDialogState>();
+    const CartItemsModel line = *found;
+    auto state = std::make_shared<SalesLineDialogState>(SalesLineDialogState::Kind::editLine, line.items);
+    state->setLineIndex(lineIndex);
+    state->setQuantityText(QString::number(line.quantity));
+    QString price = QString::number(line.price, 'f', 2);
+    state->setUseCustomKeyboard(useCustomKeyboard());
+    LocalAddItemsControllerImp *form = itemForm();
+    state->setForm(form);
+    co_await form->getUnitsForItemLocal(line.items.itemsId);
+    if (!form->itemUnits.empty()) {
+        if (line.unit && !line.unit->isEmpty()) {
+            form->selectedUnit = line.unit;
+        } else {
+            form->selectedUnit = SalesLineDialogState::unitName(form->itemUnits.front());
+            price = form->itemUnits.front().unitPrice;
+        }
+    } else {
+        form->selectedUnit.reset();
+    }
+    co_await form->getAddonsForItemLocal(line.items.itemsId);
+    std::vector<ChosenAddon> chosen;
+    for (const InvoiceAddonsModel &a : line.selectedAddons)
+        chosen.push_back(ChosenAddon{a.addonsName, static_cast<qint64>(a.addonsQuantity), a.addonsPrice});
+    state->setChosenAddons(std::move(chosen), line.addonsTotal);
+    state->setPriceText(price);
+    co_return state;
+}
+
+QCoro::Task<> LocalSalesInvoiceAddControllerImp::openLineDialog(
+    QWidget *parent, QCoro::Task<std::shared_ptr<SalesLineDialogState>> prepared)
+{
+    // The catalogue loads answer at once, so the parent is still there when they have.
+    std::shared_ptr<SalesLineDialogState> state = co_await std::move(prepared);
+    if (!state)
+        co_return;
+    if (SalesLineDialogPresenter *presenter = SalesLineDialogPresenter::current())
+        presenter->openLineDialog(parent, state);
+    Q_EMIT lineDialogOpened(state);
 }
 
 void LocalSalesInvoiceAddControllerImp::showAddToCartDialog(QWidget *parent, const ItemsModel &item)
 {
-    auto state = prepareAddToCart(item);
-    if (!state)
-        return;
-    if (SalesLineDialogPresenter *presenter = SalesLineDialogPresenter::current())
-        presenter->openLineDialog(parent, state);
-    Q_EMIT lineDialogOpened(state);
+    openLineDialog(parent, prepareAddToCart(item));
 }
 
 void LocalSalesInvoiceAddControllerImp::showEditCartItemDialog(QWidget *parent, int lineIndex)
 {
-    auto state = prepareEditLine(lineIndex);
-    if (!state)
-        return;
-    if (SalesLineDialogPresenter *presenter = SalesLineDialogPresenter::current())
-        presenter->openLineDialog(parent, state);
-    Q_EMIT lineDialogOpened(state);
+    openLineDialog(parent, prepareEditLine(lineIndex));
 }
 
 void LocalSalesInvoiceAddControllerImp::showAddItemDialog(QWidget *parent)
 {
+    itemForm()->clearAddItemsForm();
     if (SalesLineDialogPresenter *presenter = SalesLineDialogPresenter::current())
         presenter->openAddItemDialog(parent);
 }

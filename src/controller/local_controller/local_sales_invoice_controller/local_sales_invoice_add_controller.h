@@ -7,7 +7,9 @@
 #include "platform/controller.h"
 #include "platform/json.h"
 
+#include <QCoroTask>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -76,10 +78,11 @@ public:
     void showEditCartItemDialog(QWidget *parent, int lineIndex) override;
     void showAddItemDialog(QWidget *parent) override;
 
-    // The prepared state of the two line dialogs, without showing anything; nullptr when
-    // the line does not exist. The presenter (if any) is handed the same state.
-    std::shared_ptr<SalesLineDialogState> prepareAddToCart(const ItemsModel &item);
-    std::shared_ptr<SalesLineDialogState> prepareEditLine(int lineIndex);
+    // The prepared state of the two line dialogs (units and add-ons loaded into the
+    // catalogue form controller), without showing anything; nullptr when the line does
+    // not exist. The presenter (if any) is handed the same state.
+    QCoro::Task<std::shared_ptr<SalesLineDialogState>> prepareAddToCart(ItemsModel item);
+    QCoro::Task<std::shared_ptr<SalesLineDialogState>> prepareEditLine(int lineIndex);
 
     // The add-ons chosen in a line dialog as cart add-ons, in the dialog's order.
     struct ChosenAddon {
@@ -109,6 +112,7 @@ Q_SIGNALS:
 
 private:
     void rebuildBarcodeIndex();
+    QCoro::Task<> openLineDialog(QWidget *parent, QCoro::Task<std::shared_ptr<SalesLineDialogState>> prepared);
 
     Json m_categories = Json::array();
     std::optional<int> m_selectedCategoryIndex;

@@ -47,14 +47,29 @@ void SalesLineDialogState::setActiveField(Field field)
     Q_EMIT changed();
 }
 
+const std::vector<ItemUnit> &SalesLineDialogState::units() const
+{
+    static const std::vector<ItemUnit> none;
+    return m_form ? m_form->itemUnits : none;
+}
+
+const std::vector<ItemAddons> &SalesLineDialogState::addons() const
+{
+    static const std::vector<ItemAddons> none;
+    return m_form ? m_form->itemAddons : none;
+}
+
 std::optional<QString> SalesLineDialogState::selectedUnit() const
 {
-    return m_selectedUnit;
+    return m_form ? m_form->selectedUnit : std::nullopt;
 }
 
 void SalesLineDialogState::setSelectedUnit(const std::optional<QString> &name)
 {
-    m_selectedUnit = name;
+    if (!m_form)
+        return;
+    m_form->selectedUnit = name;
+    m_form->update();
     Q_EMIT changed();
 }
 
@@ -171,16 +186,16 @@ void SalesLineDialogState::next()
 
 void SalesLineDialogState::unitChanged(const QString &name)
 {
-    if (m_units.empty())
+    const std::vector<ItemUnit> &all = units();
+    if (all.empty())
         return;
-    const ItemUnit *unit = &m_units.front();
-    for (const ItemUnit &u : m_units) {
+    const ItemUnit *unit = &all.front();
+    for (const ItemUnit &u : all) {
         if (unitName(u) == name) {
             unit = &u;
             break;
         }
     }
-    m_selectedUnit = name;
     m_priceText = unit->unitPrice;
     Q_EMIT changed();
 }
@@ -233,7 +248,7 @@ bool SalesLineDialogState::addLine()
     auto *cart = Registry::instance().find<LocalSalesCartController>();
     if (!cart)
         return false;
-    cart->addToCart(m_item, quantity, m_units.empty() ? std::nullopt : m_selectedUnit, price,
+    cart->addToCart(m_item, quantity, selectedUnit(), price,
                     LocalSalesInvoiceAddControllerImp::convertAddonsMapToList(m_chosenAddons), m_addonsTotal);
     Q_EMIT closeRequested();
     CustomDefaultDialogs::success(trKey("107"), trKey("108"));
@@ -256,8 +271,8 @@ bool SalesLineDialogState::writeLine()
     line->quantity = quantity;
     line->price = price;
     line->addonsTotal = m_addonsTotal;
-    if (!m_units.empty() && m_selectedUnit)
-        line->unit = m_selectedUnit;
+    if (!units().empty() && selectedUnit())
+        line->unit = selectedUnit();
     line->selectedAddons = LocalSalesInvoiceAddControllerImp::convertAddonsMapToList(m_chosenAddons);
     cart->update();
     CustomDefaultDialogs::success(trKey("113"), trKey("538"));

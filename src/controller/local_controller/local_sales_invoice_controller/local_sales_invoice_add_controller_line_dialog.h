@@ -1,9 +1,11 @@
 #pragma once
 
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "controller/local_controller/items/local_add_items_controller.h"
 #include "data/model/items_model.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -41,11 +43,12 @@ public:
     Field activeField() const { return m_activeField; }
     void setActiveField(Field field);
 
+    // The catalogue form controller holding the item's units, add-ons and chosen unit.
+    void setForm(LocalAddItemsControllerImp *form) { m_form = form; }
+    LocalAddItemsControllerImp *form() const { return m_form; }
     // The item's units and add-ons as loaded when the dialog opened.
-    const std::vector<ItemUnit> &units() const { return m_units; }
-    const std::vector<ItemAddons> &addons() const { return m_addons; }
-    void setUnits(std::vector<ItemUnit> units) { m_units = std::move(units); }
-    void setAddons(std::vector<ItemAddons> addons) { m_addons = std::move(addons); }
+    const std::vector<ItemUnit> &units() const;
+    const std::vector<ItemAddons> &addons() const;
     // The chosen unit's name (shared with the unit drop-down); nothing when none.
     std::optional<QString> selectedUnit() const;
     void setSelectedUnit(const std::optional<QString> &name);
@@ -101,9 +104,7 @@ private:
     QString m_priceText;
     bool m_useCustomKeyboard = true;
     Field m_activeField = Field::quantity;
-    std::vector<ItemUnit> m_units;
-    std::vector<ItemAddons> m_addons;
-    std::optional<QString> m_selectedUnit;
+    QPointer<LocalAddItemsControllerImp> m_form;
     std::vector<ChosenAddon> m_chosenAddons;
     double m_addonsTotal = 0;
 };
