@@ -6,6 +6,7 @@
 #include "screen/about_screen/about_page.h"
 #include "screen/choose_mode_page/choose_mode_page.h"
 #include "screen/local_screen/auth/local_login.h"
+#include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "screen/online_screen/auth/online_login.h"
 #include "screen/splash_screen/splash_screen.h"
@@ -100,6 +101,8 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localPurchasesInvoiceView"), "101"),
         page(QStringLiteral("/localReturnsPurchasesInvoiceView"), "470"),
         page(QStringLiteral("/localReturnsPurchasesInvoiceAdd"), "471"),
+        page(QStringLiteral("/localSalesInvoiceAdd"), &LocalSalesInvoiceAdd::create),
+        page(QStringLiteral("/localSalesInvoiceView"), "419"),
         page(QStringLiteral("/localSalesInvoiceAdd"), "388"),
         page(QStringLiteral("/localSalesInvoiceView"), [](const QVariantMap &) { return new LocalSalesInvoiceView; }),
         page(QStringLiteral("/localReturnsSalesInvoiceView"), "468"),

@@ -1,0 +1,397 @@
+#include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
+
+#include "controller/local_controller/items/local_add_items_controller.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/services/my_services.h"
+#include "platform/clock.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "platform/ui/router.h"
+#include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
+#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/general/overlay_layer.h"
+#include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
+#include "widget/sales_invoice/local/local_sales_line_dialogs.h"
+#include "zatca_settings/ui/zatca_pending_invoices_widget.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qint64 kScanGapMs = 500;
+// A keyboard-wedge scanner types a character every few milliseconds; a person does not
+// come near this average.
+constexpr qint64 kScannerAverageGapMs = 30;
+
+bool arabic()
+{
+    return Translator::instance().language() == QLatin1String("ar");
+}
+
+QString pair(const char *ar, const char *en)
+{
+    return arabic() ? QString::fromUtf8(ar) : QString::fromUtf8(en);
+}
+
+SettingsStore *store()
+{
+    MyServices *services = MyServices::find();
+    return services ? &services->store() : nullptr;
+}
+
+bool storedTrue(const char *key)
+{
+    const SettingsStore *s = store();
+    return s && s->getBool(QString::fromLatin1(key)).value_or(false);
+}
+
+// A field the cashier types text into.
+bool isTextEntry(const QWidget *w)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+        return !edit->isReadOnly();
+    if (const auto *edit = qobject_cast<const QTextEdit *>(w))
+        return !edit->isReadOnly();
+    if (const auto *edit = qobject_cast<const QPlainTextEdit *>(w))
+        return !edit->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox *>(w) != nullptr;
+}
+
+} // namespace
+
+LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent)
+    : Page(parent), m_lastKeyTime(Clock::current().now())
+{
+    setObjectName(QStringLiteral("localSalesInvoiceAdd"));
+    // The catalogue form serves the line dialogs and the quick add-item dialog.
+    bindController(std::make_unique<LocalAddItemsControllerImp>());
+    m_picker = bindController(std::make_unique<LocalSalesInvoiceAddControllerImp>());
+    bindController(std::make_unique<LocalSalesCartController>());
+    local_sales_dialogs::installPresenter();
+
+    // Read once per build: a toggle that turns barcode mode off shows from the next opening.
+    m_barcodeMode = storedTrue("use_barcode");
+
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (m_barcodeMode) {
+        m_barcodeCart = local_sales_dialogs::buildBarcodeCart(body);
+        column->addWidget(m_barcodeCart, 1);
+    } else {
+        m_items = new InvoiceItemsLayout(width(), local_sales_dialogs::buildCartPanel(), body);
+        column->addWidget(m_items, 1);
+    }
+    m_bottomBar = new LocalCustomSalesBottomBarSummary([this](QWidget *context) { showInvoiceOptionsDialog(context); },
+                                                       body);
+    column->addWidget(m_bottomBar);
+
+    m_header = new QWidget;
+    auto *headerRow = new QHBoxLayout(m_header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(8);
+    m_banner = new ZatcaPendingInvoicesWidget(m_header);
+    headerRow->addWidget(m_banner, 1);
+    headerRow->addWidget(buildCompactToolbar(), 1);
+
+    m_frame = new CustomLocalMainLayout(body, {.showBackButton = true, .title = trKey("616"),
+                                               .onBack = [] { goBack(); }, .trailing = m_header});
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_frame);
+
+    m_safeContext = this;
+    connect(m_picker, &Controller::updated, this, &LocalSalesInvoiceAdd::refreshToolbar);
+    retranslate();
+}
+
+LocalSalesInvoiceAdd::~LocalSalesInvoiceAdd()
+{
+    if (m_filterInstalled)
+        qApp->removeEventFilter(this);
+}
+
+QWidget *LocalSalesInvoiceAdd::create(const QVariantMap &)
+{
+    return new LocalSalesInvoiceAdd;
+}
+
+QWidget *LocalSalesInvoiceAdd::buildCompactToolbar()
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("salesToolbar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("#salesToolbar { background: white; border: 1px solid #E2E8F0; border-radius: 8px; }"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 2, 6, 2);
+    row->setSpacing(6);
+
+    m_search = new QLineEdit(bar);
+    m_search->setFrame(false);
+    m_search->setClearButtonEnabled(false);
+    m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kSlate, 18), QLineEdit::LeadingPosition);
+    auto *clear = m_search->addAction(kit_icons::icon(QStringLiteral("cancel"), kit_style::kHintGrey, 18),
+                                      QLineEdit::TrailingPosition);
+    clear->setObjectName(QStringLiteral("clearSearch"));
+    clear->setVisible(false);
+    connect(clear, &QAction::triggered, this, [this] {
+        m_search->clear();
+        m_picker->setSearchQuery(QString());
+    });
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_picker->searchQuery() != text)
+            m_picker->setSearchQuery(text);
+    });
+    row->addWidget(m_search, 1);
+
+    m_count = new QLabel(bar);
+    m_count->setStyleSheet(QStringLiteral("color: #475569; font-size: 12px;"));
+    auto *countIcon = new QLabel(bar);
+    countIcon->setPixmap(kit_icons::pixmap(QStringLiteral("inventory"), 16, kit_style::kSlate));
+    row->addWidget(countIcon);
+    row->addWidget(m_count);
+
+    m_toggleHolder = new QWidget(bar);
+    auto *toggles = new QHBoxLayout(m_toggleHolder);
+    toggles->setContentsMargins(0, 0, 0, 0);
+    toggles->setSpacing(2);
+    row->addWidget(m_toggleHolder);
+    refreshToolbar();
+    return bar;
+}
+
+QToolButton *LocalSalesInvoiceAdd::buildToggleButton(const QString &icon, bool active, std::function<void()> onTap,
+                                                     const QString &tooltip)
+{
+    auto *b = new QToolButton;
+    b->setCheckable(true);
+    b->setChecked(active);
+    b->setToolTip(tooltip);
+    b->setAccessibleName(tooltip);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(30, 30);
+    b->setIcon(kit_icons::icon(icon, active ? Qt::white : kit_style::kSlate, 18));
+    b->setStyleSheet(active ? QStringLiteral("QToolButton { background: #3498DB; border-radius: 6px; border: none; }")
+                            : QStringLiteral("QToolButton { background: transparent; border-radius: 6px; border: none; }"
+                                             "QToolButton:hover { background: #F1F5F9; }"));
+    connect(b, &QToolButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
+    return b;
+}
+
+bool LocalSalesInvoiceAdd::gridMarked()
+{
+    const SettingsStore *s = store();
+    return s && s->getBool(QStringLiteral("show_images")).value_or(true) && !storedTrue("use_barcode");
+}
+
+bool LocalSalesInvoiceAdd::listMarked()
+{
+    const SettingsStore *s = store();
+    return s && !s->getBool(QStringLiteral("show_images")).value_or(true) && !storedTrue("use_barcode");
+}
+
+void LocalSalesInvoiceAdd::refreshToolbar()
+{
+    if (!m_search)
+        return;
+    if (m_search->text() != m_picker->searchQuery())
+        m_search->setText(m_picker->searchQuery());
+    if (auto *clear = m_search->findChild<QAction *>(QStringLiteral("clearSearch")))
+        clear->setVisible(!m_picker->searchQuery().isEmpty());
+    m_count->setText(QString::number(m_picker->shownItems().size()) + QLatin1Char(' ') + trKey("1010"));
+
+    // The toggles are made anew so their look follows the settings.
+    auto *toggles = static_cast<QHBoxLayout *>(m_toggleHolder->layout());
+    const bool hadFocus = (m_gridToggle && m_gridToggle->hasFocus()) || (m_listToggle && m_listToggle->hasFocus());
+    for (QToolButton *old : {m_gridToggle, m_listToggle})
+        if (old) {
+            toggles->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+        }
+    const auto choose = [this](bool images) {
+        if (SettingsStore *s = store()) {
+            s->setBool(QStringLiteral("show_images"), images);
+            s->setBool(QStringLiteral("use_barcode"), false);
+        }
+        m_picker->update();
+    };
+    m_gridToggle = buildToggleButton(QStringLiteral("category"), gridMarked(), [choose] { choose(true); },
+                                     pair("عرض شبكي", "Grid View"));
+    m_listToggle = buildToggleButton(QStringLiteral("notes"), listMarked(), [choose] { choose(false); },
+                                     pair("عرض قائمة", "List View"));
+    toggles->addWidget(m_gridToggle);
+    toggles->addWidget(m_listToggle);
+    if (hadFocus)
+        m_gridToggle->setFocus();
+}
+
+void LocalSalesInvoiceAdd::retranslate()
+{
+    if (m_frame)
+        m_frame->setTitle(trKey("616"));
+    m_search->setPlaceholderText(pair("بحث...", "Search..."));
+    m_search->setAccessibleName(m_search->placeholderText());
+    refreshToolbar();
+}
+
+void LocalSalesInvoiceAdd::resizeEvent(QResizeEvent *event)
+{
+    Page::resizeEvent(event);
+    if (m_items)
+        m_items->setAvailableWidth(m_frame && m_frame->body() ? m_frame->body()->width() : width());
+}
+
+void LocalSalesInvoiceAdd::showEvent(QShowEvent *event)
+{
+    Page::showEvent(event);
+    if (!m_filterInstalled) {
+        qApp->installEventFilter(this);
+        m_filterInstalled = true;
+    }
+    if (m_items)
+        m_items->setAvailableWidth(m_frame && m_frame->body() ? m_frame->body()->width() : width());
+}
+
+void LocalSalesInvoiceAdd::hideEvent(QHideEvent *event)
+{
+    Page::hideEvent(event);
+    if (m_filterInstalled) {
+        qApp->removeEventFilter(this);
+        m_filterInstalled = false;
+    }
+}
+
+// The first widget a key event is delivered to: the focus widget of this window, or the
+// window itself when nothing has the focus. Key events that go on to a parent are seen
+// once only.
+bool LocalSalesInvoiceAdd::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || !isVisible() || w->window() != window())
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus->window() == window() ? w != focus : !w->isWindow())
+        return false;
+    m_scanned = false;
+    _handleBarcodeInput(static_cast<QKeyEvent *>(event));
+    // The Enter that ended a scan is the scanner's, not the focused control's (it must
+    // not press a focused button or submit the field it landed in).
+    return m_scanned;
+}
+
+bool LocalSalesInvoiceAdd::scanTargetIsBarcodeField() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && m_barcodeCart && m_barcodeCart->isAncestorOf(focus) && qobject_cast<const QLineEdit *>(focus);
+}
+
+void LocalSalesInvoiceAdd::_handleBarcodeInput(QKeyEvent *event)
+{
+    const QDateTime now = Clock::current().now();
+    if (m_lastKeyTime.msecsTo(now) > kScanGapMs) {
+        m_barcodeBuffer.clear();
+        m_burstField.clear();
+    }
+    m_lastKeyTime = now;
+    if (event->type() != QEvent::KeyPress)
+        return;
+    const QString text = event->text();
+    if (text.isEmpty())
+        return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_barcodeBuffer.isEmpty())
+            return;
+        const QString code = m_barcodeBuffer;
+        const qint64 span = m_burstStart.msecsTo(now);
+        const bool scannerSpeed = span <= kScannerAverageGapMs * code.size();
+        QWidget *focus = QApplication::focusWidget();
+        m_barcodeBuffer.clear();
+        if (scanTargetIsBarcodeField()) {
+            // The barcode cart's own scan field takes its scans itself.
+            m_burstField.clear();
+            return;
+        }
+        if (!scannerSpeed && focus && isTextEntry(focus)) {
+            // A person typing into a field and pressing Enter: that Enter is the field's.
+            m_burstField.clear();
+            return;
+        }
+        // The scanned characters also reached the focused field: take them back out.
+        if (m_burstField && m_burstField == focus) {
+            QString now = m_burstField->text();
+            const qsizetype at = now.lastIndexOf(code);
+            if (at >= 0 && now.remove(at, code.size()) == m_burstFieldText) {
+                m_burstField->setText(m_burstFieldText);
+                Q_EMIT m_burstField->textEdited(m_burstFieldText);
+            }
+        }
+        m_burstField.clear();
+        m_scanned = true;
+        _processScannedBarcode(code);
+        return;
+    }
+    const ushort first = text.at(0).unicode();
+    if (first >= 32 && first <= 126) {
+        if (m_barcodeBuffer.isEmpty()) {
+            m_burstStart = now;
+            m_burstField = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            m_burstFieldText = m_burstField ? m_burstField->text() : QString();
+        }
+        m_barcodeBuffer += text.at(0);
+    }
+}
+
+void LocalSalesInvoiceAdd::_processScannedBarcode(const QString &code)
+{
+    const auto closeOpenDialog = [this] {
+        const auto layers = OverlayLayer::openLayers(window());
+        if (!layers.isEmpty())
+            layers.first()->dismiss();
+        else if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    };
+    try {
+        auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
+        const ItemsModel *item = picker ? picker->itemByBarcode(code) : nullptr;
+        closeOpenDialog();
+        if (!item) {
+            CustomDefaultDialogs::error(trKey("105"), trKey("262") + code + trKey("261"));
+            return;
+        }
+        picker->showAddToCartDialog(m_safeContext ? m_safeContext.data() : this, *item);
+    } catch (const std::exception &e) {
+        closeOpenDialog();
+        CustomDefaultDialogs::error(trKey("105"), trKey("263") + QString::fromUtf8(e.what()));
+    }
+}
+
+void LocalSalesInvoiceAdd::showInvoiceOptionsDialog(QWidget *context)
+{
+    local_sales_dialogs::openPaymentDialog(Registry::instance().find<LocalSalesCartController>(), context);
+}
+
+void LocalSalesInvoiceAdd::goBack()
+{
+    Router::instance().clearAllAndOpen(QStringLiteral("/localSalesInvoiceView"));
+    auto *view = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    view->getData();
+}

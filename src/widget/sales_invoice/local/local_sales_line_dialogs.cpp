@@ -1,0 +1,82 @@
+#include "widget/sales_invoice/local/local_sales_line_dialogs.h"
+
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
+#include "widget/general/overlay_layer.h"
+#include "widget/sales_invoice/local/local_add_to_cart_dialog.h"
+#include "widget/sales_invoice/local/local_edit_cart_item_dialog.h"
+#include "widget/sales_invoice/local/local_quick_add_item_dialog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+class OverlayPresenter : public SalesLineDialogPresenter {
+public:
+    void openLineDialog(QWidget *parent, std::shared_ptr<SalesLineDialogState> state) override
+    {
+        QWidget *window = parent ? parent->window() : OverlayLayer::defaultWindow();
+        if (!window)
+            return;
+        auto *layer = new OverlayLayer(window, QColor(0, 0, 0, 90), true);
+        LocalAddToCartDialog *card = state->kind() == SalesLineDialogState::Kind::editLine
+                                         ? new LocalEditCartItemDialog(state)
+                                         : new LocalAddToCartDialog(state);
+        card->setFixedWidth(std::min(600, std::max(320, window->width() - 40)));
+        card->setMaximumHeight(int(window->height() * 0.85));
+        card->setMinimumHeight(std::min(int(window->height() * 0.85), 460));
+        layer->setCard(card);
+        QObject::connect(card, &LocalAddToCartDialog::closeRequested, layer, &OverlayLayer::dismiss);
+        layer->open();
+        if (card->quantityField() && !state->useCustomKeyboard())
+            card->quantityField()->setFocus();
+        else
+            card->setFocus();
+    }
+
+    void openAddItemDialog(QWidget *parent) override { LocalQuickAddItemDialog::open(parent); }
+
+    bool closeOpenDialog() override
+    {
+        QWidget *window = OverlayLayer::defaultWindow();
+        const auto layers = OverlayLayer::openLayers(window);
+        if (!layers.isEmpty()) {
+            layers.first()->dismiss();
+            return true;
+        }
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            modal->close();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+namespace local_sales_dialogs {
+
+void installPresenter()
+{
+    static OverlayPresenter presenter;
+    SalesLineDialogPresenter::install(&presenter);
+}
+
+QWidget *buildCartPanel()
+{
+    return new QWidget;
+}
+
+QWidget *buildBarcodeCart(QWidget *parent)
+{
+    return new QWidget(parent);
+}
+
+void openPaymentDialog(LocalSalesCartController *, QWidget *)
+{
+}
+
+} // namespace local_sales_dialogs
