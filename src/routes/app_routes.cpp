@@ -102,8 +102,6 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localReturnsPurchasesInvoiceView"), "470"),
         page(QStringLiteral("/localReturnsPurchasesInvoiceAdd"), "471"),
         page(QStringLiteral("/localSalesInvoiceAdd"), &LocalSalesInvoiceAdd::create),
-        page(QStringLiteral("/localSalesInvoiceView"), "419"),
-        page(QStringLiteral("/localSalesInvoiceAdd"), "388"),
         page(QStringLiteral("/localSalesInvoiceView"), [](const QVariantMap &) { return new LocalSalesInvoiceView; }),
         page(QStringLiteral("/localReturnsSalesInvoiceView"), "468"),
         page(QStringLiteral("/localReturnsSalesInvoiceAdd"), "469"),
