@@ -15,6 +15,7 @@
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
+#include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 #include "widget/sales_invoice/local/local_sales_line_dialogs.h"
 #include "zatca_settings/ui/zatca_pending_invoices_widget.h"
@@ -369,6 +370,13 @@ void LocalSalesInvoiceAdd::_processScannedBarcode(const QString &code)
         else if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
     };
+    // The barcode cart takes its scans itself (at its fixed price when that mode is on),
+    // also those typed while the focus was elsewhere on the screen.
+    if (auto *barcodeCart = qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(m_barcodeCart)) {
+        closeOpenDialog();
+        barcodeCart->scan(code);
+        return;
+    }
     try {
         auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
         const ItemsModel *item = picker ? picker->itemByBarcode(code) : nullptr;

@@ -1,8 +1,12 @@
 #include "widget/sales_invoice/local/local_sales_line_dialogs.h"
 
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
 #include "widget/general/overlay_layer.h"
+#include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
+#include "widget/local_sales_cart/local_custom_sales_invoice_cart_summary.h"
+#include "widget/local_sales_cart/local_sales_payment_dialog.h"
 #include "widget/sales_invoice/local/local_add_to_cart_dialog.h"
 #include "widget/sales_invoice/local/local_edit_cart_item_dialog.h"
 #include "widget/sales_invoice/local/local_quick_add_item_dialog.h"
@@ -67,16 +71,18 @@ void installPresenter()
 
 QWidget *buildCartPanel()
 {
-    return new QWidget;
+    return new LocalCustomSalesInvoiceCartSummary;
 }
 
 QWidget *buildBarcodeCart(QWidget *parent)
 {
-    return new QWidget(parent);
+    return new LocalCustomSalesInvoiceCartBarcodeMode(parent);
 }
 
-void openPaymentDialog(LocalSalesCartController *, QWidget *)
+void openPaymentDialog(LocalSalesCartController *cart, QWidget *context)
 {
+    if (cart)
+        LocalSalesPaymentDialog::open(cart, context);
 }
 
 } // namespace local_sales_dialogs
