@@ -193,6 +193,33 @@ TEST_F(AfterSalePrint, CopiesRoutesAndPausesFollowThePrintSettings)
     EXPECT_TRUE(printer.jobs.empty());
 }
 
+// A long sale runs over several A4 pages: the barcode and header stand on every page, the
+// totals and footer follow the last line.
+TEST_F(AfterSalePrint, LongA4InvoiceRepeatsItsHeaderOnEveryPage)
+{
+    addCompany();
+    setLanguage(QStringLiteral("en"));
+    db.store().setBool(QStringLiteral("use_invoice_barcode"), true);
+    SaleSnapshot sale = cashSale();
+    for (int i = 0; i < 60; ++i)
+        sale.lines.emplace_back(item(QString::number(10 + i), QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i)),
+                                1, 1.0, std::nullopt);
+    print(sale);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const QByteArray pdf = printer.jobs[0].pdf;
+    const int pages = doctools::pdfPageSizes(pdf).size();
+    ASSERT_GE(pages, 2);
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(doctools::pdfText(pdf, page).contains(QStringLiteral("#125")));
+        EXPECT_TRUE(symbolsOf(pdf, page, 120).contains(QStringLiteral("125")));
+    }
+    const QString last = doctools::pdfText(pdf, pages).simplified();
+    EXPECT_TRUE(last.contains(QStringLiteral("Item 59"))) << last;
+    EXPECT_TRUE(last.contains(QStringLiteral("Thank you for your business"))) << last;
+    EXPECT_FALSE(doctools::pdfText(pdf, 1).contains(QStringLiteral("Thank you for your business")));
+}
+
 // Through the cart: the sale kept at saving time prints, and the QR code carries the time
 // the invoice was stored with, not the later time of the print.
 TEST_F(AfterSalePrint, CartPrintsTheSavedSaleWithItsStoredTime)

@@ -122,9 +122,9 @@ protected:
     }
 
     // The symbols on the first page, read back by zbarimg.
-    static QStringList symbolsOf(const QByteArray &pdf, int page = 1)
+    static QStringList symbolsOf(const QByteArray &pdf, int page = 1, int dpi = 300)
     {
-        return doctools::decodeSymbols(doctools::pdfPageImage(pdf, page, 300));
+        return doctools::decodeSymbols(doctools::pdfPageImage(pdf, page, dpi));
     }
 
     // The text of the whole PDF on one line.
