@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
 #include "core/class/ui/handling_data_view.h"
+#include "core/localization/my_translation.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -207,6 +208,7 @@ TEST(SalesInvoicesScreen, PicturesInBothLanguages)
     s.t.store().setBool("use_additions", true);
     const QHash<QString, Translator::Table> tables = Translator::instance().tables();
     const QString language = Translator::instance().language();
+    Translator::instance().setTables(MyTranslation::keys());
     for (const char *lang : {"ar", "en"}) {
         const QString code = QString::fromLatin1(lang);
         Translator::instance().setLanguage(code);
@@ -248,6 +250,7 @@ TEST(SalesInvoicesScreen, PicturesInBothLanguages)
         QApplication::processEvents();
         s.window.resize(560, 1500);
         QApplication::processEvents();
+        QTest::qWait(50);
         s.window.grab().save(dir + QStringLiteral("/sales_invoices_narrow_%1.png").arg(code));
     }
     Translator::instance().setTables(tables);

@@ -7,6 +7,7 @@
 #include "platform/ui/router.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_main_layout.h"
+#include "widget/general/elided_label.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/sales_invoice/local/invoice_dialog_card.h"
@@ -280,6 +281,7 @@ QWidget *LocalSalesInvoiceView::buildSearchBox()
     m_payment = new QComboBox(m_paymentBox);
     m_payment->setMinimumHeight(48);
     m_payment->setFrame(false);
+    m_payment->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding: 0 6px; }"));
     m_payment->addItem(kit_icons::icon(QStringLiteral("money"), kGreen, 18), QStringLiteral("cash"), QStringLiteral("cash"));
     m_payment->addItem(kit_icons::icon(QStringLiteral("history"), kAmber, 18), QStringLiteral("deferred"),
                        QStringLiteral("deferred"));
@@ -316,9 +318,12 @@ void LocalSalesInvoiceView::resizeEvent(QResizeEvent *event)
 {
     Page::resizeEvent(event);
     const WidthClass next = widthClassOf(event->size().width() - 64);
-    if (next != m_widthClass) {
+    const bool wideTotals = window()->width() > 600;
+    if (next != m_widthClass || wideTotals != m_wideTotals) {
         m_widthClass = next;
+        m_wideTotals = wideTotals;
         arrange();
+        refresh();
     }
 }
 
@@ -531,6 +536,8 @@ void LocalSalesInvoiceView::rebuildTable()
             cells << new QLabel(invoice.customerName.value_or(QString()));
             cells << new QLabel(invoice.deliveryNumber.value_or(QString()));
             cells << new QLabel(datePart(invoice.createdAt));
+            for (QWidget *cell : cells)
+                static_cast<QLabel *>(cell)->setAlignment(Qt::AlignCenter);
             cells << amountWithSign(json::formNumber(invoice.finalAmount.value_or(0)), 10, QFont::Bold, kit_style::kDarkText);
             const QString method = invoice.selectedPaymentMethod.value_or(QString());
             const QColor tint = method == QLatin1String("cash") ? kGreen : kAmber;
@@ -610,7 +617,9 @@ void LocalSalesInvoiceView::rebuildCard()
     QLabel *number = textLabel(trKey("243") + QString::number(invoice.id.value_or(0)), 16, QFont::Bold, Qt::white, band);
     number->setObjectName(QStringLiteral("number"));
     titles->addWidget(number);
-    titles->addWidget(textLabel(datePart(invoice.createdAt), 11, QFont::Normal, QColor(0xE3, 0xF2, 0xFD), band));
+    // A text of digits runs left to right: the layout keeps it on the reading side.
+    titles->addWidget(textLabel(datePart(invoice.createdAt), 11, QFont::Normal, QColor(0xE3, 0xF2, 0xFD), band), 0,
+                      Qt::AlignLeading);
     if (!invoice.payments.empty()) {
         auto *heading = new QHBoxLayout;
         heading->addWidget(textLabel(trKey("291"), 11, QFont::Bold, Qt::white, band));
@@ -647,7 +656,10 @@ void LocalSalesInvoiceView::rebuildCard()
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setMaximumHeight(120);
-        scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+        scroll->setMinimumHeight(std::min(120, list->sizeHint().height()));
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+        scroll->viewport()->setAutoFillBackground(false);
         titles->addWidget(scroll);
     }
     if (invoice.selectedPaymentMethod == QStringLiteral("cash")) {
@@ -670,7 +682,7 @@ void LocalSalesInvoiceView::rebuildCard()
     column->addWidget(band);
 
     // Information cards.
-    auto *infoRow = new QHBoxLayout;
+    auto *infoRow = new QBoxLayout(m_wideTotals ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     infoRow->setContentsMargins(16, 0, 16, 0);
     auto info = [&](const QString &icon, const QString &label, const QString &value) {
         auto *box = new QWidget(card);
@@ -698,9 +710,11 @@ void LocalSalesInvoiceView::rebuildCard()
     column->addWidget(rule);
 
     // The four totals.
-    const bool wide = window()->width() > 600;
-    auto *totals = new QHBoxLayout;
+    const bool wide = m_wideTotals;
+    // Narrow windows take the four totals two by two.
+    auto *totals = new QGridLayout;
     totals->setContentsMargins(16, 0, 16, 0);
+    int placed = 0;
     struct Total {
         const char *key;
         const char *icon;
@@ -719,14 +733,17 @@ void LocalSalesInvoiceView::rebuildCard()
                                .arg(QColor(t.color.red(), t.color.green(), t.color.blue(), 22).name(QColor::HexArgb)));
         QBoxLayout *inner = wide ? static_cast<QBoxLayout *>(new QHBoxLayout(box)) : new QVBoxLayout(box);
         inner->addWidget(iconLabel(QString::fromLatin1(t.icon), 20, t.color, box), 0, wide ? Qt::Alignment() : Qt::AlignHCenter);
-        QLabel *label = textLabel(trKey(t.key), 10, QFont::DemiBold, kit_style::kSlate, box);
-        label->setMinimumWidth(10);
+        auto *label = new ElidedLabel(trKey(t.key), box);
+        label->setFont(kit_style::font(10, QFont::DemiBold));
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kit_style::kSlate.name()));
         inner->addWidget(label, 0, wide ? Qt::Alignment() : Qt::AlignHCenter);
         if (wide)
             inner->addStretch(1);
         QWidget *amount = amountWithSign(money(t.amount), 12, QFont::Bold, t.color);
         inner->addWidget(amount, 0, wide ? Qt::Alignment() : Qt::AlignHCenter);
-        totals->addWidget(box, 1);
+        totals->addWidget(box, wide ? 0 : placed / 2, wide ? placed : placed % 2);
+        totals->setColumnStretch(wide ? placed : placed % 2, 1);
+        ++placed;
     }
     column->addLayout(totals);
     m_card = card;

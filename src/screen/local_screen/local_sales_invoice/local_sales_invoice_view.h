@@ -80,6 +80,7 @@ private:
     DynamicCurrencyImage *m_currency = nullptr;
     QVBoxLayout *m_column = nullptr;
     WidthClass m_widthClass = WidthClass::Wide;
+    bool m_wideTotals = true;   // the window is wider than 600
 
     QWidget *m_searchBox = nullptr;
     QGridLayout *m_topGrid = nullptr;

@@ -173,12 +173,16 @@ LocalCustomAddInvoiceItemDialog::LocalCustomAddInvoiceItemDialog(OnSave onSave, 
         updateTotals();
     });
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    body()->addWidget(scroll, 1);
+    m_content = content;
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidget(content);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    body()->addWidget(m_scroll, 1);
 
     m_totals = new QWidget(this);
     m_totals->setAttribute(Qt::WA_StyledBackground);
@@ -459,6 +463,9 @@ void LocalCustomAddInvoiceItemDialog::updateTotals()
     m_totals->setVisible(items + m_addonsTotal > 0);
     m_save->setEnabled(!m_loading);
     m_save->setText(m_loading ? QStringLiteral("…") : trKey("224"));
+    // The middle part scrolls only when the whole card would pass 800.
+    m_content->adjustSize();
+    m_scroll->setMinimumHeight(std::min(m_content->sizeHint().height(), 520));
     relayout();
 }
 

@@ -92,6 +92,8 @@ private:
     double m_addonsTotal = 0;
     bool m_picking = false;
 
+    class QScrollArea *m_scroll;
+    QWidget *m_content;
     QLineEdit *m_search;
     QListWidget *m_suggestions;
     QLabel *m_itemError;

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTimer>
@@ -288,7 +289,7 @@ void LocalInvoiceDetailsSection::rebuild()
     int height = m_table->horizontalHeader()->sizeHint().height() + 4;
     for (int r = 0; r < m_table->rowCount(); ++r)
         height += m_table->rowHeight(r);
-    m_table->setFixedHeight(height + 16);
+    m_table->setFixedHeight(height + (m_table->horizontalScrollBar()->isVisible() ? m_table->horizontalScrollBar()->height() : 2));
 }
 
 void LocalInvoiceDetailsSection::showEditDialog(QWidget *context, LocalSalesInvoiceViewControllerImp *controller,
