@@ -164,7 +164,7 @@ Section ticketPage(const Department &department, const QString &invoiceNumber, c
                  hspace(4),
                  text(QStringLiteral("x") + QString::number(line.quantity), {.size = 9, .bold = true})})};
         for (const InvoiceAddonsModel &addon : line.addons)
-            parts.push_back(box(text(QStringLiteral("+ ") + sales_document::parts::embedded(addon.addonsName) + QStringLiteral(" (") +
+            parts.push_back(box(text(sales_document::parts::addonText(addon.addonsName) + QStringLiteral(" (") +
                                          sales_document::wholeNumber(addon.addonsQuantity) + QLatin1Char(')'),
                                      {.size = 7}, sales_document::parts::textOptions()),
                                 {.padding = QMarginsF(0, 0, 8, 0)}));

@@ -83,6 +83,12 @@ Block reprintHeader(const SalesDocumentData &d, const SalesDocumentContext &c)
 
 // ---- customer block -----------------------------------------------------------------
 
+// A key that ends without a blank gets one before its value.
+QString withSpace(const QString &key)
+{
+    return key.endsWith(QLatin1Char(' ')) ? key : key + QLatin1Char(' ');
+}
+
 Block afterSaleCustomer(const SalesDocumentData &d)
 {
     if (!d.hasCustomer)
@@ -92,7 +98,7 @@ Block afterSaleCustomer(const SalesDocumentData &d)
     const QString gap = QStringLiteral("     ");
     std::vector<Span> spans{{trKey("411"), bold}, {embedded(d.customerName), plain}};
     if (!d.customerTaxNumber.isEmpty() && d.taxEnabled)
-        spans.push_back({gap + trKey("412") + d.customerTaxNumber, plain});
+        spans.push_back({gap + withSpace(trKey("412")) + embedded(d.customerTaxNumber), plain});
     spans.push_back({gap + trKey("187") + paymentWord(d.paymentMethod, d.cashOrNetwork), plain});
     if (!d.deliveryNumber.isEmpty())
         spans.push_back({gap + trKey("444") + QStringLiteral(": ") + d.deliveryNumber, plain});
@@ -173,7 +179,7 @@ Block lineTable(const SalesDocumentData &d, const SalesDocumentContext &c)
                         amountText(money(addon.addonsPrice), {.size = 6, .color = colour}),
                         cell(wholeNumber(addon.addonsQuantity), 6, false, colour),
                         cell(reprint ? QStringLiteral("--") : QString(), 6, false, colour),
-                        cell(QStringLiteral("  + ") + addon.addonsName, 6, false, colour, reprint), cell({}, 6)}};
+                        cell(addonText(addon.addonsName), 6, false, colour, reprint), cell({}, 6)}};
             if (reprint)
                 a.background = kBlueGrey;
             rows.push_back(std::move(a));

@@ -87,6 +87,12 @@ QString embedded(const QString &name)
     return name + (paragraphDirection() == Qt::LeftToRight ? QChar(0x200E) : QChar(0x200F));
 }
 
+QString addonText(const QString &name)
+{
+    const QString lead = paragraphDirection() == Qt::LeftToRight ? QString(QChar(0x200E)) : QString();
+    return lead + QStringLiteral("+ ") + embedded(name);
+}
+
 QString itemCount(qsizetype count)
 {
     QString key = trKey("228").trimmed();

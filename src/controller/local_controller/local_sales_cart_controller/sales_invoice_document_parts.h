@@ -32,6 +32,9 @@ pdf::Block amountText(const QString &amount, const pdf::TextStyle &style, pdf::A
 // after an Arabic label).
 QString embedded(const QString &name);
 
+// "+ name" of an add-on, the plus sign before the name in either language.
+QString addonText(const QString &name);
+
 // Key 228 with ": " and the count; the English text already ends in a colon.
 QString itemCount(qsizetype count);
 

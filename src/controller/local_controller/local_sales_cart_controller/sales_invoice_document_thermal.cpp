@@ -79,7 +79,7 @@ Block afterSaleLine(const SalesDocumentLine &line, const SalesDocumentContext &c
         quantityLine(line)};
     if (c.useAdditions)
         for (const InvoiceAddonsModel &addon : line.addons)
-            parts.push_back(box(label(QStringLiteral("+ ") + embedded(addon.addonsName) + QStringLiteral(" (") +
+            parts.push_back(box(label(addonText(addon.addonsName) + QStringLiteral(" (") +
                                           wholeNumber(addon.addonsQuantity) + QStringLiteral(") = ") +
                                           money(addon.addonsPrice * addon.addonsQuantity),
                                       6),
@@ -191,7 +191,7 @@ Block reprintLines(const SalesDocumentData &d, const SalesDocumentContext &c)
             rows.push_back(
                 {{amountText(QStringLiteral("+") + money(addon.addonsPrice * addon.addonsQuantity), {.size = 7, .color = kBlue}),
                   centred(wholeNumber(addon.addonsQuantity), 7, false, kGrey),
-                  box(pdf::text(QStringLiteral("+ ") + addon.addonsName, {.size = 7, .italic = true, .color = kBlue},
+                  box(pdf::text(addonText(addon.addonsName), {.size = 7, .italic = true, .color = kBlue},
                                 textOptions()),
                       {.padding = QMarginsF(0, 0, 12, 0)})},
                  kPaleBlue});
