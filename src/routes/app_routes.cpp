@@ -6,9 +6,11 @@
 #include "screen/about_screen/about_page.h"
 #include "screen/choose_mode_page/choose_mode_page.h"
 #include "screen/local_screen/auth/local_login.h"
+#include "screen/local_screen/home/local_home.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "screen/online_screen/auth/online_login.h"
+#include "screen/online_screen/home/online_home.h"
 #include "screen/splash_screen/splash_screen.h"
 #include "widget/items/qt_catalogue_window.h"
 
@@ -79,7 +81,7 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localAddManagers"), "26"),
         page(QStringLiteral("/localEditManagers"), "31"),
         page(QStringLiteral("/localViewManagers"), "33"),
-        page(QStringLiteral("/localHome"), "10"),
+        page(QStringLiteral("/localHome"), [](const QVariantMap &) { return new LocalHome; }),
         page(QStringLiteral("/localCategoriesView"), "44"),
         page(QStringLiteral("/localCategoriesAdd"), "38"),
         page(QStringLiteral("/localCategoriesEdit"), "43"),
@@ -134,7 +136,7 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineAddManagers"), "26"),
         page(QStringLiteral("/onlineEditManagers"), "31"),
         page(QStringLiteral("/onlineViewManagers"), "33"),
-        page(QStringLiteral("/onlineHome"), "10"),
+        page(QStringLiteral("/onlineHome"), [](const QVariantMap &) { return new OnlineHome; }),
         page(QStringLiteral("/onlineCategoriesView"), "44"),
         page(QStringLiteral("/onlineCategoriesAdd"), "38"),
         page(QStringLiteral("/onlineCategoriesEdit"), "43"),
