@@ -15,6 +15,8 @@
 #include "widget/local_sales_cart/sales_cart_parts.h"
 
 #include <QAbstractTableModel>
+#include <QFutureWatcher>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -346,12 +348,20 @@ void LocalCustomSalesInvoiceCartBarcodeMode::redraw()
     const bool hasLines = m_cart->lineCount() > 0;
     m_model->reload(!fixed);
     m_total->setText(money(m_cart->totalAmount()));
-    m_deleteAll->setEnabled(hasLines);
-    m_deleteAll->setIcon(kit_icons::icon(QStringLiteral("delete"), hasLines ? Qt::white : kit_style::kHintGrey, 22));
-    m_deleteAll->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 10px; }")
-                                   .arg(css(hasLines ? kit_style::kRed : kit_style::kLightGrey)));
-    m_hint->setText(fixed ? QStringLiteral("اكتب الكمية ثم اضغط Enter للتعديل | Delete للحذف | ↑↓ للتنقل") : trKey("255"));
-    m_body->setCurrentWidget(hasLines ? m_rows : m_empty);
+    // Restyling is costly: only when the look changes.
+    if (m_deleteAll->property("lines").isNull() || m_deleteAll->property("lines").toBool() != hasLines) {
+        m_deleteAll->setProperty("lines", hasLines);
+        m_deleteAll->setEnabled(hasLines);
+        m_deleteAll->setIcon(kit_icons::icon(QStringLiteral("delete"), hasLines ? Qt::white : kit_style::kHintGrey, 22));
+        m_deleteAll->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 10px; }")
+                                       .arg(css(hasLines ? kit_style::kRed : kit_style::kLightGrey)));
+    }
+    const QString hint = fixed ? QStringLiteral("اكتب الكمية ثم اضغط Enter للتعديل | Delete للحذف | ↑↓ للتنقل") : trKey("255");
+    if (m_hint->text() != hint)
+        m_hint->setText(hint);
+    QWidget *body = hasLines ? m_rows : m_empty;
+    if (m_body->currentWidget() != body)
+        m_body->setCurrentWidget(body);
     if (m_selectedIndex >= 0)
         m_table->scrollTo(m_model->index(m_selectedIndex, 0));
     layoutColumns();
@@ -451,12 +461,10 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
         const QString name = translateDatabase(item.itemsNameAr.value_or(QString()), item.itemsNameEn.value_or(QString()));
         console::line(QStringLiteral("🔍 ") + name + QStringLiteral(" - ") + QString::number(item.units.size()));
         if (item.units.empty()) {
-            // The item list carries no units: read them for this scan only.
+            // The item list carries no units: take the item's rows of "items_units".
             console::line(QStringLiteral("📦 items_units: ") + item.itemsId);
             try {
-                const SqlRows rows = SqliteService::db().query("SELECT * FROM items_units WHERE items_id = ?", {item.itemsId});
-                for (const SqlRow &row : rows)
-                    item.units.push_back(ItemUnit::fromJson(row));
+                item.units = unitsOf(item.itemsId);
             } catch (const std::exception &e) {
                 console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
                 CustomDefaultDialogs::error(trKey("105"), QStringLiteral("خطأ في تحميل بيانات الصنف"));
@@ -492,6 +500,54 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
         console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
         CustomDefaultDialogs::warning(trKey("123"), trKey("249"));
     }
+}
+
+std::vector<ItemUnit> LocalCustomSalesInvoiceCartBarcodeMode::unitsOf(const QString &itemId)
+{
+    const auto it = m_unitsByItem.constFind(itemId);
+    if (it != m_unitsByItem.constEnd())
+        return *it;
+    std::vector<ItemUnit> units;
+    for (const SqlRow &row : SqliteService::db().query("SELECT * FROM items_units WHERE items_id = ? ORDER BY id", {itemId}))
+        units.push_back(ItemUnit::fromJson(row));
+    if (!units.empty())
+        m_unitsByItem.insert(itemId, units);
+    return units;
+}
+
+void LocalCustomSalesInvoiceCartBarcodeMode::preloadUnits()
+{
+    // The units table has no index by item, so reading one item's units reads the whole
+    // table: read it once, off the interface thread, each time the mode is shown (prices
+    // may have changed on another screen meanwhile). Until it is in, and for an item
+    // added since, a scan reads the item's own rows.
+    m_unitsByItem.clear();
+    if (!isFixedPriceMode())
+        return;
+    auto *watcher = new QFutureWatcher<QHash<QString, std::vector<ItemUnit>>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        for (auto it = watcher->result().constBegin(); it != watcher->result().constEnd(); ++it)
+            if (!m_unitsByItem.contains(it.key()))
+                m_unitsByItem.insert(it.key(), it.value());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(SqliteService::run([] {
+        QHash<QString, std::vector<ItemUnit>> all;
+        try {
+            for (const SqlRow &row : SqliteService::db().query("SELECT * FROM items_units ORDER BY id"))
+                all[sqlvalue::text(row["items_id"])].push_back(ItemUnit::fromJson(row));
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        }
+        return all;
+    }));
+}
+
+void LocalCustomSalesInvoiceCartBarcodeMode::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        preloadUnits();
 }
 
 // ---------------------------------------------------------------------------------------

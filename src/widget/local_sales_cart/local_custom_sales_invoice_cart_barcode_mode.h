@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/model/items_model.h"
+
 #include <QElapsedTimer>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -65,6 +68,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     class CartModel;
@@ -83,6 +87,8 @@ private:
     bool handleKeyOutsideScanField(QKeyEvent *event);
     void pressTable(const QPoint &position);
     void layoutColumns();
+    std::vector<ItemUnit> unitsOf(const QString &itemId);
+    void preloadUnits();
 
     QPointer<LocalSalesCartController> m_cart;
     QPointer<LocalSalesInvoiceAddControllerImp> m_invoiceController;
@@ -105,4 +111,7 @@ private:
     QString m_burst;
     int m_burstInBuffer = 0;
     QElapsedTimer m_lastKey;
+
+    // The units of every item, read once per showing of the mode (fixed-price scans).
+    QHash<QString, std::vector<ItemUnit>> m_unitsByItem;
 };

@@ -1,0 +1,177 @@
+// From the last key of a barcode scan (its Enter) to the cart line being there, on a
+// catalogue of 10,000 products sold under 30,000 barcodes: each product is kept as three
+// barcoded item rows (piece, pack, carton), since an item row carries one barcode.
+//
+// Two measures, each the median over many scans of random barcodes:
+// - the window: the fixed-price barcode cart on screen (offscreen platform), the code's
+//   characters typed into its scan field as key events, then Enter; timed from sending
+//   the Enter key until the cart holds the line (the lookup, the item's units, addToCart
+//   and the table's redraw all happen inside that key; the units table is read in the
+//   background once per showing of the mode);
+// - the rule alone: lookup by barcode in the sales screen's item list, then addToCart.
+// The cart is emptied after every 30 scans, as a sale ends.
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "core/functions/password_hash.h"
+#include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "platform/console.h"
+#include "platform/registry.h"
+#include "platform/settings_store.h"
+#include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kProducts = 10000;
+constexpr int kBarcodesPerProduct = 3;
+constexpr int kScans = 2000;
+constexpr int kLinesPerSale = 30;
+
+std::vector<std::string> seed(Database &db)
+{
+    std::vector<std::string> barcodes;
+    Transaction txn(db);
+    const qint64 category = txn.insert("INSERT INTO categories (name_ar, name_en) VALUES ('عام', 'General')");
+    const char *units[][2] = {{"حبة", "Piece"}, {"علبة", "Pack"}, {"كرتون", "Carton"}};
+    for (int p = 0; p < kProducts; ++p) {
+        for (int b = 0; b < kBarcodesPerProduct; ++b) {
+            const std::string code = std::to_string(6280000000000LL + p * 10LL + b);
+            const qint64 item = txn.insert(
+                "INSERT INTO items (name_ar, name_en, description_ar, description_en, image, categories_id, barcode) "
+                "VALUES (?, ?, '', '', '', ?, ?)",
+                {"صنف " + std::to_string(p) + " " + units[b][0], "Item " + std::to_string(p) + " " + units[b][1], category, code});
+            txn.insert("INSERT INTO items_units (items_id, unit_name_ar, unit_name_en, unit_price, quantity) VALUES (?, ?, ?, ?, 100)",
+                       {item, units[b][0], units[b][1], 1.5 * (b + 1)});
+            barcodes.push_back(code);
+        }
+    }
+    txn.commit();
+    return barcodes;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
+}
+
+void key(QWidget *target, int code, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("LOCALAPPDATA", dir.path().toUtf8());
+    console::setSink([](const QString &) {});
+    PasswordHash::setIterations(1000);
+    auto &services = initialServices(std::make_unique<MemorySettingsStore>());
+    services.store().setString(QString::fromLatin1(SqliteService::kInitialAdminPasswordKey), QStringLiteral("bench-admin"));
+    services.store().setBool(QStringLiteral("use_fixed_price"), true);
+    SqliteService::initializeFfi();
+    Database &db = SqliteService::db();
+
+    std::printf("seeding %d products under %d barcodes...\n", kProducts, kProducts * kBarcodesPerProduct);
+    const std::vector<std::string> barcodes = seed(db);
+
+    auto *cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
+    auto *screen = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
+    std::printf("items in the sales screen's list: %zu\n", screen->allItems().size());
+
+    LocalCustomSalesInvoiceCartBarcodeMode mode;
+    mode.resize(1000, 700);
+    mode.show();
+    // The mode reads the units table in the background once shown; a cashier's first
+    // scan comes a moment later.
+    const auto shown = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - shown < std::chrono::seconds(1))
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    std::mt19937 random(42);
+    std::uniform_int_distribution<std::size_t> pick(0, barcodes.size() - 1);
+
+    // The window: type the code, time the Enter.
+    std::vector<double> window;
+    double firstScan = 0;
+    int missed = 0;
+    for (int i = 0; i < kScans + 50; ++i) {
+        if (cart->lineCount() >= kLinesPerSale)
+            cart->clearCart();
+        const QString code = QString::fromStdString(barcodes[pick(random)]);
+        QLineEdit *field = mode.scanField();
+        field->setFocus();
+        for (QChar c : code)
+            key(field, Qt::Key_0 + (c.unicode() - '0'), QString(c));
+        const qint64 before = [&] {
+            qint64 n = 0;
+            for (const CartItemsModel &line : cart->cartItems())
+                n += line.quantity;
+            return n;
+        }();
+        const auto start = std::chrono::steady_clock::now();
+        key(field, Qt::Key_Return, QStringLiteral("\r"));
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        qint64 after = 0;
+        for (const CartItemsModel &line : cart->cartItems())
+            after += line.quantity;
+        if (after != before + 1)
+            ++missed;
+        if (i == 0)
+            firstScan = us;
+        if (i >= 50)   // warm-up scans are not counted
+            window.push_back(us);
+        QApplication::processEvents();
+    }
+
+    // The rule alone.
+    cart->clearCart();
+    std::vector<double> rule;
+    for (int i = 0; i < kScans; ++i) {
+        if (cart->lineCount() >= kLinesPerSale)
+            cart->clearCart();
+        const QString code = QString::fromStdString(barcodes[pick(random)]);
+        const auto start = std::chrono::steady_clock::now();
+        const ItemsModel *item = screen->itemByBarcode(code);
+        if (item)
+            cart->addToCart(*item, 1, QStringLiteral("حبة"), 1.5);
+        rule.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+
+    std::printf("scan to cart line, window (Enter key to line): median %.3f ms, 95th percentile %.3f ms over %d scans%s\n",
+                median(window) / 1000.0, percentile(window, 0.95) / 1000.0, kScans,
+                missed ? " (some scans missed!)" : "");
+    std::printf("scan to cart line, lookup + addToCart only:    median %.4f ms\n", median(rule) / 1000.0);
+    std::printf("first scan, a second after the mode is shown: %.1f ms\n", firstScan / 1000.0);
+    if (missed)
+        std::printf("missed scans: %d\n", missed);
+    Registry::instance().clear();
+    SqliteService::close();
+    return missed ? 1 : 0;
+}
