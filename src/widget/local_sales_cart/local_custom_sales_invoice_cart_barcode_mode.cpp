@@ -15,6 +15,7 @@
 #include "widget/local_sales_cart/sales_cart_parts.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QFutureWatcher>
 #include <QShowEvent>
 #include <QHBoxLayout>
@@ -441,6 +442,18 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
     const QString code = text.trimmed();
     if (code.isEmpty() || !m_cart)
         return;
+    // The screen's own scanner hands over what was typed outside the scan field before
+    // an Enter. With a line selected in fixed-price mode, a few digits are the quantity
+    // the cashier typed; a longer code is a slow scanner's, whose digits leave the
+    // quantity again.
+    if (isFixedPriceMode() && m_selectedIndex >= 0 && QApplication::focusWidget() != m_scanField
+        && m_quantityBuffer.endsWith(code)) {
+        if (code.size() <= kLongestQuantity) {
+            enterQuantity();
+            return;
+        }
+        m_quantityBuffer.chop(code.size());
+    }
     if (!m_invoiceController)
         m_invoiceController = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
     const ItemsModel *found = m_invoiceController ? m_invoiceController->itemByBarcode(code) : nullptr;
@@ -603,6 +616,19 @@ bool LocalCustomSalesInvoiceCartBarcodeMode::_handleNormalModeKeys(QKeyEvent *ev
     }
 }
 
+void LocalCustomSalesInvoiceCartBarcodeMode::enterQuantity()
+{
+    if (m_quantityBuffer.isEmpty() || !m_cart)
+        return;
+    bool ok = false;
+    const qint64 quantity = m_quantityBuffer.toLongLong(&ok);
+    if (!ok || quantity < 1 || m_selectedIndex < 0 || m_selectedIndex >= m_cart->lineCount())
+        return;
+    m_quantityBuffer.clear();
+    m_cart->setLineQuantity(m_selectedIndex, quantity);
+    redraw();
+}
+
 bool LocalCustomSalesInvoiceCartBarcodeMode::_handleFixedPriceModeKeys(QKeyEvent *event)
 {
     const int key = event->key();
@@ -619,15 +645,7 @@ bool LocalCustomSalesInvoiceCartBarcodeMode::_handleFixedPriceModeKeys(QKeyEvent
         return true;
     }
     if (isEnter(key)) {
-        if (m_quantityBuffer.isEmpty())
-            return true;
-        bool ok = false;
-        const qint64 quantity = m_quantityBuffer.toLongLong(&ok);
-        if (!ok || quantity < 1 || m_selectedIndex < 0 || m_selectedIndex >= n)
-            return true;
-        m_quantityBuffer.clear();
-        m_cart->setLineQuantity(m_selectedIndex, quantity);
-        redraw();
+        enterQuantity();
         return true;
     }
     switch (key) {

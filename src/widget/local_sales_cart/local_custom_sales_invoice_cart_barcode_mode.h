@@ -61,6 +61,8 @@ public:
     static constexpr qint64 kScannerGapMs = 30;
     // Characters at scanner speed needed before the input is taken as a scan.
     static constexpr int kScannerBurst = 3;
+    // Digits typed for a quantity are at most this many; a longer code is a barcode.
+    static constexpr int kLongestQuantity = 5;
 
 Q_SIGNALS:
     void stateChanged();
@@ -87,6 +89,7 @@ private:
     bool handleKeyOutsideScanField(QKeyEvent *event);
     void pressTable(const QPoint &position);
     void layoutColumns();
+    void enterQuantity();
     std::vector<ItemUnit> unitsOf(const QString &itemId);
     void preloadUnits();
 

@@ -7,6 +7,7 @@
 #include "platform/translator.h"
 #include "support/coro_wait.h"
 #include "support/temp_database.h"
+#include "widget/general/overlay_layer.h"
 #include "widget/local_sales_cart/local_custom_sales_cart_items_tile.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 #include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
@@ -408,9 +409,12 @@ TEST(SaleCartBarcodeMode, NormalModeOpensTheDialogAndItsKeysSelectAndRemove)
     EXPECT_EQ(QApplication::focusWidget(), mode->cartTable());
     c.key(Qt::Key_Up);
     EXPECT_EQ(mode->selectedIndex(), 2);
-    c.key(Qt::Key_Return);                            // the edit-line dialog; the cart stays
+    c.key(Qt::Key_Return);                            // the edit-line dialog
+    EXPECT_EQ(dialogs, 2);
     EXPECT_EQ(c.cart->lineCount(), 3);
-    EXPECT_EQ(mode->selectedIndex(), 2);
+    for (OverlayLayer *layer : OverlayLayer::openLayers(&c.window))
+        layer->dismiss();
+    mode->cartTable()->setFocus();
     c.key(Qt::Key_Backspace);
     EXPECT_EQ(c.cart->lineCount(), 2);
     EXPECT_EQ(mode->selectedIndex(), 1);
