@@ -38,6 +38,8 @@ constexpr qint64 kScanGapMs = 500;
 // A keyboard-wedge scanner types a character every few milliseconds; a person does not
 // come near this average.
 constexpr qint64 kScannerAverageGapMs = 30;
+// Characters at scanner speed before the input is taken as a scan.
+constexpr int kScannerBurst = 3;
 
 bool arabic()
 {
@@ -153,10 +155,11 @@ QWidget *LocalSalesInvoiceAdd::buildCompactToolbar()
     clear->setVisible(false);
     connect(clear, &QAction::triggered, this, [this] {
         m_search->clear();
-        m_picker->setSearchQuery(QString());
+        if (m_picker)
+            m_picker->setSearchQuery(QString());
     });
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (m_picker->searchQuery() != text)
+        if (m_picker && m_picker->searchQuery() != text)
             m_picker->setSearchQuery(text);
     });
     row->addWidget(m_search, 1);
@@ -209,7 +212,7 @@ bool LocalSalesInvoiceAdd::listMarked()
 
 void LocalSalesInvoiceAdd::refreshToolbar()
 {
-    if (!m_search)
+    if (!m_search || !m_picker)
         return;
     if (m_search->text() != m_picker->searchQuery())
         m_search->setText(m_picker->searchQuery());
@@ -231,7 +234,8 @@ void LocalSalesInvoiceAdd::refreshToolbar()
             s->setBool(QStringLiteral("show_images"), images);
             s->setBool(QStringLiteral("use_barcode"), false);
         }
-        m_picker->update();
+        if (m_picker)
+            m_picker->update();
     };
     m_gridToggle = buildToggleButton(QStringLiteral("category"), gridMarked(), [choose] { choose(true); },
                                      pair("عرض شبكي", "Grid View"));
@@ -294,8 +298,8 @@ bool LocalSalesInvoiceAdd::eventFilter(QObject *watched, QEvent *event)
         return false;
     m_scanned = false;
     _handleBarcodeInput(static_cast<QKeyEvent *>(event));
-    // The Enter that ended a scan is the scanner's, not the focused control's (it must
-    // not press a focused button or submit the field it landed in).
+    // A scan's characters and its Enter are the scanner's, not the focused control's
+    // (they must not type into a field, press a focused button or submit a form).
     return m_scanned;
 }
 
@@ -308,9 +312,11 @@ bool LocalSalesInvoiceAdd::scanTargetIsBarcodeField() const
 void LocalSalesInvoiceAdd::_handleBarcodeInput(QKeyEvent *event)
 {
     const QDateTime now = Clock::current().now();
-    if (m_lastKeyTime.msecsTo(now) > kScanGapMs) {
+    const qint64 gap = m_lastKeyTime.msecsTo(now);
+    if (gap > kScanGapMs) {
         m_barcodeBuffer.clear();
         m_burstField.clear();
+        m_scannerBurst = false;
     }
     m_lastKeyTime = now;
     if (event->type() != QEvent::KeyPress)
@@ -322,43 +328,45 @@ void LocalSalesInvoiceAdd::_handleBarcodeInput(QKeyEvent *event)
         if (m_barcodeBuffer.isEmpty())
             return;
         const QString code = m_barcodeBuffer;
-        const qint64 span = m_burstStart.msecsTo(now);
-        const bool scannerSpeed = span <= kScannerAverageGapMs * code.size();
+        const bool scanner = m_scannerBurst || m_burstStart.msecsTo(now) <= kScannerAverageGapMs * code.size();
         QWidget *focus = QApplication::focusWidget();
+        const QPointer<QLineEdit> field = m_burstField;
         m_barcodeBuffer.clear();
-        if (scanTargetIsBarcodeField()) {
-            // The barcode cart's own scan field takes its scans itself.
-            m_burstField.clear();
-            return;
-        }
-        if (!scannerSpeed && focus && isTextEntry(focus)) {
-            // A person typing into a field and pressing Enter: that Enter is the field's.
-            m_burstField.clear();
-            return;
-        }
-        // The scanned characters also reached the focused field: take them back out.
-        if (m_burstField && m_burstField == focus) {
-            QString now = m_burstField->text();
-            const qsizetype at = now.lastIndexOf(code);
-            if (at >= 0 && now.remove(at, code.size()) == m_burstFieldText) {
-                m_burstField->setText(m_burstFieldText);
-                Q_EMIT m_burstField->textEdited(m_burstFieldText);
-            }
-        }
         m_burstField.clear();
+        m_scannerBurst = false;
+        if (scanTargetIsBarcodeField())
+            return;   // the barcode cart's own scan field takes its scans itself
+        if (!scanner && focus && isTextEntry(focus))
+            return;   // a person typing into a field: their Enter is the field's
+        if (field && field == focus && field->text() != m_burstFieldText) {
+            field->setText(m_burstFieldText);
+            Q_EMIT field->textEdited(m_burstFieldText);
+        }
         m_scanned = true;
         _processScannedBarcode(code);
         return;
     }
     const ushort first = text.at(0).unicode();
-    if (first >= 32 && first <= 126) {
-        if (m_barcodeBuffer.isEmpty()) {
-            m_burstStart = now;
-            m_burstField = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-            m_burstFieldText = m_burstField ? m_burstField->text() : QString();
-        }
-        m_barcodeBuffer += text.at(0);
+    if (first < 32 || first > 126)
+        return;
+    if (m_barcodeBuffer.isEmpty()) {
+        m_burstStart = now;
+        m_fastKeys = 0;
+        m_burstField = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        m_burstFieldText = m_burstField ? m_burstField->text() : QString();
     }
+    m_barcodeBuffer += text.at(0);
+    m_fastKeys = m_barcodeBuffer.size() == 1 || gap <= kScannerAverageGapMs ? m_fastKeys + 1 : 0;
+    if (!m_scannerBurst && m_fastKeys >= kScannerBurst && !scanTargetIsBarcodeField()) {
+        // Scanner speed: this is a code, not typing. What it put into the focused field
+        // goes back, and the rest of it is kept from the field.
+        m_scannerBurst = true;
+        if (m_burstField && m_burstField->text() != m_burstFieldText) {
+            m_burstField->setText(m_burstFieldText);
+            Q_EMIT m_burstField->textEdited(m_burstFieldText);
+        }
+    }
+    m_scanned = m_scannerBurst && !scanTargetIsBarcodeField();
 }
 
 void LocalSalesInvoiceAdd::_processScannedBarcode(const QString &code)

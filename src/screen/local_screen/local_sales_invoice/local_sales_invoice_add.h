@@ -67,7 +67,7 @@ private:
     void showInvoiceOptionsDialog(QWidget *context);
     bool scanTargetIsBarcodeField() const;
 
-    LocalSalesInvoiceAddControllerImp *m_picker = nullptr;
+    QPointer<LocalSalesInvoiceAddControllerImp> m_picker;
     bool m_barcodeMode = false;
     CustomLocalMainLayout *m_frame = nullptr;
     QWidget *m_header = nullptr;
@@ -91,5 +91,7 @@ private:
     QPointer<QLineEdit> m_burstField;
     QString m_burstFieldText;
     QDateTime m_burstStart;
-    bool m_scanned = false;   // the last key event ended a scan
+    int m_fastKeys = 0;           // characters in a row at scanner speed
+    bool m_scannerBurst = false;  // the buffer is being typed by a scanner
+    bool m_scanned = false;       // the last key event belongs to a scan
 };

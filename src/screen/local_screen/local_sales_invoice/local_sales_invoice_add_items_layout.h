@@ -54,7 +54,7 @@ private:
     void retranslate();
 
     double m_availableWidth;
-    LocalSalesInvoiceAddControllerImp *m_controller = nullptr;
+    QPointer<LocalSalesInvoiceAddControllerImp> m_controller;
     QPushButton *m_allChip = nullptr;
     QHBoxLayout *m_chipRow = nullptr;
     HandlingDataView *m_chipsOverlay = nullptr;

@@ -40,6 +40,22 @@ QPushButton *roundButton(const QString &text, QWidget *parent)
     return b;
 }
 
+// A title without the leading symbols the font cannot draw (the cart emoji would show as
+// an empty box on a station without a colour emoji font).
+QString drawable(const QString &text, const QFont &font)
+{
+    const QFontMetrics fm(font);
+    QString out = text;
+    while (!out.isEmpty()) {
+        const char32_t first = out.toUcs4().value(0);
+        if (first < 0x2000 || fm.inFontUcs4(first))
+            break;
+        out.remove(0, QChar::requiresSurrogates(first) ? 2 : 1);
+        out = out.trimmed();
+    }
+    return out;
+}
+
 QString boxStyle(bool active)
 {
     return active ? QStringLiteral("#fieldBox { background: white; border: 2px solid #3498DB; border-radius: 10px; }")
@@ -65,8 +81,9 @@ LocalAddToCartDialog::LocalAddToCartDialog(std::shared_ptr<SalesLineDialogState>
     auto *mark = new QLabel(this);
     mark->setPixmap(kit_icons::pixmap(edit ? QStringLiteral("edit") : QStringLiteral("bag"), 22, kit_style::kAccentBlue));
     header->addWidget(mark);
-    m_title = new QLabel(trKey(edit ? "112" : "102"), this);
+    m_title = new QLabel(this);
     m_title->setFont(kit_style::font(14, QFont::Bold));
+    m_title->setText(drawable(trKey(edit ? "112" : "102"), m_title->font()));
     header->addWidget(m_title, 1);
     m_close = new QToolButton(this);
     m_close->setText(QStringLiteral("×"));
@@ -93,7 +110,9 @@ LocalAddToCartDialog::LocalAddToCartDialog(std::shared_ptr<SalesLineDialogState>
     m_cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #CBD5E1; border-radius: 8px;"
                                            " color: #475569; font-weight: bold; }"));
     connect(m_cancel, &QPushButton::clicked, this, &LocalAddToCartDialog::closeRequested);
-    m_submit = new QPushButton(trKey(edit ? "227" : "446"), this);
+    // "Add" reads as the Arabic add-on key does; its English text ("Add-on") would
+    // send a cashier looking for add-ons.
+    m_submit = new QPushButton(trKey(edit ? "227" : "30"), this);
     m_submit->setAccessibleName(m_submit->text());
     m_submit->setMinimumHeight(40);
     m_submit->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; border-radius: 8px; color: white;"
@@ -115,8 +134,11 @@ QWidget *LocalAddToCartDialog::buildForm()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
     auto *form = new QWidget;
     form->setObjectName(QStringLiteral("lineForm"));
+    form->setAttribute(Qt::WA_StyledBackground);
     form->setStyleSheet(QStringLiteral("#lineForm { background: transparent; }"));
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 4, 0);

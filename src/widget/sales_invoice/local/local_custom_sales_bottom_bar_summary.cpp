@@ -251,6 +251,8 @@ void LocalCustomSalesBottomBarSummary::rebuild()
     if (!layout()) {
         auto *outer = new QVBoxLayout(this);
         outer->setContentsMargins(12, 8, 12, 8);
+        // The bar follows the width it is given; it never widens the screen.
+        outer->setSizeConstraint(QLayout::SetNoConstraint);
     }
     auto *outer = static_cast<QVBoxLayout *>(layout());
     m_taxField->setParent(this);
@@ -373,6 +375,7 @@ void LocalCustomSalesBottomBarSummary::rebuild()
         row->addStretch(1);
         row->addWidget(m_action);
     }
+    m_content->show();
 }
 
 void LocalCustomSalesBottomBarSummary::updateActionButton()

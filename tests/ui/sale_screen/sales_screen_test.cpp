@@ -1,0 +1,434 @@
+// The counter screen as a cashier uses it: the picker, the toolbar, the bottom bar, the
+// line dialogs and a keyboard-wedge scanner typing whatever has the focus. With
+// MORVITH_SHOTS set to a folder, the walk leaves pictures there.
+#include "controller/local_controller/items/local_add_items_controller.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
+#include "core/localization/locale_controller.h"
+#include "core/localization/my_translation.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/router.h"
+#include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
+#include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
+#include "support/temp_database.h"
+#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/overlay_layer.h"
+#include "widget/sales_invoice/local/custom_local_sales_chose_units.h"
+#include "widget/sales_invoice/local/local_add_to_cart_dialog.h"
+#include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
+#include "widget/sales_invoice/local/local_custom_sales_invoice_categories_list.h"
+#include "widget/sales_invoice/local/local_custom_sales_invoice_items_list.h"
+#include "widget/sales_invoice/local/local_quick_add_item_dialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool tagIsArabic(const char *lang)
+{
+    return QByteArray(lang) == "ar";
+}
+
+void waitUntil(const std::function<bool()> &done, int ms = 3000)
+{
+    for (int waited = 0; waited < ms && !done(); waited += 5)
+        QTest::qWait(5);
+}
+
+class SalesScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dialogs::install(&dialogs);
+        MyTranslation::install();
+        db.store().setString("id", "1");
+        db.store().setString("userName", "admin");
+        db.store().setString("name", "Admin");
+        db.store().setString("userType", "admin");
+        db.store().setString("local_step", "2");
+        LocaleController::ensure().changLanguage("en");
+        drinks = db.addCategory("مشروبات", "Drinks");
+        food = db.addCategory("طعام", "Food");
+        tea = db.addItem(drinks, "شاي", "Tea", "6281000000011");
+        db.addUnit(tea, "كرتون", "Carton", 30, 10);
+        db.addUnit(tea, "حبة", "Piece", 2.5, 10);
+        burger = db.addItem(food, "برجر", "Burger", "6281000000028");
+        db.addUnit(burger, "حبة", "Piece", 12, 10);
+        db.addAddon(burger, "جبن", "Cheese", 1.5);
+        db.addItem(food, "خبز", "Bread", "55");
+        Clock::install(&clock);
+
+        Router &router = Router::instance();
+        router.clearPages();
+        router.setHost(window.pages());
+        router.addPage({QStringLiteral("/localSalesInvoiceAdd"), &LocalSalesInvoiceAdd::create, {}});
+        router.addPage({QStringLiteral("/localSalesInvoiceView"),
+                        [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
+        window.resize(1280, 800);
+    }
+    void TearDown() override
+    {
+        Router::instance().clearPages();
+        window.hide();
+        QApplication::processEvents();
+        Registry::instance().clear();
+        Clock::install(nullptr);
+        Dialogs::install(nullptr);
+        SalesLineDialogPresenter::install(nullptr);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        Translator::instance().setLanguage("");
+    }
+    LocalSalesInvoiceAdd *open()
+    {
+        // The screen before goes first, and with it the controllers it registered.
+        Router::instance().clearAllAndOpen("/localSalesInvoiceView");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Router::instance().clearAllAndOpen("/localSalesInvoiceAdd");
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        QApplication::processEvents();
+        return qobject_cast<LocalSalesInvoiceAdd *>(Router::instance().currentPage());
+    }
+    LocalSalesCartController *cart() { return Registry::instance().find<LocalSalesCartController>(); }
+    LocalSalesInvoiceAddControllerImp *picker() { return Registry::instance().find<LocalSalesInvoiceAddControllerImp>(); }
+    LocalAddToCartDialog *lineDialog()
+    {
+        const auto layers = OverlayLayer::openLayers(&window);
+        return layers.isEmpty() ? nullptr : qobject_cast<LocalAddToCartDialog *>(layers.first()->card());
+    }
+    // One key as the keyboard sends it, to whatever has the focus, after `gapMs`.
+    void key(Qt::Key k, const QString &text, int gapMs = 10)
+    {
+        clock.set(clock.now().addMSecs(gapMs));
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClick(target, k, Qt::NoModifier);
+        Q_UNUSED(text);
+    }
+    void typeChar(QChar c, int gapMs = 10)
+    {
+        clock.set(clock.now().addMSecs(gapMs));
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClick(target, c.toLatin1());
+    }
+    // A scanner: the code at a few milliseconds a character, then Enter.
+    void scan(const QString &code, int gapMs = 5, Qt::Key enter = Qt::Key_Return)
+    {
+        for (QChar c : code)
+            typeChar(c, gapMs);
+        key(enter, QStringLiteral("\r"), gapMs);
+    }
+    void shot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QApplication::processEvents();
+        QTest::qWait(50);
+        window.grab().save(dir + "/" + name + ".png");
+    }
+    QString lastError() const
+    {
+        for (auto it = dialogs.snacks.rbegin(); it != dialogs.snacks.rend(); ++it)
+            if (it->title == trKey("105"))
+                return it->message;
+        return {};
+    }
+
+    TempDatabase db;
+    RecordingDialogs dialogs;
+    FixedClock clock{QDateTime(QDate(2026, 3, 1), QTime(10, 0))};
+    MainWindow window;
+    qint64 drinks = 0, food = 0, tea = 0, burger = 0;
+};
+
+} // namespace
+
+TEST_F(SalesScreen, FreshStationOpensThePickerWithGridMarkedAndTogglesStoreTheView)
+{
+    LocalSalesInvoiceAdd *screen = open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->barcodeMode());
+    ASSERT_NE(screen->itemsLayout(), nullptr);
+    EXPECT_TRUE(screen->gridToggle()->isChecked());
+    EXPECT_FALSE(screen->listToggle()->isChecked());
+    EXPECT_EQ(screen->itemsLayout()->content(), InvoiceItemsLayout::Content::grid);
+    EXPECT_EQ(screen->itemCount()->text(), "3 " + trKey("1010"));
+
+    screen->listToggle()->click();
+    EXPECT_EQ(db.store().getBool("show_images"), false);
+    EXPECT_EQ(db.store().getBool("use_barcode"), false);
+    EXPECT_TRUE(screen->listToggle()->isChecked());
+    EXPECT_EQ(screen->itemsLayout()->content(), InvoiceItemsLayout::Content::table);
+}
+
+TEST_F(SalesScreen, BarcodeModeStaysUntilTheScreenIsBuiltAgain)
+{
+    db.store().setBool("use_barcode", true);
+    LocalSalesInvoiceAdd *screen = open();
+    EXPECT_TRUE(screen->barcodeMode());
+    EXPECT_FALSE(screen->gridToggle()->isChecked());
+    EXPECT_FALSE(screen->listToggle()->isChecked());
+    screen->listToggle()->click();
+    EXPECT_TRUE(screen->listToggle()->isChecked());
+    EXPECT_TRUE(screen->barcodeMode());
+    EXPECT_EQ(open()->barcodeMode(), false);
+}
+
+TEST_F(SalesScreen, SearchAndItsClearButton)
+{
+    LocalSalesInvoiceAdd *screen = open();
+    QTest::keyClicks(screen->searchField(), "zzz");
+    EXPECT_EQ(screen->itemsLayout()->content(), InvoiceItemsLayout::Content::nothingFound);
+    EXPECT_EQ(screen->itemsLayout()->addProductButton()->text(), "Add Product");
+    auto *clear = screen->searchField()->findChild<QAction *>("clearSearch");
+    ASSERT_NE(clear, nullptr);
+    EXPECT_TRUE(clear->isVisible());
+    clear->trigger();
+    EXPECT_EQ(screen->searchField()->text(), "");
+    EXPECT_FALSE(clear->isVisible());
+    EXPECT_EQ(picker()->shownItems().size(), 3u);
+}
+
+TEST_F(SalesScreen, BottomBarRowsTaxSwitchAndActionButton)
+{
+    LocalSalesInvoiceAdd *screen = open();
+    {
+        QWidget host;
+        auto *alone = new LocalCustomSalesBottomBarSummary({}, &host);
+        host.show();
+        alone->resize(899, 120);
+        EXPECT_TRUE(alone->isTwoRows());
+        alone->resize(900, 120);
+        EXPECT_FALSE(alone->isTwoRows());
+    }
+    LocalCustomSalesBottomBarSummary *bar = screen->bottomBar();
+
+    EXPECT_FALSE(bar->actionButton()->isVisible());
+    cart()->taxPercentController()->setText("7");
+    bar->taxSwitch()->click();
+    EXPECT_FALSE(cart()->taxEnabled());
+    EXPECT_EQ(cart()->taxPercentController()->text(), "0");
+    EXPECT_EQ(bar->taxBox(), nullptr);
+    EXPECT_FALSE(bar->taxField()->isVisible());
+    bar->taxSwitch()->click();
+    EXPECT_EQ(cart()->taxPercentController()->text(), "15");
+    EXPECT_NE(bar->taxBox(), nullptr);
+
+    picker()->showAddToCartDialog(screen, picker()->allItems().front());
+    LocalAddToCartDialog *d = lineDialog();
+    ASSERT_NE(d, nullptr);
+    d->padKey("2")->click();
+    d->submitButton()->click();
+    ASSERT_EQ(cart()->cartItems().size(), 1u);
+    EXPECT_TRUE(bar->actionButton()->isVisible());
+    EXPECT_EQ(bar->actionButton()->text(), trKey("389"));
+    // The discount typed keeps its field while the amounts follow.
+    bar->discountField()->setFocus();
+    bar->discountField()->selectAll();
+    ASSERT_TRUE(bar->discountField()->hasFocus());
+    QTest::keyClicks(bar->discountField(), "10");
+    EXPECT_TRUE(bar->discountField()->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_EQ(bar->netAmountLabel()->text(), QString::number(60 * 1.15 * 0.9, 'f', 2));
+    cart()->removeFromCart(cart()->cartItems().front().items.itemsId);
+    EXPECT_FALSE(bar->actionButton()->isVisible());
+}
+
+TEST_F(SalesScreen, ScannerTimingFollowsTheGapsBetweenKeys)
+{
+    LocalSalesInvoiceAdd *screen = open();
+    screen->bottomBar()->cashChip()->setFocus();
+    // 100 ms apart: one code.
+    for (QChar c : QString("6281000000011"))
+        typeChar(c, 100);
+    EXPECT_EQ(screen->barcodeBuffer(), "6281000000011");
+    // A pause of 600 ms keeps only what follows it; exactly 500 ms keeps everything.
+    typeChar('9', 600);
+    EXPECT_EQ(screen->barcodeBuffer(), "9");
+    typeChar('8', 500);
+    EXPECT_EQ(screen->barcodeBuffer(), "98");
+    // A key-up arriving late empties the buffer too.
+    clock.set(clock.now().addMSecs(501));
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    screen->_handleBarcodeInput(&up);
+    EXPECT_EQ(screen->barcodeBuffer(), "");
+    // Enter alone does nothing.
+    key(Qt::Key_Return, "\r", 1000);
+    EXPECT_EQ(lineDialog(), nullptr);
+    EXPECT_TRUE(dialogs.snacks.empty());
+}
+
+TEST_F(SalesScreen, AScanOpensTheItemOnItsFirstUnitWhateverHasTheFocus)
+{
+    LocalSalesInvoiceAdd *screen = open();
+    // The focus in the discount field: the code lands in the cart, not in the discount.
+    screen->bottomBar()->discountField()->setFocus();
+    screen->bottomBar()->discountField()->selectAll();
+    QTest::keyClicks(screen->bottomBar()->discountField(), "5");
+    clock.set(clock.now().addSecs(2));
+    scan("6281000000011");
+    LocalAddToCartDialog *d = lineDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->state()->item().itemsId, QString::number(tea));
+    EXPECT_EQ(d->state()->selectedUnit(), "Carton");
+    EXPECT_EQ(d->state()->priceText(), "30.0");
+    EXPECT_EQ(screen->bottomBar()->discountField()->text(), "5");
+    EXPECT_EQ(cart()->discountPercentController()->text(), "5");
+
+    // A second scan while the dialog is open replaces it; the keypad's Enter works too.
+    scan(" 6281000000028", 5, Qt::Key_Enter);
+    waitUntil([&] { return lineDialog() && lineDialog()->state()->item().itemsId == QString::number(burger); });
+    ASSERT_NE(lineDialog(), nullptr);
+    EXPECT_EQ(lineDialog()->state()->item().itemsId, QString::number(burger));
+    EXPECT_EQ(OverlayLayer::openLayers(&window).size(), 1);
+
+    // An unknown code: the dialog closes and the code is named as it was typed.
+    scan("12 34");
+    waitUntil([&] { return lineDialog() == nullptr; });
+    EXPECT_EQ(lineDialog(), nullptr);
+    EXPECT_EQ(lastError(), trKey("262") + "12 34" + trKey("261"));
+}
+
+TEST_F(SalesScreen, TheEnterOfAScanDoesNotPressTheFocusedButton)
+{
+    LocalSalesInvoiceAdd *screen = open();
+    cart()->addToCart(picker()->allItems().front(), 1, QString("Carton"), 30);
+    QPushButton *action = screen->bottomBar()->actionButton();
+    ASSERT_TRUE(action->isVisible());
+    action->setFocus();
+    scan("6281000000028");
+    ASSERT_NE(lineDialog(), nullptr);
+    EXPECT_EQ(lineDialog()->state()->item().itemsId, QString::number(burger));
+    EXPECT_EQ(OverlayLayer::openLayers(&window).size(), 1);   // no payment dialog under it
+}
+
+TEST_F(SalesScreen, ACashierTypingInTheSearchKeepsTheirEnter)
+{
+    LocalSalesInvoiceAdd *screen = open();
+    screen->searchField()->setFocus();
+    for (QChar c : QString("bre"))
+        typeChar(c, 150);
+    key(Qt::Key_Return, "\r", 150);
+    EXPECT_EQ(screen->searchField()->text(), "bre");
+    EXPECT_EQ(picker()->shownItems().size(), 1u);
+    EXPECT_EQ(lineDialog(), nullptr);
+    EXPECT_TRUE(lastError().isEmpty());
+    // A scanner in the same field: the item opens and the code leaves the search.
+    clock.set(clock.now().addSecs(2));
+    scan("55");
+    ASSERT_NE(lineDialog(), nullptr);
+    EXPECT_EQ(screen->searchField()->text(), "bre");
+}
+
+TEST_F(SalesScreen, CategoryChipsAndTheItemCardsOpenTheDialog)
+{
+    LocalSalesInvoiceAdd *screen = open();
+    InvoiceItemsLayout *items = screen->itemsLayout();
+    ASSERT_EQ(items->chips().size(), 2u);
+    EXPECT_EQ(items->chips()[1]->text(), "Food");
+    items->chips()[1]->click();
+    EXPECT_TRUE(items->chips()[1]->isSelectedChip());
+    EXPECT_EQ(picker()->shownItems().size(), 2u);
+    items->allChip()->click();
+    EXPECT_FALSE(picker()->selectedCategoryIndex().has_value());
+    EXPECT_EQ(InvoiceItemsLayout::columnsFor(899.9), 4);
+    EXPECT_EQ(InvoiceItemsLayout::columnsFor(900), 5);
+    items->grid()->choose(1);
+    ASSERT_NE(lineDialog(), nullptr);
+    EXPECT_EQ(lineDialog()->state()->item().itemsId, QString::number(burger));
+}
+
+TEST_F(SalesScreen, BackLeadsToTheSalesHistoryAlone)
+{
+    LocalSalesInvoiceAdd *screen = open();
+    Router::instance().push("/localSalesInvoiceAdd");
+    screen->frame()->pressBack();
+    QApplication::processEvents();
+    EXPECT_EQ(Router::instance().stackNames(), QStringList{"/localSalesInvoiceView"});
+}
+
+TEST_F(SalesScreen, QuickAddItemFromANothingFoundSearch)
+{
+    db.store().setBool("use_units", true);
+    LocalSalesInvoiceAdd *screen = open();
+    QTest::keyClicks(screen->searchField(), "milk");
+    screen->itemsLayout()->addProductButton()->click();
+    auto *dialog = qobject_cast<LocalQuickAddItemDialog *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->unitsSection()->isVisible());
+    EXPECT_FALSE(dialog->barcodeSection()->isVisible());
+    EXPECT_EQ(dialog->categoryBox()->count(), 2);
+    dialog->reject();
+}
+
+// A sale rung up by a cashier in both languages, with pictures along the way.
+TEST_F(SalesScreen, WalkRingsUpASaleInBothLanguages)
+{
+    for (const char *lang : {"ar", "en"}) {
+        LocaleController::ensure().changLanguage(lang);
+        // As the application turns itself over with the language.
+        QApplication::setLayoutDirection(tagIsArabic(lang) ? Qt::RightToLeft : Qt::LeftToRight);
+        LocalSalesInvoiceAdd *screen = open();
+        const QString tag = QString::fromLatin1(lang);
+        shot("sale_01_picker_" + tag);
+
+        // The burger from its card: two of them with cheese.
+        screen->itemsLayout()->grid()->choose(1);
+        LocalAddToCartDialog *d = lineDialog();
+        ASSERT_NE(d, nullptr);
+        d->addonsHeader()->click();
+        d->addonBox(0)->click();
+        d->padKey("2")->click();
+        EXPECT_EQ(d->totalLabel()->text(), "25.50");
+        shot("sale_02_add_dialog_" + tag);
+        d->submitButton()->click();
+        waitUntil([&] { return lineDialog() == nullptr; });
+
+        // Tea by the scanner, three cartons.
+        clock.set(clock.now().addSecs(5));
+        scan("6281000000011");
+        d = lineDialog();
+        ASSERT_NE(d, nullptr);
+        d->padKey("3")->click();
+        d->submitButton()->click();
+        waitUntil([&] { return lineDialog() == nullptr; });
+        ASSERT_EQ(cart()->cartItems().size(), 2u);
+
+        // The tea line is changed to pieces.
+        picker()->showEditCartItemDialog(screen, 1);
+        d = lineDialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->quantityField()->text(), "3");
+        d->unitChooser()->setCurrentIndex(1);
+        Q_EMIT d->unitChooser()->activated(1);
+        shot("sale_03_edit_dialog_" + tag);
+        d->submitButton()->click();
+        waitUntil([&] { return lineDialog() == nullptr; });
+        EXPECT_EQ(cart()->cartItems()[1].unit, tag == "ar" ? "حبة" : "Piece");
+        EXPECT_DOUBLE_EQ(cart()->cartItems()[1].price, 2.5);
+        shot("sale_04_cart_" + tag);
+
+        screen->bottomBar()->actionButton()->click();
+        QApplication::processEvents();
+        shot("sale_05_payment_" + tag);
+        for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
+            layer->dismiss();
+        cart()->clearCart();
+    }
+}
