@@ -8,6 +8,10 @@
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/local_screen/home/local_home.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
+#include "screen/local_screen/categories/local_categories_screens.h"
+#include "screen/local_screen/items/local_items_add.h"
+#include "screen/local_screen/items/local_items_edit.h"
+#include "screen/local_screen/items/local_items_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "screen/online_screen/auth/online_login.h"
 #include "screen/online_screen/home/online_home.h"
@@ -82,9 +86,9 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localEditManagers"), "31"),
         page(QStringLiteral("/localViewManagers"), "33"),
         page(QStringLiteral("/localHome"), [](const QVariantMap &) { return new LocalHome; }),
-        page(QStringLiteral("/localCategoriesView"), "44"),
-        page(QStringLiteral("/localCategoriesAdd"), "38"),
-        page(QStringLiteral("/localCategoriesEdit"), "43"),
+        page(QStringLiteral("/localCategoriesView"), [](const QVariantMap &) { return new LocalCategoriesView; }),
+        page(QStringLiteral("/localCategoriesAdd"), [](const QVariantMap &) { return new LocalCategoriesAdd; }),
+        page(QStringLiteral("/localCategoriesEdit"), [](const QVariantMap &a) { return new LocalCategoriesEdit(a); }),
         page(QStringLiteral("/localStockView"), "398"),
         page(QStringLiteral("/local_stock_adjustments_history_view"), "1422"),
         page(QStringLiteral("/localSupplierView"), "109"),
@@ -93,9 +97,9 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localCustomersView"), "67"),
         page(QStringLiteral("/localCustomersAdd"), "68"),
         page(QStringLiteral("/localCustomersEdit"), "69"),
-        page(QStringLiteral("/localItemsView"), "13"),
-        page(QStringLiteral("/localItemsAdd"), "48"),
-        page(QStringLiteral("/localItemsEdit"), "49"),
+        page(QStringLiteral("/localItemsView"), [](const QVariantMap &) { return new LocalItemsView; }),
+        page(QStringLiteral("/localItemsAdd"), [](const QVariantMap &) { return new LocalItemsAdd; }),
+        page(QStringLiteral("/localItemsEdit"), [](const QVariantMap &a) { return new LocalItemsEdit(a); }),
         page(QStringLiteral("/localCompanyInfoView"), "159"),
         page(QStringLiteral("/localCompanyInfoAdd"), "160"),
         page(QStringLiteral("/localCompanyInfoEdit"), "161"),

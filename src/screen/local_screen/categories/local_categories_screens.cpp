@@ -1,0 +1,193 @@
+#include "screen/local_screen/categories/local_categories_screens.h"
+
+#include "controller/local_controller/categories/local_category_form_controllers.h"
+#include "controller/local_controller/categories/local_view_categories_controller.h"
+#include "core/class/ui/handling_data_view.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/valid_input.h"
+#include "platform/dialogs.h"
+#include "platform/translator.h"
+#include "widget/category/local_category_printer_sitting.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/custom_local_form_screen.h"
+#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_table_view_screen.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/items/qt_catalogue_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *cellText(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QToolButton *iconButton(const QString &icon, const QColor &colour, const QString &tip, std::function<void()> action)
+{
+    auto *b = new QToolButton;
+    b->setIcon(kit_icons::icon(icon, colour, 20));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    QObject::connect(b, &QToolButton::clicked, b, std::move(action));
+    return b;
+}
+
+QWidget *centred(QWidget *child)
+{
+    auto *box = new QWidget;
+    auto *h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addStretch(1);
+    h->addWidget(child);
+    h->addStretch(1);
+    return box;
+}
+
+QList<LocalFormRowModel> categoryRows(TextController *nameAr, TextController *nameEn, const FocusNodeBank &focus)
+{
+    const TextValidator valid = [](const QString &text) { return validInput(text, 1, 50, QString()); };
+    using B = LocalCustomFormFieldBuilder;
+    return {LocalFormRowModel{{B::textField(nameAr, focus.focus1, "39", "category", "40", valid, 1, focus.focus2)}},
+            LocalFormRowModel{{B::textField(nameEn, focus.focus2, "41", "category", "42", valid, 1, nullptr)}}};
+}
+
+} // namespace
+
+CategoryPrinterStatus CategoryPrinterStatus::of(const CategoriesModel &category)
+{
+    if (!category.enablePrinting)
+        return {QStringLiteral("off"), trKey("1516"), QString()};
+    const bool bluetooth = category.printerType.value_or(QString()) == QLatin1String("bluetooth");
+    const QString name = category.printerName.value_or(QString());
+    QString address = (bluetooth ? category.printerMacAddress : category.printerIp).value_or(QString());
+    if (address.size() > 15)
+        address = address.left(15) + QStringLiteral("...");
+    return {bluetooth ? QStringLiteral("bluetooth") : QStringLiteral("network"), name.isEmpty() ? trKey("457") : name,
+            address};
+}
+
+LocalCategoriesView::LocalCategoriesView(QWidget *parent) : Page(parent)
+{
+    QtCatalogueWindow::ensureInstalled();
+    m_controller = bindController(std::make_unique<LocalViewCategoriesControllerImp>());
+    m_table = new CustomTableViewScreen([this](const QString &text) { m_controller->search(text); },
+                                        [this] { m_controller->goToAddCategories(); }, trKey("38"), true, true, {}, {});
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(m_table);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
+    m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("44"), {}, nullptr});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    connect(m_controller, &Controller::updated, this, &LocalCategoriesView::rebuild);
+    rebuild();
+}
+
+void LocalCategoriesView::retranslate()
+{
+    m_frame->setTitle(trKey("44"));
+    m_table->setAddButtonText(trKey("38"));
+    rebuild();
+}
+
+void LocalCategoriesView::rebuild()
+{
+    m_overlay->setStatusRequest(m_controller->statusRequest);
+    QList<QWidget *> headers;
+    for (const char *key : {"45", "40", "42", "1513", "32", "34"})
+        headers << cellText(trKey(key));
+    QList<QList<QWidget *>> rows;
+    for (const CategoriesModel &c : m_controller->shownCategories) {
+        const CategoryPrinterStatus status = CategoryPrinterStatus::of(c);
+        auto *printer = new QWidget;
+        auto *h = new QHBoxLayout(printer);
+        h->setContentsMargins(0, 0, 0, 0);
+        const QColor colour = status.kind == QLatin1String("bluetooth") ? QColor(0x1E, 0x88, 0xE5)
+            : status.kind == QLatin1String("network")                  ? QColor(0x43, 0xA0, 0x47)
+                                                                        : QColor(0x9E, 0x9E, 0x9E);
+        auto *box = new QLabel(status.secondLine.isEmpty() ? status.firstLine
+                                                           : status.firstLine + QStringLiteral("\n") + status.secondLine);
+        box->setObjectName(QStringLiteral("printerStatus"));
+        box->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; padding: 4px 8px;")
+                               .arg(colour.name()));
+        h->addWidget(box);
+        h->addWidget(iconButton(QStringLiteral("settings"), c.enablePrinting ? kit_style::kAccentBlue : colour,
+                                trKey("1513"), [this, c] { openPrinterSettings(c); }));
+        const QString id = c.id;
+        rows << QList<QWidget *>{cellText(c.id),
+                                 cellText(c.nameAr.value_or(QString())),
+                                 cellText(c.nameEn.value_or(QString())),
+                                 printer,
+                                 centred(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
+                                                    [this, c] { m_controller->goToEditCategories(c); })),
+                                 centred(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
+                                                    [this, id] { confirmDelete(id); }))};
+    }
+    m_table->setRows({});
+    m_table->setHeaders(headers);
+    m_table->setRows(rows);
+}
+
+void LocalCategoriesView::confirmDelete(const QString &id)
+{
+    Dialogs *dialogs = Dialogs::current();
+    if (!dialogs || !dialogs->confirm(trKey("14"), trKey("15"), trKey("16"), trKey("17")))
+        return;
+    // The success message follows the delete, and only when it happened.
+    if (m_controller->deleteCategories(id))
+        CustomDefaultDialogs::success(trKey("24"), trKey("25"));
+}
+
+void LocalCategoriesView::openPrinterSettings(const CategoriesModel &category)
+{
+    LocalCategoryPrinterSitting::open(category, [this](const CategoriesModel &m) { savePrinter(m); }, this);
+}
+
+void LocalCategoriesView::savePrinter(const CategoriesModel &category)
+{
+    if (m_controller->updateCategoryPrinter(category))
+        CustomDefaultDialogs::success(trKey("24"), trKey("1514"));
+    else
+        CustomDefaultDialogs::error(trKey("105"), trKey("1515"));
+}
+
+LocalCategoriesAdd::LocalCategoriesAdd(QWidget *parent) : Page(parent)
+{
+    QtCatalogueWindow::ensureInstalled();
+    m_controller = bindController(std::make_unique<LocalAddCategoriesControllerImp>());
+    LocalAddCategoriesControllerImp *c = m_controller;
+    m_form = new CustomLocalFormScreen(QStringLiteral("30"), c->formKey, categoryRows(c->nameAr, c->nameEn, *c),
+                                       [c] { c->addCategories(); }, QStringLiteral("38"), c->statusRequest, nullptr,
+                                       false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_form);
+    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+}
+
+LocalCategoriesEdit::LocalCategoriesEdit(const QVariantMap &arguments, QWidget *parent) : Page(parent)
+{
+    QtCatalogueWindow::ensureInstalled();
+    m_controller = bindController(std::make_unique<LocalEditCategoriesControllerImp>(arguments));
+    LocalEditCategoriesControllerImp *c = m_controller;
+    m_form = new CustomLocalFormScreen(QStringLiteral("32"), c->formKey, categoryRows(c->nameAr, c->nameEn, *c),
+                                       [c] { c->editCategories(); }, QStringLiteral("43"), c->statusRequest, nullptr,
+                                       true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_form);
+    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+}

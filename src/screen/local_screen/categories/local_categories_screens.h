@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/ui/page.h"
+
+#include <QVariantMap>
+
+class CustomLocalFormScreen;
+class CustomTableViewScreen;
+class HandlingDataView;
+class LocalAddCategoriesControllerImp;
+class LocalEditCategoriesControllerImp;
+class LocalViewCategoriesControllerImp;
+class MainLayoutFrame;
+struct CategoriesModel;
+
+// "/localCategoriesView": the categories with search, add, edit, delete and each
+// category's kitchen printer.
+class LocalCategoriesView : public Page {
+    Q_OBJECT
+public:
+    explicit LocalCategoriesView(QWidget *parent = nullptr);
+
+    LocalViewCategoriesControllerImp *controller() const { return m_controller; }
+    CustomTableViewScreen *tableScreen() const { return m_table; }
+
+    // The row actions, as their buttons run them.
+    void confirmDelete(const QString &id);
+    void openPrinterSettings(const CategoriesModel &category);
+    // The kitchen printer dialog handed back a category.
+    void savePrinter(const CategoriesModel &category);
+
+protected:
+    void retranslate() override;
+
+private:
+    void rebuild();
+
+    LocalViewCategoriesControllerImp *m_controller;
+    MainLayoutFrame *m_frame = nullptr;
+    HandlingDataView *m_overlay = nullptr;
+    CustomTableViewScreen *m_table = nullptr;
+};
+
+// "/localCategoriesAdd".
+class LocalCategoriesAdd : public Page {
+    Q_OBJECT
+public:
+    explicit LocalCategoriesAdd(QWidget *parent = nullptr);
+    LocalAddCategoriesControllerImp *controller() const { return m_controller; }
+    CustomLocalFormScreen *form() const { return m_form; }
+
+private:
+    LocalAddCategoriesControllerImp *m_controller;
+    CustomLocalFormScreen *m_form;
+};
+
+// "/localCategoriesEdit", given {"categoriesModel": the category}.
+class LocalCategoriesEdit : public Page {
+    Q_OBJECT
+public:
+    explicit LocalCategoriesEdit(const QVariantMap &arguments, QWidget *parent = nullptr);
+    LocalEditCategoriesControllerImp *controller() const { return m_controller; }
+    CustomLocalFormScreen *form() const { return m_form; }
+
+private:
+    LocalEditCategoriesControllerImp *m_controller;
+    CustomLocalFormScreen *m_form;
+};
+
+// The printer status cell's texts: the first line, the second (empty: none), and the kind
+// ("bluetooth", "network" or "off").
+struct CategoryPrinterStatus {
+    QString kind;
+    QString firstLine;
+    QString secondLine;
+    static CategoryPrinterStatus of(const CategoriesModel &category);
+};

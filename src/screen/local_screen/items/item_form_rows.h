@@ -1,0 +1,12 @@
+#pragma once
+
+#include "widget/general/form_cells.h"
+
+#include <QList>
+
+class FocusNodeBank;
+
+// The two rows of the item forms' text fields: names, then descriptions, each required
+// and at most 50 long; Enter walks focus1 to focus4 and submits from the last.
+QList<LocalFormRowModel> itemFormRows(TextController *nameAr, TextController *nameEn, TextController *descriptionAr,
+                                      TextController *descriptionEn, const FocusNodeBank &focus);

@@ -1,0 +1,112 @@
+#include "widget/items/barcode_print_dialog.h"
+
+#include "controller/local_controller/items/local_view_items_controller.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/translate_database.h"
+#include "platform/translator.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+BarcodePrintDialog::BarcodePrintDialog(LocalViewItemsControllerImp *controller, QString barcode, QString nameAr,
+                                       QString nameEn, QString id, QWidget *parent)
+    : QDialog(parent), m_controller(controller), m_barcode(std::move(barcode)), m_nameAr(std::move(nameAr)),
+      m_nameEn(std::move(nameEn)), m_id(std::move(id))
+{
+    setWindowTitle(trKey("1873"));
+    auto *v = new QVBoxLayout(this);
+    auto *title = new QLabel(trKey("1873"));
+    title->setFont(kit_style::font(14, QFont::Bold));
+    title->setAlignment(Qt::AlignCenter);
+    v->addWidget(title);
+    auto *icon = new QLabel;
+    icon->setPixmap(kit_icons::pixmap(QStringLiteral("number"), 48, kit_style::kAccentBlue));
+    icon->setAlignment(Qt::AlignCenter);
+    v->addWidget(icon);
+
+    auto *itemBox = new QLabel(QStringLiteral("<b>%1</b><br>#%2<br><span style='font-family: Courier'>%3</span>")
+                                   .arg(translateDatabase(m_nameAr, m_nameEn).toHtmlEscaped(), m_id.toHtmlEscaped(),
+                                        m_barcode.toHtmlEscaped()));
+    itemBox->setAlignment(Qt::AlignCenter);
+    itemBox->setStyleSheet(QStringLiteral("background: #F5F5F5; border-radius: 8px; padding: 10px;"));
+    v->addWidget(itemBox);
+
+    v->addWidget(new QLabel(trKey("1874")));
+    auto *line = new QHBoxLayout;
+    m_copies = new QLineEdit(QString::number(controller->savedCopies()));
+    m_copies->setAlignment(Qt::AlignCenter);
+    m_copies->setPlaceholderText(trKey("1875"));
+    m_copies->setAccessibleName(trKey("1874"));
+    m_copies->setInputMethodHints(Qt::ImhDigitsOnly);
+    line->addWidget(m_copies, 1);
+    auto *up = new QToolButton;
+    up->setArrowType(Qt::UpArrow);
+    up->setAccessibleName(QStringLiteral("+1"));
+    connect(up, &QToolButton::clicked, this, &BarcodePrintDialog::stepUp);
+    auto *down = new QToolButton;
+    down->setArrowType(Qt::DownArrow);
+    down->setAccessibleName(QStringLiteral("-1"));
+    connect(down, &QToolButton::clicked, this, &BarcodePrintDialog::stepDown);
+    line->addWidget(up);
+    line->addWidget(down);
+    v->addLayout(line);
+    auto *note = new QLabel(trKey("1876"));
+    note->setStyleSheet(QStringLiteral("color: #757575;"));
+    v->addWidget(note);
+
+    auto *buttons = new QHBoxLayout;
+    auto *printButton = new QPushButton(kit_icons::icon(QStringLiteral("print"), Qt::white, 18), trKey("319"));
+    printButton->setObjectName(QStringLiteral("print"));
+    printButton->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; "
+                                              "padding: 6px 16px; font-weight: bold; }"));
+    connect(printButton, &QPushButton::clicked, this, &BarcodePrintDialog::print);
+    auto *cancel = new QPushButton(trKey("141"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel);
+    buttons->addWidget(printButton);
+    v->addLayout(buttons);
+}
+
+void BarcodePrintDialog::stepUp()
+{
+    const int n = LocalViewItemsControllerImp::readCopies(m_copies->text());
+    if (n < LocalViewItemsControllerImp::kMaxLabelCopies)
+        m_copies->setText(QString::number(n + 1));
+}
+
+void BarcodePrintDialog::stepDown()
+{
+    const int n = LocalViewItemsControllerImp::readCopies(m_copies->text());
+    if (n > 1)
+        m_copies->setText(QString::number(n - 1));
+}
+
+void BarcodePrintDialog::print()
+{
+    const int copies = LocalViewItemsControllerImp::readCopies(m_copies->text());
+    const QString refusal = LocalViewItemsControllerImp::copiesRefusal(copies);
+    if (!refusal.isEmpty()) {
+        CustomDefaultDialogs::warning(trKey("123"), trKey(refusal));
+        return;
+    }
+    accept();
+    m_controller->printBarcode(m_barcode, m_nameAr, m_nameEn, m_id, copies);
+}
+
+BarcodePrintDialog *BarcodePrintDialog::open(LocalViewItemsControllerImp *controller, const QString &barcode,
+                                             const QString &nameAr, const QString &nameEn, const QString &id,
+                                             QWidget *parent)
+{
+    auto *dialog = new BarcodePrintDialog(controller, barcode, nameAr, nameEn, id, parent ? parent->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    dialog->QDialog::open();
+    return dialog;
+}

@@ -1,0 +1,571 @@
+#include "widget/items/item_form_sections.h"
+
+#include "controller/local_controller/items/local_add_items_controller.h"
+#include "controller/local_controller/items/local_edit_items_controller.h"
+#include "core/functions/translate_database.h"
+#include "core/functions/valid_input.h"
+#include "core/services/my_services.h"
+#include "platform/translator.h"
+#include "widget/general/custom_text_form.h"
+#include "widget/general/form_scope.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+bool settingOn(const char *key)
+{
+    return LocalAddItemsControllerImp::settingOn(key);
+}
+
+QString priceText(double price)
+{
+    return QString::number(price, 'f', 1);
+}
+
+// A built-in text pair by the interface language.
+QString pairText(const QString &arabic, const QString &english)
+{
+    const MyServices *services = MyServices::find();
+    return !services || services->lang() == QLatin1String("ar") ? arabic : english;
+}
+
+QLabel *heading(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setFont(kit_style::font(12, QFont::Bold));
+    return label;
+}
+
+QWidget *headingRow(const QString &icon, const QString &text, const QString &badge = {})
+{
+    auto *row = new QWidget;
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto *mark = new QLabel;
+    mark->setPixmap(kit_icons::pixmap(icon, 20, kit_style::kAccentBlue));
+    h->addWidget(mark);
+    h->addWidget(heading(text));
+    if (!badge.isEmpty()) {
+        auto *b = new QLabel(badge);
+        b->setObjectName(QStringLiteral("badge"));
+        b->setStyleSheet(QStringLiteral("background: #E3F2FD; color: #1E88E5; border-radius: 8px; padding: 2px 8px;"));
+        h->addWidget(b);
+    }
+    h->addStretch(1);
+    return row;
+}
+
+QPushButton *actionButton(const QString &text, const QString &icon, const QColor &colour = kit_style::kAccentBlue)
+{
+    auto *b = new QPushButton(kit_icons::icon(icon, Qt::white, 18), text);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 6px 14px; "
+                                    "font-weight: bold; }")
+                         .arg(colour.name()));
+    return b;
+}
+
+QToolButton *deleteButton(const QString &tooltip)
+{
+    auto *b = new QToolButton;
+    b->setIcon(kit_icons::icon(QStringLiteral("delete"), kit_style::kRed, 20));
+    b->setToolTip(tooltip);
+    b->setAccessibleName(tooltip);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+CustomTextForm *rowField(const QString &label, const QString &value, bool number,
+                      std::function<void(const QString &)> onChanged)
+{
+    TextFormOptions o;
+    o.label = label;
+    o.hint = label;
+    o.isNumber = number;
+    // A card's field starts with its own row's value, so removing a row leaves every
+    // other card showing its own.
+    o.controller = new TextController(value);
+    o.onChanged = std::move(onChanged);
+    auto *f = new CustomTextForm(o);
+    o.controller->setParent(f);
+    f->setAccessibleName(label);
+    return f;
+}
+
+QFrame *card()
+{
+    auto *frame = new QFrame;
+    frame->setObjectName(QStringLiteral("rowCard"));
+    frame->setStyleSheet(QStringLiteral("#rowCard { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    return frame;
+}
+
+// The empty picture area: takes dropped files and opens the chooser on a click.
+class DropArea : public QFrame {
+public:
+    DropArea(std::function<bool(const QStringList &)> onDrop, std::function<void()> onClick)
+        : m_onDrop(std::move(onDrop)), m_onClick(std::move(onClick))
+    {
+        setAcceptDrops(true);
+        setCursor(Qt::PointingHandCursor);
+        setObjectName(QStringLiteral("dropArea"));
+        setStyleSheet(QStringLiteral("#dropArea { border: 2px dashed #BDBDBD; border-radius: 12px; background: #FAFAFA; }"));
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (event->mimeData()->hasUrls())
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        QStringList paths;
+        for (const QUrl &url : event->mimeData()->urls())
+            paths << url.toLocalFile();
+        if (m_onDrop)
+            m_onDrop(paths);
+    }
+    void mouseReleaseEvent(QMouseEvent *) override
+    {
+        if (m_onClick)
+            m_onClick();
+    }
+
+private:
+    std::function<bool(const QStringList &)> m_onDrop;
+    std::function<void()> m_onClick;
+};
+
+} // namespace
+
+ItemFormAccess ItemFormAccess::of(LocalAddItemsControllerImp *c)
+{
+    ItemFormAccess a;
+    a.controller = c;
+    a.categories = &c->categoriesList;
+    a.categoryId = &c->categoryId;
+    a.unitRows = &c->unitRows;
+    a.addonRows = &c->addonRows;
+    a.selectedImage = &c->selectedImage;
+    a.barcode = c->barcodeController;
+    a.autoGenerate = &c->autoGenerateBarcode;
+    a.generated = &c->generatedBarcode;
+    a.addUnit = [c] { c->addUnit(); };
+    a.addAddon = [c] { c->addAddons(); };
+    a.chooseImage = [c] { c->chooseImage(); };
+    a.removeImage = [c] { c->_removeImage(); };
+    a.removeUnit = [c](int i) { c->removeUnit(i); };
+    a.removeAddon = [c](int i) { c->removeAddons(i); };
+    a.setUnitText = [c](int i, const char *k, const QString &t) { c->setUnitText(i, k, t); };
+    a.setAddonText = [c](int i, const char *k, const QString &t) { c->setAddonText(i, k, t); };
+    a.setUnitPrice = [c](int i, const QString &t) { c->setUnitPrice(i, t); };
+    a.setAddonPrice = [c](int i, const QString &t) { c->setAddonPrice(i, t); };
+    // Switching on draws once more, so the code shown is always a new one.
+    a.toggleAuto = [c](bool on) {
+        c->toggleAutoGenerate(on);
+        if (on)
+            c->toggleAutoGenerate(true);
+    };
+    a.drop = [c](const QStringList &paths) { return c->dropImage(paths); };
+    return a;
+}
+
+ItemFormAccess ItemFormAccess::of(LocalEditItemsControllerImp *c)
+{
+    ItemFormAccess a;
+    a.controller = c;
+    a.edit = true;
+    a.categories = &c->categoriesList;
+    a.categoryId = &c->categoryId;
+    a.unitRows = &c->unitRows;
+    a.addonRows = &c->addonRows;
+    a.selectedImage = &c->selectedImage;
+    a.barcode = c->barcodeController;
+    a.storedImage = c->itemsModel.itemsImage.value_or(QString());
+    a.addUnit = [c] { c->addUnit(); };
+    a.addAddon = [c] { c->addAddons(); };
+    a.chooseImage = [c] { c->chooseImage(); };
+    a.removeImage = [c] { c->_removeImage(); };
+    a.removeUnit = [c](int i) { c->removeUnit(i); };
+    a.removeAddon = [c](int i) { c->removeAddons(i); };
+    a.setUnitText = [c](int i, const char *k, const QString &t) { c->setUnitText(i, k, t); };
+    a.setAddonText = [c](int i, const char *k, const QString &t) { c->setAddonText(i, k, t); };
+    a.setUnitPrice = [c](int i, const QString &t) { c->setUnitPrice(i, t); };
+    a.setAddonPrice = [c](int i, const QString &t) { c->setAddonPrice(i, t); };
+    a.drop = [c](const QStringList &paths) { return c->dropImage(paths); };
+    return a;
+}
+
+ItemFormSections::ItemFormSections(ItemFormAccess access, QWidget *parent)
+    : QWidget(parent), m_access(std::move(access)), m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+    connect(m_access.controller, &Controller::updated, this, &ItemFormSections::rebuild);
+    connect(&Translator::instance(), &Translator::languageChanged, this, &ItemFormSections::rebuild);
+}
+
+void ItemFormSections::rebuild()
+{
+    if (m_body) {
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    }
+    m_body = new QWidget(this);
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(categorySection());
+    if (settingOn("use_units"))
+        column->addWidget(unitsSection());
+    if (settingOn("use_additions"))
+        column->addWidget(addonsSection());
+    if (settingOn("use_barcode"))
+        column->addWidget(barcodeSection());
+    if (settingOn("show_images"))
+        column->addWidget(pictureSection());
+    m_layout->addWidget(m_body);
+}
+
+QWidget *ItemFormSections::categorySection()
+{
+    auto *section = new QWidget;
+    auto *v = new QVBoxLayout(section);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(headingRow(QStringLiteral("category"), trKey(m_access.edit ? "93" : "376")));
+    m_category = new QComboBox;
+    m_category->setObjectName(m_access.edit ? QStringLiteral("CustomLocalEditItemsCategorise")
+                                            : QStringLiteral("CustomLocalAddItemsCategories"));
+    m_category->setAccessibleName(trKey("93"));
+    const auto &categories = *m_access.categories;
+    int current = -1;
+    for (const CategoriesModel &c : categories) {
+        m_category->addItem(translateDatabase(c.nameAr.value_or(QString()), c.nameEn.value_or(QString())), c.id);
+        if (*m_access.categoryId && c.id == **m_access.categoryId)
+            current = m_category->count() - 1;
+    }
+    QString hint = trKey("93");
+    if (m_access.edit && !categories.empty()) {
+        hint = pairText(QStringLiteral("اختيار"), QStringLiteral("Select"));
+        for (const CategoriesModel &c : categories)
+            if (*m_access.categoryId && c.id == **m_access.categoryId)
+                hint = translateDatabase(c.nameAr.value_or(QString()), c.nameEn.value_or(QString()));
+    }
+    m_category->setPlaceholderText(hint);
+    m_category->setCurrentIndex(current);
+    std::optional<QString> *target = m_access.categoryId;
+    connect(m_category, &QComboBox::activated, m_category, [box = m_category.data(), target](int index) {
+        *target = box->itemData(index).toString();
+    });
+    v->addWidget(m_category);
+    return section;
+}
+
+QWidget *ItemFormSections::unitsSection()
+{
+    auto *section = new QWidget;
+    auto *v = new QVBoxLayout(section);
+    v->setContentsMargins(0, 0, 0, 0);
+    const auto &rows = *m_access.unitRows;
+    v->addWidget(headingRow(QStringLiteral("box"), trKey("150"),
+                            m_access.edit ? QString() : QString::number(rows.size()) + trKey("378") + QStringLiteral(" ")));
+    const bool withPrice = settingOn("use_fixed_price");
+    for (int i = 0; i < int(rows.size()); ++i) {
+        QFrame *frame = card();
+        auto *cardColumn = new QVBoxLayout(frame);
+        auto *top = new QHBoxLayout;
+        if (!m_access.edit) {
+            auto *number = new QLabel(QString::number(i + 1));
+            number->setAlignment(Qt::AlignCenter);
+            number->setFixedSize(28, 28);
+            number->setStyleSheet(QStringLiteral("background: #3498DB; color: white; border-radius: 14px; font-weight: bold;"));
+            top->addWidget(number);
+            top->addWidget(heading(trKey("379") + QString::number(i + 1)));
+        }
+        top->addStretch(1);
+        QToolButton *remove = deleteButton(trKey("34"));
+        connect(remove, &QToolButton::clicked, this, [f = m_access.removeUnit, i] { f(i); });
+        top->addWidget(remove);
+        cardColumn->addLayout(top);
+        auto *names = new QHBoxLayout;
+        names->addWidget(rowField(trKey("154"), QString::fromStdString(rows[i].value("unit_name_ar", std::string())), false,
+                               [f = m_access.setUnitText, i](const QString &t) { f(i, "unit_name_ar", t); }));
+        names->addWidget(rowField(trKey("155"), QString::fromStdString(rows[i].value("unit_name_en", std::string())), false,
+                               [f = m_access.setUnitText, i](const QString &t) { f(i, "unit_name_en", t); }));
+        cardColumn->addLayout(names);
+        if (withPrice)
+            cardColumn->addWidget(rowField(trKey("156"), priceText(rows[i].value("unit_price", 0.0)), true,
+                                        [f = m_access.setUnitPrice, i](const QString &t) { f(i, t); }));
+        v->addWidget(frame);
+    }
+    auto *line = new QHBoxLayout;
+    QPushButton *add = actionButton(trKey("157"), QStringLiteral("add"));
+    connect(add, &QPushButton::clicked, this, [f = m_access.addUnit] { f(); });
+    line->addWidget(add);
+    line->addStretch(1);
+    v->addLayout(line);
+    return section;
+}
+
+QWidget *ItemFormSections::addonsSection()
+{
+    auto *section = new QWidget;
+    auto *v = new QVBoxLayout(section);
+    v->setContentsMargins(0, 0, 0, 0);
+    const auto &rows = *m_access.addonRows;
+    v->addWidget(headingRow(QStringLiteral("add"), trKey("445"),
+                            m_access.edit ? QString()
+                                          : QString::number(rows.size()) + QStringLiteral(" ") + trKey("446")
+                                                + QStringLiteral(" ")));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        QFrame *frame = card();
+        auto *cardColumn = new QVBoxLayout(frame);
+        QToolButton *remove = deleteButton(trKey("34"));
+        connect(remove, &QToolButton::clicked, this, [f = m_access.removeAddon, i] { f(i); });
+        if (!m_access.edit) {
+            auto *top = new QHBoxLayout;
+            auto *number = new QLabel(QString::number(i + 1));
+            number->setAlignment(Qt::AlignCenter);
+            number->setFixedSize(28, 28);
+            number->setStyleSheet(QStringLiteral("background: #3498DB; color: white; border-radius: 14px; font-weight: bold;"));
+            top->addWidget(number);
+            top->addWidget(heading(trKey("445") + QString::number(i + 1)));
+            top->addStretch(1);
+            top->addWidget(remove);
+            cardColumn->addLayout(top);
+        }
+        auto *names = new QHBoxLayout;
+        names->addWidget(rowField(trKey("447"), QString::fromStdString(rows[i].value("addons_name_ar", std::string())),
+                               false, [f = m_access.setAddonText, i](const QString &t) { f(i, "addons_name_ar", t); }));
+        names->addWidget(rowField(trKey("448"), QString::fromStdString(rows[i].value("addons_name_en", std::string())),
+                               false, [f = m_access.setAddonText, i](const QString &t) { f(i, "addons_name_en", t); }));
+        cardColumn->addLayout(names);
+        auto *priceLine = new QHBoxLayout;
+        priceLine->addWidget(rowField(trKey("449"), priceText(rows[i].value("addons_price", 0.0)), true,
+                                   [f = m_access.setAddonPrice, i](const QString &t) { f(i, t); }));
+        if (m_access.edit)
+            priceLine->addWidget(remove);
+        cardColumn->addLayout(priceLine);
+        v->addWidget(frame);
+    }
+    auto *line = new QHBoxLayout;
+    QPushButton *add = actionButton(trKey("446"), QStringLiteral("add"));
+    connect(add, &QPushButton::clicked, this, [f = m_access.addAddon] { f(); });
+    line->addWidget(add);
+    line->addStretch(1);
+    v->addLayout(line);
+    return section;
+}
+
+QWidget *ItemFormSections::barcodeSection()
+{
+    auto *section = new QWidget;
+    auto *v = new QVBoxLayout(section);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(headingRow(QStringLiteral("number"), trKey("166")));
+    const bool automatic = m_access.autoGenerate && *m_access.autoGenerate;
+    TextFormOptions o;
+    o.label = trKey("166");
+    o.hint = trKey(automatic ? "167" : "168");
+    o.controller = m_access.barcode;
+    o.isNumber = true;
+    o.readOnly = automatic;
+    if (m_access.autoGenerate) {
+        bool *autoOn = m_access.autoGenerate;
+        o.validator = [autoOn](const QString &text) -> std::optional<QString> {
+            if (!*autoOn && text.isEmpty())
+                return trKey("169");
+            return std::nullopt;
+        };
+    }
+    auto *barcodeField = new CustomTextForm(o);
+    barcodeField->setObjectName(QStringLiteral("barcodeField"));
+    barcodeField->setAccessibleName(trKey("166"));
+    auto *line = new QHBoxLayout;
+    line->addWidget(barcodeField, 1);
+    if (m_access.autoGenerate) {
+        auto *switchColumn = new QVBoxLayout;
+        switchColumn->addWidget(new QLabel(trKey("170")));
+        auto *toggle = new QCheckBox;
+        toggle->setObjectName(QStringLiteral("autoGenerate"));
+        toggle->setAccessibleName(trKey("170"));
+        toggle->setChecked(automatic);
+        connect(toggle, &QCheckBox::toggled, this, [f = m_access.toggleAuto](bool on) { f(on); });
+        switchColumn->addWidget(toggle);
+        line->addLayout(switchColumn);
+    }
+    v->addLayout(line);
+    if (automatic && m_access.generated && *m_access.generated) {
+        auto *box = new QLabel(QStringLiteral("✔ ") + trKey("171") + **m_access.generated);
+        box->setObjectName(QStringLiteral("generatedBox"));
+        box->setStyleSheet(QStringLiteral("background: #E8F5E9; color: #2E7D32; border: 1px solid #A5D6A7; "
+                                          "border-radius: 8px; padding: 8px;"));
+        v->addWidget(box);
+    }
+    return section;
+}
+
+QWidget *ItemFormSections::pictureSection()
+{
+    auto *section = new QWidget;
+    auto *v = new QVBoxLayout(section);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto *top = new QHBoxLayout;
+    top->addWidget(headingRow(QStringLiteral("image"), trKey("369")));
+    top->addStretch(1);
+    if (m_access.edit) {
+        top->addWidget(new QLabel(trKey("375")));
+        auto *preview = new QToolButton;
+        preview->setIcon(kit_icons::icon(QStringLiteral("image"), kit_style::kAccentBlue, 20));
+        preview->setToolTip(trKey("372"));
+        preview->setAccessibleName(trKey("375"));
+        const QString stored = m_access.storedImage;
+        connect(preview, &QToolButton::clicked, this, [this, stored] { showImageDialog(this, "372", stored); });
+        top->addWidget(preview);
+    }
+    v->addLayout(top);
+
+    const std::optional<QString> chosen = *m_access.selectedImage;
+    if (!chosen) {
+        auto *area = new DropArea(m_access.drop, m_access.chooseImage);
+        area->setFixedHeight(250);
+        area->setAccessibleName(trKey("362"));
+        auto *inside = new QVBoxLayout(area);
+        auto *icon = new QLabel;
+        icon->setPixmap(kit_icons::pixmap(QStringLiteral("image"), 48, kit_style::kHintGrey));
+        icon->setAlignment(Qt::AlignCenter);
+        inside->addWidget(icon);
+        for (const char *key : {"362", "363"}) {
+            auto *t = new QLabel(trKey(key));
+            t->setAlignment(Qt::AlignCenter);
+            inside->addWidget(t);
+        }
+        auto *chip = new QLabel(trKey("364"));
+        chip->setAlignment(Qt::AlignCenter);
+        chip->setStyleSheet(QStringLiteral("color: #757575;"));
+        inside->addWidget(chip);
+        v->addWidget(area);
+    } else {
+        auto *frame = new QFrame;
+        frame->setObjectName(QStringLiteral("pictureFrame"));
+        frame->setFixedHeight(250);
+        frame->setStyleSheet(QStringLiteral("#pictureFrame { border: 3px solid #1E88E5; border-radius: 12px; }"));
+        auto *inside = new QVBoxLayout(frame);
+        auto *picture = new QLabel;
+        picture->setAlignment(Qt::AlignCenter);
+        const QPixmap pixmap(*chosen);
+        if (pixmap.isNull())
+            picture->setText(trKey("374"));
+        else
+            picture->setPixmap(pixmap.scaled(400, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        inside->addWidget(picture, 1);
+        auto *bar = new QLabel(QStringLiteral("🖼 ") + trKey("361") + QStringLiteral(" ✔"));
+        bar->setAlignment(Qt::AlignCenter);
+        inside->addWidget(bar);
+        v->addWidget(frame);
+    }
+    auto *buttons = new QHBoxLayout;
+    QPushButton *choose = actionButton(trKey(chosen ? "370" : "369"), QStringLiteral("image"));
+    connect(choose, &QPushButton::clicked, this, [f = m_access.chooseImage] { f(); });
+    buttons->addWidget(choose);
+    if (chosen) {
+        QToolButton *remove = deleteButton(trKey("371"));
+        connect(remove, &QToolButton::clicked, this, [f = m_access.removeImage] { f(); });
+        buttons->addWidget(remove);
+        auto *preview = new QToolButton;
+        preview->setIcon(kit_icons::icon(QStringLiteral("image"), kit_style::kAccentBlue, 20));
+        preview->setToolTip(trKey("372"));
+        preview->setAccessibleName(trKey("372"));
+        const QString path = *chosen;
+        connect(preview, &QToolButton::clicked, this, [this, path] { showImageDialog(this, "373", path); });
+        buttons->addWidget(preview);
+    }
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+    return section;
+}
+
+void ItemFormSections::showImageDialog(QWidget *parent, const QString &titleKey, const QString &path)
+{
+    auto *dialog = new QDialog(parent ? parent->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(trKey(titleKey));
+    dialog->setMaximumSize(500, 600);
+    auto *v = new QVBoxLayout(dialog);
+    auto *top = new QHBoxLayout;
+    top->addWidget(heading(trKey(titleKey)), 1);
+    auto *close = new QToolButton;
+    close->setText(QStringLiteral("✕"));
+    close->setAccessibleName(trKey("152"));
+    QObject::connect(close, &QToolButton::clicked, dialog, &QDialog::accept);
+    top->addWidget(close);
+    v->addLayout(top);
+    auto *picture = new QLabel;
+    picture->setAlignment(Qt::AlignCenter);
+    const QPixmap pixmap(path);
+    if (pixmap.isNull()) {
+        picture->setText(QStringLiteral("🖼✕\n") + trKey("374"));
+        picture->setMinimumHeight(200);
+        picture->setStyleSheet(QStringLiteral("background: #EEEEEE; color: #757575;"));
+    } else {
+        picture->setPixmap(pixmap.scaled(480, 520, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    v->addWidget(picture, 1);
+    dialog->open();
+}
+
+LocalItemsAddFormBody::LocalItemsAddFormBody(LocalAddItemsControllerImp *controller, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *form = new FormScope(controller->formKey, this);
+    auto *v = new QVBoxLayout(form);
+    const auto validator = [](const QString &text) { return validInput(text, 1, 50, QString()); };
+    struct Spec {
+        TextController *text;
+        const char *hint, *label;
+    };
+    const Spec specs[] = {{controller->nameAr, "50", "51"},
+                          {controller->nameEn, "52", "53"},
+                          {controller->descriptionAr, "54", "55"},
+                          {controller->descriptionEn, "56", "57"}};
+    QHBoxLayout *row = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        if (i % 2 == 0) {
+            row = new QHBoxLayout;
+            v->addLayout(row);
+        }
+        TextFormOptions o;
+        o.hint = trKey(specs[i].hint);
+        o.label = trKey(specs[i].label);
+        o.controller = specs[i].text;
+        o.validator = validator;
+        o.focusNode = controller->focusNode(i + 1);
+        o.nextFocusNode = i < 3 ? controller->focusNode(i + 2) : nullptr;
+        auto *f = new CustomTextForm(o);
+        f->setAccessibleName(o.label);
+        row->addWidget(f);
+    }
+    v->addWidget(new ItemFormSections(ItemFormAccess::of(controller)));
+    outer->addWidget(form);
+}
