@@ -1,0 +1,196 @@
+#include "core/catalogue/catalogue_fixture.h"
+
+#include "controller/local_controller/categories/local_category_form_controllers.h"
+#include "controller/local_controller/categories/local_view_categories_controller.h"
+#include "controller/local_controller/items/local_add_items_controller.h"
+#include "controller/local_controller/items/local_view_items_controller.h"
+#include "platform/translator.h"
+#include "screen/local_screen/categories/local_categories_screens.h"
+#include "screen/local_screen/items/local_items_add.h"
+#include "screen/local_screen/items/local_items_view.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/custom_local_form_screen.h"
+#include "widget/general/custom_table_view_screen.h"
+#include "widget/items/barcode_print_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QLabel *headerLabel(CustomDataTable *table, int column)
+{
+    return qobject_cast<QLabel *>(table->header(column));
+}
+
+QStringList headerTexts(CustomDataTable *table)
+{
+    QStringList out;
+    for (int c = 0; c < table->columnCount(); ++c)
+        out << headerLabel(table, c)->text();
+    return out;
+}
+
+QPushButton *buttonWithText(QWidget *root, const QString &text)
+{
+    for (QPushButton *b : root->findChildren<QPushButton *>())
+        if (b->text() == text && b->isVisibleTo(root))
+            return b;
+    return nullptr;
+}
+
+class CatalogueScreens : public CatalogueTest {
+protected:
+    CatalogueScreens()
+    {
+        drinks = db.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
+        tea = db.addItem(drinks, QStringLiteral("شاي"), QStringLiteral("Tea"), QStringLiteral("111"));
+        db.addItem(drinks, QStringLiteral("قهوة"), QStringLiteral("Coffee"), QStringLiteral("222"));
+    }
+    qint64 drinks = 0, tea = 0;
+};
+
+} // namespace
+
+TEST_F(CatalogueScreens, ItemsListColumnsFollowTheStoredSettings)
+{
+    {
+        LocalItemsView view;
+        EXPECT_EQ(headerTexts(view.table()), (QStringList{trKey("45"), trKey("65"), trKey("66"), trKey("94"), trKey("32"),
+                                                          trKey("34")}));
+        EXPECT_EQ(view.table()->rowCount(), 2);
+        view.searchField()->setText(QStringLiteral("tea"));
+        EXPECT_EQ(view.table()->rowCount(), 1);
+        // Entries: "all" and the one category in use.
+        EXPECT_EQ(view.categoryFilter()->count(), 2);
+        EXPECT_EQ(view.exportButton()->text(), trKey("1932"));
+    }
+    db.store().setBool("use_barcode", true);
+    db.store().setBool("use_units", true);
+    LocalItemsView view;
+    EXPECT_EQ(view.table()->columnCount(), 8);
+    EXPECT_TRUE(headerTexts(view.table()).contains(trKey("166")));
+
+    // No units: a warning instead of the dialog.
+    view.showUnits(view.controller()->allItems[0]);
+    EXPECT_EQ(snackTexts(), QStringList{trKey("105") + "|" + trKey("153")});
+}
+
+TEST_F(CatalogueScreens, DeleteAsksFirstAndReportsOnlyWhatHappened)
+{
+    LocalItemsView view;
+    dialogs.answer = false;
+    view.confirmDelete(QString::number(tea));
+    EXPECT_EQ(db.count("items"), 2);
+    dialogs.answer = true;
+    view.confirmDelete(QString::number(tea));
+    EXPECT_EQ(db.count("items"), 1);
+    EXPECT_EQ(view.table()->rowCount(), 1);
+    EXPECT_EQ(snackTexts(), QStringList{trKey("24") + "|" + trKey("25")});
+    dialogs.snacks.clear();
+    view.confirmDelete(QStringLiteral("999"));
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks[0].title, trKey("105"));
+}
+
+TEST_F(CatalogueScreens, AddScreenSavesThroughItsForm)
+{
+    db.store().setBool("use_units", true);
+    LocalItemsAdd screen;
+    LocalAddItemsControllerImp *c = screen.controller();
+    // The form refuses empty fields.
+    screen.form()->submit();
+    EXPECT_EQ(db.count("items"), 2);
+
+    QPushButton *addUnit = buttonWithText(&screen, trKey("157"));
+    ASSERT_NE(addUnit, nullptr);
+    addUnit->click();
+    EXPECT_EQ(c->unitRows.size(), 1u);
+    c->setUnitText(0, "unit_name_ar", QStringLiteral("كوب"));
+    c->nameAr->setText(QStringLiteral("عصير"));
+    c->nameEn->setText(QStringLiteral("Juice"));
+    c->descriptionAr->setText(QStringLiteral("بارد"));
+    c->descriptionEn->setText(QStringLiteral("Cold"));
+    c->categoryId = QString::number(drinks);
+    screen.form()->submit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.trail().size() == 4; }, 3000));
+    EXPECT_EQ(db.count("items"), 3);
+    EXPECT_EQ(db.db().queryValue("SELECT unit_name_ar FROM items_units"), "كوب");
+}
+
+TEST_F(CatalogueScreens, LabelDialogKeepsCopiesWithinOneToAHundred)
+{
+    db.store().setInt("number_of_copies", 99);
+    LocalViewItemsControllerImp list;
+    BarcodePrintDialog dialog(&list, QStringLiteral("111"), QStringLiteral("شاي"), QStringLiteral("Tea"),
+                              QString::number(tea));
+    EXPECT_EQ(dialog.copiesField()->text(), QStringLiteral("99"));
+    dialog.stepUp();
+    dialog.stepUp();
+    EXPECT_EQ(dialog.copiesField()->text(), QStringLiteral("100"));
+    dialog.copiesField()->setText(QStringLiteral("1"));
+    dialog.stepDown();
+    EXPECT_EQ(dialog.copiesField()->text(), QStringLiteral("1"));
+    dialog.copiesField()->setText(QStringLiteral("150"));
+    dialog.print();
+    EXPECT_EQ(snackTexts(), QStringList{trKey("123") + "|" + trKey("1878")});
+}
+
+TEST_F(CatalogueScreens, CategoryListShowsPrintersAndDeletes)
+{
+    db.db().execute("UPDATE categories SET enable_printing = 1, printer_type = 'bluetooth', "
+                    "printer_mac_address = 'AA:BB:CC:DD:EE:FF' WHERE id = ?",
+                    {drinks});
+    const qint64 empty = db.addCategory(QStringLiteral("فارغة"), QStringLiteral("Empty"));
+    LocalCategoriesView view;
+    EXPECT_EQ(view.tableScreen()->table()->rowCount(), 2);
+    const CategoryPrinterStatus status = CategoryPrinterStatus::of(view.controller()->allCategories[0]);
+    EXPECT_EQ(status.kind, QStringLiteral("bluetooth"));
+    EXPECT_EQ(status.firstLine, trKey("457"));
+    EXPECT_EQ(status.secondLine, QStringLiteral("AA:BB:CC:DD:EE:...").left(15) + QStringLiteral("..."));
+    EXPECT_EQ(CategoryPrinterStatus::of(view.controller()->allCategories[1]).firstLine, trKey("1516"));
+
+    view.tableScreen()->searchField()->setText(QStringLiteral("Empty"));
+    EXPECT_EQ(view.tableScreen()->table()->rowCount(), 1);
+    view.confirmDelete(QString::number(drinks));
+    EXPECT_EQ(view.tableScreen()->table()->rowCount(), 1);
+    EXPECT_EQ(db.count("items"), 0);
+    EXPECT_EQ(view.controller()->allCategories[0].id, QString::number(empty));
+
+    // A printer that cannot be stored is reported.
+    CategoriesModel gone;
+    gone.id = QStringLiteral("999");
+    dialogs.snacks.clear();
+    view.savePrinter(gone);
+    EXPECT_EQ(snackTexts(), QStringList{trKey("105") + "|" + trKey("1515")});
+}
+
+TEST_F(CatalogueScreens, CategoryFormsAddAndEdit)
+{
+    {
+        LocalCategoriesAdd add;
+        add.controller()->nameAr->setText(QStringLiteral("حلويات"));
+        add.controller()->nameEn->setText(QStringLiteral("Sweets"));
+        add.form()->submit();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.trail().size() == 3; }, 3000));
+        EXPECT_EQ(window.calls.back().route, QStringLiteral("/localCategoriesView"));
+        EXPECT_EQ(db.count("categories"), 2);
+    }
+    window.calls.clear();
+    CategoriesModel drinksModel;
+    drinksModel.id = QString::number(drinks);
+    drinksModel.nameAr = QStringLiteral("مشروبات");
+    drinksModel.nameEn = QStringLiteral("Drinks");
+    LocalCategoriesEdit edit(QVariantMap{{QStringLiteral("categoriesModel"), QVariant::fromValue(drinksModel)}});
+    EXPECT_EQ(edit.controller()->nameAr->text(), QStringLiteral("مشروبات"));
+    // Unchanged: nothing written, the warning.
+    coro::wait(edit.controller()->editCategories());
+    EXPECT_EQ(window.trail(), QStringList{"replace"});
+    edit.controller()->nameEn->setText(QStringLiteral("Beverages"));
+    coro::wait(edit.controller()->editCategories());
+    EXPECT_EQ(db.db().queryValue("SELECT name_en FROM categories WHERE id = ?", {drinks}), "Beverages");
+}
