@@ -109,8 +109,10 @@ Block _buildFilteredInvoicesHeader(const ListInput &input, const SalesDocumentCo
     const QString period = periodText(input);
     if (!period.isEmpty()) {
         title.push_back(spacer(8));
-        title.push_back(box(row({box({.width = 3, .height = 12, .background = kDark}), hspace(6),
-                                 expanded(labelled(label(trKey("183"), 8, true), label(period, 8)))}),
+        Block bar = box({.width = 3, .height = 12, .background = kDark});
+        Block dates = expanded(labelled(label(trKey("183"), 8, true), label(period, 8)));
+        // The bar leads the line on the reading side.
+        title.push_back(box(english() ? row({dates, hspace(6), bar}) : row({bar, hspace(6), dates}),
                             {.padding = QMarginsF(8, 5, 8, 5), .fillWidth = true, .background = kLightGrey,
                              .border = {0.5, kLineGrey}, .radius = 3}));
     }

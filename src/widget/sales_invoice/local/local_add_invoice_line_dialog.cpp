@@ -263,7 +263,10 @@ void LocalCustomAddInvoiceItemDialog::showSuggestions()
     for (const Json &item : matches)
         new QListWidgetItem(kit_icons::icon(QStringLiteral("box"), kit_style::kSlate, 18), nameOf(item), m_suggestions);
     m_suggestions->setVisible(!matches.empty());
-    relayout();
+    // As tall as its rows, at most 200.
+    const int rowHeight = m_suggestions->count() ? m_suggestions->sizeHintForRow(0) : 0;
+    m_suggestions->setFixedHeight(std::min(200, rowHeight * m_suggestions->count() + 8));
+    fit();
 }
 
 void LocalCustomAddInvoiceItemDialog::chooseItem(const Json &item)
@@ -392,8 +395,11 @@ void LocalCustomAddInvoiceItemDialog::buildAddons()
 {
     QLayout *layout = m_addonsList->layout();
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        // Later: the tick that was just pressed may be one of them.
+        if (QWidget *w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     const bool offered = m_offeredAddons.is_array() && !m_offeredAddons.empty();
@@ -441,6 +447,7 @@ void LocalCustomAddInvoiceItemDialog::buildAddons()
             connect(plus, &QPushButton::clicked, this, [this, name] { increaseAddon(name); });
         }
         layout->addWidget(box);
+        box->show();   // now, so that the card is measured with it
     }
 }
 
@@ -463,6 +470,11 @@ void LocalCustomAddInvoiceItemDialog::updateTotals()
     m_totals->setVisible(items + m_addonsTotal > 0);
     m_save->setEnabled(!m_loading);
     m_save->setText(m_loading ? QStringLiteral("…") : trKey("224"));
+    fit();
+}
+
+void LocalCustomAddInvoiceItemDialog::fit()
+{
     // The middle part scrolls only when the whole card would pass 800.
     m_content->adjustSize();
     m_scroll->setMinimumHeight(std::min(m_content->sizeHint().height(), 520));
@@ -506,7 +518,7 @@ bool LocalCustomAddInvoiceItemDialog::submitForm()
     setError(m_quantityError, LocalCustomQuantityPriceEditDialog::quantityMessage(m_quantity->text().trimmed()));
     setError(m_priceError, LocalCustomQuantityPriceEditDialog::priceMessage(m_price->text().trimmed()));
     if (!m_chosenItem || !m_quantityError->text().isEmpty() || !m_priceError->text().isEmpty()) {
-        relayout();
+        fit();
         return false;
     }
     Json addons = Json::array();

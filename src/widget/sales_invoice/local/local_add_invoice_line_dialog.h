@@ -79,6 +79,7 @@ private:
     void showSuggestions();
     void buildAddons();
     void updateTotals();
+    void fit();
     void setError(QLabel *label, const QString &text);
 
     OnSave m_onSave;

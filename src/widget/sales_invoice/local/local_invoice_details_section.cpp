@@ -432,6 +432,8 @@ LocalCustomQuantityPriceEditDialog::LocalCustomQuantityPriceEditDialog(const Sal
     priceRow->setContentsMargins(10, 0, 10, 0);
     priceRow->addWidget(prefixLabel);
     priceRow->addStretch(1);
+    // A figure reads left to right in both languages: "$ 12.00".
+    m_price->setLayoutDirection(Qt::LeftToRight);
     m_price->setTextMargins(prefixLabel->sizeHint().width(), 0, 0, 0);
     body()->addWidget(m_price);
     m_priceError = errorLabel(this);
