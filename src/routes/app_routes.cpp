@@ -7,6 +7,7 @@
 #include "screen/choose_mode_page/choose_mode_page.h"
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/local_screen/home/local_home.h"
+#include "screen/local_screen/settings/local_settings.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/items/local_items_add.h"
@@ -15,6 +16,7 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "screen/online_screen/auth/online_login.h"
 #include "screen/online_screen/home/online_home.h"
+#include "screen/online_screen/settings/online_settings.h"
 #include "screen/splash_screen/splash_screen.h"
 #include "widget/items/qt_catalogue_window.h"
 
@@ -111,7 +113,7 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localSalesInvoiceView"), [](const QVariantMap &) { return new LocalSalesInvoiceView; }),
         page(QStringLiteral("/localReturnsSalesInvoiceView"), "468"),
         page(QStringLiteral("/localReturnsSalesInvoiceAdd"), "469"),
-        page(QStringLiteral("/localSettings"), "329"),
+        page(QStringLiteral("/localSettings"), [](const QVariantMap &) { return new LocalSettings; }),
         page(QStringLiteral("/localCashierClosure"), "634"),
         page(QStringLiteral("/localCashierClosureReport"), "662"),
         page(QStringLiteral("/localClosuresHistoryView"), "1137"),
@@ -170,7 +172,7 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineCustomersView"), "67"),
         page(QStringLiteral("/onlineCustomersAdd"), "68"),
         page(QStringLiteral("/onlineCustomersEdit"), "69"),
-        page(QStringLiteral("/onlineSettings"), "329"),
+        page(QStringLiteral("/onlineSettings"), [](const QVariantMap &) { return new OnlineSettings; }),
         page(QStringLiteral("/onlineCashierClosure"), "634"),
         page(QStringLiteral("/onlineCashierClosureReport"), "662"),
         page(QStringLiteral("/onlineClosuresHistoryView"), "1137"),

@@ -1,0 +1,23 @@
+#include "screen/local_screen/settings/local_settings.h"
+
+#include "controller/settings/printing_settings_controller.h"
+#include "widget/general/custom_local_main_layout.h"
+#include "widget/settings/settings_view.h"
+
+#include <QVBoxLayout>
+
+LocalSettings::LocalSettings(QWidget *parent) : Page(parent)
+{
+    m_controller = bindController(std::make_unique<LocalPrintingSettingsController>());
+    m_view = new SettingsView(m_controller);
+    m_frame = new CustomLocalMainLayout(m_view, FrameOptions{true, trKey("329"), {}, nullptr}, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+}
+
+void LocalSettings::retranslate()
+{
+    m_frame->setTitle(trKey("329"));
+    m_view->scheduleRebuild();
+}
