@@ -103,16 +103,19 @@ LocalCustomSalesCustomerDialog::LocalCustomSalesCustomerDialog(LocalSalesCartCon
     m_listLayout = new QVBoxLayout(m_list);
     m_listLayout->setContentsMargins(16, 4, 16, 4);
     m_listLayout->setSpacing(0);
+    m_list->setAutoFillBackground(true);
+    m_list->setStyleSheet(QStringLiteral("background: white;"));
+    scroll->viewport()->setStyleSheet(QStringLiteral("background: white;"));
     scroll->setWidget(m_list);
     column->addWidget(scroll, 1);
 
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(16, 4, 16, 0);
     footer->addStretch(1);
-    m_cancel = new QPushButton(kit_icons::icon(QStringLiteral("cancel"), kit_style::kGreyText), trKey("141"), this);
+    m_cancel = sales_cart_parts::iconButton(kit_icons::icon(QStringLiteral("cancel"), kit_style::kGreyText), trKey("141"), this);
     m_cancel->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; padding: 8px 16px; background: white; }")
                                 .arg(css(kit_style::kLine)));
-    m_add = new QPushButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("68"), this);
+    m_add = sales_cart_parts::iconButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("68"), this);
     m_add->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px 16px; }")
                              .arg(css(kit_style::kAccentBlue)));
     for (QPushButton *b : {m_cancel, m_add}) {
@@ -210,7 +213,8 @@ void LocalCustomSalesCustomerDialog::rebuildList()
         texts->setSpacing(2);
         auto *nameLabel = new QLabel(name, row);
         nameLabel->setFont(kit_style::font(13, QFont::DemiBold));
-        auto *balanceLabel = new QLabel(trKey("118") + balance, row);
+        // The number keeps its sign in front in either direction.
+        auto *balanceLabel = new QLabel(trKey("118") + QChar(0x2066) + balance + QChar(0x2069), row);
         balanceLabel->setObjectName(QStringLiteral("balance"));
         balanceLabel->setStyleSheet(QStringLiteral("color: %1;").arg(css(balanceIsOwed(balance) ? kit_style::kRed : kit_style::kGreen)));
         texts->addWidget(nameLabel);
@@ -223,7 +227,10 @@ void LocalCustomSalesCustomerDialog::rebuildList()
             auto *chipLabel = new QLabel(trKey(chip), row);
             chipLabel->setObjectName(QStringLiteral("chip"));
             chipLabel->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 10px; padding: 2px 10px;").arg(css(color)));
-            line->addWidget(chipLabel);
+            chipLabel->setAlignment(Qt::AlignCenter);
+            chipLabel->setMinimumSize(chipLabel->fontMetrics().horizontalAdvance(chipLabel->text()) + 28, 24);
+            chipLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+            line->addWidget(chipLabel, 0, Qt::AlignVCenter);
         }
         for (QLabel *l : row->findChildren<QLabel *>())
             l->setAttribute(Qt::WA_TransparentForMouseEvents);

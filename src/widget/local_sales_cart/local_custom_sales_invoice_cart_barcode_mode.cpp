@@ -43,7 +43,8 @@ constexpr int kPriceColumn = 2;
 constexpr int kTotalColumn = 3;
 constexpr int kOperationsColumn = 4;
 
-const QColor kSelectedTint{0x34, 0x98, 0xDB, 40};
+// Opaque, so that cells painted twice keep one shade.
+const QColor kSelectedTint{0xD7, 0xEA, 0xF8};
 const QColor kEvenRow{0xF5, 0xF5, 0xF5};
 
 bool isEnter(int key)

@@ -56,7 +56,7 @@ QWidget *LocalCustomSalesInvoiceCartSummary::_buildCompactHeader()
     auto *title = new QLabel(trKey("417"), box);
     title->setFont(kit_style::font(14, QFont::Bold));
     title->setStyleSheet(QStringLiteral("background: transparent;"));
-    m_deleteAll = new QPushButton(kit_icons::icon(QStringLiteral("delete"), Qt::white, 16), trKey("129"), box);
+    m_deleteAll = sales_cart_parts::iconButton(kit_icons::icon(QStringLiteral("delete"), Qt::white, 16), trKey("129"), box);
     m_deleteAll->setAccessibleName(trKey("129"));
     m_deleteAll->setCursor(Qt::PointingHandCursor);
     m_deleteAll->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 12px; padding: 4px 10px; }")
@@ -87,6 +87,7 @@ QWidget *LocalCustomSalesInvoiceCartSummary::_buildCompactHeader()
     m_customer = new QLineEdit(box);
     m_customer->setReadOnly(true);
     m_customer->setAccessibleName(trKey("418"));
+    m_customer->setPlaceholderText(trKey("414"));
     m_customer->setMinimumHeight(36);
     m_customer->setCursor(Qt::PointingHandCursor);
     m_customer->addAction(kit_icons::icon(QStringLiteral("person"), kit_style::kSlate), QLineEdit::LeadingPosition);

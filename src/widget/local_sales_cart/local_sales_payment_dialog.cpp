@@ -208,7 +208,7 @@ void LocalSalesPaymentDialog::build()
     bind(m_returnNumber, m_cart->exchangeInvoiceIdController());
     returnColumn->addWidget(m_returnNumber);
     exchangeRow->addLayout(returnColumn, 2);
-    m_search = new QPushButton(kit_icons::icon(QStringLiteral("search"), Qt::white), trKey("553"), m_exchangeBox);
+    m_search = sales_cart_parts::iconButton(kit_icons::icon(QStringLiteral("search"), Qt::white), trKey("553"), m_exchangeBox);
     m_search->setAccessibleName(trKey("553"));
     m_search->setMinimumHeight(40);
     m_search->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 0 14px; }").arg(css(kBlue)));
@@ -279,7 +279,7 @@ void LocalSalesPaymentDialog::build()
     buttons->setContentsMargins(20, 0, 20, 0);
     buttons->setSpacing(10);
     const auto button = [this](const QString &text, const char *icon, const QColor &color) {
-        auto *b = new QPushButton(kit_icons::icon(QString::fromLatin1(icon), Qt::white), text, this);
+        auto *b = sales_cart_parts::iconButton(kit_icons::icon(QString::fromLatin1(icon), Qt::white), text, this);
         b->setAccessibleName(text);
         b->setMinimumHeight(46);
         b->setFont(kit_style::font(13, QFont::Bold));
@@ -316,6 +316,8 @@ void LocalSalesPaymentDialog::build()
 QWidget *LocalSalesPaymentDialog::buildPad()
 {
     auto *pad = new QWidget(this);
+    // A number pad keeps the layout of the keyboard's keypad in either language.
+    pad->setLayoutDirection(Qt::LeftToRight);
     auto *grid = new QGridLayout(pad);
     grid->setContentsMargins(12, 70, 16, 16);
     grid->setSpacing(8);

@@ -162,7 +162,7 @@ LocalSalesSuccessDialog::LocalSalesSuccessDialog(LocalSalesCartController *cart,
         m_note->setText(trKey("604") + notice.printError);
     column->addWidget(m_note);
 
-    m_print = new QPushButton(this);
+    m_print = sales_cart_parts::iconButton(QIcon(), QString(), this);
     m_print->setMinimumHeight(44);
     m_print->setFont(kit_style::font(13, QFont::Bold));
     if (notice.printed) {
@@ -182,8 +182,8 @@ LocalSalesSuccessDialog::LocalSalesSuccessDialog(LocalSalesCartController *cart,
     column->addWidget(m_print);
 
     auto *row = new QHBoxLayout;
-    m_home = new QPushButton(kit_icons::icon(QStringLiteral("home"), kit_style::kAccentBlue), trKey("10"), this);
-    m_newInvoice = new QPushButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("388"), this);
+    m_home = sales_cart_parts::iconButton(kit_icons::icon(QStringLiteral("home"), kit_style::kAccentBlue), trKey("10"), this);
+    m_newInvoice = sales_cart_parts::iconButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("388"), this);
     m_home->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; border-radius: 10px; }")
                               .arg(css(kit_style::kAccentBlue)));
     m_newInvoice->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px; }")

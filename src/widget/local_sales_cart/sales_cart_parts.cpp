@@ -2,6 +2,7 @@
 
 #include "controller/form_controls.h"
 #include "platform/translator.h"
+#include "widget/general/icon_text_button.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -33,6 +34,14 @@ void bind(QLineEdit *edit, TextController *controller)
         if (edit->text() != text)
             edit->setText(text);
     });
+}
+
+QPushButton *iconButton(const QIcon &icon, const QString &text, QWidget *parent)
+{
+    auto *button = new IconTextButton(parent);
+    button->setIcon(icon);
+    button->setText(text);
+    return button;
 }
 
 QString css(const QColor &color)

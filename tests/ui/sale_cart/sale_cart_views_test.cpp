@@ -243,7 +243,8 @@ TEST(SaleCartCustomerPicker, SearchesByNameOrIdAndChoosesForTheCart)
     EXPECT_EQ(LocalCustomSalesCustomerDialog::chipKey("0.0"), "");
     EXPECT_NE(picker->rows()[0]->findChild<QLabel *>("chip"), nullptr);
     EXPECT_EQ(picker->rows()[2]->findChild<QLabel *>("chip"), nullptr);
-    EXPECT_EQ(picker->rows()[2]->findChild<QLabel *>("balance")->text(), trKey("118") + "0.0");
+    EXPECT_TRUE(picker->rows()[2]->findChild<QLabel *>("balance")->text().startsWith(trKey("118")));
+    EXPECT_TRUE(picker->rows()[2]->findChild<QLabel *>("balance")->text().contains("0.0"));
 
     picker->searchField()->setText("sALEM");
     ASSERT_EQ(picker->rows().size(), 1);
