@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
+#include "widget/general/icon_text_button.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/general/spinner.h"
@@ -18,6 +19,7 @@
 #include "zatca_settings/zatca_time_texts.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +74,9 @@ QLabel *iconTile(const QString &icon, const QColor &color, int size, int iconSiz
 QLabel *textLabel(const QString &text, int size, QFont::Weight weight, const QColor &color, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
+    // At the reading side whatever the text's own direction (an address, a Latin name).
+    l->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+                    | (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
     l->setFont(kit_style::font(size, weight));
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(color.name()));
     l->setWordWrap(true);
@@ -393,7 +398,8 @@ QWidget *SettingsView::counter(const QString &title, qint64 value, std::function
 
 QWidget *SettingsView::actionButton(const QString &text, std::function<void()> onPressed, const QString &name)
 {
-    auto *b = new QPushButton(text);
+    auto *b = new IconTextButton;
+    b->setText(text);
     b->setObjectName(name);
     b->setAccessibleName(text);
     b->setIcon(QIcon(home_icons::pixmap(QStringLiteral("print"), 18, Qt::white)));
@@ -532,7 +538,7 @@ QWidget *SettingsView::buildBluetoothSection()
 
     // Search and test.
     auto *buttons = new QHBoxLayout;
-    auto *search = new QPushButton(box);
+    auto *search = new IconTextButton(box);
     search->setObjectName(QStringLiteral("searchBluetooth"));
     search->setMinimumHeight(36);
     search->setCursor(Qt::PointingHandCursor);
@@ -552,7 +558,8 @@ QWidget *SettingsView::buildBluetoothSection()
     search->setAccessibleName(search->text());
     buttons->addWidget(search, 1);
     if (connected) {
-        auto *test = new QPushButton(trKey("1540"), box);
+        auto *test = new IconTextButton(box);
+        test->setText(trKey("1540"));
         test->setObjectName(QStringLiteral("testBluetooth"));
         test->setAccessibleName(test->text());
         test->setMinimumHeight(36);
@@ -786,7 +793,8 @@ QWidget *SettingsView::buildZatcaSection()
 
 QWidget *SettingsView::buildSaveButton()
 {
-    auto *b = new QPushButton(trKey("340"));
+    auto *b = new IconTextButton;
+    b->setText(trKey("340"));
     b->setObjectName(QStringLiteral("saveSettings"));
     b->setAccessibleName(b->text());
     b->setIcon(QIcon(home_icons::pixmap(QStringLiteral("save"), 20, Qt::white)));

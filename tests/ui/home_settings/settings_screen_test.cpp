@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -338,6 +339,25 @@ TEST_F(SettingsScreen, PicturesInArabic)
     shot(QStringLiteral("settings_ar"));
     host.resize(500, 900);
     shot(QStringLiteral("settings_narrow_ar"));
+
+    PrinterChannelHostGuard channel;
+    channel.setPaired({{"XP-58", "66:02:BD:06:18:7B"}, {"", "00:11:22:33:44:55"}});
+    channel->replies.insert("isConnected", true);
+    db.store().setString("printer_type", "Bluetooth");
+    db.store().setString("bluetooth_printer_address", "66:02:BD:06:18:7B");
+    db.store().setString("bluetooth_printer_name", "XP-58");
+    for (const char *lang : {"ar", "en"}) {
+        Translator::instance().setLanguage(QString::fromLatin1(lang));
+        QApplication::setLayoutDirection(QString::fromLatin1(lang) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        host.resize(1000, 900);
+        SettingsView *v = open();
+        click(find<QPushButton>(v, "searchBluetooth"));
+        QScrollArea *scroll = v->findChild<QScrollArea *>();
+        scroll->ensureWidgetVisible(find(v, "bluetoothSection"), 0, 0);
+        shot(QStringLiteral("settings_bluetooth_%1").arg(QString::fromLatin1(lang)));
+        scroll->ensureWidgetVisible(find(v, "saveSettings"), 0, 0);
+        shot(QStringLiteral("settings_bottom_%1").arg(QString::fromLatin1(lang)));
+    }
 }
 
 } // namespace
