@@ -429,6 +429,27 @@ TEST_F(SalesScreen, WalkRingsUpASaleInBothLanguages)
         shot("sale_05_payment_" + tag);
         for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
             layer->dismiss();
+
+        // The list view, and a search that finds nothing.
+        screen->listToggle()->click();
+        shot("sale_06_list_" + tag);
+        QTest::keyClicks(screen->searchField(), "zz");
+        shot("sale_07_nothing_found_" + tag);
+        screen->gridToggle()->click();
+        cart()->clearCart();
+
+        // The barcode cart mode, as the next opening shows it.
+        db.store().setBool("use_barcode", true);
+        screen = open();
+        clock.set(clock.now().addSecs(5));
+        scan("6281000000011");
+        if (LocalAddToCartDialog *bd = lineDialog()) {
+            bd->padKey("1")->click();
+            bd->submitButton()->click();
+        }
+        waitUntil([&] { return lineDialog() == nullptr; });
+        shot("sale_08_barcode_mode_" + tag);
+        db.store().setBool("use_barcode", false);
         cart()->clearCart();
     }
 }

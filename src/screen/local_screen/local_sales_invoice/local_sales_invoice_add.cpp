@@ -81,9 +81,15 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent)
     : Page(parent), m_lastKeyTime(Clock::current().now())
 {
     setObjectName(QStringLiteral("localSalesInvoiceAdd"));
+    setFocusPolicy(Qt::StrongFocus);
     // The catalogue form serves the line dialogs and the quick add-item dialog.
-    bindController(std::make_unique<LocalAddItemsControllerImp>());
+    auto *itemForm = bindController(std::make_unique<LocalAddItemsControllerImp>());
     m_picker = bindController(std::make_unique<LocalSalesInvoiceAddControllerImp>());
+    // An item made in the quick add-item dialog shows at once.
+    connect(itemForm, &LocalAddItemsControllerImp::quickAddSaved, this, [this] {
+        if (m_picker)
+            m_picker->showAllItems();
+    });
     bindController(std::make_unique<LocalSalesCartController>());
     local_sales_dialogs::installPresenter();
 
@@ -251,6 +257,10 @@ void LocalSalesInvoiceAdd::retranslate()
 {
     if (m_frame)
         m_frame->setTitle(trKey("616"));
+    // The header is twice as wide as the title it follows.
+    if (m_header)
+        m_header->setMinimumWidth(
+            std::max(360, 2 * QFontMetrics(kit_style::font(18, QFont::Bold)).horizontalAdvance(trKey("616"))));
     m_search->setPlaceholderText(pair("بحث...", "Search..."));
     m_search->setAccessibleName(m_search->placeholderText());
     refreshToolbar();
@@ -270,6 +280,11 @@ void LocalSalesInvoiceAdd::showEvent(QShowEvent *event)
         qApp->installEventFilter(this);
         m_filterInstalled = true;
     }
+    // The keyboard belongs to this screen from the start (the scanner hears it anyway).
+    QWidget *focus = QApplication::focusWidget();
+    if ((!focus || focus->window() != window() || !(isAncestorOf(focus) || focus == this))
+        && OverlayLayer::openLayers(window()).isEmpty())
+        setFocus(Qt::OtherFocusReason);
     if (m_items)
         m_items->setAvailableWidth(m_frame && m_frame->body() ? m_frame->body()->width() : width());
 }

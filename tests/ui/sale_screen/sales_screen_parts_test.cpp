@@ -1,0 +1,149 @@
+// The parts of the counter screen on their own: the unit drop-down, the item cards and
+// rows, and the quick add-item dialog saving a new item.
+#include "controller/local_controller/items/local_add_items_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "support/coro_wait.h"
+#include "support/temp_database.h"
+#include "widget/sales_invoice/local/custom_local_sales_chose_units.h"
+#include "widget/sales_invoice/local/local_custom_sales_invoice_items_list.h"
+#include "widget/sales_invoice/local/local_quick_add_item_dialog.h"
+#include "widget/general/custom_text_form.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SalesScreenParts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dialogs::install(&dialogs);
+        Translator::instance().setLanguage("en");
+        db.env().services().setLang("en");
+        form = Registry::instance().put(std::make_unique<LocalAddItemsControllerImp>());
+    }
+    void TearDown() override
+    {
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+        Translator::instance().setLanguage("");
+    }
+    void units(std::initializer_list<std::pair<const char *, const char *>> names)
+    {
+        form->itemUnits.clear();
+        for (const auto &[ar, en] : names) {
+            ItemUnit u;
+            u.unitNameAr = QString::fromUtf8(ar);
+            u.unitNameEn = QString::fromUtf8(en);
+            u.unitPrice = QString::number(form->itemUnits.size() + 1);
+            form->itemUnits.push_back(u);
+        }
+    }
+
+    TempDatabase db;
+    RecordingDialogs dialogs;
+    LocalAddItemsControllerImp *form = nullptr;
+};
+
+} // namespace
+
+TEST_F(SalesScreenParts, UnitChooserFollowsTheFormControllerInTheCurrentLanguage)
+{
+    QStringList picked;
+    // No units: the hint and no entry.
+    CustomLocalSalesChoseUnits none([&](const QString &n) { picked << n; });
+    EXPECT_EQ(none.count(), 0);
+    EXPECT_EQ(none.currentIndex(), -1);
+    EXPECT_EQ(none.placeholderText(), trKey("216"));
+
+    units({{"حبة", "Piece"}, {"كرتون", "Box"}, {"علبة", "Box"}});
+    form->selectedUnit = "Piece";
+    CustomLocalSalesChoseUnits chooser([&](const QString &n) { picked << n; });
+    EXPECT_EQ(chooser.count(), 3);
+    EXPECT_EQ(chooser.currentText(), "Piece");
+    // A pick stays shown after the redraw; two units of one name are two entries.
+    Q_EMIT chooser.activated(2);
+    EXPECT_EQ(picked, QStringList{"Box"});
+    EXPECT_EQ(form->selectedUnit, "Box");
+    EXPECT_EQ(chooser.currentText(), "Box");
+
+    // A name of the other language is no choice: the hint shows.
+    form->selectedUnit = "حبة";
+    form->update();
+    EXPECT_FALSE(form->selectedUnit.has_value());
+    EXPECT_EQ(chooser.currentIndex(), -1);
+}
+
+TEST_F(SalesScreenParts, CardsShowNoImageForAMissingPictureAndRowsAlternate)
+{
+    EXPECT_TRUE(LocalCustomSalesInvoiceItemsList::itemPicture(db.env().dir() + "/gone.png").isNull());
+    const QString broken = db.env().dir() + "/broken.png";
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    EXPECT_TRUE(LocalCustomSalesInvoiceItemsList::itemPicture(broken).isNull());
+    EXPECT_EQ(LocalCustomSalesInvoiceItemsList::noImageText(), "No Image");
+    Translator::instance().setLanguage("ar");
+    EXPECT_EQ(LocalCustomSalesInvoiceItemsList::noImageText(), "لا توجد صورة");
+    EXPECT_EQ(ModernTableView::rowColor(0), QColor(Qt::white));
+    EXPECT_NE(ModernTableView::rowColor(1), QColor(Qt::white));
+    EXPECT_EQ(ModernTableView::rowColor(2), QColor(Qt::white));
+
+    // A click and Enter on the same row open the same item.
+    ModernTableView table;
+    ItemsModel item;
+    item.itemsId = "7";
+    item.itemsNameEn = "Tea";
+    table.itemsModel()->setItems({item});
+    QStringList opened;
+    table.setOnItemChosen([&](const ItemsModel &i) { opened << i.itemsId; });
+    table.choose(0);
+    table.setCurrentIndex(table.model()->index(0, 0));
+    QTest::keyClick(&table, Qt::Key_Return);
+    EXPECT_EQ(opened, (QStringList{"7", "7"}));
+    EXPECT_EQ(table.model()->index(0, 0).data(SalesItemsModel::IdRole).toString(), "7");
+}
+
+TEST_F(SalesScreenParts, QuickAddItemSavesANewItemWithItsCategory)
+{
+    const qint64 category = db.addCategory("مشروبات", "Drinks");
+    form->getCategorise();
+    form->clearAddItemsForm();
+    QWidget window;
+    window.resize(900, 800);
+    window.show();
+    auto *dialog = LocalQuickAddItemDialog::open(&window);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->unitsSection()->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->imageSection()->isVisibleTo(dialog));
+    ASSERT_EQ(dialog->categoryBox()->count(), 1);
+    dialog->categoryBox()->setCurrentIndex(0);
+    Q_EMIT dialog->categoryBox()->activated(0);
+    EXPECT_EQ(form->categoryId, QString::number(category));
+
+    // An empty field refuses the save.
+    const qint64 before = db.count("items");
+    dialog->addButton()->click();
+    QTest::qWait(20);
+    EXPECT_EQ(db.count("items"), before);
+
+    form->nameAr->setText("حليب");
+    form->nameEn->setText("Milk");
+    form->descriptionAr->setText("طازج");
+    form->descriptionEn->setText("Fresh");
+    QPointer<LocalQuickAddItemDialog> alive(dialog);
+    dialog->addButton()->click();
+    for (int i = 0; i < 300 && db.count("items") == before; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(db.count("items"), before + 1);
+}
