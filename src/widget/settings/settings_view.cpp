@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace {
 
 const QColor kAccent{0x25, 0x63, 0xEB};
@@ -805,8 +807,14 @@ QWidget *SettingsView::buildSaveButton()
                                     " QPushButton:hover, QPushButton:focus { background: #059669; }").arg(kSuccess.name()));
     QPointer<PrintingSettingsController> p(m_printing);
     connect(b, &QPushButton::clicked, this, [p] {
-        if (p)
-            p->saveSettings();
+        // A store that cannot write must not end the program from inside a click.
+        try {
+            if (p)
+                p->saveSettings();
+        } catch (const std::exception &e) {
+            CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
+            return;
+        }
         CustomDefaultDialogs::success(trKey("107"), trKey("341"));
     });
     return b;

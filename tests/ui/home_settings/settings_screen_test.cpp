@@ -326,6 +326,21 @@ TEST_F(SettingsScreen, EInvoicingSectionsByCountryLinkAndRecord)
     EXPECT_NE(Registry::instance().find<OnlinePrintingSettingsController>(), nullptr);
 }
 
+TEST_F(SettingsScreen, ASaveTheStoreRefusesShowsAnErrorInsteadOfEndingTheProgram)
+{
+    class RefusingStore : public MemorySettingsStore {
+    public:
+        void setString(const QString &, const QString &) override { throw std::runtime_error("disk full"); }
+    };
+    Registry::instance().remove<MyServices>();
+    initialServices(std::make_unique<RefusingStore>());
+    SettingsView *v = open();
+    click(find<QPushButton>(v, "saveSettings"));
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks[0].title, trKey("105"));
+    EXPECT_EQ(dialogs.snacks[0].message, QStringLiteral("disk full"));
+}
+
 TEST_F(SettingsScreen, PicturesInArabic)
 {
     if (qEnvironmentVariableIsEmpty("MORVITH_SHOTS"))
