@@ -247,3 +247,15 @@ TEST(SalesInvoicesListPrint, AFailedPrintShowsTheErrorAndEnds)
     EXPECT_EQ(s.dialogs.snacks[0].message, trKey("1012"));
     EXPECT_TRUE(s.printer.jobs.empty());
 }
+
+TEST(SalesInvoicesListPrint, ThePrintButtonReprintsTheShownInvoice)
+{
+    ListToPrint s(3);
+    s.addCompany();
+    ASSERT_TRUE(s.c->currentInvoice());
+    coro::wait(s.c->printInvoice());
+    EXPECT_FALSE(s.c->isPrintingInvoice());
+    ASSERT_EQ(s.printer.count(RecordingPrintService::Job::Share), 1);
+    EXPECT_EQ(s.printer.jobs.back().fileName, trKey("408") + "3.pdf");
+    EXPECT_TRUE(textOf(s.printer.jobs.back().pdf).contains("117.81"));   // invoice 3's net
+}

@@ -149,7 +149,23 @@ LocalSalesInvoiceView::LocalSalesInvoiceView(QWidget *parent) : Page(parent)
     arrange();
 }
 
-QPushButton *LocalSalesInvoiceView::navigationButton(int index) const
+LocalCustomNavigationButton::LocalCustomNavigationButton(const QIcon &icon, QWidget *parent) : QPushButton(parent)
+{
+    setIcon(icon);
+    setIconSize(QSize(20, 20));
+    setMinimumHeight(60);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #E2E8F0; border-radius: 8px; background: #F8FAFC; }"
+                                 " QPushButton:hover { background: #E3F2FD; }"));
+}
+
+void LocalCustomNavigationButton::setText(const QString &text)
+{
+    setToolTip(text);
+    setAccessibleName(text);
+}
+
+LocalCustomNavigationButton *LocalSalesInvoiceView::navigationButton(int index) const
 {
     return m_navButtons.value(index);
 }
@@ -169,13 +185,7 @@ QWidget *LocalSalesInvoiceView::buildSearchBox()
     const QStyle::StandardPixmap icons[] = {QStyle::SP_MediaSkipBackward, QStyle::SP_ArrowRight, QStyle::SP_ArrowLeft,
                                             QStyle::SP_MediaSkipForward};
     for (int i = 0; i < 4; ++i) {
-        auto *button = new QPushButton(m_navigation);
-        button->setIcon(style()->standardIcon(icons[i]));
-        button->setIconSize(QSize(20, 20));
-        button->setMinimumHeight(60);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #E2E8F0; border-radius: 8px; background: #F8FAFC; }"
-                                             " QPushButton:hover { background: #E3F2FD; }"));
+        auto *button = new LocalCustomNavigationButton(style()->standardIcon(icons[i]), m_navigation);
         navRow->addWidget(button);
         m_navButtons << button;
     }
@@ -339,7 +349,7 @@ void LocalSalesInvoiceView::arrange()
 
     switch (m_widthClass) {
     case WidthClass::Narrow:
-        for (QPushButton *b : m_navButtons)
+        for (LocalCustomNavigationButton *b : m_navButtons)
             b->setFixedWidth(40);
         m_navigation->setMaximumWidth(200);
         place(m_topGrid, m_navigation, 0, 0);
@@ -354,7 +364,7 @@ void LocalSalesInvoiceView::arrange()
         m_filterGrid->setColumnStretch(0, 1);
         break;
     case WidthClass::Medium:
-        for (QPushButton *b : m_navButtons)
+        for (LocalCustomNavigationButton *b : m_navButtons)
             b->setMinimumWidth(0), b->setMaximumWidth(QWIDGETSIZE_MAX);
         m_navigation->setMaximumWidth(400);
         place(m_topGrid, m_navigation, 0, 0);
@@ -372,7 +382,7 @@ void LocalSalesInvoiceView::arrange()
         break;
     case WidthClass::Wide:
     case WidthClass::Large:
-        for (QPushButton *b : m_navButtons)
+        for (LocalCustomNavigationButton *b : m_navButtons)
             b->setMinimumWidth(0), b->setMaximumWidth(QWIDGETSIZE_MAX);
         m_navigation->setMaximumWidth(400);
         place(m_topGrid, m_navigation, 0, 0);
@@ -397,8 +407,7 @@ void LocalSalesInvoiceView::retranslate()
     m_frame->setTitle(trKey("419"));
     const char *navKeys[] = {"239", "240", "241", "242"};
     for (int i = 0; i < 4; ++i) {
-        m_navButtons[i]->setToolTip(trKey(navKeys[i]));
-        m_navButtons[i]->setAccessibleName(trKey(navKeys[i]));
+        m_navButtons[i]->setText(trKey(navKeys[i]));
     }
     m_search->setPlaceholderText(trKey("209"));
     m_search->setAccessibleName(trKey("209"));

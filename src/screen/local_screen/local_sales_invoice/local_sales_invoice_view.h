@@ -22,6 +22,15 @@ class QLineEdit;
 class QToolButton;
 class QVBoxLayout;
 
+// A stepping button of the invoices screen: an icon of 20 on a press area with rounded
+// corners; its text is its tooltip and accessible name.
+class LocalCustomNavigationButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit LocalCustomNavigationButton(const QIcon &icon, QWidget *parent = nullptr);
+    void setText(const QString &text);
+};
+
 // The saved sales invoices of Local mode: one invoice at a time in a card with its
 // lines, stepping, the number search, the four filters with their table and the prints.
 // Everything shown is the controller's state; the screen rebuilds at every update.
@@ -40,7 +49,7 @@ public:
     DynamicCurrencyImage *currencyImage() const { return m_currency; }
 
     // Parts of the screen (tests and the accessibility tree find them by name too).
-    QPushButton *navigationButton(int index) const;   // first, previous, next, last
+    LocalCustomNavigationButton *navigationButton(int index) const;   // first, previous, next, last
     QLineEdit *searchField() const { return m_search; }
     QPushButton *addButton() const { return m_addInvoice; }
     QPushButton *fromField() const { return m_from; }
@@ -85,7 +94,7 @@ private:
     QWidget *m_searchBox = nullptr;
     QGridLayout *m_topGrid = nullptr;
     QWidget *m_navigation = nullptr;
-    QList<QPushButton *> m_navButtons;
+    QList<LocalCustomNavigationButton *> m_navButtons;
     QLineEdit *m_search = nullptr;
     QPushButton *m_addInvoice = nullptr;
     QLabel *m_filterTitle = nullptr;
