@@ -6,6 +6,7 @@
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/spinner.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -27,6 +28,15 @@ QString money(double value)
 }
 
 const QColor kOrange{0xF5, 0x7C, 0x00};
+
+// "Tax 15%": the Arabic text of the key carries no blank of its own before the percent.
+QString taxLabel(const LocalSalesCartController *cart)
+{
+    QString label = trKey("205");
+    if (!label.isEmpty() && !label.back().isSpace())
+        label += QLatin1Char(' ');
+    return label + (cart ? cart->taxPercentController()->text() : QString()) + QLatin1Char('%');
+}
 const QColor kPurple{0x8E, 0x44, 0xAD};
 
 // A label and its number field, the label above (one-row bar) or beside it (two rows).
@@ -238,7 +248,7 @@ void LocalCustomSalesBottomBarSummary::refresh()
         box->setAccessibleName((label.isNull() ? QString() : label + QLatin1Char(' ')) + money(amount));
     };
     setAmount(m_subtotalBox, trKey("198"), cart ? cart->totalAmount() : 0);
-    setAmount(m_taxBox, trKey("205") + (cart ? cart->taxPercentController()->text() : QString()) + QLatin1Char('%'),
+    setAmount(m_taxBox, taxLabel(cart),
               cart ? cart->taxAmount() : 0);
     setAmount(m_netBox, trKey("200"), cart ? cart->finalAmount() : 0);
     updateActionButton();
@@ -319,8 +329,7 @@ void LocalCustomSalesBottomBarSummary::rebuild()
     m_taxBox = nullptr;
     if (taxOn) {
         m_taxBox = buildAmountBox(kOrange, QStringLiteral("receipt"),
-                                  trKey("205") + (cart ? cart->taxPercentController()->text() : QString())
-                                      + QLatin1Char('%'),
+                                  taxLabel(cart),
                                   cart ? cart->taxAmount() : 0, false, m_content);
         amounts->addWidget(m_taxBox);
     }
@@ -389,9 +398,18 @@ void LocalCustomSalesBottomBarSummary::updateActionButton()
     m_action->setText(saving ? trKey("390") : trKey("389"));
     m_action->setAccessibleName(m_action->text());
     // A forward arrow: the back arrow turned the other way.
-    m_action->setIcon(saving ? kit_icons::icon(QStringLiteral("history"), Qt::white, 18)
+    m_action->setIcon(saving ? QIcon()
                              : kit_icons::icon(QStringLiteral("back"), Qt::white, 18,
                                                !Translator::instance().isRightToLeft()));
+    // While saving, a small turning circle at the button's leading edge.
+    auto *spinner = m_action->findChild<Spinner *>();
+    if (saving && !spinner)
+        spinner = new Spinner(16, 2, m_action);
+    if (spinner) {
+        const bool rtl = Translator::instance().isRightToLeft();
+        spinner->move(rtl ? m_action->width() - 26 : 10, (m_action->height() - 16) / 2);
+        spinner->setVisible(saving);
+    }
     m_action->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; font-weight: bold;"
                                            " border-radius: 8px; padding: 6px 18px; }"
                                            "QPushButton:disabled { background: #94A3B8; }"));
