@@ -7,7 +7,6 @@
 #include "platform/ui/router.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_main_layout.h"
-#include "widget/general/elided_label.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/sales_invoice/local/invoice_dialog_card.h"
@@ -20,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -87,6 +87,25 @@ QToolButton *clearIcon(QWidget *parent)
     button->setStyleSheet(QStringLiteral("QToolButton { color: #E53935; font-weight: bold; border: none; }"));
     return button;
 }
+
+// A one-line label cut with an ellipsis when too long, drawn in its own direction so an
+// Arabic label keeps its colon at the end.
+class TotalLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + 4, fontMetrics().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setLayoutDirection(layoutDirection());
+        const QRect r = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+        style()->drawItemText(&p, r, int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(), isEnabled(),
+                              shown, foregroundRole());
+    }
+};
 
 QString boxStyle(bool set)
 {
@@ -742,7 +761,9 @@ void LocalSalesInvoiceView::rebuildCard()
                                .arg(QColor(t.color.red(), t.color.green(), t.color.blue(), 22).name(QColor::HexArgb)));
         QBoxLayout *inner = wide ? static_cast<QBoxLayout *>(new QHBoxLayout(box)) : new QVBoxLayout(box);
         inner->addWidget(iconLabel(QString::fromLatin1(t.icon), 20, t.color, box), 0, wide ? Qt::Alignment() : Qt::AlignHCenter);
-        auto *label = new ElidedLabel(trKey(t.key), box);
+        auto *label = new TotalLabel(trKey(t.key), box);
+        label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        label->setAlignment((wide ? Qt::AlignLeading : Qt::AlignHCenter) | Qt::AlignVCenter);
         label->setFont(kit_style::font(10, QFont::DemiBold));
         label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kit_style::kSlate.name()));
         inner->addWidget(label, 0, wide ? Qt::Alignment() : Qt::AlignHCenter);
