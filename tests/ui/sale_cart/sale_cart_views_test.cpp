@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "platform/ui/router.h"
 #include "support/coro_wait.h"
 #include "support/temp_database.h"
 #include "widget/general/overlay_layer.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -264,6 +266,41 @@ TEST(SaleCartCustomerPicker, SearchesByNameOrIdAndChoosesForTheCart)
     auto *again = LocalCustomSalesCustomerDialog::open(c.cart, &c.window);
     again->cancelButton()->click();
     EXPECT_EQ(c.cart->customerNameController()->text(), "Salem Ali");
+}
+
+// Add Customer opens the add-customer screen for the sale; the customer it hands back is
+// the sale's customer, and going back without one changes nothing.
+TEST(SaleCartCustomerPicker, AddCustomerTakesTheSavedCustomer)
+{
+    Counter c;
+    c.show(new QWidget);
+    QStackedWidget host;
+    Router &router = Router::instance();
+    router.setHost(&host);
+    QVariantMap opened;
+    router.addPage(RoutePage{QStringLiteral("/localSalesInvoiceAdd"), [](const QVariantMap &) { return new QLabel; }, {}});
+    router.addPage(RoutePage{QStringLiteral("/localCustomersAdd"), [&opened](const QVariantMap &args) {
+                                 opened = args;
+                                 return new QLabel;
+                             }, {}});
+    router.push(QStringLiteral("/localSalesInvoiceAdd"));
+
+    auto *picker = LocalCustomSalesCustomerDialog::open(c.cart, &c.window);
+    picker->addButton()->click();
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(router.currentRoute(), "/localCustomersAdd");
+    EXPECT_EQ(opened.value("fromInvoice"), QVariant(true));
+    router.back();
+    EXPECT_FALSE(c.cart->selectedCustomer());
+
+    LocalCustomSalesCustomerDialog::addCustomer(c.cart);
+    CustomersModel saved;
+    saved.id = QStringLiteral("9");
+    saved.name = QStringLiteral("نورة");
+    router.back(QVariant::fromValue(saved));
+    ASSERT_TRUE(c.cart->selectedCustomer());
+    EXPECT_EQ(c.cart->customerNameController()->text(), "نورة");
+    router.clearPages();
 }
 
 // --- barcode mode -----------------------------------------------------------------------

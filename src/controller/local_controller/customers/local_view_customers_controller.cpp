@@ -4,6 +4,7 @@
 #include "platform/console.h"
 
 #include <QCoro/QCoroFuture>
+#include <QPointer>
 
 #include <exception>
 #include <optional>
@@ -28,7 +29,11 @@ QCoro::Task<void> LocalViewCustomersControllerImp::getData()
             return std::nullopt;
         }
     });
+    // The screen may close while the rows are read: then nothing is left to fill.
+    QPointer<LocalViewCustomersControllerImp> self(this);
     std::optional<SqlRows> rows = co_await reading;
+    if (!self)
+        co_return;
     if (!rows) {
         m_statusRequest = StatusRequest::serverFailure;
         m_filteredCustomers.clear();

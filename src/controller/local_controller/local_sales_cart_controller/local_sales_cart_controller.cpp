@@ -8,6 +8,7 @@
 #include "platform/translator.h"
 
 #include <QCoro/QCoroFuture>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -397,9 +398,11 @@ QCoro::Task<void> LocalSalesCartController::searchExchangeInvoice(QString return
 {
     if (returnNumber.isEmpty())
         co_return;
+    QPointer<LocalSalesCartController> self(this);
     auto fetching = fetchExchangeInvoiceAmount(returnNumber);
     co_await fetching;
-    update();
+    if (self)
+        update();
 }
 
 QCoro::Task<void> LocalSalesCartController::fetchExchangeInvoiceAmount(QString returnNumber)
@@ -429,7 +432,11 @@ QCoro::Task<void> LocalSalesCartController::fetchExchangeInvoiceAmount(QString r
             return {Outcome::failed, 0};
         }
     });
+    QPointer<LocalSalesCartController> self(this);
     const Answer answer = co_await lookup;
+    // The sales screen may have closed meanwhile.
+    if (!self)
+        co_return;
     switch (answer.outcome) {
     case Outcome::found:
         m_exchangeAmount->setText(sale_numbers::shortestText(answer.amount));
@@ -569,7 +576,12 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         NewSalesInvoice sale = buildSalesInvoice();
         SaleSnapshot saved = snapshot();
         auto writing = SqliteService::run([sale = std::move(sale)] { return LocalSalesInvoiceData().createSalesInvoice(sale); });
+        QPointer<LocalSalesCartController> self(this);
         Json result = co_await writing;
+        // The sales screen closed while the sale was written: it is stored, and nothing
+        // is left to show or clear.
+        if (!self)
+            co_return;
 
         if (result.value("status", "") == "success") {
             const QString invoiceNumber = json::formValue(result["invoice_id"]);
@@ -592,8 +604,12 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
                     console::line(QStringLiteral("❌ ") + notice.printError);
                 }
             }
+            if (!self)
+                co_return;
             auto reporting = _sendToZatcaIfEnabled(invoiceNumber, saved);
             co_await reporting;
+            if (!self)
+                co_return;
 
             if (SaleSuccessPresenter *presenter = SaleSuccessPresenter::current())
                 presenter->show(this, notice);
