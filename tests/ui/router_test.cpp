@@ -1,3 +1,4 @@
+#include "platform/controller.h"
 #include "platform/ui/page.h"
 #include "platform/ui/router.h"
 #include "platform/ui/snackbar_host.h"
@@ -113,3 +114,32 @@ TEST(Snackbars, ShownOneAfterAnother)
 }
 
 } // namespace
+
+namespace {
+struct CountingController : Controller {
+    int value = 0;
+};
+struct BoundPage : Page {
+    BoundPage() { controller = bindController(std::make_unique<CountingController>()); }
+    CountingController *controller;
+};
+} // namespace
+
+TEST_F(RouterTest, PageReopenedOverItselfKeepsItsController)
+{
+    router.addPage(RoutePage{"/bound", [](const QVariantMap &) { return new BoundPage; }, {}});
+    ASSERT_TRUE(router.clearAllAndOpen("/bound"));
+    auto *first = Registry::instance().find<CountingController>();
+    ASSERT_NE(first, nullptr);
+    first->value = 7;
+    ASSERT_TRUE(router.clearAllAndOpen("/bound"));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The new page found the old controller; the old page going must not take it along.
+    EXPECT_EQ(Registry::instance().find<CountingController>(), first);
+    EXPECT_EQ(first->value, 7);
+    ASSERT_TRUE(router.clearAllAndOpen("/a"));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Registry::instance().find<CountingController>(), nullptr);
+}

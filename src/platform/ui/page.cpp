@@ -3,6 +3,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+std::unordered_map<const void *, int> &Page::pageBindings()
+{
+    static std::unordered_map<const void *, int> counts;
+    return counts;
+}
+
 PlaceholderPage::PlaceholderPage(QString titleKey, QWidget *parent)
     : Page(parent), m_titleKey(std::move(titleKey))
 {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 // Base of a screen: shows its texts anew when the language changes, and removes the
@@ -27,19 +28,37 @@ protected:
     // Sets every visible text from its key again.
     virtual void retranslate() {}
 
-    // Registers the controller (the first registration wins) and removes it from the
-    // registry when this screen goes, if this screen made it.
+    // Registers the controller (the first registration wins). A controller a screen made
+    // stays registered while any screen bound to it is alive: a page reopened over itself
+    // is built before the old one goes, and must not lose the controller it found.
     template <class T>
     T *bindController(std::unique_ptr<T> controller, const QString &tag = {})
     {
         const bool fresh = !Registry::instance().has<T>(tag);
         T *c = Registry::instance().put(std::move(controller), tag);
+        auto &counts = pageBindings();
         if (fresh)
-            m_cleanups.push_back([tag] { Registry::instance().remove<T>(tag); });
+            counts[c] = 0;
+        auto it = counts.find(c);
+        if (it == counts.end())
+            return c;   // registered by someone else, who removes it
+        ++it->second;
+        m_cleanups.push_back([tag, c] {
+            auto &counts = pageBindings();
+            auto it = counts.find(c);
+            if (it == counts.end() || --it->second > 0)
+                return;
+            counts.erase(it);
+            if (Registry::instance().find<T>(tag) == c)
+                Registry::instance().remove<T>(tag);
+        });
         return c;
     }
 
 private:
+    // How many living pages are bound to each controller a page registered.
+    static std::unordered_map<const void *, int> &pageBindings();
+
     std::vector<std::function<void()>> m_cleanups;
 };
 
