@@ -159,6 +159,8 @@ public:
             painter->drawPixmap(QRect(r.center().x() + 4, r.center().y() - size / 2, size, size),
                                 kit_icons::pixmap(QStringLiteral("delete"), size, kit_style::kRed));
         } else {
+            if (index.column() == kNameColumn)
+                plain.rect.adjust(12, 0, -12, 0);
             QStyledItemDelegate::paint(painter, plain, index);
         }
         if (index.row() == m_mode->selectedIndex() && index.column() == kNameColumn) {

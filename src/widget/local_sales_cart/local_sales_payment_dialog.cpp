@@ -7,6 +7,7 @@
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
+#include "widget/general/spinner.h"
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
 
@@ -548,12 +549,21 @@ void LocalSalesPaymentDialog::refresh()
     m_cashRequiredBox->setVisible(cashRow && cart->cashAmount() < missing);
     m_cashRequiredLabel->setText(money(missing));
 
-    // A save in progress: the buttons show a spinner mark and do nothing.
+    // A save in progress: the buttons show only a turning circle and do nothing.
     const bool saving = cart->isSaving();
-    m_save->setEnabled(!saving);
-    m_savePrint->setEnabled(!saving);
-    m_save->setText(saving ? QStringLiteral("…") : trKey("104"));
-    m_savePrint->setText(saving ? QStringLiteral("…") : trKey("140"));
+    const std::pair<QPushButton *, const char *> saves[] = {{m_save, "104"}, {m_savePrint, "140"}};
+    for (const auto &[button, key] : saves) {
+        button->setEnabled(!saving);
+        button->setText(saving ? QString() : trKey(key));
+        button->setIcon(saving ? QIcon() : kit_icons::icon(QString::fromLatin1(button == m_save ? "check_circle" : "print"), Qt::white));
+        auto *spinner = button->findChild<Spinner *>();
+        if (saving && !spinner) {
+            spinner = new Spinner(20, 2.5, button);
+            spinner->move((button->width() - 20) / 2, (button->height() - 20) / 2);
+        }
+        if (spinner)
+            spinner->setVisible(saving);
+    }
 }
 
 void LocalSalesPaymentDialog::paintEvent(QPaintEvent *)

@@ -36,6 +36,15 @@ double strictPercent(const QString &text)
     throw std::invalid_argument(("FormatException: Invalid double: " + text).toStdString());
 }
 
+// A discount outside 0..100 (or no number) is no discount.
+double appliedDiscountPercent(const QString &text)
+{
+    const auto value = sale_numbers::parseDecimal(text);
+    if (!value || !(*value >= 0 && *value <= 100))
+        return 0;
+    return *value;
+}
+
 } // namespace
 
 namespace sale_numbers {
@@ -75,7 +84,7 @@ double SaleSnapshot::totalAmount() const
 {
     double total = 0;
     for (const CartItemsModel &line : lines)
-        total += invoice_totals::lineTotal(line.price, double(line.quantity), line.addonsTotal);
+        total += line.total();
     return total;
 }
 
@@ -93,10 +102,7 @@ double SaleSnapshot::taxAmount() const
 
 double SaleSnapshot::discountPercent() const
 {
-    const auto value = sale_numbers::parseDecimal(discountPercentText);
-    if (!value || !(*value >= 0 && *value <= 100))
-        return 0;
-    return *value;
+    return appliedDiscountPercent(discountPercentText);
 }
 
 double SaleSnapshot::discountAmount() const
@@ -309,22 +315,7 @@ SaleSnapshot LocalSalesCartController::snapshot() const
     return s;
 }
 
-// The totals read the live fields without copying the lines.
 namespace {
-SaleSnapshot amountsOnly(const LocalSalesCartController &c)
-{
-    SaleSnapshot s;
-    s.paymentChoice = c.selectedNetworkOrCashPayment();
-    s.taxEnabled = c.taxEnabled();
-    s.taxPercentText = c.taxPercentController()->text();
-    s.discountPercentText = c.discountPercentController()->text();
-    s.roundDown = c.roundDown();
-    s.receivedAmountText = c.receivedAmountController()->text();
-    s.cashAmountText = c.cashAmountController()->text();
-    s.exchangeAmountText = c.exchangeAmountController()->text();
-    return s;
-}
-
 double sumLines(const std::vector<CartItemsModel> &lines)
 {
     double total = 0;
@@ -348,7 +339,7 @@ double LocalSalesCartController::taxAmount() const
 
 double LocalSalesCartController::discountPercent() const
 {
-    return amountsOnly(*this).discountPercent();
+    return appliedDiscountPercent(m_discountPercent->text());
 }
 
 double LocalSalesCartController::discountAmount() const
