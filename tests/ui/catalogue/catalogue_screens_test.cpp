@@ -12,6 +12,10 @@
 #include "widget/general/custom_local_form_screen.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/items/barcode_print_dialog.h"
+#include "widget/items/qt_catalogue_window.h"
+#include "platform/ui/router.h"
+
+#include <QStackedWidget>
 
 #include <QApplication>
 #include <QComboBox>
@@ -193,4 +197,44 @@ TEST_F(CatalogueScreens, CategoryFormsAddAndEdit)
     edit.controller()->nameEn->setText(QStringLiteral("Beverages"));
     coro::wait(edit.controller()->editCategories());
     EXPECT_EQ(db.db().queryValue("SELECT name_en FROM categories WHERE id = ?", {drinks}), "Beverages");
+}
+
+TEST_F(CatalogueScreens, SavingFromTheListsAddScreenLandsOnAWorkingList)
+{
+    QStackedWidget host;
+    Router &router = Router::instance();
+    router.setHost(&host);
+    router.addPage(RoutePage{"/localItemsView", [](const QVariantMap &) { return new LocalItemsView; }, {}});
+    router.addPage(RoutePage{"/localItemsAdd", [](const QVariantMap &) { return new LocalItemsAdd; }, {}});
+    QtCatalogueWindow routed;
+    CatalogueWindow::install(&routed);
+
+    router.clearAllAndOpen("/localItemsView");
+    auto *list = qobject_cast<LocalItemsView *>(router.currentPage());
+    ASSERT_NE(list, nullptr);
+    list->controller()->goToAddItem();
+    auto *add = qobject_cast<LocalItemsAdd *>(router.currentPage());
+    ASSERT_NE(add, nullptr);
+    LocalAddItemsControllerImp *c = add->controller();
+    EXPECT_EQ(c, list->formController());   // the list's instance
+    c->nameAr->setText(QStringLiteral("عصير"));
+    c->nameEn->setText(QStringLiteral("Juice"));
+    c->descriptionAr->setText(QStringLiteral("بارد"));
+    c->descriptionEn->setText(QStringLiteral("Cold"));
+    c->categoryId = QString::number(drinks);
+    add->form()->submit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return router.depth() == 1 && router.currentPage() != list; }, 3000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+
+    // The new list is usable after the old screens are gone.
+    auto *shown = qobject_cast<LocalItemsView *>(router.currentPage());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(Registry::instance().find<LocalViewItemsControllerImp>(), nullptr);
+    EXPECT_EQ(shown->controller(), Registry::instance().find<LocalViewItemsControllerImp>());
+    EXPECT_EQ(shown->controller()->allItems.size(), 3u);
+    shown->searchField()->setText(QStringLiteral("Juice"));
+    EXPECT_EQ(shown->table()->rowCount(), 1);
+    router.clearPages();
+    CatalogueWindow::install(&window);
 }

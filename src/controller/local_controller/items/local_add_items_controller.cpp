@@ -289,8 +289,15 @@ QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
     co_await pause(1000);
     if (shouldNavigate) {
         catalogue_window::closeDialog();
+        // The list comes back as a new one: no filter, and an empty form for the next item.
+        if (self) {
+            self->clearAddItemsForm();
+            self->categoryId.reset();
+        }
         catalogue_window::clearAllAndOpen(QStringLiteral("/localItemsView"));
-        Registry::instance().putNew<LocalViewItemsControllerImp>()->getData();
+        auto *list = Registry::instance().putNew<LocalViewItemsControllerImp>();
+        list->selectedCategoryId.reset();
+        list->getData();
     } else if (catalogue_window::closeDialog() && self) {
         Q_EMIT self->quickAddSaved();
     }

@@ -219,7 +219,10 @@ QCoro::Task<> LocalEditItemsControllerImp::editItems()
     co_await pause(1000);
     catalogue_window::closeDialog();
     catalogue_window::clearAllAndOpen(QStringLiteral("/localItemsView"));
-    Registry::instance().putNew<LocalViewItemsControllerImp>()->getData();
+    // The list comes back as a new one, without a filter.
+    auto *list = Registry::instance().putNew<LocalViewItemsControllerImp>();
+    list->selectedCategoryId.reset();
+    list->getData();
     if (self)
         self->update();
 }
