@@ -29,6 +29,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -562,8 +563,15 @@ void LocalCustomSalesInvoiceCartBarcodeMode::preloadUnits()
 void LocalCustomSalesInvoiceCartBarcodeMode::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        preloadUnits();
+    if (event->spontaneous())
+        return;
+    preloadUnits();
+    // Ready for the scanner as it opens, unless something else on the screen has the keys.
+    QPointer<LocalCustomSalesInvoiceCartBarcodeMode> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->isVisible() && !QApplication::focusWidget())
+            self->focusScanField();
+    });
 }
 
 // ---------------------------------------------------------------------------------------
