@@ -435,6 +435,16 @@ TEST_F(SalesScreen, WalkRingsUpASaleInBothLanguages)
         shot("sale_06_list_" + tag);
         QTest::keyClicks(screen->searchField(), "zz");
         shot("sale_07_nothing_found_" + tag);
+        db.store().setBool("use_units", true);
+        screen->itemsLayout()->addProductButton()->click();
+        if (auto *quick = qobject_cast<LocalQuickAddItemDialog *>(QApplication::activeModalWidget())) {
+            if (!qEnvironmentVariableIsEmpty("MORVITH_SHOTS")) {
+                QTest::qWait(50);
+                quick->grab().save(qEnvironmentVariable("MORVITH_SHOTS") + "/sale_07b_quick_add_" + tag + ".png");
+            }
+            quick->reject();
+        }
+        db.store().remove("use_units");
         screen->gridToggle()->click();
         cart()->clearCart();
 

@@ -5,6 +5,7 @@
 #include "core/services/my_services.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/sales_invoice/local/local_custom_sales_invoice_categories_list.h"
@@ -194,7 +195,7 @@ QWidget *InvoiceItemsLayout::buildEmptyState()
     m_emptyHint->setAlignment(Qt::AlignCenter);
     m_emptyHint->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
     column->addWidget(m_emptyHint);
-    m_addProduct = new QPushButton;
+    m_addProduct = new IconTextButton;
     m_addProduct->setIcon(kit_icons::icon(QStringLiteral("add"), Qt::white, 18));
     m_addProduct->setCursor(Qt::PointingHandCursor);
     m_addProduct->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px;"

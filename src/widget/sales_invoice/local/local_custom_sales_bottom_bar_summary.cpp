@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/spinner.h"
@@ -131,7 +132,8 @@ QToolButton *buildOptionSwitch(const QColor &color, const QString &icon, std::fu
 QPushButton *buildPaymentMethod(const QString &current, const QString &icon, const QString &label,
                                 std::function<void(const QString &)> onSelect, const QString &own, QWidget *parent)
 {
-    auto *b = new QPushButton(label, parent);
+    auto *b = new IconTextButton(parent);
+    b->setText(label);
     const bool marked = current == own;
     b->setCheckable(true);
     b->setChecked(marked);

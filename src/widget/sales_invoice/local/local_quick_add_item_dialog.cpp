@@ -7,6 +7,7 @@
 #include "platform/translator.h"
 #include "widget/general/custom_text_form.h"
 #include "widget/general/form_scope.h"
+#include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
@@ -22,6 +23,17 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Icon and text kept together in either reading direction.
+QPushButton *iconButton(const QString &icon, const QString &text, const QColor &color = kit_style::kAccentBlue)
+{
+    auto *b = new IconTextButton;
+    b->setIcon(kit_icons::icon(icon, color, 16));
+    b->setText(text);
+    b->setAccessibleName(text);
+    b->setMinimumHeight(34);
+    return b;
+}
 
 TextValidator limit(int max)
 {
@@ -70,7 +82,7 @@ LocalQuickAddItemDialog::LocalQuickAddItemDialog(LocalAddItemsControllerImp *for
     setWindowTitle(trKey("145"));
     setMaximumSize(600, 700);
     resize(600, std::min(700, parent ? parent->height() - 40 : 700));
-    setStyleSheet(QStringLiteral("QDialog { background: #F8FAFC; }"));
+    setStyleSheet(QStringLiteral("QDialog, QScrollArea, QScrollArea > QWidget > QWidget { background: #F8FAFC; }"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
 
@@ -134,7 +146,7 @@ LocalQuickAddItemDialog::LocalQuickAddItemDialog(LocalAddItemsControllerImp *for
     unitsColumn->setContentsMargins(0, 0, 0, 0);
     m_unitCards = new QVBoxLayout;
     unitsColumn->addLayout(m_unitCards);
-    auto *addUnit = new QPushButton(kit_icons::icon(QStringLiteral("add"), kit_style::kAccentBlue, 16), trKey("157"));
+    auto *addUnit = iconButton(QStringLiteral("add"), trKey("157"));
     connect(addUnit, &QPushButton::clicked, this, [this] {
         if (m_form)
             m_form->addUnit();
@@ -152,7 +164,7 @@ LocalQuickAddItemDialog::LocalQuickAddItemDialog(LocalAddItemsControllerImp *for
     addonsColumn->addWidget(m_addonCount, 0, Qt::AlignLeading);
     m_addonCards = new QVBoxLayout;
     addonsColumn->addLayout(m_addonCards);
-    auto *addAddon = new QPushButton(kit_icons::icon(QStringLiteral("add"), kit_style::kAccentBlue, 16), trKey("446"));
+    auto *addAddon = iconButton(QStringLiteral("add"), trKey("446"));
     connect(addAddon, &QPushButton::clicked, this, [this] {
         if (m_form)
             m_form->addAddons();
@@ -200,7 +212,7 @@ LocalQuickAddItemDialog::LocalQuickAddItemDialog(LocalAddItemsControllerImp *for
     auto *image = new QWidget;
     auto *imageRow = new QHBoxLayout(image);
     imageRow->setContentsMargins(0, 0, 0, 0);
-    auto *choose = new QPushButton(kit_icons::icon(QStringLiteral("image"), kit_style::kAccentBlue, 16), trKey("61"));
+    auto *choose = iconButton(QStringLiteral("image"), trKey("61"));
     connect(choose, &QPushButton::clicked, this, [this] {
         if (m_form)
             m_form->chooseImage();
@@ -219,15 +231,19 @@ LocalQuickAddItemDialog::LocalQuickAddItemDialog(LocalAddItemsControllerImp *for
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    scope->setAutoFillBackground(false);
     scroll->setWidget(scope);
     column->addWidget(scroll, 1);
 
     auto *footer = new QHBoxLayout;
-    m_cancel = new QPushButton(kit_icons::icon(QStringLiteral("cancel"), kit_style::kSlate, 16), trKey("141"), this);
+    m_cancel = iconButton(QStringLiteral("cancel"), trKey("141"), kit_style::kSlate);
+    m_cancel->setParent(this);
     m_cancel->setAccessibleName(trKey("141"));
     m_cancel->setMinimumHeight(40);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_add = new QPushButton(this);
+    m_add = new IconTextButton(this);
     m_add->setMinimumHeight(40);
     m_add->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; font-weight: bold; }"
                                         "QPushButton:disabled { background: #94A3B8; }"));
