@@ -94,7 +94,7 @@ protected:
         QApplication::setLayoutDirection(Qt::LeftToRight);
         Translator::instance().setLanguage("");
     }
-    LocalSalesInvoiceAdd *open()
+    LocalSalesInvoiceAdd *open(bool activate = true)
     {
         // The screen before goes first, and with it the controllers it registered.
         Router::instance().clearAllAndOpen("/localSalesInvoiceView");
@@ -102,7 +102,8 @@ protected:
         Router::instance().clearAllAndOpen("/localSalesInvoiceAdd");
         window.show();
         QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (activate)
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         QApplication::processEvents();
         return qobject_cast<LocalSalesInvoiceAdd *>(Router::instance().currentPage());
     }
@@ -366,15 +367,27 @@ TEST_F(SalesScreen, BackLeadsToTheSalesHistoryAlone)
 TEST_F(SalesScreen, QuickAddItemFromANothingFoundSearch)
 {
     db.store().setBool("use_units", true);
-    LocalSalesInvoiceAdd *screen = open();
-    QTest::keyClicks(screen->searchField(), "milk");
-    screen->itemsLayout()->addProductButton()->click();
-    auto *dialog = qobject_cast<LocalQuickAddItemDialog *>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->unitsSection()->isVisible());
-    EXPECT_FALSE(dialog->barcodeSection()->isVisible());
-    EXPECT_EQ(dialog->categoryBox()->count(), 2);
-    dialog->reject();
+    bool first = true;
+    for (const char *lang : {"en", "ar"}) {
+        LocaleController::ensure().changLanguage(lang);
+        QApplication::setLayoutDirection(tagIsArabic(lang) ? Qt::RightToLeft : Qt::LeftToRight);
+        // A closed dialog window may keep the activation away from the main window here.
+        LocalSalesInvoiceAdd *screen = open(first);
+        first = false;
+        QTest::keyClicks(screen->searchField(), "milk");
+        screen->itemsLayout()->addProductButton()->click();
+        auto *dialog = qobject_cast<LocalQuickAddItemDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->unitsSection()->isVisible());
+        EXPECT_FALSE(dialog->barcodeSection()->isVisible());
+        EXPECT_EQ(dialog->categoryBox()->count(), 2);
+        if (!qEnvironmentVariableIsEmpty("MORVITH_SHOTS")) {
+            QTest::qWait(50);
+            dialog->grab().save(qEnvironmentVariable("MORVITH_SHOTS") + "/sale_09_quick_add_" + lang + ".png");
+        }
+        dialog->reject();
+        QApplication::processEvents();
+    }
 }
 
 // A sale rung up by a cashier in both languages, with pictures along the way.
@@ -435,16 +448,6 @@ TEST_F(SalesScreen, WalkRingsUpASaleInBothLanguages)
         shot("sale_06_list_" + tag);
         QTest::keyClicks(screen->searchField(), "zz");
         shot("sale_07_nothing_found_" + tag);
-        db.store().setBool("use_units", true);
-        screen->itemsLayout()->addProductButton()->click();
-        if (auto *quick = qobject_cast<LocalQuickAddItemDialog *>(QApplication::activeModalWidget())) {
-            if (!qEnvironmentVariableIsEmpty("MORVITH_SHOTS")) {
-                QTest::qWait(50);
-                quick->grab().save(qEnvironmentVariable("MORVITH_SHOTS") + "/sale_07b_quick_add_" + tag + ".png");
-            }
-            quick->reject();
-        }
-        db.store().remove("use_units");
         screen->gridToggle()->click();
         cart()->clearCart();
 
