@@ -47,3 +47,16 @@ QStringList RecordingChannelHost::methods() const
         out.append(c.method);
     return out;
 }
+
+QString channelErrorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ChannelError &e) {
+        return e.text();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}

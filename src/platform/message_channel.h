@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -18,6 +19,9 @@ struct ChannelError : std::runtime_error {
     explicit ChannelError(const QString &text) : std::runtime_error(text.toStdString()) {}
     QString text() const { return QString::fromUtf8(what()); }
 };
+
+// The text of a failed call, whatever was thrown ("unknown error" for a non-exception).
+QString channelErrorText(std::exception_ptr error);
 
 // The host side of a channel. handle() throws ChannelError for the host's own errors.
 class ChannelHost {

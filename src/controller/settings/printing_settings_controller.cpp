@@ -29,19 +29,6 @@ const QString kA4Copies = QStringLiteral("number_of_a4_copies");
 const QString kAddress = QStringLiteral("bluetooth_printer_address");
 const QString kName = QStringLiteral("bluetooth_printer_name");
 
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ChannelError &e) {
-        return e.text();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 // Disconnects without the controller, which may be gone by the time the host answers.
 QCoro::Task<void> disconnectDetached(ThermalPrinterChannel &printer)
 {
@@ -52,7 +39,7 @@ QCoro::Task<void> disconnectDetached(ThermalPrinterChannel &printer)
         failure = std::current_exception();
     }
     if (failure)
-        console::line(QStringLiteral("Error disconnecting: ") + errorText(failure));
+        console::line(QStringLiteral("Error disconnecting: ") + channelErrorText(failure));
     else
         CustomDefaultDialogs::success(trKey("24"), trKey("1529"));
 }
@@ -71,9 +58,9 @@ void sendCommand(QCoro::Task<void> call, std::shared_ptr<bool> sending, std::sha
         if (!failure)
             co_return;
         if (*sendingNow && unsentText->isEmpty())
-            *unsentText = errorText(failure);
+            *unsentText = channelErrorText(failure);
         else if (!*sendingNow)
-            console::errorBlock(QString::fromLatin1(console::kUncaughtLabel), errorText(failure),
+            console::errorBlock(QString::fromLatin1(console::kUncaughtLabel), channelErrorText(failure),
                                 console::currentStack());
     }(std::move(call), sending, unsent);
 }
@@ -269,7 +256,7 @@ QCoro::Task<void> PrintingSettingsController::scanBluetoothDevices()
     if (!self)
         co_return;
     if (failure) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("1517") + QStringLiteral(" : ") + errorText(failure));
+        CustomDefaultDialogs::error(trKey("105"), trKey("1517") + QStringLiteral(" : ") + channelErrorText(failure));
     } else if (!granted) {
         CustomDefaultDialogs::error(trKey("105"), trKey("1523"));
     } else {
@@ -309,7 +296,7 @@ QCoro::Task<bool> PrintingSettingsController::connectToBluetoothPrinter(Bluetoot
     if (failure) {
         m_isBluetoothConnected = false;
         update();
-        CustomDefaultDialogs::error(trKey("105"), trKey("479") + QStringLiteral(" : ") + errorText(failure));
+        CustomDefaultDialogs::error(trKey("105"), trKey("479") + QStringLiteral(" : ") + channelErrorText(failure));
         co_return false;
     }
     if (!connected) {
@@ -373,7 +360,7 @@ QCoro::Task<void> PrintingSettingsController::disconnectBluetoothPrinter()
         failure = std::current_exception();
     }
     if (failure) {
-        console::line(QStringLiteral("Error disconnecting: ") + errorText(failure));
+        console::line(QStringLiteral("Error disconnecting: ") + channelErrorText(failure));
         co_return;
     }
     if (self) {

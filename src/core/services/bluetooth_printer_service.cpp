@@ -8,19 +8,6 @@
 
 namespace {
 
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ChannelError &e) {
-        return e.text();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 // Sends a call without waiting for the host's answer; a refusal that comes later is an
 // uncaught error of the process, as the caller has moved on.
 void sendDetached(QCoro::Task<void> call)
@@ -29,7 +16,7 @@ void sendDetached(QCoro::Task<void> call)
         try {
             co_await task;
         } catch (...) {
-            console::errorBlock(QString::fromLatin1(console::kUncaughtLabel), errorText(std::current_exception()),
+            console::errorBlock(QString::fromLatin1(console::kUncaughtLabel), channelErrorText(std::current_exception()),
                                 console::currentStack());
         }
     }(std::move(call));
@@ -69,7 +56,7 @@ QCoro::Task<bool> LocalBluetoothPrinterService::connectToPrinter(QString address
     } catch (...) {
         failure = std::current_exception();
     }
-    console::line(QStringLiteral("Bluetooth connection error: ") + errorText(failure));
+    console::line(QStringLiteral("Bluetooth connection error: ") + channelErrorText(failure));
     co_return false;
 }
 
@@ -96,5 +83,5 @@ QCoro::Task<void> LocalBluetoothPrinterService::disconnect()
     } catch (...) {
         failure = std::current_exception();
     }
-    console::line(QStringLiteral("Bluetooth disconnect error: ") + errorText(failure));
+    console::line(QStringLiteral("Bluetooth disconnect error: ") + channelErrorText(failure));
 }

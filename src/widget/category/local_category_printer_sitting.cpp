@@ -32,19 +32,6 @@ const QColor kBlue{0x1E, 0x88, 0xE5};
 const QString kNetwork = QStringLiteral("network");
 const QString kBluetooth = QStringLiteral("bluetooth");
 
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ChannelError &e) {
-        return e.text();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 QLabel *iconLabel(const QString &name, int size, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -423,7 +410,7 @@ QCoro::Task<> LocalCategoryPrinterSitting::runScan(QPointer<LocalCategoryPrinter
     self->m_isScanning = false;
     if (failure) {
         self->refresh();
-        CustomDefaultDialogs::error(trKey("105"), trKey("1517") + QStringLiteral(" : ") + errorText(failure));
+        CustomDefaultDialogs::error(trKey("105"), trKey("1517") + QStringLiteral(" : ") + channelErrorText(failure));
         co_return;
     }
     self->m_bluetoothDevices = devices;

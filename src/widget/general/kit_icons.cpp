@@ -106,10 +106,15 @@ bool has(const QString &name)
 
 QPixmap pixmap(const QString &name, int size, const QColor &color, qreal devicePixelRatio, bool mirrored)
 {
+    return renderSvg(svg(name, color), size, devicePixelRatio, mirrored);
+}
+
+QPixmap renderSvg(const QByteArray &svg, int size, qreal devicePixelRatio, bool mirrored)
+{
     const int px = qRound(size * devicePixelRatio);
     QPixmap pm(px, px);
     pm.fill(Qt::transparent);
-    QSvgRenderer renderer(svg(name, color));
+    QSvgRenderer renderer(svg);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     if (mirrored) {

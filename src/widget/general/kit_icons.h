@@ -24,6 +24,9 @@ QPixmap pixmap(const QString &name, int size, const QColor &color, qreal deviceP
                bool mirrored = false);
 QIcon icon(const QString &name, const QColor &color, int size = 24, bool mirrored = false);
 
+// Draws an SVG document into a square pixmap of the given logical size.
+QPixmap renderSvg(const QByteArray &svg, int size, qreal devicePixelRatio = 2.0, bool mirrored = false);
+
 // The icon in a rounded badge of the given fill (menu rows).
 QPixmap badge(const QString &name, int size, int iconSize, const QColor &fill, const QColor &color,
               qreal radius, qreal devicePixelRatio = 2.0);

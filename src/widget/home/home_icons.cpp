@@ -3,8 +3,6 @@
 #include "widget/general/kit_icons.h"
 
 #include <QHash>
-#include <QPainter>
-#include <QSvgRenderer>
 
 namespace home_icons {
 
@@ -65,21 +63,7 @@ QPixmap pixmap(const QString &name, int size, const QColor &color, bool mirrored
                             .arg(color.name(QColor::HexRgb))
                             .arg(color.alphaF())
                             .arg(body);
-    const qreal ratio = 2.0;
-    const int px = qRound(size * ratio);
-    QPixmap pm(px, px);
-    pm.fill(Qt::transparent);
-    QSvgRenderer renderer(doc.toUtf8());
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (mirrored) {
-        p.translate(px, 0);
-        p.scale(-1, 1);
-    }
-    renderer.render(&p, QRectF(0, 0, px, px));
-    p.end();
-    pm.setDevicePixelRatio(ratio);
-    return pm;
+    return kit_icons::renderSvg(doc.toUtf8(), size, 2.0, mirrored);
 }
 
 } // namespace home_icons
