@@ -7,6 +7,9 @@
 #include "platform/translator.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/items/local_items_add.h"
+#include "screen/local_screen/items/local_items_edit.h"
+#include "widget/general/custom_text_form.h"
+#include "widget/general/custom_confirmation_dialog.h"
 #include "screen/local_screen/items/local_items_view.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_form_screen.h"
@@ -237,4 +240,38 @@ TEST_F(CatalogueScreens, SavingFromTheListsAddScreenLandsOnAWorkingList)
     EXPECT_EQ(shown->table()->rowCount(), 1);
     router.clearPages();
     CatalogueWindow::install(&window);
+}
+
+TEST_F(CatalogueScreens, EditScreenShowsTheStoredItemAndAsksBeforeSaving)
+{
+    db.store().setBool("use_units", true);
+    db.store().setBool("show_images", true);
+    db.addUnit(tea, QStringLiteral("كوب"), QStringLiteral("Cup"), 2, 5);
+    db.addUnit(tea, QStringLiteral("إبريق"), QStringLiteral("Pot"), 9, 1);
+    db.db().execute("UPDATE items SET image = '/no/such/picture.png', description_ar = 'أ', description_en = 'a' "
+                    "WHERE id = ?",
+                    {tea});
+    LocalViewItemsControllerImp list;
+    list.getData();
+    const ItemsModel item = list.allItems[0];
+    LocalItemsEdit screen(QVariantMap{{QStringLiteral("itemsModel"), QVariant::fromValue(item)}});
+    // Two unit cards with their own names; the drop area although a picture is stored.
+    QStringList cardNames;
+    for (CustomTextForm *f : screen.findChildren<CustomTextForm *>())
+        if (f->accessibleName() == trKey("154"))
+            cardNames << f->text();
+    EXPECT_EQ(cardNames, (QStringList{QStringLiteral("كوب"), QStringLiteral("إبريق")}));
+    EXPECT_NE(screen.findChild<QWidget *>(QStringLiteral("dropArea")), nullptr);
+
+    // Submitting asks first; no change writes nothing.
+    screen.form()->submit();
+    EXPECT_TRUE(window.calls.empty());
+    CustomConfirmationDialog *question = nullptr;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *d = qobject_cast<CustomConfirmationDialog *>(w); d && d->isOpen())
+            question = d;
+    ASSERT_NE(question, nullptr);
+    question->yesButton()->click();
+    EXPECT_EQ(window.trail(), QStringList{"replace"});
+    EXPECT_EQ(snackTexts(), QStringList{trKey("24") + "|" + trKey("35")});
 }
