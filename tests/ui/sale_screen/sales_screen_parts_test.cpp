@@ -147,3 +147,30 @@ TEST_F(SalesScreenParts, QuickAddItemSavesANewItemWithItsCategory)
         QTest::qWait(10);
     EXPECT_EQ(db.count("items"), before + 1);
 }
+
+TEST_F(SalesScreenParts, ACardGrowsUnderThePointerAndReturnsWhenItLeaves)
+{
+    SalesItemsGridView grid;
+    std::vector<ItemsModel> items(3);
+    for (int i = 0; i < 3; ++i) {
+        items[i].itemsId = QString::number(i + 1);
+        items[i].itemsNameEn = QStringLiteral("Item %1").arg(i + 1);
+    }
+    grid.itemsModel()->setItems(items);
+    grid.resize(600, 400);
+    grid.setColumns(3);
+    grid.show();
+    QApplication::processEvents();
+    const QRect cell = grid.visualRect(grid.model()->index(1, 0));
+    QTest::mouseMove(grid.viewport(), cell.center());
+    EXPECT_EQ(grid.hoveredRow(), 1);
+    QTest::qWait(220);
+    EXPECT_DOUBLE_EQ(grid.growth(1), 1.0);
+    EXPECT_DOUBLE_EQ(grid.growth(0), 0.0);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&grid, &leave);
+    EXPECT_EQ(grid.hoveredRow(), -1);
+    EXPECT_GT(grid.growth(1), 0.5);
+    QTest::qWait(220);
+    EXPECT_DOUBLE_EQ(grid.growth(1), 0.0);
+}

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVariantAnimation>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
@@ -126,16 +128,17 @@ void LocalCustomSalesInvoiceItemsList::paint(QPainter *p, const QStyleOptionView
 {
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    const bool hovered = option.state & QStyle::State_MouseOver;
+    const auto *grid = qobject_cast<const SalesItemsGridView *>(parent());
+    const bool hovered = grid ? grid->hoveredRow() == index.row() : bool(option.state & QStyle::State_MouseOver);
+    const qreal growth = grid ? grid->growth(index.row()) : (hovered ? 1.0 : 0.0);
     const bool focused = option.state & QStyle::State_HasFocus;
     QRectF card = QRectF(option.rect).adjusted(kGap / 2.0, kGap / 2.0, -kGap / 2.0, -kGap / 2.0);
-    if (hovered) {
-        // Grown to 103 % around its centre.
+    {
+        // At rest a little inside its cell, so that at 103 % it still fits.
+        const qreal scale = (1.0 + 0.03 * growth) / 1.03;
         const QPointF c = card.center();
-        card = QRectF(0, 0, card.width() * 1.03, card.height() * 1.03);
+        card = QRectF(0, 0, card.width() * scale, card.height() * scale);
         card.moveCenter(c);
-    } else {
-        card.adjust(card.width() * 0.015, card.height() * 0.015, -card.width() * 0.015, -card.height() * 0.015);
     }
     // Shadow, then the white card.
     QColor shadow = hovered ? QColor(kPrimary.red(), kPrimary.green(), kPrimary.blue(), 60) : QColor(0, 0, 0, 18);
@@ -233,6 +236,56 @@ SalesItemsGridView::SalesItemsGridView(QWidget *parent) : SalesItemsView(parent)
     setItemDelegate(new LocalCustomSalesInvoiceItemsList(this));
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (QVariantAnimation **a : {&m_enter, &m_leave}) {
+        *a = new QVariantAnimation(this);
+        (*a)->setDuration(150);
+        (*a)->setEasingCurve(QEasingCurve::OutCubic);
+        connect(*a, &QVariantAnimation::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    }
+    m_enter->setStartValue(0.0);
+    m_enter->setEndValue(1.0);
+}
+
+void SalesItemsGridView::hover(int row)
+{
+    if (row == m_hoverRow)
+        return;
+    if (m_hoverRow >= 0) {
+        // The card left runs back from where it had grown to.
+        m_leaveRow = m_hoverRow;
+        m_leave->stop();
+        m_leave->setStartValue(m_enter->state() == QAbstractAnimation::Running ? m_enter->currentValue().toReal() : 1.0);
+        m_leave->setEndValue(0.0);
+        m_leave->start();
+    }
+    m_hoverRow = row;
+    m_enter->stop();
+    if (row >= 0)
+        m_enter->start();
+    viewport()->update();
+}
+
+qreal SalesItemsGridView::growth(int row) const
+{
+    if (row < 0)
+        return 0;
+    if (row == m_hoverRow)
+        return m_enter->state() == QAbstractAnimation::Running ? m_enter->currentValue().toReal() : 1.0;
+    if (row == m_leaveRow && m_leave->state() == QAbstractAnimation::Running)
+        return m_leave->currentValue().toReal();
+    return 0;
+}
+
+void SalesItemsGridView::mouseMoveEvent(QMouseEvent *event)
+{
+    hover(indexAt(event->position().toPoint()).row());
+    SalesItemsView::mouseMoveEvent(event);
+}
+
+void SalesItemsGridView::leaveEvent(QEvent *event)
+{
+    hover(-1);
+    SalesItemsView::leaveEvent(event);
 }
 
 void SalesItemsGridView::setColumns(int columns)

@@ -72,12 +72,25 @@ public:
     void setColumns(int columns);
     int columns() const { return m_columns; }
 
+    // The card under the pointer (-1: none) and how far a card has grown, 0 to 1: it
+    // grows over 150 ms when the pointer enters and shrinks back when it leaves.
+    int hoveredRow() const { return m_hoverRow; }
+    qreal growth(int row) const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     void layoutCells();
+    void hover(int row);
+
     int m_columns = 4;
+    int m_hoverRow = -1;
+    int m_leaveRow = -1;
+    class QVariantAnimation *m_enter = nullptr;
+    class QVariantAnimation *m_leave = nullptr;
 };
 
 // The compact item table: a badge with the item's id and its name on one line, rows on
