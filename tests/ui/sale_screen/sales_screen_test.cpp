@@ -335,6 +335,11 @@ TEST_F(SalesScreen, ACashierTypingInTheSearchKeepsTheirEnter)
     scan("55");
     ASSERT_NE(lineDialog(), nullptr);
     EXPECT_EQ(screen->searchField()->text(), "bre");
+    // "2" and Enter typed by hand while the dialog is open leave the dialog alone.
+    typeChar('2', 2000);
+    key(Qt::Key_Return, "\r", 150);
+    EXPECT_NE(lineDialog(), nullptr);
+    EXPECT_TRUE(lastError().isEmpty());
 }
 
 TEST_F(SalesScreen, CategoryChipsAndTheItemCardsOpenTheDialog)

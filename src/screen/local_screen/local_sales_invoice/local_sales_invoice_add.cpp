@@ -351,8 +351,10 @@ void LocalSalesInvoiceAdd::_handleBarcodeInput(QKeyEvent *event)
         m_scannerBurst = false;
         if (scanTargetIsBarcodeField())
             return;   // the barcode cart's own scan field takes its scans itself
-        if (!scanner && focus && isTextEntry(focus))
-            return;   // a person typing into a field: their Enter is the field's
+        // A person typing into a field or a dialog (a quantity on the keyboard, say):
+        // their Enter is the field's or the dialog's, not a scan.
+        if (!scanner && ((focus && isTextEntry(focus)) || !OverlayLayer::openLayers(window()).isEmpty()))
+            return;
         if (field && field == focus && field->text() != m_burstFieldText) {
             field->setText(m_burstFieldText);
             Q_EMIT field->textEdited(m_burstFieldText);
