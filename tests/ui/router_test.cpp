@@ -92,7 +92,8 @@ TEST_F(RouterTest, AccessCheckRefusesWithoutOpening)
     router.clearAllAndOpen("/a");
     router.setAccessCheck([](const QString &name) { return name != "/c"; });
     QStringList refused;
-    QObject::connect(&router, &Router::refused, [&](const QString &n) { refused << n; });
+    QObject receiver;   // ends the connection with the test: the router outlives it
+    QObject::connect(&router, &Router::refused, &receiver, [&](const QString &n) { refused << n; });
     EXPECT_FALSE(router.push("/c"));
     EXPECT_EQ(router.currentRoute(), "/a");
     EXPECT_EQ(refused, QStringList{"/c"});
