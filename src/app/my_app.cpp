@@ -68,8 +68,10 @@ void MyApp::applyLocale()
     QApplication::setLayoutDirection(Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     QFont font = QApplication::font();
     const QString family = locale.theme().fontFamily;
-    font.setFamilies(family.isEmpty() ? QStringList{QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic")}
-                                      : QStringList{family, QStringLiteral("Noto Sans Arabic")});
+    // The emoji font last: several of the system's texts carry an emoji.
+    font.setFamilies(family.isEmpty() ? QStringList{QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic"),
+                                                    QStringLiteral("Noto Color Emoji")}
+                                      : QStringList{family, QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Color Emoji")});
     QApplication::setFont(font);
 }
 
