@@ -1,9 +1,9 @@
 #include "widget/home/home_dashboard_view.h"
 
 #include "controller/home/home_controller.h"
-#include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/ui_texts.h"
 #include "widget/home/home_icons.h"
 
 #include <QAction>
@@ -30,15 +30,7 @@ constexpr int kGap = 12;
 const QColor kBlue{0x21, 0x96, 0xF3};
 const QColor kNewInvoice{0x4C, 0xAF, 0x50};
 
-bool arabic()
-{
-    return Translator::instance().language() == QLatin1String("ar");
-}
-
-QString pick(const char *ar, const char *en)
-{
-    return arabic() ? QString::fromUtf8(ar) : QString::fromUtf8(en);
-}
+using ui_texts::pick;
 
 bool mirrored(const QWidget *w)
 {

@@ -603,11 +603,7 @@ bool LocalCustomSalesInvoiceCartBarcodeMode::_handleNormalModeKeys(QKeyEvent *ev
     case Qt::Key_Backspace: {
         if (!valid)
             return false;
-        m_cart->removeFromCart(m_cart->cartItems()[std::size_t(m_selectedIndex)].items.itemsId);
-        const int m = m_cart->lineCount();
-        if (m_selectedIndex >= m)
-            m_selectedIndex = m - 1;
-        redraw();
+        removeSelectedLine();
         return true;
     }
     case Qt::Key_Return:
@@ -637,6 +633,13 @@ void LocalCustomSalesInvoiceCartBarcodeMode::enterQuantity()
         return;
     m_quantityBuffer.clear();
     m_cart->setLineQuantity(m_selectedIndex, quantity);
+    redraw();
+}
+
+void LocalCustomSalesInvoiceCartBarcodeMode::removeSelectedLine()
+{
+    m_cart->removeFromCart(m_cart->cartItems()[std::size_t(m_selectedIndex)].items.itemsId);
+    clampSelection();
     redraw();
 }
 
@@ -670,11 +673,7 @@ bool LocalCustomSalesInvoiceCartBarcodeMode::_handleFixedPriceModeKeys(QKeyEvent
         if (m_selectedIndex < 0 || m_selectedIndex >= n)
             return false;
         m_quantityBuffer.clear();
-        m_cart->removeFromCart(m_cart->cartItems()[std::size_t(m_selectedIndex)].items.itemsId);
-        const int m = m_cart->lineCount();
-        if (m_selectedIndex >= m)
-            m_selectedIndex = m - 1;
-        redraw();
+        removeSelectedLine();
         return true;
     }
     case Qt::Key_Up:

@@ -90,6 +90,8 @@ private:
     void pressTable(const QPoint &position);
     void layoutColumns();
     void enterQuantity();
+    // Takes the selected line out of the cart; the selection stays on the line now at its place.
+    void removeSelectedLine();
     std::vector<ItemUnit> unitsOf(const QString &itemId);
     void preloadUnits();
 

@@ -3,6 +3,7 @@
 #include "controller/form_controls.h"
 #include "platform/translator.h"
 #include "widget/general/icon_text_button.h"
+#include "widget/general/ui_texts.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -11,13 +12,12 @@ namespace sales_cart_parts {
 
 QString builtIn(const char *arabic, const char *english)
 {
-    return Translator::instance().language() == QLatin1String("ar") ? QString::fromUtf8(arabic)
-                                                                     : QString::fromUtf8(english);
+    return ui_texts::pick(arabic, english);
 }
 
 QString money(double value)
 {
-    return QString::number(value, 'f', 2);
+    return ui_texts::money(value);
 }
 
 void bind(QLineEdit *edit, TextController *controller)

@@ -75,27 +75,11 @@ QPixmap pixmap(const QString &name, int size, const QColor &color, qreal deviceP
         p.drawLine(QPointF(6, 6), QPointF(18, 18));
         p.drawLine(QPointF(18, 6), QPointF(6, 18));
     } else if (name == QLatin1String("label")) {
-        QPainterPath path;
-        path.moveTo(3, 6);
-        path.lineTo(15, 6);
-        path.lineTo(21, 12);
-        path.lineTo(15, 18);
-        path.lineTo(3, 18);
-        path.closeSubpath();
-        p.drawPath(path);
+        p.drawPolygon(QPolygonF({{3, 6}, {15, 6}, {21, 12}, {15, 18}, {3, 18}}));
     } else if (name == QLatin1String("receipt_paper")) {
-        QPainterPath path;
-        path.moveTo(6, 3);
-        path.lineTo(18, 3);
-        path.lineTo(18, 21);
-        path.lineTo(16, 19.5);
-        path.lineTo(14, 21);
-        path.lineTo(12, 19.5);
-        path.lineTo(10, 21);
-        path.lineTo(8, 19.5);
-        path.lineTo(6, 21);
-        path.closeSubpath();
-        p.drawPath(path);
+        // The torn foot of a till roll.
+        p.drawPolygon(QPolygonF(
+            {{6, 3}, {18, 3}, {18, 21}, {16, 19.5}, {14, 21}, {12, 19.5}, {10, 21}, {8, 19.5}, {6, 21}}));
         p.drawLine(QPointF(9, 8), QPointF(15, 8));
         p.drawLine(QPointF(9, 12), QPointF(15, 12));
     } else if (name == QLatin1String("invoice")) {

@@ -11,6 +11,7 @@
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/general/spinner.h"
+#include "widget/general/ui_texts.h"
 #include "widget/home/home_icons.h"
 #include "widget/settings/settings_switch.h"
 #include "zatca_settings/ui/zatca_logs_screen.h"
@@ -41,15 +42,7 @@ const QColor kText{0x1E, 0x29, 0x3B};
 const QColor kSecondary{0x64, 0x74, 0x8B};
 const QColor kDanger{0xEF, 0x44, 0x44};
 
-bool arabic()
-{
-    return Translator::instance().language() == QLatin1String("ar");
-}
-
-QString pick(const char *ar, const char *en)
-{
-    return arabic() ? QString::fromUtf8(ar) : QString::fromUtf8(en);
-}
+using ui_texts::pick;
 
 SettingsStore *settingsStore()
 {

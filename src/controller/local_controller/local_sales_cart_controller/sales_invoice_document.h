@@ -92,6 +92,8 @@ namespace sales_document {
 // cut off, as the stored quantity of an edited line may carry one).
 QString money(double amount);
 QString wholeNumber(double quantity);
+// The date part of a stored creation time (the text before "T"); none gives "".
+QString datePart(const std::optional<QString> &createdAt);
 
 // The payment word: cash by the cash-or-network choice (exchange prints as Network),
 // credit otherwise.

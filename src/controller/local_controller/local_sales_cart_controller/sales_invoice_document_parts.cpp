@@ -23,6 +23,11 @@ QString wholeNumber(double quantity)
     return QString::number(static_cast<qint64>(std::trunc(quantity)));
 }
 
+QString datePart(const std::optional<QString> &createdAt)
+{
+    return createdAt ? createdAt->section(QLatin1Char('T'), 0, 0) : QString();
+}
+
 QString paymentWord(const QString &method, const QString &cashOrNetwork)
 {
     if (method == QLatin1String("cash"))

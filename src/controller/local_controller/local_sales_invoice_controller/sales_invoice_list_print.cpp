@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 using namespace pdf;
+using sales_document::datePart;
 using sales_document::money;
 using sales_document::parts::amountWithSign;
 using sales_document::parts::label;
@@ -33,11 +34,6 @@ const QColor kLightGrey{0xEE, 0xEE, 0xEE};
 const QColor kNearWhite{0xFA, 0xFA, 0xFA};
 
 constexpr double kThermalWidthMm = 58;
-
-QString datePart(const std::optional<QString> &createdAt)
-{
-    return createdAt ? createdAt->section(QLatin1Char('T'), 0, 0) : QString();
-}
 
 // The payment as the shop reads it on paper, not the stored word.
 QString paymentOf(const SalesInvoiceModel &invoice)

@@ -15,6 +15,7 @@
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
+#include "widget/general/ui_texts.h"
 #include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 #include "widget/sales_invoice/local/local_sales_line_dialogs.h"
@@ -41,15 +42,7 @@ constexpr qint64 kScannerAverageGapMs = 30;
 // Characters at scanner speed before the input is taken as a scan.
 constexpr int kScannerBurst = 3;
 
-bool arabic()
-{
-    return Translator::instance().language() == QLatin1String("ar");
-}
-
-QString pair(const char *ar, const char *en)
-{
-    return arabic() ? QString::fromUtf8(ar) : QString::fromUtf8(en);
-}
+using ui_texts::pick;
 
 SettingsStore *store()
 {
@@ -244,9 +237,9 @@ void LocalSalesInvoiceAdd::refreshToolbar()
             m_picker->update();
     };
     m_gridToggle = buildToggleButton(QStringLiteral("category"), gridMarked(), [choose] { choose(true); },
-                                     pair("عرض شبكي", "Grid View"));
+                                     pick("عرض شبكي", "Grid View"));
     m_listToggle = buildToggleButton(QStringLiteral("notes"), listMarked(), [choose] { choose(false); },
-                                     pair("عرض قائمة", "List View"));
+                                     pick("عرض قائمة", "List View"));
     toggles->addWidget(m_gridToggle);
     toggles->addWidget(m_listToggle);
     if (hadFocus)
@@ -261,7 +254,7 @@ void LocalSalesInvoiceAdd::retranslate()
     if (m_header)
         m_header->setMinimumWidth(
             std::max(360, 2 * QFontMetrics(kit_style::font(18, QFont::Bold)).horizontalAdvance(trKey("616"))));
-    m_search->setPlaceholderText(pair("بحث...", "Search..."));
+    m_search->setPlaceholderText(pick("بحث...", "Search..."));
     m_search->setAccessibleName(m_search->placeholderText());
     refreshToolbar();
 }

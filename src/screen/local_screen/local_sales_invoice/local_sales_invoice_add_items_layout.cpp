@@ -8,6 +8,7 @@
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/local_custom_sales_invoice_categories_list.h"
 #include "widget/sales_invoice/local/local_custom_sales_invoice_items_list.h"
 
@@ -22,15 +23,7 @@
 
 namespace {
 
-bool arabic()
-{
-    return Translator::instance().language() == QLatin1String("ar");
-}
-
-QString pair(const char *ar, const char *en)
-{
-    return arabic() ? QString::fromUtf8(ar) : QString::fromUtf8(en);
-}
+using ui_texts::pick;
 
 } // namespace
 
@@ -246,11 +239,11 @@ InvoiceItemsLayout::Content InvoiceItemsLayout::content() const
 
 void InvoiceItemsLayout::retranslate()
 {
-    m_allChip->setText(pair("الكل", "All"));
+    m_allChip->setText(pick("الكل", "All"));
     m_allChip->setAccessibleName(m_allChip->text());
-    m_emptyTitle->setText(pair("لم يتم العثور على نتائج", "No results found"));
-    m_emptyHint->setText(pair("جرب كلمات أخرى", "Try different keywords"));
-    m_addProduct->setText(pair("إضافة منتج", "Add Product"));
+    m_emptyTitle->setText(pick("لم يتم العثور على نتائج", "No results found"));
+    m_emptyHint->setText(pick("جرب كلمات أخرى", "Try different keywords"));
+    m_addProduct->setText(pick("إضافة منتج", "Add Product"));
     m_addProduct->setAccessibleName(m_addProduct->text());
     for (auto *chip : m_chips)
         chip->refresh();

@@ -1,5 +1,6 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 
+#include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
 #include "core/class/ui/handling_data_view.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
@@ -9,6 +10,7 @@
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/invoice_dialog_card.h"
 #include "widget/sales_invoice/local/local_invoice_details_section.h"
 
@@ -36,16 +38,9 @@ const QColor kGreen{0x2E, 0x7D, 0x32};
 const QColor kAmber{0xF5, 0x7C, 0x00};
 const QColor kChipGrey{0x9E, 0x9E, 0x9E};
 
-QString money(double amount)
-{
-    return QString::number(amount, 'f', 2);
-}
+using ui_texts::money;
 
-// The date part of a stored creation time (the text before "T").
-QString datePart(const std::optional<QString> &createdAt)
-{
-    return createdAt ? createdAt->section(QLatin1Char('T'), 0, 0) : QString();
-}
+using sales_document::datePart;
 
 QLabel *textLabel(const QString &text, int size, QFont::Weight weight = QFont::Normal, const QColor &color = {},
                   QWidget *parent = nullptr)
@@ -86,6 +81,20 @@ QToolButton *clearIcon(QWidget *parent)
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QToolButton { color: #E53935; font-weight: bold; border: none; }"));
     return button;
+}
+
+// A filter's outlined box (styled through "#dateBox"): the field, then its clear button.
+QWidget *filterBox(QWidget *field, QToolButton **clear, QWidget *parent)
+{
+    auto *holder = new QWidget(parent);
+    holder->setObjectName(QStringLiteral("dateBox"));
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(8, 0, 8, 0);
+    field->setMinimumHeight(48);
+    row->addWidget(field, 1);
+    *clear = clearIcon(holder);
+    row->addWidget(*clear);
+    return holder;
 }
 
 // A one-line label cut with an ellipsis when too long, drawn in its own direction so an
@@ -255,19 +264,12 @@ QWidget *LocalSalesInvoiceView::buildSearchBox()
     column->addLayout(header);
 
     auto dateBox = [this, box](QPushButton **field, QToolButton **clear, bool from) {
-        auto *holder = new QWidget(box);
-        holder->setObjectName(QStringLiteral("dateBox"));
-        auto *row = new QHBoxLayout(holder);
-        row->setContentsMargins(8, 0, 8, 0);
-        *field = new QPushButton(holder);
+        *field = new QPushButton(box);
         (*field)->setFlat(true);
-        (*field)->setMinimumHeight(48);
         (*field)->setCursor(Qt::PointingHandCursor);
         (*field)->setIcon(kit_icons::icon(QStringLiteral("calendar"), kBlue, 20));
         (*field)->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0 4px; }"));
-        row->addWidget(*field, 1);
-        *clear = clearIcon(holder);
-        row->addWidget(*clear);
+        QWidget *holder = filterBox(*field, clear, box);
         connect(*field, &QPushButton::clicked, this, [this, from] { openDatePicker(from); });
         connect(*clear, &QToolButton::clicked, this, [this, from] {
             if (from)
@@ -281,17 +283,10 @@ QWidget *LocalSalesInvoiceView::buildSearchBox()
     m_fromBox = dateBox(&m_from, &m_fromClear, true);
     m_toBox = dateBox(&m_to, &m_toClear, false);
 
-    m_customerBox = new QWidget(box);
-    m_customerBox->setObjectName(QStringLiteral("dateBox"));
-    auto *customerRow = new QHBoxLayout(m_customerBox);
-    customerRow->setContentsMargins(8, 0, 8, 0);
-    m_customer = new QLineEdit(m_customerBox);
-    m_customer->setMinimumHeight(48);
+    m_customer = new QLineEdit(box);
     m_customer->setFrame(false);
     m_customer->addAction(kit_icons::icon(QStringLiteral("person"), kBlue, 20), QLineEdit::LeadingPosition);
-    customerRow->addWidget(m_customer, 1);
-    m_customerClear = clearIcon(m_customerBox);
-    customerRow->addWidget(m_customerClear);
+    m_customerBox = filterBox(m_customer, &m_customerClear, box);
     connect(m_customer, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_controller->setCustomerName(text);
         m_controller->applyFilters();
@@ -303,21 +298,14 @@ QWidget *LocalSalesInvoiceView::buildSearchBox()
         m_controller->applyFilters();
     });
 
-    m_paymentBox = new QWidget(box);
-    m_paymentBox->setObjectName(QStringLiteral("dateBox"));
-    auto *paymentRow = new QHBoxLayout(m_paymentBox);
-    paymentRow->setContentsMargins(8, 0, 8, 0);
-    m_payment = new QComboBox(m_paymentBox);
-    m_payment->setMinimumHeight(48);
+    m_payment = new QComboBox(box);
     m_payment->setFrame(false);
     m_payment->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding: 0 6px; }"));
     m_payment->addItem(kit_icons::icon(QStringLiteral("money"), kGreen, 18), QStringLiteral("cash"), QStringLiteral("cash"));
     m_payment->addItem(kit_icons::icon(QStringLiteral("history"), kAmber, 18), QStringLiteral("deferred"),
                        QStringLiteral("deferred"));
     m_payment->setCurrentIndex(-1);
-    paymentRow->addWidget(m_payment, 1);
-    m_paymentClear = clearIcon(m_paymentBox);
-    paymentRow->addWidget(m_paymentClear);
+    m_paymentBox = filterBox(m_payment, &m_paymentClear, box);
     connect(m_payment, &QComboBox::activated, this, [this](int index) {
         m_controller->setPaymentMethod(m_payment->itemData(index).toString());
         m_controller->applyFilters();

@@ -8,6 +8,8 @@
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/ui_texts.h"
+#include "widget/sales_invoice/local/invoice_form_labels.h"
 #include "widget/sales_invoice/local/local_invoice_details_section.h"
 
 #include <QCheckBox>
@@ -26,10 +28,7 @@
 
 namespace {
 
-QString money(double amount)
-{
-    return QString::number(amount, 'f', 2);
-}
+using ui_texts::money;
 
 QString textOf(const Json &map, const char *key)
 {
@@ -50,25 +49,8 @@ const char *kFieldStyle = "QLineEdit { border: 1px solid #E2E8F0; border-radius:
 const char *kReadOnlyStyle = "QLineEdit { border: 1px solid #A5D6A7; border-radius: 8px; padding: 6px 8px;"
                              " background: #E8F5E9; color: #2E7D32; font-weight: bold; }";
 
-QLabel *caption(const QString &text, const QString &icon, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(kit_style::font(10, QFont::DemiBold));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kit_style::kCaption.name()));
-    Q_UNUSED(icon);
-    return label;
-}
-
-QLabel *errorLabel(QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kit_style::kRed.name()));
-    label->setFont(kit_style::font(9));
-    label->hide();
-    return label;
-}
+using invoice_form::errorLabel;
+using invoice_form::fieldLabel;
 
 QWidget *totalsLine(QLabel **value, const QString &text, bool bold, QWidget *parent)
 {
@@ -100,7 +82,7 @@ LocalCustomAddInvoiceItemDialog::LocalCustomAddInvoiceItemDialog(OnSave onSave, 
     column->setContentsMargins(0, 0, 4, 0);
     column->setSpacing(8);
 
-    column->addWidget(caption(trKey("219"), QStringLiteral("search"), content));
+    column->addWidget(fieldLabel(trKey("219"), content));
     m_search = new QLineEdit(content);
     m_search->setPlaceholderText(trKey("220"));
     m_search->setAccessibleName(trKey("219"));
@@ -120,7 +102,7 @@ LocalCustomAddInvoiceItemDialog::LocalCustomAddInvoiceItemDialog(OnSave onSave, 
     m_unitRow = new QWidget(content);
     auto *unitColumn = new QVBoxLayout(m_unitRow);
     unitColumn->setContentsMargins(0, 0, 0, 0);
-    unitColumn->addWidget(caption(trKey("197"), QStringLiteral("tag"), m_unitRow));
+    unitColumn->addWidget(fieldLabel(trKey("197"), m_unitRow));
     m_unit = new QComboBox(m_unitRow);
     m_unit->setAccessibleName(trKey("197"));
     m_unit->setMinimumHeight(40);
@@ -131,7 +113,7 @@ LocalCustomAddInvoiceItemDialog::LocalCustomAddInvoiceItemDialog(OnSave onSave, 
     auto *numbers = new QHBoxLayout;
     auto numberField = [&](QLineEdit **field, QLabel **error, const char *key) {
         auto *box = new QVBoxLayout;
-        box->addWidget(caption(trKey(key), QString(), content));
+        box->addWidget(fieldLabel(trKey(key), content));
         *field = new QLineEdit(content);
         (*field)->setPlaceholderText(trKey("222") + trKey(key));
         (*field)->setAccessibleName(trKey(key));

@@ -5,6 +5,7 @@
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/custom_local_sales_chose_units.h"
 
 #include <QCheckBox>
@@ -23,10 +24,7 @@ namespace {
 
 using State = SalesLineDialogState;
 
-QString money(double v)
-{
-    return QString::number(v, 'f', 2);
-}
+using ui_texts::money;
 
 QPushButton *roundButton(const QString &text, QWidget *parent)
 {

@@ -8,6 +8,7 @@
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/spinner.h"
+#include "widget/general/ui_texts.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -23,10 +24,7 @@ QString css(const QColor &c, int alpha = 255)
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
 }
 
-QString money(double value)
-{
-    return QString::number(value, 'f', 2);
-}
+using ui_texts::money;
 
 const QColor kOrange{0xF5, 0x7C, 0x00};
 

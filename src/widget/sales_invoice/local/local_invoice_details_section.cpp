@@ -1,5 +1,6 @@
 #include "widget/sales_invoice/local/local_invoice_details_section.h"
 
+#include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
@@ -8,6 +9,8 @@
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/ui_texts.h"
+#include "widget/sales_invoice/local/invoice_form_labels.h"
 #include "widget/sales_invoice/local/local_add_invoice_line_dialog.h"
 
 #include <QEvent>
@@ -36,16 +39,8 @@ const QColor kBlueGround{0xE3, 0xF2, 0xFD};
 const QColor kOrangeText{0xEF, 0x6C, 0x00};
 const QColor kOrangeGround{0xFF, 0xF3, 0xE0};
 
-QString money(double amount)
-{
-    return QString::number(amount, 'f', 2);
-}
+using ui_texts::money;
 
-// A stored quantity as the shop counts it: the fraction cut off.
-QString wholeQuantity(double quantity)
-{
-    return QString::number(static_cast<qint64>(std::trunc(quantity)));
-}
 
 bool storedTrue(const char *key)
 {
@@ -126,22 +121,8 @@ QWidget *centred(QWidget *widget)
     return cell;
 }
 
-QLabel *fieldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(kit_style::font(10, QFont::DemiBold));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kit_style::kCaption.name()));
-    return label;
-}
-
-QLabel *errorLabel(QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kit_style::kRed.name()));
-    label->setFont(kit_style::font(9));
-    label->hide();
-    return label;
-}
+using invoice_form::errorLabel;
+using invoice_form::fieldLabel;
 
 const char *kFieldStyle = "QLineEdit { border: 1px solid #E2E8F0; border-radius: 8px; padding: 6px 8px; background: white; }"
                           " QLineEdit:focus { border: 2px solid #3498DB; }";
@@ -253,7 +234,7 @@ void LocalInvoiceDetailsSection::rebuild()
         m_table->setCellWidget(r, c++, buildDataCell(line.productName.value_or(QString()), {.isMain = true}));
         if (useUnits)
             m_table->setCellWidget(r, c++, buildDataCell(line.unit.value_or(QString()), {}));
-        m_table->setCellWidget(r, c++, buildDataCell(wholeQuantity(line.quantity.value_or(0)), {.isQuantity = true}));
+        m_table->setCellWidget(r, c++, buildDataCell(sales_document::wholeNumber(line.quantity.value_or(0)), {.isQuantity = true}));
         m_table->setCellWidget(r, c++,
                                buildDataCell(money(line.unitPrice.value_or(0)), {.isPrice = true, .isCurrencySymbol = true}));
         if (useAdditions) {
@@ -414,7 +395,7 @@ LocalCustomQuantityPriceEditDialog::LocalCustomQuantityPriceEditDialog(const Sal
         return field;
     };
     body()->addWidget(fieldLabel(trKey("59"), this));
-    m_quantity = makeField(wholeQuantity(line.quantity.value_or(0)), QStringLiteral("0"));
+    m_quantity = makeField(sales_document::wholeNumber(line.quantity.value_or(0)), QStringLiteral("0"));
     m_quantity->setAccessibleName(trKey("59"));
     m_quantity->setInputMethodHints(Qt::ImhDigitsOnly);
     body()->addWidget(m_quantity);
