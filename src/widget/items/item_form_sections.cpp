@@ -81,6 +81,27 @@ QPushButton *actionButton(const QString &text, const QString &icon, const QColor
     return b;
 }
 
+// The round number of an add form's card.
+QLabel *numberBadge(int number)
+{
+    auto *badge = new QLabel(QString::number(number));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFixedSize(28, 28);
+    badge->setStyleSheet(QStringLiteral("background: #3498DB; color: white; border-radius: 14px; font-weight: bold;"));
+    return badge;
+}
+
+// The line under a section's cards with its add button.
+QHBoxLayout *addLine(const QString &text, std::function<void()> onAdd)
+{
+    auto *line = new QHBoxLayout;
+    QPushButton *add = actionButton(text, QStringLiteral("add"));
+    QObject::connect(add, &QPushButton::clicked, add, std::move(onAdd));
+    line->addWidget(add);
+    line->addStretch(1);
+    return line;
+}
+
 QToolButton *deleteButton(const QString &tooltip)
 {
     auto *b = new QToolButton;
@@ -158,59 +179,22 @@ private:
 
 ItemFormAccess ItemFormAccess::of(LocalAddItemsControllerImp *c)
 {
-    ItemFormAccess a;
-    a.controller = c;
-    a.categories = &c->categoriesList;
-    a.categoryId = &c->categoryId;
-    a.unitRows = &c->unitRows;
-    a.addonRows = &c->addonRows;
-    a.selectedImage = &c->selectedImage;
-    a.barcode = c->barcodeController;
+    ItemFormAccess a{c, c};
     a.autoGenerate = &c->autoGenerateBarcode;
     a.generated = &c->generatedBarcode;
-    a.addUnit = [c] { c->addUnit(); };
-    a.addAddon = [c] { c->addAddons(); };
-    a.chooseImage = [c] { c->chooseImage(); };
-    a.removeImage = [c] { c->_removeImage(); };
-    a.removeUnit = [c](int i) { c->removeUnit(i); };
-    a.removeAddon = [c](int i) { c->removeAddons(i); };
-    a.setUnitText = [c](int i, const char *k, const QString &t) { c->setUnitText(i, k, t); };
-    a.setAddonText = [c](int i, const char *k, const QString &t) { c->setAddonText(i, k, t); };
-    a.setUnitPrice = [c](int i, const QString &t) { c->setUnitPrice(i, t); };
-    a.setAddonPrice = [c](int i, const QString &t) { c->setAddonPrice(i, t); };
     // Switching on draws once more, so the code shown is always a new one.
     a.toggleAuto = [c](bool on) {
         c->toggleAutoGenerate(on);
         if (on)
             c->toggleAutoGenerate(true);
     };
-    a.drop = [c](const QStringList &paths) { return c->dropImage(paths); };
     return a;
 }
 
 ItemFormAccess ItemFormAccess::of(LocalEditItemsControllerImp *c)
 {
-    ItemFormAccess a;
-    a.controller = c;
-    a.edit = true;
-    a.categories = &c->categoriesList;
-    a.categoryId = &c->categoryId;
-    a.unitRows = &c->unitRows;
-    a.addonRows = &c->addonRows;
-    a.selectedImage = &c->selectedImage;
-    a.barcode = c->barcodeController;
+    ItemFormAccess a{c, c, true};
     a.storedImage = c->itemsModel.itemsImage.value_or(QString());
-    a.addUnit = [c] { c->addUnit(); };
-    a.addAddon = [c] { c->addAddons(); };
-    a.chooseImage = [c] { c->chooseImage(); };
-    a.removeImage = [c] { c->_removeImage(); };
-    a.removeUnit = [c](int i) { c->removeUnit(i); };
-    a.removeAddon = [c](int i) { c->removeAddons(i); };
-    a.setUnitText = [c](int i, const char *k, const QString &t) { c->setUnitText(i, k, t); };
-    a.setAddonText = [c](int i, const char *k, const QString &t) { c->setAddonText(i, k, t); };
-    a.setUnitPrice = [c](int i, const QString &t) { c->setUnitPrice(i, t); };
-    a.setAddonPrice = [c](int i, const QString &t) { c->setAddonPrice(i, t); };
-    a.drop = [c](const QStringList &paths) { return c->dropImage(paths); };
     return a;
 }
 
@@ -256,23 +240,23 @@ QWidget *ItemFormSections::categorySection()
     m_category->setObjectName(m_access.edit ? QStringLiteral("CustomLocalEditItemsCategorise")
                                             : QStringLiteral("CustomLocalAddItemsCategories"));
     m_category->setAccessibleName(trKey("93"));
-    const auto &categories = *m_access.categories;
+    const auto &categories = m_access.form->categoriesList;
     int current = -1;
     for (const CategoriesModel &c : categories) {
         m_category->addItem(translateDatabase(c.nameAr.value_or(QString()), c.nameEn.value_or(QString())), c.id);
-        if (*m_access.categoryId && c.id == **m_access.categoryId)
+        if (m_access.form->categoryId && c.id == *m_access.form->categoryId)
             current = m_category->count() - 1;
     }
     QString hint = trKey("93");
     if (m_access.edit && !categories.empty()) {
         hint = pairText(QStringLiteral("اختيار"), QStringLiteral("Select"));
         for (const CategoriesModel &c : categories)
-            if (*m_access.categoryId && c.id == **m_access.categoryId)
+            if (m_access.form->categoryId && c.id == *m_access.form->categoryId)
                 hint = translateDatabase(c.nameAr.value_or(QString()), c.nameEn.value_or(QString()));
     }
     m_category->setPlaceholderText(hint);
     m_category->setCurrentIndex(current);
-    std::optional<QString> *target = m_access.categoryId;
+    std::optional<QString> *target = &m_access.form->categoryId;
     connect(m_category, &QComboBox::activated, m_category, [box = m_category.data(), target](int index) {
         *target = box->itemData(index).toString();
     });
@@ -285,7 +269,7 @@ QWidget *ItemFormSections::unitsSection()
     auto *section = new QWidget;
     auto *v = new QVBoxLayout(section);
     v->setContentsMargins(0, 0, 0, 0);
-    const auto &rows = *m_access.unitRows;
+    const auto &rows = m_access.form->unitRows;
     v->addWidget(headingRow(QStringLiteral("box"), trKey("150"),
                             m_access.edit ? QString() : QString::number(rows.size()) + trKey("378") + QStringLiteral(" ")));
     const bool withPrice = settingOn("use_fixed_price");
@@ -294,35 +278,26 @@ QWidget *ItemFormSections::unitsSection()
         auto *cardColumn = new QVBoxLayout(frame);
         auto *top = new QHBoxLayout;
         if (!m_access.edit) {
-            auto *number = new QLabel(QString::number(i + 1));
-            number->setAlignment(Qt::AlignCenter);
-            number->setFixedSize(28, 28);
-            number->setStyleSheet(QStringLiteral("background: #3498DB; color: white; border-radius: 14px; font-weight: bold;"));
-            top->addWidget(number);
+            top->addWidget(numberBadge(i + 1));
             top->addWidget(heading(trKey("379") + QString::number(i + 1)));
         }
         top->addStretch(1);
         QToolButton *remove = deleteButton(trKey("34"));
-        connect(remove, &QToolButton::clicked, this, [f = m_access.removeUnit, i] { f(i); });
+        connect(remove, &QToolButton::clicked, this, [form = m_access.form, i] { form->removeUnit(i); });
         top->addWidget(remove);
         cardColumn->addLayout(top);
         auto *names = new QHBoxLayout;
         names->addWidget(rowField(trKey("154"), QString::fromStdString(rows[i].value("unit_name_ar", std::string())), false,
-                               [f = m_access.setUnitText, i](const QString &t) { f(i, "unit_name_ar", t); }));
+                               [form = m_access.form, i](const QString &t) { form->setUnitText(i, "unit_name_ar", t); }));
         names->addWidget(rowField(trKey("155"), QString::fromStdString(rows[i].value("unit_name_en", std::string())), false,
-                               [f = m_access.setUnitText, i](const QString &t) { f(i, "unit_name_en", t); }));
+                               [form = m_access.form, i](const QString &t) { form->setUnitText(i, "unit_name_en", t); }));
         cardColumn->addLayout(names);
         if (withPrice)
             cardColumn->addWidget(rowField(trKey("156"), priceText(rows[i].value("unit_price", 0.0)), true,
-                                        [f = m_access.setUnitPrice, i](const QString &t) { f(i, t); }));
+                                        [form = m_access.form, i](const QString &t) { form->setUnitPrice(i, t); }));
         v->addWidget(frame);
     }
-    auto *line = new QHBoxLayout;
-    QPushButton *add = actionButton(trKey("157"), QStringLiteral("add"));
-    connect(add, &QPushButton::clicked, this, [f = m_access.addUnit] { f(); });
-    line->addWidget(add);
-    line->addStretch(1);
-    v->addLayout(line);
+    v->addLayout(addLine(trKey("157"), [form = m_access.form] { form->addUnit(); }));
     return section;
 }
 
@@ -331,7 +306,7 @@ QWidget *ItemFormSections::addonsSection()
     auto *section = new QWidget;
     auto *v = new QVBoxLayout(section);
     v->setContentsMargins(0, 0, 0, 0);
-    const auto &rows = *m_access.addonRows;
+    const auto &rows = m_access.form->addonRows;
     v->addWidget(headingRow(QStringLiteral("add"), trKey("445"),
                             m_access.edit ? QString()
                                           : QString::number(rows.size()) + QStringLiteral(" ") + trKey("446")
@@ -340,14 +315,10 @@ QWidget *ItemFormSections::addonsSection()
         QFrame *frame = card();
         auto *cardColumn = new QVBoxLayout(frame);
         QToolButton *remove = deleteButton(trKey("34"));
-        connect(remove, &QToolButton::clicked, this, [f = m_access.removeAddon, i] { f(i); });
+        connect(remove, &QToolButton::clicked, this, [form = m_access.form, i] { form->removeAddons(i); });
         if (!m_access.edit) {
             auto *top = new QHBoxLayout;
-            auto *number = new QLabel(QString::number(i + 1));
-            number->setAlignment(Qt::AlignCenter);
-            number->setFixedSize(28, 28);
-            number->setStyleSheet(QStringLiteral("background: #3498DB; color: white; border-radius: 14px; font-weight: bold;"));
-            top->addWidget(number);
+            top->addWidget(numberBadge(i + 1));
             top->addWidget(heading(trKey("445") + QString::number(i + 1)));
             top->addStretch(1);
             top->addWidget(remove);
@@ -355,24 +326,19 @@ QWidget *ItemFormSections::addonsSection()
         }
         auto *names = new QHBoxLayout;
         names->addWidget(rowField(trKey("447"), QString::fromStdString(rows[i].value("addons_name_ar", std::string())),
-                               false, [f = m_access.setAddonText, i](const QString &t) { f(i, "addons_name_ar", t); }));
+                               false, [form = m_access.form, i](const QString &t) { form->setAddonText(i, "addons_name_ar", t); }));
         names->addWidget(rowField(trKey("448"), QString::fromStdString(rows[i].value("addons_name_en", std::string())),
-                               false, [f = m_access.setAddonText, i](const QString &t) { f(i, "addons_name_en", t); }));
+                               false, [form = m_access.form, i](const QString &t) { form->setAddonText(i, "addons_name_en", t); }));
         cardColumn->addLayout(names);
         auto *priceLine = new QHBoxLayout;
         priceLine->addWidget(rowField(trKey("449"), priceText(rows[i].value("addons_price", 0.0)), true,
-                                   [f = m_access.setAddonPrice, i](const QString &t) { f(i, t); }));
+                                   [form = m_access.form, i](const QString &t) { form->setAddonPrice(i, t); }));
         if (m_access.edit)
             priceLine->addWidget(remove);
         cardColumn->addLayout(priceLine);
         v->addWidget(frame);
     }
-    auto *line = new QHBoxLayout;
-    QPushButton *add = actionButton(trKey("446"), QStringLiteral("add"));
-    connect(add, &QPushButton::clicked, this, [f = m_access.addAddon] { f(); });
-    line->addWidget(add);
-    line->addStretch(1);
-    v->addLayout(line);
+    v->addLayout(addLine(trKey("446"), [form = m_access.form] { form->addAddons(); }));
     return section;
 }
 
@@ -386,7 +352,7 @@ QWidget *ItemFormSections::barcodeSection()
     TextFormOptions o;
     o.label = trKey("166");
     o.hint = trKey(automatic ? "167" : "168");
-    o.controller = m_access.barcode;
+    o.controller = m_access.form->barcodeController;
     o.isNumber = true;
     o.readOnly = automatic;
     if (m_access.autoGenerate) {
@@ -444,9 +410,10 @@ QWidget *ItemFormSections::pictureSection()
     }
     v->addLayout(top);
 
-    const std::optional<QString> chosen = *m_access.selectedImage;
+    const std::optional<QString> chosen = m_access.form->selectedImage;
     if (!chosen) {
-        auto *area = new DropArea(m_access.drop, m_access.chooseImage);
+        auto *area = new DropArea([form = m_access.form](const QStringList &paths) { return form->dropImage(paths); },
+                                  [form = m_access.form] { form->chooseImage(); });
         area->setFixedHeight(250);
         area->setAccessibleName(trKey("362"));
         auto *inside = new QVBoxLayout(area);
@@ -485,11 +452,11 @@ QWidget *ItemFormSections::pictureSection()
     }
     auto *buttons = new QHBoxLayout;
     QPushButton *choose = actionButton(trKey(chosen ? "370" : "369"), QStringLiteral("image"));
-    connect(choose, &QPushButton::clicked, this, [f = m_access.chooseImage] { f(); });
+    connect(choose, &QPushButton::clicked, this, [form = m_access.form] { form->chooseImage(); });
     buttons->addWidget(choose);
     if (chosen) {
         QToolButton *remove = deleteButton(trKey("371"));
-        connect(remove, &QToolButton::clicked, this, [f = m_access.removeImage] { f(); });
+        connect(remove, &QToolButton::clicked, this, [form = m_access.form] { form->_removeImage(); });
         buttons->addWidget(remove);
         auto *preview = new QToolButton;
         preview->setIcon(kit_icons::icon(QStringLiteral("image"), kit_style::kAccentBlue, 20));

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "controller/form_controls.h"
-#include "data/model/categories_model.h"
-#include "platform/json.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -15,27 +12,18 @@
 class Controller;
 class LocalAddItemsControllerImp;
 class LocalEditItemsControllerImp;
+class LocalItemFormBase;
 class QVBoxLayout;
 
 // What the item form's sections read and change, the same on the add and the edit form.
 struct ItemFormAccess {
     Controller *controller = nullptr;
+    LocalItemFormBase *form = nullptr;
     bool edit = false;
-    std::vector<CategoriesModel> *categories = nullptr;
-    std::optional<QString> *categoryId = nullptr;
-    std::vector<Json> *unitRows = nullptr;
-    std::vector<Json> *addonRows = nullptr;
-    std::optional<QString> *selectedImage = nullptr;
-    TextController *barcode = nullptr;
     bool *autoGenerate = nullptr;                    // add form only
     std::optional<QString> *generated = nullptr;     // add form only
     QString storedImage;                             // edit form only
-    std::function<void()> addUnit, addAddon, chooseImage, removeImage;
-    std::function<void(int)> removeUnit, removeAddon;
-    std::function<void(int, const char *, const QString &)> setUnitText, setAddonText;
-    std::function<void(int, const QString &)> setUnitPrice, setAddonPrice;
-    std::function<void(bool)> toggleAuto;
-    std::function<bool(const QStringList &)> drop;
+    std::function<void(bool)> toggleAuto;            // add form only
 
     static ItemFormAccess of(LocalAddItemsControllerImp *c);
     static ItemFormAccess of(LocalEditItemsControllerImp *c);

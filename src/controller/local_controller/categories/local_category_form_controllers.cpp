@@ -1,26 +1,15 @@
 #include "controller/local_controller/categories/local_category_form_controllers.h"
 
 #include "controller/local_controller/categories/local_view_categories_controller.h"
+#include "controller/local_controller/items/catalogue_form.h"
 #include "controller/local_controller/items/catalogue_window.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "platform/console.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 
 #include <QPointer>
-#include <QTimer>
-
-#include <QCoroTimer>
 
 namespace {
-
-QCoro::Task<> pause(int ms)
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(ms);
-    co_await timer;
-}
 
 // The list shows the saved category: the open list's controller, or a new one.
 void reloadList()
@@ -45,26 +34,13 @@ QCoro::Task<> LocalAddCategoriesControllerImp::addCategories()
         co_return;
     statusRequest = StatusRequest::loading;
     update();
-    qint64 id = 0;
-    try {
-        id = m_data.addData(Json{{"name_ar", nameAr->text().toStdString()}, {"name_en", nameEn->text().toStdString()}});
-    } catch (const std::exception &e) {
-        statusRequest = StatusRequest::none;
-        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-        CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
-        update();
+    const qint64 id = catalogue_form::save(*this, statusRequest, [this] {
+        return m_data.addData(Json{{"name_ar", nameAr->text().toStdString()}, {"name_en", nameEn->text().toStdString()}});
+    });
+    if (id < 1)
         co_return;
-    }
-    if (id < 1) {
-        statusRequest = StatusRequest::failure;
-        update();
-        co_return;
-    }
     QPointer<LocalAddCategoriesControllerImp> self(this);
-    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
-    co_await pause(1000);
-    catalogue_window::closeDialog();
-    catalogue_window::clearAllAndOpen(QStringLiteral("/localCategoriesView"));
+    co_await catalogue_form::showSavedAndOpen(QStringLiteral("/localCategoriesView"));
     reloadList();
     if (self)
         self->update();
@@ -99,23 +75,13 @@ QCoro::Task<> LocalEditCategoriesControllerImp::editCategories()
     }
     statusRequest = StatusRequest::loading;
     update();
-    qint64 changed = 0;
-    try {
-        changed = m_data.editData(Json{{"id", categoriesModel.id.toLongLong()},
-                                       {"name_ar", nameAr->text().toStdString()},
-                                       {"name_en", nameEn->text().toStdString()}});
-    } catch (const std::exception &e) {
-        statusRequest = StatusRequest::none;
-        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-        CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
-        update();
+    const qint64 changed = catalogue_form::save(*this, statusRequest, [this] {
+        return m_data.editData(Json{{"id", categoriesModel.id.toLongLong()},
+                                    {"name_ar", nameAr->text().toStdString()},
+                                    {"name_en", nameEn->text().toStdString()}});
+    });
+    if (changed < 1)
         co_return;
-    }
-    if (changed < 1) {
-        statusRequest = StatusRequest::failure;
-        update();
-        co_return;
-    }
     QPointer<LocalEditCategoriesControllerImp> self(this);
     catalogue_window::clearAllAndOpen(QStringLiteral("/localCategoriesView"));
     reloadList();

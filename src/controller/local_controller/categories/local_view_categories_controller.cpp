@@ -1,9 +1,8 @@
 #include "controller/local_controller/categories/local_view_categories_controller.h"
 
+#include "controller/local_controller/items/catalogue_form.h"
 #include "controller/local_controller/items/catalogue_window.h"
-#include "core/functions/custom_default_dialogs.h"
 #include "platform/console.h"
-#include "platform/translator.h"
 
 void LocalViewCategoriesControllerImp::onInit()
 {
@@ -15,14 +14,9 @@ void LocalViewCategoriesControllerImp::getData()
     allCategories.clear();
     statusRequest = StatusRequest::loading;
     update();
-    try {
-        for (const SqlRow &row : m_data.getData())
-            allCategories.push_back(CategoriesModel::fromJson(row));
-        statusRequest = StatusRequest::success;
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-        statusRequest = StatusRequest::failure;
-    }
+    statusRequest = catalogue_form::readInto(allCategories, [this] { return m_data.getData(); })
+        ? StatusRequest::success
+        : StatusRequest::failure;
     shownCategories = allCategories;
     update();
 }
@@ -44,16 +38,8 @@ void LocalViewCategoriesControllerImp::search(const QString &text)
 
 bool LocalViewCategoriesControllerImp::deleteCategories(const QString &id)
 {
-    try {
-        if (m_data.deleteData(id.toLongLong()) < 1) {
-            CustomDefaultDialogs::error(trKey("105"), trKey("8"));
-            return false;
-        }
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-        CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
+    if (!catalogue_form::remove([&] { return m_data.deleteData(id.toLongLong()); }))
         return false;
-    }
     std::erase_if(allCategories, [&](const CategoriesModel &c) { return c.id == id; });
     shownCategories = allCategories;
     update();

@@ -3,50 +3,19 @@
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/upload_files.h"
 #include "core/services/image_service.h"
 #include "core/services/my_services.h"
-#include "platform/console.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 
 #include <QPointer>
-#include <QTimer>
 
 #include <QCoroTimer>
 
+#include <chrono>
 #include <random>
 
-namespace {
-
-QCoro::Task<> pause(int ms)
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(ms);
-    co_await timer;
-}
-
-Json unitRow()
-{
-    return Json{{"unit_name_ar", ""}, {"unit_name_en", ""}, {"unit_price", 0.0}};
-}
-
-Json addonRow()
-{
-    return Json{{"addons_name_ar", ""}, {"addons_name_en", ""}, {"addons_price", 0.0}};
-}
-
-double decimalOf(const QString &text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? value : 0.0;
-}
-
-} // namespace
-
-LocalAddItemsControllerImp::LocalAddItemsControllerImp() = default;
+LocalAddItemsControllerImp::LocalAddItemsControllerImp() : LocalItemFormBase(this) {}
 
 void LocalAddItemsControllerImp::onInit()
 {
@@ -69,24 +38,6 @@ bool LocalAddItemsControllerImp::settingOn(const char *key)
 {
     MyServices *services = MyServices::find();
     return services && services->store().getBool(QString::fromLatin1(key)).value_or(false);
-}
-
-void LocalAddItemsControllerImp::getCategorise()
-{
-    statusRequest = StatusRequest::loading;
-    update();
-    try {
-        std::vector<CategoriesModel> loaded;
-        for (const SqlRow &row : m_categories.getData())
-            loaded.push_back(CategoriesModel::fromJson(row));
-        categoriesList.insert(categoriesList.end(), loaded.begin(), loaded.end());
-        statusRequest = StatusRequest::success;
-    } catch (const std::exception &e) {
-        // An unreadable database leaves the form usable, with no category to offer.
-        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-        statusRequest = StatusRequest::none;
-    }
-    update();
 }
 
 int LocalAddItemsControllerImp::ean13CheckDigit(const QString &twelveDigits)
@@ -144,81 +95,6 @@ void LocalAddItemsControllerImp::toggleAutoGenerate(bool on)
     update();
 }
 
-void LocalAddItemsControllerImp::addUnit()
-{
-    unitRows.push_back(unitRow());
-    update();
-}
-
-void LocalAddItemsControllerImp::removeUnit(int index)
-{
-    if (index >= 0 && index < int(unitRows.size()))
-        unitRows.erase(unitRows.begin() + index);
-    update();
-}
-
-void LocalAddItemsControllerImp::addAddons()
-{
-    addonRows.push_back(addonRow());
-    update();
-}
-
-void LocalAddItemsControllerImp::removeAddons(int index)
-{
-    if (index >= 0 && index < int(addonRows.size()))
-        addonRows.erase(addonRows.begin() + index);
-    update();
-}
-
-void LocalAddItemsControllerImp::setUnitText(int index, const char *key, const QString &text)
-{
-    if (index >= 0 && index < int(unitRows.size()))
-        unitRows[index][key] = text.toStdString();
-}
-
-void LocalAddItemsControllerImp::setAddonText(int index, const char *key, const QString &text)
-{
-    if (index >= 0 && index < int(addonRows.size()))
-        addonRows[index][key] = text.toStdString();
-}
-
-void LocalAddItemsControllerImp::setUnitPrice(int index, const QString &text)
-{
-    if (index >= 0 && index < int(unitRows.size()))
-        unitRows[index]["unit_price"] = decimalOf(text);
-}
-
-void LocalAddItemsControllerImp::setAddonPrice(int index, const QString &text)
-{
-    if (index >= 0 && index < int(addonRows.size()))
-        addonRows[index]["addons_price"] = decimalOf(text);
-}
-
-void LocalAddItemsControllerImp::chooseImage()
-{
-    selectedImage = fileUploadGallery();
-    update();
-}
-
-bool LocalAddItemsControllerImp::dropImage(const QStringList &paths)
-{
-    if (paths.isEmpty())
-        return false;
-    const QString &path = paths.first();
-    if (!path.endsWith(QLatin1String(".png")) && !path.endsWith(QLatin1String(".jpg"))
-        && !path.endsWith(QLatin1String(".jpeg")))
-        return false;
-    selectedImage = path;
-    update();
-    return true;
-}
-
-void LocalAddItemsControllerImp::_removeImage()
-{
-    selectedImage.reset();
-    update();
-}
-
 QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
 {
     if (!formKey || !formKey->validate())
@@ -251,42 +127,23 @@ QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
                 {"barcode", barcode.value_or(QString()).toStdString()},
                 {"categories_id", categoryId->toStdString()},
                 {"image", ""}};
-    qint64 id = 0;
     isSaving = true;
-    try {
+    const qint64 id = catalogue_form::save(*this, statusRequest, [&] {
         if (selectedImage)
             record["image"] = ImageService().saveImageToLocal(*selectedImage).toStdString();
-        Json units = Json::array();
-        for (const Json &row : unitRows)
-            units.push_back(row);
-        Json addons = Json::array();
-        for (const Json &row : addonRows)
-            addons.push_back(row);
-        id = m_items.addData(record, units, addons);
-    } catch (const std::exception &e) {
-        // The form comes back usable with the reason shown.
-        isSaving = false;
-        statusRequest = StatusRequest::none;
-        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-        CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
-        update();
-        co_return;
-    }
-    if (id < 1) {
-        statusRequest = StatusRequest::failure;
-        isSaving = false;
-        update();
-        co_return;
-    }
+        return m_items.addData(record, Json(unitRows), Json(addonRows));
+    });
     isSaving = false;
     update();
+    if (id < 1)
+        co_return;
 
     // Going back may close the screen that owns this controller: nothing below may
     // touch it unless it is still there.
     QPointer<LocalAddItemsControllerImp> self(this);
     catalogue_window::back();
     catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
-    co_await pause(1000);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
     if (shouldNavigate) {
         catalogue_window::closeDialog();
         // The list comes back as a new one: no filter, and an empty form for the next item.

@@ -2,6 +2,7 @@
 
 #include "controller/focus_node_mixin.h"
 #include "controller/form_controls.h"
+#include "controller/local_controller/items/catalogue_form.h"
 #include "core/class/status_request.h"
 #include "data/data_source/local/categories_data/local_categories_data.h"
 #include "data/data_source/local/items_data/local_items_data.h"
@@ -39,30 +40,15 @@ public:
     virtual QCoro::Task<> getAddonsForItemLocal(QString itemId) = 0;
 };
 
-class LocalAddItemsControllerImp : public LocalAddItemsController {
+class LocalAddItemsControllerImp : public LocalAddItemsController, public LocalItemFormBase {
     Q_OBJECT
 public:
     LocalAddItemsControllerImp();
 
     void onInit() override;
 
-    // The form. Rows of units hold "unit_name_ar", "unit_name_en" (texts) and
-    // "unit_price" (double); rows of add-ons "addons_name_ar", "addons_name_en" and
-    // "addons_price".
-    StatusRequest statusRequest = StatusRequest::none;
-    FormKey *formKey = nullptr;
-    TextController *nameAr = nullptr;
-    TextController *nameEn = nullptr;
-    TextController *descriptionAr = nullptr;
-    TextController *descriptionEn = nullptr;
-    TextController *barcodeController = nullptr;
     bool autoGenerateBarcode = true;
     std::optional<QString> generatedBarcode;
-    std::optional<QString> categoryId;
-    std::vector<CategoriesModel> categoriesList;
-    std::vector<Json> unitRows;
-    std::vector<Json> addonRows;
-    std::optional<QString> selectedImage;   // path of the picture chosen or dropped
     bool isSaving = false;
 
     // The cart dialogs' item.
@@ -71,28 +57,18 @@ public:
     std::vector<ItemAddons> itemAddons;
     std::optional<Json> selectedAddons;
 
-    void getCategorise() override;
+    void getCategorise() override { LocalItemFormBase::getCategorise(); }
     // 12 pseudo-random digits and the EAN-13 check digit, drawn again while an item
     // already carries the code.
     QString generateRandomBarcode() override;
     void toggleAutoGenerate(bool on) override;
 
-    void addUnit() override;
-    void removeUnit(int index) override;
-    void addAddons() override;
-    void removeAddons(int index) override;
-    // A row's name field changed ("unit_name_ar" …); the text is kept as typed.
-    void setUnitText(int index, const char *key, const QString &text);
-    void setAddonText(int index, const char *key, const QString &text);
-    // A row's price field changed: read as a decimal, 0.0 when it is not one.
-    void setUnitPrice(int index, const QString &text);
-    void setAddonPrice(int index, const QString &text);
-
-    void chooseImage() override;
-    // A drop on the empty picture area: the first file, when it ends in ".png", ".jpg"
-    // or ".jpeg" (lower case); anything else is ignored. Answers whether it was taken.
-    bool dropImage(const QStringList &paths);
-    void _removeImage();
+    // The interface's row and picture calls answer with the shared form handling.
+    void addUnit() override { LocalItemFormBase::addUnit(); }
+    void removeUnit(int index) override { LocalItemFormBase::removeUnit(index); }
+    void addAddons() override { LocalItemFormBase::addAddons(); }
+    void removeAddons(int index) override { LocalItemFormBase::removeAddons(index); }
+    void chooseImage() override { LocalItemFormBase::chooseImage(); }
 
     // Saves the new item with its units and add-ons. A failure (picture copy, database)
     // shows the error and leaves the form usable.
@@ -141,7 +117,6 @@ protected:
     void setImporting(bool on, const QString &progress);
 
     LocalItemsData m_items;
-    LocalCategoriesData m_categories;
     bool m_isExporting = false;
     QString m_exportProgress;
     bool m_isImporting = false;

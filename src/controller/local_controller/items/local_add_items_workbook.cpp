@@ -18,21 +18,13 @@
 #include <QHash>
 #include <QPointer>
 #include <QSaveFile>
-#include <QTimer>
 
 #include <QCoroTimer>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace {
-
-QCoro::Task<> pause(int ms)
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(ms);
-    co_await timer;
-}
 
 QString counted(const char *key, qint64 count, qint64 total)
 {
@@ -114,7 +106,7 @@ QCoro::Task<> LocalAddItemsControllerImp::exportItemsToExcel()
     console::line(QStringLiteral("📊 بدء تصدير البيانات إلى Excel..."));
     try {
         setExporting(true, trKey("1951"));
-        co_await pause(300);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
         if (!self)
             co_return;
         std::vector<CategoriesModel> categories;
@@ -123,7 +115,7 @@ QCoro::Task<> LocalAddItemsControllerImp::exportItemsToExcel()
         console::line(QStringLiteral("✅ تم جلب %1 فئة").arg(categories.size()));
 
         setExporting(true, trKey("1952"));
-        co_await pause(300);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
         if (!self)
             co_return;
         std::vector<ItemsModel> items;
@@ -132,7 +124,7 @@ QCoro::Task<> LocalAddItemsControllerImp::exportItemsToExcel()
         console::line(QStringLiteral("✅ تم جلب %1 صنف").arg(items.size()));
 
         setExporting(true, trKey("1953"));
-        co_await pause(300);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
         if (!self)
             co_return;
         xlsx::Workbook book;
@@ -146,7 +138,7 @@ QCoro::Task<> LocalAddItemsControllerImp::exportItemsToExcel()
                                      xlsx::Cell::text(categories[i].nameEn.value_or(QString()))});
             if (i % 10 == 0) {
                 setExporting(true, counted("1954", qint64(i) + 1, qint64(categories.size())));
-                co_await pause(10);
+                co_await QCoro::sleepFor(std::chrono::milliseconds(10));
                 if (!self)
                     co_return;
             }
@@ -173,7 +165,7 @@ QCoro::Task<> LocalAddItemsControllerImp::exportItemsToExcel()
                                  xlsx::Cell::text(item.itemsBarcode.value_or(QString()))});
             if (i % 10 == 0) {
                 setExporting(true, counted("1955", qint64(i) + 1, qint64(items.size())));
-                co_await pause(10);
+                co_await QCoro::sleepFor(std::chrono::milliseconds(10));
                 if (!self)
                     co_return;
             }
@@ -202,7 +194,7 @@ QCoro::Task<> LocalAddItemsControllerImp::exportItemsToExcel()
             }
             if (i % 10 == 0) {
                 setExporting(true, counted("1956", qint64(i) + 1, qint64(items.size())));
-                co_await pause(10);
+                co_await QCoro::sleepFor(std::chrono::milliseconds(10));
                 if (!self)
                     co_return;
             }
@@ -210,7 +202,7 @@ QCoro::Task<> LocalAddItemsControllerImp::exportItemsToExcel()
         console::line(QStringLiteral("✅ تم كتابة %1 وحدة في Sheet").arg(unitCount));
 
         setExporting(true, trKey("1957"));
-        co_await pause(300);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
         if (!self)
             co_return;
         const QString fileName =
@@ -238,7 +230,7 @@ QCoro::Task<> LocalAddItemsControllerImp::exportItemsToExcel()
         console::line(QStringLiteral("✅ تم حفظ الملف في: ") + path);
 
         setExporting(true, trKey("1959"));
-        co_await pause(500);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(500));
         if (!self)
             co_return;
         setExporting(false, QString());
@@ -272,7 +264,7 @@ QCoro::Task<> LocalAddItemsControllerImp::importItemsFromExcel()
     std::vector<Json> categories, items, units;
     try {
         setImporting(true, trKey("1934"));
-        co_await pause(300);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
         if (!self)
             co_return;
         QFile file(*chosen);
@@ -291,7 +283,7 @@ QCoro::Task<> LocalAddItemsControllerImp::importItemsFromExcel()
         console::line(QStringLiteral("✅ تم قراءة %1 فئة").arg(categories.size()));
 
         setImporting(true, trKey("1937"));
-        co_await pause(300);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
         if (!self)
             co_return;
         const auto itemRecords = sheetRecords(*book, "items", 7);
@@ -316,7 +308,7 @@ QCoro::Task<> LocalAddItemsControllerImp::importItemsFromExcel()
         console::line(QStringLiteral("✅ تم قراءة %1 صنف").arg(items.size()));
 
         setImporting(true, trKey("1939"));
-        co_await pause(300);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
         if (!self)
             co_return;
         for (const auto &r : sheetRecords(*book, "items_units", 5)) {
@@ -374,7 +366,7 @@ QCoro::Task<> LocalAddItemsControllerImp::_importToSQLiteWithProgress(std::vecto
                 }
             }
             if (j % 5 == 0) {
-                co_await pause(50);
+                co_await QCoro::sleepFor(std::chrono::milliseconds(50));
                 if (!self)
                     co_return;
             }
@@ -426,14 +418,14 @@ QCoro::Task<> LocalAddItemsControllerImp::_importToSQLiteWithProgress(std::vecto
                 }
             }
             if (i % 5 == 0) {
-                co_await pause(50);
+                co_await QCoro::sleepFor(std::chrono::milliseconds(50));
                 if (!self)
                     co_return;
             }
         }
         console::line(QStringLiteral("\n📊 ملخص الأصناف: تم إضافة %1 من %2").arg(itemsAdded).arg(items.size()));
         setImporting(true, trKey("1944"));
-        co_await pause(500);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(500));
         if (!self)
             co_return;
         setImporting(false, QString());

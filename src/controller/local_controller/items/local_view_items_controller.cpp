@@ -1,12 +1,10 @@
 #include "controller/local_controller/items/local_view_items_controller.h"
 
+#include "controller/local_controller/items/catalogue_form.h"
 #include "controller/local_controller/items/catalogue_window.h"
-#include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
-#include "platform/console.h"
 #include "platform/thermal_printer_channel.h"
-#include "platform/translator.h"
 
 LocalViewItemsControllerImp::LocalViewItemsControllerImp()
     : services(MyServices::find()), printer(&ThermalPrinterChannel::instance())
@@ -23,15 +21,10 @@ void LocalViewItemsControllerImp::getData()
     allItems.clear();
     statusRequest = StatusRequest::loading;
     update();
-    try {
-        for (const SqlRow &row : m_items.getData())
-            allItems.push_back(ItemsModel::fromJson(row));
-        statusRequest = StatusRequest::success;
-    } catch (const std::exception &e) {
-        // A failed read is shown instead of leaving the list loading for ever.
-        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-        statusRequest = StatusRequest::failure;
-    }
+    // A failed read is shown instead of leaving the list loading for ever.
+    statusRequest = catalogue_form::readInto(allItems, [this] { return m_items.getData(); })
+        ? StatusRequest::success
+        : StatusRequest::failure;
     shownItems = allItems;
     update();
 }
@@ -90,16 +83,8 @@ std::vector<LocalViewItemsControllerImp::CategoryEntry> LocalViewItemsController
 
 bool LocalViewItemsControllerImp::deleteItem(const QString &id)
 {
-    try {
-        if (m_items.deleteData(id.toLongLong()) < 1) {
-            CustomDefaultDialogs::error(trKey("105"), trKey("8"));
-            return false;
-        }
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-        CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
+    if (!catalogue_form::remove([&] { return m_items.deleteData(id.toLongLong()); }))
         return false;
-    }
     std::erase_if(allItems, [&](const ItemsModel &item) { return item.itemsId == id; });
     shownItems = allItems;
     update();
