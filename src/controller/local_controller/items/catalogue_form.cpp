@@ -1,0 +1,165 @@
+#include "controller/local_controller/items/catalogue_form.h"
+
+#include "controller/local_controller/items/catalogue_window.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/upload_files.h"
+#include "platform/console.h"
+#include "platform/controller.h"
+#include "platform/translator.h"
+
+#include <QCoroTimer>
+
+#include <chrono>
+
+namespace {
+
+bool inRange(const std::vector<Json> &rows, int index)
+{
+    return index >= 0 && index < int(rows.size());
+}
+
+} // namespace
+
+namespace catalogue_form {
+
+double decimalOf(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+void logError(const std::exception &error)
+{
+    console::line(QStringLiteral("❌ ") + QString::fromUtf8(error.what()));
+}
+
+qint64 save(Controller &form, StatusRequest &status, const std::function<qint64()> &store)
+{
+    qint64 id = 0;
+    try {
+        id = store();
+    } catch (const std::exception &e) {
+        // The form comes back usable with the reason shown.
+        status = StatusRequest::none;
+        logError(e);
+        CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
+        form.update();
+        return 0;
+    }
+    if (id < 1) {
+        status = StatusRequest::failure;
+        form.update();
+    }
+    return id;
+}
+
+bool remove(const std::function<qint64()> &erase)
+{
+    try {
+        if (erase() < 1) {
+            CustomDefaultDialogs::error(trKey("105"), trKey("8"));
+            return false;
+        }
+    } catch (const std::exception &e) {
+        logError(e);
+        CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+QCoro::Task<> showSavedAndOpen(QString route)
+{
+    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
+    catalogue_window::closeDialog();
+    catalogue_window::clearAllAndOpen(route);
+}
+
+} // namespace catalogue_form
+
+void LocalItemFormBase::getCategorise()
+{
+    statusRequest = StatusRequest::loading;
+    m_owner->update();
+    statusRequest = catalogue_form::readInto(categoriesList, [this] { return m_categories.getData(); })
+        ? StatusRequest::success
+        : StatusRequest::none;
+    m_owner->update();
+}
+
+void LocalItemFormBase::addUnit()
+{
+    unitRows.push_back(Json{{"unit_name_ar", ""}, {"unit_name_en", ""}, {"unit_price", 0.0}});
+    m_owner->update();
+}
+
+void LocalItemFormBase::removeUnit(int index)
+{
+    if (inRange(unitRows, index))
+        unitRows.erase(unitRows.begin() + index);
+    m_owner->update();
+}
+
+void LocalItemFormBase::addAddons()
+{
+    addonRows.push_back(Json{{"addons_name_ar", ""}, {"addons_name_en", ""}, {"addons_price", 0.0}});
+    m_owner->update();
+}
+
+void LocalItemFormBase::removeAddons(int index)
+{
+    if (inRange(addonRows, index))
+        addonRows.erase(addonRows.begin() + index);
+    m_owner->update();
+}
+
+void LocalItemFormBase::setUnitText(int index, const char *key, const QString &text)
+{
+    if (inRange(unitRows, index))
+        unitRows[index][key] = text.toStdString();
+}
+
+void LocalItemFormBase::setAddonText(int index, const char *key, const QString &text)
+{
+    if (inRange(addonRows, index))
+        addonRows[index][key] = text.toStdString();
+}
+
+void LocalItemFormBase::setUnitPrice(int index, const QString &text)
+{
+    if (inRange(unitRows, index))
+        unitRows[index]["unit_price"] = catalogue_form::decimalOf(text);
+}
+
+void LocalItemFormBase::setAddonPrice(int index, const QString &text)
+{
+    if (inRange(addonRows, index))
+        addonRows[index]["addons_price"] = catalogue_form::decimalOf(text);
+}
+
+void LocalItemFormBase::chooseImage()
+{
+    selectedImage = fileUploadGallery();
+    m_owner->update();
+}
+
+bool LocalItemFormBase::dropImage(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return false;
+    const QString &path = paths.first();
+    if (!path.endsWith(QLatin1String(".png")) && !path.endsWith(QLatin1String(".jpg"))
+        && !path.endsWith(QLatin1String(".jpeg")))
+        return false;
+    selectedImage = path;
+    m_owner->update();
+    return true;
+}
+
+void LocalItemFormBase::_removeImage()
+{
+    selectedImage.reset();
+    m_owner->update();
+}

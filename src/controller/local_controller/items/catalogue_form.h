@@ -1,0 +1,104 @@
+#pragma once
+
+#include "controller/form_controls.h"
+#include "core/class/status_request.h"
+#include "core/services/database.h"
+#include "data/data_source/local/categories_data/local_categories_data.h"
+#include "data/model/categories_model.h"
+#include "platform/json.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class Controller;
+
+// What the catalogue's lists and forms (items and categories) do alike.
+namespace catalogue_form {
+
+// A typed decimal, 0.0 when the text is not one.
+double decimalOf(const QString &text);
+
+// Writes the error to the console ("❌ " and its text).
+void logError(const std::exception &error);
+
+// Appends the rows `read` answers as models; nothing is appended when the read or a row
+// fails, and the failure is written to the console. Answers whether it succeeded.
+template <class Model, class Read>
+bool readInto(std::vector<Model> &models, Read read)
+{
+    try {
+        std::vector<Model> loaded;
+        for (const SqlRow &row : read())
+            loaded.push_back(Model::fromJson(row));
+        models.insert(models.end(), loaded.begin(), loaded.end());
+        return true;
+    } catch (const std::exception &e) {
+        logError(e);
+        return false;
+    }
+}
+
+// Runs a form's save and answers its id (the rows changed, for an edit). A thrown error
+// is written and shown, and leaves the form usable (status none); a save that stores
+// nothing sets the failure status. Either way the form updates and the answer is below 1.
+qint64 save(Controller &form, StatusRequest &status, const std::function<qint64()> &store);
+
+// Runs a list's delete and answers whether it deleted a row; a failure is shown.
+bool remove(const std::function<qint64()> &erase);
+
+// The success message for a second, then the list's route opened afresh.
+QCoro::Task<> showSavedAndOpen(QString route);
+
+} // namespace catalogue_form
+
+// The fields and the category, unit, add-on and picture handling the item add and edit
+// forms share. Rows of units hold "unit_name_ar", "unit_name_en" (texts) and "unit_price"
+// (double); rows of add-ons "addons_name_ar", "addons_name_en" and "addons_price".
+class LocalItemFormBase {
+public:
+    explicit LocalItemFormBase(Controller *owner) : m_owner(owner) {}
+
+    StatusRequest statusRequest = StatusRequest::none;
+    FormKey *formKey = nullptr;
+    TextController *nameAr = nullptr;
+    TextController *nameEn = nullptr;
+    TextController *descriptionAr = nullptr;
+    TextController *descriptionEn = nullptr;
+    TextController *barcodeController = nullptr;
+    std::optional<QString> categoryId;
+    std::vector<CategoriesModel> categoriesList;
+    std::vector<Json> unitRows;
+    std::vector<Json> addonRows;
+    std::optional<QString> selectedImage;   // the picture chosen or dropped in this form
+
+    // Adds the database's categories; an unreadable database leaves the form usable,
+    // with no category to offer.
+    void getCategorise();
+    void addUnit();
+    void removeUnit(int index);
+    void addAddons();
+    void removeAddons(int index);
+    // A row's name field changed ("unit_name_ar" …); the text is kept as typed.
+    void setUnitText(int index, const char *key, const QString &text);
+    void setAddonText(int index, const char *key, const QString &text);
+    // A row's price field changed: read as a decimal, 0.0 when it is not one.
+    void setUnitPrice(int index, const QString &text);
+    void setAddonPrice(int index, const QString &text);
+    void chooseImage();
+    // A drop on the empty picture area: the first file, when it ends in ".png", ".jpg"
+    // or ".jpeg" (lower case); anything else is ignored. Answers whether it was taken.
+    bool dropImage(const QStringList &paths);
+    void _removeImage();
+
+protected:
+    LocalCategoriesData m_categories;
+
+private:
+    Controller *m_owner;
+};
