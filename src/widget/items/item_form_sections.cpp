@@ -10,6 +10,7 @@
 #include "widget/general/form_scope.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/items/catalogue_cells.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,6 +82,11 @@ QPushButton *actionButton(const QString &text, const QString &icon, const QColor
     return b;
 }
 
+QToolButton *deleteButton(const QString &tooltip, std::function<void()> action)
+{
+    return catalogue_cells::iconButton(QStringLiteral("delete"), kit_style::kRed, tooltip, std::move(action));
+}
+
 // The round number of an add form's card.
 QLabel *numberBadge(int number)
 {
@@ -100,17 +106,6 @@ QHBoxLayout *addLine(const QString &text, std::function<void()> onAdd)
     line->addWidget(add);
     line->addStretch(1);
     return line;
-}
-
-QToolButton *deleteButton(const QString &tooltip)
-{
-    auto *b = new QToolButton;
-    b->setIcon(kit_icons::icon(QStringLiteral("delete"), kit_style::kRed, 20));
-    b->setToolTip(tooltip);
-    b->setAccessibleName(tooltip);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
 }
 
 CustomTextForm *rowField(const QString &label, const QString &value, bool number,
@@ -282,8 +277,7 @@ QWidget *ItemFormSections::unitsSection()
             top->addWidget(heading(trKey("379") + QString::number(i + 1)));
         }
         top->addStretch(1);
-        QToolButton *remove = deleteButton(trKey("34"));
-        connect(remove, &QToolButton::clicked, this, [form = m_access.form, i] { form->removeUnit(i); });
+        QToolButton *remove = deleteButton(trKey("34"), [form = m_access.form, i] { form->removeUnit(i); });
         top->addWidget(remove);
         cardColumn->addLayout(top);
         auto *names = new QHBoxLayout;
@@ -314,8 +308,7 @@ QWidget *ItemFormSections::addonsSection()
     for (int i = 0; i < int(rows.size()); ++i) {
         QFrame *frame = card();
         auto *cardColumn = new QVBoxLayout(frame);
-        QToolButton *remove = deleteButton(trKey("34"));
-        connect(remove, &QToolButton::clicked, this, [form = m_access.form, i] { form->removeAddons(i); });
+        QToolButton *remove = deleteButton(trKey("34"), [form = m_access.form, i] { form->removeAddons(i); });
         if (!m_access.edit) {
             auto *top = new QHBoxLayout;
             top->addWidget(numberBadge(i + 1));
@@ -455,8 +448,7 @@ QWidget *ItemFormSections::pictureSection()
     connect(choose, &QPushButton::clicked, this, [form = m_access.form] { form->chooseImage(); });
     buttons->addWidget(choose);
     if (chosen) {
-        QToolButton *remove = deleteButton(trKey("371"));
-        connect(remove, &QToolButton::clicked, this, [form = m_access.form] { form->_removeImage(); });
+        QToolButton *remove = deleteButton(trKey("371"), [form = m_access.form] { form->_removeImage(); });
         buttons->addWidget(remove);
         auto *preview = new QToolButton;
         preview->setIcon(kit_icons::icon(QStringLiteral("image"), kit_style::kAccentBlue, 20));

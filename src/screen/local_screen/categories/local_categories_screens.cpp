@@ -14,6 +14,7 @@
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/items/catalogue_cells.h"
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QHBoxLayout>
@@ -24,35 +25,9 @@
 
 namespace {
 
-QLabel *cellText(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-QToolButton *iconButton(const QString &icon, const QColor &colour, const QString &tip, std::function<void()> action)
-{
-    auto *b = new QToolButton;
-    b->setIcon(kit_icons::icon(icon, colour, 20));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    QObject::connect(b, &QToolButton::clicked, b, std::move(action));
-    return b;
-}
-
-QWidget *centred(QWidget *child)
-{
-    auto *box = new QWidget;
-    auto *h = new QHBoxLayout(box);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addStretch(1);
-    h->addWidget(child);
-    h->addStretch(1);
-    return box;
-}
+using catalogue_cells::cellText;
+using catalogue_cells::centred;
+using catalogue_cells::iconButton;
 
 QList<LocalFormRowModel> categoryRows(TextController *nameAr, TextController *nameEn, const FocusNodeBank &focus)
 {

@@ -13,6 +13,7 @@
 #include "widget/general/kit_style.h"
 #include "widget/items/barcode_print_dialog.h"
 #include "widget/items/item_form_sections.h"
+#include "widget/items/catalogue_cells.h"
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QComboBox>
@@ -29,16 +30,13 @@
 
 namespace {
 
+using catalogue_cells::cellText;
+using catalogue_cells::centred;
+using catalogue_cells::iconButton;
+
 bool settingOn(const char *key)
 {
     return LocalAddItemsControllerImp::settingOn(key);
-}
-
-QLabel *cellText(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
 }
 
 QLabel *headerText(const char *key)
@@ -53,29 +51,6 @@ QPushButton *viewButton(const QString &icon, std::function<void()> action)
     b->setFlat(true);
     QObject::connect(b, &QPushButton::clicked, b, std::move(action));
     return b;
-}
-
-QToolButton *iconButton(const QString &icon, const QColor &colour, const QString &tip, std::function<void()> action)
-{
-    auto *b = new QToolButton;
-    b->setIcon(kit_icons::icon(icon, colour, 20));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    QObject::connect(b, &QToolButton::clicked, b, std::move(action));
-    return b;
-}
-
-QWidget *centred(QWidget *child)
-{
-    auto *box = new QWidget;
-    auto *h = new QHBoxLayout(box);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addStretch(1);
-    h->addWidget(child);
-    h->addStretch(1);
-    return box;
 }
 
 QString toolStyle(const QColor &colour)
