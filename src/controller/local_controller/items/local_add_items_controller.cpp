@@ -15,6 +15,30 @@
 #include <chrono>
 #include <random>
 
+namespace {
+
+// The rows under `key` of the item `read` answers, in place of the old ones. A missing
+// item or a failed read leaves none and answers failure.
+template <class Model, class Read>
+StatusRequest readItemRows(Read read, const char *key, std::vector<Model> &rows)
+{
+    rows.clear();
+    try {
+        const Json item = read();
+        if (item.is_null())
+            return StatusRequest::failure;
+        if (const auto it = item.find(key); it != item.end() && it->is_array())
+            for (const Json &row : *it)
+                rows.push_back(Model::fromJson(row));
+        return StatusRequest::success;
+    } catch (const std::exception &) {
+        rows.clear();
+        return StatusRequest::failure;
+    }
+}
+
+} // namespace
+
 LocalAddItemsControllerImp::LocalAddItemsControllerImp() : LocalItemFormBase(this) {}
 
 void LocalAddItemsControllerImp::onInit()
@@ -181,21 +205,7 @@ QCoro::Task<> LocalAddItemsControllerImp::getUnitsForItemLocal(QString itemId)
 {
     statusRequest = StatusRequest::loading;
     update();
-    itemUnits.clear();
-    try {
-        const Json item = m_items.getUnitsForItem(itemId.toLongLong());
-        if (item.is_null()) {
-            statusRequest = StatusRequest::failure;
-        } else {
-            if (const auto it = item.find("units"); it != item.end() && it->is_array())
-                for (const Json &row : *it)
-                    itemUnits.push_back(ItemUnit::fromJson(row));
-            statusRequest = StatusRequest::success;
-        }
-    } catch (const std::exception &) {
-        itemUnits.clear();
-        statusRequest = StatusRequest::failure;
-    }
+    statusRequest = readItemRows([&] { return m_items.getUnitsForItem(itemId.toLongLong()); }, "units", itemUnits);
     selectedUnit.reset();
     update();
     co_return;
@@ -205,21 +215,7 @@ QCoro::Task<> LocalAddItemsControllerImp::getAddonsForItemLocal(QString itemId)
 {
     statusRequest = StatusRequest::loading;
     update();
-    itemAddons.clear();
-    try {
-        const Json item = m_items.getAddonsForItem(itemId.toLongLong());
-        if (item.is_null()) {
-            statusRequest = StatusRequest::failure;
-        } else {
-            if (const auto it = item.find("addons"); it != item.end() && it->is_array())
-                for (const Json &row : *it)
-                    itemAddons.push_back(ItemAddons::fromJson(row));
-            statusRequest = StatusRequest::success;
-        }
-    } catch (const std::exception &) {
-        itemAddons.clear();
-        statusRequest = StatusRequest::failure;
-    }
+    statusRequest = readItemRows([&] { return m_items.getAddonsForItem(itemId.toLongLong()); }, "addons", itemAddons);
     selectedAddons.reset();
     update();
     co_return;
