@@ -86,4 +86,17 @@ QImage pdfPageImage(const QByteArray &pdf, int page, int dpi)
     return QImage(prefix + QStringLiteral(".png"));
 }
 
+void keepPdf(const QByteArray &pdf, const QString &name, bool withPicture)
+{
+    const QString dir = qEnvironmentVariable("MORVITH_KEEP_PDF");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QFile f(dir + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(pdf);
+    if (withPicture)
+        pdfPageImage(pdf, 1, 150).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 } // namespace doctools

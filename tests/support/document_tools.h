@@ -23,4 +23,8 @@ QList<QSizeF> pdfPageSizes(const QByteArray &pdf);
 // Renders one page with pdftoppm at the resolution given (dots per inch).
 QImage pdfPageImage(const QByteArray &pdf, int page, int dpi = 150);
 
+// Keeps the PDF as <name>.pdf, with `withPicture` also its first page as <name>.png, in the
+// folder MORVITH_KEEP_PDF names, for a person to look at; nothing when it is unset.
+void keepPdf(const QByteArray &pdf, const QString &name, bool withPicture = false);
+
 } // namespace doctools

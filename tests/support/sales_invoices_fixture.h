@@ -1,8 +1,10 @@
 #pragma once
 
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
 #include "core/functions/invoice_totals.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/registry.h"
 #include "support/temp_database.h"
 
 #include <QDateTime>
@@ -55,4 +57,34 @@ struct SavedSales {
     }
 
     QDateTime hoursAgo(double hours) const { return clock.now().addSecs(static_cast<qint64>(-hours * 3600)); }
+};
+
+// A sale on the invoices screen, its controller registered: 2 tea at 40 with milk for 4
+// and one coffee at 16, ten of each in stock; 15 % tax and 10 % discount:
+// 100 + 15 − 11.5 = 103.5.
+struct TeaAndCoffeeSale : SavedSales {
+    qint64 tea = 0, coffee = 0, invoice = 0, teaLine = 0, coffeeLine = 0;
+    LocalSalesInvoiceViewControllerImp *c = nullptr;
+
+    explicit TeaAndCoffeeSale(double ageHours = 2)
+    {
+        tea = t.addItem(category, "شاي", "Tea");
+        coffee = t.addItem(category, "قهوة", "Coffee");
+        t.addStock(tea, "default", 10);
+        t.addStock(coffee, "default", 10);
+        invoice = addInvoice(hoursAgo(ageHours), "cash", 0, 100, 15, 10);
+        teaLine = addLine(invoice, tea, "شاي", 2, 40, 4);
+        t.db().insert("INSERT INTO sales_invoice_addons (invoice_detail_id, addons_name, addons_price, addons_quantity) "
+                      "VALUES (?, 'حليب', 4, 1)",
+                      {teaLine});
+        coffeeLine = addLine(invoice, coffee, "قهوة", 1, 16);
+        c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    }
+
+    // A column of the sale's stored invoice row.
+    double stored(const char *column)
+    {
+        return sqlvalue::number(
+            t.db().queryValue(std::string("SELECT ") + column + " FROM sales_invoices WHERE id = ?", {invoice}));
+    }
 };

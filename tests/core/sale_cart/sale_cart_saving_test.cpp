@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "support/cart_items.h"
 #include "support/coro_wait.h"
 #include "support/temp_database.h"
 
@@ -57,20 +58,12 @@ struct Shop {
         Dialogs::install(nullptr);
     }
 
-    ItemsModel item(qint64 id, const char *ar, const char *en)
-    {
-        ItemsModel m;
-        m.itemsId = QString::number(id);
-        m.itemsNameAr = QString::fromUtf8(ar);
-        m.itemsNameEn = QString::fromUtf8(en);
-        return m;
-    }
     // Tea 3 cartons at 30 with add-ons of 5, coffee 1 at 20: 115 before tax.
     void ringUp()
     {
-        cart->addToCart(item(tea, "شاي", "Tea"), 3, QStringLiteral("كرتون"), 30,
+        cart->addToCart(cartItem(tea, "شاي", "Tea"), 3, QStringLiteral("كرتون"), 30,
                         {InvoiceAddonsModel("سكر", 2, 1), InvoiceAddonsModel("حليب", 3, 1)}, 5);
-        cart->addToCart(item(coffee, "قهوة", "Coffee"), 1, std::nullopt, 20);
+        cart->addToCart(cartItem(coffee, "قهوة", "Coffee"), 1, std::nullopt, 20);
     }
     CustomersModel customerModel()
     {

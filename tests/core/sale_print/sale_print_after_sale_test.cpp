@@ -102,11 +102,7 @@ TEST_F(AfterSalePrint, ReceiptAndA4CarryTheSaleFigures)
 
             const QStringList symbols = symbolsOf(pdf);
             EXPECT_TRUE(symbols.contains(QStringLiteral("125"))) << symbols.join(QLatin1Char('|'));
-            QString qr;
-            for (const QString &s : symbols)
-                if (s.size() > 20)
-                    qr = s;
-            const QMap<int, QString> records = qrRecords(qr);
+            const QMap<int, QString> records = qrRecordsAmong(symbols);
             EXPECT_EQ(records.value(1), ar ? QStringLiteral("متجر الأمل") : QStringLiteral("Al Amal Store"));
             EXPECT_EQ(records.value(2), QStringLiteral("300000000000003"));
             EXPECT_EQ(records.value(3), ZatcaQRService::timestampText(saleTime));
@@ -239,11 +235,7 @@ TEST_F(AfterSalePrint, CartPrintsTheSavedSaleWithItsStoredTime)
     ASSERT_EQ(printer.jobs.size(), 1u);
     const QByteArray pdf = printer.jobs[0].pdf;
     EXPECT_TRUE(textOf(pdf).contains(QStringLiteral("2026-03-01 09:15"))) << textOf(pdf);
-    QString qr;
-    for (const QString &s : symbolsOf(pdf))
-        if (s.size() > 20)
-            qr = s;
-    EXPECT_EQ(qrRecords(qr).value(3), ZatcaQRService::timestampText(QDateTime(QDate(2026, 3, 1), QTime(9, 5))));
+    EXPECT_EQ(qrRecordsAmong(symbolsOf(pdf)).value(3), ZatcaQRService::timestampText(QDateTime(QDate(2026, 3, 1), QTime(9, 5))));
 }
 
 } // namespace

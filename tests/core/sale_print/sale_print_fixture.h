@@ -121,6 +121,17 @@ protected:
         return out;
     }
 
+    // The QR code's records among the symbols read back: the long one (the barcode holds
+    // only the invoice number).
+    static QMap<int, QString> qrRecordsAmong(const QStringList &symbols)
+    {
+        QString qr;
+        for (const QString &s : symbols)
+            if (s.size() > 20)
+                qr = s;
+        return qrRecords(qr);
+    }
+
     // The symbols on the first page, read back by zbarimg.
     static QStringList symbolsOf(const QByteArray &pdf, int page = 1, int dpi = 300)
     {
@@ -130,17 +141,8 @@ protected:
     // The text of the whole PDF on one line.
     static QString textOf(const QByteArray &pdf) { return doctools::pdfText(pdf).simplified(); }
 
-    // Keeps the PDF and pictures of its pages for looking at them (MORVITH_KEEP_PDF=folder).
-    static void keep(const QByteArray &pdf, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("MORVITH_KEEP_PDF");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QFile f(dir + QLatin1Char('/') + name + QStringLiteral(".pdf"));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(pdf);
-    }
+    // Keeps the PDF for looking at it (MORVITH_KEEP_PDF=folder).
+    static void keep(const QByteArray &pdf, const QString &name) { doctools::keepPdf(pdf, name); }
 
     static QByteArray rendered(const pdf::Document &document)
     {

@@ -66,11 +66,7 @@ TEST_F(SavedInvoicePrint, DocumentsCarryTheInvoiceFiguresInBothLanguages)
 
             const QStringList symbols = symbolsOf(pdf);
             EXPECT_TRUE(symbols.contains(QStringLiteral("57"))) << symbols.join(QLatin1Char('|'));
-            QString qr;
-            for (const QString &s : symbols)
-                if (s.size() > 20)
-                    qr = s;
-            const QMap<int, QString> records = qrRecords(qr);
+            const QMap<int, QString> records = qrRecordsAmong(symbols);
             EXPECT_EQ(records.value(1), ar ? QStringLiteral("متجر الأمل") : QStringLiteral("Al Amal Store"));
             EXPECT_EQ(records.value(2), QStringLiteral("300000000000003"));
             EXPECT_EQ(records.value(3), saleTimeUtc());

@@ -9,33 +9,16 @@
 
 namespace {
 
-// A sale two hours ago: 2 tea at 40 with 4 of add-ons (84) and one coffee at 16; 15 %
-// tax and 10 % discount: 100 + 15 − 11.5 = 103.5.
-struct SaleOnScreen : SavedSales {
-    qint64 tea = 0, coffee = 0, water = 0, invoice = 0, teaLine = 0, coffeeLine = 0;
-    LocalSalesInvoiceViewControllerImp *c = nullptr;
+// The tea and coffee sale (two hours ago unless told), and water, ten in stock, for new lines.
+struct SaleOnScreen : TeaAndCoffeeSale {
+    qint64 water = 0;
 
-    explicit SaleOnScreen(double ageHours = 2)
+    explicit SaleOnScreen(double ageHours = 2) : TeaAndCoffeeSale(ageHours)
     {
-        tea = t.addItem(category, "شاي", "Tea");
-        coffee = t.addItem(category, "قهوة", "Coffee");
         water = t.addItem(category, "ماء", "Water");
-        for (qint64 item : {tea, coffee, water})
-            t.addStock(item, "default", 10);
-        invoice = addInvoice(hoursAgo(ageHours), "cash", 0, 100, 15, 10);
-        teaLine = addLine(invoice, tea, "شاي", 2, 40, 4);
-        t.db().insert("INSERT INTO sales_invoice_addons (invoice_detail_id, addons_name, addons_price, addons_quantity) "
-                      "VALUES (?, 'حليب', 4, 1)",
-                      {teaLine});
-        coffeeLine = addLine(invoice, coffee, "قهوة", 1, 16);
-        c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+        t.addStock(water, "default", 10);
     }
 
-    double stored(const char *column)
-    {
-        return sqlvalue::number(
-            t.db().queryValue(std::string("SELECT ") + column + " FROM sales_invoices WHERE id = ?", {invoice}));
-    }
     qint64 lines() { return t.count("sales_invoice_details"); }
 
     const SalesInvoiceDetailModel *shownLine(qint64 id)

@@ -97,19 +97,6 @@ struct ListToPrint : SavedSales {
             return {};
         return printer.jobs.back().pdf;
     }
-
-    // Keeps the PDF and its first page as a picture (MORVITH_KEEP_PDF=folder).
-    static void keep(const QByteArray &pdf, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("MORVITH_KEEP_PDF");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QFile f(dir + QLatin1Char('/') + name + QStringLiteral(".pdf"));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(pdf);
-        doctools::pdfPageImage(pdf, 1, 150).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
 };
 
 QString textOf(const QByteArray &pdf)
@@ -127,7 +114,7 @@ TEST(SalesInvoicesListPrint, TheA4ListCarriesEveryFilteredInvoiceAndTheirSum)
         s.filterBy(QStringLiteral("deferred"), QDate(2024, 5, 1), QDate(2024, 5, 31));
         const QByteArray pdf = s.printShared();
         ASSERT_FALSE(pdf.isEmpty()) << language;
-        s.keep(pdf, QStringLiteral("sales_list_a4_%1").arg(QString::fromLatin1(language)));
+        doctools::keepPdf(pdf, QStringLiteral("sales_list_a4_%1").arg(QString::fromLatin1(language)), true);
         EXPECT_EQ(s.printer.jobs.back().fileName, trKey("463") + ".pdf");
         EXPECT_EQ(doctools::pdfPageSizes(pdf).size(), 1);
         EXPECT_NEAR(doctools::pdfPageSizes(pdf).front().width(), 595.28, 0.5);
@@ -181,7 +168,7 @@ TEST(SalesInvoicesListPrint, TheThermalListIsAlways58mmWide)
         s.filterBy(std::nullopt, QDate(2024, 5, 10), QDate(2024, 5, 11));
         const QByteArray pdf = s.printShared();
         ASSERT_FALSE(pdf.isEmpty());
-        s.keep(pdf, QStringLiteral("sales_list_thermal_%1").arg(QString::fromLatin1(language)));
+        doctools::keepPdf(pdf, QStringLiteral("sales_list_thermal_%1").arg(QString::fromLatin1(language)), true);
         const QList<QSizeF> sizes = doctools::pdfPageSizes(pdf);
         ASSERT_EQ(sizes.size(), 1);
         EXPECT_NEAR(sizes.front().width(), 164.41, 0.5);

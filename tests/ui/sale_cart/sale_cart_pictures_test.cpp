@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
+#include "support/cart_items.h"
 #include "support/coro_wait.h"
 #include "support/temp_database.h"
 #include "support/zatca_support.h"
@@ -22,15 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-ItemsModel item(qint64 id, const char *ar, const char *en)
-{
-    ItemsModel m;
-    m.itemsId = QString::number(id);
-    m.itemsNameAr = QString::fromUtf8(ar);
-    m.itemsNameEn = QString::fromUtf8(en);
-    return m;
-}
 
 void settle()
 {
@@ -77,10 +69,10 @@ TEST(SaleCartPictures, ASaleInBothLanguages)
             settle();
             auto *cart = Registry::instance().find<LocalSalesCartController>();
             ASSERT_NE(cart, nullptr);
-            cart->addToCart(item(tea, "شاي أخضر", "Green Tea"), 2, code == QLatin1String("ar") ? "كرتون" : "Carton", 30,
+            cart->addToCart(cartItem(tea, "شاي أخضر", "Green Tea"), 2, code == QLatin1String("ar") ? "كرتون" : "Carton", 30,
                             {InvoiceAddonsModel(code == QLatin1String("ar") ? "نعناع" : "Mint", 1.5, 2)}, 3);
-            cart->addToCart(item(coffee, "قهوة عربية", "Arabic Coffee"), 3, code == QLatin1String("ar") ? "كوب" : "Cup", 12.5);
-            cart->addToCart(item(water, "مياه معدنية", "Mineral Water"), 6, code == QLatin1String("ar") ? "حبة" : "Bottle", 2);
+            cart->addToCart(cartItem(coffee, "قهوة عربية", "Arabic Coffee"), 3, code == QLatin1String("ar") ? "كوب" : "Cup", 12.5);
+            cart->addToCart(cartItem(water, "مياه معدنية", "Mineral Water"), 6, code == QLatin1String("ar") ? "حبة" : "Bottle", 2);
             settle();
             screen.grab().save(dir + "/sale_cart_" + code + ".png");
 

@@ -22,27 +22,13 @@
 
 namespace {
 
-// A sale on screen with a window for the dialogs: tea 2 × 40 with 4 of add-ons, coffee
-// 1 × 16, 15 % tax and 10 % discount.
-struct LinesOnScreen : SavedSales {
+// The tea and coffee sale on screen, with a window for the dialogs.
+struct LinesOnScreen : TeaAndCoffeeSale {
     QWidget window;
-    qint64 tea = 0, coffee = 0, invoice = 0, teaLine = 0, coffeeLine = 0;
-    LocalSalesInvoiceViewControllerImp *c = nullptr;
     LocalInvoiceDetailsSection *section = nullptr;
 
-    explicit LinesOnScreen(double ageHours = 2)
+    explicit LinesOnScreen(double ageHours = 2) : TeaAndCoffeeSale(ageHours)
     {
-        tea = t.addItem(category, "شاي", "Tea");
-        coffee = t.addItem(category, "قهوة", "Coffee");
-        t.addStock(tea, "default", 10);
-        t.addStock(coffee, "default", 10);
-        invoice = addInvoice(hoursAgo(ageHours), "cash", 0, 100, 15, 10);
-        teaLine = addLine(invoice, tea, "شاي", 2, 40, 4);
-        t.db().insert("INSERT INTO sales_invoice_addons (invoice_detail_id, addons_name, addons_price, addons_quantity) "
-                      "VALUES (?, 'حليب', 4, 1)",
-                      {teaLine});
-        coffeeLine = addLine(invoice, coffee, "قهوة", 1, 16);
-        c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
         window.resize(1000, 800);
         auto *layout = new QVBoxLayout(&window);
         section = new LocalInvoiceDetailsSection(c, &window);
@@ -57,11 +43,6 @@ struct LinesOnScreen : SavedSales {
         return layers.isEmpty() ? nullptr : qobject_cast<T *>(layers.front()->card());
     }
     int openLayers() { return int(OverlayLayer::openLayers(&window).size()); }
-    double stored(const char *column)
-    {
-        return sqlvalue::number(
-            t.db().queryValue(std::string("SELECT ") + column + " FROM sales_invoices WHERE id = ?", {invoice}));
-    }
 };
 
 QStringList headings(QTableWidget *table)
