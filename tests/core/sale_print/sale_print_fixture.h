@@ -9,6 +9,7 @@
 #include "platform/print_service.h"
 #include "platform/translator.h"
 #include "support/document_tools.h"
+#include "support/shop_company.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
@@ -54,26 +55,11 @@ protected:
     void addCompany(const QString &taxNumber = QStringLiteral("300000000000003"), bool withLogo = true,
                     const QString &returnDays = QStringLiteral("7"))
     {
-        QString logoPath = db.env().dir() + QStringLiteral("/logo.png");
-        if (withLogo) {
-            QImage img(120, 120, QImage::Format_ARGB32);
-            img.fill(Qt::transparent);
-            QPainter p(&img);
-            p.setBrush(QColor(0x15, 0x65, 0xC0));
-            p.drawEllipse(10, 10, 100, 100);
-            p.end();
-            img.save(logoPath);
-        } else {
-            logoPath = db.env().dir() + QStringLiteral("/missing.png");
-        }
-        LocalCompanyInfoData().addData(Json{{"name_ar", "متجر الأمل"},
-                                           {"name_en", "Al Amal Store"},
-                                           {"address", "الرياض، شارع الملك فهد"},
-                                           {"phone", "0501234567"},
-                                           {"return_date", returnDays.toStdString()},
-                                           {"tax_number", taxNumber.toStdString()},
-                                           {"email", "shop@example.com"},
-                                           {"logo", logoPath.toStdString()}});
+        // Without a logo the row names a file that is not there.
+        const QString logoPath = db.env().dir() + (withLogo ? QStringLiteral("/logo.png") : QStringLiteral("/missing.png"));
+        if (withLogo)
+            shop_company::saveRoundLogo(logoPath, QColor(0x15, 0x65, 0xC0));
+        shop_company::add(logoPath, taxNumber, returnDays);
     }
 
     // A saved cash invoice: subtotal 100.00, VAT 15.00, discount 5.00, net 110.00.

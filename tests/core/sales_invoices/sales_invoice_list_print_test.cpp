@@ -10,6 +10,7 @@
 #include "support/coro_wait.h"
 #include "support/document_tools.h"
 #include "support/sales_invoices_fixture.h"
+#include "support/shop_company.h"
 
 #include <gtest/gtest.h>
 
@@ -60,24 +61,10 @@ struct ListToPrint : SavedSales {
 
     void addCompany(bool withLogo = true)
     {
-        const QString logoPath = t.env().dir() + QStringLiteral("/logo.png");
-        if (withLogo) {
-            QImage logo(120, 120, QImage::Format_ARGB32);
-            logo.fill(Qt::transparent);
-            QPainter p(&logo);
-            p.setBrush(QColor(0x2E, 0x7D, 0x32));
-            p.drawEllipse(10, 10, 100, 100);
-            p.end();
-            logo.save(logoPath);
-        }
-        LocalCompanyInfoData().addData(Json{{"name_ar", "متجر الأمل"},
-                                           {"name_en", "Al Amal Store"},
-                                           {"address", "الرياض، شارع الملك فهد"},
-                                           {"phone", "0501234567"},
-                                           {"return_date", "7"},
-                                           {"tax_number", "300000000000003"},
-                                           {"email", "shop@example.com"},
-                                           {"logo", withLogo ? logoPath.toStdString() : std::string()}});
+        const QString logoPath = withLogo ? t.env().dir() + QStringLiteral("/logo.png") : QString();
+        if (withLogo)
+            shop_company::saveRoundLogo(logoPath, QColor(0x2E, 0x7D, 0x32));
+        shop_company::add(logoPath);
     }
 
     void filterBy(std::optional<QString> method, std::optional<QDate> from = {}, std::optional<QDate> to = {})
