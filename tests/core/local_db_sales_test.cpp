@@ -23,12 +23,7 @@ struct Shop {
         t.addStock(tea, "كرتون", 10);
         t.addStock(coffee, "default", 5);
         customer = t.addCustomer("عميل", 20);
-        const qint64 old = t.db().insert("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, "
-                                         "selected_payment_method, selected_network_or_cash_payment) "
-                                         "VALUES (50, 0, 0, 50, 'cash', 'cash_payment')");
-        salesReturn = t.db().insert("INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, "
-                                    "tax_return_percent, final_return_amount, refund_method) VALUES (?, 20, 0, 20, 'إستبدال')",
-                                    {old});
+        salesReturn = t.addSalesReturn();
     }
 
     NewSalesInvoice sale() const

@@ -94,6 +94,16 @@ qint64 TempDatabase::addCustomer(const QString &name, double balance)
                        {name, balance});
 }
 
+qint64 TempDatabase::addSalesReturn()
+{
+    const qint64 old = db().insert("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, "
+                                   "selected_payment_method, selected_network_or_cash_payment) "
+                                   "VALUES (50, 0, 0, 50, 'cash', 'cash_payment')");
+    return db().insert("INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, tax_return_percent, "
+                       "final_return_amount, refund_method) VALUES (?, 20, 0, 20, 'إستبدال')",
+                       {old});
+}
+
 qint64 TempDatabase::addSupplier(const QString &name, double balance)
 {
     return db().insert("INSERT INTO supplier (name, address, phone, tax_number, email, balance) VALUES (?, '', '', '', '', ?)",

@@ -39,6 +39,8 @@ public:
     qint64 addStock(qint64 itemId, const QString &unitName, double quantity);
     qint64 addCustomer(const QString &name, double balance = 0);
     qint64 addSupplier(const QString &name, double balance = 0);
+    // A sales return of 20, refunded as an exchange, of an old cash sale of 50.
+    qint64 addSalesReturn();
 
     // Reads for assertions.
     qint64 count(const char *table);

@@ -43,12 +43,7 @@ struct Shop {
         t.addStock(coffee, "default", 5);
         customer = t.addCustomer("سالم", 0);
         t.db().execute("UPDATE customers SET tax_number = '300000000000003', address = 'الرياض' WHERE id = ?", {customer});
-        const qint64 old = t.db().insert("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, "
-                                         "selected_payment_method, selected_network_or_cash_payment) "
-                                         "VALUES (50, 0, 0, 50, 'cash', 'cash_payment')");
-        salesReturn = t.db().insert("INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, "
-                                    "tax_return_percent, final_return_amount, refund_method) VALUES (?, 20, 0, 20, 'إستبدال')",
-                                    {old});
+        salesReturn = t.addSalesReturn();
         cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
     }
     ~Shop()

@@ -354,6 +354,16 @@ void LocalSalesInvoiceView::arrange()
         for (int c = 0; c < 11; ++c)
             grid->setColumnStretch(c, 0);
 
+    // From Medium up: the navigation buttons at their own width, the search beside them.
+    auto navigationBesideSearch = [this, &place] {
+        for (LocalCustomNavigationButton *b : m_navButtons)
+            b->setMinimumWidth(0), b->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_navigation->setMaximumWidth(400);
+        place(m_topGrid, m_navigation, 0, 0);
+        m_topGrid->setAlignment(m_navigation, {});
+        place(m_topGrid, m_search, 0, 1);
+    };
+
     switch (m_widthClass) {
     case WidthClass::Narrow:
         for (LocalCustomNavigationButton *b : m_navButtons)
@@ -371,12 +381,7 @@ void LocalSalesInvoiceView::arrange()
         m_filterGrid->setColumnStretch(0, 1);
         break;
     case WidthClass::Medium:
-        for (LocalCustomNavigationButton *b : m_navButtons)
-            b->setMinimumWidth(0), b->setMaximumWidth(QWIDGETSIZE_MAX);
-        m_navigation->setMaximumWidth(400);
-        place(m_topGrid, m_navigation, 0, 0);
-        m_topGrid->setAlignment(m_navigation, {});
-        place(m_topGrid, m_search, 0, 1);
+        navigationBesideSearch();
         place(m_topGrid, m_addInvoice, 1, 0, 2);
         m_topGrid->setColumnStretch(0, 1);
         m_topGrid->setColumnStretch(1, 1);
@@ -389,12 +394,7 @@ void LocalSalesInvoiceView::arrange()
         break;
     case WidthClass::Wide:
     case WidthClass::Large:
-        for (LocalCustomNavigationButton *b : m_navButtons)
-            b->setMinimumWidth(0), b->setMaximumWidth(QWIDGETSIZE_MAX);
-        m_navigation->setMaximumWidth(400);
-        place(m_topGrid, m_navigation, 0, 0);
-        m_topGrid->setAlignment(m_navigation, {});
-        place(m_topGrid, m_search, 0, 1);
+        navigationBesideSearch();
         place(m_topGrid, m_addInvoice, 0, 2);
         for (int c = 0; c < 3; ++c)
             m_topGrid->setColumnStretch(c, m_widthClass == WidthClass::Large ? 3 : 2);
