@@ -500,11 +500,11 @@ LocalItemsAddFormBody::LocalItemsAddFormBody(LocalAddItemsControllerImp *control
     auto *form = new FormScope(controller->formKey, this);
     auto *v = new QVBoxLayout(form);
     const auto validator = [](const QString &text) { return validInput(text, 1, 50, QString()); };
-    struct Spec {
+    struct TextField {
         TextController *text;
         const char *hint, *label;
     };
-    const Spec specs[] = {{controller->nameAr, "50", "51"},
+    const TextField fields[] = {{controller->nameAr, "50", "51"},
                           {controller->nameEn, "52", "53"},
                           {controller->descriptionAr, "54", "55"},
                           {controller->descriptionEn, "56", "57"}};
@@ -515,9 +515,9 @@ LocalItemsAddFormBody::LocalItemsAddFormBody(LocalAddItemsControllerImp *control
             v->addLayout(row);
         }
         TextFormOptions o;
-        o.hint = trKey(specs[i].hint);
-        o.label = trKey(specs[i].label);
-        o.controller = specs[i].text;
+        o.hint = trKey(fields[i].hint);
+        o.label = trKey(fields[i].label);
+        o.controller = fields[i].text;
         o.validator = validator;
         o.focusNode = controller->focusNode(i + 1);
         o.nextFocusNode = i < 3 ? controller->focusNode(i + 2) : nullptr;
