@@ -5,6 +5,7 @@
 #include "widget/general/kit_style.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -219,4 +220,15 @@ void CustomDataTable::paintEvent(QPaintEvent *)
     p.setPen(QPen(kit_style::kLine, 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(frame);
+}
+
+QWidget *centredCell(QWidget *child)
+{
+    auto *cell = new QWidget;
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(child);
+    layout->addStretch(1);
+    return cell;
 }

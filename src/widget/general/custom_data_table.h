@@ -13,6 +13,9 @@ struct TableTextStyle {
     int weight = 700;
 };
 
+// The widget centred in a cell of its own, for the cells of a table.
+QWidget *centredCell(QWidget *child);
+
 // A plain table of widgets: one header row and data rows, every column as wide as its
 // widest cell, the spare width shared equally among the columns; a rounded light grey
 // border, a line between rows, and the first, third, fifth … data rows shaded. The table

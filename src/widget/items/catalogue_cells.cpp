@@ -27,15 +27,5 @@ QToolButton *iconButton(const QString &icon, const QColor &colour, const QString
     return b;
 }
 
-QWidget *centred(QWidget *child)
-{
-    auto *box = new QWidget;
-    auto *h = new QHBoxLayout(box);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addStretch(1);
-    h->addWidget(child);
-    h->addStretch(1);
-    return box;
-}
 
 } // namespace catalogue_cells

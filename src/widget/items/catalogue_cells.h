@@ -16,7 +16,5 @@ namespace catalogue_cells {
 QLabel *cellText(const QString &text);
 // A flat icon button whose tooltip is also its accessible name.
 QToolButton *iconButton(const QString &icon, const QColor &colour, const QString &tip, std::function<void()> action);
-// The widget centred in its cell.
-QWidget *centred(QWidget *child);
 
 } // namespace catalogue_cells

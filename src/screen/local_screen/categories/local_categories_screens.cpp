@@ -26,7 +26,6 @@
 namespace {
 
 using catalogue_cells::cellText;
-using catalogue_cells::centred;
 using catalogue_cells::iconButton;
 
 QList<LocalFormRowModel> categoryRows(TextController *nameAr, TextController *nameEn, const FocusNodeBank &focus)
@@ -106,9 +105,9 @@ void LocalCategoriesView::rebuild()
                                  cellText(c.nameAr.value_or(QString())),
                                  cellText(c.nameEn.value_or(QString())),
                                  printer,
-                                 centred(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
+                                 centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
                                                     [this, c] { m_controller->goToEditCategories(c); })),
-                                 centred(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
+                                 centredCell(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
                                                     [this, id] { confirmDelete(id); }))};
     }
     m_table->setRows({});

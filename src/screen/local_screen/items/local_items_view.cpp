@@ -31,7 +31,6 @@
 namespace {
 
 using catalogue_cells::cellText;
-using catalogue_cells::centred;
 using catalogue_cells::iconButton;
 
 bool settingOn(const char *key)
@@ -214,13 +213,13 @@ void LocalItemsView::rebuild()
                              cellText(item.itemsNameEn.value_or(QString()))};
         if (images) {
             const QString path = item.itemsImage.value_or(QString());
-            row << centred(viewButton(QStringLiteral("image"),
+            row << centredCell(viewButton(QStringLiteral("image"),
                                       [this, path] { ItemFormSections::showImageDialog(this, "372", path); }));
         }
         if (units)
-            row << centred(viewButton(QStringLiteral("notes"), [this, item] { showUnits(item); }));
+            row << centredCell(viewButton(QStringLiteral("notes"), [this, item] { showUnits(item); }));
         if (addons)
-            row << centred(viewButton(QStringLiteral("notes"), [this, item] { showAddons(item); }));
+            row << centredCell(viewButton(QStringLiteral("notes"), [this, item] { showAddons(item); }));
         row << cellText(translateDatabase(item.categoriesNameAr.value_or(QString()),
                                           item.categoriesNameEn.value_or(QString())));
         if (barcode) {
@@ -240,10 +239,10 @@ void LocalItemsView::rebuild()
                                     }));
             row << cell;
         }
-        row << centred(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
+        row << centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
                                   [this, item] { m_controller->goToEditItem(item); }));
         const QString id = item.itemsId;
-        row << centred(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
+        row << centredCell(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
                                   [this, id] { confirmDelete(id); }));
         rows << row;
     }

@@ -7,11 +7,13 @@
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/json.h"
 #include "platform/translator.h"
+#include "widget/general/custom_data_table.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/invoice_form_labels.h"
 #include "widget/sales_invoice/local/local_add_invoice_line_dialog.h"
+#include "widget/general/custom_data_table.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -110,16 +112,6 @@ QPushButton *iconButton(const QString &icon, const QColor &color, const QString 
     return button;
 }
 
-QWidget *centred(QWidget *widget)
-{
-    auto *cell = new QWidget;
-    auto *layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch(1);
-    layout->addWidget(widget);
-    layout->addStretch(1);
-    return cell;
-}
 
 using invoice_form::errorLabel;
 using invoice_form::fieldLabel;
@@ -240,7 +232,7 @@ void LocalInvoiceDetailsSection::rebuild()
         if (useAdditions) {
             QPushButton *view = iconButton(QStringLiteral("search"), kit_style::kIndigo, trKey("64"));
             connect(view, &QPushButton::clicked, this, [this, line] { showAddonsView(this, line); });
-            m_table->setCellWidget(r, c++, centred(view));
+            m_table->setCellWidget(r, c++, centredCell(view));
             m_table->setCellWidget(r, c++, buildDataCell(money(line.addonsPrice.value_or(0)),
                                                          {.isPrice = true, .isCurrencySymbol = true}));
         }
@@ -251,13 +243,13 @@ void LocalInvoiceDetailsSection::rebuild()
             if (!warnWhenLocked())
                 showEditDialog(this, m_controller, line);
         });
-        m_table->setCellWidget(r, c++, centred(edit));
+        m_table->setCellWidget(r, c++, centredCell(edit));
         QPushButton *remove = iconButton(QStringLiteral("delete"), locked ? kit_style::kHintGrey : kit_style::kRed, trKey("34"));
         connect(remove, &QPushButton::clicked, this, [this, line] {
             if (!warnWhenLocked())
                 showDeleteConfirmation(this, m_controller, line);
         });
-        m_table->setCellWidget(r, c++, centred(remove));
+        m_table->setCellWidget(r, c++, centredCell(remove));
         for (int col = 0; col < m_table->columnCount(); ++col) {
             auto *item = new QTableWidgetItem;
             item->setBackground(locked ? kLockedGrey : QColor(Qt::white));
