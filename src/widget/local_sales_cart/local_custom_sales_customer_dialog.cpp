@@ -78,7 +78,7 @@ LocalCustomSalesCustomerDialog::LocalCustomSalesCustomerDialog(LocalSalesCartCon
     auto *title = new QLabel(trKey("414"), this);
     title->setFont(kit_style::font(15, QFont::Bold));
     m_close = new QPushButton(kit_icons::icon(QStringLiteral("cancel"), kit_style::kGreyText), QString(), this);
-    m_close->setAccessibleName(builtIn("إغلاق", "Close"));
+    m_close->setAccessibleName(ui_texts::pick("إغلاق", "Close"));
     m_close->setFlat(true);
     titleRow->addWidget(icon);
     titleRow->addWidget(title, 1);

@@ -284,7 +284,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::build()
                               .arg(css(kit_style::kSlate), css(kit_style::kPageBackground)));
     rowsColumn->addWidget(m_hint);
     m_table = new QTableView(m_rows);
-    m_table->setAccessibleName(builtIn("أصناف السلة", "Cart lines"));
+    m_table->setAccessibleName(ui_texts::pick("أصناف السلة", "Cart lines"));
     m_model = new CartModel(this);
     m_table->setModel(m_model);
     m_table->setItemDelegate(new RowDelegate(this));

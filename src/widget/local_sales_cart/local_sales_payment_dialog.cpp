@@ -328,7 +328,7 @@ QWidget *LocalSalesPaymentDialog::buildPad()
     for (int i = 0; i < keys.size(); ++i) {
         const QString key = keys[i];
         auto *b = new QPushButton(key, pad);
-        b->setAccessibleName(key == QStringLiteral("⌫") ? builtIn("حذف", "Backspace") : key);
+        b->setAccessibleName(key == QStringLiteral("⌫") ? ui_texts::pick("حذف", "Backspace") : key);
         b->setMinimumSize(64, 58);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFont(kit_style::font(18, QFont::Bold));

@@ -10,16 +10,6 @@
 
 namespace sales_cart_parts {
 
-QString builtIn(const char *arabic, const char *english)
-{
-    return ui_texts::pick(arabic, english);
-}
-
-QString money(double value)
-{
-    return ui_texts::money(value);
-}
-
 void bind(QLineEdit *edit, TextController *controller)
 {
     if (!edit || !controller)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widget/general/ui_texts.h"
+
 #include <QColor>
 #include <QString>
 
@@ -13,11 +15,7 @@ class TextController;
 // Small pieces shared by the cart views and the sale dialogs.
 namespace sales_cart_parts {
 
-// The Arabic text when the interface speaks Arabic, else the English one.
-QString builtIn(const char *arabic, const char *english);
-
-// An amount with two decimals, Western digits.
-QString money(double value);
+using ui_texts::money;
 
 // Keeps a line edit and a controller's text in step both ways.
 void bind(QLineEdit *edit, TextController *controller);

@@ -9,6 +9,7 @@
 #include "widget/general/kit_style.h"
 #include "widget/general/spinner.h"
 #include "widget/general/ui_texts.h"
+#include "widget/local_sales_cart/sales_cart_parts.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -83,15 +84,11 @@ QLineEdit *numberField(TextController *controller, LocalSalesCartController *car
                                        "QLineEdit:focus { border: 1.5px solid #3498DB; }"));
     if (!controller)
         return edit;
-    edit->setText(controller->text());
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [controller, cart](const QString &text) {
-        controller->setText(text);
+    sales_cart_parts::bind(edit, controller);
+    // The totals follow every keystroke.
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [cart] {
         if (cart)
             cart->update();
-    });
-    QObject::connect(controller, &TextController::textChanged, edit, [edit](const QString &text) {
-        if (edit->text() != text)
-            edit->setText(text);
     });
     return edit;
 }
