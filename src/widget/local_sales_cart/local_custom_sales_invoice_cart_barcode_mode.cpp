@@ -446,9 +446,9 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
     const QString code = text.trimmed();
     if (code.isEmpty() || !m_cart)
         return;
-    // The screen's own scanner hands over what was typed outside the scan field before
-    // an Enter. With a line selected in fixed-price mode, a few digits are the quantity
-    // the cashier typed; a longer code is a slow scanner's, whose digits leave the
+    // The screen's scanner hands over a code typed at scanner speed outside the scan
+    // field; its first keys may have reached the quantity of the selected line. A few
+    // digits are still a quick cashier's quantity; a longer code's digits leave the
     // quantity again.
     if (isFixedPriceMode() && m_selectedIndex >= 0 && QApplication::focusWidget() != m_scanField
         && m_quantityBuffer.endsWith(code)) {

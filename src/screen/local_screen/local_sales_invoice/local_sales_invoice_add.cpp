@@ -344,9 +344,10 @@ void LocalSalesInvoiceAdd::_handleBarcodeInput(QKeyEvent *event)
         m_scannerBurst = false;
         if (scanTargetIsBarcodeField())
             return;   // the barcode cart's own scan field takes its scans itself
-        // A person typing into a field or a dialog (a quantity on the keyboard, say):
-        // their Enter is the field's or the dialog's, not a scan.
-        if (!scanner && ((focus && isTextEntry(focus)) || !OverlayLayer::openLayers(window()).isEmpty()))
+        // A person typing into a field, a dialog or the barcode cart (a quantity on the
+        // keyboard, say): their Enter is that control's, not a scan.
+        const bool inBarcodeCart = focus && m_barcodeCart && m_barcodeCart->isAncestorOf(focus);
+        if (!scanner && ((focus && isTextEntry(focus)) || inBarcodeCart || !OverlayLayer::openLayers(window()).isEmpty()))
             return;
         if (field && field == focus && field->text() != m_burstFieldText) {
             field->setText(m_burstFieldText);
