@@ -356,6 +356,26 @@ QString LocalEmployeeData::paidSalaryRefusal(Transaction &tx, const SalaryMonth 
     return {};
 }
 
+LocalEmployeeData::SalaryMonth LocalEmployeeData::monthOrCurrent(qint64 employeeId, const Json &month, const Json &year)
+{
+    const QDate today = Clock::current().now().date();
+    return SalaryMonth{employeeId, toInt(month).value_or(today.month()), toInt(year).value_or(today.year())};
+}
+
+Json LocalEmployeeData::settleDeductionChange(Transaction &tx, const SalaryMonth &when, const QString &message)
+{
+    // Only a month already downloaded has a salary row to bring in line.
+    Json salary = salaryRow(tx, when);
+    if (!salary.is_null()) {
+        recalculateSalary(tx, when);
+        salary = salaryRow(tx, when);
+    }
+    tx.commit();
+    Json result = answer("success", message);
+    result["salary"] = std::move(salary);
+    return result;
+}
+
 void LocalEmployeeData::recalculateSalary(Transaction &tx, const SalaryMonth &when)
 {
     const double total = toDouble(tx.queryValue(
@@ -406,9 +426,7 @@ Json LocalEmployeeData::addEmployeeDeduction(const Json &request)
         const auto amount = parsedReal(field(request, "deduction_amount"));
         if (!employeeId || !typeId || !amount || !isAmount(*amount))
             return answer("fail", QString::fromUtf8(kIncompleteDeduction));
-        const QDate today = Clock::current().now().date();
-        const SalaryMonth when{*employeeId, toInt(field(request, "salary_month")).value_or(today.month()),
-                               toInt(field(request, "salary_year")).value_or(today.year())};
+        const SalaryMonth when = monthOrCurrent(*employeeId, field(request, "salary_month"), field(request, "salary_year"));
         const QString reason = textOf(field(request, "deduction_reason"));
 
         Transaction tx(SqliteService::db());
@@ -420,15 +438,7 @@ Json LocalEmployeeData::addEmployeeDeduction(const Json &request)
         tx.insert("INSERT INTO employee_deduction_entries (employee_id, deduction_type_id, deduction_amount, deduction_reason, "
                   "salary_month, salary_year, is_active, created_at) VALUES (?, ?, ?, ?, ?, ?, 1, ?)",
                   {when.employeeId, *typeId, *amount, reason, when.month, when.year, nowLocalIso()});
-        Json salary = salaryRow(tx, when);
-        if (!salary.is_null()) {
-            recalculateSalary(tx, when);
-            salary = salaryRow(tx, when);
-        }
-        tx.commit();
-        Json result = answer("success", QStringLiteral("تم إضافة الخصم بنجاح"));
-        result["salary"] = std::move(salary);
-        return result;
+        return settleDeductionChange(tx, when, QStringLiteral("تم إضافة الخصم بنجاح"));
     } catch (const std::exception &e) {
         return answer("fail", "خطأ أثناء إضافة خصم الموظف: ", e);
     }
@@ -452,23 +462,13 @@ Json LocalEmployeeData::updateEmployeeDeduction(const Json &request)
         const auto employeeId = toInt(entry["employee_id"]);
         if (!employeeId)
             return answer("fail", QStringLiteral("بيانات الموظف في السجل غير صحيحة"));
-        const QDate today = Clock::current().now().date();
-        const SalaryMonth when{*employeeId, toInt(entry["salary_month"]).value_or(today.month()),
-                               toInt(entry["salary_year"]).value_or(today.year())};
+        const SalaryMonth when = monthOrCurrent(*employeeId, entry["salary_month"], entry["salary_year"]);
         const QString refusal = paidSalaryRefusal(tx, when, DeductionChange::Update, *amount, toDouble(entry["deduction_amount"]));
         if (!refusal.isEmpty())
             return answer("fail", refusal);
         tx.update("UPDATE employee_deduction_entries SET deduction_amount = ?, deduction_reason = ?, updated_at = ? WHERE id = ?",
                   {*amount, reason, nowLocalIso(), *id});
-        Json salary = salaryRow(tx, when);
-        if (!salary.is_null()) {
-            recalculateSalary(tx, when);
-            salary = salaryRow(tx, when);
-        }
-        tx.commit();
-        Json result = answer("success", QStringLiteral("تم تعديل الخصم بنجاح"));
-        result["salary"] = std::move(salary);
-        return result;
+        return settleDeductionChange(tx, when, QStringLiteral("تم تعديل الخصم بنجاح"));
     } catch (const std::exception &e) {
         return answer("fail", "خطأ أثناء تعديل خصم الموظف: ", e);
     }
@@ -488,22 +488,12 @@ Json LocalEmployeeData::deleteEmployeeDeduction(const Json &request)
         const auto employeeId = toInt(entry["employee_id"]);
         if (!employeeId)
             return answer("fail", QStringLiteral("بيانات الموظف في السجل غير صحيحة"));
-        const QDate today = Clock::current().now().date();
-        const SalaryMonth when{*employeeId, toInt(entry["salary_month"]).value_or(today.month()),
-                               toInt(entry["salary_year"]).value_or(today.year())};
+        const SalaryMonth when = monthOrCurrent(*employeeId, entry["salary_month"], entry["salary_year"]);
         const QString refusal = paidSalaryRefusal(tx, when, DeductionChange::Delete, 0, 0);
         if (!refusal.isEmpty())
             return answer("fail", refusal);
         tx.update("UPDATE employee_deduction_entries SET is_active = 0, updated_at = ? WHERE id = ?", {nowLocalIso(), *id});
-        Json salary = salaryRow(tx, when);
-        if (!salary.is_null()) {
-            recalculateSalary(tx, when);
-            salary = salaryRow(tx, when);
-        }
-        tx.commit();
-        Json result = answer("success", QStringLiteral("تم حذف الخصم بنجاح"));
-        result["salary"] = std::move(salary);
-        return result;
+        return settleDeductionChange(tx, when, QStringLiteral("تم حذف الخصم بنجاح"));
     } catch (const std::exception &e) {
         return answer("fail", "خطأ أثناء حذف خصم الموظف: ", e);
     }

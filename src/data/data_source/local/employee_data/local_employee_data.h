@@ -86,6 +86,10 @@ private:
     static QString paidSalaryRefusal(Transaction &tx, const SalaryMonth &when, DeductionChange change, double newAmount,
                                      double storedAmount);
     static Json salaryRow(Transaction &tx, const SalaryMonth &when);
+    // The entry's month and year, this month's where one is missing.
+    static SalaryMonth monthOrCurrent(qint64 employeeId, const Json &month, const Json &year);
+    // Brings a downloaded salary in line with the deductions, commits, and answers with the salary row.
+    static Json settleDeductionChange(Transaction &tx, const SalaryMonth &when, const QString &message);
     static void writeAllowances(Transaction &tx, qint64 employeeId, const Json &allowances);
     static void prepareEmployeeRow(Json &employee, const QString &imagePath);
 

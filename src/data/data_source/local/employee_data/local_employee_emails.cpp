@@ -89,6 +89,17 @@ QString documentStart(bool arabic, const QString &title)
              title.toHtmlEscaped());
 }
 
+// The head, the page and the white card every salary mail sits in.
+QString mailStart(bool arabic, const QString &title, int width)
+{
+    return documentStart(arabic, title)
+        + QStringLiteral("<body style=\"margin:0;padding:20px;background:#f4f4f7;font-family:Tahoma,Arial,sans-serif;\">\n")
+        + QStringLiteral("<div style=\"max-width:%1px;margin:0 auto;background:#ffffff;border-radius:10px;overflow:hidden;"
+                         "text-align:%2;\">\n")
+              .arg(width)
+              .arg(arabic ? QStringLiteral("right") : QStringLiteral("left"));
+}
+
 const char *kGreen = "#28a745";
 const char *kRed = "#dc3545";
 const char *kViolet = "background:#667eea;background:linear-gradient(135deg,#667eea 0%,#764ba2 100%);color:#ffffff;";
@@ -119,7 +130,6 @@ QString LocalEmployeeData::createEmployeeSalaryEmailTemplate(const Json &allowan
 {
     const bool ar = lang == QLatin1String("ar");
     const NoticeLabels &l = ar ? kNoticeAr : kNoticeEn;
-    const QString align = ar ? QStringLiteral("right") : QStringLiteral("left");
     const QString start = ar ? QStringLiteral("right") : QStringLiteral("left");
     // English amounts carry the currency; Arabic ones a blank alone.
     const QString unit = ar ? QStringLiteral(" ") : QStringLiteral(" SAR");
@@ -138,11 +148,7 @@ QString LocalEmployeeData::createEmployeeSalaryEmailTemplate(const Json &allowan
             .arg(t(label), ar ? QStringLiteral("left") : QStringLiteral("right"), style, value);
     };
 
-    QString html = documentStart(ar, t(l.title));
-    html += QStringLiteral("<body style=\"margin:0;padding:20px;background:#f4f4f7;font-family:Tahoma,Arial,sans-serif;\">\n");
-    html += QStringLiteral("<div style=\"max-width:600px;margin:0 auto;background:#ffffff;border-radius:10px;overflow:hidden;"
-                           "text-align:%1;\">\n")
-                .arg(align);
+    QString html = mailStart(ar, t(l.title), 600);
     // 1. Header
     html += QStringLiteral("<div style=\"%1padding:24px;text-align:center;\">\n<h1 style=\"margin:0;font-size:22px;\">%2</h1>\n"
                            "<p style=\"margin:8px 0 0;\">%3: %4/%5</p>\n</div>\n")
@@ -230,11 +236,7 @@ QString LocalEmployeeData::createCompanySalaryReportTemplate(const QString &lang
     const QString cell = QStringLiteral("<td style=\"padding:8px;border-bottom:1px solid #eeeeee;%1\">%2</td>");
     const QString head = QStringLiteral("<th style=\"padding:10px;text-align:%1;\">%2</th>");
 
-    QString html = documentStart(ar, t(l.title));
-    html += QStringLiteral("<body style=\"margin:0;padding:20px;background:#f4f4f7;font-family:Tahoma,Arial,sans-serif;\">\n");
-    html += QStringLiteral("<div style=\"max-width:900px;margin:0 auto;background:#ffffff;border-radius:10px;overflow:hidden;"
-                           "text-align:%1;\">\n")
-                .arg(align);
+    QString html = mailStart(ar, t(l.title), 900);
     // 1. Header
     html += QStringLiteral("<div style=\"%1padding:24px;text-align:center;\">\n<h1 style=\"margin:0;font-size:24px;\">%2</h1>\n"
                            "<p style=\"margin:8px 0 0;\">%3: %4 / %5: %6</p>\n</div>\n")
