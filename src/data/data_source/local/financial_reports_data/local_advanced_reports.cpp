@@ -4,9 +4,9 @@
 
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/financial_reports_data/report_query_support.h"
-#include "platform/clock.h"
 
 #include <string>
+#include <utility>
 
 using namespace report_query;
 
@@ -25,6 +25,13 @@ Json failure(const char *prefix, const std::exception &e)
 Json periodMap(const QString &from, const QString &to)
 {
     return Json{{"from_date", from.toStdString()}, {"to_date", to.toStdString()}};
+}
+
+// A party report's days: the ones given, else from the first of this month to fallbackEnd.
+std::pair<QString, QString> partyPeriod(const QDateTime &start, const QDateTime &end, const QDate &fallbackEnd)
+{
+    return {dateText(start.isValid() ? start.date() : firstOfMonth(today())),
+            dateText(end.isValid() ? end.date() : fallbackEnd)};
 }
 
 Json flow(const char *type, const char *description, double amount)
@@ -221,9 +228,7 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
 {
     Database &db = SqliteService::db();
     try {
-        const QDateTime now = Clock::current().now();
-        const QString from = dateText(start.isValid() ? start.date() : firstOfMonth(now.date()));
-        const QString to = dateText(end.isValid() ? end.date() : now.date());
+        const auto [from, to] = partyPeriod(start, end, today());
         const SqlParams period{from, to};
 
         // Invoices, payments and returns are each summed on their own, then joined to
@@ -284,9 +289,7 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
 {
     Database &db = SqliteService::db();
     try {
-        const QDate day = today();
-        const QString from = dateText(start.isValid() ? start.date() : firstOfMonth(day));
-        const QString to = dateText(end.isValid() ? end.date() : lastOfMonth(day));
+        const auto [from, to] = partyPeriod(start, end, lastOfMonth(today()));
         const SqlParams period{from, to};
 
         // Each child (invoices, payments, returns) summed on its own before the join.

@@ -32,6 +32,16 @@ Period comparedPeriod(const QString &fromDate, const QString &toDate)
     return p;
 }
 
+// The period and both totals, the way every compared report ends.
+void putPeriodTotals(Json &report, const Period &p, double total, double previousTotal)
+{
+    report["current_period_total"] = total;
+    report["previous_period_total"] = previousTotal;
+    report["from_date"] = p.from.toStdString();
+    report["to_date"] = p.to.toStdString();
+    report["period_days"] = p.days;
+}
+
 // What tells the sales report from the purchases report.
 struct TradeTables {
     const char *invoices;         // invoice table
@@ -135,11 +145,7 @@ Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &t
     report[t.dailyKey] = daily;
     report[t.monthlyKey] = monthly;
     report[t.hourlyKey] = hourly;
-    report["current_period_total"] = total;
-    report["previous_period_total"] = previousTotal;
-    report["from_date"] = p.from.toStdString();
-    report["to_date"] = p.to.toStdString();
-    report["period_days"] = p.days;
+    putPeriodTotals(report, p, total, previousTotal);
     return report;
 }
 
@@ -307,11 +313,7 @@ Json LocalFinancialReportsData::getExpensesReport(const QString &fromDate, const
         report["daily_expenses"] = daily;
         report["monthly_expenses"] = monthly;
         report["largest_expenses"] = largest;
-        report["current_period_total"] = total;
-        report["previous_period_total"] = previousTotal;
-        report["from_date"] = p.from.toStdString();
-        report["to_date"] = p.to.toStdString();
-        report["period_days"] = p.days;
+        putPeriodTotals(report, p, total, previousTotal);
         return report;
     } catch (const std::exception &e) {
         return errorMap(e.what());
@@ -409,11 +411,7 @@ Json LocalFinancialReportsData::getSalariesReport(const QString &fromDate, const
         data["departments"] = departments;
         data["monthly_salaries"] = monthly;
         data["deductions_analysis"] = deductions;
-        data["current_period_total"] = totalPaid;
-        data["previous_period_total"] = previousTotal;
-        data["from_date"] = p.from.toStdString();
-        data["to_date"] = p.to.toStdString();
-        data["period_days"] = p.days;
+        putPeriodTotals(data, p, totalPaid, previousTotal);
         return Json{{"status", "success"}, {"data", data}};
     } catch (const std::exception &e) {
         return Json{{"status", "failure"}, {"message", "Error generating salaries report: " + std::string(e.what())}};
