@@ -1,6 +1,7 @@
 #include "data/data_source/local/local_party_writes.h"
 
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/local_fields.h"
 #include "platform/translator.h"
 
 #include <cmath>
@@ -8,13 +9,9 @@
 #include <optional>
 #include <string>
 
-namespace {
+using local_fields::member;
 
-Json member(const Json &map, const char *key)
-{
-    const auto it = map.find(key);
-    return it == map.end() ? Json(nullptr) : *it;
-}
+namespace {
 
 // The paid amount as a number, from a number or from its text.
 std::optional<double> amountOf(const Json &value)

@@ -2,14 +2,17 @@
 
 #include "core/class/operation_error.h"
 #include "core/functions/local_stock_functions.h"
-#include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/local_fields.h"
 #include "data/data_source/local/local_numbers.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
 
 #include <exception>
 #include <string>
+
+using local_fields::signedInUserId;
+using local_fields::valueOr;
 
 namespace {
 
@@ -26,14 +29,6 @@ Json errorMap(const QString &message)
     return Json{{"status", "error"}, {"message", message.toStdString()}};
 }
 
-Json valueOr(const Json &map, const char *key, const Json &fallback)
-{
-    if (!map.is_object())
-        return fallback;
-    const auto it = map.find(key);
-    return it == map.end() || it->is_null() ? fallback : *it;
-}
-
 Json textOrNull(const QString &text)
 {
     return text.isNull() ? Json(nullptr) : Json(text.toStdString());
@@ -42,12 +37,6 @@ Json textOrNull(const QString &text)
 double amount(const QString &text)
 {
     return local_number::required(text.isNull() ? Json(nullptr) : Json(text.toStdString()));
-}
-
-QString signedInUserId()
-{
-    const MyServices *services = MyServices::find();
-    return services ? services->store().string(QStringLiteral("id")) : QString();
 }
 
 // One return line: checked against the original invoice, written, its stock moved and

@@ -2,12 +2,15 @@
 #include "data/data_source/local/employee_data/local_employee_data.h"
 
 #include "core/services/database.h"
+#include "data/data_source/local/local_fields.h"
 #include "data/model/static_employee_data.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 
 #include <stdexcept>
 #include <string>
+
+using local_fields::member;
 
 namespace {
 
@@ -53,14 +56,6 @@ QString t(const char *text)
 QString esc(const Json &value)
 {
     return sqlvalue::text(value).toHtmlEscaped();
-}
-
-Json member(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return nullptr;
-    const auto it = map.find(key);
-    return it == map.end() ? Json(nullptr) : *it;
 }
 
 // An amount with two decimals; anything but a number is an error.

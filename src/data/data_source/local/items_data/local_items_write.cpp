@@ -2,18 +2,13 @@
 
 #include "core/class/operation_error.h"
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/local_fields.h"
 
 #include <vector>
 
-namespace {
+using local_fields::member;
 
-Json member(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return nullptr;
-    const auto it = map.find(key);
-    return it == map.end() ? Json(nullptr) : *it;
-}
+namespace {
 
 // A unit of the item before the edit, and whether a new entry has taken its quantity.
 struct OldUnit {

@@ -3,26 +3,17 @@
 #include "core/class/operation_error.h"
 #include "core/functions/invoice_totals.h"
 #include "core/functions/local_stock_functions.h"
-#include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/local_fields.h"
 #include "data/data_source/local/local_item_rows.h"
 #include "platform/translator.h"
 
 #include <cmath>
 
+using local_fields::signedInUserId;
+using local_fields::valueOr;
+
 namespace {
-
-QString signedInUserId()
-{
-    const MyServices *services = MyServices::find();
-    return services ? services->store().string(QStringLiteral("id")) : QString();
-}
-
-Json valueOr(const Json &map, const char *key, const Json &fallback)
-{
-    const auto it = map.find(key);
-    return it == map.end() || it->is_null() ? fallback : *it;
-}
 
 QString stockUnit(const QString &unitName)
 {

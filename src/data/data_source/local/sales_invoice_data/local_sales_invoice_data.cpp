@@ -4,6 +4,7 @@
 #include "core/functions/local_stock_functions.h"
 #include "core/functions/local_time.h"
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/local_fields.h"
 #include "data/data_source/local/local_item_rows.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+
+using local_fields::valueOr;
 
 namespace {
 
@@ -24,12 +27,6 @@ Json failure(const char *key, const std::exception &e)
 SqlParam textOrNull(const QString &text)
 {
     return text.isEmpty() ? SqlParam(nullptr) : SqlParam(text);
-}
-
-Json valueOr(const Json &map, const char *key, const Json &fallback)
-{
-    const auto it = map.find(key);
-    return it == map.end() || it->is_null() ? fallback : *it;
 }
 
 qint64 saveSale(Transaction &txn, const NewSalesInvoice &sale)

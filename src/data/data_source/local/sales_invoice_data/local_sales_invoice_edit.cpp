@@ -4,14 +4,17 @@
 #include "core/functions/invoice_totals.h"
 #include "core/functions/local_stock_functions.h"
 #include "core/functions/local_time.h"
-#include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/local_fields.h"
 #include "data/data_source/local/local_item_rows.h"
 #include "platform/translator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+
+using local_fields::signedInUserId;
+using local_fields::valueOr;
 
 namespace {
 
@@ -25,18 +28,6 @@ Json answer(const char *status, const QString &message)
 Json errorOf(const std::exception &e, const QString &prefix = {})
 {
     return answer("error", prefix + QString::fromUtf8(e.what()));
-}
-
-QString signedInUserId()
-{
-    const MyServices *services = MyServices::find();
-    return services ? services->store().string(QStringLiteral("id")) : QString();
-}
-
-Json valueOr(const Json &map, const char *key, const Json &fallback)
-{
-    const auto it = map.find(key);
-    return it == map.end() || it->is_null() ? fallback : *it;
 }
 
 const char *kLineSelect = "SELECT * FROM sales_invoice_details WHERE id = ?";

@@ -2,6 +2,7 @@
 
 #include "core/class/operation_error.h"
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/local_fields.h"
 #include "platform/clock.h"
 
 #include <QRegularExpression>
@@ -13,15 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+using local_fields::member;
 
-Json member(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return nullptr;
-    const auto it = map.find(key);
-    return it == map.end() ? Json(nullptr) : *it;
-}
+namespace {
 
 Json status(const char *value)
 {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/json.h"
+
+#include <QString>
+
+// Small readers shared by the local data sources.
+namespace local_fields {
+
+// The key's value; null when it is missing or the map is not a map.
+Json member(const Json &map, const char *key);
+// The key's value; fallback when it is missing, null, or the map is not a map.
+Json valueOr(const Json &map, const char *key, const Json &fallback);
+// The signed-in user's "id" setting; empty before the services exist.
+QString signedInUserId();
+
+} // namespace local_fields
