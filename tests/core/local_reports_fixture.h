@@ -42,12 +42,19 @@ inline qint64 addSale(Database &db, const Sale &s)
                              {"user_id", s.userId}, {"closure_id", s.closureId}, {"tax_percent", s.taxPercent}});
 }
 
+// A line of a sales or purchases invoice (its details table).
+inline qint64 addInvoiceLine(Database &db, const char *table, qint64 invoiceId, qint64 productId, const char *name,
+                             double quantity, double unitPrice, double total)
+{
+    return db.insertRow(table, Json{{"invoice_id", invoiceId}, {"product_id", std::to_string(productId)},
+                                    {"product_name", name}, {"quantity", quantity}, {"unit_price", unitPrice},
+                                    {"total_price", total}, {"unit", ""}});
+}
+
 inline qint64 addSaleLine(Database &db, qint64 invoiceId, qint64 productId, const char *name, double quantity,
                           double unitPrice, double total)
 {
-    return db.insertRow("sales_invoice_details",
-                        Json{{"invoice_id", invoiceId}, {"product_id", std::to_string(productId)}, {"product_name", name},
-                             {"quantity", quantity}, {"unit_price", unitPrice}, {"total_price", total}, {"unit", ""}});
+    return addInvoiceLine(db, "sales_invoice_details", invoiceId, productId, name, quantity, unitPrice, total);
 }
 
 inline qint64 addSaleAddon(Database &db, qint64 lineId, const char *name, double price, double quantity)
@@ -80,9 +87,7 @@ inline qint64 addPurchase(Database &db, const Purchase &p)
 inline qint64 addPurchaseLine(Database &db, qint64 invoiceId, qint64 productId, const char *name, double quantity,
                               double unitPrice, double total)
 {
-    return db.insertRow("purchases_invoice_details",
-                        Json{{"invoice_id", invoiceId}, {"product_id", std::to_string(productId)}, {"product_name", name},
-                             {"quantity", quantity}, {"unit_price", unitPrice}, {"total_price", total}, {"unit", ""}});
+    return addInvoiceLine(db, "purchases_invoice_details", invoiceId, productId, name, quantity, unitPrice, total);
 }
 
 struct Return {
