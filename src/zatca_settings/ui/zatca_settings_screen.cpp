@@ -241,6 +241,27 @@ QWidget *ZatcaSettingsScreen::buildSectionHeader(const QColor &color, const QStr
     return header;
 }
 
+QVBoxLayout *ZatcaSettingsScreen::startForm(QWidget *form, const QColor &color, const QString &iconMark,
+                                            const QString &key)
+{
+    auto *column = new QVBoxLayout(form);
+    column->addWidget(buildSectionHeader(color, iconMark, key));
+    return column;
+}
+
+QPushButton *ZatcaSettingsScreen::buildActionButton(QWidget *parent, const QString &objectName, const char *style,
+                                                    const QString &iconMark, const QColor &iconColor, const QString &key,
+                                                    void (ZatcaSettingsScreen::*action)())
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setStyleSheet(QString::fromLatin1(style));
+    button->setIcon(zatca_ui::icon(iconMark, iconColor, 18));
+    m_texts.push_back([button, key] { button->setText(trKey(key)); });
+    connect(button, &QPushButton::clicked, this, action);
+    return button;
+}
+
 QWidget *ZatcaSettingsScreen::buildTextField(Field &field, const QString &iconMark, bool hidden)
 {
     auto *box = new QWidget;
@@ -306,7 +327,7 @@ QWidget *ZatcaSettingsScreen::buildStep(const QString &number, const QString &ke
 QWidget *ZatcaSettingsScreen::buildCompanyInfoForm()
 {
     auto *form = new QWidget;
-    auto *column = new QVBoxLayout(form);
+    QVBoxLayout *column = startForm(form, zatca_ui::kBlue, QStringLiteral("receipt"), QStringLiteral("159"));
     const QString marks[] = {QStringLiteral("receipt"), QStringLiteral("receipt"), QStringLiteral("key"),
                              QStringLiteral("list"), QStringLiteral("list"), QStringLiteral("list"),
                              QStringLiteral("list"), QStringLiteral("list")};
@@ -322,7 +343,6 @@ QWidget *ZatcaSettingsScreen::buildCompanyInfoForm()
             row->addWidget(b, 1);
         column->addLayout(row);
     };
-    column->addWidget(buildSectionHeader(zatca_ui::kBlue, QStringLiteral("receipt"), QStringLiteral("159")));
     pair(fields[0], fields[1]);
     pair(fields[2], nullptr);
     column->addWidget(buildSectionHeader(zatca_ui::kBlue, QStringLiteral("list"), QStringLiteral("73")));
@@ -330,13 +350,8 @@ QWidget *ZatcaSettingsScreen::buildCompanyInfoForm()
     pair(fields[5], fields[6]);
     pair(fields[7], nullptr);
 
-    auto *save = new QPushButton(form);
-    save->setObjectName(QStringLiteral("zatcaSave"));
-    save->setStyleSheet(QString::fromLatin1(kBlueButton));
-    save->setIcon(zatca_ui::icon(QStringLiteral("save"), Qt::white, 18));
-    m_texts.push_back([save] { save->setText(trKey("1673")); });
-    connect(save, &QPushButton::clicked, this, &ZatcaSettingsScreen::saveSettings);
-    column->addWidget(save);
+    column->addWidget(buildActionButton(form, QStringLiteral("zatcaSave"), kBlueButton, QStringLiteral("save"), Qt::white,
+                                        QStringLiteral("1673"), &ZatcaSettingsScreen::saveSettings));
     column->addStretch();
     return form;
 }
@@ -344,21 +359,15 @@ QWidget *ZatcaSettingsScreen::buildCompanyInfoForm()
 QWidget *ZatcaSettingsScreen::buildCertificateForm()
 {
     auto *form = new QWidget;
-    auto *column = new QVBoxLayout(form);
-    column->addWidget(buildSectionHeader(zatca_ui::kBlue, QStringLiteral("key"), QStringLiteral("1674")));
+    QVBoxLayout *column = startForm(form, zatca_ui::kBlue, QStringLiteral("key"), QStringLiteral("1674"));
 
     m_noCsr = new QWidget(form);
     auto *noColumn = new QVBoxLayout(m_noCsr);
     noColumn->setContentsMargins(0, 0, 0, 0);
     noColumn->addWidget(boxed(keyed(new QLabel(m_noCsr), QStringLiteral("1675")), QStringLiteral("#E3F2FD"),
                               zatca_ui::kBlue.name()));
-    auto *generate = new QPushButton(m_noCsr);
-    generate->setObjectName(QStringLiteral("zatcaGenerateCsr"));
-    generate->setStyleSheet(QString::fromLatin1(kBlueButton));
-    generate->setIcon(zatca_ui::icon(QStringLiteral("key"), Qt::white, 18));
-    m_texts.push_back([generate] { generate->setText(trKey("1662")); });
-    connect(generate, &QPushButton::clicked, this, &ZatcaSettingsScreen::generateCSR);
-    noColumn->addWidget(generate);
+    noColumn->addWidget(buildActionButton(m_noCsr, QStringLiteral("zatcaGenerateCsr"), kBlueButton, QStringLiteral("key"),
+                                          Qt::white, QStringLiteral("1662"), &ZatcaSettingsScreen::generateCSR));
     column->addWidget(m_noCsr);
 
     m_hasCsr = new QWidget(form);
@@ -410,30 +419,20 @@ QWidget *ZatcaSettingsScreen::buildCertificateForm()
 QWidget *ZatcaSettingsScreen::buildComplianceForm()
 {
     auto *form = new QWidget;
-    auto *column = new QVBoxLayout(form);
-    column->addWidget(buildSectionHeader(zatca_ui::kBlue, QStringLiteral("signal"), QStringLiteral("1663")));
+    QVBoxLayout *column = startForm(form, zatca_ui::kBlue, QStringLiteral("signal"), QStringLiteral("1663"));
     m_otp.hintKey = QStringLiteral("1682");
     column->addWidget(buildTextField(m_otp, QStringLiteral("pin"), true));
     m_otp.edit->setObjectName(QStringLiteral("zatcaOtp"));
     connect(m_otp.edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_state->record.otp = text; });
 
     auto *buttons = new QHBoxLayout;
-    auto *test = new QPushButton(form);
-    test->setObjectName(QStringLiteral("zatcaTestConnection"));
-    test->setStyleSheet(QString::fromLatin1(kOutlinedButton));
-    test->setIcon(zatca_ui::icon(QStringLiteral("signal"), zatca_ui::kBlue, 18));
-    auto *get = new QPushButton(form);
-    get->setObjectName(QStringLiteral("zatcaGetCsid"));
-    get->setStyleSheet(QString::fromLatin1(kBlueButton));
-    get->setIcon(zatca_ui::icon(QStringLiteral("key"), Qt::white, 18));
-    m_texts.push_back([test, get] {
-        test->setText(trKey("1683"));
-        get->setText(trKey("1684"));
-    });
-    connect(test, &QPushButton::clicked, this, &ZatcaSettingsScreen::testConnection);
-    connect(get, &QPushButton::clicked, this, &ZatcaSettingsScreen::getComplianceCSID);
-    buttons->addWidget(test, 1);
-    buttons->addWidget(get, 1);
+    buttons->addWidget(buildActionButton(form, QStringLiteral("zatcaTestConnection"), kOutlinedButton,
+                                         QStringLiteral("signal"), zatca_ui::kBlue, QStringLiteral("1683"),
+                                         &ZatcaSettingsScreen::testConnection),
+                       1);
+    buttons->addWidget(buildActionButton(form, QStringLiteral("zatcaGetCsid"), kBlueButton, QStringLiteral("key"),
+                                         Qt::white, QStringLiteral("1684"), &ZatcaSettingsScreen::getComplianceCSID),
+                       1);
     column->addLayout(buttons);
 
     m_certificateBox = new QFrame(form);
@@ -465,8 +464,7 @@ QWidget *ZatcaSettingsScreen::buildComplianceForm()
 QWidget *ZatcaSettingsScreen::buildActivationForm()
 {
     auto *form = new QWidget;
-    auto *column = new QVBoxLayout(form);
-    column->addWidget(buildSectionHeader(zatca_ui::kGreen, QStringLiteral("check"), QStringLiteral("1687")));
+    QVBoxLayout *column = startForm(form, zatca_ui::kGreen, QStringLiteral("check"), QStringLiteral("1687"));
 
     m_switchFrame = new QFrame(form);
     m_switchFrame->setObjectName(QStringLiteral("zatcaSwitchFrame"));
@@ -492,12 +490,8 @@ QWidget *ZatcaSettingsScreen::buildActivationForm()
     switchRow->addWidget(m_production);
     column->addWidget(m_switchFrame);
 
-    m_activate = new QPushButton(form);
-    m_activate->setObjectName(QStringLiteral("zatcaActivate"));
-    m_activate->setStyleSheet(QString::fromLatin1(kGreenButton));
-    m_activate->setIcon(zatca_ui::icon(QStringLiteral("check"), Qt::white, 18));
-    m_texts.push_back([this] { m_activate->setText(trKey("1690")); });
-    connect(m_activate, &QPushButton::clicked, this, &ZatcaSettingsScreen::activateProduction);
+    m_activate = buildActionButton(form, QStringLiteral("zatcaActivate"), kGreenButton, QStringLiteral("check"), Qt::white,
+                                   QStringLiteral("1690"), &ZatcaSettingsScreen::activateProduction);
     column->addWidget(m_activate);
 
     m_activeCard = new QFrame(form);

@@ -81,6 +81,12 @@ private:
     QWidget *buildCertificateForm();
     QWidget *buildComplianceForm();
     QWidget *buildActivationForm();
+    // A form's column, opened by its section header.
+    QVBoxLayout *startForm(QWidget *form, const QColor &color, const QString &iconMark, const QString &key);
+    // A step's coloured push button with an icon, its text kept in the current language.
+    QPushButton *buildActionButton(QWidget *parent, const QString &objectName, const char *style,
+                                   const QString &iconMark, const QColor &iconColor, const QString &key,
+                                   void (ZatcaSettingsScreen::*action)());
     QWidget *buildTextField(Field &field, const QString &iconMark, bool hidden = false);
     QWidget *buildSectionHeader(const QColor &color, const QString &iconMark, const QString &key);
     QWidget *buildInfoRow(QLabel **label, QLabel **value);
