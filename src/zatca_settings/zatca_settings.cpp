@@ -1,8 +1,8 @@
 #include "zatca_settings/zatca_settings.h"
 
+#include "core/functions/local_time.h"
 #include "platform/clock.h"
 
-#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <stdexcept>
@@ -45,30 +45,20 @@ QString ZatcaSettings::isoText(const QDateTime &local)
 
 std::optional<QDateTime> ZatcaSettings::parseIso(const QString &text)
 {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?)?(Z|[+-]\d{2}:?\d{2})?$)"));
-    const auto m = re.match(text.trimmed());
-    if (!m.hasMatch())
+    const auto parts = local_time::splitStamp(text);
+    if (!parts)
         return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    int ms = 0;
-    if (m.hasCaptured(7))
-        ms = (m.captured(7) + QStringLiteral("00")).left(3).toInt();
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    if (!m.hasCaptured(8))
-        return QDateTime(date, time, Qt::LocalTime);
-    const QString zone = m.captured(8);
+    if (parts->zone.isEmpty())
+        return QDateTime(parts->date, parts->time, Qt::LocalTime);
     int offset = 0;
-    if (zone != QLatin1String("Z")) {
-        QString digits = zone.mid(1);
+    if (parts->zone != QLatin1String("Z")) {
+        QString digits = parts->zone.mid(1);
         digits.remove(QLatin1Char(':'));
         offset = digits.left(2).toInt() * 3600 + digits.mid(2).toInt() * 60;
-        if (zone.startsWith(QLatin1Char('-')))
+        if (parts->zone.startsWith(QLatin1Char('-')))
             offset = -offset;
     }
-    return QDateTime(date, time, QTimeZone(offset)).toLocalTime();
+    return QDateTime(parts->date, parts->time, QTimeZone(offset)).toLocalTime();
 }
 
 ZatcaSettings ZatcaSettings::fromJson(const Json &map)

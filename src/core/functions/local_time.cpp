@@ -14,10 +14,10 @@ QDateTime naive(const QDateTime &local)
 }
 } // namespace
 
-std::optional<QDateTime> parseStored(const QString &text)
+std::optional<StampParts> splitStamp(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?)?(Z)?$)"));
+        R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?)?(Z|[+-]\d{2}:?\d{2})?$)"));
     const auto m = re.match(text.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
@@ -28,9 +28,19 @@ std::optional<QDateTime> parseStored(const QString &text)
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    if (m.hasCaptured(8))
-        return naive(QDateTime(date, time, Qt::UTC));
-    return QDateTime(date, time, Qt::UTC);
+    return StampParts{date, time, m.captured(8)};
+}
+
+std::optional<QDateTime> parseStored(const QString &text)
+{
+    const auto parts = splitStamp(text);
+    if (!parts)
+        return std::nullopt;
+    if (parts->zone.isEmpty())
+        return QDateTime(parts->date, parts->time, Qt::UTC);
+    if (parts->zone == QLatin1String("Z"))
+        return naive(QDateTime(parts->date, parts->time, Qt::UTC));
+    return std::nullopt; // stored times carry no offset
 }
 
 QDateTime wallClockNow()

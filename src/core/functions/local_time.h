@@ -10,6 +10,16 @@
 // saving. Both sides are held as zone-less wall-clock values (Qt::UTC).
 namespace local_time {
 
+// The pieces of an ISO 8601 time: "yyyy-MM-dd", "yyyy-MM-ddTHH:mm[:ss[.fraction]]" or the
+// same with a space for "T", then an optional zone ("Z" or "+HH:MM", "-HHMM"); zone is
+// empty when none is written. Nothing when the text is not such a time.
+struct StampParts {
+    QDate date;
+    QTime time;
+    QString zone;
+};
+std::optional<StampParts> splitStamp(const QString &text);
+
 // Reads a stored time: "yyyy-MM-dd", "yyyy-MM-ddTHH:mm[:ss[.ffffff]]" or the same with a
 // space for "T" (SQLite's CURRENT_TIMESTAMP form); a trailing "Z" marks UTC, which is
 // turned into local wall-clock time. Answers nothing for any other text.
