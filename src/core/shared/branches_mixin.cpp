@@ -43,6 +43,25 @@ const Json *successReply(const RequestResult &result)
     return reply;
 }
 
+// The "data" list of a source's answer; nothing when the answer is not a success or the
+// owner went away while it was asked. Throws when there is no source or no list.
+template <class Source>
+QCoro::Task<std::optional<Json>> fetchList(std::shared_ptr<Source> source, std::shared_ptr<bool> alive)
+{
+    if (!source)
+        throw std::runtime_error("no server client");
+    const RequestResult result = co_await source->getData();
+    if (!*alive)
+        co_return std::nullopt;
+    const Json *reply = successReply(result);
+    if (!reply)
+        co_return std::nullopt;
+    const Json &data = reply->at("data");
+    if (!data.is_array())
+        throw std::runtime_error("data is not a list");
+    co_return data;
+}
+
 } // namespace
 
 BranchesMixinBase::BranchesMixinBase(Controller &owner) : m_owner(owner)
@@ -105,19 +124,11 @@ QCoro::Task<void> BranchesMixinBase::loadCurrentManager()
     }
     const auto alive = m_alive;
     try {
-        if (!managersData)
-            throw std::runtime_error("no server client");
-        const RequestResult result = co_await managersData->getData();
-        if (!*alive)
+        const std::optional<Json> data = co_await fetchList(managersData, alive);
+        if (!data)
             co_return;
-        const Json *reply = successReply(result);
-        if (!reply)
-            co_return;
-        const Json &data = reply->at("data");
-        if (!data.is_array())
-            throw std::runtime_error("data is not a list");
         const Json *entry = nullptr;
-        for (const Json &user : data) {
+        for (const Json &user : *data) {
             if (user.is_object() && field::textFormOf(user.value("id", Json())) == *userId) {
                 entry = &user;
                 break;
@@ -150,19 +161,11 @@ QCoro::Task<void> BranchesMixinBase::loadBranches()
 {
     const auto alive = m_alive;
     try {
-        if (!branchesData)
-            throw std::runtime_error("no server client");
-        const RequestResult result = co_await branchesData->getData();
-        if (!*alive)
+        const std::optional<Json> data = co_await fetchList(branchesData, alive);
+        if (!data)
             co_return;
-        const Json *reply = successReply(result);
-        if (!reply)
-            co_return;
-        const Json &data = reply->at("data");
-        if (!data.is_array())
-            throw std::runtime_error("data is not a list");
         QList<BranchesModel> loaded;
-        for (const Json &branch : data)
+        for (const Json &branch : *data)
             loaded << BranchesModel::fromJson(branch);
         branches = loaded;
         console::line(QStringLiteral("✅ تم تحميل ") + QString::number(branches.size()) + QStringLiteral(" فرع"));
