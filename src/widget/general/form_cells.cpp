@@ -361,11 +361,24 @@ bool DropdownCell::validate()
 void DropdownCell::showError(const QString &message)
 {
     m_errorText = message;
-    m_error->setText(message);
-    m_error->setVisible(!message.isEmpty());
-    m_combo->setProperty("error", !message.isEmpty());
-    m_combo->style()->unpolish(m_combo);
-    m_combo->style()->polish(m_combo);
+    showComboError(m_error, m_combo, message);
+}
+
+void showComboError(QLabel *error, QComboBox *combo, const QString &message)
+{
+    error->setText(message);
+    error->setVisible(!message.isEmpty());
+    combo->setProperty("error", !message.isEmpty());
+    combo->style()->unpolish(combo);
+    combo->style()->polish(combo);
+}
+
+QStringList comboValues(const QComboBox *combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemData(i).toString();
+    return out;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -52,6 +53,12 @@ struct FormRowModel {
 
 using DateValidator = std::function<std::optional<QString>(const std::optional<QDate> &date)>;
 using ChoiceValidator = std::function<std::optional<QString>(const QVariant &value)>;
+
+// Shows a message under a drop-down (hidden when empty) and gives the drop-down its error
+// border while there is one.
+void showComboError(QLabel *error, QComboBox *combo, const QString &message);
+// The values of a drop-down's entries, in order.
+QStringList comboValues(const QComboBox *combo);
 
 // One entry of a drop-down: its value and the text that shows it.
 struct DropdownEntry {

@@ -2,6 +2,7 @@
 
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
+#include "widget/general/form_cells.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/spinner.h"
@@ -111,12 +112,7 @@ void BranchFilterWidget::rebuild()
 
 QStringList BranchFilterWidget::entryValues() const
 {
-    QStringList out;
-    if (m_shows != Shows::Choice)
-        return out;
-    for (int i = 0; i < m_combo->count(); ++i)
-        out << m_combo->itemData(i).toString();
-    return out;
+    return m_shows == Shows::Choice ? comboValues(m_combo) : QStringList();
 }
 
 std::optional<QString> BranchFilterWidget::shownValue() const

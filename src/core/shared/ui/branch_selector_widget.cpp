@@ -2,6 +2,7 @@
 
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
+#include "widget/general/form_cells.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/spinner.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedLayout>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -130,12 +130,7 @@ void BranchSelectorWidget::rebuild()
 
 QStringList BranchSelectorWidget::entryValues() const
 {
-    QStringList out;
-    if (m_shows != Shows::Choice)
-        return out;
-    for (int i = 0; i < m_combo->count(); ++i)
-        out << m_combo->itemData(i).toString();
-    return out;
+    return m_shows == Shows::Choice ? comboValues(m_combo) : QStringList();
 }
 
 bool BranchSelectorWidget::validate()
@@ -154,9 +149,5 @@ bool BranchSelectorWidget::validate()
 void BranchSelectorWidget::showError(const QString &message)
 {
     m_errorText = message;
-    m_error->setText(message);
-    m_error->setVisible(!message.isEmpty());
-    m_combo->setProperty("error", !message.isEmpty());
-    m_combo->style()->unpolish(m_combo);
-    m_combo->style()->polish(m_combo);
+    showComboError(m_error, m_combo, message);
 }
