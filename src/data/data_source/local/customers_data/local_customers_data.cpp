@@ -1,8 +1,6 @@
 #include "data/data_source/local/customers_data/local_customers_data.h"
 
-#include "core/services/sqlite_service.h"
-
-SqlRows LocalCustomersData::getData()
+LocalCustomersData::LocalCustomersData()
+    : LocalPartyData(PartyTables{"customers", "sales_invoices", "customers_payments", "customer_id"})
 {
-    return SqliteService::db().query("SELECT * FROM customers ORDER BY id");
 }

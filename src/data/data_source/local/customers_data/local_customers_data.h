@@ -1,24 +1,9 @@
 #pragma once
 
-#include "core/services/database.h"
+#include "data/data_source/local/local_party_data.h"
 
-// The local data source of customers. Reads catch nothing: a database error reaches the
-// caller as DatabaseError (or the opening error).
-class LocalCustomersData {
+// The local data source of customers.
+class LocalCustomersData : public LocalPartyData {
 public:
-    // Every customers row, in table order.
-    SqlRows getData();
-
-    // Record writes: every key of the map is a column of the table (others are refused);
-    // the balance is never part of them.
-    qint64 addData(const Json &party);             // new row id
-    qint64 editData(const Json &party);            // rows changed; the row is the map's "id"
-    qint64 deleteData(const SqlParam &partyId);    // rows deleted; its payments go with it
-    // Credit invoices with an amount still open: id, final_amount, paid, remaining.
-    SqlRows getUnpaidInvoices(const SqlParam &partyId);
-    // A payment against one invoice ({party key, "invoice_id", "paid_amount" (number or
-    // its text), "payment_method" ("cash" or "bank"), "notes"}): the payment row and the
-    // lower balance in one transaction. An amount that is not a finite number above 0 is
-    // refused (text 301). {"status": "success"|"error", "message": text}; never throws.
-    Json sendPayment(const Json &payment);
+    LocalCustomersData();
 };

@@ -1,8 +1,6 @@
 #include "data/data_source/local/supplier_data/local_supplier_data.h"
 
-#include "core/services/sqlite_service.h"
-
-SqlRows LocalSupplierData::getData()
+LocalSupplierData::LocalSupplierData()
+    : LocalPartyData(PartyTables{"supplier", "purchases_invoices", "supplier_payments", "supplier_id"})
 {
-    return SqliteService::db().query("SELECT * FROM supplier ORDER BY id");
 }
