@@ -362,6 +362,18 @@ LocalEmployeeData::SalaryMonth LocalEmployeeData::monthOrCurrent(qint64 employee
     return SalaryMonth{employeeId, toInt(month).value_or(today.month()), toInt(year).value_or(today.year())};
 }
 
+QString LocalEmployeeData::readActiveDeduction(Transaction &tx, qint64 id, SqlRow &entry, SalaryMonth &when)
+{
+    entry = tx.queryFirst("SELECT * FROM employee_deduction_entries WHERE id = ? AND is_active = 1", {id});
+    if (entry.is_null())
+        return QStringLiteral("الخصم غير موجود");
+    const auto employeeId = toInt(entry["employee_id"]);
+    if (!employeeId)
+        return QStringLiteral("بيانات الموظف في السجل غير صحيحة");
+    when = monthOrCurrent(*employeeId, entry["salary_month"], entry["salary_year"]);
+    return {};
+}
+
 Json LocalEmployeeData::settleDeductionChange(Transaction &tx, const SalaryMonth &when, const QString &message)
 {
     // Only a month already downloaded has a salary row to bring in line.
@@ -456,13 +468,11 @@ Json LocalEmployeeData::updateEmployeeDeduction(const Json &request)
         const QString reason = textOf(field(request, "deduction_reason"));
 
         Transaction tx(SqliteService::db());
-        const SqlRow entry = tx.queryFirst("SELECT * FROM employee_deduction_entries WHERE id = ? AND is_active = 1", {*id});
-        if (entry.is_null())
-            return answer("fail", QStringLiteral("الخصم غير موجود"));
-        const auto employeeId = toInt(entry["employee_id"]);
-        if (!employeeId)
-            return answer("fail", QStringLiteral("بيانات الموظف في السجل غير صحيحة"));
-        const SalaryMonth when = monthOrCurrent(*employeeId, entry["salary_month"], entry["salary_year"]);
+        SqlRow entry;
+        SalaryMonth when{};
+        const QString missing = readActiveDeduction(tx, *id, entry, when);
+        if (!missing.isEmpty())
+            return answer("fail", missing);
         const QString refusal = paidSalaryRefusal(tx, when, DeductionChange::Update, *amount, toDouble(entry["deduction_amount"]));
         if (!refusal.isEmpty())
             return answer("fail", refusal);
@@ -482,13 +492,11 @@ Json LocalEmployeeData::deleteEmployeeDeduction(const Json &request)
             return answer("fail", QStringLiteral("معرف الخصم مطلوب"));
 
         Transaction tx(SqliteService::db());
-        const SqlRow entry = tx.queryFirst("SELECT * FROM employee_deduction_entries WHERE id = ? AND is_active = 1", {*id});
-        if (entry.is_null())
-            return answer("fail", QStringLiteral("الخصم غير موجود"));
-        const auto employeeId = toInt(entry["employee_id"]);
-        if (!employeeId)
-            return answer("fail", QStringLiteral("بيانات الموظف في السجل غير صحيحة"));
-        const SalaryMonth when = monthOrCurrent(*employeeId, entry["salary_month"], entry["salary_year"]);
+        SqlRow entry;
+        SalaryMonth when{};
+        const QString missing = readActiveDeduction(tx, *id, entry, when);
+        if (!missing.isEmpty())
+            return answer("fail", missing);
         const QString refusal = paidSalaryRefusal(tx, when, DeductionChange::Delete, 0, 0);
         if (!refusal.isEmpty())
             return answer("fail", refusal);

@@ -88,6 +88,8 @@ private:
     static Json salaryRow(Transaction &tx, const SalaryMonth &when);
     // The entry's month and year, this month's where one is missing.
     static SalaryMonth monthOrCurrent(qint64 employeeId, const Json &month, const Json &year);
+    // Reads an active entry and the month it counts in; the refusal message when there is none.
+    static QString readActiveDeduction(Transaction &tx, qint64 id, SqlRow &entry, SalaryMonth &when);
     // Brings a downloaded salary in line with the deductions, commits, and answers with the salary row.
     static Json settleDeductionChange(Transaction &tx, const SalaryMonth &when, const QString &message);
     static void writeAllowances(Transaction &tx, qint64 employeeId, const Json &allowances);
