@@ -13,6 +13,11 @@ const char *kReported = "✓ تم إرسال الفاتورة للهيئة بن�
 const char *kQueuedAfterFailure = "⚠️ تم حفظ الفاتورة محلياً\nسيتم الإرسال لاحقاً";
 const char *kOtherFailure = "خطأ في إرسال الفاتورة: ";
 
+// The document's namespaces; the gateway matches them to the letter.
+const char *kInvoiceNamespace = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
+const char *kAggregateNamespace = "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
+const char *kBasicNamespace = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
+
 // XML 1.0 character data: the three predefined entities, and no character the format
 // forbids (a stray control character would make the whole document unreadable).
 QString xmlText(const QString &text)
@@ -97,10 +102,9 @@ QString ZatcaInvoiceService::generateInvoiceXML(const Document &d, const ZatcaSe
     const QString stamp = ZatcaQRService::timestampText(d.issueTime);
     XmlLines x;
     x.line(QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>)"));
-    x.open(QStringLiteral("Invoice"),
-           QStringLiteral(R"( xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2")"
-                          R"( xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2")"
-                          R"( xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2")"));
+    x.open(QStringLiteral("Invoice"), QStringLiteral(R"( xmlns="%1" xmlns:cac="%2" xmlns:cbc="%3")")
+                                          .arg(QLatin1String(kInvoiceNamespace), QLatin1String(kAggregateNamespace),
+                                               QLatin1String(kBasicNamespace)));
     x.element(QStringLiteral("cbc:ID"), d.invoiceId);
     x.element(QStringLiteral("cbc:UUID"), d.uuid);
     x.element(QStringLiteral("cbc:IssueDate"), stamp.left(10));

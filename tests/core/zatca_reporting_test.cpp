@@ -147,6 +147,10 @@ TEST_F(ZatcaReporting, AReportedSaleSendsItsDocumentWithItsHash)
     EXPECT_EQ(body["uuid"], uuid.toStdString());
     EXPECT_EQ(xmllintErrors(xml), QString());
     EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Invoice xmlns="));
+    EXPECT_TRUE(xml.contains(
+        R"(<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2")"
+        R"( xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2")"
+        R"( xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2">)"));
     EXPECT_TRUE(xml.contains("\n  <!-- بيانات البائع -->\n"));
     EXPECT_FALSE(xml.contains("بيانات المشتري"));
 
