@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 #include "support/temp_database.h"
 #include "support/zatca_fake_gateway.h"
+#include "support/zatca_seller.h"
 #include "zatca_settings/zatca_invoice_service.h"
 
 #include <gtest/gtest.h>
@@ -60,12 +61,8 @@ protected:
         Clock::install(&clock);
         t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
         service.api().setTimeouts(300ms, 300ms);
+        settings = zatcaSellerSettings();
         settings.companyNameAr = QStringLiteral("متجر الأمل & أولاده");
-        settings.vatNumber = QStringLiteral("300000000000003");
-        settings.streetName = QStringLiteral("King Fahd");
-        settings.buildingNumber = QStringLiteral("1234");
-        settings.city = QStringLiteral("Riyadh");
-        settings.postalCode = QStringLiteral("12345");
         settings.csid = QStringLiteral("CSID");
         settings.secret = QStringLiteral("SECRET");
         settings.isActive = true;

@@ -1,6 +1,7 @@
 #include "core/services/sqlite_service.h"
 #include "platform/clock.h"
 #include "support/temp_database.h"
+#include "support/zatca_seller.h"
 #include "zatca_settings/zatca_credentials.h"
 #include "zatca_settings/zatca_database.h"
 
@@ -12,15 +13,7 @@ namespace {
 
 ZatcaSettings filledSettings()
 {
-    ZatcaSettings s;
-    s.companyNameAr = QStringLiteral("متجر الأمل");
-    s.companyNameEn = QStringLiteral("Hope Store");
-    s.vatNumber = QStringLiteral("300000000000003");
-    s.buildingNumber = QStringLiteral("1234");
-    s.streetName = QStringLiteral("King Fahd");
-    s.district = QStringLiteral("Olaya");
-    s.city = QStringLiteral("Riyadh");
-    s.postalCode = QStringLiteral("12345");
+    ZatcaSettings s = zatcaSellerSettings();
     s.additionalNumber = QStringLiteral("5678");
     s.otp = QStringLiteral("otp-481516");
     s.csid = QStringLiteral("TUlJQ2NzaWQtdG9rZW4tdmFsdWU=");

@@ -3,6 +3,7 @@
 #include "platform/ui/router.h"
 #include "support/temp_database.h"
 #include "support/zatca_fake_gateway.h"
+#include "support/zatca_seller.h"
 #include "support/zatca_support.h"
 #include "zatca_settings/ui/zatca_logs_screen.h"
 #include "zatca_settings/ui/zatca_pending_invoices_widget.h"
@@ -207,15 +208,7 @@ class ZatcaActivated : public ZatcaScreens {
 protected:
     ZatcaActivated()
     {
-        ZatcaSettings s;
-        s.companyNameAr = QStringLiteral("متجر الأمل");
-        s.companyNameEn = QStringLiteral("Hope Store");
-        s.vatNumber = QStringLiteral("300000000000003");
-        s.buildingNumber = QStringLiteral("1234");
-        s.streetName = QStringLiteral("King Fahd");
-        s.district = QStringLiteral("Olaya");
-        s.city = QStringLiteral("Riyadh");
-        s.postalCode = QStringLiteral("12345");
+        ZatcaSettings s = zatcaSellerSettings();
         s.otp = QStringLiteral("654321");
         s.csr = QStringLiteral("Q049SG9wZQ==");
         s.csid = QStringLiteral("PROD-TOKEN");
