@@ -58,6 +58,12 @@ QString deactivatedText()
                                 "Activate the system again in the final step");
 }
 
+// An error dialog: what failed, then why.
+void showFailure(const char *whatKey, const QString &reason)
+{
+    CustomDefaultDialogs::error(trKey("105"), trKey(whatKey) + QStringLiteral(" : ") + reason);
+}
+
 QLabel *boxed(QLabel *label, const QString &background, const QString &border)
 {
     label->setWordWrap(true);
@@ -593,7 +599,7 @@ void ZatcaSettingsScreen::saveSettings()
         m_state->db.saveSettings(m_state->record);
         CustomDefaultDialogs::success(trKey("24"), trKey("341"));
     } catch (const std::exception &e) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("1645") + QStringLiteral(" : ") + zatcaErrorText(e));
+        showFailure("1645", zatcaErrorText(e));
     }
     finishAction();
 }
@@ -606,7 +612,7 @@ void ZatcaSettingsScreen::generateCSR()
         m_state->db.saveSettings(m_state->record);
         CustomDefaultDialogs::success(trKey("24"), trKey("1646"));
     } catch (const std::exception &e) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("1647") + QStringLiteral(" : ") + zatcaErrorText(e));
+        showFailure("1647", zatcaErrorText(e));
     }
     finishAction();
 }
@@ -648,7 +654,7 @@ QCoro::Task<> ZatcaSettingsScreen::runCompliance(std::shared_ptr<State> state, Q
         if (deactivated)
             CustomDefaultDialogs::warning(trKey("483"), deactivatedText());
     } else {
-        CustomDefaultDialogs::error(trKey("105"), trKey("1650") + QStringLiteral(" : ") + failure);
+        showFailure("1650", failure);
     }
     screen->finishAction();
 }
@@ -702,7 +708,7 @@ QCoro::Task<> ZatcaSettingsScreen::runActivation(std::shared_ptr<State> state, Q
         screen->finishAction();
         co_return;
     }
-    CustomDefaultDialogs::error(trKey("105"), trKey("1651") + QStringLiteral(" : ") + failure);
+    showFailure("1651", failure);
     screen->finishAction();
 }
 
