@@ -81,6 +81,8 @@ TEST_F(PayrollMail, SalaryRunMailsEachEmployeeInBothLanguagesAndTheCompanyItsRep
     EXPECT_EQ(result["processed_count"], 3);
     EXPECT_EQ(result["emails_sent"], 2);
     EXPECT_EQ(result["company_email_sent"], true);
+    EXPECT_EQ(result["emails_failed"], 0);
+    EXPECT_FALSE(result.contains("emails_message"));
 
     received = server.mails();
     ASSERT_EQ(received.size(), 6u);
@@ -185,6 +187,10 @@ TEST_F(PayrollMail, AWrongPasswordFailsEverySendButNotTheRun)
     const Json result = f.data.downloadSalaries(3, 2025, true);
     EXPECT_EQ(result["status"], "success");
     EXPECT_EQ(result["emails_sent"], 0);
+    // The failed mails are told apart from the run: four notices and the two reports.
+    EXPECT_EQ(result["emails_failed"], 6);
+    EXPECT_EQ(result["company_email_sent"], false);
+    EXPECT_EQ(result["emails_message"], "تعذر إرسال 6 من رسائل الرواتب");
     EXPECT_EQ(f.db.count("employee_salaries"), 3);
     EXPECT_TRUE(server.mails().empty());
     EXPECT_EQ(server.failedLogins(), 6);

@@ -50,7 +50,7 @@ TEST_F(PayrollMonth, RunWritesOneSalaryPerActiveEmployeeOnce)
 {
     const Json result = run();
     EXPECT_EQ(result.dump(), R"({"status":"success","message":"تم تنزيل الرواتب بنجاح","processed_count":3,)"
-                             R"("downloaded_count":3,"emails_sent":0,"company_email_sent":false})");
+                             R"("downloaded_count":3,"emails_sent":0,"company_email_sent":false,"emails_failed":0})");
 
     const Json a = f.salary(ahmad);
     EXPECT_EQ(a["basic_salary"], 3000.0);
@@ -73,6 +73,11 @@ TEST_F(PayrollMonth, RunWritesOneSalaryPerActiveEmployeeOnce)
     EXPECT_EQ(f.salary(omar)["net_salary"], 1000.0);
     EXPECT_TRUE(f.salary(huda).is_null());
 
+    // A month not yet begun cannot be paid for (the clock stands in March 2025).
+    for (const auto &[month, year] : {std::pair{4, 2025}, {1, 2026}, {13, 2024}, {0, 2025}})
+        EXPECT_EQ(f.data.downloadSalaries(month, year, false).dump(),
+                  R"({"status":"fail","message":"لا يمكن تنزيل رواتب شهر لم يبدأ بعد"})") << month << "/" << year;
+
     // A month runs once, also when employees were added since.
     f.addEmployee("E5", "ليلى", "Layla", 2000);
     EXPECT_EQ(run().dump(), R"({"status":"fail","message":"تم تنزيل رواتب هذا الشهر مسبقاً"})");
@@ -82,20 +87,20 @@ TEST_F(PayrollMonth, RunWritesOneSalaryPerActiveEmployeeOnce)
 TEST_F(PayrollMonth, RunWithoutActiveEmployeesIsRefused)
 {
     f.db.db().execute("UPDATE employees SET employee_status = 'inactive'");
-    EXPECT_EQ(f.data.downloadSalaries(4, 2025, true).dump(), R"({"status":"fail","message":"لا يوجد موظفين نشطين"})");
+    EXPECT_EQ(f.data.downloadSalaries(2, 2025, true).dump(), R"({"status":"fail","message":"لا يوجد موظفين نشطين"})");
 }
 
 TEST_F(PayrollMonth, DeductionsBeforeTheRunWaitForIt)
 {
     const Json result = f.data.addEmployeeDeduction({{"employee_id", std::to_string(omar)}, {"deduction_type_id", std::to_string(loan)},
-                                                     {"deduction_amount", "120"}, {"salary_month", "04"}, {"salary_year", "2025"}});
+                                                     {"deduction_amount", "120"}, {"salary_month", "02"}, {"salary_year", "2025"}});
     EXPECT_EQ(result["status"], "success");
     EXPECT_EQ(result["message"], "تم إضافة الخصم بنجاح");
     EXPECT_TRUE(result["salary"].is_null());
     EXPECT_EQ(f.db.db().queryValue("SELECT salary_month || '/' || salary_year || '/' || deduction_reason FROM employee_deduction_entries ORDER BY id DESC LIMIT 1"),
-              "4/2025/");
-    ASSERT_EQ(f.data.downloadSalaries(4, 2025, false)["status"], "success");
-    EXPECT_EQ(f.salary(omar, 4)["net_salary"], 880.0);
+              "2/2025/");
+    ASSERT_EQ(f.data.downloadSalaries(2, 2025, false)["status"], "success");
+    EXPECT_EQ(f.salary(omar, 2)["net_salary"], 880.0);
 
     // A month that is not a whole number falls back to the current month.
     f.data.addEmployeeDeduction({{"employee_id", omar}, {"deduction_type_id", loan}, {"deduction_amount", 5}, {"salary_month", "5.0"}});
@@ -166,13 +171,26 @@ TEST_F(PayrollMonth, DeductionsAfterTheRunRecalculateUntilMoneyIsPaid)
     EXPECT_EQ(f.salary(ahmad)["remaining_balance"], 0.0);
 }
 
-TEST_F(PayrollMonth, RecalculationMayGoBelowZero)
+TEST_F(PayrollMonth, DeductionsNeverTakeASalaryBelowZero)
 {
     ASSERT_EQ(run()["status"], "success");
-    const Json result = f.data.addEmployeeDeduction({{"employee_id", omar}, {"deduction_type_id", loan}, {"deduction_amount", 1500},
-                                                     {"salary_month", 3}, {"salary_year", 2025}});
-    EXPECT_EQ(result["salary"]["net_salary"], -500.0);
-    EXPECT_EQ(result["salary"]["remaining_balance"], -500.0);
+    const Json net = f.salary(omar)["net_salary"];
+    const Json refused = f.data.addEmployeeDeduction({{"employee_id", omar}, {"deduction_type_id", loan}, {"deduction_amount", 1500},
+                                                      {"salary_month", 3}, {"salary_year", 2025}});
+    EXPECT_EQ(refused.dump(), R"({"status":"fail","message":"الخصومات تتجاوز صافي الراتب"})");
+    EXPECT_EQ(f.salary(omar)["net_salary"], net);
+
+    // Up to the whole salary is allowed, and an edit past it is refused likewise.
+    const double whole = f.salary(omar)["basic_salary"].get<double>() + f.salary(omar)["allowances"].get<double>()
+                         - f.salary(omar)["deductions"].get<double>();
+    const Json all = f.data.addEmployeeDeduction({{"employee_id", omar}, {"deduction_type_id", loan}, {"deduction_amount", whole},
+                                                  {"salary_month", 3}, {"salary_year", 2025}});
+    ASSERT_EQ(all["status"], "success");
+    EXPECT_EQ(all["salary"]["net_salary"], 0.0);
+    EXPECT_EQ(all["salary"]["remaining_balance"], 0.0);
+    const qint64 entry = sqlvalue::integer(f.db.db().queryValue("SELECT MAX(id) FROM employee_deduction_entries"));
+    EXPECT_EQ(f.data.updateEmployeeDeduction({{"deduction_id", entry}, {"deduction_amount", whole + 1}})["message"],
+              "الخصومات تتجاوز صافي الراتب");
 }
 
 TEST_F(PayrollMonth, PaymentsMoveTheBalanceAndKeepAHistory)
@@ -219,7 +237,9 @@ TEST_F(PayrollMonth, ALeftoverOfACentCountsAsPaid)
     f.db.db().execute("UPDATE employee_salaries SET remaining_balance = 100 WHERE employee_id = ?", {omar});
     const Json result = pay("pay_salary_full", salaryId(omar), 99.995);
     EXPECT_EQ(result["payment_status"], "paid");
-    EXPECT_NEAR(f.salary(omar)["remaining_balance"].get<double>(), 0.005, 1e-9);
+    // Marked paid, it owes nothing more: no leftover keeps the pay actions open.
+    EXPECT_EQ(result["remaining_balance"], 0.0);
+    EXPECT_EQ(f.salary(omar)["remaining_balance"], 0.0);
 }
 
 TEST_F(PayrollMonth, AmountsThatAreNotPositiveNumbersAreRefused)

@@ -105,7 +105,7 @@ TEST(LocalPayrollRegister, EmptyContactsAreStoredAsNullSoManyEmployeesMayLackThe
     EXPECT_TRUE(f.db.db().queryValue("SELECT email FROM employees WHERE id = 3").is_null());
 }
 
-TEST(LocalPayrollRegister, DeletingAnEmployeeTakesHisPayrollWithHim)
+TEST(LocalPayrollRegister, AnEmployeeWithPayrollIsKeptAndOneWithoutGoesWhole)
 {
     PayrollFixture f;
     const qint64 type = f.addDeductionType("سلفة", "Advance");
@@ -117,12 +117,21 @@ TEST(LocalPayrollRegister, DeletingAnEmployeeTakesHisPayrollWithHim)
     const qint64 aliSalary = sqlvalue::integer(f.salary(ali)["id"]);
     ASSERT_EQ(f.data.paySalary({{"action", "pay_salary_partial"}, {"salary_id", aliSalary}, {"payment_amount", 100}})["status"], "success");
 
-    const Json deleted = f.data.deleteEmployee(QString::number(ali));
+    // Ali has been paid: deleting him would rewrite the books, so it is refused.
+    const Json refused = f.data.deleteEmployee(QString::number(ali));
+    EXPECT_EQ(refused["status"], "failure");
+    EXPECT_EQ(refused["message"], "لا يمكن حذف موظف له رواتب مسجلة، يمكن تغيير حالته إلى منتهي الخدمة");
+    EXPECT_EQ(f.db.count("employees"), 2);
+    EXPECT_EQ(f.db.count("employee_salaries"), 2);
+    EXPECT_EQ(f.db.count("employee_salary_payment_history"), 1);
+
+    // An employee never paid goes with his allowances and deduction entries.
+    const qint64 omar = f.addEmployee("E3", "عمر", "Omar", 1000, {}, Json::array({{{"allowance_id", "housing_allowance"}, {"allowance_amount", "200"}}}));
+    f.addDeduction(omar, type, 20, 4, 2025);
+    const Json deleted = f.data.deleteEmployee(QString::number(omar));
     EXPECT_EQ(deleted.dump(), R"({"status":"success","message":"تم حذف الموظف بنجاح"})");
-    for (const char *table : {"employee_allowances_data", "employee_salaries", "employee_deduction_entries"})
-        EXPECT_EQ(sqlvalue::integer(f.db.db().queryValue(std::string("SELECT COUNT(*) FROM ") + table + " WHERE employee_id = ?", {ali})), 0) << table;
-    EXPECT_EQ(f.db.count("employee_salary_payment_history"), 0);
-    EXPECT_EQ(f.db.count("employee_salaries"), 1);   // Sara's stays
+    for (const char *table : {"employees", "employee_allowances_data", "employee_deduction_entries"})
+        EXPECT_EQ(sqlvalue::integer(f.db.db().queryValue(std::string("SELECT COUNT(*) FROM ") + table + (std::string(table) == "employees" ? " WHERE id = ?" : " WHERE employee_id = ?"), {omar})), 0) << table;
     EXPECT_EQ(f.data.deleteEmployee("999")["status"], "success");
 }
 
@@ -179,7 +188,7 @@ TEST(LocalPayrollRegister, SalariesListLeavesDeletedEmployeesOutAndOrdersByName)
     EXPECT_TRUE(list["data"][0].contains("is_generated_automatically"));
 }
 
-TEST(LocalPayrollRegister, DefaultDeductionTypesAreSeededOnceIntoAnEmptyTable)
+TEST(LocalPayrollRegister, DefaultDeductionTypesComeBackWheneverNoTypeIsActive)
 {
     PayrollFixture f;
     const Json first = f.data.getDeductionTypes();
@@ -196,12 +205,18 @@ TEST(LocalPayrollRegister, DefaultDeductionTypesAreSeededOnceIntoAnEmptyTable)
     EXPECT_EQ(f.data.getDeductionTypes()["data"].size(), 18u);
     EXPECT_EQ(f.db.count("employee_deduction_types"), 18);
 
-    // Types switched off stay off: no second set of defaults.
+    // Every type switched off: the defaults come back, switched on again and never
+    // written twice; a default that was removed is written anew.
     f.db.db().execute("UPDATE employee_deduction_types SET is_active = 0");
-    const Json none = f.data.getDeductionTypes();
-    EXPECT_EQ(none["status"], "success");
-    EXPECT_TRUE(none["data"].empty());
-    EXPECT_EQ(f.db.count("employee_deduction_types"), 18);
+    f.db.db().execute("DELETE FROM employee_deduction_types WHERE deduction_name_en = 'Violations'");
+    f.addDeductionType("قسط", "Instalment");
+    f.db.db().execute("UPDATE employee_deduction_types SET is_active = 0 WHERE deduction_name_en = 'Instalment'");
+    const Json back = f.data.getDeductionTypes();
+    EXPECT_EQ(back["status"], "success");
+    EXPECT_EQ(back["data"].size(), 18u);
+    EXPECT_EQ(f.db.count("employee_deduction_types"), 19);
+    EXPECT_EQ(f.db.db().queryValue("SELECT COUNT(DISTINCT deduction_name_ar) FROM employee_deduction_types"), 19);
+    EXPECT_EQ(f.db.db().queryValue("SELECT is_active FROM employee_deduction_types WHERE deduction_name_en = 'Instalment'"), 0);
 }
 
 TEST(LocalPayrollRegister, OwnDeductionTypeKeepsTheDefaultsOut)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,8 @@ SqlRows activeDeductionTypes(Database &db)
 }
 
 const char *kNoSuchEmployee = "Exception: الموظف غير موجود";
+const char *kEmployeeHasPayroll = "لا يمكن حذف موظف له رواتب مسجلة، يمكن تغيير حالته إلى منتهي الخدمة";
+const char *kDeductionAboveSalary = "الخصومات تتجاوز صافي الراتب";
 const char *kIncompleteDeduction = "البيانات المطلوبة غير مكتملة أو مبلغ الخصم غير صالح";
 
 } // namespace
@@ -165,19 +168,27 @@ Json LocalEmployeeData::getData()
 {
     try {
         Database &db = SqliteService::db();
+        // Three reads for the whole register, whatever its size: the employees, then
+        // every allowance and the twelve latest salaries of each, grouped here.
+        std::map<qint64, Json> allowancesOf, salariesOf;
+        for (const SqlRow &a : db.query("SELECT * FROM employee_allowances_data ORDER BY employee_id, id"))
+            allowancesOf[sqlvalue::integer(a["employee_id"])].push_back(
+                shapedRow(a, {"id", "allowance_id", "employee_id", "is_active"}));
+        for (SqlRow s : db.query("SELECT * FROM (SELECT *, ROW_NUMBER() OVER (PARTITION BY employee_id "
+                                 "ORDER BY salary_year DESC, salary_month DESC) AS latest FROM employee_salaries) "
+                                 "WHERE latest <= 12 ORDER BY employee_id, latest")) {
+            s.erase("latest");
+            salariesOf[sqlvalue::integer(s["employee_id"])].push_back(
+                shapedRow(s, {"id", "employee_id", "salary_month", "salary_year", "auto_generated"}));
+        }
         Json list = Json::array();
         for (const SqlRow &row : db.query("SELECT * FROM employees ORDER BY id DESC")) {
             Json employee = shapedRow(row, {"id", "department_id", "position_id", "is_active"});
-            Json allowances = Json::array();
-            for (const SqlRow &a : db.query("SELECT * FROM employee_allowances_data WHERE employee_id = ? ORDER BY id", {row["id"]}))
-                allowances.push_back(shapedRow(a, {"id", "allowance_id", "employee_id", "is_active"}));
-            Json salaries = Json::array();
-            for (const SqlRow &s : db.query("SELECT * FROM employee_salaries WHERE employee_id = ? "
-                                            "ORDER BY salary_year DESC, salary_month DESC LIMIT 12",
-                                            {row["id"]}))
-                salaries.push_back(shapedRow(s, {"id", "employee_id", "salary_month", "salary_year", "auto_generated"}));
-            employee["allowances"] = std::move(allowances);
-            employee["salaries"] = std::move(salaries);
+            const qint64 id = sqlvalue::integer(row["id"]);
+            const auto a = allowancesOf.find(id);
+            const auto s = salariesOf.find(id);
+            employee["allowances"] = a == allowancesOf.end() ? Json::array() : std::move(a->second);
+            employee["salaries"] = s == salariesOf.end() ? Json::array() : std::move(s->second);
             list.push_back(std::move(employee));
         }
         return Json{{"status", "success"}, {"data", std::move(list)}};
@@ -190,7 +201,8 @@ Json LocalEmployeeData::getSalariesList()
 {
     try {
         const SqlRows rows = SqliteService::db().query(
-            "SELECT s.id, s.employee_id, e.employee_code, e.name_ar AS employee_name, e.department_name, e.position_name, "
+            "SELECT s.id, s.employee_id, e.employee_code, e.name_ar AS employee_name, e.name_ar, e.name_en, e.department_name, "
+            "e.position_name, "
             "s.basic_salary, s.allowances, s.bonuses, s.deductions, s.net_salary, s.paid_amount, s.remaining_balance, "
             "s.salary_month, s.salary_year, s.payment_date, s.payment_status, s.payment_method, s.transaction_reference, "
             "s.auto_generated AS is_generated_automatically, s.notes, s.created_at "
@@ -212,10 +224,10 @@ Json LocalEmployeeData::getDeductionTypes()
         Database &db = SqliteService::db();
         SqlRows rows = activeDeductionTypes(db);
         if (rows.empty()) {
-            // Seeded once, on an empty table: types the user switched off stay off.
+            // No type left to choose: the defaults come back, those still stored switched
+            // on again rather than written twice.
             Transaction tx(db);
-            if (sqlvalue::integer(tx.queryValue("SELECT COUNT(*) FROM employee_deduction_types")) == 0)
-                insertDefaultDeductionTypes(tx);
+            insertDefaultDeductionTypes(tx);
             tx.commit();
             rows = activeDeductionTypes(db);
         }
@@ -232,6 +244,10 @@ void LocalEmployeeData::insertDefaultDeductionTypes(Transaction &tx)
 {
     const QString now = nowLocalIso();
     for (const DefaultDeductionType &type : kDefaultDeductionTypes) {
+        if (tx.update("UPDATE employee_deduction_types SET is_active = 1, updated_at = ? WHERE deduction_name_ar = ?",
+                      {now, type.nameAr})
+            > 0)
+            continue;
         tx.insert("INSERT INTO employee_deduction_types (deduction_name_ar, deduction_name_en, deduction_type, is_active, created_at) "
                   "VALUES (?, ?, ?, 1, ?)",
                   {type.nameAr, type.nameEn, type.type, now});
@@ -312,8 +328,12 @@ Json LocalEmployeeData::deleteEmployee(const QString &employeeId)
 {
     try {
         Transaction tx(SqliteService::db());
+        // Paid and downloaded salaries are the shop's books: an employee who has any is
+        // kept (his status can say he left), so past payroll never changes.
+        if (!tx.queryFirst("SELECT id FROM employee_salaries WHERE employee_id = ? LIMIT 1", {employeeId}).is_null())
+            return answer("failure", QString::fromUtf8(kEmployeeHasPayroll));
         tx.deleteRows("employee_allowances_data", "employee_id = ?", {employeeId});
-        tx.deleteRows("employee_salaries", "employee_id = ?", {employeeId});
+        tx.deleteRows("employee_deduction_entries", "employee_id = ?", {employeeId});
         tx.deleteRows("employees", "id = ?", {employeeId});
         tx.commit();
         return answer("success", QStringLiteral("تم حذف الموظف بنجاح"));
@@ -348,6 +368,13 @@ QString LocalEmployeeData::paidSalaryRefusal(Transaction &tx, const SalaryMonth 
         case DeductionChange::Delete:
             return QStringLiteral("لا يمكن حذف الخصم بعد دفع الراتب");
         }
+    }
+    // A month's deductions never take the salary below nothing.
+    if (change != DeductionChange::Delete) {
+        const double gross = toDouble(salary["basic_salary"]) + toDouble(salary["allowances"]) + toDouble(salary["bonuses"]);
+        const double others = toDouble(salary["deductions"]) - (change == DeductionChange::Update ? storedAmount : 0.0);
+        if (others + newAmount > gross + 0.005)
+            return QString::fromUtf8(kDeductionAboveSalary);
     }
     if (change == DeductionChange::Add && paid > 0 && paid > net - newAmount)
         return QStringLiteral("الخصم سيؤثر على المبلغ المدفوع مسبقاً");
@@ -395,8 +422,9 @@ void LocalEmployeeData::recalculateSalary(Transaction &tx, const SalaryMonth &wh
         "WHERE employee_id = ? AND salary_month = ? AND salary_year = ? AND is_active = 1",
         {when.employeeId, when.month, when.year}));
     tx.update("UPDATE employee_salaries SET deductions = ?, "
-              "net_salary = (basic_salary + COALESCE(allowances, 0) + COALESCE(bonuses, 0)) - ?, "
-              "remaining_balance = ((basic_salary + COALESCE(allowances, 0) + COALESCE(bonuses, 0)) - ?) - COALESCE(paid_amount, 0), "
+              "net_salary = MAX(0, (basic_salary + COALESCE(allowances, 0) + COALESCE(bonuses, 0)) - ?), "
+              "remaining_balance = MAX(0, MAX(0, (basic_salary + COALESCE(allowances, 0) + COALESCE(bonuses, 0)) - ?) "
+              "- COALESCE(paid_amount, 0)), "
               "updated_at = ? "
               "WHERE employee_id = ? AND salary_month = ? AND salary_year = ?",
               {total, total, total, nowLocalIso(), when.employeeId, when.month, when.year});
@@ -524,6 +552,12 @@ Json LocalEmployeeData::downloadSalaries(int month, int year, bool sendEmails)
     Json companyEmail = nullptr;
     int processed = 0;
 
+    {
+        // A month is paid for once it has begun, never ahead.
+        const QDate today = Clock::current().now().date();
+        if (month < 1 || month > 12 || year > today.year() || (year == today.year() && month > today.month()))
+            return answer("fail", QStringLiteral("لا يمكن تنزيل رواتب شهر لم يبدأ بعد"));
+    }
     try {
         Transaction tx(SqliteService::db());
         if (!tx.queryFirst("SELECT id FROM employee_salaries WHERE salary_month = ? AND salary_year = ? LIMIT 1", {month, year})
@@ -622,21 +656,28 @@ Json LocalEmployeeData::downloadSalaries(int month, int year, bool sendEmails)
 
     const QString sender = companyEmail.is_null() ? QString() : QString::fromStdString(companyEmail.get<std::string>());
     std::vector<bool> emailed(static_cast<size_t>(processed), false);
+    int mailsFailed = 0;
     for (const Notice &notice : notices) {
         if (sendEmail(sender, notice.html, notice.subject, notice.recipient))
             emailed[static_cast<size_t>(notice.employee)] = true;
+        else
+            ++mailsFailed;
     }
     const int emailsSent = static_cast<int>(std::count(emailed.begin(), emailed.end(), true));
 
+    bool companySent = false;
     if (sendEmails && !sender.isEmpty()) {
         const QString monthYear = QStringLiteral("%1/%2").arg(month).arg(year);
         try {
             const QString arabic = createCompanySalaryReportTemplate(QStringLiteral("ar"), month, details, summary, year);
-            sendEmail(sender, arabic, QStringLiteral("تقرير رواتب الموظفين - ") + monthYear, sender);
+            const bool a = sendEmail(sender, arabic, QStringLiteral("تقرير رواتب الموظفين - ") + monthYear, sender);
             const QString english = createCompanySalaryReportTemplate(QStringLiteral("en"), month, details, summary, year);
-            sendEmail(sender, english, QStringLiteral("Employee Salary Report - ") + monthYear, sender);
+            const bool e = sendEmail(sender, english, QStringLiteral("Employee Salary Report - ") + monthYear, sender);
+            companySent = a && e;
+            mailsFailed += int(!a) + int(!e);
         } catch (const std::exception &e) {
             console::line(QStringLiteral("⚠️ فشل إرسال التقرير للشركة: ") + QString::fromUtf8(e.what()));
+            mailsFailed += 2;
         }
     }
 
@@ -644,7 +685,11 @@ Json LocalEmployeeData::downloadSalaries(int month, int year, bool sendEmails)
     result["processed_count"] = processed;
     result["downloaded_count"] = processed;
     result["emails_sent"] = emailsSent;
-    result["company_email_sent"] = sendEmails && !companyEmail.is_null();
+    // The run stands on its own; the mails are told apart, as sent and failed.
+    result["company_email_sent"] = companySent;
+    result["emails_failed"] = mailsFailed;
+    if (mailsFailed > 0)
+        result["emails_message"] = QStringLiteral("تعذر إرسال %1 من رسائل الرواتب").arg(mailsFailed).toStdString();
     return result;
 }
 
@@ -686,7 +731,8 @@ Json LocalEmployeeData::paySalary(const Json &request)
         const QString storedNotes = sqlvalue::text(salary["notes"]);
         const QString notes = storedNotes.isEmpty() ? line : storedNotes + QLatin1Char('\n') + line;
         const QString now = nowLocalIso();
-        const double stored = left > 0 ? left : 0.0;
+        // A salary marked paid owes nothing: a leftover below a cent is not kept.
+        const double stored = std::string(status) == "paid" || left <= 0 ? 0.0 : left;
 
         Json changes = {{"paid_amount", totalPaid},
                         {"remaining_balance", stored},

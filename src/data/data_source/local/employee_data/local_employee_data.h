@@ -29,8 +29,9 @@ public:
     Json getData();
     // {"status": "success", "data": salary rows of employees not deleted, "count": n}.
     Json getSalariesList();
-    // {"status": "success", "data": active deduction types by Arabic name}. The 18 default
-    // types are written, in one transaction, only while the table has no row at all.
+    // {"status": "success", "data": active deduction types by Arabic name}. While no type
+    // is active the 18 default types come back in one transaction: those stored are
+    // switched on again, the missing ones written.
     Json getDeductionTypes();
 
     // --- Employee register ---
@@ -40,6 +41,7 @@ public:
     // entries without id or with an amount that is not a number above 0 are skipped.
     Json addEmployee(Json employee, const QString &imagePath, const Json &allowances);   // + "employee_id"
     Json editEmployee(Json employee, const QString &imagePath, const Json &allowances);  // + "employee_id"
+    // Refused for an employee who has salary rows: the payroll history stays whole.
     Json deleteEmployee(const QString &employeeId);
 
     // --- Deductions (maps as the payroll screens send them; "action" is ignored) ---
@@ -49,9 +51,10 @@ public:
     Json deleteEmployeeDeduction(const Json &request);
 
     // --- Salary run and payments ---
-    // Writes one salary row per active employee for the month in one transaction. The
-    // e-mails are built inside it and sent only after the commit: the notices, then the
-    // company report.
+    // Writes one salary row per active employee for the month in one transaction (a month
+    // not yet begun is refused). The e-mails are built inside it and sent only after the
+    // commit: the notices, then the company report. Mails that fail leave the run a
+    // success and are counted in "emails_failed" (with "emails_message").
     Json downloadSalaries(int month, int year, bool sendEmails);
     // request: "action" ("pay_salary_full" / "pay_salary_partial"), "salary_id",
     // "payment_amount", "payment_method", "transaction_reference", "notes".

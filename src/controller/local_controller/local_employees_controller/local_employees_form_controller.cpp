@@ -1,0 +1,506 @@
+#include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
+
+#include "controller/local_controller/items/catalogue_window.h"
+#include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/upload_files.h"
+#include "core/services/image_service.h"
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/employee_data/local_employee_data.h"
+#include "data/model/static_employee_data.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTimer>
+#include <QFile>
+#include <QPointer>
+#include <QRandomGenerator>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+QString str(const Json &map, const char *key)
+{
+    const auto it = map.find(key);
+    return it != map.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+double parsed(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+QString dayText(const std::optional<QDate> &date, const char *noneKey)
+{
+    if (!date)
+        return trKey(noneKey);
+    return QStringLiteral("%1/%2/%3").arg(date->day()).arg(date->month()).arg(date->year());
+}
+
+} // namespace
+
+LocalEmployeesFormController::LocalEmployeesFormController() = default;
+
+QString LocalEmployeesFormController::generateEmployeeCode()
+{
+    // A fresh generator per code, seeded by the platform.
+    QRandomGenerator random(QRandomGenerator::system()->generate());
+    QString code = QStringLiteral("EMP");
+    for (int i = 0; i < 6; ++i)
+        code += QChar(u'0' + random.bounded(10));
+    return code;
+}
+
+void LocalEmployeesFormController::prepareForm()
+{
+    departmentsList = StaticEmployeeData::getDepartmentsList();
+    allowancesList = StaticEmployeeData::getAllowancesList();
+    for (TextController **field : {&employeeCodeController, &nameArController, &nameEnController, &emailController,
+                                   &phoneController, &addressController, &nationalIdController, &nationalityController,
+                                   &basicSalaryController, &bankAccountController, &ibanController,
+                                   &emergencyContactController, &emergencyPhoneController, &experienceController,
+                                   &notesController})
+        *field = new TextController(this);
+    connect(basicSalaryController, &TextController::textChanged, this, [this] { calculateNetSalary(); });
+    formKey = new FormKey(this);
+}
+
+void LocalEmployeesFormController::calculateNetSalary()
+{
+    const double basic = parsed(basicSalaryController ? basicSalaryController->text() : QString());
+    totalAllowances = 0;
+    for (const EmployeeAllowanceRow &row : employeeAllowances)
+        if (row.type == QLatin1String("fixed"))
+            totalAllowances += parsed(row.amountText);
+    netSalary = basic + totalAllowances;
+    update();
+}
+
+void LocalEmployeesFormController::onDepartmentChanged(const QString &id)
+{
+    selectedDepartmentId = id;
+    selectedPositionId.reset();
+    positionsList = StaticEmployeeData::getPositionsForDepartment(id);
+    update();
+}
+
+void LocalEmployeesFormController::setDate(bool isHireDate, const std::optional<QDate> &date)
+{
+    if (!date)
+        return;
+    (isHireDate ? hireDate : birthDate) = date;
+    update();
+}
+
+QString LocalEmployeesFormController::getHireDateText() const
+{
+    return dayText(hireDate, "712");
+}
+
+QString LocalEmployeesFormController::getBirthDateText() const
+{
+    return dayText(birthDate, "713");
+}
+
+std::optional<int> LocalEmployeesFormController::yearsSince(const std::optional<QDate> &date, const QDate &today)
+{
+    if (!date)
+        return std::nullopt;
+    int years = today.year() - date->year();
+    if (today.month() < date->month() || (today.month() == date->month() && today.day() < date->day()))
+        --years;
+    return years;
+}
+
+std::optional<int> LocalEmployeesFormController::calculateAge() const
+{
+    return yearsSince(birthDate, Clock::current().now().date());
+}
+
+std::optional<int> LocalEmployeesFormController::calculateExperienceYears() const
+{
+    return yearsSince(hireDate, Clock::current().now().date());
+}
+
+void LocalEmployeesFormController::choseImage()
+{
+    imageFile = fileUploadGallery();
+    update();
+}
+
+void LocalEmployeesFormController::addAllowance()
+{
+    EmployeeAllowanceRow row;
+    row.controller = new TextController(QStringLiteral("0"), this);
+    employeeAllowances.push_back(row);
+    update();
+}
+
+void LocalEmployeesFormController::removeAllowance(int index)
+{
+    if (index < 0 || index >= int(employeeAllowances.size()))
+        return;
+    employeeAllowances[size_t(index)].controller->deleteLater();
+    employeeAllowances.erase(employeeAllowances.begin() + index);
+    calculateNetSalary();
+}
+
+void LocalEmployeesFormController::updateAllowance(int index, const QString &allowanceId)
+{
+    if (index < 0 || index >= int(employeeAllowances.size()))
+        return;
+    const std::optional<Json> entry = StaticEmployeeData::getAllowanceById(allowanceId);
+    if (!entry)
+        return;
+    EmployeeAllowanceRow &row = employeeAllowances[size_t(index)];
+    row.allowanceId = str(*entry, "id");
+    row.nameAr = str(*entry, "name_ar");
+    row.nameEn = str(*entry, "name_en");
+    row.type = str(*entry, "type");
+    row.amountText = QStringLiteral("0");
+    row.controller->clear();
+    calculateNetSalary();
+}
+
+void LocalEmployeesFormController::setAllowanceAmount(int index, const QString &text)
+{
+    if (index < 0 || index >= int(employeeAllowances.size()))
+        return;
+    employeeAllowances[size_t(index)].amountText = text;
+    calculateNetSalary();
+}
+
+QString LocalEmployeesFormController::allowanceKind(int index) const
+{
+    if (index < 0 || index >= int(employeeAllowances.size()))
+        return QStringLiteral("fixed");
+    return employeeAllowances[size_t(index)].type;
+}
+
+void LocalEmployeesFormController::onClose()
+{
+    for (EmployeeAllowanceRow &row : employeeAllowances)
+        if (row.controller)
+            row.controller->deleteLater();
+    employeeAllowances.clear();
+    FocusNodeMixin<Controller>::onClose();
+}
+
+bool LocalEmployeesFormController::readyToSave()
+{
+    if (!formKey || !formKey->validate())
+        return false;
+    const char *missing = !selectedDepartmentId ? "717" : !selectedPositionId ? "718" : !hireDate ? "719" : nullptr;
+    if (missing) {
+        CustomDefaultDialogs::error(trKey("8"), trKey(missing));
+        return false;
+    }
+    return true;
+}
+
+Json LocalEmployeesFormController::allowanceList() const
+{
+    Json list = Json::array();
+    for (const EmployeeAllowanceRow &row : employeeAllowances) {
+        if (!row.allowanceId)
+            continue;
+        bool ok = false;
+        const double amount = row.amountText.trimmed().toDouble(&ok);
+        if (!ok || !(amount > 0))
+            continue;
+        list.push_back({{"allowance_id", row.allowanceId->toStdString()},
+                        {"allowance_amount", json::formNumber(amount).toStdString()},
+                        {"allowance_type", row.type.isEmpty() ? "fixed" : row.type.toStdString()}});
+    }
+    return list;
+}
+
+Json LocalEmployeesFormController::employeeMap() const
+{
+    auto t = [](const TextController *c) { return c->text().toStdString(); };
+    const QString department = selectedDepartmentId.value_or(QString());
+    Json map;
+    map["employee_code"] = t(employeeCodeController);
+    map["name_ar"] = t(nameArController);
+    map["name_en"] = t(nameEnController);
+    map["email"] = t(emailController);
+    map["phone"] = t(phoneController);
+    map["address"] = t(addressController);
+    map["national_id"] = t(nationalIdController);
+    map["department_name"] = StaticEmployeeData::getDepartmentName(department).toStdString();
+    map["position_name"] = StaticEmployeeData::getPositionName(department, selectedPositionId.value_or(QString())).toStdString();
+    map["basic_salary"] = t(basicSalaryController);
+    map["hire_date"] = hireDate ? hireDate->toString(QStringLiteral("yyyy-MM-dd")).toStdString() : std::string();
+    map["contract_type"] = contractType.toStdString();
+    map["employee_status"] = employeeStatus.toStdString();
+    map["bank_account"] = t(bankAccountController);
+    map["iban"] = t(ibanController);
+    map["emergency_contact"] = t(emergencyContactController);
+    map["emergency_phone"] = t(emergencyPhoneController);
+    map["birth_date"] = birthDate ? birthDate->toString(QStringLiteral("yyyy-MM-dd")).toStdString() : std::string();
+    map["gender"] = gender.toStdString();
+    map["marital_status"] = maritalStatus.toStdString();
+    map["nationality"] = t(nationalityController);
+    map["qualification"] = qualification.toStdString();
+    map["experience"] = t(experienceController);
+    map["notes"] = t(notesController);
+    map["allowances"] = json::dump(allowanceList()).toStdString();
+    return map;
+}
+
+QCoro::Task<> LocalEmployeesFormController::save(bool add, Json map, const char *successKey)
+{
+    statusRequest = StatusRequest::loading;
+    update();
+    struct Outcome {
+        Json answer;
+        QString code;
+    };
+    const Json allowances = allowanceList();
+    const std::optional<QString> picked = imageFile;
+    auto saving = SqliteService::run([add, map, allowances, picked]() mutable -> Outcome {
+        QString copy;
+        try {
+            // The employee keeps his own copy of the photo, whatever becomes of the file picked.
+            if (picked)
+                copy = ImageService().saveImageToLocal(*picked);
+            if (add) {
+                // A drawn code that is taken already is drawn again.
+                const QString drawn = QString::fromStdString(map["employee_code"].get<std::string>());
+                QString code = drawn;
+                for (int tries = 0; tries < 50; ++tries) {
+                    if (SqliteService::db().queryFirst("SELECT id FROM employees WHERE employee_code = ?", {code}).is_null())
+                        break;
+                    code = LocalEmployeesFormController::generateEmployeeCode();
+                }
+                map["employee_code"] = code.toStdString();
+            }
+        } catch (const std::exception &e) {
+            if (!copy.isEmpty())
+                QFile::remove(copy);
+            return {Json{{"status", "failure"}, {"message", e.what()}}, {}};
+        }
+        LocalEmployeeData data;
+        Json answer = add ? data.addEmployee(map, copy, allowances) : data.editEmployee(map, copy, allowances);
+        if (answer.value("status", "") != "success" && !copy.isEmpty())
+            QFile::remove(copy);
+        return {std::move(answer), QString::fromStdString(map.value("employee_code", ""))};
+    });
+    QPointer<LocalEmployeesFormController> self(this);
+    const Outcome outcome = co_await saving;
+    if (!self)
+        co_return;
+    statusRequest = StatusRequest::success;
+    if (outcome.answer.value("status", "") != "success") {
+        statusRequest = StatusRequest::none;
+        const QString message = outcome.answer.contains("message")
+                                    ? QString::fromStdString(outcome.answer.value("message", ""))
+                                    : trKey("716");
+        console::line(QStringLiteral("❌ ") + message);
+        CustomDefaultDialogs::error(trKey("105"), message);
+        update();
+        co_return;
+    }
+    if (add && outcome.code != employeeCodeController->text())
+        employeeCodeController->setText(outcome.code);
+    update();
+    // Going back closes the screen that owns this controller: nothing below touches it.
+    catalogue_window::back();
+    catalogue_window::showSuccessMessage(trKey("24"), trKey(successKey));
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
+    catalogue_window::closeDialog();
+    catalogue_window::clearAllAndOpen(QStringLiteral("/localEmployeesView"));
+    // The list opened above loads itself; one registered before it is reloaded.
+    if (auto *list = Registry::instance().find<LocalEmployeesViewControllerImp>();
+        list && list->statusRequest != StatusRequest::loading)
+        list->getData();
+}
+
+// ---------------------------------------------------------------- add
+
+void LocalEmployeesAddControllerImp::onInit()
+{
+    prepareForm();
+    employeeCodeController->setText(generateEmployeeCode());
+    initializeFocusNodes();
+    requestInitialFocus(focus1);
+}
+
+QCoro::Task<> LocalEmployeesAddControllerImp::addEmployee()
+{
+    if (!readyToSave())
+        co_return;
+    auto saving = save(true, employeeMap(), "720");
+    co_await saving;
+}
+
+// ---------------------------------------------------------------- edit
+
+LocalEmployeesEditControllerImp::LocalEmployeesEditControllerImp(std::optional<EmployeeModel> argument)
+    : m_argument(std::move(argument))
+{
+}
+
+void LocalEmployeesEditControllerImp::onInit()
+{
+    prepareForm();
+    if (m_argument)
+        loadEmployeeData(*m_argument);
+    initializeFocusNodes();
+    requestInitialFocus(focus1);
+}
+
+void LocalEmployeesEditControllerImp::loadEmployeeData(const EmployeeModel &model)
+{
+    employeeId = model.id;
+    auto fill = [](TextController *c, const OptText &v) { c->setText(v.value_or(QString())); };
+    fill(employeeCodeController, model.employeeCode);
+    fill(nameArController, model.nameAr);
+    fill(nameEnController, model.nameEn);
+    fill(emailController, model.email);
+    fill(phoneController, model.phone);
+    fill(addressController, model.address);
+    fill(nationalIdController, model.nationalId);
+    fill(basicSalaryController, model.basicSalary);
+    fill(bankAccountController, model.bankAccount);
+    fill(ibanController, model.iban);
+    fill(emergencyContactController, model.emergencyContact);
+    fill(emergencyPhoneController, model.emergencyPhone);
+    fill(nationalityController, model.nationality);
+    fill(experienceController, model.experience);
+    fill(notesController, model.notes);
+    contractType = model.contractType.value_or(QStringLiteral("permanent"));
+    employeeStatus = model.employeeStatus.value_or(QStringLiteral("active"));
+    gender = model.gender.value_or(QStringLiteral("male"));
+    maritalStatus = model.maritalStatus.value_or(QStringLiteral("single"));
+    qualification = model.qualification.value_or(QStringLiteral("highSchool"));
+    auto readDate = [](const OptText &text, std::optional<QDate> &into, const char *errorKey) {
+        into.reset();
+        if (!text || text->isEmpty())
+            return;
+        const QDate d = QDate::fromString(*text, QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid())
+            into = d;
+        else
+            CustomDefaultDialogs::error(trKey(errorKey), *text);
+    };
+    readDate(model.hireDate, hireDate, "727");
+    readDate(model.birthDate, birthDate, "728");
+    selectedDepartmentId.reset();
+    selectedPositionId.reset();
+    positionsList.clear();
+    if (model.departmentName) {
+        for (const Json &d : departmentsList)
+            if (str(d, "name_ar") == *model.departmentName) {
+                onDepartmentChanged(str(d, "id"));
+                break;
+            }
+    }
+    if (model.positionName) {
+        for (const Json &p : positionsList)
+            if (str(p, "name_ar") == *model.positionName) {
+                selectedPositionId = str(p, "id");
+                break;
+            }
+    }
+    for (EmployeeAllowanceRow &row : employeeAllowances)
+        row.controller->deleteLater();
+    employeeAllowances.clear();
+    for (const EmployeeAllowanceModel &a : model.allowances) {
+        const std::optional<Json> entry = StaticEmployeeData::getAllowanceById(a.allowanceId.value_or(QString()));
+        if (!entry)
+            continue;
+        EmployeeAllowanceRow row;
+        row.allowanceId = a.allowanceId;
+        row.nameAr = str(*entry, "name_ar");
+        row.nameEn = str(*entry, "name_en");
+        row.type = a.allowanceType.value_or(QStringLiteral("fixed"));
+        row.amountText = a.allowanceAmount.value_or(QString());
+        row.controller = new TextController(row.amountText, this);
+        employeeAllowances.push_back(row);
+    }
+    currentImagePath = model.image;
+    calculateNetSalary();
+    loadedEmployee = model;
+}
+
+bool LocalEmployeesEditControllerImp::isDataChanged() const
+{
+    if (!loadedEmployee)
+        return false;
+    const EmployeeModel &m = *loadedEmployee;
+    const std::pair<const TextController *, OptText> texts[] = {
+        {employeeCodeController, m.employeeCode},   {nameArController, m.nameAr},
+        {nameEnController, m.nameEn},               {emailController, m.email},
+        {phoneController, m.phone},                 {addressController, m.address},
+        {nationalIdController, m.nationalId},       {basicSalaryController, m.basicSalary},
+        {bankAccountController, m.bankAccount},     {ibanController, m.iban},
+        {emergencyContactController, m.emergencyContact}, {emergencyPhoneController, m.emergencyPhone},
+        {nationalityController, m.nationality},     {experienceController, m.experience},
+        {notesController, m.notes}};
+    for (const auto &[field, stored] : texts)
+        if (field->text() != stored.value_or(QString()))
+            return true;
+    // The department and position are compared as stored: by their Arabic names.
+    const QString department = selectedDepartmentId.value_or(QString());
+    if (!selectedDepartmentId || StaticEmployeeData::getDepartmentName(department) != m.departmentName)
+        return true;
+    if (!selectedPositionId
+        || StaticEmployeeData::getPositionName(department, *selectedPositionId) != m.positionName)
+        return true;
+    if (contractType != m.contractType.value_or(QStringLiteral("permanent"))
+        || employeeStatus != m.employeeStatus.value_or(QStringLiteral("active"))
+        || gender != m.gender.value_or(QStringLiteral("male"))
+        || maritalStatus != m.maritalStatus.value_or(QStringLiteral("single"))
+        || qualification != m.qualification.value_or(QStringLiteral("highSchool")))
+        return true;
+    const QString hire = hireDate ? hireDate->toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    const QString birth = birthDate ? birthDate->toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    if (hire != m.hireDate.value_or(QString()) || birth != m.birthDate.value_or(QString()))
+        return true;
+    if (imageFile)
+        return true;
+    if (currentImagePath != m.image)
+        return true;
+    // The allowance rows count too: a changed allowance is a change worth saving.
+    size_t stored = 0;
+    for (const EmployeeAllowanceModel &a : m.allowances)
+        stored += StaticEmployeeData::getAllowanceById(a.allowanceId.value_or(QString())).has_value();
+    if (stored != employeeAllowances.size())
+        return true;
+    size_t i = 0;
+    for (const EmployeeAllowanceModel &a : m.allowances) {
+        if (!StaticEmployeeData::getAllowanceById(a.allowanceId.value_or(QString())))
+            continue;
+        const EmployeeAllowanceRow &row = employeeAllowances[i++];
+        if (row.allowanceId != a.allowanceId || parsed(row.amountText) != parsed(a.allowanceAmount.value_or(QString())))
+            return true;
+    }
+    return false;
+}
+
+QCoro::Task<> LocalEmployeesEditControllerImp::editEmployee()
+{
+    if (!readyToSave())
+        co_return;
+    if (!isDataChanged()) {
+        catalogue_window::replace(QStringLiteral("/localEmployeesView"));
+        CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
+        co_return;
+    }
+    Json map = employeeMap();
+    bool numeric = false;
+    const qint64 id = employeeId.value_or(QString()).toLongLong(&numeric);
+    Json withId = {{"id", numeric ? Json(id) : Json(employeeId.value_or(QString()).toStdString())}};
+    for (auto it = map.begin(); it != map.end(); ++it)
+        withId[it.key()] = it.value();
+    auto saving = save(false, std::move(withId), "729");
+    co_await saving;
+}

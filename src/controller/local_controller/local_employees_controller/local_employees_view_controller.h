@@ -1,0 +1,71 @@
+#pragma once
+
+#include "controller/form_controls.h"
+#include "core/class/status_request.h"
+#include "data/model/employee_model.h"
+#include "platform/controller.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// The employee register of Local mode: every employee as loaded, the ones shown after
+// the department and status filters and the search text, the statistics cards, delete
+// and the employees report.
+class LocalEmployeesViewController : public Controller {
+    Q_OBJECT
+public:
+    using Controller::Controller;
+    virtual QCoro::Task<> getData() = 0;
+    virtual QCoro::Task<> deleteEmployee(QString id) = 0;
+    virtual QCoro::Task<> printEmployeesReport() = 0;
+};
+
+class LocalEmployeesViewControllerImp : public LocalEmployeesViewController {
+    Q_OBJECT
+public:
+    LocalEmployeesViewControllerImp();
+
+    void onInit() override;
+
+    StatusRequest statusRequest = StatusRequest::none;
+    std::vector<EmployeeModel> employees;          // highest id first
+    std::vector<EmployeeModel> filteredEmployees;  // what the table shows and the report prints
+    TextController *searchController = nullptr;
+    std::optional<QString> selectedDepartment;
+    std::optional<QString> selectedStatus;
+    qint64 activeCount = 0;
+    qint64 inactiveCount = 0;
+    qint64 terminatedCount = 0;
+    double totalSalaries = 0;
+    double averageSalary = 0;
+    bool isPrinting = false;
+
+    // Reads the register off the interface thread; a failed read keeps what was shown.
+    QCoro::Task<> getData() override;
+    void _calculateStatistics();
+    // The stored department names, without duplicates, sorted by character code.
+    QStringList getUniqueDepartments() const;
+    static QString getEmployeeStatusText(const std::optional<QString> &status);
+
+    void searchEmployees(const QString &text);
+    void filterByDepartment(const std::optional<QString> &department);
+    void filterByStatus(const std::optional<QString> &status);
+    void _applyFilters();
+    void clearFilters();
+
+    // Deletes after the confirmation; a refusal is shown with the data source's message.
+    QCoro::Task<> deleteEmployee(QString id) override;
+    QCoro::Task<> printEmployeesReport() override;
+
+    void goToAdd();
+    void goToEdit(const EmployeeModel &employee);
+
+    // The list's allowance total: the active fixed allowances.
+    static double calculateTotalAllowances(const EmployeeModel &employee);
+};
+
+Q_DECLARE_METATYPE(EmployeeModel)

@@ -1,0 +1,475 @@
+#include "controller/local_controller/local_employees_controller/local_salary_controller.h"
+
+#include "controller/local_controller/local_employees_controller/employee_reports.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/employee_data/local_employee_data.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/translator.h"
+
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+bool succeeded(const Json &answer)
+{
+    return answer.is_object() && answer.value("status", "") == "success";
+}
+
+QString messageOf(const Json &answer, const char *fallbackKey = nullptr)
+{
+    if (answer.is_object() && answer.contains("message") && answer["message"].is_string())
+        return QString::fromStdString(answer["message"].get<std::string>());
+    return fallbackKey ? trKey(fallbackKey) : QString();
+}
+
+// A number in its default text: 1500 as "1500.0"; nothing owed as "0".
+QString numberText(const Json &value)
+{
+    if (!value.is_number())
+        return json::formValue(value);
+    const double v = value.get<double>();
+    return v == 0 ? QStringLiteral("0") : json::formNumber(v);
+}
+
+bool contains(const OptText &value, const QString &needle)
+{
+    return value && value->toLower().contains(needle);
+}
+
+std::optional<double> typedAmount(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+LocalSalaryControllerImp::LocalSalaryControllerImp(std::shared_ptr<MailService> mail) : m_mail(std::move(mail)) {}
+
+void LocalSalaryControllerImp::onInit()
+{
+    searchController = new TextController(this);
+    paymentAmountController = new TextController(this);
+    transactionRefController = new TextController(this);
+    notesController = new TextController(this);
+    deductionAmountController = new TextController(this);
+    deductionReasonController = new TextController(this);
+    const QDate today = Clock::current().now().date();
+    selectedMonth = QString::number(today.month());
+    selectedYear = QString::number(today.year());
+    getSalariesList();
+    getDeductionTypes();
+    getActiveEmployees();
+    checkCanDownloadSalaries(today.month(), today.year());
+}
+
+// ---------------------------------------------------------------- list
+
+QCoro::Task<> LocalSalaryControllerImp::getSalariesList()
+{
+    statusRequest = StatusRequest::loading;
+    update();
+    auto reading = SqliteService::run([] { return LocalEmployeeData().getSalariesList(); });
+    QPointer<LocalSalaryControllerImp> self(this);
+    const Json answer = co_await reading;
+    if (!self)
+        co_return;
+    statusRequest = StatusRequest::success;
+    if (succeeded(answer)) {
+        std::vector<EmployeeSalaryModel> rows;
+        for (const Json &row : answer["data"])
+            rows.push_back(EmployeeSalaryModel::fromJson(row));
+        salaryList = std::move(rows);
+        filteredSalaries = salaryList;
+        _calculateStatistics();
+    } else {
+        CustomDefaultDialogs::error(trKey("105"), messageOf(answer));
+    }
+    update();
+}
+
+QCoro::Task<> LocalSalaryControllerImp::getDeductionTypes()
+{
+    statusRequest = StatusRequest::loading;
+    update();
+    auto reading = SqliteService::run([] { return LocalEmployeeData().getDeductionTypes(); });
+    QPointer<LocalSalaryControllerImp> self(this);
+    const Json answer = co_await reading;
+    if (!self)
+        co_return;
+    statusRequest = StatusRequest::success;
+    if (succeeded(answer)) {
+        std::vector<EmployeeDeductionTypeModel> types;
+        for (const Json &row : answer.value("data", Json::array()))
+            types.push_back(EmployeeDeductionTypeModel::fromJson(row));
+        deductionTypes = std::move(types);
+    }
+    update();
+}
+
+QCoro::Task<> LocalSalaryControllerImp::getActiveEmployees()
+{
+    auto reading = SqliteService::run([] { return LocalEmployeeData().getData(); });
+    QPointer<LocalSalaryControllerImp> self(this);
+    const Json answer = co_await reading;
+    if (!self || !succeeded(answer))
+        co_return;
+    std::vector<EmployeeModel> active;
+    try {
+        for (const Json &row : answer["data"]) {
+            EmployeeModel e = EmployeeModel::fromJson(row);
+            if (e.employeeStatus.value_or(QString()) == QLatin1String("active"))
+                active.push_back(std::move(e));
+        }
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        co_return;
+    }
+    activeEmployees = std::move(active);
+    update();
+}
+
+QCoro::Task<> LocalSalaryControllerImp::checkCanDownloadSalaries(int month, int year)
+{
+    auto reading = SqliteService::run([month, year]() -> std::optional<bool> {
+        try {
+            return SqliteService::db()
+                .queryFirst("SELECT id FROM employee_salaries WHERE salary_month = ? AND salary_year = ? LIMIT 1", {month, year})
+                .is_null();
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    });
+    QPointer<LocalSalaryControllerImp> self(this);
+    const std::optional<bool> free = co_await reading;
+    if (!self || !free)
+        co_return;
+    canDownloadSalaries = *free;
+    update();
+}
+
+void LocalSalaryControllerImp::_calculateStatistics()
+{
+    totalNetSalaries = totalPaid = totalRemaining = 0;
+    pendingCount = 0;
+    for (const EmployeeSalaryModel &row : salaryList) {
+        totalNetSalaries += employee_reports::amountOf(row.netSalary);
+        totalPaid += employee_reports::amountOf(row.paidAmount);
+        totalRemaining += employee_reports::amountOf(row.remainingBalance);
+        const QString status = row.paymentStatus.value_or(QString());
+        if (status != QLatin1String("paid") && status != QLatin1String("partially_paid"))
+            ++pendingCount;
+    }
+}
+
+void LocalSalaryControllerImp::filterSalaries()
+{
+    const QString text = searchController ? searchController->text() : QString();
+    if (text.isEmpty() && !selectedMonth && !selectedYear && !selectedPaymentStatus) {
+        filteredSalaries = salaryList;
+        update();
+        return;
+    }
+    const QString q = text.toLower();
+    filteredSalaries.clear();
+    for (const EmployeeSalaryModel &row : salaryList) {
+        if (!q.isEmpty() && !contains(row.nameAr, q) && !contains(row.nameEn, q) && !contains(row.employeeCode, q))
+            continue;
+        if (selectedMonth && row.salaryMonth != selectedMonth)
+            continue;
+        if (selectedYear && row.salaryYear != selectedYear)
+            continue;
+        if (selectedPaymentStatus && row.paymentStatus != selectedPaymentStatus)
+            continue;
+        filteredSalaries.push_back(row);
+    }
+    update();
+}
+
+void LocalSalaryControllerImp::clearFilters()
+{
+    selectedMonth.reset();
+    selectedYear.reset();
+    selectedPaymentStatus.reset();
+    if (searchController) {
+        const QSignalBlocker quiet(searchController);
+        searchController->clear();
+    }
+    filteredSalaries = salaryList;
+    update();
+}
+
+QString LocalSalaryControllerImp::getPaymentStatusText(const std::optional<QString> &status)
+{
+    const QString s = status.value_or(QString());
+    if (s == QLatin1String("pending"))
+        return trKey("781");
+    if (s == QLatin1String("paid"))
+        return trKey("288");
+    if (s == QLatin1String("partially_paid"))
+        return trKey("289");
+    return trKey("726");
+}
+
+// ---------------------------------------------------------------- salary run
+
+QString LocalSalaryControllerImp::downloadedText(int month, int year, const Json &count)
+{
+    const QString n = count.is_number_integer() ? QString::number(count.get<qint64>()) : QStringLiteral("0");
+    return trKey("730") + QLatin1Char(' ') + QString::number(month) + QLatin1Char('/') + QString::number(year)
+           + QLatin1Char(' ') + trKey("731") + QLatin1Char(' ') + n;
+}
+
+QCoro::Task<> LocalSalaryControllerImp::downloadSalaries(int month, int year, bool sendEmails)
+{
+    statusRequest = StatusRequest::loading;
+    update();
+    auto running = SqliteService::run([mail = m_mail, month, year, sendEmails] {
+        return LocalEmployeeData(mail).downloadSalaries(month, year, sendEmails);
+    });
+    QPointer<LocalSalaryControllerImp> self(this);
+    const Json answer = co_await running;
+    if (!self)
+        co_return;
+    statusRequest = StatusRequest::success;
+    if (succeeded(answer)) {
+        Q_EMIT successDialog(trKey("24"), downloadedText(month, year, answer.value("downloaded_count", Json(0))));
+        // The mails are their own news: the run stands whatever became of them.
+        if (answer.contains("emails_message"))
+            CustomDefaultDialogs::warning(trKey("1542"), messageOf(answer));
+        auto reloading = getSalariesList();
+        co_await reloading;
+        if (!self)
+            co_return;
+    } else {
+        console::line(messageOf(answer));
+        CustomDefaultDialogs::error(trKey("105"), messageOf(answer, "732"));
+    }
+    // The run button follows what the current month holds, refused attempt or not.
+    const QDate today = Clock::current().now().date();
+    auto checking = checkCanDownloadSalaries(today.month(), today.year());
+    co_await checking;
+    if (self)
+        update();
+}
+
+// ---------------------------------------------------------------- payments
+
+double LocalSalaryControllerImp::remainingOf(const EmployeeSalaryModel &row)
+{
+    return employee_reports::amountOf(row.remainingBalance);
+}
+
+std::optional<QString> LocalSalaryControllerImp::fullPaymentRefusal(const QString &amountText, double remaining)
+{
+    const double amount = typedAmount(amountText).value_or(0);
+    if (amount > 0 && amount <= remaining)
+        return std::nullopt;
+    return QStringLiteral("301");
+}
+
+std::optional<QString> LocalSalaryControllerImp::partialPaymentRefusal(const QString &amountText, double remaining)
+{
+    const double amount = typedAmount(amountText).value_or(0);
+    if (amount > 0 && amount < remaining)
+        return std::nullopt;
+    return QStringLiteral("758");
+}
+
+QCoro::Task<> LocalSalaryControllerImp::paySalary(QString salaryId, QString reference, double amount, double remaining)
+{
+    // Less than what remains is a part payment, and is written down as one.
+    const bool full = amount >= remaining - 0.005;
+    Json request = {{"action", full ? "pay_salary_full" : "pay_salary_partial"},
+                    {"salary_id", salaryId.toStdString()},
+                    {"payment_amount", json::formNumber(amount).toStdString()},
+                    {"payment_method", "bank_transfer"},
+                    {"transaction_reference", reference.toStdString()},
+                    {"notes", ""}};
+    auto paying = pay(std::move(request), full);
+    co_await paying;
+}
+
+QCoro::Task<> LocalSalaryControllerImp::partialPayment(QString salaryId, QString reference, QString notes, double amount)
+{
+    Json request = {{"action", "pay_salary_partial"},
+                    {"salary_id", salaryId.toStdString()},
+                    {"payment_amount", json::formNumber(amount).toStdString()},
+                    {"payment_method", "bank_transfer"},
+                    {"transaction_reference", reference.toStdString()},
+                    {"notes", notes.toStdString()}};
+    auto paying = pay(std::move(request), false);
+    co_await paying;
+}
+
+QCoro::Task<> LocalSalaryControllerImp::pay(Json request, bool full)
+{
+    statusRequest = StatusRequest::loading;
+    update();
+    auto paying = SqliteService::run([request] { return LocalEmployeeData().paySalary(request); });
+    QPointer<LocalSalaryControllerImp> self(this);
+    const Json answer = co_await paying;
+    if (!self)
+        co_return;
+    statusRequest = StatusRequest::success;
+    if (succeeded(answer)) {
+        QString text = trKey(full ? "733" : "738") + trKey("734") + numberText(answer.value("payment_amount", Json(0)))
+                       + QStringLiteral(" \n") + trKey("735") + numberText(answer.value("total_paid", Json(0)))
+                       + QStringLiteral(" \n") + trKey("298") + numberText(answer.value("remaining_balance", Json(0)))
+                       + QLatin1Char(' ');
+        if (!full) {
+            text += QLatin1Char('\n') + trKey("739")
+                    + getPaymentStatusText(QString::fromStdString(answer.value("payment_status", "")));
+        }
+        Q_EMIT successDialog(trKey("24"), text);
+        auto reloading = getSalariesList();
+        co_await reloading;
+        if (!self)
+            co_return;
+    } else {
+        CustomDefaultDialogs::error(trKey("105"), messageOf(answer, "736"));
+    }
+    update();
+}
+
+// ---------------------------------------------------------------- deductions
+
+QCoro::Task<> LocalSalaryControllerImp::getEmployeeDeductions()
+{
+    statusRequest = StatusRequest::loading;
+    update();
+    auto reading = SqliteService::run([] {
+        return LocalEmployeeData().getEmployeeDeductions({{"action", "get_employee_deductions"}});
+    });
+    QPointer<LocalSalaryControllerImp> self(this);
+    const Json answer = co_await reading;
+    if (!self)
+        co_return;
+    statusRequest = StatusRequest::success;
+    if (succeeded(answer)) {
+        std::vector<EmployeeDeductionModel> entries;
+        for (const Json &row : answer.value("data", Json::array()))
+            entries.push_back(EmployeeDeductionModel::fromJson(row));
+        employeeDeductions = std::move(entries);
+    } else {
+        CustomDefaultDialogs::error(trKey("105"), messageOf(answer, "744"));
+    }
+    update();
+}
+
+QCoro::Task<> LocalSalaryControllerImp::addEmployeeDeduction(Json map)
+{
+    statusRequest = StatusRequest::loading;
+    update();
+    map["action"] = "add_employee_deduction";
+    auto adding = SqliteService::run([map] { return LocalEmployeeData().addEmployeeDeduction(map); });
+    QPointer<LocalSalaryControllerImp> self(this);
+    const Json answer = co_await adding;
+    if (!self)
+        co_return;
+    statusRequest = StatusRequest::success;
+    if (succeeded(answer)) {
+        CustomDefaultDialogs::success(trKey("24"), trKey("741"));
+        auto salaries = getSalariesList();
+        co_await salaries;
+        if (!self)
+            co_return;
+        auto entries = getEmployeeDeductions();
+        co_await entries;
+        if (!self)
+            co_return;
+    } else {
+        CustomDefaultDialogs::error(trKey("105"), messageOf(answer, "742"));
+    }
+    update();
+}
+
+QCoro::Task<> LocalSalaryControllerImp::updateDeduction(QString deductionId, Json map)
+{
+    statusRequest = StatusRequest::loading;
+    update();
+    Json request = {{"action", "update_employee_deduction"},
+                    {"deduction_id", deductionId.toStdString()},
+                    {"deduction_amount", map.value("deduction_amount", Json(""))},
+                    {"deduction_reason", map.value("deduction_reason", Json(""))}};
+    auto updating = SqliteService::run([request] { return LocalEmployeeData().updateEmployeeDeduction(request); });
+    QPointer<LocalSalaryControllerImp> self(this);
+    const Json answer = co_await updating;
+    if (!self)
+        co_return;
+    statusRequest = StatusRequest::success;
+    if (succeeded(answer)) {
+        CustomDefaultDialogs::success(trKey("24"), trKey("746"));
+        auto salaries = getSalariesList();
+        co_await salaries;
+        if (!self)
+            co_return;
+        auto entries = getEmployeeDeductions();
+        co_await entries;
+        if (!self)
+            co_return;
+    } else {
+        CustomDefaultDialogs::error(trKey("105"), messageOf(answer));
+    }
+    update();
+}
+
+QCoro::Task<> LocalSalaryControllerImp::deleteDeduction(QString deductionId)
+{
+    statusRequest = StatusRequest::loading;
+    update();
+    const Json request = {{"action", "delete_employee_deduction"}, {"deduction_id", deductionId.toStdString()}};
+    auto deleting = SqliteService::run([request] { return LocalEmployeeData().deleteEmployeeDeduction(request); });
+    QPointer<LocalSalaryControllerImp> self(this);
+    const Json answer = co_await deleting;
+    if (!self)
+        co_return;
+    statusRequest = StatusRequest::success;
+    if (succeeded(answer)) {
+        CustomDefaultDialogs::success(trKey("24"), trKey("748"));
+        auto salaries = getSalariesList();
+        co_await salaries;
+        if (!self)
+            co_return;
+        auto entries = getEmployeeDeductions();
+        co_await entries;
+        if (!self)
+            co_return;
+    } else {
+        CustomDefaultDialogs::error(trKey("105"), messageOf(answer, "749"));
+    }
+    update();
+}
+
+// ---------------------------------------------------------------- report
+
+QCoro::Task<> LocalSalaryControllerImp::printSalariesReport()
+{
+    if (isPrinting)
+        co_return;
+    employee_reports::SalariesReportInput input;
+    input.salaries = filteredSalaries;
+    input.month = selectedMonth;
+    input.year = selectedYear;
+    if (selectedPaymentStatus)
+        input.statusText = getPaymentStatusText(selectedPaymentStatus);
+    MyServices *services = MyServices::find();
+    input.arabicNames = !services || services->lang() == QLatin1String("ar");
+    auto printing = employee_reports::print(
+        this, &isPrinting,
+        [input](const employee_reports::Company &company, const QString &date, const QImage &currency) {
+            return employee_reports::salariesReport(input, company, date, currency);
+        },
+        QStringLiteral("1335"));
+    co_await printing;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "controller/form_controls.h"
+#include "core/class/status_request.h"
+#include "data/model/employee_deduction_model.h"
+#include "data/model/employee_deduction_type_model.h"
+#include "data/model/employee_model.h"
+#include "data/model/employee_salary_model.h"
+#include "platform/controller.h"
+#include "platform/json.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class MailService;
+
+// The monthly payroll of Local mode: the salary rows with their statistics and filters,
+// the salary run, payments, deductions and the salaries report. Every figure of money
+// comes from the data source; this controller only shows and sums what it stored.
+class LocalSalaryController : public Controller {
+    Q_OBJECT
+public:
+    using Controller::Controller;
+    virtual QCoro::Task<> getSalariesList() = 0;
+    virtual void filterSalaries() = 0;
+    virtual void clearFilters() = 0;
+
+Q_SIGNALS:
+    // A modal green message (title, text), shown by the screen; closed by a tap outside.
+    void successDialog(const QString &title, const QString &text);
+};
+
+class LocalSalaryControllerImp : public LocalSalaryController {
+    Q_OBJECT
+public:
+    // Without a mail service the salary e-mails use the account of the settings store.
+    explicit LocalSalaryControllerImp(std::shared_ptr<MailService> mail = {});
+
+    void onInit() override;
+
+    StatusRequest statusRequest = StatusRequest::none;
+    std::vector<EmployeeSalaryModel> salaryList;
+    std::vector<EmployeeSalaryModel> filteredSalaries;
+    std::vector<EmployeeDeductionTypeModel> deductionTypes;
+    std::vector<EmployeeDeductionModel> employeeDeductions;
+    std::vector<EmployeeModel> activeEmployees;
+    std::optional<QString> selectedMonth;
+    std::optional<QString> selectedYear;
+    std::optional<QString> selectedPaymentStatus;
+    TextController *searchController = nullptr;
+    TextController *paymentAmountController = nullptr;
+    TextController *transactionRefController = nullptr;
+    TextController *notesController = nullptr;
+    TextController *deductionAmountController = nullptr;
+    TextController *deductionReasonController = nullptr;
+    double totalNetSalaries = 0;
+    double totalPaid = 0;
+    double totalRemaining = 0;
+    int pendingCount = 0;
+    bool canDownloadSalaries = true;
+    bool isPrinting = false;
+
+    // --- list and filters
+    QCoro::Task<> getSalariesList() override;
+    QCoro::Task<> getDeductionTypes();
+    QCoro::Task<> getActiveEmployees();
+    QCoro::Task<> checkCanDownloadSalaries(int month, int year);
+    void _calculateStatistics();
+    void filterSalaries() override;
+    void clearFilters() override;
+    static QString getPaymentStatusText(const std::optional<QString> &status);
+
+    // --- salary run
+    QCoro::Task<> downloadSalaries(int month, int year, bool sendEmails);
+    // The run dialog's text: key 730, the month/year, key 731 and the count.
+    static QString downloadedText(int month, int year, const Json &count);
+
+    // --- payments
+    // The remaining amount a dialog works with.
+    static double remainingOf(const EmployeeSalaryModel &row);
+    // The refusal key of the full dialog's amount ("301"), or nothing when accepted.
+    static std::optional<QString> fullPaymentRefusal(const QString &amountText, double remaining);
+    // The refusal key of the partial dialog's amount ("758"), or nothing when accepted.
+    static std::optional<QString> partialPaymentRefusal(const QString &amountText, double remaining);
+    // Pays from the full dialog. An amount below the remainder is recorded as the
+    // partial payment it is.
+    QCoro::Task<> paySalary(QString salaryId, QString reference, double amount, double remaining);
+    QCoro::Task<> partialPayment(QString salaryId, QString reference, QString notes, double amount);
+
+    // --- deductions
+    QCoro::Task<> getEmployeeDeductions();
+    // Map keys: employee_id, deduction_type_id, deduction_amount, deduction_reason,
+    // salary_month, salary_year (texts).
+    QCoro::Task<> addEmployeeDeduction(Json map);
+    QCoro::Task<> updateDeduction(QString deductionId, Json map);
+    QCoro::Task<> deleteDeduction(QString deductionId);
+
+    // --- report
+    QCoro::Task<> printSalariesReport();
+
+private:
+    QCoro::Task<> pay(Json request, bool full);
+    std::shared_ptr<MailService> m_mail;
+};

@@ -1,0 +1,279 @@
+// A payroll month as the salary screen runs it: three employees, the run with its
+// e-mails, one paid fully, one partly, deductions before and after the run, and the two
+// reports read back from their PDF.
+#include "controller/local_controller/local_employees_controller/employee_reports.h"
+#include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
+#include "controller/local_controller/local_employees_controller/local_salary_controller.h"
+#include "core/local_payroll_fixture.h"
+#include "platform/dialogs.h"
+#include "platform/print_service.h"
+#include "support/coro_wait.h"
+#include "support/document_tools.h"
+#include "support/smtp_test_server.h"
+#include "support/zatca_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+namespace {
+
+std::shared_ptr<MailService> loopbackMail()
+{
+    return std::make_shared<CurlMailService>([] {
+        SmtpAccount account = SmtpAccount::fromSettings(MyServices::find()->store());
+        account.security = SmtpSecurity::PlainOnLoopback;
+        return account;
+    });
+}
+
+class PayrollScreens : public ::testing::Test {
+protected:
+    PayrollScreens() : f(loopbackMail())
+    {
+        SettingsStore &store = f.db.store();
+        store.setString(SmtpAccount::kServerKey, "127.0.0.1");
+        store.setInt(SmtpAccount::kPortKey, server.port());
+        store.setString(SmtpAccount::kUserNameKey, "payroll@shop.test");
+        store.setString(SmtpAccount::kPasswordKey, "app-password-1");
+        f.db.env().services().setLang("en");
+        Dialogs::install(&dialogs);
+        PrintService::install(&printer);
+        f.db.db().execute("INSERT INTO company_info (name_ar, name_en, address, phone, return_date, tax_number, email, logo) "
+                          "VALUES ('متجر الندى', 'Nada Shop', 'الرياض', '0110000000', '', '', 'accounts@shop.test', '')");
+        advance = f.addDeductionType("سلفة", "Advance");
+        ahmad = f.addEmployee("EMP000101", "أحمد", "Ahmad", 3000, "ahmad@shop.test",
+                              Json::array({{{"allowance_id", "housing_allowance"}, {"allowance_amount", "500"}}}));
+        sara = f.addEmployee("EMP000102", "سارة", "Sara", 2500, "sara@shop.test");
+        omar = f.addEmployee("EMP000103", "عمر", "Omar", 2000);
+    }
+    ~PayrollScreens() override
+    {
+        PrintService::install(nullptr);
+        Dialogs::install(nullptr);
+    }
+
+    QString lastSnack() const { return dialogs.snacks.empty() ? QString() : dialogs.snacks.back().message; }
+    const EmployeeSalaryModel &row(const LocalSalaryControllerImp &c, qint64 employee)
+    {
+        for (const EmployeeSalaryModel &s : c.salaryList)
+            if (s.employeeId == QString::number(employee))
+                return s;
+        ADD_FAILURE() << "no salary of " << employee;
+        return c.salaryList.front();
+    }
+
+    SmtpTestServer server;
+    PayrollFixture f;
+    ZatcaScopedTexts texts{QStringLiteral("en")};
+    RecordingDialogs dialogs;
+    RecordingPrintService printer;
+    qint64 advance = 0, ahmad = 0, sara = 0, omar = 0;
+};
+
+} // namespace
+
+TEST_F(PayrollScreens, AMonthIsRunPaidAndDeductedThroughTheSalaryScreen)
+{
+    LocalSalaryControllerImp c(loopbackMail());
+    c.onInit();
+    coro::wait(c.getSalariesList());
+    coro::wait(c.checkCanDownloadSalaries(3, 2025));
+    EXPECT_TRUE(c.canDownloadSalaries);
+    EXPECT_EQ(c.selectedMonth, "3");
+    EXPECT_EQ(c.selectedYear, "2025");
+
+    // A deduction waits for the run.
+    coro::wait(c.addEmployeeDeduction({{"employee_id", std::to_string(omar)}, {"deduction_type_id", std::to_string(advance)},
+                                       {"deduction_amount", "200"}, {"deduction_reason", "سلفة"},
+                                       {"salary_month", "3"}, {"salary_year", "2025"}}));
+    ASSERT_EQ(c.employeeDeductions.size(), 1u);
+
+    QSignalSpy shown(&c, &LocalSalaryController::successDialog);
+    coro::wait(c.downloadSalaries(3, 2025, true));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0][1].toString(), "Salaries for the month of  3/2025 have been downloaded successfully\n"
+                                      "Number of salaries loaded:  3");
+    ASSERT_EQ(c.salaryList.size(), 3u);
+    EXPECT_FALSE(c.canDownloadSalaries);
+    EXPECT_EQ(row(c, ahmad).netSalary, "3500.0");
+    EXPECT_EQ(row(c, omar).netSalary, "1800.0");
+
+    // Each employee with an address gets both notices; the company its two reports.
+    const auto mails = server.mails();
+    EXPECT_EQ(mails.size(), 6u);
+    int toAhmad = 0, toCompany = 0;
+    for (const auto &m : mails) {
+        toAhmad += m.recipients.contains("ahmad@shop.test");
+        toCompany += m.recipients.contains("accounts@shop.test");
+    }
+    EXPECT_EQ(toAhmad, 2);
+    EXPECT_EQ(toCompany, 2);
+
+    // A month not yet begun is refused, and the button still follows the current month.
+    coro::wait(c.downloadSalaries(4, 2025, false));
+    EXPECT_EQ(lastSnack(), "لا يمكن تنزيل رواتب شهر لم يبدأ بعد");
+    EXPECT_FALSE(c.canDownloadSalaries);
+
+    // Ahmad is paid in full from the full dialog.
+    const double ahmadLeft = LocalSalaryControllerImp::remainingOf(row(c, ahmad));
+    EXPECT_FALSE(LocalSalaryControllerImp::fullPaymentRefusal("3500", ahmadLeft));
+    coro::wait(c.paySalary(*row(c, ahmad).id, "TR-9", 3500, ahmadLeft));
+    EXPECT_EQ(row(c, ahmad).paymentStatus, "paid");
+    EXPECT_EQ(row(c, ahmad).remainingBalance, "0.0");
+    EXPECT_EQ(shown.last()[1].toString(), "Salary paid in full successfully\nAmount Paid: 3500.0 \nTotal Paid: 3500.0 \nRemaining : 0 ");
+
+    // Sara is paid in part; the full dialog given less records a part payment too.
+    const double saraLeft = LocalSalaryControllerImp::remainingOf(row(c, sara));
+    EXPECT_EQ(LocalSalaryControllerImp::partialPaymentRefusal("2500", saraLeft), "758");
+    EXPECT_FALSE(LocalSalaryControllerImp::partialPaymentRefusal("1000", saraLeft));
+    coro::wait(c.partialPayment(*row(c, sara).id, "", "advance", 1000));
+    EXPECT_EQ(row(c, sara).paymentStatus, "partially_paid");
+    EXPECT_EQ(row(c, sara).remainingBalance, "1500.0");
+    coro::wait(c.paySalary(*row(c, omar).id, "", 500, LocalSalaryControllerImp::remainingOf(row(c, omar))));
+    EXPECT_EQ(f.salary(omar)["notes"], "دفعة جزئية: 500.0 ");
+    EXPECT_EQ(row(c, omar).paymentStatus, "partially_paid");
+
+    // A deduction after the run recalculates Sara's row; a paid salary is closed to it.
+    coro::wait(c.addEmployeeDeduction({{"employee_id", std::to_string(sara)}, {"deduction_type_id", std::to_string(advance)},
+                                       {"deduction_amount", "100"}, {"deduction_reason", ""},
+                                       {"salary_month", "3"}, {"salary_year", "2025"}}));
+    EXPECT_EQ(row(c, sara).netSalary, "2400.0");
+    EXPECT_EQ(row(c, sara).remainingBalance, "1400.0");
+    const QString saraEntry = *c.employeeDeductions.front().id;
+    coro::wait(c.updateDeduction(saraEntry, {{"deduction_amount", "300"}, {"deduction_reason", "تأخير"}}));
+    EXPECT_EQ(row(c, sara).deductions, "300.0");
+    EXPECT_EQ(row(c, sara).remainingBalance, "1200.0");
+    coro::wait(c.addEmployeeDeduction({{"employee_id", std::to_string(ahmad)}, {"deduction_type_id", std::to_string(advance)},
+                                       {"deduction_amount", "50"}, {"deduction_reason", ""},
+                                       {"salary_month", "3"}, {"salary_year", "2025"}}));
+    EXPECT_EQ(lastSnack(), "لا يمكن إضافة خصم بعد دفع الراتب");
+
+    // The cards add up what the database holds.
+    const SqlRow sums = f.db.db().queryFirst("SELECT SUM(net_salary) AS net, SUM(paid_amount) AS paid, "
+                                             "SUM(remaining_balance) AS rest FROM employee_salaries");
+    EXPECT_DOUBLE_EQ(c.totalNetSalaries, sums["net"].get<double>());
+    EXPECT_DOUBLE_EQ(c.totalPaid, sums["paid"].get<double>());
+    EXPECT_DOUBLE_EQ(c.totalRemaining, sums["rest"].get<double>());
+    EXPECT_EQ(c.pendingCount, 0);
+
+    // Filters narrow the table; the cards stay those of every row.
+    struct Case {
+        const char *search;
+        std::optional<QString> status;
+        size_t rows;
+    };
+    for (const Case &k : {Case{"", QStringLiteral("paid"), 1}, Case{"", QStringLiteral("partially_paid"), 2},
+                          Case{"0102", std::nullopt, 1}, Case{"sa", std::nullopt, 1}, Case{"", std::nullopt, 3}}) {
+        c.searchController->setText(k.search);
+        c.selectedPaymentStatus = k.status;
+        c.filterSalaries();
+        EXPECT_EQ(c.filteredSalaries.size(), k.rows) << k.search;
+    }
+    c.selectedMonth = QStringLiteral("03");
+    c.filterSalaries();
+    EXPECT_TRUE(c.filteredSalaries.empty());
+    c.clearFilters();
+    EXPECT_EQ(c.filteredSalaries.size(), 3u);
+    EXPECT_FALSE(c.selectedMonth);
+
+    // The salaries report of the filtered rows, shared as a PDF and read back.
+    c.selectedMonth = QStringLiteral("3");
+    c.selectedPaymentStatus = QStringLiteral("partially_paid");
+    c.filterSalaries();
+    coro::wait(c.printSalariesReport());
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_TRUE(printer.jobs[0].fileName.startsWith("Salaries_Report_"));
+    EXPECT_TRUE(printer.jobs[0].fileName.endsWith(".pdf"));
+    EXPECT_FALSE(c.isPrinting);
+    EXPECT_EQ(lastSnack(), "Report Printed Successfully");
+    const QString text = doctools::pdfText(printer.jobs[0].pdf);
+    doctools::keepPdf(printer.jobs[0].pdf, "salaries_report", true);
+    for (const char *expected : {"Salaries Report", "Nada Shop", "Month : مارس", "Payment Status : Partially Paid",
+                                 "Sara", "Omar", "3/2025", "Collection Rate", "Remaining to Pay"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("Ahmad"));
+    // Sara 2200 with 1000 paid, Omar 1800 with 500 paid: 4000, 1500, 37.5%.
+    for (const char *figure : {"4000", "1500", "2500", "37.5%"})
+        EXPECT_TRUE(text.contains(figure)) << figure;
+}
+
+TEST_F(PayrollScreens, TheRegisterListsFiltersReportsAndKeepsPaidEmployees)
+{
+    f.db.db().execute("UPDATE employees SET employee_status = 'terminated', department_name = 'الموارد البشرية' WHERE id = ?", {omar});
+    LocalEmployeesViewControllerImp list;
+    list.onInit();
+    coro::wait(list.getData());
+    ASSERT_EQ(list.employees.size(), 3u);
+    EXPECT_EQ(list.employees.front().id, QString::number(omar));   // newest first
+    EXPECT_EQ(list.activeCount, 2);
+    EXPECT_EQ(list.terminatedCount, 1);
+    EXPECT_DOUBLE_EQ(list.averageSalary, 2500);
+    EXPECT_EQ(list.getUniqueDepartments().size(), 2);
+    EXPECT_DOUBLE_EQ(LocalEmployeesViewControllerImp::calculateTotalAllowances(list.employees.back()), 500);
+
+    list.searchController->setText("emp00010");
+    list.searchEmployees("emp00010");
+    EXPECT_EQ(list.filteredEmployees.size(), 3u);
+    list.filterByStatus(QStringLiteral("active"));
+    EXPECT_EQ(list.filteredEmployees.size(), 2u);
+    list.searchEmployees("sara");
+    EXPECT_EQ(list.filteredEmployees.size(), 1u);
+    list.clearFilters();
+    EXPECT_EQ(list.filteredEmployees.size(), 3u);
+
+    // The report prints what the list shows, with the filter in its title box.
+    list.filterByStatus(QStringLiteral("active"));
+    coro::wait(list.printEmployeesReport());
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_TRUE(printer.jobs[0].fileName.startsWith("Employees_Report_"));
+    const QString text = doctools::pdfText(printer.jobs[0].pdf);
+    doctools::keepPdf(printer.jobs[0].pdf, "employees_report", true);
+    for (const char *expected : {"Employees Report", "Status : Active", "Print Date : 15-3-2025 10:0", "Ahmad", "Sara",
+                                 "EMP000101", "Total Payroll", "6000", "3500"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("Omar"));
+
+    // With "auto_print" the print dialog opens instead, and nothing is stored.
+    f.db.store().setBool("auto_print", true);
+    coro::wait(list.printEmployeesReport());
+    ASSERT_EQ(printer.jobs.size(), 2u);
+    EXPECT_EQ(printer.jobs[1].kind, RecordingPrintService::Job::Dialog);
+    EXPECT_FALSE(f.db.store().contains("printer_configured"));
+
+    // An employee with payroll stays, and the owner is told why.
+    ASSERT_EQ(f.data.downloadSalaries(3, 2025, false)["status"], "success");
+    coro::wait(list.deleteEmployee(QString::number(ahmad)));
+    EXPECT_EQ(dialogs.snacks.back().message, "لا يمكن حذف موظف له رواتب مسجلة، يمكن تغيير حالته إلى منتهي الخدمة");
+    EXPECT_EQ(f.db.count("employees"), 3);
+    // Omar left before the run: he has no payroll and goes.
+    coro::wait(list.deleteEmployee(QString::number(omar)));
+    EXPECT_EQ(dialogs.snacks.back().message, "Employee deleted successfully");
+    coro::wait(list.getData());
+    EXPECT_EQ(list.employees.size(), 2u);
+}
+
+TEST(PayrollReportFigures, AmountsRoundHalvesAwayAndTheRateIsNotCapped)
+{
+    for (const auto &[value, text] : std::vector<std::pair<double, const char *>>{
+             {2499.5, "2500"}, {1234.4, "1234"}, {-2.5, "-3"}, {0.4, "0"}, {-0.4, "0"}})
+        EXPECT_EQ(employee_reports::wholeAmount(value), text) << value;
+    EXPECT_EQ(employee_reports::printDateText(QDateTime(QDate(2025, 3, 5), QTime(9, 7))), "5-3-2025 9:7");
+
+    auto salary = [](const char *net, const char *paid, const char *status) {
+        EmployeeSalaryModel s;
+        s.netSalary = QString(net);
+        s.paidAmount = QString(paid);
+        s.paymentStatus = QString(status);
+        return s;
+    };
+    struct Case {
+        std::vector<EmployeeSalaryModel> rows;
+        double rate;
+    };
+    for (const Case &k : {Case{{}, 0}, Case{{salary("3000.0", "3000.0", "paid"), salary("1000.0", "0.0", "pending")}, 75},
+                          Case{{salary("0", "50", "odd")}, 0}, Case{{salary("400", "500", "paid")}, 125},
+                          Case{{salary("3", "2", "partially_paid"), salary("x", "y", "pending")}, 200.0 / 3}}) {
+        EXPECT_NEAR(employee_reports::salaryTotals(k.rows).collectionRate(), k.rate, 1e-9);
+    }
+}
