@@ -14,6 +14,9 @@
 #include "screen/local_screen/items/local_items_edit.h"
 #include "screen/local_screen/items/local_items_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
+#include "screen/local_screen/local_employees/local_employees_form.h"
+#include "screen/local_screen/local_employees/local_employees_view.h"
+#include "screen/local_screen/local_employees/local_salary_management_view.h"
 #include "screen/online_screen/auth/online_login.h"
 #include "screen/online_screen/home/online_home.h"
 #include "screen/online_screen/settings/online_settings.h"
@@ -117,10 +120,10 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localCashierClosure"), "634"),
         page(QStringLiteral("/localCashierClosureReport"), "662"),
         page(QStringLiteral("/localClosuresHistoryView"), "1137"),
-        page(QStringLiteral("/localEmployeesView"), "431"),
-        page(QStringLiteral("/localEmployeesAdd"), "432"),
-        page(QStringLiteral("/localEmployeesEdit"), "838"),
-        page(QStringLiteral("/localSalaryManagementView"), "855"),
+        page(QStringLiteral("/localEmployeesView"), [](const QVariantMap &) { return new LocalEmployeesView; }),
+        page(QStringLiteral("/localEmployeesAdd"), &LocalEmployeesForm::createAdd),
+        page(QStringLiteral("/localEmployeesEdit"), &LocalEmployeesForm::createEdit),
+        page(QStringLiteral("/localSalaryManagementView"), [](const QVariantMap &) { return new LocalSalaryManagementView; }),
         page(QStringLiteral("/localExpensesView"), "433"),
         page(QStringLiteral("/localExpensesAdd"), "434"),
         page(QStringLiteral("/localExpensesEdit"), "896"),

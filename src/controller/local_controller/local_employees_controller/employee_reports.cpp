@@ -97,7 +97,7 @@ pdf::Block summaryCard(pdf::Block first, pdf::Block second, double radius)
 
 pdf::Block totalsLine(const QString &caption, const pdf::TextStyle &captionStyle, pdf::Block value)
 {
-    return pdf::row({pdf::text(caption, captionStyle), pdf::expanded(pdf::spacer(0)), std::move(value)},
+    return pdf::row({captionLine(caption, captionStyle, pdf::Align::Right), pdf::expanded(pdf::spacer(0)), std::move(value)},
                     pdf::FlexOptions{pdf::MainAxis::Start, pdf::CrossAxis::Center, 8});
 }
 

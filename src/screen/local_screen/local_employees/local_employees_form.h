@@ -1,0 +1,65 @@
+#pragma once
+
+#include "data/model/employee_model.h"
+#include "platform/ui/page.h"
+
+#include <QVariantMap>
+
+#include <functional>
+
+class CustomLocalFormScreen;
+class LocalEmployeesFormController;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The employee form of Local mode: "/localEmployeesAdd" (a new employee with a drawn
+// code) and "/localEmployeesEdit" (the route's "employeeModel"). Every text field is a
+// row of the form, so the form validates all of them; the drop-downs, dates, allowance
+// rows, salary summary, notes and photo follow the controller.
+class LocalEmployeesForm : public Page {
+    Q_OBJECT
+public:
+    enum class Mode { Add, Edit };
+    LocalEmployeesForm(Mode mode, const QVariantMap &arguments = {}, QWidget *parent = nullptr);
+
+    static QWidget *createAdd(const QVariantMap &) { return new LocalEmployeesForm(Mode::Add); }
+    static QWidget *createEdit(const QVariantMap &a) { return new LocalEmployeesForm(Mode::Edit, a); }
+
+    LocalEmployeesFormController *controller() const { return m_controller; }
+    CustomLocalFormScreen *form() const { return m_form; }
+    // The drop-down of a choice by its label key ("805" department, "806" position ...).
+    QComboBox *choice(const QString &labelKey) const;
+    QPushButton *dateButton(bool hireDate) const { return hireDate ? m_hireDate : m_birthDate; }
+    QLabel *summaryNet() const { return m_net; }
+
+    // What the date buttons open; tests answer it themselves.
+    std::function<std::optional<QDate>(const std::optional<QDate> &initial, const QDate &first)> datePicker;
+
+private:
+    void refresh();
+    void rebuildAllowances();
+    QWidget *choiceCell(const QString &labelKey, const QString &icon, std::function<void(const QString &)> onChoose);
+    QWidget *dateCell(bool hireDate);
+    QWidget *infoBox(QLabel **label, const QString &icon);
+    QWidget *sectionTitle(const QString &key, const QString &icon);
+    QWidget *extraSections();
+
+    Mode m_mode;
+    LocalEmployeesFormController *m_controller = nullptr;
+    CustomLocalFormScreen *m_form = nullptr;
+    QMap<QString, QComboBox *> m_choices;
+    QPushButton *m_hireDate = nullptr;
+    QPushButton *m_birthDate = nullptr;
+    QLabel *m_age = nullptr;
+    QLabel *m_tenure = nullptr;
+    QVBoxLayout *m_allowanceRows = nullptr;
+    QLabel *m_allowanceCount = nullptr;
+    QLabel *m_basic = nullptr;
+    QLabel *m_total = nullptr;
+    QLabel *m_net = nullptr;
+    QLabel *m_photo = nullptr;
+    QPushButton *m_photoButton = nullptr;
+    int m_shownRows = -1;
+};

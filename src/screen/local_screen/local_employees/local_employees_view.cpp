@@ -1,0 +1,525 @@
+#include "screen/local_screen/local_employees/local_employees_view.h"
+
+#include "controller/local_controller/local_employees_controller/employee_reports.h"
+#include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
+#include "core/class/ui/handling_data_view.h"
+#include "dynamic_currency_image/ui/dynamic_currency_image.h"
+#include "platform/dialogs.h"
+#include "platform/translator.h"
+#include "screen/local_screen/local_employees/payroll_parts.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/items/qt_catalogue_window.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+using namespace payroll_parts;
+
+namespace {
+
+const QColor kBlue(0x34, 0x98, 0xDB);
+
+QColor statusColour(const OptText &status)
+{
+    const QString s = status.value_or(QString());
+    if (s == QLatin1String("active"))
+        return QColor(0x43, 0xA0, 0x47);
+    if (s == QLatin1String("inactive"))
+        return QColor(0xFF, 0x91, 0x00);
+    if (s == QLatin1String("terminated"))
+        return QColor(0xE5, 0x39, 0x35);
+    return QColor(0x9E, 0x9E, 0x9E);
+}
+
+// A round picture of the file, or the person icon when there is none to read.
+QPixmap avatar(const OptText &path, int size, const QColor &iconColour)
+{
+    QPixmap picture;
+    if (path && !path->isEmpty())
+        picture.load(*path);
+    if (picture.isNull())
+        return kit_icons::icon(QStringLiteral("person"), iconColour, size).pixmap(size, size);
+    QPixmap out(size, size);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addEllipse(0, 0, size, size);
+    p.setClipPath(clip);
+    p.drawPixmap(0, 0, picture.scaled(size, size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    return out;
+}
+
+QString pick(const QString &value, std::initializer_list<std::pair<const char *, const char *>> codes)
+{
+    for (const auto &[code, key] : codes)
+        if (value == QLatin1String(code))
+            return trKey(key);
+    return {};
+}
+
+QWidget *detailRow(const QString &label, const QString &value)
+{
+    auto *row = new QWidget;
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(8, 4, 8, 4);
+    auto *caption = new QLabel(label + QStringLiteral(" : "));
+    caption->setFixedWidth(190);
+    caption->setStyleSheet(QStringLiteral("color: #757575; font-weight: bold;"));
+    h->addWidget(caption);
+    auto *text = new QLabel(value.isEmpty() ? trKey("457") : value);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setStyleSheet(value.isEmpty() ? QStringLiteral("color: #BDBDBD;") : QStringLiteral("color: #212121;"));
+    h->addWidget(text, 1);
+    return row;
+}
+
+QWidget *detailSection(const QString &title, const QList<QWidget *> &rows)
+{
+    auto *section = new QWidget;
+    auto *v = new QVBoxLayout(section);
+    v->setContentsMargins(0, 0, 0, 12);
+    auto *heading = new QLabel(title);
+    heading->setFont(kit_style::font(13, QFont::Bold));
+    heading->setStyleSheet(QStringLiteral("color: #3498DB;"));
+    v->addWidget(heading);
+    auto *box = new QFrame;
+    box->setObjectName(QStringLiteral("detailBox"));
+    box->setStyleSheet(QStringLiteral("#detailBox { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }"));
+    auto *inside = new QVBoxLayout(box);
+    inside->setContentsMargins(4, 4, 4, 4);
+    inside->setSpacing(0);
+    for (QWidget *row : rows)
+        inside->addWidget(row);
+    v->addWidget(box);
+    return section;
+}
+
+// The picture starts fitted whole; the wheel zooms and a drag pans.
+class ZoomView : public QGraphicsView {
+public:
+    explicit ZoomView(const QPixmap &picture)
+    {
+        setScene(new QGraphicsScene(this));
+        scene()->addPixmap(picture);
+        setDragMode(QGraphicsView::ScrollHandDrag);
+        setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+        setRenderHint(QPainter::SmoothPixmapTransform);
+        setFrameShape(QFrame::NoFrame);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QGraphicsView::showEvent(event);
+        fitInView(scene()->itemsBoundingRect(), Qt::KeepAspectRatio);
+        m_fitted = transform().m11();
+    }
+    void wheelEvent(QWheelEvent *event) override
+    {
+        const double factor = event->angleDelta().y() > 0 ? 1.2 : 1 / 1.2;
+        const double next = transform().m11() * factor;
+        if (next >= m_fitted * 0.5 && next <= m_fitted * 8)
+            scale(factor, factor);
+    }
+
+private:
+    double m_fitted = 1;
+};
+
+} // namespace
+
+LocalEmployeesView::LocalEmployeesView(QWidget *parent) : Page(parent)
+{
+    QtCatalogueWindow::ensureInstalled();
+    m_controller = bindController(std::make_unique<LocalEmployeesViewControllerImp>());
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+
+    m_cards = new QHBoxLayout;
+    column->addLayout(m_cards);
+
+    auto *searchRow = new QWidget;
+    auto *sh = new QHBoxLayout(searchRow);
+    sh->setContentsMargins(0, 0, 0, 0);
+    m_search = new QLineEdit;
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kSlate), QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        {
+            const QSignalBlocker quiet(m_controller->searchController);
+            m_controller->searchController->setText(text);
+        }
+        m_controller->searchEmployees(text);
+    });
+    m_add = new QPushButton;
+    m_add->setStyleSheet(buttonStyle(kBlue));
+    connect(m_add, &QPushButton::clicked, this, [this] { m_controller->goToAdd(); });
+    sh->addWidget(m_search, 5);
+    sh->addWidget(m_add, 2);
+    column->addWidget(card(searchRow));
+
+    auto *printRow = new QHBoxLayout;
+    printRow->addStretch(1);
+    m_print = new QPushButton;
+    m_print->setStyleSheet(buttonStyle(kBlue));
+    connect(m_print, &QPushButton::clicked, this, [this] { m_controller->printEmployeesReport(); });
+    printRow->addWidget(m_print);
+    column->addLayout(printRow);
+
+    auto *filters = new QWidget;
+    auto *fh = new QHBoxLayout(filters);
+    fh->setContentsMargins(0, 0, 0, 0);
+    m_department = new QComboBox;
+    connect(m_department, &QComboBox::activated, this, [this](int index) {
+        const QVariant v = m_department->itemData(index);
+        m_controller->filterByDepartment(v.isNull() ? std::nullopt : std::optional<QString>(v.toString()));
+    });
+    m_status = new QComboBox;
+    connect(m_status, &QComboBox::activated, this, [this](int index) {
+        const QVariant v = m_status->itemData(index);
+        m_controller->filterByStatus(v.isNull() ? std::nullopt : std::optional<QString>(v.toString()));
+    });
+    m_clear = new QPushButton;
+    m_clear->setStyleSheet(buttonStyle(QColor(0x61, 0x61, 0x61)));
+    connect(m_clear, &QPushButton::clicked, this, [this] { m_controller->clearFilters(); });
+    fh->addWidget(m_department, 1);
+    fh->addWidget(m_status, 1);
+    fh->addWidget(m_clear);
+    column->addWidget(card(filters));
+
+    TableTextStyle heading;
+    heading.color = kBlue;
+    m_table = new CustomDataTable({}, {}, heading);
+    column->addWidget(m_table);
+    column->addStretch(1);
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
+    m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("431"), {}, nullptr});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+
+    connect(m_controller, &Controller::updated, this, &LocalEmployeesView::rebuild);
+    retranslate();
+}
+
+void LocalEmployeesView::retranslate()
+{
+    m_frame->setTitle(trKey("431"));
+    m_search->setPlaceholderText(trKey("843"));
+    m_search->setAccessibleName(trKey("843"));
+    m_add->setText(trKey("432"));
+    m_add->setAccessibleName(trKey("432"));
+    m_add->setIcon(kit_icons::icon(QStringLiteral("person"), Qt::white));
+    m_clear->setText(trKey("318"));
+    m_clear->setAccessibleName(trKey("318"));
+    m_clear->setIcon(kit_icons::icon(QStringLiteral("cancel"), Qt::white));
+    m_department->setAccessibleName(trKey("844"));
+    m_status->setAccessibleName(trKey("846"));
+    rebuild();
+}
+
+void LocalEmployeesView::rebuild()
+{
+    LocalEmployeesViewControllerImp *c = m_controller;
+    m_overlay->setStatusRequest(c->statusRequest);
+
+    while (QLayoutItem *item = m_cards->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_cards->addWidget(statCard(trKey("839"), QString::number(c->activeCount), QStringLiteral("person"), QColor(0x43, 0xA0, 0x47), false), 1);
+    m_cards->addWidget(statCard(trKey("840"), QString::number(c->inactiveCount), QStringLiteral("person"), QColor(0xFF, 0x91, 0x00), false), 1);
+    m_cards->addWidget(statCard(trKey("841"), QString::number(c->terminatedCount), QStringLiteral("cancel"), QColor(0xE5, 0x39, 0x35), false), 1);
+    m_cards->addWidget(statCard(trKey("842"), employee_reports::wholeAmount(c->averageSalary), QStringLiteral("money"), kBlue, true), 1);
+
+    const QString searchText = c->searchController ? c->searchController->text() : QString();
+    if (m_search->text() != searchText) {
+        const QSignalBlocker quiet(m_search);
+        m_search->setText(searchText);
+    }
+
+    m_print->setEnabled(!c->isPrinting);
+    m_print->setText(c->isPrinting ? trKey("258") : trKey("1321"));
+    m_print->setAccessibleName(m_print->text());
+    m_print->setIcon(c->isPrinting ? QIcon() : kit_icons::icon(QStringLiteral("print"), Qt::white));
+
+    {
+        const QSignalBlocker quiet(m_department);
+        m_department->clear();
+        m_department->setPlaceholderText(trKey("844"));
+        m_department->addItem(trKey("845"), QVariant());
+        int current = c->selectedDepartment ? -1 : 0;
+        for (const QString &name : c->getUniqueDepartments()) {
+            m_department->addItem(name, name);
+            if (c->selectedDepartment == name)
+                current = m_department->count() - 1;
+        }
+        m_department->setCurrentIndex(current);
+    }
+    {
+        const QSignalBlocker quiet(m_status);
+        m_status->clear();
+        m_status->setPlaceholderText(trKey("846"));
+        m_status->addItem(trKey("847"), QVariant());
+        int current = 0;
+        for (const char *code : {"active", "inactive", "terminated"}) {
+            m_status->addItem(LocalEmployeesViewControllerImp::getEmployeeStatusText(QString::fromLatin1(code)),
+                              QString::fromLatin1(code));
+            if (c->selectedStatus == QLatin1String(code))
+                current = m_status->count() - 1;
+        }
+        m_status->setCurrentIndex(current);
+    }
+
+    QList<QWidget *> headers{cell(QStringLiteral("#")), cell(trKey("872")), cell(trKey("1323")), cell(trKey("813")),
+                             cell(trKey("869"))};
+    QList<QList<QWidget *>> rows;
+    for (const EmployeeModel &e : c->filteredEmployees) {
+        auto *who = new QWidget;
+        auto *wh = new QHBoxLayout(who);
+        wh->setContentsMargins(0, 0, 0, 0);
+        auto *photo = new QToolButton;
+        photo->setIcon(QIcon(avatar(e.image, 36, kit_style::kSlate)));
+        photo->setIconSize(QSize(36, 36));
+        photo->setAutoRaise(true);
+        photo->setToolTip(trKey("836"));
+        photo->setAccessibleName(trKey("836") + QStringLiteral(" ") + e.nameAr.value_or(QString()));
+        connect(photo, &QToolButton::clicked, this, [this, e] { _showImageDialog(e); });
+        wh->addWidget(photo);
+        auto *names = new QVBoxLayout;
+        auto *ar = new QLabel(e.nameAr.value_or(QString()));
+        ar->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        auto *en = new QLabel(e.nameEn.value_or(QString()));
+        en->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
+        names->addWidget(ar);
+        names->addWidget(en);
+        wh->addLayout(names, 1);
+
+        auto *pay = new QWidget;
+        auto *pv = new QVBoxLayout(pay);
+        pv->setContentsMargins(0, 0, 0, 0);
+        auto *salaryLine = new QHBoxLayout;
+        salaryLine->addStretch(1);
+        salaryLine->addWidget(new QLabel(e.basicSalary.value_or(QString())));
+        salaryLine->addWidget(new DynamicCurrencyImage(20, 20));
+        salaryLine->addStretch(1);
+        pv->addLayout(salaryLine);
+        pv->addWidget(cell(trKey("1325") + QStringLiteral(" : ")
+                               + employee_reports::wholeAmount(LocalEmployeesViewControllerImp::calculateTotalAllowances(e)),
+                           QColor(0x43, 0xA0, 0x47)));
+
+        auto *actions = new QWidget;
+        auto *ah = new QHBoxLayout(actions);
+        ah->setContentsMargins(0, 0, 0, 0);
+        ah->addWidget(actionButton(QStringLiteral("notes"), kBlue, trKey("585"), [this, e] { _showEmployeeDetailsDialog(e); }));
+        ah->addWidget(actionButton(QStringLiteral("edit"), QColor(0xFB, 0x8C, 0x00), trKey("32"), [this, e] { m_controller->goToEdit(e); }));
+        const QString id = e.id.value_or(QString());
+        ah->addWidget(actionButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"), [this, id] { confirmDelete(id); }));
+
+        rows << QList<QWidget *>{cell(e.id.value_or(QString())), who, pay,
+                                 centredCell(badge(LocalEmployeesViewControllerImp::getEmployeeStatusText(e.employeeStatus),
+                                                   statusColour(e.employeeStatus))),
+                                 centredCell(actions)};
+    }
+    m_table->setRows({});
+    m_table->setHeaders(headers);
+    m_table->setRows(rows);
+}
+
+void LocalEmployeesView::confirmDelete(const QString &id)
+{
+    Dialogs *dialogs = Dialogs::current();
+    if (!dialogs || !dialogs->confirm(trKey("125"), trKey("848"), trKey("34"), trKey("141")))
+        return;
+    m_controller->deleteEmployee(id);
+}
+
+void LocalEmployeesView::_showEmployeeDetailsDialog(const EmployeeModel &e)
+{
+    auto *d = new QDialog(window());
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setModal(true);
+    d->setWindowTitle(trKey("585"));
+    const QSize area = window() ? window()->size() : QSize(1000, 700);
+    d->resize(area.width() * 9 / 10, area.height() * 8 / 10);
+    auto *v = new QVBoxLayout(d);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto *header = new QFrame;
+    header->setObjectName(QStringLiteral("detailsHeader"));
+    header->setStyleSheet(QStringLiteral("#detailsHeader { background: #3498DB; } QLabel { color: white; }"));
+    auto *hh = new QHBoxLayout(header);
+    auto *photo = new QLabel;
+    photo->setPixmap(avatar(e.image, 64, Qt::white));
+    hh->addWidget(photo);
+    auto *names = new QVBoxLayout;
+    auto *ar = new QLabel(e.nameAr.value_or(QString()));
+    ar->setFont(kit_style::font(16, QFont::Bold));
+    names->addWidget(ar);
+    names->addWidget(new QLabel(e.nameEn.value_or(QString())));
+    names->addWidget(new QLabel(trKey("1326") + QStringLiteral(" : ") + e.employeeCode.value_or(QString())));
+    hh->addLayout(names, 1);
+    auto *close = new QToolButton;
+    close->setIcon(kit_icons::icon(QStringLiteral("cancel"), Qt::white, 24));
+    close->setAutoRaise(true);
+    close->setAccessibleName(trKey("152"));
+    connect(close, &QToolButton::clicked, d, &QDialog::reject);
+    hh->addWidget(close, 0, Qt::AlignTop);
+    v->addWidget(header);
+
+    auto *body = new QWidget;
+    auto *bv = new QVBoxLayout(body);
+    const auto text = [](const OptText &value) { return value.value_or(QString()); };
+    const QString gender = e.gender ? (*e.gender == QLatin1String("male") ? trKey("794") : *e.gender == QLatin1String("female") ? trKey("795") : QString()) : QString();
+    bv->addWidget(detailSection(trKey("783"),
+                                {detailRow(trKey("72"), text(e.email)), detailRow(trKey("1097"), text(e.phone)),
+                                 detailRow(trKey("784"), text(e.address)), detailRow(trKey("785"), text(e.nationalId)),
+                                 detailRow(trKey("801"), text(e.birthDate)), detailRow(trKey("793"), gender),
+                                 detailRow(trKey("796"), pick(text(e.maritalStatus), {{"single", "797"}, {"married", "798"},
+                                                                                      {"divorced", "799"}, {"widowed", "800"}})),
+                                 detailRow(trKey("786"), text(e.nationality))}));
+    bv->addWidget(detailSection(
+        trKey("1327"),
+        {detailRow(trKey("805"), text(e.departmentName)), detailRow(trKey("806"), text(e.positionName)),
+         detailRow(trKey("808"), text(e.hireDate)),
+         detailRow(trKey("809"), pick(text(e.contractType), {{"permanent", "810"}, {"temporary", "811"}, {"contract", "812"}})),
+         detailRow(trKey("813"), pick(text(e.employeeStatus), {{"active", "723"}, {"inactive", "724"}, {"terminated", "725"}})),
+         detailRow(trKey("787"), pick(text(e.qualification), {{"highSchool", "788"}, {"diploma", "789"}, {"bachelor", "790"},
+                                                               {"master", "791"}, {"phd", "792"}})),
+         detailRow(trKey("814"), text(e.experience))}));
+    bv->addWidget(detailSection(
+        trKey("1328"),
+        {detailRow(trKey("807"), e.basicSalary.value_or(QStringLiteral("0"))),
+         detailRow(trKey("1329"), QString::number(LocalEmployeesViewControllerImp::calculateTotalAllowances(e), 'f', 2)),
+         detailRow(trKey("817"), text(e.bankAccount)), detailRow(trKey("818"), text(e.iban))}));
+    if (!e.allowances.empty()) {
+        QList<QWidget *> heads{cell(trKey("1332"), {}, true), cell(trKey("280"), {}, true), cell(trKey("868"), {}, true)};
+        QList<QList<QWidget *>> rows;
+        for (const EmployeeAllowanceModel &a : e.allowances) {
+            const bool fixed = a.allowanceType.value_or(QString()) == QLatin1String("fixed");
+            const bool active = a.isActive.value_or(0) == 1;
+            rows << QList<QWidget *>{cell(trKey(fixed ? "1333" : "1237")),
+                                     cell(a.allowanceAmount.value_or(QStringLiteral("0")) + (fixed ? QStringLiteral(" ") : QStringLiteral(" %"))),
+                                     centredCell(badge(trKey(active ? "723" : "724"), active ? QColor(0x43, 0xA0, 0x47) : kit_style::kRed))};
+        }
+        auto *table = new CustomDataTable(heads, rows);
+        auto *section = new QWidget;
+        auto *sv = new QVBoxLayout(section);
+        sv->setContentsMargins(0, 0, 0, 12);
+        auto *title = new QLabel(trKey("1331"));
+        title->setFont(kit_style::font(13, QFont::Bold));
+        title->setStyleSheet(QStringLiteral("color: #3498DB;"));
+        sv->addWidget(title);
+        sv->addWidget(table);
+        bv->addWidget(section);
+    }
+    bv->addWidget(detailSection(trKey("1330"), {detailRow(trKey("820"), text(e.emergencyContact)),
+                                                detailRow(trKey("821"), text(e.emergencyPhone))}));
+    if (e.notes && !e.notes->isEmpty()) {
+        auto *notes = new QLabel(*e.notes);
+        notes->setWordWrap(true);
+        notes->setStyleSheet(QStringLiteral("background: #F5F5F5; border-radius: 8px; padding: 10px; line-height: 150%;"));
+        bv->addWidget(detailSection(trKey("513"), {notes}));
+    }
+    bv->addStretch(1);
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    v->addWidget(scroll, 1);
+    d->open();
+}
+
+void LocalEmployeesView::_showImageDialog(const EmployeeModel &e)
+{
+    auto *d = new QDialog(window());
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setModal(true);
+    const QString name = e.nameAr ? *e.nameAr : e.nameEn ? *e.nameEn : trKey("457");
+    d->setWindowTitle(trKey("849") + name);
+    const QSize area = window() ? window()->size() : QSize(1000, 700);
+    d->setMaximumSize(area.width() * 9 / 10, area.height() * 9 / 10);
+    auto *v = new QVBoxLayout(d);
+    v->setContentsMargins(0, 0, 0, 8);
+    auto *band = new QFrame;
+    band->setObjectName(QStringLiteral("photoBand"));
+    band->setStyleSheet(QStringLiteral("#photoBand { background: #3498DB; } QLabel { color: white; font-weight: bold; }"));
+    auto *bh = new QHBoxLayout(band);
+    auto *title = new QLabel(trKey("849") + name);
+    bh->addWidget(title, 1);
+    auto *close = new QToolButton;
+    close->setIcon(kit_icons::icon(QStringLiteral("cancel"), Qt::white, 22));
+    close->setAutoRaise(true);
+    close->setAccessibleName(trKey("152"));
+    connect(close, &QToolButton::clicked, d, &QDialog::reject);
+    bh->addWidget(close);
+    v->addWidget(band);
+
+    auto panel = [](int height, const QString &icon, const QColor &colour, QStringList lines) {
+        auto *box = new QFrame;
+        box->setObjectName(QStringLiteral("photoPanel"));
+        box->setFixedHeight(height);
+        box->setStyleSheet(QStringLiteral("#photoPanel { background: #F5F5F5; border: 1px solid #BDBDBD; border-radius: 8px; }"));
+        auto *pv = new QVBoxLayout(box);
+        auto *i = new QLabel;
+        i->setPixmap(kit_icons::icon(icon, colour, 64).pixmap(64, 64));
+        i->setAlignment(Qt::AlignCenter);
+        pv->addWidget(i);
+        for (int k = 0; k < lines.size(); ++k) {
+            auto *l = new QLabel(lines[k]);
+            l->setAlignment(Qt::AlignCenter);
+            l->setStyleSheet(k == 0 ? QStringLiteral("color: %1;").arg(colour.name()) : QStringLiteral("color: #9E9E9E; font-size: 11px;"));
+            pv->addWidget(l);
+        }
+        return box;
+    };
+    if (!e.image) {
+        v->addWidget(panel(300, QStringLiteral("person"), QColor(0x9E, 0x9E, 0x9E), {trKey("854")}));
+    } else {
+        QPixmap picture(*e.image);
+        if (picture.isNull()) {
+            v->addWidget(panel(250, QStringLiteral("image"), kit_style::kRed, {trKey("851"), trKey("852")}));
+        } else {
+            auto *view = new ZoomView(picture);
+            view->setMinimumSize(qMin(area.width() * 8 / 10, 640), qMin(area.height() * 6 / 10, 420));
+            view->setAccessibleName(trKey("836"));
+            v->addWidget(view, 1);
+        }
+        auto *hint = new QLabel(trKey("853"));
+        hint->setAlignment(Qt::AlignCenter);
+        hint->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 11px;"));
+        v->addWidget(hint);
+    }
+    auto *closeButton = new QPushButton(kit_icons::icon(QStringLiteral("cancel"), Qt::white), trKey("152"));
+    closeButton->setStyleSheet(buttonStyle(QColor(0x61, 0x61, 0x61)));
+    connect(closeButton, &QPushButton::clicked, d, &QDialog::reject);
+    v->addWidget(closeButton, 0, Qt::AlignCenter);
+    d->open();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/ui/page.h"
+
+class CustomDataTable;
+class HandlingDataView;
+class LocalEmployeesViewControllerImp;
+class MainLayoutFrame;
+class QComboBox;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+struct EmployeeModel;
+
+// "/localEmployeesView": the statistics cards, search, the add button, the employees
+// report, the department and status filters and the employees table with its details,
+// photo, edit and delete actions.
+class LocalEmployeesView : public Page {
+    Q_OBJECT
+public:
+    explicit LocalEmployeesView(QWidget *parent = nullptr);
+
+    LocalEmployeesViewControllerImp *controller() const { return m_controller; }
+    CustomDataTable *table() const { return m_table; }
+    QLineEdit *searchField() const { return m_search; }
+    QComboBox *departmentFilter() const { return m_department; }
+    QComboBox *statusFilter() const { return m_status; }
+    QPushButton *printButton() const { return m_print; }
+
+    void _showEmployeeDetailsDialog(const EmployeeModel &employee);
+    void _showImageDialog(const EmployeeModel &employee);
+    void confirmDelete(const QString &id);
+
+protected:
+    void retranslate() override;
+
+private:
+    void rebuild();
+
+    LocalEmployeesViewControllerImp *m_controller;
+    MainLayoutFrame *m_frame = nullptr;
+    HandlingDataView *m_overlay = nullptr;
+    QHBoxLayout *m_cards = nullptr;
+    QLineEdit *m_search = nullptr;
+    QPushButton *m_add = nullptr;
+    QPushButton *m_print = nullptr;
+    QComboBox *m_department = nullptr;
+    QComboBox *m_status = nullptr;
+    QPushButton *m_clear = nullptr;
+    CustomDataTable *m_table = nullptr;
+};

@@ -1,0 +1,668 @@
+#include "screen/local_screen/local_employees/local_salary_management_view.h"
+
+#include "controller/local_controller/items/catalogue_window.h"
+#include "controller/local_controller/local_employees_controller/employee_reports.h"
+#include "controller/local_controller/local_employees_controller/local_salary_controller.h"
+#include "core/class/ui/handling_data_view.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/translate_database.h"
+#include "dynamic_currency_image/ui/dynamic_currency_image.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/translator.h"
+#include "screen/local_screen/local_employees/payroll_parts.h"
+#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/items/qt_catalogue_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace payroll_parts;
+using employee_reports::amountOf;
+using employee_reports::wholeAmount;
+
+namespace {
+
+const QColor kBlue(0x34, 0x98, 0xDB);
+const QColor kOrange(0xFB, 0x8C, 0x00);
+const QColor kDarkGrey(0x61, 0x61, 0x61);
+
+QColor statusColour(const OptText &status)
+{
+    const QString s = status.value_or(QString());
+    if (s == QLatin1String("pending"))
+        return kOrange;
+    if (s == QLatin1String("paid"))
+        return QColor(0x43, 0xA0, 0x47);
+    if (s == QLatin1String("partially_paid"))
+        return QColor(0x1E, 0x88, 0xE5);
+    return QColor(0x9E, 0x9E, 0x9E);
+}
+
+QString nameOf(const EmployeeSalaryModel &row)
+{
+    return translateDatabase(row.nameAr.value_or(QString()), row.nameEn.value_or(QString()));
+}
+
+QLineEdit *boundField(TextController *controller, const QString &label)
+{
+    auto *field = new QLineEdit(controller->text());
+    field->setAccessibleName(label);
+    QObject::connect(field, &QLineEdit::textEdited, controller, [controller](const QString &text) {
+        const QSignalBlocker quiet(controller);
+        controller->setText(text);
+    });
+    return field;
+}
+
+QPlainTextEdit *boundNotes(TextController *controller, const QString &label)
+{
+    auto *field = new QPlainTextEdit(controller->text());
+    field->setAccessibleName(label);
+    field->setFixedHeight(56);
+    QObject::connect(field, &QPlainTextEdit::textChanged, controller, [controller, field] {
+        const QSignalBlocker quiet(controller);
+        controller->setText(field->toPlainText());
+    });
+    return field;
+}
+
+QHBoxLayout *actionsRow(QDialog *d, const QString &cancelText, QPushButton *confirm)
+{
+    auto *h = new QHBoxLayout;
+    h->addStretch(1);
+    auto *cancel = new QPushButton(cancelText);
+    cancel->setAccessibleName(cancelText);
+    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+    h->addWidget(cancel);
+    h->addWidget(confirm);
+    return h;
+}
+
+QWidget *amountLine(const QString &caption, double amount)
+{
+    auto *w = new QWidget;
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addStretch(1);
+    auto *text = new QLabel(caption + QString::number(amount, 'f', 2));
+    text->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    h->addWidget(text);
+    h->addWidget(new DynamicCurrencyImage(24, 24));
+    h->addStretch(1);
+    return w;
+}
+
+QStringList yearsAround(int year)
+{
+    QStringList years;
+    for (int y = year - 2; y <= year + 2; ++y)
+        years << QString::number(y);
+    return years;
+}
+
+} // namespace
+
+LocalSalaryManagementView::LocalSalaryManagementView(QWidget *parent, std::shared_ptr<MailService> mail) : Page(parent)
+{
+    QtCatalogueWindow::ensureInstalled();
+    m_controller = bindController(std::make_unique<LocalSalaryControllerImp>(std::move(mail)));
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+
+    m_cards = new QHBoxLayout;
+    column->addLayout(m_cards);
+
+    auto *panel = new QWidget;
+    auto *pv = new QVBoxLayout(panel);
+    pv->setContentsMargins(0, 0, 0, 0);
+    auto *panelTitle = new QLabel(trKey("438"));
+    panelTitle->setObjectName(QStringLiteral("panelTitle"));
+    panelTitle->setFont(kit_style::font(13, QFont::Bold));
+    panelTitle->setStyleSheet(QStringLiteral("color: #3498DB;"));
+    pv->addWidget(panelTitle);
+    auto *buttons = new QHBoxLayout;
+    m_run = new QPushButton;
+    m_run->setStyleSheet(buttonStyle(kBlue));
+    connect(m_run, &QPushButton::clicked, this, [this] { showDownloadSalariesDialog(); });
+    m_addDeduction = new QPushButton;
+    m_addDeduction->setStyleSheet(buttonStyle(kOrange));
+    connect(m_addDeduction, &QPushButton::clicked, this, [this] { showAddDeductionDialog(); });
+    m_manageDeductions = new QPushButton;
+    m_manageDeductions->setStyleSheet(buttonStyle(kDarkGrey));
+    connect(m_manageDeductions, &QPushButton::clicked, this, [this] { showDeductionsListDialog(); });
+    buttons->addWidget(m_run, 1);
+    buttons->addWidget(m_addDeduction, 1);
+    buttons->addWidget(m_manageDeductions, 1);
+    pv->addLayout(buttons);
+    column->addWidget(card(panel));
+
+    auto *printRow = new QHBoxLayout;
+    printRow->addStretch(1);
+    m_print = new QPushButton;
+    m_print->setStyleSheet(buttonStyle(kBlue));
+    connect(m_print, &QPushButton::clicked, this, [this] { m_controller->printSalariesReport(); });
+    printRow->addWidget(m_print);
+    column->addLayout(printRow);
+
+    auto *filters = new QWidget;
+    auto *fv = new QVBoxLayout(filters);
+    fv->setContentsMargins(0, 0, 0, 0);
+    auto *searchLine = new QHBoxLayout;
+    m_search = new QLineEdit;
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kSlate), QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        {
+            const QSignalBlocker quiet(m_controller->searchController);
+            m_controller->searchController->setText(text);
+        }
+        m_controller->filterSalaries();
+    });
+    m_clear = new QPushButton;
+    m_clear->setStyleSheet(buttonStyle(kDarkGrey));
+    connect(m_clear, &QPushButton::clicked, this, [this] { m_controller->clearFilters(); });
+    searchLine->addWidget(m_search, 3);
+    searchLine->addWidget(m_clear, 1);
+    fv->addLayout(searchLine);
+    auto *choices = new QHBoxLayout;
+    m_month = new QComboBox;
+    m_year = new QComboBox;
+    m_status = new QComboBox;
+    connect(m_month, &QComboBox::activated, this, [this](int i) {
+        m_controller->selectedMonth = m_month->itemData(i).toString();
+        m_controller->filterSalaries();
+    });
+    connect(m_year, &QComboBox::activated, this, [this](int i) {
+        m_controller->selectedYear = m_year->itemData(i).toString();
+        m_controller->filterSalaries();
+    });
+    connect(m_status, &QComboBox::activated, this, [this](int i) {
+        const QVariant v = m_status->itemData(i);
+        m_controller->selectedPaymentStatus = v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
+        m_controller->filterSalaries();
+    });
+    choices->addWidget(m_month, 1);
+    choices->addWidget(m_year, 1);
+    choices->addWidget(m_status, 1);
+    fv->addLayout(choices);
+    column->addWidget(card(filters));
+
+    m_table = new QTableWidget;
+    m_table->setColumnCount(11);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(10, QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: #3498DB; font-weight: bold; "
+                                                              "background: white; border: 1px solid #E0E0E0; padding: 6px; }"));
+    m_table->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #E0E0E0; border: 1px solid #E0E0E0; border-radius: 8px; }"));
+    m_table->setMinimumHeight(360);
+    m_table->setAccessibleName(trKey("855"));
+    column->addWidget(card(m_table), 1);
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
+    m_frame = new CustomLocalMainLayout(
+        m_overlay, FrameOptions{true, trKey("855"), [] { catalogue_window::replace(QStringLiteral("/localHome")); }, nullptr});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+
+    connect(m_controller, &Controller::updated, this, &LocalSalaryManagementView::rebuild);
+    connect(m_controller, &LocalSalaryController::successDialog, this,
+            [this](const QString &title, const QString &text) { successMessage(this, title, text); });
+    retranslate();
+}
+
+QDialog *LocalSalaryManagementView::track(QDialog *dialog)
+{
+    m_lastDialog = dialog;
+    return dialog;
+}
+
+void LocalSalaryManagementView::retranslate()
+{
+    m_frame->setTitle(trKey("855"));
+    findChild<QLabel *>(QStringLiteral("panelTitle"))->setText(trKey("438"));
+    const std::pair<QPushButton *, std::pair<const char *, const char *>> labelled[] = {
+        {m_run, {"776", "backup"}}, {m_addDeduction, {"761", "cancel"}}, {m_manageDeductions, {"859", "notes"}},
+        {m_clear, {"861", "cancel"}}};
+    for (const auto &[button, text] : labelled) {
+        button->setText(trKey(text.first));
+        button->setAccessibleName(trKey(text.first));
+        button->setIcon(kit_icons::icon(QString::fromLatin1(text.second), Qt::white));
+    }
+    m_search->setPlaceholderText(trKey("860"));
+    m_search->setAccessibleName(trKey("860"));
+    m_month->setAccessibleName(trKey("777"));
+    m_year->setAccessibleName(trKey("778"));
+    m_status->setAccessibleName(trKey("862"));
+    m_table->setHorizontalHeaderLabels({trKey("782"), trKey("70"), trKey("863"), trKey("864"), trKey("822"), trKey("865"),
+                                        trKey("200"), trKey("866"), trKey("867"), trKey("868"), trKey("869")});
+    rebuild();
+}
+
+void LocalSalaryManagementView::rebuild()
+{
+    LocalSalaryControllerImp *c = m_controller;
+    m_overlay->setStatusRequest(c->statusRequest);
+
+    while (QLayoutItem *item = m_cards->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_cards->addWidget(statCard(trKey("856"), wholeAmount(c->totalNetSalaries), QStringLiteral("cash"), kBlue, true), 1);
+    m_cards->addWidget(statCard(trKey("754"), wholeAmount(c->totalPaid), QStringLiteral("payments"), QColor(0x43, 0xA0, 0x47), true), 1);
+    m_cards->addWidget(statCard(trKey("857"), wholeAmount(c->totalRemaining), QStringLiteral("history"), kOrange, true), 1);
+    m_cards->addWidget(statCard(trKey("858"), QString::number(c->pendingCount), QStringLiteral("calendar"), kit_style::kRed, false), 1);
+
+    m_run->setEnabled(c->canDownloadSalaries);
+    m_print->setEnabled(!c->isPrinting);
+    m_print->setText(c->isPrinting ? trKey("258") : trKey("1341"));
+    m_print->setAccessibleName(m_print->text());
+    m_print->setIcon(c->isPrinting ? QIcon() : kit_icons::icon(QStringLiteral("print"), Qt::white));
+
+    const QString searchText = c->searchController ? c->searchController->text() : QString();
+    if (m_search->text() != searchText) {
+        const QSignalBlocker quiet(m_search);
+        m_search->setText(searchText);
+    }
+    {
+        const QSignalBlocker a(m_month), b(m_year), s(m_status);
+        m_month->clear();
+        m_month->setPlaceholderText(trKey("777"));
+        for (int m = 1; m <= 12; ++m)
+            m_month->addItem(employee_reports::arabicMonthName(m), QString::number(m));
+        m_month->setCurrentIndex(c->selectedMonth ? m_month->findData(*c->selectedMonth) : -1);
+        m_year->clear();
+        m_year->setPlaceholderText(trKey("778"));
+        for (const QString &y : yearsAround(Clock::current().now().date().year()))
+            m_year->addItem(y, y);
+        m_year->setCurrentIndex(c->selectedYear ? m_year->findData(*c->selectedYear) : -1);
+        m_status->clear();
+        m_status->addItem(trKey("847"), QVariant());
+        for (const char *code : {"pending", "partially_paid", "paid"})
+            m_status->addItem(LocalSalaryControllerImp::getPaymentStatusText(QString::fromLatin1(code)), QString::fromLatin1(code));
+        m_status->setCurrentIndex(c->selectedPaymentStatus ? m_status->findData(*c->selectedPaymentStatus) : 0);
+    }
+
+    m_table->setRowCount(0);
+    m_table->setRowCount(int(c->filteredSalaries.size()));
+    for (int r = 0; r < int(c->filteredSalaries.size()); ++r) {
+        const EmployeeSalaryModel &row = c->filteredSalaries[size_t(r)];
+        auto put = [&](int column, const QString &text, const QColor &colour = QColor(), bool bold = false) {
+            auto *item = new QTableWidgetItem(text);
+            item->setTextAlignment(Qt::AlignCenter);
+            if (colour.isValid())
+                item->setForeground(colour);
+            if (bold) {
+                QFont f = item->font();
+                f.setBold(true);
+                item->setFont(f);
+            }
+            m_table->setItem(r, column, item);
+        };
+        put(0, row.employeeCode.value_or(QString()));
+        put(1, nameOf(row));
+        m_table->item(r, 1)->setToolTip(nameOf(row));
+        put(2, row.salaryMonth.value_or(QString()) + QLatin1Char('/') + row.salaryYear.value_or(QString()));
+        put(3, wholeAmount(amountOf(row.basicSalary)));
+        put(4, wholeAmount(amountOf(row.allowances)), QColor(0x43, 0xA0, 0x47));
+        put(5, wholeAmount(amountOf(row.deductions)), kit_style::kRed);
+        put(6, wholeAmount(amountOf(row.netSalary)), kBlue, true);
+        put(7, wholeAmount(amountOf(row.paidAmount)), QColor(0x1E, 0x88, 0xE5));
+        put(8, wholeAmount(amountOf(row.remainingBalance)), kOrange);
+        m_table->setCellWidget(r, 9, centredCellBadge(row));
+        auto *actions = new QWidget;
+        auto *h = new QHBoxLayout(actions);
+        h->setContentsMargins(2, 0, 2, 0);
+        h->addWidget(actionButton(QStringLiteral("help"), kBlue, trKey("585"), [this, row] { _showSalaryDetailsDialog(row); }));
+        if (LocalSalaryControllerImp::remainingOf(row) > 0) {
+            h->addWidget(actionButton(QStringLiteral("cash"), QColor(0x43, 0xA0, 0x47), trKey("870"), [this, row] { showPaymentDialog(row); }));
+            h->addWidget(actionButton(QStringLiteral("payments"), QColor(0x1E, 0x88, 0xE5), trKey("757"),
+                                      [this, row] { showPartialPaymentDialog(row); }));
+        }
+        m_table->setCellWidget(r, 10, actions);
+    }
+    m_table->resizeRowsToContents();
+}
+
+QWidget *LocalSalaryManagementView::centredCellBadge(const EmployeeSalaryModel &row)
+{
+    auto *w = new QWidget;
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(2, 2, 2, 2);
+    h->addWidget(badge(LocalSalaryControllerImp::getPaymentStatusText(row.paymentStatus), statusColour(row.paymentStatus)));
+    return w;
+}
+
+QDialog *LocalSalaryManagementView::showDownloadSalariesDialog()
+{
+    const QDate today = Clock::current().now().date();
+    QDialog *d = track(dialog(this, trKey("776"), 380));
+    auto *v = new QVBoxLayout(d);
+    auto *form = new QFormLayout;
+    auto *month = new QComboBox;
+    month->setAccessibleName(trKey("777"));
+    for (int m = 1; m <= 12; ++m)
+        month->addItem(employee_reports::arabicMonthName(m), m);
+    month->setCurrentIndex(today.month() - 1);
+    auto *year = new QComboBox;
+    year->setAccessibleName(trKey("778"));
+    for (const QString &y : yearsAround(today.year()))
+        year->addItem(y, y.toInt());
+    year->setCurrentIndex(2);
+    form->addRow(trKey("777"), month);
+    form->addRow(trKey("778"), year);
+    v->addLayout(form);
+    auto *info = new QLabel(trKey("779"));
+    info->setWordWrap(true);
+    info->setStyleSheet(QStringLiteral("background: #E3F2FD; border: 1px solid #2196F3; border-radius: 8px; padding: 8px; font-size: 11px;"));
+    v->addWidget(info);
+    auto *mails = new QCheckBox(trKey("1542"));
+    mails->setChecked(true);
+    mails->setAccessibleName(trKey("1542"));
+    auto *mailBox = new QFrame;
+    mailBox->setObjectName(QStringLiteral("mailBox"));
+    mailBox->setStyleSheet(QStringLiteral("#mailBox { background: #FFF3E0; border: 1px solid #FB8C00; border-radius: 8px; }"));
+    auto *mv = new QVBoxLayout(mailBox);
+    mv->addWidget(mails);
+    auto *sub = new QLabel(trKey("1543"));
+    sub->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
+    mv->addWidget(sub);
+    v->addWidget(mailBox);
+    auto *go = new QPushButton(trKey("780"));
+    go->setAccessibleName(trKey("780"));
+    go->setStyleSheet(buttonStyle(kBlue));
+    connect(go, &QPushButton::clicked, d, [this, d, month, year, mails] {
+        const int m = month->currentData().toInt(), y = year->currentData().toInt();
+        const bool send = mails->isChecked();
+        d->accept();
+        m_controller->downloadSalaries(m, y, send);
+    });
+    v->addLayout(actionsRow(d, trKey("141"), go));
+    d->open();
+    return d;
+}
+
+QDialog *LocalSalaryManagementView::showPaymentDialog(const EmployeeSalaryModel &row)
+{
+    LocalSalaryControllerImp *c = m_controller;
+    const double remaining = LocalSalaryControllerImp::remainingOf(row);
+    c->paymentAmountController->setText(json::formNumber(remaining));
+    c->transactionRefController->clear();
+    QDialog *d = track(dialog(this, trKey("750"), 300));
+    auto *v = new QVBoxLayout(d);
+    v->addWidget(new QLabel(trKey("751") + nameOf(row)));
+    v->addWidget(new QLabel(trKey("752") + row.salaryMonth.value_or(QString()) + QLatin1Char('/') + row.salaryYear.value_or(QString())));
+    v->addWidget(amountLine(trKey("753"), remaining));
+    v->addWidget(new QLabel(trKey("754")));
+    v->addWidget(boundField(c->paymentAmountController, trKey("754")));
+    v->addWidget(new QLabel(trKey("755")));
+    v->addWidget(boundField(c->transactionRefController, trKey("755")));
+    auto *pay = new QPushButton(trKey("756"));
+    pay->setAccessibleName(trKey("756"));
+    pay->setStyleSheet(buttonStyle(QColor(0x43, 0xA0, 0x47)));
+    const QString id = row.id.value_or(QString());
+    connect(pay, &QPushButton::clicked, d, [c, d, id, remaining] {
+        if (const auto refusal = LocalSalaryControllerImp::fullPaymentRefusal(c->paymentAmountController->text(), remaining)) {
+            CustomDefaultDialogs::error(trKey("105"), trKey(*refusal));
+            return;
+        }
+        const double amount = c->paymentAmountController->text().trimmed().toDouble();
+        d->accept();
+        c->paySalary(id, c->transactionRefController->text(), amount, remaining);
+    });
+    v->addLayout(actionsRow(d, trKey("141"), pay));
+    d->open();
+    return d;
+}
+
+QDialog *LocalSalaryManagementView::showPartialPaymentDialog(const EmployeeSalaryModel &row)
+{
+    LocalSalaryControllerImp *c = m_controller;
+    const double remaining = LocalSalaryControllerImp::remainingOf(row);
+    c->paymentAmountController->clear();
+    c->transactionRefController->clear();
+    c->notesController->clear();
+    QDialog *d = track(dialog(this, trKey("757"), 300));
+    auto *v = new QVBoxLayout(d);
+    v->addWidget(new QLabel(trKey("751") + nameOf(row)));
+    v->addWidget(new QLabel(trKey("752") + row.salaryMonth.value_or(QString()) + QLatin1Char('/') + row.salaryYear.value_or(QString())));
+    v->addWidget(amountLine(trKey("753"), remaining));
+    v->addWidget(new QLabel(trKey("754")));
+    v->addWidget(boundField(c->paymentAmountController, trKey("754")));
+    v->addWidget(new QLabel(trKey("755")));
+    v->addWidget(boundField(c->transactionRefController, trKey("755")));
+    v->addWidget(new QLabel(trKey("513")));
+    v->addWidget(boundNotes(c->notesController, trKey("513")));
+    auto *pay = new QPushButton(trKey("757"));
+    pay->setAccessibleName(trKey("757"));
+    pay->setStyleSheet(buttonStyle(QColor(0x1E, 0x88, 0xE5)));
+    const QString id = row.id.value_or(QString());
+    connect(pay, &QPushButton::clicked, d, [c, d, id, remaining] {
+        if (const auto refusal = LocalSalaryControllerImp::partialPaymentRefusal(c->paymentAmountController->text(), remaining)) {
+            CustomDefaultDialogs::error(trKey("105"), trKey(*refusal));
+            return;
+        }
+        const double amount = c->paymentAmountController->text().trimmed().toDouble();
+        d->accept();
+        c->partialPayment(id, c->transactionRefController->text(), c->notesController->text(), amount);
+    });
+    v->addLayout(actionsRow(d, trKey("141"), pay));
+    d->open();
+    return d;
+}
+
+QCoro::Task<> LocalSalaryManagementView::showDeductionsListDialog()
+{
+    QPointer<LocalSalaryManagementView> self(this);
+    auto loading = m_controller->getEmployeeDeductions();
+    co_await loading;
+    if (!self)
+        co_return;
+    QDialog *d = track(dialog(this, trKey("768"), 600));
+    d->setMinimumHeight(400);
+    auto *v = new QVBoxLayout(d);
+    auto *add = new QPushButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("769"));
+    add->setAccessibleName(trKey("769"));
+    add->setStyleSheet(buttonStyle(kOrange));
+    connect(add, &QPushButton::clicked, d, [this, d] {
+        d->accept();
+        showAddDeductionDialog();
+    });
+    v->addWidget(add, 0, Qt::AlignLeading);
+    const std::vector<EmployeeDeductionModel> entries = m_controller->employeeDeductions;
+    if (entries.empty()) {
+        auto *none = new QLabel(trKey("770"));
+        none->setAlignment(Qt::AlignCenter);
+        none->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+        v->addWidget(none, 1);
+    } else {
+        auto *list = new QWidget;
+        auto *lv = new QVBoxLayout(list);
+        for (const EmployeeDeductionModel &entry : entries) {
+            auto *cardWidget = new QWidget;
+            auto *ch = new QHBoxLayout(cardWidget);
+            auto *texts = new QVBoxLayout;
+            auto *who = new QLabel(entry.employeeName.value_or(trKey("457")));
+            who->setStyleSheet(QStringLiteral("font-weight: bold;"));
+            texts->addWidget(who);
+            auto *what = new QHBoxLayout;
+            what->addWidget(new QLabel(entry.deductionNameAr.value_or(QString()) + QStringLiteral(" - ")
+                                       + entry.deductionAmount.value_or(QString())));
+            what->addWidget(new DynamicCurrencyImage(20, 20));
+            what->addStretch(1);
+            texts->addLayout(what);
+            if (!entry.deductionReason.value_or(QString()).isEmpty()) {
+                auto *reason = new QLabel(trKey("771") + *entry.deductionReason);
+                reason->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
+                texts->addWidget(reason);
+            }
+            auto *when = new QLabel(trKey("752") + entry.salaryMonth.value_or(QString()) + QLatin1Char('/')
+                                    + entry.salaryYear.value_or(QString()));
+            when->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
+            texts->addWidget(when);
+            ch->addLayout(texts, 1);
+            ch->addWidget(actionButton(QStringLiteral("edit"), kBlue, trKey("773"), [this, entry] { showEditDeductionDialog(entry); }));
+            const QString id = entry.id.value_or(QString());
+            ch->addWidget(actionButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"), [this, id] {
+                Dialogs *dialogs = Dialogs::current();
+                if (dialogs && dialogs->confirm(trKey("125"), trKey("772"), trKey("34"), trKey("141")))
+                    m_controller->deleteDeduction(id);
+            }));
+            lv->addWidget(card(cardWidget));
+        }
+        lv->addStretch(1);
+        auto *scroll = new QScrollArea;
+        scroll->setWidget(list);
+        scroll->setWidgetResizable(true);
+        v->addWidget(scroll, 1);
+    }
+    auto *close = new QPushButton(trKey("152"));
+    close->setAccessibleName(trKey("152"));
+    connect(close, &QPushButton::clicked, d, &QDialog::reject);
+    v->addWidget(close, 0, Qt::AlignTrailing);
+    d->open();
+}
+
+QCoro::Task<> LocalSalaryManagementView::showAddDeductionDialog()
+{
+    QPointer<LocalSalaryManagementView> self(this);
+    const QDate today = Clock::current().now().date();
+    auto loading = m_controller->getActiveEmployees();
+    co_await loading;
+    if (!self)
+        co_return;
+    LocalSalaryControllerImp *c = m_controller;
+    c->deductionAmountController->clear();
+    c->deductionReasonController->clear();
+    QDialog *d = track(dialog(this, trKey("761"), 400));
+    auto *v = new QVBoxLayout(d);
+    auto *employee = new QComboBox;
+    employee->setPlaceholderText(trKey("762"));
+    employee->setAccessibleName(trKey("762"));
+    for (const EmployeeModel &e : c->activeEmployees)
+        employee->addItem(e.nameAr.value_or(trKey("457")), e.id.value_or(QString()));
+    employee->setCurrentIndex(-1);
+    auto *type = new QComboBox;
+    type->setPlaceholderText(trKey("763"));
+    type->setAccessibleName(trKey("763"));
+    for (const EmployeeDeductionTypeModel &t : c->deductionTypes)
+        type->addItem(t.deductionNameAr.value_or(QString()), t.id.value_or(QString()));
+    type->setCurrentIndex(-1);
+    v->addWidget(new QLabel(trKey("762")));
+    v->addWidget(employee);
+    v->addWidget(new QLabel(trKey("763")));
+    v->addWidget(type);
+    v->addWidget(new QLabel(trKey("764")));
+    v->addWidget(boundField(c->deductionAmountController, trKey("764")));
+    v->addWidget(new QLabel(trKey("765")));
+    v->addWidget(boundNotes(c->deductionReasonController, trKey("765")));
+    auto *add = new QPushButton(trKey("30"));
+    add->setAccessibleName(trKey("30"));
+    add->setStyleSheet(buttonStyle(kOrange));
+    const QString month = QString::number(today.month()), year = QString::number(today.year());
+    connect(add, &QPushButton::clicked, d, [c, d, employee, type, month, year] {
+        if (employee->currentIndex() < 0 || type->currentIndex() < 0 || c->deductionAmountController->text().isEmpty()) {
+            CustomDefaultDialogs::error(trKey("105"), trKey("766"));
+            return;
+        }
+        Json map = {{"employee_id", employee->currentData().toString().toStdString()},
+                    {"deduction_type_id", type->currentData().toString().toStdString()},
+                    {"deduction_amount", c->deductionAmountController->text().toStdString()},
+                    {"deduction_reason", c->deductionReasonController->text().toStdString()},
+                    {"salary_month", month.toStdString()},
+                    {"salary_year", year.toStdString()}};
+        d->accept();
+        c->addEmployeeDeduction(std::move(map));
+    });
+    v->addLayout(actionsRow(d, trKey("141"), add));
+    d->open();
+}
+
+QDialog *LocalSalaryManagementView::showEditDeductionDialog(const EmployeeDeductionModel &entry)
+{
+    LocalSalaryControllerImp *c = m_controller;
+    c->deductionAmountController->setText(entry.deductionAmount.value_or(QString()));
+    c->deductionReasonController->setText(entry.deductionReason.value_or(QString()));
+    QDialog *d = track(dialog(this, trKey("773"), 400));
+    auto *v = new QVBoxLayout(d);
+    auto *who = new QLabel(trKey("472") + entry.employeeName.value_or(trKey("457")));
+    who->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    v->addWidget(who);
+    v->addWidget(new QLabel(trKey("764")));
+    v->addWidget(boundField(c->deductionAmountController, trKey("764")));
+    v->addWidget(new QLabel(trKey("765")));
+    v->addWidget(boundNotes(c->deductionReasonController, trKey("765")));
+    auto *update = new QPushButton(trKey("775"));
+    update->setAccessibleName(trKey("775"));
+    update->setStyleSheet(buttonStyle(kBlue));
+    const QString id = entry.id.value_or(QString());
+    connect(update, &QPushButton::clicked, d, [c, d, id] {
+        if (c->deductionAmountController->text().isEmpty()) {
+            CustomDefaultDialogs::error(trKey("105"), trKey("774"));
+            return;
+        }
+        Json map = {{"deduction_amount", c->deductionAmountController->text().toStdString()},
+                    {"deduction_reason", c->deductionReasonController->text().toStdString()}};
+        d->accept();
+        c->updateDeduction(id, std::move(map));
+    });
+    v->addLayout(actionsRow(d, trKey("141"), update));
+    d->open();
+    return d;
+}
+
+QDialog *LocalSalaryManagementView::_showSalaryDetailsDialog(const EmployeeSalaryModel &row)
+{
+    QDialog *d = track(dialog(this, trKey("871") + QLatin1Char(' ') + nameOf(row), 380));
+    auto *v = new QVBoxLayout(d);
+    auto *form = new QFormLayout;
+    form->addRow(trKey("872"), new QLabel(nameOf(row)));
+    form->addRow(trKey("782"), new QLabel(row.employeeCode.value_or(QString())));
+    form->addRow(trKey("863"), new QLabel(row.salaryMonth.value_or(QString()) + QLatin1Char('/') + row.salaryYear.value_or(QString())));
+    const std::pair<const char *, OptText> amounts[] = {{"864", row.basicSalary}, {"822", row.allowances},
+                                                        {"865", row.deductions},  {"200", row.netSalary},
+                                                        {"866", row.paidAmount},  {"867", row.remainingBalance}};
+    for (const auto &[key, value] : amounts)
+        form->addRow(trKey(key), new QLabel(QString::number(amountOf(value), 'f', 2)));
+    form->addRow(trKey("868"), new QLabel(LocalSalaryControllerImp::getPaymentStatusText(row.paymentStatus)));
+    if (row.notes && !row.notes->isEmpty()) {
+        auto *notes = new QLabel(*row.notes);
+        notes->setWordWrap(true);
+        form->addRow(trKey("513"), notes);
+    }
+    v->addLayout(form);
+    auto *close = new QPushButton(trKey("152"));
+    close->setAccessibleName(trKey("152"));
+    connect(close, &QPushButton::clicked, d, &QDialog::accept);
+    v->addWidget(close, 0, Qt::AlignTrailing);
+    d->open();
+    return d;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/ui/page.h"
+
+#include <QCoroTask>
+
+#include <memory>
+
+class HandlingDataView;
+class LocalSalaryControllerImp;
+class MailService;
+class MainLayoutFrame;
+class QComboBox;
+class QDialog;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+struct EmployeeDeductionModel;
+struct EmployeeSalaryModel;
+
+// "/localSalaryManagementView": the payroll cards, the control panel (salary run, add
+// deduction, manage deductions), the salaries report, search and filters, and the table
+// of salary rows with their details and pay actions. It keeps no state: everything is
+// the payroll controller's.
+class LocalSalaryManagementView : public Page {
+    Q_OBJECT
+public:
+    explicit LocalSalaryManagementView(QWidget *parent = nullptr, std::shared_ptr<MailService> mail = {});
+
+    LocalSalaryControllerImp *controller() const { return m_controller; }
+    QTableWidget *table() const { return m_table; }
+    QPushButton *runButton() const { return m_run; }
+    QPushButton *printButton() const { return m_print; }
+    QLineEdit *searchField() const { return m_search; }
+
+    // The dialogs, as the buttons open them; each answers the dialog it opened.
+    QDialog *showDownloadSalariesDialog();
+    QDialog *showPaymentDialog(const EmployeeSalaryModel &row);
+    QDialog *showPartialPaymentDialog(const EmployeeSalaryModel &row);
+    QCoro::Task<> showDeductionsListDialog();
+    QCoro::Task<> showAddDeductionDialog();
+    QDialog *showEditDeductionDialog(const EmployeeDeductionModel &entry);
+    QDialog *_showSalaryDetailsDialog(const EmployeeSalaryModel &row);
+
+    // The last dialog opened (tests drive it).
+    QDialog *lastDialog() const { return m_lastDialog; }
+
+protected:
+    void retranslate() override;
+
+private:
+    void rebuild();
+    void openAddDeduction();
+    QDialog *track(QDialog *dialog);
+    QWidget *centredCellBadge(const EmployeeSalaryModel &row);
+
+    LocalSalaryControllerImp *m_controller;
+    MainLayoutFrame *m_frame = nullptr;
+    HandlingDataView *m_overlay = nullptr;
+    QHBoxLayout *m_cards = nullptr;
+    QPushButton *m_run = nullptr;
+    QPushButton *m_addDeduction = nullptr;
+    QPushButton *m_manageDeductions = nullptr;
+    QPushButton *m_print = nullptr;
+    QLineEdit *m_search = nullptr;
+    QPushButton *m_clear = nullptr;
+    QComboBox *m_month = nullptr;
+    QComboBox *m_year = nullptr;
+    QComboBox *m_status = nullptr;
+    QTableWidget *m_table = nullptr;
+    QDialog *m_lastDialog = nullptr;
+};

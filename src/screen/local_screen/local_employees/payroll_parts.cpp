@@ -1,0 +1,151 @@
+#include "screen/local_screen/local_employees/payroll_parts.h"
+
+#include "dynamic_currency_image/ui/dynamic_currency_image.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace payroll_parts {
+
+namespace {
+
+QString rgba(const QColor &c, double alpha)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
+}
+
+// A message that a click closes, as a tap outside it would.
+class OutsideClickDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { reject(); }
+};
+
+} // namespace
+
+QWidget *statCard(const QString &caption, const QString &value, const QString &icon, const QColor &colour,
+                  bool withCurrency)
+{
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("statCard"));
+    card->setStyleSheet(QStringLiteral("#statCard { border-radius: 12px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
+                                       "stop:0 %1, stop:1 white); border: 1px solid %2; }")
+                            .arg(rgba(colour, 0.12), rgba(colour, 0.25)));
+    auto *v = new QVBoxLayout(card);
+    v->setContentsMargins(12, 12, 12, 12);
+    auto *iconLabel = new QLabel;
+    iconLabel->setPixmap(kit_icons::icon(icon, colour, 28).pixmap(28, 28));
+    iconLabel->setAlignment(Qt::AlignCenter);
+    v->addWidget(iconLabel);
+    auto *line = new QHBoxLayout;
+    line->addStretch(1);
+    auto *number = new QLabel(value);
+    number->setFont(kit_style::font(18, QFont::Bold));
+    number->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    line->addWidget(number);
+    if (withCurrency)
+        line->addWidget(new DynamicCurrencyImage(26, 26));
+    line->addStretch(1);
+    v->addLayout(line);
+    auto *text = new QLabel(caption);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("color: #616161;"));
+    v->addWidget(text);
+    card->setAccessibleName(caption + QStringLiteral(": ") + value);
+    return card;
+}
+
+QLabel *badge(const QString &text, const QColor &colour)
+{
+    auto *label = new QLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; border-radius: 10px; "
+                                        "padding: 2px 8px; font-weight: bold; }")
+                             .arg(colour.name(), rgba(colour, 0.1)));
+    return label;
+}
+
+QToolButton *actionButton(const QString &icon, const QColor &colour, const QString &tip, std::function<void()> action)
+{
+    auto *b = new QToolButton;
+    b->setIcon(kit_icons::icon(icon, colour, 18));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAutoRaise(true);
+    b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 6px; padding: 4px; }").arg(rgba(colour, 0.1)));
+    QObject::connect(b, &QToolButton::clicked, b, std::move(action));
+    return b;
+}
+
+QLabel *cell(const QString &text, const QColor &colour, bool bold)
+{
+    auto *label = new QLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    QString css;
+    if (colour.isValid())
+        css += QStringLiteral("color: %1;").arg(colour.name());
+    if (bold)
+        css += QStringLiteral("font-weight: bold;");
+    label->setStyleSheet(css);
+    return label;
+}
+
+QWidget *card(QWidget *content)
+{
+    auto *frame = new QFrame;
+    frame->setObjectName(QStringLiteral("payrollCard"));
+    frame->setStyleSheet(QStringLiteral("#payrollCard { background: white; border: 1px solid #E0E0E0; border-radius: 12px; }"));
+    auto *v = new QVBoxLayout(frame);
+    v->setContentsMargins(12, 12, 12, 12);
+    v->addWidget(content);
+    return frame;
+}
+
+void successMessage(QWidget *parent, const QString &title, const QString &text)
+{
+    auto *d = new OutsideClickDialog(parent ? parent->window() : nullptr);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setModal(true);
+    d->setWindowTitle(title);
+    d->setObjectName(QStringLiteral("payrollSuccess"));
+    d->setStyleSheet(QStringLiteral("#payrollSuccess { background: #43A047; } QLabel { color: white; }"));
+    auto *v = new QVBoxLayout(d);
+    auto *heading = new QLabel(title);
+    heading->setFont(kit_style::font(14, QFont::Bold));
+    v->addWidget(heading);
+    auto *body = new QLabel(text);
+    body->setWordWrap(true);
+    body->setAccessibleName(text);
+    v->addWidget(body);
+    d->setMinimumWidth(320);
+    d->open();
+}
+
+QDialog *dialog(QWidget *parent, const QString &title, int width)
+{
+    auto *d = new QDialog(parent ? parent->window() : nullptr);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setModal(true);
+    d->setWindowTitle(title);
+    d->setMinimumWidth(width);
+    return d;
+}
+
+QString buttonStyle(const QColor &colour)
+{
+    return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px 12px; "
+                          "font-weight: bold; } QPushButton:disabled { background: #9E9E9E; }")
+        .arg(colour.name());
+}
+
+} // namespace payroll_parts

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QLabel;
+class QToolButton;
+class QWidget;
+
+// Small parts the employee and payroll screens share.
+namespace payroll_parts {
+
+// A statistics card: the icon and value in the colour, the currency sign after the value
+// when asked, the caption in grey under them, on a light wash of the colour.
+QWidget *statCard(const QString &caption, const QString &value, const QString &icon, const QColor &colour,
+                  bool withCurrency);
+// A small rounded tag: the text in the colour on a 10 % wash with a thin border.
+QLabel *badge(const QString &text, const QColor &colour);
+// A small icon button in a tinted rounded box; its tooltip is also its accessible name.
+QToolButton *actionButton(const QString &icon, const QColor &colour, const QString &tip, std::function<void()> action);
+// A centred text cell.
+QLabel *cell(const QString &text, const QColor &colour = QColor(), bool bold = false);
+// A card with a light border and rounded corners around the widget.
+QWidget *card(QWidget *content);
+// A modal green message with white texts, closed by a click outside or Escape.
+void successMessage(QWidget *parent, const QString &title, const QString &text);
+// The dialog every payroll dialog starts from: modal, deleted when closed.
+QDialog *dialog(QWidget *parent, const QString &title, int width);
+// A button style with white text on the colour.
+QString buttonStyle(const QColor &colour);
+
+} // namespace payroll_parts
