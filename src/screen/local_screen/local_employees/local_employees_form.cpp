@@ -359,6 +359,9 @@ void LocalEmployeesForm::rebuildAllowances()
 
 void LocalEmployeesForm::refresh()
 {
+    // The controller goes before the page when the registry is emptied at the end.
+    if (!m_controller)
+        return;
     LocalEmployeesFormController *c = m_controller;
     m_form->setStatusRequest(c->statusRequest);
 
@@ -428,4 +431,9 @@ void LocalEmployeesForm::refresh()
     m_photoButton->setText(trKey(c->imageFile ? "370" : "837"));
     m_photoButton->setAccessibleName(m_photoButton->text());
     m_photoButton->setIcon(kit_icons::icon(QStringLiteral("image"), Qt::white));
+}
+
+LocalEmployeesFormController *LocalEmployeesForm::controller() const
+{
+    return m_controller;
 }

@@ -3,6 +3,8 @@
 #include "data/model/employee_model.h"
 #include "platform/ui/page.h"
 
+#include <QPointer>
+
 #include <QVariantMap>
 
 #include <functional>
@@ -27,7 +29,7 @@ public:
     static QWidget *createAdd(const QVariantMap &) { return new LocalEmployeesForm(Mode::Add); }
     static QWidget *createEdit(const QVariantMap &a) { return new LocalEmployeesForm(Mode::Edit, a); }
 
-    LocalEmployeesFormController *controller() const { return m_controller; }
+    LocalEmployeesFormController *controller() const;
     CustomLocalFormScreen *form() const { return m_form; }
     // The drop-down of a choice by its label key ("805" department, "806" position ...).
     QComboBox *choice(const QString &labelKey) const;
@@ -47,7 +49,7 @@ private:
     QWidget *extraSections();
 
     Mode m_mode;
-    LocalEmployeesFormController *m_controller = nullptr;
+    QPointer<LocalEmployeesFormController> m_controller;
     CustomLocalFormScreen *m_form = nullptr;
     QMap<QString, QComboBox *> m_choices;
     QPushButton *m_hireDate = nullptr;

@@ -247,6 +247,9 @@ void LocalEmployeesView::retranslate()
 
 void LocalEmployeesView::rebuild()
 {
+    // The controller goes before the page when the registry is emptied at the end.
+    if (!m_controller)
+        return;
     LocalEmployeesViewControllerImp *c = m_controller;
     m_overlay->setStatusRequest(c->statusRequest);
 
@@ -522,4 +525,9 @@ void LocalEmployeesView::_showImageDialog(const EmployeeModel &e)
     connect(closeButton, &QPushButton::clicked, d, &QDialog::reject);
     v->addWidget(closeButton, 0, Qt::AlignCenter);
     d->open();
+}
+
+LocalEmployeesViewControllerImp *LocalEmployeesView::controller() const
+{
+    return m_controller;
 }

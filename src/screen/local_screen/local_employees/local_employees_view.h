@@ -2,6 +2,8 @@
 
 #include "platform/ui/page.h"
 
+#include <QPointer>
+
 class CustomDataTable;
 class HandlingDataView;
 class LocalEmployeesViewControllerImp;
@@ -20,7 +22,7 @@ class LocalEmployeesView : public Page {
 public:
     explicit LocalEmployeesView(QWidget *parent = nullptr);
 
-    LocalEmployeesViewControllerImp *controller() const { return m_controller; }
+    LocalEmployeesViewControllerImp *controller() const;
     CustomDataTable *table() const { return m_table; }
     QLineEdit *searchField() const { return m_search; }
     QComboBox *departmentFilter() const { return m_department; }
@@ -37,7 +39,7 @@ protected:
 private:
     void rebuild();
 
-    LocalEmployeesViewControllerImp *m_controller;
+    QPointer<LocalEmployeesViewControllerImp> m_controller;
     MainLayoutFrame *m_frame = nullptr;
     HandlingDataView *m_overlay = nullptr;
     QHBoxLayout *m_cards = nullptr;

@@ -269,6 +269,9 @@ void LocalSalaryManagementView::retranslate()
 
 void LocalSalaryManagementView::rebuild()
 {
+    // The controller goes before the page when the registry is emptied at the end.
+    if (!m_controller)
+        return;
     LocalSalaryControllerImp *c = m_controller;
     m_overlay->setStatusRequest(c->statusRequest);
 
@@ -665,4 +668,9 @@ QDialog *LocalSalaryManagementView::_showSalaryDetailsDialog(const EmployeeSalar
     v->addWidget(close, 0, Qt::AlignTrailing);
     d->open();
     return d;
+}
+
+LocalSalaryControllerImp *LocalSalaryManagementView::controller() const
+{
+    return m_controller;
 }

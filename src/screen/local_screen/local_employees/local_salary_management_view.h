@@ -2,6 +2,8 @@
 
 #include "platform/ui/page.h"
 
+#include <QPointer>
+
 #include <QCoroTask>
 
 #include <memory>
@@ -28,7 +30,7 @@ class LocalSalaryManagementView : public Page {
 public:
     explicit LocalSalaryManagementView(QWidget *parent = nullptr, std::shared_ptr<MailService> mail = {});
 
-    LocalSalaryControllerImp *controller() const { return m_controller; }
+    LocalSalaryControllerImp *controller() const;
     QTableWidget *table() const { return m_table; }
     QPushButton *runButton() const { return m_run; }
     QPushButton *printButton() const { return m_print; }
@@ -55,7 +57,7 @@ private:
     QDialog *track(QDialog *dialog);
     QWidget *centredCellBadge(const EmployeeSalaryModel &row);
 
-    LocalSalaryControllerImp *m_controller;
+    QPointer<LocalSalaryControllerImp> m_controller;
     MainLayoutFrame *m_frame = nullptr;
     HandlingDataView *m_overlay = nullptr;
     QHBoxLayout *m_cards = nullptr;

@@ -1,0 +1,294 @@
+// The employee register and the salary screen as an owner paying staff uses them, in
+// both languages: the list, a new employee through the form, the month's run, a full
+// and a part payment, and the screens agreeing with what the database holds. With
+// MORVITH_SHOTS set to a folder, the walk leaves pictures there.
+#include "controller/local_controller/local_employees_controller/employee_reports.h"
+#include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
+#include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
+#include "controller/local_controller/local_employees_controller/local_salary_controller.h"
+#include "core/functions/upload_files.h"
+#include "core/localization/locale_controller.h"
+#include "core/localization/my_translation.h"
+#include "data/data_source/local/employee_data/local_employee_data.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/router.h"
+#include "screen/local_screen/local_employees/local_employees_form.h"
+#include "screen/local_screen/local_employees/local_employees_view.h"
+#include "screen/local_screen/local_employees/local_salary_management_view.h"
+#include "support/temp_database.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/custom_local_form_screen.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void waitUntil(const std::function<bool()> &done, int ms = 5000)
+{
+    for (int waited = 0; waited < ms && !done(); waited += 10)
+        QTest::qWait(10);
+}
+
+QPushButton *buttonNamed(QWidget *root, const QString &name)
+{
+    for (QPushButton *b : root->findChildren<QPushButton *>())
+        if (b->accessibleName() == name || b->text() == name)
+            return b;
+    return nullptr;
+}
+
+class PickedPhoto : public FileChooser {
+public:
+    QString path;
+    std::optional<QString> chooseFile(const QStringList &) override { return path; }
+};
+
+class PayrollScreensUi : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override
+    {
+        Dialogs::install(&dialogs);
+        MyTranslation::install();
+        LocaleController::ensure().changLanguage(GetParam());
+        Clock::install(&clock);
+        db.db().execute("INSERT INTO company_info (name_ar, name_en, address, phone, return_date, tax_number, email, logo) "
+                        "VALUES ('متجر الندى', 'Nada Shop', 'الرياض', '0110000000', '', '', '', '')");
+        LocalEmployeeData data;
+        auto hire = [&](const char *code, const char *ar, const char *en, double basic, const Json &allowances) {
+            const Json e = {{"employee_code", code}, {"name_ar", ar}, {"name_en", en}, {"email", ""}, {"phone", ""},
+                            {"national_id", ""}, {"department_name", "المبيعات والتسويق"}, {"position_name", "مندوب مبيعات"},
+                            {"basic_salary", basic}, {"employee_status", "active"}, {"hire_date", "2023-01-10"}};
+            return data.addEmployee(e, {}, allowances).value("employee_id", qint64(0));
+        };
+        ahmad = hire("EMP000101", "أحمد علي", "Ahmad Ali", 3000, Json::array({{{"allowance_id", "housing_allowance"}, {"allowance_amount", "500"}}}));
+        sara = hire("EMP000102", "سارة محمد", "Sara Mohammed", 2500, Json::array());
+        omar = hire("EMP000103", "عمر خالد", "Omar Khaled", 2000, Json::array());
+        Router &router = Router::instance();
+        router.clearPages();
+        router.setHost(window.pages());
+        router.addPage({QStringLiteral("/localHome"), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("1")); }, {}});
+        router.addPage({QStringLiteral("/localEmployeesView"), [](const QVariantMap &) { return new LocalEmployeesView; }, {}});
+        router.addPage({QStringLiteral("/localEmployeesAdd"), &LocalEmployeesForm::createAdd, {}});
+        router.addPage({QStringLiteral("/localEmployeesEdit"), &LocalEmployeesForm::createEdit, {}});
+        router.addPage({QStringLiteral("/localSalaryManagementView"), [](const QVariantMap &) { return new LocalSalaryManagementView; }, {}});
+        window.resize(1280, 860);
+        window.show();
+    }
+    void TearDown() override
+    {
+        Router::instance().clearPages();
+        window.hide();
+        QApplication::processEvents();
+        Registry::instance().clear();
+        FileChooser::install(nullptr);
+        Clock::install(nullptr);
+        Dialogs::install(nullptr);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        Translator::instance().setLanguage("");
+    }
+    void shot(QWidget *w, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QApplication::processEvents();
+        QTest::qWait(30);
+        w->grab().save(dir + "/payroll_" + name + "_" + GetParam() + ".png");
+    }
+    template <class T>
+    T *open(const QString &route)
+    {
+        Router::instance().clearAllAndOpen(route);
+        QApplication::processEvents();
+        return qobject_cast<T *>(Router::instance().currentPage());
+    }
+
+    TempDatabase db;
+    FixedClock clock{QDateTime(QDate(2025, 3, 15), QTime(10, 0))};
+    RecordingDialogs dialogs;
+    MainWindow window;
+    qint64 ahmad = 0, sara = 0, omar = 0;
+};
+
+} // namespace
+
+TEST_P(PayrollScreensUi, TheRegisterShowsAndAddsEmployees)
+{
+    auto *list = open<LocalEmployeesView>("/localEmployeesView");
+    ASSERT_TRUE(list);
+    waitUntil([&] { return list->table()->rowCount() == 3; });
+    ASSERT_EQ(list->table()->rowCount(), 3);
+    EXPECT_EQ(list->controller()->activeCount, 3);
+    EXPECT_EQ(list->controller()->averageSalary, 2500);
+    shot(&window, "01_employees");
+    list->_showEmployeeDetailsDialog(list->controller()->employees.back());
+    QDialog *details = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    ASSERT_TRUE(details);
+    shot(details, "02_details");
+    details->reject();
+
+    // A new employee through the form: a photo, a department, a position and a date.
+    QTemporaryDir pictures;
+    QImage photo(120, 120, QImage::Format_RGB32);
+    photo.fill(QColor(0x34, 0x98, 0xDB));
+    PickedPhoto chooser;
+    chooser.path = pictures.filePath("face.png");
+    photo.save(chooser.path);
+    FileChooser::install(&chooser);
+    Router::instance().push("/localEmployeesAdd");
+    QApplication::processEvents();
+    auto *form = qobject_cast<LocalEmployeesForm *>(Router::instance().currentPage());
+    ASSERT_TRUE(form);
+    LocalEmployeesFormController *c = form->controller();
+    EXPECT_TRUE(c->employeeCodeController->text().startsWith("EMP"));
+    c->nameArController->setText("ليلى حسن");
+    c->nameEnController->setText("Layla Hassan");
+    c->emailController->setText("layla@shop.test");
+    c->phoneController->setText("0501234567");
+    c->nationalIdController->setText("1098765432");
+    c->basicSalaryController->setText("4000");
+    c->experienceController->setText("3");
+    c->bankAccountController->setText("123456789");
+    c->emergencyPhoneController->setText("0509876543");
+    QComboBox *department = form->choice("805");
+    Q_EMIT department->activated(2);
+    QComboBox *position = form->choice("806");
+    ASSERT_GT(position->count(), 0);
+    Q_EMIT position->activated(0);
+    form->datePicker = [](const std::optional<QDate> &, const QDate &) { return std::optional<QDate>(QDate(2024, 3, 5)); };
+    form->dateButton(true)->click();
+    EXPECT_EQ(form->dateButton(true)->text(), "5/3/2024");
+    c->addAllowance();
+    c->updateAllowance(0, "housing_allowance");
+    c->setAllowanceAmount(0, "750");
+    EXPECT_EQ(form->summaryNet()->text(), "4750.00");
+    c->choseImage();
+    shot(&window, "03_form");
+    form->form()->submitButton()->click();
+    waitUntil([&] { return Router::instance().currentRoute() == "/localEmployeesView"
+                           && qobject_cast<LocalEmployeesView *>(Router::instance().currentPage())
+                           && qobject_cast<LocalEmployeesView *>(Router::instance().currentPage())->table()->rowCount() == 4; });
+    auto *after = qobject_cast<LocalEmployeesView *>(Router::instance().currentPage());
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->table()->rowCount(), 4);
+    // The photo is the shop's own copy now, in the images folder.
+    const SqlRow layla = db.db().queryFirst("SELECT * FROM employees WHERE name_en = 'Layla Hassan'");
+    EXPECT_EQ(layla["hire_date"], "2024-03-05");
+    const QString stored = sqlvalue::text(layla["image"]);
+    EXPECT_NE(stored, chooser.path);
+    EXPECT_TRUE(stored.contains("MorvithImages")) << stored.toStdString();
+    EXPECT_TRUE(QFile::exists(stored));
+    EXPECT_EQ(db.db().queryValue("SELECT allowance_amount FROM employee_allowances_data WHERE employee_id = ?", {layla["id"]}), 750.0);
+    shot(&window, "04_employees_after_add");
+}
+
+TEST_P(PayrollScreensUi, TheMonthIsRunAndPaidFromTheSalaryScreen)
+{
+    auto *screen = open<LocalSalaryManagementView>("/localSalaryManagementView");
+    ASSERT_TRUE(screen);
+    LocalSalaryControllerImp *c = screen->controller();
+    waitUntil([&] { return c->statusRequest == StatusRequest::success && !c->deductionTypes.empty(); });
+    EXPECT_TRUE(screen->runButton()->isEnabled());
+    EXPECT_EQ(screen->table()->rowCount(), 0);
+
+    QDialog *run = screen->showDownloadSalariesDialog();
+    shot(run, "05_run_dialog");
+    run->findChild<QCheckBox *>()->setChecked(false);
+    buttonNamed(run, trKey("780"))->click();
+    waitUntil([&] { return screen->table()->rowCount() == 3 && !screen->runButton()->isEnabled(); });
+    ASSERT_EQ(screen->table()->rowCount(), 3);
+    EXPECT_FALSE(screen->runButton()->isEnabled());
+    if (QWidget *message = QApplication::activeModalWidget())
+        static_cast<QDialog *>(message)->reject();
+
+    auto rowOf = [&](qint64 employee) {
+        for (int r = 0; r < int(c->filteredSalaries.size()); ++r)
+            if (c->filteredSalaries[size_t(r)].employeeId == QString::number(employee))
+                return r;
+        return -1;
+    };
+    // Ahmad in full from the full dialog, prefilled with what remains.
+    QDialog *full = screen->showPaymentDialog(c->filteredSalaries[size_t(rowOf(ahmad))]);
+    EXPECT_EQ(c->paymentAmountController->text(), "3500.0");
+    shot(full, "06_pay_full");
+    buttonNamed(full, trKey("756"))->click();
+    waitUntil([&] { return db.db().queryValue("SELECT payment_status FROM employee_salaries WHERE employee_id = ?", {ahmad}) == "paid"
+                           && c->statusRequest == StatusRequest::success; });
+    if (QWidget *message = QApplication::activeModalWidget())
+        static_cast<QDialog *>(message)->reject();
+
+    // Sara in part; an amount as large as what remains is refused first.
+    QDialog *part = screen->showPartialPaymentDialog(c->filteredSalaries[size_t(rowOf(sara))]);
+    QList<QLineEdit *> fields = part->findChildren<QLineEdit *>();
+    ASSERT_GE(fields.size(), 1);
+    fields[0]->setText("2500");
+    Q_EMIT fields[0]->textEdited("2500");
+    buttonNamed(part, trKey("757"))->click();
+    EXPECT_EQ(dialogs.snacks.back().message, trKey("758"));
+    fields[0]->setText("1000");
+    Q_EMIT fields[0]->textEdited("1000");
+    buttonNamed(part, trKey("757"))->click();
+    waitUntil([&] { return db.db().queryValue("SELECT payment_status FROM employee_salaries WHERE employee_id = ?", {sara}) == "partially_paid"
+                           && c->statusRequest == StatusRequest::success; });
+    if (QWidget *message = QApplication::activeModalWidget())
+        static_cast<QDialog *>(message)->reject();
+    waitUntil([&] { return screen->table()->rowCount() == 3; });
+
+    // Every figure on the screen is the one stored.
+    const SqlRows stored = db.db().query("SELECT employee_id, net_salary, paid_amount, remaining_balance FROM employee_salaries");
+    for (const SqlRow &s : stored) {
+        const int r = rowOf(sqlvalue::integer(s["employee_id"]));
+        ASSERT_GE(r, 0);
+        EXPECT_EQ(screen->table()->item(r, 6)->text(), employee_reports::wholeAmount(s["net_salary"].get<double>()));
+        EXPECT_EQ(screen->table()->item(r, 7)->text(), employee_reports::wholeAmount(s["paid_amount"].get<double>()));
+        EXPECT_EQ(screen->table()->item(r, 8)->text(), employee_reports::wholeAmount(s["remaining_balance"].get<double>()));
+    }
+    EXPECT_DOUBLE_EQ(c->totalPaid, 4500);
+    EXPECT_EQ(c->pendingCount, 1);
+    // A paid row offers only its details.
+    EXPECT_EQ(screen->table()->cellWidget(rowOf(ahmad), 10)->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    shot(&window, "07_salaries");
+    screen->_showSalaryDetailsDialog(c->filteredSalaries[size_t(rowOf(sara))]);
+    shot(screen->lastDialog(), "08_salary_details");
+    screen->lastDialog()->reject();
+
+    // A deduction after the run, through the add dialog, brings Omar's row down.
+    auto adding = screen->showAddDeductionDialog();
+    waitUntil([&] { return screen->lastDialog() && screen->lastDialog()->windowTitle() == trKey("761"); });
+    QDialog *add = screen->lastDialog();
+    ASSERT_TRUE(add);
+    QList<QComboBox *> combos = add->findChildren<QComboBox *>();
+    ASSERT_EQ(combos.size(), 2);
+    combos[0]->setCurrentIndex(combos[0]->findData(QString::number(omar)));
+    combos[1]->setCurrentIndex(0);
+    QLineEdit *amount = add->findChildren<QLineEdit *>().first();
+    amount->setText("150");
+    Q_EMIT amount->textEdited("150");
+    shot(add, "09_add_deduction");
+    buttonNamed(add, trKey("30"))->click();
+    waitUntil([&] { return db.db().queryValue("SELECT net_salary FROM employee_salaries WHERE employee_id = ?", {omar}) == 1850.0
+                           && c->statusRequest == StatusRequest::success && screen->table()->rowCount() == 3; });
+    EXPECT_EQ(screen->table()->item(rowOf(omar), 6)->text(), "1850");
+    auto listing = screen->showDeductionsListDialog();
+    waitUntil([&] { return screen->lastDialog() && screen->lastDialog()->windowTitle() == trKey("768"); });
+    shot(screen->lastDialog(), "10_deductions");
+    screen->lastDialog()->reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, PayrollScreensUi, ::testing::Values("en", "ar"));
