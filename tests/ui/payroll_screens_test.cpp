@@ -31,6 +31,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -66,6 +68,8 @@ protected:
         Dialogs::install(&dialogs);
         MyTranslation::install();
         LocaleController::ensure().changLanguage(GetParam());
+        // As the application does on a language change.
+        QApplication::setLayoutDirection(QByteArray(GetParam()) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
         Clock::install(&clock);
         db.db().execute("INSERT INTO company_info (name_ar, name_en, address, phone, return_date, tax_number, email, logo) "
                         "VALUES ('متجر الندى', 'Nada Shop', 'الرياض', '0110000000', '', '', '', '')");
@@ -180,6 +184,16 @@ TEST_P(PayrollScreensUi, TheRegisterShowsAndAddsEmployees)
     EXPECT_EQ(form->summaryNet()->text(), "4750.00");
     c->choseImage();
     shot(&window, "03_form");
+    QScrollArea *scroll = nullptr;
+    for (QScrollArea *area : form->form()->findChildren<QScrollArea *>())
+        if (!scroll || area->verticalScrollBar()->maximum() > scroll->verticalScrollBar()->maximum())
+            scroll = area;
+    if (scroll) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() * 6 / 10);
+        shot(&window, "03b_form_middle");
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        shot(&window, "03c_form_bottom");
+    }
     form->form()->submitButton()->click();
     waitUntil([&] { return Router::instance().currentRoute() == "/localEmployeesView"
                            && qobject_cast<LocalEmployeesView *>(Router::instance().currentPage())

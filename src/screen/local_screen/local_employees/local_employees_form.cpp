@@ -142,7 +142,8 @@ QWidget *LocalEmployeesForm::sectionTitle(const QString &key, const QString &ico
     auto *t = new QLabel(trKey(key));
     t->setFont(kit_style::font(13, QFont::Bold));
     t->setStyleSheet(QStringLiteral("color: #3498DB;"));
-    h->addWidget(t, 1);
+    h->addWidget(t);
+    h->addStretch(1);
     return w;
 }
 
@@ -151,14 +152,15 @@ QWidget *LocalEmployeesForm::choiceCell(const QString &labelKey, const QString &
 {
     auto *w = new QWidget;
     auto *v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
+    v->setContentsMargins(4, 0, 4, 0);
     auto *caption = new QHBoxLayout;
     auto *i = new QLabel;
     i->setPixmap(kit_icons::icon(icon, kit_style::kSlate, 18).pixmap(18, 18));
     caption->addWidget(i);
     auto *label = new QLabel(trKey(labelKey));
     label->setStyleSheet(QStringLiteral("font-weight: bold; color: #374151;"));
-    caption->addWidget(label, 1);
+    caption->addWidget(label);
+    caption->addStretch(1);
     v->addLayout(caption);
     auto *combo = new QComboBox;
     combo->setAccessibleName(trKey(labelKey));
@@ -170,6 +172,7 @@ QWidget *LocalEmployeesForm::choiceCell(const QString &labelKey, const QString &
     });
     v->addWidget(combo);
     m_choices.insert(labelKey, combo);
+    w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return w;
 }
 
@@ -177,14 +180,14 @@ QWidget *LocalEmployeesForm::dateCell(bool hireDate)
 {
     auto *w = new QWidget;
     auto *v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
+    v->setContentsMargins(4, 0, 4, 0);
     auto *label = new QLabel(trKey(hireDate ? "808" : "801"));
     label->setStyleSheet(QStringLiteral("font-weight: bold; color: #374151;"));
     v->addWidget(label);
     auto *button = new QPushButton;
     button->setIcon(kit_icons::icon(QStringLiteral("calendar"), kit_style::kSlate));
     button->setMinimumHeight(36);
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px 10px; border: 1px solid #E2E8F0; "
+    button->setStyleSheet(QStringLiteral("QPushButton { padding: 6px 10px; border: 1px solid #E2E8F0; "
                                          "border-radius: 8px; background: #F8F9FA; }"));
     button->setAccessibleName(trKey(hireDate ? "808" : "801"));
     connect(button, &QPushButton::clicked, this, [this, hireDate] {
@@ -194,6 +197,7 @@ QWidget *LocalEmployeesForm::dateCell(bool hireDate)
     });
     v->addWidget(button);
     (hireDate ? m_hireDate : m_birthDate) = button;
+    w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return w;
 }
 
@@ -213,6 +217,7 @@ QWidget *LocalEmployeesForm::infoBox(QLabel **label, const QString &icon)
     auto *hv = new QVBoxLayout(holder);
     hv->setContentsMargins(0, 18, 0, 0);
     hv->addWidget(box);
+    holder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return holder;
 }
 

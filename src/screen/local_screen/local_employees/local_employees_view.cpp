@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsView>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +68,13 @@ QPixmap avatar(const OptText &path, int size, const QColor &iconColour)
     return out;
 }
 
+// Arabic and English values line up on the reading side of the screen, whatever their script.
+void alignToStart(QLabel *label)
+{
+    label->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter
+                        | (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+}
+
 QString pick(const QString &value, std::initializer_list<std::pair<const char *, const char *>> codes)
 {
     for (const auto &[code, key] : codes)
@@ -88,6 +96,7 @@ QWidget *detailRow(const QString &label, const QString &value)
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setStyleSheet(value.isEmpty() ? QStringLiteral("color: #BDBDBD;") : QStringLiteral("color: #212121;"));
+    alignToStart(text);
     h->addWidget(text, 1);
     return row;
 }
@@ -321,6 +330,8 @@ void LocalEmployeesView::rebuild()
         ar->setStyleSheet(QStringLiteral("font-weight: bold;"));
         auto *en = new QLabel(e.nameEn.value_or(QString()));
         en->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
+        alignToStart(ar);
+        alignToStart(en);
         names->addWidget(ar);
         names->addWidget(en);
         wh->addLayout(names, 1);
@@ -385,9 +396,12 @@ void LocalEmployeesView::_showEmployeeDetailsDialog(const EmployeeModel &e)
     auto *names = new QVBoxLayout;
     auto *ar = new QLabel(e.nameAr.value_or(QString()));
     ar->setFont(kit_style::font(16, QFont::Bold));
-    names->addWidget(ar);
-    names->addWidget(new QLabel(e.nameEn.value_or(QString())));
-    names->addWidget(new QLabel(trKey("1326") + QStringLiteral(" : ") + e.employeeCode.value_or(QString())));
+    auto *en = new QLabel(e.nameEn.value_or(QString()));
+    auto *code = new QLabel(trKey("1326") + QStringLiteral(" : ") + e.employeeCode.value_or(QString()));
+    for (QLabel *l : {ar, en, code}) {
+        alignToStart(l);
+        names->addWidget(l);
+    }
     hh->addLayout(names, 1);
     auto *close = new QToolButton;
     close->setIcon(kit_icons::icon(QStringLiteral("cancel"), Qt::white, 24));

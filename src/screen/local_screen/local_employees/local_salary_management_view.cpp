@@ -674,3 +674,8 @@ LocalSalaryControllerImp *LocalSalaryManagementView::controller() const
 {
     return m_controller;
 }
+
+QDialog *LocalSalaryManagementView::lastDialog() const
+{
+    return m_lastDialog;
+}

@@ -46,7 +46,7 @@ public:
     QDialog *_showSalaryDetailsDialog(const EmployeeSalaryModel &row);
 
     // The last dialog opened (tests drive it).
-    QDialog *lastDialog() const { return m_lastDialog; }
+    QDialog *lastDialog() const;
 
 protected:
     void retranslate() override;
@@ -71,5 +71,5 @@ private:
     QComboBox *m_year = nullptr;
     QComboBox *m_status = nullptr;
     QTableWidget *m_table = nullptr;
-    QDialog *m_lastDialog = nullptr;
+    QPointer<QDialog> m_lastDialog;
 };
