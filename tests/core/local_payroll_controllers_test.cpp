@@ -2,6 +2,7 @@
 // e-mails, one paid fully, one partly, deductions before and after the run, and the two
 // reports read back from their PDF.
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
+#include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"
 #include "core/local_payroll_fixture.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace {
@@ -276,4 +278,54 @@ TEST(PayrollReportFigures, AmountsRoundHalvesAwayAndTheRateIsNotCapped)
                           Case{{salary("3", "2", "partially_paid"), salary("x", "y", "pending")}, 200.0 / 3}}) {
         EXPECT_NEAR(employee_reports::salaryTotals(k.rows).collectionRate(), k.rate, 1e-9);
     }
+}
+
+TEST_F(PayrollScreens, TheEditFormSavesOnlyWhatChangedAndTheSummaryCountsFixedAllowances)
+{
+    const Json list = f.data.getData();
+    EmployeeModel stored;
+    for (const Json &row : list["data"])
+        if (row["id"] == ahmad)
+            stored = EmployeeModel::fromJson(row);
+    LocalEmployeesEditControllerImp edit(stored);
+    edit.onInit();
+    EXPECT_EQ(edit.basicSalaryController->text(), "3000.0");
+    ASSERT_TRUE(edit.selectedDepartmentId);
+    ASSERT_TRUE(edit.selectedPositionId);
+    ASSERT_EQ(edit.employeeAllowances.size(), 1u);
+    EXPECT_DOUBLE_EQ(edit.netSalary, 3500);
+    // Loaded as stored, nothing has changed: the department compares by its stored name.
+    EXPECT_FALSE(edit.isDataChanged());
+
+    struct Case {
+        const char *what;
+        std::function<void(LocalEmployeesEditControllerImp &)> change;
+    };
+    for (const Case &k : {Case{"name", [](auto &c) { c.nameEnController->setText("Ahmed"); }},
+                          Case{"status", [](auto &c) { c.employeeStatus = "terminated"; }},
+                          Case{"allowance amount", [](auto &c) { c.setAllowanceAmount(0, "600"); }},
+                          Case{"allowance removed", [](auto &c) { c.removeAllowance(0); }},
+                          Case{"department", [](auto &c) { c.onDepartmentChanged("financial_affairs"); }},
+                          Case{"photo", [](auto &c) { c.imageFile = QStringLiteral("/tmp/face.png"); }}}) {
+        LocalEmployeesEditControllerImp c(stored);
+        c.onInit();
+        k.change(c);
+        EXPECT_TRUE(c.isDataChanged()) << k.what;
+    }
+
+    // A percentage allowance stays in the form and never enters the summary.
+    edit.addAllowance();
+    edit.updateAllowance(1, "sales_commission");
+    edit.setAllowanceAmount(1, "10");
+    edit.basicSalaryController->setText("abc");
+    EXPECT_DOUBLE_EQ(edit.totalAllowances, 500);
+    EXPECT_DOUBLE_EQ(edit.netSalary, 500);
+
+    // Codes are EMP and six digits, leading zeros kept.
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(QRegularExpression("^EMP[0-9]{6}$").match(LocalEmployeesFormController::generateEmployeeCode()).hasMatch());
+    const QDate today(2025, 3, 15);
+    EXPECT_EQ(LocalEmployeesFormController::yearsSince(QDate(2025, 3, 15), today), 0);
+    EXPECT_EQ(LocalEmployeesFormController::yearsSince(QDate(1990, 3, 16), today), 34);
+    EXPECT_EQ(LocalEmployeesFormController::yearsSince(QDate(1990, 3, 15), today), 35);
 }

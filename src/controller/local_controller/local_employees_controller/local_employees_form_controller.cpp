@@ -173,7 +173,12 @@ void LocalEmployeesFormController::setAllowanceAmount(int index, const QString &
 {
     if (index < 0 || index >= int(employeeAllowances.size()))
         return;
-    employeeAllowances[size_t(index)].amountText = text;
+    EmployeeAllowanceRow &row = employeeAllowances[size_t(index)];
+    row.amountText = text;
+    if (row.controller && row.controller->text() != text) {
+        const QSignalBlocker quiet(row.controller);
+        row.controller->setText(text);
+    }
     calculateNetSalary();
 }
 
