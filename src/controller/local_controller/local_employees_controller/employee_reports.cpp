@@ -180,7 +180,8 @@ pdf::Block columnTitles(const std::vector<pdf::ColumnWidth> &widths, const QStri
     for (const QString &title : titles)
         row.cells.push_back(centred(title, style(size, Qt::white), 2));
     pdf::TableStyle s = pdf::TableStyle::grid(0.5, kGrey);
-    s.cellPadding = QMarginsF(3, 4, 3, 4);
+    // Narrow columns keep whole words in their titles.
+    s.cellPadding = QMarginsF(1, 4, 1, 4);
     return pdf::table(widths, {row}, s);
 }
 

@@ -89,8 +89,10 @@ QCoro::Task<> LocalSalaryControllerImp::getSalariesList()
         for (const Json &row : answer["data"])
             rows.push_back(EmployeeSalaryModel::fromJson(row));
         salaryList = std::move(rows);
-        filteredSalaries = salaryList;
         _calculateStatistics();
+        // The table shows what its filters say (this month when the screen opens), not
+        // every month the shop has ever paid.
+        filterSalaries();
     } else {
         CustomDefaultDialogs::error(trKey("105"), messageOf(answer));
     }
@@ -244,6 +246,9 @@ QCoro::Task<> LocalSalaryControllerImp::downloadSalaries(int month, int year, bo
     statusRequest = StatusRequest::success;
     if (succeeded(answer)) {
         Q_EMIT successDialog(trKey("24"), downloadedText(month, year, answer.value("downloaded_count", Json(0))));
+        // The month just run is the one the table turns to.
+        selectedMonth = QString::number(month);
+        selectedYear = QString::number(year);
         // The mails are their own news: the run stands whatever became of them.
         if (answer.contains("emails_message"))
             CustomDefaultDialogs::warning(trKey("1542"), messageOf(answer));

@@ -65,6 +65,7 @@ public:
     bool isPrinting = false;
 
     // --- list and filters
+    // Loads every row for the cards; the table gets the rows the filters pass.
     QCoro::Task<> getSalariesList() override;
     QCoro::Task<> getDeductionTypes();
     QCoro::Task<> getActiveEmployees();
