@@ -7,6 +7,7 @@
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"
 #include "core/local_payroll_fixture.h"
 #include "platform/dialogs.h"
+#include "platform/pdf_render.h"
 #include "platform/print_service.h"
 #include "support/coro_wait.h"
 #include "support/document_tools.h"
@@ -328,4 +329,41 @@ TEST_F(PayrollScreens, TheEditFormSavesOnlyWhatChangedAndTheSummaryCountsFixedAl
     EXPECT_EQ(LocalEmployeesFormController::yearsSince(QDate(2025, 3, 15), today), 0);
     EXPECT_EQ(LocalEmployeesFormController::yearsSince(QDate(1990, 3, 16), today), 34);
     EXPECT_EQ(LocalEmployeesFormController::yearsSince(QDate(1990, 3, 15), today), 35);
+}
+
+TEST(PayrollReportArabic, TheSalariesReportReadsInArabicWithTheMonthAndNames)
+{
+    TempDatabase db;
+    db.env().services().setLang("ar");
+    ZatcaScopedTexts texts{QStringLiteral("ar")};
+    employee_reports::SalariesReportInput input;
+    for (int i = 0; i < 45; ++i) {
+        EmployeeSalaryModel s;
+        s.nameAr = QStringLiteral("موظف رقم %1").arg(i + 1);
+        s.nameEn = QStringLiteral("Employee %1").arg(i + 1);
+        s.basicSalary = QStringLiteral("2499.5");
+        s.allowances = std::nullopt;   // a missing figure prints 0 rather than failing the report
+        s.deductions = QStringLiteral("0.0");
+        s.netSalary = QStringLiteral("2499.5");
+        s.paidAmount = QStringLiteral("0.0");
+        s.remainingBalance = QStringLiteral("2499.5");
+        s.salaryMonth = QStringLiteral("3");
+        s.salaryYear = QStringLiteral("2025");
+        s.paymentStatus = QStringLiteral("pending");
+        input.salaries.push_back(s);
+    }
+    input.month = QStringLiteral("3");
+    input.year = QStringLiteral("2025");
+    employee_reports::Company company{QStringLiteral("متجر الندى"), QStringLiteral("الرياض"), QStringLiteral("0110000000"),
+                                      QStringLiteral("a@shop.test"), QImage()};
+    const pdf::Rendered rendered = pdf::render(employee_reports::salariesReport(input, company, "15-3-2025 10:0", QImage()));
+    ASSERT_TRUE(rendered.error.isEmpty()) << rendered.error.toStdString();
+    doctools::keepPdf(rendered.bytes, "salaries_report_ar", true);
+    // A long list runs over pages, each under the company header.
+    ASSERT_GE(doctools::pdfPageSizes(rendered.bytes).size(), 2);
+    const QString first = doctools::pdfText(rendered.bytes, 1), second = doctools::pdfText(rendered.bytes, 2);
+    for (const char *expected : {"تقرير الرواتب", "مارس", "موظف رقم 1", "2500"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_TRUE(second.contains(QString::fromUtf8("متجر الندى")));
+    EXPECT_TRUE(doctools::pdfText(rendered.bytes).contains(QString::fromUtf8("موظف رقم 45")));
 }

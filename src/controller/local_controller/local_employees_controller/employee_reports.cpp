@@ -133,7 +133,9 @@ pdf::Block pageHeader(const Company &company, const QString &printDate, const QS
         pdf::FlexOptions{pdf::MainAxis::Start, pdf::CrossAxis::Stretch, 2});
     pdf::Block logo = pdf::sized(80, 80, company.logo.isNull() ? pdf::Block() : pdf::image(company.logo, 80, 80));
     std::vector<pdf::Block> titleLines{centred(title, style(20)),
-                                       captionLine(t("308") + QStringLiteral(" : ") + printDate, style(12, {}, false))};
+                                       // The date reads day first in an Arabic line too.
+                                       captionLine(t("308") + QStringLiteral(" : \u2066") + printDate + QStringLiteral("\u2069"),
+                                                   style(12, {}, false))};
     for (const QString &line : filters)
         titleLines.push_back(captionLine(line, style(12, {}, false)));
     pdf::BoxStyle titleBox;
