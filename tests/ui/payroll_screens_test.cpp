@@ -195,6 +195,9 @@ TEST_P(PayrollScreensUi, TheRegisterShowsAndAddsEmployees)
         shot(&window, "03c_form_bottom");
     }
     form->form()->submitButton()->click();
+    // The form goes back, shows its message for a second, then reopens the list alone.
+    waitUntil([&] { return db.count("employees") == 4; });
+    QTest::qWait(1300);
     waitUntil([&] { return Router::instance().currentRoute() == "/localEmployeesView"
                            && qobject_cast<LocalEmployeesView *>(Router::instance().currentPage())
                            && qobject_cast<LocalEmployeesView *>(Router::instance().currentPage())->table()->rowCount() == 4; });
@@ -210,6 +213,36 @@ TEST_P(PayrollScreensUi, TheRegisterShowsAndAddsEmployees)
     EXPECT_TRUE(QFile::exists(stored));
     EXPECT_EQ(db.db().queryValue("SELECT allowance_amount FROM employee_allowances_data WHERE employee_id = ?", {layla["id"]}), 750.0);
     shot(&window, "04_employees_after_add");
+
+    // Editing from the row's action: the form opens filled, and the change is saved.
+    LocalEmployeesViewControllerImp *lc = after->controller();
+    const EmployeeModel sara = *std::find_if(lc->employees.begin(), lc->employees.end(),
+                                             [](const EmployeeModel &e) { return e.nameEn == "Sara Mohammed"; });
+    lc->goToEdit(sara);
+    QApplication::processEvents();
+    auto *edit = qobject_cast<LocalEmployeesForm *>(Router::instance().currentPage());
+    ASSERT_TRUE(edit) << Router::instance().stackNames().join(",").toStdString() << " modal "
+                      << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->windowTitle().toStdString() : "");
+    EXPECT_EQ(edit->controller()->basicSalaryController->text(), "2500.0");
+    EXPECT_EQ(edit->choice("805")->currentText().isEmpty(), false);
+    // Her record lacks what the form asks for: it is refused until given.
+    LocalEmployeesFormController *ec = edit->controller();
+    ec->basicSalaryController->setText("2600");
+    edit->form()->submitButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Router::instance().currentRoute(), "/localEmployeesEdit");
+    ec->emailController->setText("sara@shop.test");
+    ec->phoneController->setText("0501112233");
+    ec->nationalIdController->setText("1122334455");
+    ec->experienceController->setText("2");
+    ec->bankAccountController->setText("99887766");
+    ec->emergencyPhoneController->setText("0504445566");
+    edit->form()->submitButton()->click();
+    waitUntil([&] { return db.db().queryValue("SELECT basic_salary FROM employees WHERE name_en = 'Sara Mohammed'") == 2600.0; });
+    QTest::qWait(1300);
+    EXPECT_EQ(Router::instance().currentRoute(), "/localEmployeesView");
+    EXPECT_EQ(db.db().queryValue("SELECT basic_salary FROM employees WHERE name_en = 'Sara Mohammed'"), 2600.0);
+    EXPECT_EQ(db.db().queryValue("SELECT email FROM employees WHERE name_en = 'Sara Mohammed'"), "sara@shop.test");
 }
 
 TEST_P(PayrollScreensUi, TheMonthIsRunAndPaidFromTheSalaryScreen)

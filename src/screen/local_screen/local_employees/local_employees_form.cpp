@@ -1,6 +1,7 @@
 #include "screen/local_screen/local_employees/local_employees_form.h"
 
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
+#include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "core/functions/translate_database.h"
 #include "core/functions/valid_input.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
