@@ -1,6 +1,7 @@
 // A payroll month as the salary screen runs it: three employees, the run with its
 // e-mails, one paid fully, one partly, deductions before and after the run, and the two
 // reports read back from their PDF.
+#include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
@@ -366,4 +367,42 @@ TEST(PayrollReportArabic, TheSalariesReportReadsInArabicWithTheMonthAndNames)
         EXPECT_TRUE(first.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(second.contains(QString::fromUtf8("متجر الندى")));
     EXPECT_TRUE(doctools::pdfText(rendered.bytes).contains(QString::fromUtf8("موظف رقم 45")));
+}
+
+TEST_F(PayrollScreens, ANewEmployeeGetsAFreeCodeAndADuplicateAddressKeepsTheForm)
+{
+    RecordingCatalogueWindow window;
+    LocalEmployeesAddControllerImp add;
+    add.onInit();
+    QObject form;
+    add.formKey->bind(&form, [] { return true; });
+    add.nameArController->setText("ليلى");
+    add.nameEnController->setText("Layla");
+    add.emailController->setText("ahmad@shop.test");   // Ahmad's address
+    add.basicSalaryController->setText("4000");
+    coro::wait(add.addEmployee());
+    EXPECT_EQ(dialogs.snacks.back().message, trKey("717"));   // no department yet
+    add.onDepartmentChanged("financial_affairs");
+    add.selectedPositionId = QStringLiteral("accountant");
+    add.hireDate = QDate(2024, 3, 5);
+    add.employeeCodeController->setText("EMP000101");   // drawn, but Ahmad has it
+
+    coro::wait(add.addEmployee());
+    EXPECT_TRUE(dialogs.snacks.back().message.startsWith("خطأ أثناء إضافة الموظف: ")) << dialogs.snacks.back().message.toStdString();
+    EXPECT_EQ(add.statusRequest, StatusRequest::none);
+    EXPECT_EQ(add.nameEnController->text(), "Layla");
+    EXPECT_EQ(f.db.count("employees"), 3);
+
+    add.emailController->setText("layla@shop.test");
+    coro::wait(add.addEmployee());
+    const SqlRow layla = f.db.db().queryFirst("SELECT * FROM employees WHERE name_en = 'Layla'");
+    ASSERT_FALSE(layla.is_null());
+    const QString code = sqlvalue::text(layla["employee_code"]);
+    EXPECT_NE(code, "EMP000101");
+    EXPECT_TRUE(QRegularExpression("^EMP[0-9]{6}$").match(code).hasMatch());
+    EXPECT_EQ(layla["department_name"], "الشؤون المالية");
+    EXPECT_EQ(layla["position_name"], "محاسب");
+    EXPECT_EQ(layla["hire_date"], "2024-03-05");
+    EXPECT_EQ(layla["birth_date"], "");
+    EXPECT_EQ(window.trail(), QStringList({"back", "message", "closeDialog", "clearAllAndOpen"}));
 }
