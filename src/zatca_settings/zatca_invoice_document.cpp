@@ -456,7 +456,7 @@ QString render(const Document &d, const ZatcaSettings &settings, const QString &
 
 QString invoiceHash(const QString &xml)
 {
-    return QString::fromLatin1(zatca_canonical::invoiceDigest(xml.toUtf8()).toBase64());
+    return ZatcaQRService::generateInvoiceHash(xml);
 }
 
 QString signedQRCode(const QString &sellerName, const QString &vatNumber, const QDateTime &issueTime,
