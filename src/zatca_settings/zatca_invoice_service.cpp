@@ -148,7 +148,7 @@ QCoro::Task<bool> ZatcaInvoiceService::checkInternetConnection()
 
 void ZatcaInvoiceService::addToQueue(const QString &invoiceId, const Json &items, const QString &sellerName,
                                      double taxAmount, double totalAmount, const Customer &customer,
-                                     const QDateTime &saleTime, const Prepared &prepared)
+                                     const QDateTime &saleTime, const std::optional<Prepared> &prepared)
 {
     Json row = Json::object();
     row["invoiceId"] = invoiceId.toStdString();
@@ -156,7 +156,7 @@ void ZatcaInvoiceService::addToQueue(const QString &invoiceId, const Json &items
     row["totalAmount"] = totalAmount;
     row["taxAmount"] = taxAmount;
     row["items"] = json::dump(items).toStdString();
-    row["invoiceType"] = prepared.standard ? "standard" : "simplified";
+    row["invoiceType"] = isStandard(customer) ? "standard" : "simplified";
     row["customerName"] = optionalJson(customer.name);
     row["customerVatNumber"] = optionalJson(customer.vatNumber);
     row["customerAddress"] = optionalJson(customer.address);
@@ -165,7 +165,8 @@ void ZatcaInvoiceService::addToQueue(const QString &invoiceId, const Json &items
     // The sale's own time: the document was issued then.
     row["createdAt"] = localIsoTimestamp(saleTime).toStdString();
     const qint64 id = m_db.database().insertRow("zatca_queue", row);
-    ZatcaStation::current().keepQueuedDocument(id, preparedJson(prepared));
+    if (prepared)
+        ZatcaStation::current().keepQueuedDocument(id, preparedJson(*prepared));
 }
 
 QCoro::Task<Json> ZatcaInvoiceService::deliver(Prepared prepared, ZatcaSettings settings)
@@ -192,9 +193,24 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
                                : QStringLiteral("🧾 نوع الفاتورة: simplified"));
 
         const QDateTime saleTime = Clock::current().now();
-        const Prepared prepared = m_prepared.contains(invoiceId)
-                                      ? m_prepared.take(invoiceId)
-                                      : signSale(invoiceId, items, taxAmount, totalAmount, customer, *settings, saleTime);
+        std::optional<Prepared> signedSale;
+        QString signingError;
+        if (m_prepared.contains(invoiceId)) {
+            signedSale = m_prepared.take(invoiceId);
+        } else {
+            try {
+                signedSale = signSale(invoiceId, items, taxAmount, totalAmount, customer, *settings, saleTime);
+            } catch (const std::exception &e) {
+                signingError = zatcaErrorText(e);
+            }
+        }
+        // Nothing is lost when the sale cannot be signed now: it waits in the queue.
+        if (!signedSale) {
+            addToQueue(invoiceId, items, sellerName, taxAmount, totalAmount, customer, saleTime, std::nullopt);
+            co_return Json{{"success", true}, {"offline", true}, {"queued", true}, {"invoiceType", type},
+                           {"message", kQueuedAfterFailure}, {"error", signingError.toStdString()}};
+        }
+        const Prepared &prepared = *signedSale;
         const std::string qrCode = prepared.qrCode.toStdString();
 
         if (!co_await checkInternetConnection()) {

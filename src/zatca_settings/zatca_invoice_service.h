@@ -77,8 +77,10 @@ private:
     // Sends a signed document: clearance for a standard invoice, reporting otherwise.
     QCoro::Task<Json> deliver(Prepared prepared, ZatcaSettings settings);
     QCoro::Task<bool> checkInternetConnection();
+    // A sale that could not be signed yet is queued without a document and signed on resend.
     void addToQueue(const QString &invoiceId, const Json &items, const QString &sellerName, double taxAmount,
-                    double totalAmount, const Customer &customer, const QDateTime &saleTime, const Prepared &prepared);
+                    double totalAmount, const Customer &customer, const QDateTime &saleTime,
+                    const std::optional<Prepared> &prepared);
 
     ZatcaDatabase m_db;
     ZatcaAPIService m_api;

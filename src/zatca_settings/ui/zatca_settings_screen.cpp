@@ -1,5 +1,7 @@
 #include "zatca_settings/ui/zatca_settings_screen.h"
 
+#include "zatca_settings/zatca_invoice_service.h"
+
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
@@ -687,6 +689,8 @@ QCoro::Task<> ZatcaSettingsScreen::runActivation(std::shared_ptr<State> state, Q
 {
     QString failure;
     try {
+        // The gateway's compliance check of this station's documents comes first.
+        co_await ZatcaInvoiceService::runComplianceChecks(state->api, state->record);
         const Json answer = co_await state->api.getProductionCSID(state->record);
         const std::optional<QString> token = answerText(answer, "binarySecurityToken");
         const std::optional<QString> secret = answerText(answer, "secret");
