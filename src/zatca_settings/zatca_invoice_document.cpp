@@ -178,12 +178,19 @@ QString text(const Json &map, const char *key)
     return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
 }
 
-void taxCategory(XmlLines &x, const QString &element, double percent, bool schemes)
+// Standard rate ("S"), or outside the VAT's scope ("O") for a sale without VAT.
+void taxCategory(XmlLines &x, const QString &element, double percent, bool schemes, bool withReason = false)
 {
+    const bool standard = percent > 0;
     x.open(element);
-    x.element(QStringLiteral("cbc:ID"), QStringLiteral("S"),
+    x.element(QStringLiteral("cbc:ID"), standard ? QStringLiteral("S") : QStringLiteral("O"),
               schemes ? QStringLiteral(R"( schemeID="UN/ECE 5305" schemeAgencyID="6")") : QString());
-    x.element(QStringLiteral("cbc:Percent"), percentText(percent));
+    if (standard)
+        x.element(QStringLiteral("cbc:Percent"), percentText(percent));
+    if (!standard && withReason) {
+        x.element(QStringLiteral("cbc:TaxExemptionReasonCode"), QStringLiteral("VATEX-SA-OOS"));
+        x.element(QStringLiteral("cbc:TaxExemptionReason"), QStringLiteral("Not subject to VAT"));
+    }
     x.open(QStringLiteral("cac:TaxScheme"));
     x.element(QStringLiteral("cbc:ID"), QStringLiteral("VAT"),
               schemes ? QStringLiteral(R"( schemeID="UN/ECE 5153" schemeAgencyID="6")") : QString());
@@ -252,7 +259,9 @@ Amounts amountsOf(const Document &d)
     }
     a.lineTotal = round2(a.lineTotal);
     // The rate the point of sale applied; whole percents as the shop sets them.
-    if (saleLines > 0 && d.taxAmount > 0)
+    if (d.taxAmount <= 0)
+        a.percent = 0;
+    else if (saleLines > 0)
         a.percent = std::round(d.taxAmount / saleLines * 10000) / 100;
     const double rate = a.percent / 100;
     for (Amounts::Line &line : a.lines)
@@ -409,7 +418,7 @@ QString render(const Document &d, const ZatcaSettings &settings, const QString &
     x.open(QStringLiteral("cac:TaxSubtotal"));
     x.amount(QStringLiteral("cbc:TaxableAmount"), a.taxExclusive);
     x.amount(QStringLiteral("cbc:TaxAmount"), a.tax);
-    taxCategory(x, QStringLiteral("cac:TaxCategory"), a.percent, true);
+    taxCategory(x, QStringLiteral("cac:TaxCategory"), a.percent, true, true);
     x.close(QStringLiteral("cac:TaxSubtotal"));
     x.close(QStringLiteral("cac:TaxTotal"));
     x.open(QStringLiteral("cac:LegalMonetaryTotal"));

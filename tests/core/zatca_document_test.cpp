@@ -160,10 +160,13 @@ TEST_F(ZatcaDocument, EveryKindOfDocumentPassesTheSchemaAndTheRules)
     debit.standard = true;
     debit.customer = standard.customer;
 
+    // A sale without VAT.
+    Document noVat = sale("INV-5", Json::array({line("ماء", 2, 1)}), 0, 2);
+
     const struct {
         const char *name;
         Document document;
-    } cases[] = {{"plain", plain}, {"discount and lines", discounted}, {"standard", standard},
+    } cases[] = {{"plain", plain}, {"no VAT", noVat}, {"discount and lines", discounted}, {"standard", standard},
                  {"rounded down", roundedDown}, {"credit note", credit}, {"debit note", debit}};
 
     std::vector<QString> documents;
