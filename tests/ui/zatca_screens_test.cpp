@@ -139,7 +139,7 @@ TEST_F(ZatcaScreens, OnboardingWalksTheFourSteps)
     EXPECT_EQ(snackTexts(), QStringList{"Success / CSR Generated Successfully"});
     const QString csr = store.getSettings()->csr.value_or(QString());
     EXPECT_TRUE(QByteArray::fromBase64(csr.toLatin1()).startsWith("-----BEGIN CERTIFICATE REQUEST-----"));
-    EXPECT_EQ(find<QLabel>(&screen, "zatcaCsrText")->text(), csr);
+    EXPECT_EQ(find<QLabel>(&screen, "zatcaCsrText")->text().remove('\n'), csr);   // shown in lines
     click(&screen, "zatcaCopyCsr");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), csr);
     EXPECT_EQ(snackTexts(), QStringList{"Success / Copied"});

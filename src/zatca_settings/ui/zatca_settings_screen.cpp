@@ -802,7 +802,11 @@ void ZatcaSettingsScreen::refresh()
 
     m_noCsr->setVisible(!r.csr.has_value());
     m_hasCsr->setVisible(r.csr.has_value());
-    m_csrText->setText(r.csr.value_or(QString()));
+    // The request is one long Base64 word: shown in lines, copied whole.
+    QString shown = r.csr.value_or(QString());
+    for (qsizetype at = 76; at < shown.size(); at += 77)
+        shown.insert(at, QLatin1Char('\n'));
+    m_csrText->setText(shown);
 
     m_certificateBox->setVisible(hasText(r.csid));
     m_expiryValue->setText(r.certificateExpiry ? *r.certificateExpiry : trKey("457"));
