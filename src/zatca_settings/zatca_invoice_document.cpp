@@ -258,7 +258,7 @@ Amounts amountsOf(const Document &d)
         }
     }
     a.lineTotal = round2(a.lineTotal);
-    // The rate the point of sale applied; whole percents as the shop sets them.
+    // The rate the point of sale applied, to a hundredth of a percent.
     if (d.taxAmount <= 0)
         a.percent = 0;
     else if (saleLines > 0)
