@@ -440,6 +440,27 @@ TEST_F(ZatcaReporting, ThePrintedQrIsTheReportedDocuments)
     EXPECT_FALSE(service.prepareInvoice(QStringLiteral("91"), items, 15, 115).has_value());
 }
 
+TEST_F(ZatcaReporting, ASaleThatCannotBeSignedWaitsInTheQueue)
+{
+    // The key is gone (a settings file restored from elsewhere): nothing is sent, nothing lost.
+    const QString key = t.store().string(ZatcaStation::kPrivateKeyKey);
+    t.store().remove(ZatcaStation::kPrivateKeyKey);
+    const Json result = sell(QStringLiteral("95"));
+    EXPECT_EQ(result["success"], true);
+    EXPECT_EQ(result["queued"], true);
+    EXPECT_TRUE(QString::fromStdString(result["error"].get<std::string>()).startsWith("Exception: ")) << result.dump();
+    EXPECT_EQ(reportsSent(), 0);
+    EXPECT_EQ(store.getPendingCount(), 1);
+
+    // Once the key is back, the resend signs it and sends it.
+    t.store().setString(ZatcaStation::kPrivateKeyKey, key);
+    QCoro::waitFor(service.processPendingInvoices());
+    EXPECT_EQ(store.getPendingCount(), 0);
+    ASSERT_EQ(reportsSent(), 1);
+    EXPECT_EQ(fieldsOf(sentDocument()).value("Invoice/ID"), "95");
+    EXPECT_EQ(fieldsOf(sentDocument()).value("Invoice/IssueTime"), saleTime.toUTC().toString("HH:mm:ss"));
+}
+
 TEST_F(ZatcaReporting, AResendThatFailsAgainStaysQueuedOnce)
 {
     goOffline();
