@@ -5,9 +5,9 @@ pkgs=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite qt6-tools-dev qt6-l10n-tools libqt6opengl6-dev
   qcoro-qt6-dev libzint-dev libqrencode-dev libxlsxwriter-dev libminizip-dev
-  libssl-dev libcurl4-openssl-dev zlib1g-dev libsqlite3-dev libsqlitecpp-dev libcpp-httplib-dev nlohmann-json3-dev
+  libssl-dev libcurl4-openssl-dev zlib1g-dev libsqlite3-dev libsqlitecpp-dev libcpp-httplib-dev nlohmann-json3-dev libxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-core fonts-noto-color-emoji poppler-utils zbar-tools libxml2-utils xvfb xauth x11-apps netpbm
+  fonts-noto-core fonts-noto-color-emoji poppler-utils zbar-tools libxml2-utils libsaxonhe-java default-jre-headless xvfb xauth x11-apps netpbm
   python3 python3-openpyxl
 )
 missing=()

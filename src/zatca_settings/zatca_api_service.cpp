@@ -3,6 +3,8 @@
 #include "core/class/crud.h"
 #include "core/functions/mask_secrets.h"
 #include "core/services/my_services.h"
+#include "zatca_settings/zatca_crypto.h"
+#include "zatca_settings/zatca_station.h"
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -26,6 +28,8 @@ struct GatewayReply {
 };
 
 const QByteArray kJsonContentType = "application/json; charset=utf-8";
+// The version of the gateway's interface every call asks for.
+const std::pair<QByteArray, QByteArray> kAcceptVersion{QByteArray("Accept-Version"), QByteArray("V2")};
 
 bool isLoopbackHost(const QString &host)
 {
@@ -174,8 +178,10 @@ QString ZatcaAPIService::maskCredentials(const QString &text)
 QCoro::Task<bool> ZatcaAPIService::testConnection(ZatcaSettings settings)
 {
     try {
-        const GatewayReply reply = co_await send("GET", baseUrl(settings) + QStringLiteral("/compliance"), {}, {},
-                                                 m_testTimeout);
+        Headers headers;
+        headers.push_back(kAcceptVersion);
+        const GatewayReply reply = co_await send(QByteArray("GET"), baseUrl(settings) + QStringLiteral("/compliance"),
+                                                 headers, QByteArray(), m_testTimeout);
         co_return reply.status == 200 || reply.status == 401;
     } catch (const std::exception &) {
         co_return false;
@@ -193,6 +199,7 @@ QCoro::Task<Json> ZatcaAPIService::getComplianceCSID(ZatcaSettings settings)
             {"Content-Type", kJsonContentType},
             {"Accept-Language", "ar"},
             {"OTP", headerValue(settings.otp.value_or(QString()))},
+            kAcceptVersion,
         };
         const GatewayReply reply = co_await send("POST", baseUrl(settings) + QStringLiteral("/compliance"), headers,
                                                  compact(body).toUtf8(), m_callTimeout);
@@ -228,6 +235,7 @@ QCoro::Task<Json> ZatcaAPIService::getProductionCSID(ZatcaSettings settings)
             {"Content-Type", kJsonContentType},
             {"Authorization", basicAuthorization(settings)},
             {"Accept-Language", "ar"},
+            kAcceptVersion,
         };
         const GatewayReply reply = co_await send("POST", baseUrl(settings) + QStringLiteral("/production/csids"),
                                                  headers, compact(body).toUtf8(), m_callTimeout);
@@ -243,10 +251,10 @@ QCoro::Task<Json> ZatcaAPIService::getProductionCSID(ZatcaSettings settings)
     }
 }
 
-QCoro::Task<Json> ZatcaAPIService::reportInvoice(QString invoiceBase64, QString invoiceHash, ZatcaSettings settings,
-                                                 QString uuid)
+QCoro::Task<Json> ZatcaAPIService::submitInvoice(QString path, QString action, QByteArray clearanceStatus,
+                                                  QString failurePrefix, QString invoiceBase64, QString invoiceHash,
+                                                  ZatcaSettings settings, QString uuid)
 {
-    const QString action = QStringLiteral("REPORT_INVOICE");
     try {
         Json body = Json::object();
         body["invoiceHash"] = invoiceHash.toStdString();
@@ -255,20 +263,23 @@ QCoro::Task<Json> ZatcaAPIService::reportInvoice(QString invoiceBase64, QString 
         Json logged = Json::object();
         logged["uuid"] = uuid.toStdString();
         logged["hash"] = invoiceHash.toStdString();
-        const Headers headers = {
+        Headers headers = {
             {"Accept", "application/json"},
             {"Content-Type", kJsonContentType},
             {"Authorization", basicAuthorization(settings)},
             {"Accept-Language", "ar"},
-            {"Clearance-Status", "1"},
         };
-        const GatewayReply reply = co_await send("POST", baseUrl(settings) + QStringLiteral("/invoices/reporting/single"),
-                                                 headers, compact(body).toUtf8(), m_callTimeout);
-        m_db.saveLog(uuid, action, reply.status == 200 ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED"),
-                     reply.status == 200 ? std::nullopt : std::optional<QString>(reply.body), compact(logged),
-                     reply.body);
-        if (reply.status != 200)
-            throw ZatcaError(QStringLiteral("فشل إرسال الفاتورة: ") + reply.body);
+        if (!clearanceStatus.isEmpty())
+            headers.push_back({"Clearance-Status", clearanceStatus});
+        headers.push_back(kAcceptVersion);
+        const GatewayReply reply = co_await send("POST", baseUrl(settings) + path, headers, compact(body).toUtf8(),
+                                                 m_callTimeout);
+        // 202: accepted with warnings, as much accepted as 200.
+        const bool accepted = reply.status == 200 || reply.status == 202;
+        m_db.saveLog(uuid, action, accepted ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED"),
+                     accepted ? std::nullopt : std::optional<QString>(reply.body), compact(logged), reply.body);
+        if (!accepted)
+            throw ZatcaError(failurePrefix + reply.body);
         co_return decodeObject(reply.body);
     } catch (const std::exception &e) {
         m_db.saveLog(uuid, action, QStringLiteral("ERROR"), zatcaErrorText(e));
@@ -276,13 +287,52 @@ QCoro::Task<Json> ZatcaAPIService::reportInvoice(QString invoiceBase64, QString 
     }
 }
 
+QCoro::Task<Json> ZatcaAPIService::reportInvoice(QString invoiceBase64, QString invoiceHash, ZatcaSettings settings,
+                                                 QString uuid)
+{
+    co_return co_await submitInvoice(QStringLiteral("/invoices/reporting/single"), QStringLiteral("REPORT_INVOICE"), "1",
+                                     QStringLiteral("فشل إرسال الفاتورة: "), std::move(invoiceBase64),
+                                     std::move(invoiceHash), std::move(settings), std::move(uuid));
+}
+
+QCoro::Task<Json> ZatcaAPIService::clearInvoice(QString invoiceBase64, QString invoiceHash, ZatcaSettings settings,
+                                                QString uuid)
+{
+    co_return co_await submitInvoice(QStringLiteral("/invoices/clearance/single"), QStringLiteral("CLEAR_INVOICE"), "1",
+                                     QStringLiteral("فشل إرسال الفاتورة: "), std::move(invoiceBase64),
+                                     std::move(invoiceHash), std::move(settings), std::move(uuid));
+}
+
+QCoro::Task<Json> ZatcaAPIService::checkComplianceInvoice(QString invoiceBase64, QString invoiceHash,
+                                                          ZatcaSettings settings, QString uuid)
+{
+    co_return co_await submitInvoice(QStringLiteral("/compliance/invoices"), QStringLiteral("COMPLIANCE_INVOICE"), {},
+                                     QStringLiteral("رفضت الهيئة فاتورة الفحص: "), std::move(invoiceBase64),
+                                     std::move(invoiceHash), std::move(settings), std::move(uuid));
+}
+
 QString ZatcaAPIService::generateCSR(const ZatcaSettings &settings)
 {
     try {
-        const QString name = settings.companyNameEn ? *settings.companyNameEn : settings.companyNameAr.value_or(QString());
-        const QString subject = QStringLiteral("CN=") + name + QStringLiteral(",O=") + name + QStringLiteral(",OU=")
-                                + settings.vatNumber.value_or(QString());
-        return QString::fromLatin1(subject.toUtf8().toBase64());
+        ZatcaStation station = ZatcaStation::current();
+        const QString name = (settings.companyNameEn ? *settings.companyNameEn : settings.companyNameAr.value_or(QString())).trimmed();
+        zatca_crypto::CsrFields f;
+        f.commonName = name;
+        f.organizationName = name;
+        f.organizationUnit = settings.vatNumber.value_or(QString()).trimmed();
+        f.serialNumber = QStringLiteral("1-Morvith|2-%1|3-%2").arg(QLatin1String(kSolutionVersion), station.unitSerial());
+        f.vatNumber = settings.vatNumber.value_or(QString()).trimmed();
+        QStringList address;
+        for (const std::optional<QString> &part : {settings.buildingNumber, settings.streetName, settings.district,
+                                                   settings.city, settings.postalCode})
+            if (hasText(part))
+                address << part->trimmed();
+        f.address = address.join(QStringLiteral(" "));
+        f.industry = QStringLiteral("Retail");
+        f.templateName = settings.isProduction ? QStringLiteral("ZATCA-Code-Signing") : QStringLiteral("TSTZATCA-Code-Signing");
+        // A new request goes with a new key; the key never leaves this station.
+        const QByteArray key = station.makePrivateKey();
+        return QString::fromLatin1(zatca_crypto::buildCsrPem(key, f).toBase64());
     } catch (const std::exception &e) {
         throw ZatcaError(QStringLiteral("فشل توليد CSR: ") + QString::fromUtf8(e.what()));
     }

@@ -68,17 +68,31 @@ public:
     QCoro::Task<Json> getComplianceCSID(ZatcaSettings settings);
     // POST base/production/csids, authorised by the compliance certificate.
     QCoro::Task<Json> getProductionCSID(ZatcaSettings settings);
-    // POST base/invoices/reporting/single.
+    // POST base/invoices/reporting/single (simplified invoices). 200 and 202 (accepted
+    // with warnings) answer the reply.
     QCoro::Task<Json> reportInvoice(QString invoiceBase64, QString invoiceHash, ZatcaSettings settings, QString uuid);
+    // POST base/invoices/clearance/single (standard invoices).
+    QCoro::Task<Json> clearInvoice(QString invoiceBase64, QString invoiceHash, ZatcaSettings settings, QString uuid);
+    // POST base/compliance/invoices: one of the test documents of the compliance check,
+    // authorised by the compliance certificate.
+    QCoro::Task<Json> checkComplianceInvoice(QString invoiceBase64, QString invoiceHash, ZatcaSettings settings,
+                                             QString uuid);
 
-    // Base64 of "CN=<name>,O=<name>,OU=<vat>", the name English or else Arabic.
+    // Base64 of the PEM signing request of a new secp256k1 key, with the authority's
+    // fields (name, VAT number, unit serial, address, template of the environment). The
+    // key is kept protected in the settings store.
     static QString generateCSR(const ZatcaSettings &settings);
+
+    static constexpr const char *kSolutionVersion = "1.0";
 
     // The reply text with the values of "binarySecurityToken" and "secret" (and any other
     // secret-named member) masked.
     static QString maskCredentials(const QString &text);
 
 private:
+    QCoro::Task<Json> submitInvoice(QString path, QString action, QByteArray clearanceStatus, QString failurePrefix,
+                                    QString invoiceBase64, QString invoiceHash, ZatcaSettings settings, QString uuid);
+
     ZatcaDatabase m_db;
     std::chrono::milliseconds m_testTimeout = kConnectionTestTimeout;
     std::chrono::milliseconds m_callTimeout = kCallTimeout;

@@ -2,6 +2,9 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "zatca_settings/zatca_station.h"
+
+#include <QUuid>
 
 #include <stdexcept>
 
@@ -12,65 +15,6 @@ const char *kQueuedOffline = "⚠️ تم حفظ الفاتورة محلياً\n
 const char *kReported = "✓ تم إرسال الفاتورة للهيئة بنجاح";
 const char *kQueuedAfterFailure = "⚠️ تم حفظ الفاتورة محلياً\nسيتم الإرسال لاحقاً";
 const char *kOtherFailure = "خطأ في إرسال الفاتورة: ";
-
-// The document's namespaces; the gateway matches them to the letter.
-const char *kInvoiceNamespace = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
-const char *kAggregateNamespace = "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
-const char *kBasicNamespace = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
-
-// XML 1.0 character data: the three predefined entities, and no character the format
-// forbids (a stray control character would make the whole document unreadable).
-QString xmlText(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c == u'&')
-            out += QLatin1String("&amp;");
-        else if (c == u'<')
-            out += QLatin1String("&lt;");
-        else if (c == u'>')
-            out += QLatin1String("&gt;");
-        else if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
-            continue;
-        else if (c == 0xFFFE || c == 0xFFFF)
-            continue;
-        else
-            out += ch;
-    }
-    return out;
-}
-
-// Builds the document line by line, two spaces per level.
-class XmlLines {
-public:
-    void open(const QString &name, const QString &attributes = {})
-    {
-        line(QLatin1Char('<') + name + attributes + QLatin1Char('>'));
-        ++m_depth;
-    }
-    void close(const QString &name)
-    {
-        --m_depth;
-        line(QStringLiteral("</") + name + QLatin1Char('>'));
-    }
-    void element(const QString &name, const QString &value, const QString &attributes = {})
-    {
-        line(QLatin1Char('<') + name + attributes + QLatin1Char('>') + xmlText(value) + QStringLiteral("</") + name
-             + QLatin1Char('>'));
-    }
-    void comment(const QString &text) { line(QStringLiteral("<!-- ") + text + QStringLiteral(" -->")); }
-    void line(const QString &text)
-    {
-        m_text += QString(m_depth * 2, QLatin1Char(' ')) + text + QLatin1Char('\n');
-    }
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
-    int m_depth = 0;
-};
 
 QString textOr(const std::optional<QString> &value)
 {
@@ -90,86 +34,95 @@ Json optionalJson(const std::optional<QString> &value)
     return value ? Json(value->toStdString()) : Json(nullptr);
 }
 
+QString newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+zatca_crypto::Certificate stationCertificate(const ZatcaSettings &settings)
+{
+    if (!hasText(settings.csid))
+        throw std::runtime_error("no certificate from the gateway yet");
+    return zatca_crypto::readCertificate(zatca_crypto::certificateFromToken(*settings.csid));
+}
+
+Json preparedJson(const ZatcaInvoiceService::Prepared &p)
+{
+    return Json{{"uuid", p.uuid.toStdString()},
+                {"hash", p.hash.toStdString()},
+                {"invoice", p.xml.toUtf8().toBase64().toStdString()},
+                {"qrCode", p.qrCode.toStdString()},
+                {"standard", p.standard}};
+}
+
+std::optional<ZatcaInvoiceService::Prepared> preparedFrom(const QString &invoiceId, const Json &j)
+{
+    try {
+        ZatcaInvoiceService::Prepared p;
+        p.invoiceId = invoiceId;
+        p.uuid = QString::fromStdString(j.at("uuid").get<std::string>());
+        p.hash = QString::fromStdString(j.at("hash").get<std::string>());
+        p.xml = QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromStdString(j.at("invoice").get<std::string>())));
+        p.qrCode = QString::fromStdString(j.value("qrCode", std::string()));
+        p.standard = j.value("standard", false);
+        if (p.uuid.isEmpty() || p.hash.isEmpty() || p.xml.isEmpty())
+            return std::nullopt;
+        return p;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 bool ZatcaInvoiceService::isStandard(const Customer &customer)
 {
-    return hasText(customer.name);
+    return hasText(customer.vatNumber) && !customer.vatNumber->trimmed().isEmpty();
 }
 
-QString ZatcaInvoiceService::generateInvoiceXML(const Document &d, const ZatcaSettings &settings)
+ZatcaInvoiceService::Prepared ZatcaInvoiceService::signSale(const QString &invoiceId, const Json &items,
+                                                            double taxAmount, double totalAmount,
+                                                            const Customer &customer, const ZatcaSettings &settings,
+                                                            const QDateTime &issueTime)
 {
-    const QString stamp = ZatcaQRService::timestampText(d.issueTime);
-    XmlLines x;
-    x.line(QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>)"));
-    x.open(QStringLiteral("Invoice"), QStringLiteral(R"( xmlns="%1" xmlns:cac="%2" xmlns:cbc="%3")")
-                                          .arg(QLatin1String(kInvoiceNamespace), QLatin1String(kAggregateNamespace),
-                                               QLatin1String(kBasicNamespace)));
-    x.element(QStringLiteral("cbc:ID"), d.invoiceId);
-    x.element(QStringLiteral("cbc:UUID"), d.uuid);
-    x.element(QStringLiteral("cbc:IssueDate"), stamp.left(10));
-    x.element(QStringLiteral("cbc:IssueTime"), stamp.mid(11, 8));
-    x.element(QStringLiteral("cbc:InvoiceTypeCode"), d.standard ? QStringLiteral("383") : QStringLiteral("388"));
-    x.element(QStringLiteral("cbc:DocumentCurrencyCode"), QStringLiteral("SAR"));
+    ZatcaStation station = ZatcaStation::current();
+    const QByteArray key = station.privateKey();
+    const zatca_crypto::Certificate certificate = stationCertificate(settings);
+    const ZatcaStation::Link link = station.next();
 
-    x.comment(QStringLiteral("بيانات البائع"));
-    x.open(QStringLiteral("cac:AccountingSupplierParty"));
-    x.open(QStringLiteral("cac:Party"));
-    x.open(QStringLiteral("cac:PartyIdentification"));
-    x.element(QStringLiteral("cbc:ID"), textOr(settings.vatNumber));
-    x.close(QStringLiteral("cac:PartyIdentification"));
-    x.open(QStringLiteral("cac:PartyName"));
-    x.element(QStringLiteral("cbc:Name"), textOr(settings.companyNameAr));
-    x.close(QStringLiteral("cac:PartyName"));
-    x.open(QStringLiteral("cac:PostalAddress"));
-    x.element(QStringLiteral("cbc:StreetName"), textOr(settings.streetName));
-    x.element(QStringLiteral("cbc:BuildingNumber"), textOr(settings.buildingNumber));
-    x.element(QStringLiteral("cbc:CityName"), textOr(settings.city));
-    x.element(QStringLiteral("cbc:PostalZone"), textOr(settings.postalCode));
-    x.open(QStringLiteral("cac:Country"));
-    x.element(QStringLiteral("cbc:IdentificationCode"), settings.country);
-    x.close(QStringLiteral("cac:Country"));
-    x.close(QStringLiteral("cac:PostalAddress"));
-    x.close(QStringLiteral("cac:Party"));
-    x.close(QStringLiteral("cac:AccountingSupplierParty"));
+    zatca_document::Document d;
+    d.invoiceId = invoiceId;
+    d.uuid = newUuid();
+    d.issueTime = issueTime;
+    d.standard = isStandard(customer);
+    d.customer = customer;
+    d.items = items;
+    d.taxAmount = taxAmount;
+    d.totalAmount = totalAmount;
+    d.icv = link.counter;
+    d.pih = link.previousHash;
+    const zatca_document::Signed s = zatca_document::sign(d, settings, key, certificate, Clock::current().now());
+    // The chain moves on with every document made, sent or not.
+    station.advance(link.counter, s.hash);
+    return Prepared{invoiceId, d.uuid, s.hash, s.xml, s.qrCode, d.standard};
+}
 
-    if (d.standard) {
-        x.comment(QStringLiteral("بيانات المشتري"));
-        x.open(QStringLiteral("cac:AccountingCustomerParty"));
-        x.open(QStringLiteral("cac:Party"));
-        if (hasText(d.customer.vatNumber)) {
-            x.open(QStringLiteral("cac:PartyIdentification"));
-            x.element(QStringLiteral("cbc:ID"), *d.customer.vatNumber);
-            x.close(QStringLiteral("cac:PartyIdentification"));
-        }
-        x.open(QStringLiteral("cac:PartyName"));
-        x.element(QStringLiteral("cbc:Name"), textOr(d.customer.name));
-        x.close(QStringLiteral("cac:PartyName"));
-        if (hasText(d.customer.address)) {
-            x.open(QStringLiteral("cac:PostalAddress"));
-            x.element(QStringLiteral("cbc:AdditionalStreetName"), *d.customer.address);
-            x.close(QStringLiteral("cac:PostalAddress"));
-        }
-        x.close(QStringLiteral("cac:Party"));
-        x.close(QStringLiteral("cac:AccountingCustomerParty"));
+std::optional<QString> ZatcaInvoiceService::prepareInvoice(const QString &invoiceId, const Json &items,
+                                                           double taxAmount, double totalAmount,
+                                                           const Customer &customer)
+{
+    try {
+        const std::optional<ZatcaSettings> settings = m_db.getSettings();
+        if (!settings || !settings->isActive)
+            return std::nullopt;
+        Prepared p = signSale(invoiceId, items, taxAmount, totalAmount, customer, *settings, Clock::current().now());
+        const QString qr = p.qrCode;
+        m_prepared.insert(invoiceId, std::move(p));
+        return qr;
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("⚠️ تعذر توقيع الفاتورة %1: %2").arg(invoiceId, QString::fromUtf8(e.what())));
+        return std::nullopt;
     }
-
-    x.open(QStringLiteral("cac:LegalMonetaryTotal"));
-    x.element(QStringLiteral("cbc:TaxExclusiveAmount"), ZatcaQRService::amountText(d.totalAmount - d.taxAmount));
-    x.element(QStringLiteral("cbc:TaxInclusiveAmount"), ZatcaQRService::amountText(d.totalAmount));
-    x.element(QStringLiteral("cbc:PayableAmount"), ZatcaQRService::amountText(d.totalAmount));
-    x.close(QStringLiteral("cac:LegalMonetaryTotal"));
-    x.open(QStringLiteral("cac:TaxTotal"));
-    x.element(QStringLiteral("cbc:TaxAmount"), ZatcaQRService::amountText(d.taxAmount));
-    x.close(QStringLiteral("cac:TaxTotal"));
-    x.open(QStringLiteral("cac:AdditionalDocumentReference"));
-    x.element(QStringLiteral("cbc:ID"), QStringLiteral("QR"));
-    x.open(QStringLiteral("cac:Attachment"));
-    x.element(QStringLiteral("cbc:EmbeddedDocumentBinaryObject"), d.qrCode, QStringLiteral(R"( mimeCode="text/plain")"));
-    x.close(QStringLiteral("cac:Attachment"));
-    x.close(QStringLiteral("cac:AdditionalDocumentReference"));
-    x.close(QStringLiteral("Invoice"));
-    return x.text();
 }
 
 QString ZatcaInvoiceService::getSimpleQRCode(const QString &sellerName, const std::optional<QString> &vatNumber,
@@ -195,7 +148,7 @@ QCoro::Task<bool> ZatcaInvoiceService::checkInternetConnection()
 
 void ZatcaInvoiceService::addToQueue(const QString &invoiceId, const Json &items, const QString &sellerName,
                                      double taxAmount, double totalAmount, const Customer &customer,
-                                     const QDateTime &saleTime)
+                                     const QDateTime &saleTime, const std::optional<Prepared> &prepared)
 {
     Json row = Json::object();
     row["invoiceId"] = invoiceId.toStdString();
@@ -209,68 +162,79 @@ void ZatcaInvoiceService::addToQueue(const QString &invoiceId, const Json &items
     row["customerAddress"] = optionalJson(customer.address);
     row["status"] = "pending";
     row["retryCount"] = 0;
-    // The sale's own time: a resend reports the invoice as issued then.
+    // The sale's own time: the document was issued then.
     row["createdAt"] = localIsoTimestamp(saleTime).toStdString();
-    m_db.database().insertRow("zatca_queue", row);
+    const qint64 id = m_db.database().insertRow("zatca_queue", row);
+    if (prepared)
+        ZatcaStation::current().keepQueuedDocument(id, preparedJson(*prepared));
+}
+
+QCoro::Task<Json> ZatcaInvoiceService::deliver(Prepared prepared, ZatcaSettings settings)
+{
+    const QString base64 = QString::fromLatin1(prepared.xml.toUtf8().toBase64());
+    if (prepared.standard)
+        co_return co_await m_api.clearInvoice(base64, prepared.hash, settings, prepared.uuid);
+    co_return co_await m_api.reportInvoice(base64, prepared.hash, settings, prepared.uuid);
 }
 
 QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json items, QString sellerName,
                                                       double taxAmount, double totalAmount, Customer customer)
 {
-    co_return co_await report(std::move(invoiceId), std::move(items), std::move(sellerName), taxAmount, totalAmount,
-                              std::move(customer), std::nullopt);
-}
-
-QCoro::Task<Json> ZatcaInvoiceService::report(QString invoiceId, Json items, QString sellerName, double taxAmount,
-                                              double totalAmount, Customer customer,
-                                              std::optional<QDateTime> saleTime)
-{
-    const bool resend = saleTime.has_value();
     try {
         const std::optional<ZatcaSettings> settings = m_db.getSettings();
-        if (!settings || !settings->isActive)
+        if (!settings || !settings->isActive) {
+            m_prepared.remove(invoiceId);
             co_return Json{{"success", false}, {"message", kNotActive}};
+        }
 
         const bool standard = isStandard(customer);
         const std::string type = standard ? "standard" : "simplified";
-        console::line(standard ? QStringLiteral("🧾 نوع الفاتورة: standard - العميل: %1").arg(*customer.name)
+        console::line(standard ? QStringLiteral("🧾 نوع الفاتورة: standard - العميل: %1").arg(textOr(customer.name))
                                : QStringLiteral("🧾 نوع الفاتورة: simplified"));
 
-        const QString uuid = QString::number(Clock::current().now().toMSecsSinceEpoch());
-        const QDateTime invoiceTime = saleTime.value_or(Clock::current().now());
-        const QString qrCode = ZatcaQRService::generateQRCode(
-            sellerName, textOr(settings->vatNumber), invoiceTime, ZatcaQRService::amountText(totalAmount),
-            ZatcaQRService::amountText(taxAmount));
+        const QDateTime saleTime = Clock::current().now();
+        std::optional<Prepared> signedSale;
+        QString signingError;
+        if (m_prepared.contains(invoiceId)) {
+            signedSale = m_prepared.take(invoiceId);
+        } else {
+            try {
+                signedSale = signSale(invoiceId, items, taxAmount, totalAmount, customer, *settings, saleTime);
+            } catch (const std::exception &e) {
+                signingError = zatcaErrorText(e);
+            }
+        }
+        // Nothing is lost when the sale cannot be signed now: it waits in the queue.
+        if (!signedSale) {
+            addToQueue(invoiceId, items, sellerName, taxAmount, totalAmount, customer, saleTime, std::nullopt);
+            co_return Json{{"success", true}, {"offline", true}, {"queued", true}, {"invoiceType", type},
+                           {"message", kQueuedAfterFailure}, {"error", signingError.toStdString()}};
+        }
+        const Prepared &prepared = *signedSale;
+        const std::string qrCode = prepared.qrCode.toStdString();
 
         if (!co_await checkInternetConnection()) {
-            if (!resend)
-                addToQueue(invoiceId, items, sellerName, taxAmount, totalAmount, customer, invoiceTime);
+            addToQueue(invoiceId, items, sellerName, taxAmount, totalAmount, customer, saleTime, prepared);
             co_return Json{{"success", true}, {"offline", true}, {"queued", true}, {"invoiceType", type},
-                           {"message", kQueuedOffline}, {"qrCode", qrCode.toStdString()}};
+                           {"message", kQueuedOffline}, {"qrCode", qrCode}};
         }
-
-        const Document document{invoiceId, uuid, invoiceTime, standard, customer, totalAmount, taxAmount, qrCode};
-        const QString xml = generateInvoiceXML(document, *settings);
-        const QString hash = ZatcaQRService::generateInvoiceHash(xml);
-        const QString base64 = QString::fromLatin1(xml.toUtf8().toBase64());
 
         Json reply;
         std::optional<QString> reportError;
         try {
-            reply = co_await m_api.reportInvoice(base64, hash, *settings, uuid);
+            reply = co_await deliver(prepared, *settings);
         } catch (const std::exception &e) {
             reportError = zatcaErrorText(e);
         }
         if (reportError) {
-            if (!resend)
-                addToQueue(invoiceId, items, sellerName, taxAmount, totalAmount, customer, invoiceTime);
+            addToQueue(invoiceId, items, sellerName, taxAmount, totalAmount, customer, saleTime, prepared);
             co_return Json{{"success", true}, {"offline", true}, {"queued", true}, {"invoiceType", type},
                            {"message", kQueuedAfterFailure}, {"error", reportError->toStdString()},
-                           {"qrCode", qrCode.toStdString()}};
+                           {"qrCode", qrCode}};
         }
         co_return Json{{"success", true}, {"offline", false}, {"invoiceType", type}, {"message", kReported},
-                       {"uuid", uuid.toStdString()}, {"qrCode", qrCode.toStdString()},
-                       {"hash", hash.toStdString()}, {"zatcaResponse", reply}};
+                       {"uuid", prepared.uuid.toStdString()}, {"qrCode", qrCode},
+                       {"hash", prepared.hash.toStdString()}, {"zatcaResponse", reply}};
     } catch (const std::exception &e) {
         co_return Json{{"success", false}, {"message", (QString::fromUtf8(kOtherFailure) + zatcaErrorText(e)).toStdString()}};
     }
@@ -281,10 +245,10 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
     const SqlRows rows = m_db.database().query("SELECT * FROM zatca_queue WHERE status = ?", {QStringLiteral("pending")});
     for (const SqlRow &row : rows) {
         const Json id = row.value("id", Json(nullptr));
+        const qint64 queueId = sqlvalue::integer(id, 0);
         bool failed = false;
         try {
             const QString invoiceId = sqlvalue::text(row.value("invoiceId", Json(nullptr)));
-            const QString sellerName = sqlvalue::text(row.value("sellerName", Json(nullptr)));
             const double totalAmount = sqlvalue::number(row.value("totalAmount", Json(nullptr)));
             const double taxAmount = sqlvalue::number(row.value("taxAmount", Json(nullptr)));
             Json items = Json::parse(sqlvalue::text(row.value("items", Json(nullptr))).toStdString());
@@ -294,17 +258,78 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
                 ZatcaSettings::parseIso(sqlvalue::text(row.value("createdAt", Json(nullptr))));
             if (!saleTime)
                 throw std::runtime_error("the queued invoice has no readable sale time");
-            Customer customer{columnText(row, "customerName"), columnText(row, "customerVatNumber"),
-                              columnText(row, "customerAddress")};
-            const Json result = co_await report(invoiceId, std::move(items), sellerName, taxAmount, totalAmount,
-                                                std::move(customer), saleTime);
-            if (result.value("success", false) && !result.value("offline", true))
+            const Customer customer{columnText(row, "customerName"), columnText(row, "customerVatNumber"),
+                                    columnText(row, "customerAddress")};
+
+            const std::optional<ZatcaSettings> settings = m_db.getSettings();
+            if (!settings || !settings->isActive)
+                continue;
+            // The document as it was signed; a row queued without one is signed now.
+            ZatcaStation station = ZatcaStation::current();
+            std::optional<Prepared> prepared;
+            if (const std::optional<Json> kept = station.queuedDocument(queueId))
+                prepared = preparedFrom(invoiceId, *kept);
+            if (!prepared) {
+                prepared = signSale(invoiceId, items, taxAmount, totalAmount, customer, *settings, *saleTime);
+                station.keepQueuedDocument(queueId, preparedJson(*prepared));
+            }
+            if (!co_await checkInternetConnection())
+                continue;
+            bool delivered = false;
+            try {
+                co_await deliver(*prepared, *settings);
+                delivered = true;
+            } catch (const std::exception &e) {
+                console::line(QStringLiteral("⚠️ لم تُرسل الفاتورة المعلقة %1: %2").arg(invoiceId, zatcaErrorText(e)));
+            }
+            if (delivered) {
                 m_db.database().execute("DELETE FROM zatca_queue WHERE id = ?", {id});
+                ZatcaStation::current().dropQueuedDocument(queueId);
+            }
         } catch (const std::exception &e) {
             console::line(QStringLiteral("⚠️ تم تخطي الفاتورة المعلقة %1: %2").arg(json::formValue(id), QString::fromUtf8(e.what())));
             failed = true;
         }
         if (failed)
             m_db.database().execute("UPDATE zatca_queue SET retryCount = COALESCE(retryCount, 0) + 1 WHERE id = ?", {id});
+    }
+}
+
+QCoro::Task<> ZatcaInvoiceService::runComplianceChecks(ZatcaAPIService &api, ZatcaSettings settings)
+{
+    ZatcaStation station = ZatcaStation::current();
+    const QByteArray key = station.privateKey();
+    const zatca_crypto::Certificate certificate = stationCertificate(settings);
+    const Json items = Json::array({Json{{"product_id", "1"}, {"product_name", "صنف فحص"}, {"quantity", 1},
+                                         {"unit_price", 100.0}, {"total_price", 100.0}, {"unit", ""},
+                                         {"addons", Json::array()}, {"addons_price", 0}}});
+    const Customer buyer{QStringLiteral("Compliance Buyer"), QStringLiteral("399999999900003"),
+                         QStringLiteral("King Fahd Road")};
+    QString previous = QString::fromLatin1(ZatcaStation::kFirstPreviousHash);
+    qint64 counter = 0;
+    for (const bool standard : {true, false}) {
+        for (const zatca_document::Kind kind : {zatca_document::Kind::Invoice, zatca_document::Kind::CreditNote,
+                                                zatca_document::Kind::DebitNote}) {
+            zatca_document::Document d;
+            d.invoiceId = QStringLiteral("CHECK-%1").arg(counter + 1);
+            d.uuid = newUuid();
+            d.issueTime = Clock::current().now();
+            d.standard = standard;
+            if (standard)
+                d.customer = buyer;
+            d.items = items;
+            d.taxAmount = 15;
+            d.totalAmount = 115;
+            d.icv = ++counter;
+            d.pih = previous;
+            d.kind = kind;
+            if (kind != zatca_document::Kind::Invoice) {
+                d.billingReference = QStringLiteral("CHECK-1");
+                d.reason = QStringLiteral("تصحيح الفاتورة");
+            }
+            const zatca_document::Signed s = zatca_document::sign(d, settings, key, certificate, d.issueTime);
+            previous = s.hash;
+            co_await api.checkComplianceInvoice(QString::fromLatin1(s.xml.toUtf8().toBase64()), s.hash, settings, d.uuid);
+        }
     }
 }

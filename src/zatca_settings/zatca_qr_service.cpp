@@ -1,8 +1,8 @@
 #include "zatca_settings/zatca_qr_service.h"
 
-#include <QTimeZone>
+#include "zatca_settings/zatca_canonical.h"
 
-#include <openssl/evp.h>
+#include <QTimeZone>
 
 #include <cmath>
 #include <cstdio>
@@ -93,12 +93,7 @@ QString ZatcaQRService::generateQRCode(const QString &sellerName, const QString 
 
 QString ZatcaQRService::generateInvoiceHash(const QString &documentText)
 {
-    const QByteArray utf8 = documentText.toUtf8();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(utf8.constData(), size_t(utf8.size()), digest, &length, EVP_sha256(), nullptr);
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char *>(digest), int(length)).toBase64());
+    return QString::fromLatin1(zatca_canonical::invoiceDigest(documentText.toUtf8()).toBase64());
 }
 
 QString ZatcaQRService::simpleQRCode(const QString &sellerName, const std::optional<QString> &vatNumber,

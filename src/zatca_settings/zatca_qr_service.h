@@ -22,7 +22,9 @@ public:
                                   const QDateTime &invoiceDate, const QString &invoiceTotal,
                                   const QString &vatTotal, int microsecond = 0);
 
-    // Base64 of the SHA-256 digest of the text's UTF-8 bytes.
+    // The authority's invoice hash: Base64 of the SHA-256 of the document without its
+    // extensions, signature and QR, in canonical XML 1.1 form. Throws std::runtime_error
+    // when the text is not well-formed XML.
     static QString generateInvoiceHash(const QString &documentText);
 
     // "yyyy-MM-ddTHH:mm:ss.zzz[uuu]Z" in UTC; the microsecond digits only when not zero.

@@ -1,10 +1,15 @@
 #include "support/temp_database.h"
 #include "support/zatca_fake_gateway.h"
 #include "zatca_settings/zatca_api_service.h"
+#include "zatca_settings/zatca_credentials.h"
+#include "zatca_settings/zatca_station.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -64,12 +69,18 @@ TEST_F(ZatcaGateway, EveryCallGoesToThePathOfTheMode)
         QCoro::waitFor(api.getComplianceCSID(settings));
         QCoro::waitFor(api.getProductionCSID(settings));
         QCoro::waitFor(api.reportInvoice("PGE+", "aGFzaA==", settings, "1700000000000"));
-        ASSERT_EQ(gateway.requests().size(), 4u);
+        QCoro::waitFor(api.clearInvoice("PGE+", "aGFzaA==", settings, "1700000000000"));
+        QCoro::waitFor(api.checkComplianceInvoice("PGE+", "aGFzaA==", settings, "1700000000000"));
+        ASSERT_EQ(gateway.requests().size(), 6u);
         const auto &r = gateway.requests();
         EXPECT_EQ(r[0].method + ' ' + r[0].path, "GET " + base + "/compliance");
         EXPECT_EQ(r[1].method + ' ' + r[1].path, "POST " + base + "/compliance");
         EXPECT_EQ(r[2].method + ' ' + r[2].path, "POST " + base + "/production/csids");
         EXPECT_EQ(r[3].method + ' ' + r[3].path, "POST " + base + "/invoices/reporting/single");
+        EXPECT_EQ(r[4].method + ' ' + r[4].path, "POST " + base + "/invoices/clearance/single");
+        EXPECT_EQ(r[5].method + ' ' + r[5].path, "POST " + base + "/compliance/invoices");
+        for (const auto &request : r)
+            EXPECT_EQ(request.header("Accept-Version"), "V2") << request.path.toStdString();
     }
 }
 
@@ -79,7 +90,8 @@ TEST_F(ZatcaGateway, HeadersAndBodiesAreSentInTheirOrder)
     auto ours = [](const ZatcaFakeGateway::Request &r) {
         QList<QByteArray> names;
         for (const QByteArray &n : r.headerNames())
-            if (QList<QByteArray>{"Accept", "Content-Type", "Accept-Language", "OTP", "Authorization", "Clearance-Status"}
+            if (QList<QByteArray>{"Accept", "Content-Type", "Accept-Language", "OTP", "Authorization", "Clearance-Status",
+                                  "Accept-Version"}
                     .contains(n))
                 names << n;
         return names;
@@ -87,13 +99,15 @@ TEST_F(ZatcaGateway, HeadersAndBodiesAreSentInTheirOrder)
     const QByteArray basic = "Basic " + QByteArray("CSID-TOKEN-1:SECRET-1").toBase64();
 
     QCoro::waitFor(api.testConnection(settings));
+    EXPECT_EQ(gateway.lastRequest().header("Accept-Version"), "V2");
     EXPECT_FALSE(gateway.lastRequest().hasHeader("OTP"));
     EXPECT_FALSE(gateway.lastRequest().hasHeader("Authorization"));
     EXPECT_TRUE(gateway.lastRequest().body.isEmpty());
 
     QCoro::waitFor(api.getComplianceCSID(settings));
     auto r = gateway.lastRequest();
-    EXPECT_EQ(ours(r), (QList<QByteArray>{"Accept", "Content-Type", "Accept-Language", "OTP"}));
+    EXPECT_EQ(ours(r), (QList<QByteArray>{"Accept", "Content-Type", "Accept-Language", "OTP", "Accept-Version"}));
+    EXPECT_EQ(r.header("Accept-Version"), "V2");
     EXPECT_EQ(r.header("Accept"), "application/json");
     EXPECT_EQ(r.header("Content-Type"), "application/json; charset=utf-8");
     EXPECT_EQ(r.header("Accept-Language"), "ar");
@@ -109,16 +123,33 @@ TEST_F(ZatcaGateway, HeadersAndBodiesAreSentInTheirOrder)
 
     QCoro::waitFor(api.getProductionCSID(settings));
     r = gateway.lastRequest();
-    EXPECT_EQ(ours(r), (QList<QByteArray>{"Accept", "Content-Type", "Authorization", "Accept-Language"}));
+    EXPECT_EQ(ours(r), (QList<QByteArray>{"Accept", "Content-Type", "Authorization", "Accept-Language", "Accept-Version"}));
     EXPECT_EQ(r.header("Authorization"), basic);
     EXPECT_TRUE(Json::parse(r.body.toStdString()).contains("compliance_request_id"));
 
     QCoro::waitFor(api.reportInvoice("PGE+", "aGFzaA==", settings, "1700000000000"));
     r = gateway.lastRequest();
-    EXPECT_EQ(ours(r), (QList<QByteArray>{"Accept", "Content-Type", "Authorization", "Accept-Language", "Clearance-Status"}));
+    EXPECT_EQ(ours(r), (QList<QByteArray>{"Accept", "Content-Type", "Authorization", "Accept-Language", "Clearance-Status",
+                                          "Accept-Version"}));
     EXPECT_EQ(r.header("Clearance-Status"), "1");
     EXPECT_EQ(r.header("Authorization"), basic);
+    EXPECT_EQ(r.header("Accept-Version"), "V2");
     EXPECT_EQ(r.body, R"({"invoiceHash":"aGFzaA==","uuid":"1700000000000","invoice":"PGE+"})");
+
+    // Clearance of a standard invoice: the same body, clearance asked for.
+    QCoro::waitFor(api.clearInvoice("PGE+", "aGFzaA==", settings, "6f1e"));
+    r = gateway.lastRequest();
+    EXPECT_EQ(ours(r), (QList<QByteArray>{"Accept", "Content-Type", "Authorization", "Accept-Language", "Clearance-Status",
+                                          "Accept-Version"}));
+    EXPECT_EQ(r.header("Clearance-Status"), "1");
+    EXPECT_EQ(r.body, R"({"invoiceHash":"aGFzaA==","uuid":"6f1e","invoice":"PGE+"})");
+
+    // A compliance check document: authorised by the compliance certificate.
+    QCoro::waitFor(api.checkComplianceInvoice("PGE+", "aGFzaA==", settings, "6f1f"));
+    r = gateway.lastRequest();
+    EXPECT_EQ(ours(r), (QList<QByteArray>{"Accept", "Content-Type", "Authorization", "Accept-Language", "Accept-Version"}));
+    EXPECT_EQ(r.header("Authorization"), basic);
+    EXPECT_EQ(r.body, R"({"invoiceHash":"aGFzaA==","uuid":"6f1f","invoice":"PGE+"})");
 }
 
 TEST_F(ZatcaGateway, ReachableOnlyFor200Or401WithinTheLimit)
@@ -155,6 +186,12 @@ TEST_F(ZatcaGateway, ReportOutcomesLeaveTheirLogRows)
     EXPECT_EQ(rows[0].dump(), R"({"invoiceId":"1700000000123","action":"REPORT_INVOICE","status":"SUCCESS",)"
                               R"("request":"{\"uuid\":\"1700000000123\",\"hash\":\"aGFzaA==\"}",)"
                               R"("response":"{\"reportingStatus\":\"REPORTED\"}","errorMessage":null})");
+
+    // Accepted with warnings is accepted.
+    t.db().execute("DELETE FROM zatca_logs");
+    gateway.setDefaultReply({202, R"({"reportingStatus":"REPORTED","validationResults":{"status":"WARNING"}})"});
+    EXPECT_EQ(QCoro::waitFor(report())["reportingStatus"], "REPORTED");
+    EXPECT_EQ(t.db().queryValue("SELECT group_concat(status) FROM zatca_logs"), "SUCCESS");
 
     for (const int status : {400, 401, 404, 500}) {
         t.db().execute("DELETE FROM zatca_logs");
@@ -268,17 +305,43 @@ TEST_F(ZatcaGateway, PlainHttpOnlyToThisMachine)
     }
 }
 
-TEST_F(ZatcaGateway, CsrNamesTheCompanyAndVatNumber)
+TEST_F(ZatcaGateway, CsrIsARealRequestOfANewKeyKeptProtected)
 {
-    EXPECT_EQ(ZatcaAPIService::generateCSR(settings),
-              QString::fromLatin1(QByteArray("CN=Shop,O=Shop,OU=300000000000003").toBase64()));
-    ZatcaSettings arabic;
-    arabic.companyNameAr = QStringLiteral("متجر");
-    arabic.vatNumber = QStringLiteral("3");
-    EXPECT_EQ(QByteArray::fromBase64(ZatcaAPIService::generateCSR(arabic).toLatin1()),
-              QStringLiteral("CN=متجر,O=متجر,OU=3").toUtf8());
-    arabic.companyNameEn = QString("");
-    EXPECT_EQ(QByteArray::fromBase64(ZatcaAPIService::generateCSR(arabic).toLatin1()), QByteArray("CN=,O=,OU=3"));
+    settings.city = QStringLiteral("الرياض");
+    const QString csr = ZatcaAPIService::generateCSR(settings);
+    const QByteArray pem = QByteArray::fromBase64(csr.toLatin1());
+    ASSERT_TRUE(pem.startsWith("-----BEGIN CERTIFICATE REQUEST-----")) << pem.toStdString();
+
+    // The key is kept in the settings store, never in clear.
+    const ZatcaStation station(t.store());
+    const QString stored = t.store().string(ZatcaStation::kPrivateKeyKey);
+    EXPECT_TRUE(stored.startsWith(QLatin1String(zatca_credentials::kPrefix)));
+    EXPECT_FALSE(stored.contains(QStringLiteral("PRIVATE KEY")));
+    const QByteArray key = station.privateKey();
+
+    QTemporaryDir dir;
+    auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    };
+    write("r.csr", pem);
+    write("k.pem", key);
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                   QStringLiteral("openssl req -in r.csr -noout -verify -subject -nameopt utf8,sep_comma_plus "
+                                                  "&& openssl req -in r.csr -noout -pubkey > a.pem "
+                                                  "&& openssl pkey -in k.pem -pubout > b.pem && cmp a.pem b.pem && echo SAME-KEY")});
+    p.waitForFinished(30000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    EXPECT_TRUE(text.contains(QStringLiteral("verify OK"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("subject=C=SA,OU=300000000000003,O=Shop,CN=Shop"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("SAME-KEY"))) << text.toStdString();
+
+    // A second request goes with a new key; nothing is sent or logged.
+    ZatcaAPIService::generateCSR(settings);
+    EXPECT_NE(station.privateKey(), key);
     EXPECT_EQ(t.count("zatca_logs"), 0);
     EXPECT_EQ(gateway.requests().size(), 0u);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+
 #include <QTimeZone>
 
 namespace {
@@ -104,12 +106,16 @@ TEST(ZatcaQr, SimpleCodeTakesTheVatNumberByItsRule)
 
 TEST(ZatcaQr, InvoiceHashIsBase64OfSha256)
 {
-    EXPECT_EQ(ZatcaQRService::generateInvoiceHash(QStringLiteral("abc")),
-              QStringLiteral("ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0="));
+    // The hash is taken over the canonical form: an already canonical text hashes as it is.
     const QString a = ZatcaQRService::generateInvoiceHash(QStringLiteral("<Invoice>فاتورة</Invoice>"));
+    EXPECT_EQ(a, QString::fromLatin1(QCryptographicHash::hash(QStringLiteral("<Invoice>فاتورة</Invoice>").toUtf8(),
+                                                              QCryptographicHash::Sha256).toBase64()));
     EXPECT_EQ(a.size(), 44);
-    EXPECT_EQ(a, ZatcaQRService::generateInvoiceHash(QStringLiteral("<Invoice>فاتورة</Invoice>")));
-    EXPECT_NE(a, ZatcaQRService::generateInvoiceHash(QStringLiteral("<Invoice>فاتورة</Invoicf>")));
+    // The declaration, comments and attribute quoting are not part of the document's content.
+    EXPECT_EQ(a, ZatcaQRService::generateInvoiceHash(
+                     QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Invoice><!-- x -->فاتورة</Invoice>")));
+    EXPECT_NE(a, ZatcaQRService::generateInvoiceHash(QStringLiteral("<Invoice>فاتوره</Invoice>")));
+    EXPECT_THROW(ZatcaQRService::generateInvoiceHash(QStringLiteral("<Invoice>فاتورة</Invoicf>")), std::runtime_error);
 }
 
 } // namespace

@@ -1,14 +1,19 @@
 #include "platform/clock.h"
 #include "support/temp_database.h"
+#include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
 #include "support/zatca_seller.h"
 #include "zatca_settings/zatca_invoice_service.h"
+#include "zatca_settings/zatca_station.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
 #include <QMap>
+
+#include <map>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace {
@@ -19,6 +24,8 @@ using Customer = ZatcaInvoiceService::Customer;
 
 const QByteArray kTestPath = "/e-invoicing/developer-portal/compliance";
 const QByteArray kReportPath = "/e-invoicing/developer-portal/invoices/reporting/single";
+const QByteArray kClearancePath = "/e-invoicing/developer-portal/invoices/clearance/single";
+const QRegularExpression kUuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
 
 // xmllint's verdict on the text; empty when well-formed.
 QString xmllintErrors(const QString &xml)
@@ -63,7 +70,9 @@ protected:
         service.api().setTimeouts(300ms, 300ms);
         settings = zatcaSellerSettings();
         settings.companyNameAr = QStringLiteral("متجر الأمل & أولاده");
-        settings.csid = QStringLiteral("CSID");
+        // The station's key and the certificate the gateway issued for it.
+        const QByteArray key = ZatcaStation(t.store()).makePrivateKey();
+        settings.csid = QString::fromLatin1(zatca_authority::certificateFor(key).toBase64());
         settings.secret = QStringLiteral("SECRET");
         settings.isActive = true;
         settings.isProduction = false;
@@ -77,23 +86,32 @@ protected:
         return QCoro::waitFor(service.processInvoice(invoiceId, items, QStringLiteral("Hope Store"), tax, total, customer));
     }
 
-    // The document of the latest report sent to the gateway.
-    QString sentDocument()
+    // The document of the latest report or clearance sent to the gateway.
+    QString sentDocument() { return documentOf(lastSent()); }
+    ZatcaFakeGateway::Request lastSent()
     {
         for (auto it = gateway.requests().rbegin(); it != gateway.requests().rend(); ++it)
-            if (it->path == kReportPath)
-                return QString::fromUtf8(QByteArray::fromBase64(
-                    QByteArray::fromStdString(Json::parse(it->body.toStdString())["invoice"].get<std::string>())));
+            if (it->path == kReportPath || it->path == kClearancePath)
+                return *it;
         return {};
     }
-
-    int reportsSent() const
+    static QString documentOf(const ZatcaFakeGateway::Request &r)
     {
-        int n = 0;
-        for (const auto &r : gateway.requests())
-            n += r.path == kReportPath;
-        return n;
+        if (r.body.isEmpty())
+            return {};
+        return QString::fromUtf8(QByteArray::fromBase64(
+            QByteArray::fromStdString(Json::parse(r.body.toStdString())["invoice"].get<std::string>())));
     }
+    std::vector<ZatcaFakeGateway::Request> sent() const
+    {
+        std::vector<ZatcaFakeGateway::Request> out;
+        for (const auto &r : gateway.requests())
+            if (r.path == kReportPath || r.path == kClearancePath)
+                out.push_back(r);
+        return out;
+    }
+
+    int reportsSent() const { return int(sent().size()); }
 
     void goOffline() { gateway.reply(kTestPath, {503}); }
     void goOnline() { gateway.reply(kTestPath, {401}); }
@@ -128,56 +146,61 @@ TEST_F(ZatcaReporting, NothingHappensWhileInactive)
 TEST_F(ZatcaReporting, AReportedSaleSendsItsDocumentWithItsHash)
 {
     const Json result = sell();
-    const QString uuid = QString::number(saleTime.toMSecsSinceEpoch());
     EXPECT_EQ(result["success"], true);
     EXPECT_EQ(result["offline"], false);
     EXPECT_FALSE(result.contains("queued"));
     EXPECT_EQ(result["invoiceType"], "simplified");
     EXPECT_EQ(result["message"], "✓ تم إرسال الفاتورة للهيئة بنجاح");
-    EXPECT_EQ(result["uuid"], uuid.toStdString());
     EXPECT_EQ(result["zatcaResponse"]["reportingStatus"], "REPORTED");
+    const QString uuid = QString::fromStdString(result["uuid"].get<std::string>());
+    EXPECT_TRUE(kUuid.match(uuid).hasMatch()) << uuid.toStdString();
 
-    const QString xml = sentDocument();
-    const Json body = Json::parse(gateway.lastRequest().body.toStdString());
-    EXPECT_EQ(body["invoiceHash"], ZatcaQRService::generateInvoiceHash(xml).toStdString());
+    const ZatcaFakeGateway::Request request = lastSent();
+    EXPECT_EQ(request.path, kReportPath);
+    const QString xml = documentOf(request);
+    const Json body = Json::parse(request.body.toStdString());
+    EXPECT_EQ(body["invoiceHash"], zatca_document::invoiceHash(xml).toStdString());
     EXPECT_EQ(result["hash"], body["invoiceHash"]);
     EXPECT_EQ(body["uuid"], uuid.toStdString());
-    EXPECT_EQ(xmllintErrors(xml), QString());
+    EXPECT_EQ(zatca_authority::schemaErrors(xml), QString());
     EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Invoice xmlns="));
-    EXPECT_TRUE(xml.contains(
-        R"(<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2")"
-        R"( xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2")"
-        R"( xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2">)"));
-    EXPECT_TRUE(xml.contains("\n  <!-- بيانات البائع -->\n"));
-    EXPECT_FALSE(xml.contains("بيانات المشتري"));
+    EXPECT_TRUE(xml.contains(R"(<cbc:InvoiceTypeCode name="0200000">388</cbc:InvoiceTypeCode>)"));
+    EXPECT_TRUE(xml.contains("<!-- بيانات البائع -->"));
 
     const QMap<QString, QString> f = fieldsOf(xml);
-    const QString qr = QString::fromStdString(result["qrCode"].get<std::string>());
+    const QDateTime utc = saleTime.toUTC();
     const QMap<QString, QString> expected = {
+        {"Invoice/ProfileID", "reporting:1.0"},
         {"Invoice/ID", "17"},
         {"Invoice/UUID", uuid},
-        {"Invoice/IssueDate", ZatcaQRService::timestampText(saleTime).left(10)},
-        {"Invoice/IssueTime", ZatcaQRService::timestampText(saleTime).mid(11, 8)},
+        {"Invoice/IssueDate", utc.toString("yyyy-MM-dd")},
+        {"Invoice/IssueTime", utc.toString("HH:mm:ss")},
         {"Invoice/InvoiceTypeCode", "388"},
         {"Invoice/DocumentCurrencyCode", "SAR"},
-        {"Invoice/AccountingSupplierParty/Party/PartyIdentification/ID", "300000000000003"},
-        {"Invoice/AccountingSupplierParty/Party/PartyName/Name", "متجر الأمل & أولاده"},
+        {"Invoice/TaxCurrencyCode", "SAR"},
+        {"Invoice/AccountingSupplierParty/Party/PartyTaxScheme/CompanyID", "300000000000003"},
+        {"Invoice/AccountingSupplierParty/Party/PartyLegalEntity/RegistrationName", "متجر الأمل & أولاده"},
         {"Invoice/AccountingSupplierParty/Party/PostalAddress/StreetName", "King Fahd"},
         {"Invoice/AccountingSupplierParty/Party/PostalAddress/BuildingNumber", "1234"},
+        {"Invoice/AccountingSupplierParty/Party/PostalAddress/CitySubdivisionName", "Olaya"},
         {"Invoice/AccountingSupplierParty/Party/PostalAddress/CityName", "Riyadh"},
         {"Invoice/AccountingSupplierParty/Party/PostalAddress/PostalZone", "12345"},
-        {"Invoice/AccountingSupplierParty/Party/PostalAddress/Country/IdentificationCode", "SA"},
+        {"Invoice/InvoiceLine/Item/Name", "قهوة"},
+        {"Invoice/InvoiceLine/InvoicedQuantity", "2.000000"},
         {"Invoice/LegalMonetaryTotal/TaxExclusiveAmount", "100.00"},
         {"Invoice/LegalMonetaryTotal/TaxInclusiveAmount", "115.00"},
         {"Invoice/LegalMonetaryTotal/PayableAmount", "115.00"},
-        {"Invoice/TaxTotal/TaxAmount", "15.00"},
-        {"Invoice/AdditionalDocumentReference/ID", "QR"},
-        {"Invoice/AdditionalDocumentReference/Attachment/EmbeddedDocumentBinaryObject", qr},
-        {"Invoice/AdditionalDocumentReference/Attachment/EmbeddedDocumentBinaryObject@mimeCode", "text/plain"},
     };
-    EXPECT_EQ(f, expected);
-    // The QR payload names the seller given by the point of sale and the sale's time.
-    EXPECT_EQ(qr, ZatcaQRService::generateQRCode("Hope Store", "300000000000003", saleTime, "115.00", "15.00"));
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(f.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(xml.count("<cac:TaxTotal>"), 3);   // the document's two and the line's
+    EXPECT_TRUE(xml.contains(R"(<cbc:TaxAmount currencyID="SAR">15.00</cbc:TaxAmount>)"));
+    // The QR of the signed document: the stored seller, the time to the second.
+    const QString qr = QString::fromStdString(result["qrCode"].get<std::string>());
+    EXPECT_TRUE(xml.contains(">" + qr + "</cbc:EmbeddedDocumentBinaryObject>"));
+    const QByteArray payload = QByteArray::fromBase64(qr.toLatin1());
+    EXPECT_TRUE(payload.contains(utc.toString("yyyy-MM-ddTHH:mm:ssZ").toLatin1()));
+    EXPECT_TRUE(payload.contains(body["invoiceHash"].get<std::string>().c_str()));
 
     EXPECT_EQ(t.count("zatca_queue"), 0);
     EXPECT_EQ(t.db().queryValue("SELECT group_concat(status) FROM zatca_logs"), "SUCCESS");
@@ -189,39 +212,61 @@ TEST_F(ZatcaReporting, TheBuyerBlockFollowsTheCustomer)
         const char *name;
         Customer customer;
         const char *type;
+        QByteArray path;
         QStringList buyer;   // the buyer fields present
     } cases[] = {
-        {"no customer", {}, "388", {}},
-        {"empty name", {QString(""), QStringLiteral("399"), QStringLiteral("Street")}, "388", {}},
-        {"name only", {QStringLiteral("Ali"), std::nullopt, QString("")}, "383", {"PartyName/Name"}},
+        {"no customer", {}, "0200000", kReportPath, {}},
+        {"empty name", {QString(""), std::nullopt, QStringLiteral("Street")}, "0200000", kReportPath,
+         {"PostalAddress/StreetName", "PostalAddress/Country/IdentificationCode"}},
+        {"name only", {QStringLiteral("Ali"), std::nullopt, QString("")}, "0200000", kReportPath,
+         {"PartyLegalEntity/RegistrationName"}},
         {"everything", {QStringLiteral("<Ali & Sons>"), QStringLiteral("311111111111113"), QStringLiteral("حي النخيل")},
-         "383", {"PartyIdentification/ID", "PartyName/Name", "PostalAddress/AdditionalStreetName"}},
+         "0100000", kClearancePath,
+         {"PostalAddress/StreetName", "PostalAddress/Country/IdentificationCode", "PartyTaxScheme/CompanyID",
+          "PartyLegalEntity/RegistrationName"}},
     };
     for (const auto &c : cases) {
         const Json result = sell(QStringLiteral("20"), c.customer);
-        EXPECT_EQ(result["invoiceType"], std::string(c.type) == "383" ? "standard" : "simplified") << c.name;
+        EXPECT_EQ(result["invoiceType"], std::string(c.type) == "0100000" ? "standard" : "simplified") << c.name;
+        EXPECT_EQ(lastSent().path, c.path) << c.name;
         const QString xml = sentDocument();
-        EXPECT_EQ(xmllintErrors(xml), QString()) << c.name;
-        const QMap<QString, QString> f = fieldsOf(xml);
-        EXPECT_EQ(f.value("Invoice/InvoiceTypeCode"), c.type) << c.name;
+        EXPECT_EQ(zatca_authority::schemaErrors(xml), QString()) << c.name;
+        EXPECT_TRUE(xml.contains(QStringLiteral(R"(<cbc:InvoiceTypeCode name="%1">388<)").arg(c.type))) << c.name;
         QStringList buyer;
+        const QMap<QString, QString> f = fieldsOf(xml);
         for (auto it = f.begin(); it != f.end(); ++it)
-            if (it.key().startsWith("Invoice/AccountingCustomerParty/Party/"))
+            if (it.key().startsWith("Invoice/AccountingCustomerParty/Party/") && !it.key().contains("TaxScheme/ID"))
                 buyer << it.key().mid(QStringLiteral("Invoice/AccountingCustomerParty/Party/").size());
-        EXPECT_EQ(buyer, c.buyer) << c.name;
-        if (!c.buyer.isEmpty()) {
-            EXPECT_EQ(f.value("Invoice/AccountingCustomerParty/Party/PartyName/Name"), *c.customer.name) << c.name;
-        }
+        QStringList wanted = c.buyer;
+        wanted.sort();
+        EXPECT_EQ(buyer, wanted) << c.name;
     }
 }
 
 TEST_F(ZatcaReporting, AwkwardAmountsAreWrittenWithTwoDecimals)
 {
-    sell(QStringLiteral("21"), {}, 0.125, 10);
-    const QMap<QString, QString> f = fieldsOf(sentDocument());
-    EXPECT_EQ(f.value("Invoice/LegalMonetaryTotal/TaxExclusiveAmount"), "9.88");
-    EXPECT_EQ(f.value("Invoice/LegalMonetaryTotal/PayableAmount"), "10.00");
-    EXPECT_EQ(f.value("Invoice/TaxTotal/TaxAmount"), "0.13");
+    const struct {
+        const char *name;
+        double tax, total;
+        QMap<QString, QString> totals;
+    } cases[] = {
+        {"plain", 15, 115, {{"LineExtensionAmount", "100.00"}, {"AllowanceTotalAmount", "0.00"}, {"TaxExclusiveAmount", "100.00"},
+                            {"TaxInclusiveAmount", "115.00"}, {"PayableAmount", "115.00"}}},
+        {"10% discount", 15, 103.5, {{"LineExtensionAmount", "100.00"}, {"AllowanceTotalAmount", "10.00"},
+                                     {"TaxExclusiveAmount", "90.00"}, {"TaxInclusiveAmount", "103.50"}, {"PayableAmount", "103.50"}}},
+        {"rounded down", 15, 103, {{"LineExtensionAmount", "100.00"}, {"AllowanceTotalAmount", "10.43"},
+                                   {"TaxExclusiveAmount", "89.57"}, {"TaxInclusiveAmount", "103.01"},
+                                   {"PayableRoundingAmount", "-0.01"}, {"PayableAmount", "103.00"}}},
+    };
+    for (const auto &c : cases) {
+        sell(QStringLiteral("21"), {}, c.tax, c.total);
+        const QMap<QString, QString> f = fieldsOf(sentDocument());
+        QMap<QString, QString> totals;
+        for (auto it = f.begin(); it != f.end(); ++it)
+            if (it.key().startsWith("Invoice/LegalMonetaryTotal/"))
+                totals.insert(it.key().mid(QStringLiteral("Invoice/LegalMonetaryTotal/").size()), it.value());
+        EXPECT_EQ(totals, c.totals) << c.name;
+    }
 }
 
 TEST_F(ZatcaReporting, AnUnreachableGatewayQueuesTheSale)
@@ -246,6 +291,8 @@ TEST_F(ZatcaReporting, AnUnreachableGatewayQueuesTheSale)
     EXPECT_EQ(t.count("zatca_logs"), 0);
 
     SqlRow row = t.db().queryFirst("SELECT * FROM zatca_queue ORDER BY id LIMIT 1");
+    // The signed document waits beside the row.
+    EXPECT_TRUE(ZatcaStation(t.store()).queuedDocument(row["id"].get<qint64>()).has_value());
     row.erase("id");
     EXPECT_EQ(row.dump(), R"({"invoiceId":"30","sellerName":"Hope Store","totalAmount":115.0,"taxAmount":15.0,)"
                           R"("items":")" + json::dump(items).replace("\"", "\\\"").toStdString()
@@ -279,7 +326,7 @@ TEST_F(ZatcaReporting, AFailedReportIsQueuedWithItsError)
         EXPECT_EQ(result["message"], "⚠️ تم حفظ الفاتورة محلياً\nسيتم الإرسال لاحقاً") << c.name;
         EXPECT_TRUE(QString::fromStdString(result["error"].get<std::string>()).startsWith("Exception: ")) << c.name;
         EXPECT_EQ(store.getPendingCount(), 1) << c.name;
-        const QString uuid = QString::number(clock.now().toMSecsSinceEpoch());
+        const QString uuid = QString::fromStdString(Json::parse(lastSent().body.toStdString())["uuid"].get<std::string>());
         EXPECT_EQ(t.db().queryValue("SELECT group_concat(status) FROM zatca_logs"), c.rows) << c.name;
         EXPECT_EQ(t.db().queryValue("SELECT COUNT(*) FROM zatca_logs WHERE invoiceId = ?", {uuid}),
                   QString(c.rows).count(',') + 1) << c.name;
@@ -307,10 +354,10 @@ TEST_F(ZatcaReporting, FailuresOutsideTheReportAreNotQueued)
 TEST_F(ZatcaReporting, TheQueueIsResentWithEachSalesOwnTime)
 {
     goOffline();
-    sell(QStringLiteral("40"));
+    const Json first = sell(QStringLiteral("40"));
     const QDateTime firstSale = clock.now();
     clock.advanceSecs(3600);
-    sell(QStringLiteral("41"), {QStringLiteral("Ali"), std::nullopt, std::nullopt});
+    const Json second = sell(QStringLiteral("41"), {QStringLiteral("Ali"), QStringLiteral("311111111111113"), std::nullopt});
     const QDateTime secondSale = clock.now();
     ASSERT_EQ(store.getPendingCount(), 2);
 
@@ -320,28 +367,98 @@ TEST_F(ZatcaReporting, TheQueueIsResentWithEachSalesOwnTime)
     EXPECT_EQ(t.db().queryValue("SELECT group_concat(invoiceId || ':' || retryCount) FROM zatca_queue"), "40:0,41:0");
     EXPECT_EQ(reportsSent(), 0);
 
-    // Back online a day later: each invoice keeps the time it was sold, with a new uuid.
+    // Back online a day later: each invoice goes as it was signed and printed.
     goOnline();
     QCoro::waitFor(service.processPendingInvoices());
     EXPECT_EQ(store.getPendingCount(), 0);
-    ASSERT_EQ(reportsSent(), 2);
-    std::vector<QMap<QString, QString>> sent;
-    for (const auto &r : gateway.requests())
-        if (r.path == kReportPath)
-            sent.push_back(fieldsOf(QString::fromUtf8(QByteArray::fromBase64(
-                QByteArray::fromStdString(Json::parse(r.body.toStdString())["invoice"].get<std::string>())))));
+    const std::vector<ZatcaFakeGateway::Request> requests = sent();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, kReportPath);
+    EXPECT_EQ(requests[1].path, kClearancePath);
     const QDateTime sold[] = {firstSale, secondSale};
+    const Json results[] = {first, second};
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(sent[i].value("Invoice/ID"), i == 0 ? "40" : "41");
-        EXPECT_EQ(sent[i].value("Invoice/IssueDate"), ZatcaQRService::timestampText(sold[i]).left(10));
-        EXPECT_EQ(sent[i].value("Invoice/IssueTime"), ZatcaQRService::timestampText(sold[i]).mid(11, 8));
-        EXPECT_EQ(sent[i].value("Invoice/UUID"), QString::number(clock.now().toMSecsSinceEpoch()));
-        const QByteArray qr = QByteArray::fromBase64(
-            sent[i].value("Invoice/AdditionalDocumentReference/Attachment/EmbeddedDocumentBinaryObject").toLatin1());
-        EXPECT_TRUE(qr.contains(ZatcaQRService::timestampText(sold[i]).toLatin1())) << i;
+        const QString xml = documentOf(requests[i]);
+        const QMap<QString, QString> f = fieldsOf(xml);
+        EXPECT_EQ(f.value("Invoice/ID"), i == 0 ? "40" : "41");
+        EXPECT_EQ(f.value("Invoice/IssueDate"), sold[i].toUTC().toString("yyyy-MM-dd"));
+        EXPECT_EQ(f.value("Invoice/IssueTime"), sold[i].toUTC().toString("HH:mm:ss"));
+        EXPECT_TRUE(xml.contains(">" + QString::fromStdString(results[i]["qrCode"].get<std::string>()) + "<")) << i;
+        EXPECT_EQ(Json::parse(requests[i].body.toStdString())["invoiceHash"], zatca_document::invoiceHash(xml).toStdString());
     }
-    EXPECT_EQ(sent[1].value("Invoice/InvoiceTypeCode"), "383");
-    EXPECT_EQ(sent[1].value("Invoice/AccountingCustomerParty/Party/PartyName/Name"), "Ali");
+    // Their documents are gone with their rows.
+    for (const QString &key : t.store().keys())
+        EXPECT_FALSE(key.startsWith(QLatin1String(ZatcaStation::kQueuedDocumentPrefix))) << key.toStdString();
+}
+
+TEST_F(ZatcaReporting, EachInvoiceCarriesTheCounterAndThePreviousHash)
+{
+    // Three sales: reported, queued, reported; the chain runs through all of them.
+    sell(QStringLiteral("80"));
+    goOffline();
+    sell(QStringLiteral("81"));
+    goOnline();
+    sell(QStringLiteral("82"));
+    QCoro::waitFor(service.processPendingInvoices());
+
+    std::map<QString, QString> documents;   // by invoice number
+    for (const auto &r : sent()) {
+        const QString xml = documentOf(r);
+        documents[fieldsOf(xml).value("Invoice/ID")] = xml;
+    }
+    ASSERT_EQ(documents.size(), 3u);
+    QString previous = QString::fromLatin1(ZatcaStation::kFirstPreviousHash);
+    int counter = 0;
+    for (const char *id : {"80", "81", "82"}) {
+        const QString xml = documents[QString::fromLatin1(id)];
+        const QString icv = xml.section(QStringLiteral("<cbc:ID>ICV</cbc:ID>"), 1).section(QStringLiteral("</cbc:UUID>"), 0, 0);
+        EXPECT_TRUE(icv.endsWith(QStringLiteral("<cbc:UUID>") + QString::number(++counter))) << id;
+        EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:ID>PIH</cbc:ID>")));
+        const QString pih = xml.section(QStringLiteral("<cbc:ID>PIH</cbc:ID>"), 1)
+                                .section(QStringLiteral("\">"), 1).section(QStringLiteral("<"), 0, 0);
+        EXPECT_EQ(pih, previous) << id;
+        EXPECT_TRUE(kUuid.match(fieldsOf(xml).value("Invoice/UUID")).hasMatch()) << id;
+        previous = zatca_document::invoiceHash(xml);
+    }
+    EXPECT_EQ(t.store().integer(ZatcaStation::kCounterKey), 3);
+    EXPECT_EQ(t.store().string(ZatcaStation::kPreviousHashKey), previous);
+}
+
+TEST_F(ZatcaReporting, ThePrintedQrIsTheReportedDocuments)
+{
+    const std::optional<QString> printed = service.prepareInvoice(QStringLiteral("90"), items, 15, 115);
+    ASSERT_TRUE(printed.has_value());
+    EXPECT_GE(QByteArray::fromBase64(printed->toLatin1()).size(), 200);   // nine fields
+    const Json result = sell(QStringLiteral("90"));
+    EXPECT_EQ(result["qrCode"], printed->toStdString());
+    EXPECT_TRUE(sentDocument().contains(">" + *printed + "<"));
+    EXPECT_EQ(t.store().integer(ZatcaStation::kCounterKey), 1);   // signed once
+
+    ZatcaSettings off = settings;
+    off.isActive = false;
+    store.saveSettings(off);
+    EXPECT_FALSE(service.prepareInvoice(QStringLiteral("91"), items, 15, 115).has_value());
+}
+
+TEST_F(ZatcaReporting, ASaleThatCannotBeSignedWaitsInTheQueue)
+{
+    // The key is gone (a settings file restored from elsewhere): nothing is sent, nothing lost.
+    const QString key = t.store().string(ZatcaStation::kPrivateKeyKey);
+    t.store().remove(ZatcaStation::kPrivateKeyKey);
+    const Json result = sell(QStringLiteral("95"));
+    EXPECT_EQ(result["success"], true);
+    EXPECT_EQ(result["queued"], true);
+    EXPECT_TRUE(QString::fromStdString(result["error"].get<std::string>()).startsWith("Exception: ")) << result.dump();
+    EXPECT_EQ(reportsSent(), 0);
+    EXPECT_EQ(store.getPendingCount(), 1);
+
+    // Once the key is back, the resend signs it and sends it.
+    t.store().setString(ZatcaStation::kPrivateKeyKey, key);
+    QCoro::waitFor(service.processPendingInvoices());
+    EXPECT_EQ(store.getPendingCount(), 0);
+    ASSERT_EQ(reportsSent(), 1);
+    EXPECT_EQ(fieldsOf(sentDocument()).value("Invoice/ID"), "95");
+    EXPECT_EQ(fieldsOf(sentDocument()).value("Invoice/IssueTime"), saleTime.toUTC().toString("HH:mm:ss"));
 }
 
 TEST_F(ZatcaReporting, AResendThatFailsAgainStaysQueuedOnce)

@@ -2,10 +2,12 @@
 #include "platform/dialogs.h"
 #include "platform/ui/router.h"
 #include "support/temp_database.h"
+#include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
 #include "support/zatca_seller.h"
 #include "support/zatca_support.h"
 #include "zatca_settings/ui/zatca_logs_screen.h"
+#include "zatca_settings/zatca_station.h"
 #include "zatca_settings/ui/zatca_pending_invoices_widget.h"
 #include "zatca_settings/ui/zatca_settings_screen.h"
 #include "zatca_settings/zatca_api_service.h"
@@ -134,10 +136,10 @@ TEST_F(ZatcaScreens, OnboardingWalksTheFourSteps)
     click(&screen, "zatcaNext");
     EXPECT_EQ(snackTexts(), QStringList{"Warning / Please Generate CSR First Before Proceeding to Step 1 Next"});
     click(&screen, "zatcaGenerateCsr");
-    const QString csr = QString::fromLatin1(QByteArray("CN=Hope Store,O=Hope Store,OU=abc").toBase64());
     EXPECT_EQ(snackTexts(), QStringList{"Success / CSR Generated Successfully"});
-    EXPECT_EQ(store.getSettings()->csr, csr);
-    EXPECT_EQ(find<QLabel>(&screen, "zatcaCsrText")->text(), csr);
+    const QString csr = store.getSettings()->csr.value_or(QString());
+    EXPECT_TRUE(QByteArray::fromBase64(csr.toLatin1()).startsWith("-----BEGIN CERTIFICATE REQUEST-----"));
+    EXPECT_EQ(find<QLabel>(&screen, "zatcaCsrText")->text().remove('\n'), csr);   // shown in lines
     click(&screen, "zatcaCopyCsr");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), csr);
     EXPECT_EQ(snackTexts(), QStringList{"Success / Copied"});
@@ -160,12 +162,14 @@ TEST_F(ZatcaScreens, OnboardingWalksTheFourSteps)
 
     find<QLineEdit>(&screen, "zatcaOtp")->setText("123456");
     EXPECT_EQ(screen.record().otp, QStringLiteral("123456"));
+    // The gateway answers with a certificate for the station's key.
+    const QByteArray token = zatca_authority::certificateFor(ZatcaStation(t.store()).privateKey()).toBase64();
     gateway.reply(kSandbox + "/compliance",
-                  {200, R"({"requestID":77,"binarySecurityToken":"COMP-TOKEN","secret":"COMP-SECRET","expiryDate":"2029-05-01"})"});
+                  {200, R"({"requestID":77,"binarySecurityToken":")" + token + R"(","secret":"COMP-SECRET","expiryDate":"2029-05-01"})"});
     act(screen, "zatcaGetCsid");
     EXPECT_EQ(snackTexts(), QStringList{"Success / CSID Obtained Successfully"});
     EXPECT_EQ(gateway.lastRequest().header("OTP"), "123456");
-    EXPECT_EQ(store.getSettings()->csid, QStringLiteral("COMP-TOKEN"));
+    EXPECT_EQ(store.getSettings()->csid, QString::fromLatin1(token));
     EXPECT_EQ(store.getSettings()->otp, QStringLiteral("123456"));
     EXPECT_TRUE(find<QWidget>(&screen, "zatcaCertificateBox")->isVisibleTo(&screen));
     EXPECT_EQ(find<QLabel>(&screen, "zatcaExpiry")->text(), "2029-05-01");
@@ -179,9 +183,28 @@ TEST_F(ZatcaScreens, OnboardingWalksTheFourSteps)
     EXPECT_TRUE(screen.record().isProduction);
     EXPECT_TRUE(activate->isVisibleTo(&screen));
     gateway.reply(kCore + "/production/csids", {200, R"({"binarySecurityToken":"PROD-TOKEN","secret":"PROD-SECRET"})"});
+
+    // A document refused by the compliance check stops the activation.
+    gateway.reply(kCore + "/compliance/invoices", {400, R"({"validationResults":{"status":"ERROR"}})"});
     act(screen, "zatcaActivate");
+    const QStringList refused = snackTexts();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].startsWith("❌ Error / Activation Failed : Exception: ")) << refused[0].toStdString();
+    EXPECT_EQ(requestsTo(kCore + "/production/csids"), 0);
+    EXPECT_FALSE(store.getSettings()->isActive);
+
+    // The six documents of the check pass, then the production certificate is asked for.
+    gateway.clear();
+    gateway.reply(kCore + "/compliance/invoices", {200, R"({"validationResults":{"status":"PASS"}})"});
+    act(screen, "zatcaActivate");
+    const QByteArray compliance = "Basic " + (token + ":COMP-SECRET").toBase64();
+    ASSERT_EQ(gateway.requests().size(), 7u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(gateway.requests()[i].path, kCore + "/compliance/invoices") << i;
+        EXPECT_EQ(gateway.requests()[i].header("Authorization"), compliance) << i;
+    }
     EXPECT_EQ(gateway.lastRequest().path, kCore + "/production/csids");
-    EXPECT_EQ(gateway.lastRequest().header("Authorization"), "Basic " + QByteArray("COMP-TOKEN:COMP-SECRET").toBase64());
+    EXPECT_EQ(gateway.lastRequest().header("Authorization"), compliance);
     EXPECT_EQ(gateway.lastRequest().body, R"({"compliance_request_id":"77"})");
     ASSERT_NE(screen.activationDialog(), nullptr);
     EXPECT_TRUE(screen.activationDialog()->isModal());
@@ -200,7 +223,7 @@ TEST_F(ZatcaScreens, OnboardingWalksTheFourSteps)
 
     // No credential ever reached the log.
     for (const SqlRow &row : t.db().query("SELECT * FROM zatca_logs"))
-        for (const char *secret : {"COMP-TOKEN", "COMP-SECRET", "PROD-TOKEN", "PROD-SECRET", "123456"})
+        for (const char *secret : {token.constData(), "COMP-SECRET", "PROD-TOKEN", "PROD-SECRET", "123456"})
             EXPECT_FALSE(QString::fromStdString(row.dump()).contains(secret)) << secret;
 }
 
@@ -274,11 +297,13 @@ TEST_F(ZatcaActivated, RefusedGatewayCallsChangeNothingStored)
     // An activation answer without a certificate is a failure, not an activation.
     ZatcaSettings inactive = *store.getSettings();
     inactive.isActive = false;
+    inactive.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(t.store()).makePrivateKey()).toBase64());
     store.saveSettings(inactive);
     ZatcaSettingsScreen again;
     for (int i = 0; i < 3; ++i)
         click(&again, "zatcaNext");
     snackTexts();
+    gateway.reply(kCore + "/compliance/invoices", {200, "{}"});
     gateway.reply(kCore + "/production/csids", {200, R"({"dispositionMessage":"ISSUED"})"});
     act(again, "zatcaActivate");
     EXPECT_EQ(snackTexts(), QStringList{QStringLiteral("❌ Error / Activation Failed : Exception: رد البوابة لا يحتوي على شهادة الإنتاج")});
@@ -374,6 +399,7 @@ TEST_F(ZatcaScreens, PendingBannerResendsTheQueue)
     ZatcaSettings s;
     s.vatNumber = QStringLiteral("300000000000003");
     s.companyNameAr = QStringLiteral("متجر");
+    s.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(t.store()).makePrivateKey()).toBase64());
     s.isActive = true;
     store.saveSettings(s);
     auto banner = std::make_unique<ZatcaPendingInvoicesWidget>();

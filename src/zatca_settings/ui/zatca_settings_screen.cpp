@@ -1,5 +1,7 @@
 #include "zatca_settings/ui/zatca_settings_screen.h"
 
+#include "zatca_settings/zatca_invoice_service.h"
+
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
@@ -687,6 +689,8 @@ QCoro::Task<> ZatcaSettingsScreen::runActivation(std::shared_ptr<State> state, Q
 {
     QString failure;
     try {
+        // The gateway's compliance check of this station's documents comes first.
+        co_await ZatcaInvoiceService::runComplianceChecks(state->api, state->record);
         const Json answer = co_await state->api.getProductionCSID(state->record);
         const std::optional<QString> token = answerText(answer, "binarySecurityToken");
         const std::optional<QString> secret = answerText(answer, "secret");
@@ -798,7 +802,11 @@ void ZatcaSettingsScreen::refresh()
 
     m_noCsr->setVisible(!r.csr.has_value());
     m_hasCsr->setVisible(r.csr.has_value());
-    m_csrText->setText(r.csr.value_or(QString()));
+    // The request is one long Base64 word: shown in lines, copied whole.
+    QString shown = r.csr.value_or(QString());
+    for (qsizetype at = 76; at < shown.size(); at += 77)
+        shown.insert(at, QLatin1Char('\n'));
+    m_csrText->setText(shown);
 
     m_certificateBox->setVisible(hasText(r.csid));
     m_expiryValue->setText(r.certificateExpiry ? *r.certificateExpiry : trKey("457"));

@@ -299,3 +299,48 @@ TEST(SaleCartSaving, ExchangeLookupFindsAReturnOnceOnly)
     EXPECT_EQ(s.lastSnack()->background, CustomDefaultDialogs::kError);
     EXPECT_EQ(s.cart->exchangeAmountController()->text(), "0");
 }
+
+#include "support/zatca_authority.h"
+#include "support/zatca_fake_gateway.h"
+#include "support/zatca_seller.h"
+#include "zatca_settings/zatca_invoice_document.h"
+#include "zatca_settings/zatca_station.h"
+
+namespace {
+
+// With e-invoicing active, the sale is signed once: the receipt's QR and the cleared
+// document are the same signed invoice, with the sale's lines, VAT and discount.
+TEST(SaleCartSaving, AnActiveLinkSignsTheSaleOnceForPrintAndReport)
+{
+    Shop s;
+    ZatcaFakeGateway gateway;
+    s.t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+    ZatcaSettings settings = zatcaSellerSettings();
+    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(s.t.store()).makePrivateKey()).toBase64());
+    settings.secret = QStringLiteral("S");
+    settings.isActive = true;
+    ZatcaDatabase().saveSettings(settings);
+    gateway.setDefaultReply({200, R"({"clearanceStatus":"CLEARED"})"});
+
+    s.ringUp();
+    s.cart->selectCustomer(s.customerModel());
+    s.cart->taxPercentController()->setText("15");
+    s.cart->discountPercentController()->setText("10");
+    coro::wait(s.cart->saveAndPrintInvoice());
+    ASSERT_EQ(s.sales(), 1);
+
+    const ZatcaFakeGateway::Request cleared = gateway.lastRequest();
+    ASSERT_EQ(cleared.path, "/e-invoicing/developer-portal/invoices/clearance/single");
+    const QString xml = QString::fromUtf8(QByteArray::fromBase64(
+        QByteArray::fromStdString(Json::parse(cleared.body.toStdString())["invoice"].get<std::string>())));
+    EXPECT_EQ(s.t.store().integer(ZatcaStation::kCounterKey), 1);   // signed once
+    EXPECT_EQ(zatca_authority::schemaErrors(xml), QString());
+    for (const char *expected : {"<cbc:Name>شاي</cbc:Name>", "<cbc:Name>قهوة</cbc:Name>", "<cbc:CompanyID>300000000000003</cbc:CompanyID>",
+                                 "<cbc:RegistrationName>سالم</cbc:RegistrationName>",
+                                 R"(<cbc:AllowanceTotalAmount currencyID="SAR">11.50</cbc:AllowanceTotalAmount>)",
+                                 R"(<cbc:PayableAmount currencyID="SAR">119.03</cbc:PayableAmount>)"})
+        EXPECT_TRUE(xml.contains(QString::fromUtf8(expected))) << expected << "\n" << xml.toStdString();
+    EXPECT_EQ(Json::parse(cleared.body.toStdString())["invoiceHash"], zatca_document::invoiceHash(xml).toStdString());
+}
+
+} // namespace

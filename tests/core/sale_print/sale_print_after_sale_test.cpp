@@ -239,3 +239,30 @@ TEST_F(AfterSalePrint, CartPrintsTheSavedSaleWithItsStoredTime)
 }
 
 } // namespace
+
+namespace {
+
+// A sale signed for the tax authority prints the QR of its signed document, whatever the
+// paper.
+TEST_F(AfterSalePrint, ASignedSalePrintsItsDocumentsQr)
+{
+    addCompany();
+    setLanguage(QStringLiteral("en"));
+    const QString signedQr = QString::fromLatin1(
+        (QByteArray("\x01\x0aHope Store\x02\x0f" "300000000000003\x03\x14" "2026-03-01T06:04:30Z\x04\x05" "33.92\x05\x04" "4.42\x06\x2c")
+         + QByteArray(44, 'h') + QByteArray("\x07\x60") + QByteArray(96, 's') + QByteArray("\x08\x58") + QByteArray(88, 'k')
+         + QByteArray("\x09\x46") + QByteArray(70, 'c'))
+            .toBase64());
+    for (const QString paper : {QStringLiteral("حراري"), QStringLiteral("A4")}) {
+        SCOPED_TRACE(paper.toStdString());
+        db.store().setString(QStringLiteral("paper_size"), paper);
+        printer.jobs.clear();
+        SalesDocumentData data = sale_print::saleDocumentData(cashSale(), QStringLiteral("126"), clock.now());
+        data.signedQrText = signedQr;
+        coro::wait(sale_print::printSale(std::move(data), sale_print::departmentLines(cashSale()), saleTime));
+        ASSERT_EQ(printer.jobs.size(), 1u);
+        EXPECT_TRUE(symbolsOf(printer.jobs[0].pdf).contains(signedQr)) << symbolsOf(printer.jobs[0].pdf).join('|').toStdString();
+    }
+}
+
+} // namespace

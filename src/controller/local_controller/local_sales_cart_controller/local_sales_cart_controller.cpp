@@ -583,6 +583,7 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             notice.paymentMethod = saved.paymentMethod;
             notice.paymentChoice = saved.paymentChoice;
             notice.finalAmount = saved.finalAmount();
+            signForPrint(invoiceNumber, saved);
             if (print) {
                 // The sale is stored whatever the printer does: a failed print becomes a
                 // note on the success dialog, which can print it again.
@@ -632,21 +633,16 @@ QCoro::Task<void> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoic
             console::line(QStringLiteral("📋 ZATCA غير مفعل - تخطي الإرسال"));
             co_return;
         }
-        if (sale.customer)
-            console::line(QStringLiteral("📋 نوع الفاتورة: كاملة (383) - عميل: ") + sale.customer->name.value_or(QString()));
+        if (ZatcaInvoiceService::isStandard(zatcaCustomer(sale)))
+            console::line(QStringLiteral("📋 نوع الفاتورة: ضريبية (388) - عميل: ") + sale.customer->name.value_or(QString()));
         else
-            console::line(QStringLiteral("📋 نوع الفاتورة: مبسطة (388) - بدون عميل"));
+            console::line(QStringLiteral("📋 نوع الفاتورة: مبسطة (388)"));
         console::line(QStringLiteral("📤 جاري إرسال الفاتورة للهيئة..."));
 
         const Json company = companyInfo();
         const QString sellerName = translateDatabase(sqlvalue::text(company.value("name_ar", Json())),
                                                      sqlvalue::text(company.value("name_en", Json())));
-        ZatcaInvoiceService::Customer customer;
-        if (sale.customer) {
-            customer.name = sale.customer->name.value_or(QString());
-            customer.vatNumber = sale.customer->taxNumber;
-            customer.address = sale.customer->address;
-        }
+        const ZatcaInvoiceService::Customer customer = zatcaCustomer(sale);
         auto reporting = m_zatcaInvoiceService.processInvoice(invoiceNumber, lineMaps(sale.lines), sellerName,
                                                               sale.taxAmount(), sale.finalAmount(), customer);
         Json result = co_await reporting;
@@ -659,6 +655,34 @@ QCoro::Task<void> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoic
         }
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ خطأ في إرسال الفاتورة للهيئة: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+ZatcaInvoiceService::Customer LocalSalesCartController::zatcaCustomer(const SaleSnapshot &sale)
+{
+    ZatcaInvoiceService::Customer customer;
+    if (sale.customer) {
+        customer.name = sale.customer->name.value_or(QString());
+        customer.vatNumber = sale.customer->taxNumber;
+        customer.address = sale.customer->address;
+    }
+    return customer;
+}
+
+void LocalSalesCartController::signForPrint(const QString &invoiceNumber, const SaleSnapshot &sale)
+{
+    const std::optional<QString> qr = m_zatcaInvoiceService.prepareInvoice(invoiceNumber, lineMaps(sale.lines),
+                                                                           sale.taxAmount(), sale.finalAmount(),
+                                                                           zatcaCustomer(sale));
+    if (!qr)
+        return;
+    m_signedQrs.insert(invoiceNumber, *qr);
+    // Only the kept sales can be printed again from here.
+    for (const QString &number : m_signedQrs.keys()) {
+        const bool kept = std::any_of(m_savedSales.begin(), m_savedSales.end(),
+                                      [&](const auto &saved) { return saved.first == number; });
+        if (!kept)
+            m_signedQrs.remove(number);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "zatca_settings/zatca_invoice_service.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QString>
 
 #include <deque>
@@ -203,6 +204,9 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> save(bool print);
     QCoro::Task<void> _sendToZatcaIfEnabled(QString invoiceNumber, SaleSnapshot sale);
+    // Signs the sale's e-invoice before it is printed, while e-invoicing is active.
+    void signForPrint(const QString &invoiceNumber, const SaleSnapshot &sale);
+    static ZatcaInvoiceService::Customer zatcaCustomer(const SaleSnapshot &sale);
     void setSaving(bool saving);
     void keepSavedSale(const QString &invoiceNumber, SaleSnapshot sale);
     static bool _compareAddons(std::vector<InvoiceAddonsModel> &lineAddons, std::vector<InvoiceAddonsModel> &newAddons);
@@ -229,4 +233,6 @@ private:
     ZatcaDatabase m_zatcaDatabase;
     // Sales saved in this session, newest last, for printing them again.
     std::deque<std::pair<QString, SaleSnapshot>> m_savedSales;
+    // The QR of each kept sale's signed e-invoice, by invoice number.
+    QHash<QString, QString> m_signedQrs;
 };

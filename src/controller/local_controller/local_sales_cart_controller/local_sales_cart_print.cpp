@@ -25,6 +25,8 @@ QCoro::Task<void> LocalSalesCartController::printInvoice(QString invoiceNumber)
         }
     }
     SalesDocumentData data = sale_print::saleDocumentData(sale, invoiceNumber, now);
+    if (m_signedQrs.contains(invoiceNumber))
+        data.signedQrText = m_signedQrs.value(invoiceNumber);
     std::vector<department_copies::Line> lines = sale_print::departmentLines(sale);
     co_await sale_print::printSale(std::move(data), std::move(lines), invoiceTime);
 }

@@ -66,7 +66,8 @@ SalesDocumentContext loadContext(const SalesDocumentData &data, const QDateTime 
     context.company = readCompany(&logoPath);
     context.logo = loadLogo(logoPath);
     context.currency = loadDynamicCurrencyImage().image;
-    context.qrText = invoiceQrText(context.company, data.taxAmount, data.finalAmount, invoiceTime);
+    context.qrText = data.signedQrText ? *data.signedQrText
+                                       : invoiceQrText(context.company, data.taxAmount, data.finalAmount, invoiceTime);
     if (MyServices *services = MyServices::find())
         context.readSettings(services->store(), services->lang());
     return context;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/json.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class SettingsStore;
+
+// What this station keeps for e-invoicing beside the settings row, in the settings
+// store: its private key (protected like the other credentials), the unit's serial of
+// its signing request, the invoice counter and the hash of the last signed invoice (the
+// chain every new invoice continues), and the signed documents still in the queue.
+class ZatcaStation {
+public:
+    static constexpr const char *kPrivateKeyKey = "zatca_private_key";
+    static constexpr const char *kUnitSerialKey = "zatca_unit_serial";
+    static constexpr const char *kCounterKey = "zatca_icv";
+    static constexpr const char *kPreviousHashKey = "zatca_pih";
+    static constexpr const char *kQueuedDocumentPrefix = "zatca_queued_document_";
+    // The previous-invoice hash of a unit's first invoice.
+    static constexpr const char *kFirstPreviousHash =
+        "NWZlY2ViNjZmZmM4NmYzOGQ5NTI3ODZjNmQ2OTZjNzljMmRiYzIzOWRkNGU5MWI0NjcyOWQ3M2EyN2ZiNTdlOQ==";
+
+    explicit ZatcaStation(SettingsStore &store) : m_store(store) {}
+    // The store of the running application; throws std::runtime_error without one.
+    static ZatcaStation current();
+
+    // A new key replaces the old one (a new signing request needs a new key).
+    QByteArray makePrivateKey();
+    // Throws std::runtime_error when none is kept or it cannot be opened.
+    QByteArray privateKey() const;
+    bool hasPrivateKey() const;
+
+    // Made once per station.
+    QString unitSerial();
+
+    struct Link {
+        qint64 counter = 1;
+        QString previousHash;
+    };
+    // The counter and previous hash the next document takes.
+    Link next() const;
+    // Records a signed document as the last of the chain.
+    void advance(qint64 counter, const QString &hash);
+
+    // A signed document waiting in the queue, by its queue row.
+    void keepQueuedDocument(qint64 queueId, const Json &document);
+    std::optional<Json> queuedDocument(qint64 queueId) const;
+    void dropQueuedDocument(qint64 queueId);
+
+private:
+    SettingsStore &m_store;
+};
