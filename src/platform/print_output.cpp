@@ -55,22 +55,29 @@ QCoro::Task<QString> share(pdf::Document document, QString fileName)
     co_return target.sharePdf(rendered.bytes, fileName);
 }
 
-QCoro::Task<Route> output(SettingsStore &store, pdf::Document document, Output options)
+void markConfiguredWhenPrinted(SettingsStore &store, bool printed)
 {
-    const Route route = chooseRoute(store);
-    switch (route) {
+    if (printed)
+        store.setBool(QStringLiteral("printer_configured"), true);
+}
+
+QCoro::Task<Outcome> output(SettingsStore &store, pdf::Document document, Output options)
+{
+    Outcome outcome{chooseRoute(store), false};
+    switch (outcome.route) {
     case Route::Direct:
         printDirect(document, options.jobName);
+        outcome.printed = true;
         break;
     case Route::Dialog:
-        printWithDialog(document, options.dialogFormat, options.jobName);
-        store.setBool(QStringLiteral("printer_configured"), true);
+        outcome.printed = printWithDialog(document, options.dialogFormat, options.jobName);
+        markConfiguredWhenPrinted(store, outcome.printed);
         break;
     case Route::Share:
         co_await share(std::move(document), options.shareFileName);
         break;
     }
-    co_return route;
+    co_return outcome;
 }
 
 } // namespace printing

@@ -10,8 +10,8 @@
 // How a printed document leaves the application, by the print settings: with
 // "auto_print" on and "printer_configured" on it goes straight to the default printer
 // (else the first one listed); with "auto_print" on and no printer configured yet the
-// print dialog opens and "printer_configured" becomes true; with "auto_print" off the
-// PDF file is shared. Both settings are false when absent. Every function uses the
+// print dialog opens and "printer_configured" becomes true once the user printed from it;
+// with "auto_print" off the PDF file is shared. Both settings are false when absent. Every function uses the
 // installed PrintService and throws PrintError on failure.
 namespace printing {
 
@@ -42,8 +42,21 @@ struct Output {
     QString jobName = QStringLiteral("Document");
 };
 
-// The whole rule: routes the document by the settings, stores "printer_configured"
-// after the dialog route (whatever the user did in the dialog) and answers the route.
-QCoro::Task<Route> output(SettingsStore &store, pdf::Document document, Output options);
+// How a document left: its route and whether it reached a printer. A print dialog the
+// user closed without printing is a cancel; a shared file is neither.
+struct Outcome {
+    Route route = Route::Share;
+    bool printed = false;
+    bool cancelled() const { return route == Route::Dialog && !printed; }
+    // Callers that only follow the route.
+    operator Route() const { return route; }
+};
+
+// Stores "printer_configured" after a print from the dialog, and only then.
+void markConfiguredWhenPrinted(SettingsStore &store, bool printed);
+
+// The whole rule: routes the document by the settings, stores "printer_configured" only
+// when the dialog route printed, and answers the outcome.
+QCoro::Task<Outcome> output(SettingsStore &store, pdf::Document document, Output options);
 
 } // namespace printing

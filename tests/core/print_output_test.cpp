@@ -83,20 +83,35 @@ TEST_F(PrintOutput, DirectWithoutPrintersFailsBeforePrinting)
     EXPECT_TRUE(service.jobs.empty());
 }
 
-TEST_F(PrintOutput, DialogRouteMarksThePrinterConfiguredEvenWhenCancelled)
+TEST_F(PrintOutput, DialogRouteMarksThePrinterConfiguredOnlyAfterAPrint)
 {
     env.store().setBool(QStringLiteral("auto_print"), true);
-    service.dialogAccepts = false;
     const pdf::PageFormat roll = pdf::PageFormat::roll(50);
-    EXPECT_EQ(output(oneLine(QStringLiteral("a")), {.dialogFormat = roll}), printing::Route::Dialog);
+
+    // Closing the dialog without printing is a cancel: nothing is stored, and the next
+    // print asks again.
+    service.dialogAccepts = false;
+    const printing::Outcome cancelled = coro::wait(printing::output(env.store(), oneLine(QStringLiteral("a")),
+                                                                    {.dialogFormat = roll}));
+    EXPECT_EQ(cancelled.route, printing::Route::Dialog);
+    EXPECT_FALSE(cancelled.printed);
+    EXPECT_TRUE(cancelled.cancelled());
     ASSERT_EQ(service.count(Job::Dialog), 1);
     EXPECT_DOUBLE_EQ(service.jobs[0].format.width, roll.width);
     EXPECT_TRUE(service.jobs[0].format.isRoll());
+    EXPECT_FALSE(env.store().contains(QStringLiteral("printer_configured")));
+
+    service.dialogAccepts = true;
+    const printing::Outcome printed = coro::wait(printing::output(env.store(), oneLine(QStringLiteral("b")), {}));
+    EXPECT_TRUE(printed.printed);
+    EXPECT_FALSE(printed.cancelled());
     EXPECT_EQ(env.store().getBool(QStringLiteral("printer_configured")), std::optional<bool>(true));
 
     // The next print goes straight to the printer.
     service.installed = {{QStringLiteral("Counter"), false}};
-    EXPECT_EQ(output(oneLine(QStringLiteral("b"))), printing::Route::Direct);
+    const printing::Outcome direct = coro::wait(printing::output(env.store(), oneLine(QStringLiteral("c")), {}));
+    EXPECT_EQ(direct.route, printing::Route::Direct);
+    EXPECT_TRUE(direct.printed);
 }
 
 TEST_F(PrintOutput, ShareRendersThePdfUnderItsFileName)

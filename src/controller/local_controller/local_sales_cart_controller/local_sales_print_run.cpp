@@ -34,9 +34,9 @@ QCoro::Task<void> printCustomerCopies(const SalesDocumentData &data, const Sales
         if (s.autoPrint && configured) {
             printing::printDirect(receipt);
         } else {
-            printing::printWithDialog(receipt, format);
+            const bool printed = printing::printWithDialog(receipt, format);
             if (s.autoPrint)
-                store.setBool(QStringLiteral("printer_configured"), true);
+                printing::markConfiguredWhenPrinted(store, printed);
         }
         if (s.cashierCopy) {
             co_await pause(1000);
@@ -67,8 +67,7 @@ QCoro::Task<void> printThermal(const SalesDocumentData &data, const SalesDocumen
         if (configured) {
             printing::printDirect(receipt);
         } else {
-            printing::printWithDialog(receipt, format);
-            store.setBool(QStringLiteral("printer_configured"), true);
+            printing::markConfiguredWhenPrinted(store, printing::printWithDialog(receipt, format));
         }
         if (!s.cashierCopy)
             continue;
