@@ -272,6 +272,8 @@ bool Crud::maySendToken(const QUrl &url)
 {
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
         return true;
+    if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0)
+        return false;
     const QString host = url.host();
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
