@@ -359,7 +359,11 @@ void OnlineBranchesFormPage::refresh()
 {
     m_form->setStatusRequest(m_formController->statusRequest);
     m_notice->setText(m_formController->notice);
-    m_notice->setVisible(!m_formController->notice.isEmpty());
+    const bool shown = !m_formController->notice.isEmpty();
+    m_notice->setVisible(shown);
+    // The form's frame around the notice goes with it.
+    if (QWidget *box = m_notice->parentWidget(); box && box != m_form)
+        box->setVisible(shown);
 }
 
 OnlineBranchesAdd::OnlineBranchesAdd(QWidget *parent) : OnlineBranchesFormPage(parent)
