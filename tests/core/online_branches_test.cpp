@@ -171,10 +171,14 @@ TEST_F(OnlineBranches, DeleteWaitsForTheServerAndNeverTouchesTheDefault)
     EXPECT_EQ(dialogs.snacks.back().message, QStringLiteral("للفرع فواتير"));
     EXPECT_EQ(dialogs.snacks.back().background, CustomDefaultDialogs::kError);
 
-    // Confirmed: the row goes, the whole list shows again, and only now success.
+    // Confirmed: the row goes, the search in force still applies, and only now success.
     server.reply(kDelete, {200, R"({"status":"success"})"});
     EXPECT_TRUE(QCoro::waitFor(c->deleteBranches(QStringLiteral("3"))));
-    EXPECT_EQ(ids(c->shownBranches), (QStringList{"1", "10", "21"}));
+    EXPECT_EQ(ids(c->shownBranches), QStringList{"10"});
+    EXPECT_EQ(ids(c->allBranches), (QStringList{"1", "10", "21"}));
+    // A reload keeps it too (the fixture's server still lists branch 3).
+    QCoro::waitFor(c->getData());
+    EXPECT_EQ(ids(c->shownBranches), (QStringList{"10", "3"}));
     EXPECT_EQ(dialogs.snacks.back().background, CustomDefaultDialogs::kSuccess);
     EXPECT_EQ(dialogs.snacks.back().message, trKey("25"));
 }

@@ -58,7 +58,7 @@ QCoro::Task<> OnlineBranchesViewControllerImp::getData()
             for (const Json &entry : data)
                 loaded.push_back(BranchesModel::fromJson(entry));
             allBranches = std::move(loaded);
-            shownBranches = allBranches;
+            applySearch();
             m_loaded = true;
         } catch (const std::exception &e) {
             console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
@@ -77,18 +77,24 @@ QCoro::Task<> OnlineBranchesViewControllerImp::getData()
 
 void OnlineBranchesViewControllerImp::search(const QString &text)
 {
-    if (text.isEmpty()) {
-        shownBranches = allBranches;
-    } else {
-        const QString needle = text.toLower();
-        shownBranches.clear();
-        for (const BranchesModel &b : allBranches)
-            if (b.nameAr.value_or(QString()).toLower().contains(needle)
-                || b.nameEn.value_or(QString()).toLower().contains(needle)
-                || b.id.value_or(QString()).toLower().contains(needle))
-                shownBranches.push_back(b);
-    }
+    m_search = text;
+    applySearch();
     update();
+}
+
+void OnlineBranchesViewControllerImp::applySearch()
+{
+    if (m_search.isEmpty()) {
+        shownBranches = allBranches;
+        return;
+    }
+    const QString needle = m_search.toLower();
+    shownBranches.clear();
+    for (const BranchesModel &b : allBranches)
+        if (b.nameAr.value_or(QString()).toLower().contains(needle)
+            || b.nameEn.value_or(QString()).toLower().contains(needle)
+            || b.id.value_or(QString()).toLower().contains(needle))
+            shownBranches.push_back(b);
 }
 
 void OnlineBranchesViewControllerImp::goToAddBranches()
@@ -127,7 +133,7 @@ QCoro::Task<bool> OnlineBranchesViewControllerImp::deleteBranches(QString id)
         co_return false;
     }
     std::erase_if(allBranches, [&](const BranchesModel &b) { return b.id == id; });
-    shownBranches = allBranches;
+    applySearch();
     update();
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
     co_return true;

@@ -42,7 +42,8 @@ public:
     // Loads the list; only the answer to the latest load is applied.
     QCoro::Task<> getData() override;
     // Keeps the branches whose Arabic name, English name or id contains the text (any
-    // case); an empty text shows them all.
+    // case); an empty text shows them all. The search stays in force over later loads and
+    // deletes, as its text stays in the field.
     void search(const QString &text) override;
     void goToAddBranches() override;
     void goToEditBranches(const BranchesModel &branch) override;
@@ -65,7 +66,10 @@ public:
 
 private:
     std::unique_ptr<OnlineBranchesData> m_data;
+    void applySearch();
+
     RequestTokens m_loads;
+    QString m_search;
     bool m_loaded = false;
     QStringList m_deleting;
 };
