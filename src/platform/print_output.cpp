@@ -17,10 +17,12 @@ PrintService &service()
 
 } // namespace
 
-Route chooseRoute(const SettingsStore &store)
+Route chooseRoute(const SettingsStore &store, Routing routing)
 {
     if (!store.boolean(QStringLiteral("auto_print")))
         return Route::Share;
+    if (routing == Routing::dialogWhenAutoPrint)
+        return Route::Dialog;
     return store.boolean(QStringLiteral("printer_configured")) ? Route::Direct : Route::Dialog;
 }
 
@@ -63,7 +65,7 @@ void markConfiguredWhenPrinted(SettingsStore &store, bool printed)
 
 QCoro::Task<Outcome> output(SettingsStore &store, pdf::Document document, Output options)
 {
-    Outcome outcome{chooseRoute(store), false};
+    Outcome outcome{chooseRoute(store, options.routing), false};
     switch (outcome.route) {
     case Route::Direct:
         printDirect(document, options.jobName);
@@ -71,7 +73,8 @@ QCoro::Task<Outcome> output(SettingsStore &store, pdf::Document document, Output
         break;
     case Route::Dialog:
         outcome.printed = printWithDialog(document, options.dialogFormat, options.jobName);
-        markConfiguredWhenPrinted(store, outcome.printed);
+        if (options.routing == Routing::bySettings)
+            markConfiguredWhenPrinted(store, outcome.printed);
         break;
     case Route::Share:
         co_await share(std::move(document), options.shareFileName);

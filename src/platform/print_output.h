@@ -20,7 +20,13 @@ inline constexpr const char *kNoPrinters = "لا توجد طابعات متاح�
 
 enum class Route { Direct, Dialog, Share };
 
-Route chooseRoute(const SettingsStore &store);
+// Which rule a document follows. Everything follows the settings as above, except the
+// documents that open the print dialog whenever "auto_print" is on and neither read nor
+// write "printer_configured" (shared when it is off): the Online employee and salaries
+// reports, the expenses report, the warehouse prints and the closures history report.
+enum class Routing { bySettings, dialogWhenAutoPrint };
+
+Route chooseRoute(const SettingsStore &store, Routing routing = Routing::bySettings);
 
 // The printer of the direct route: the first flagged as default, else the first listed.
 QString choosePrinter();
@@ -40,6 +46,7 @@ struct Output {
     QString shareFileName;                              // the share route's file name
     pdf::PageFormat dialogFormat = pdf::PageFormat::a4();   // offered by the print dialog
     QString jobName = QStringLiteral("Document");
+    Routing routing = Routing::bySettings;
 };
 
 // How a document left: its route and whether it reached a printer. A print dialog the

@@ -54,6 +54,26 @@ TEST_F(PrintOutput, RouteFollowsAutoPrintAndPrinterConfigured)
     }
 }
 
+TEST_F(PrintOutput, DialogOnlyDocumentsLeaveThePrinterSettingAlone)
+{
+    using printing::Route;
+    using printing::Routing;
+    const struct {
+        bool autoPrint, configured;
+        Route route;
+    } cases[] = {{false, true, Route::Share}, {true, false, Route::Dialog}, {true, true, Route::Dialog}};
+    for (const auto &c : cases) {
+        env.store().setBool(QStringLiteral("auto_print"), c.autoPrint);
+        env.store().setBool(QStringLiteral("printer_configured"), c.configured);
+        EXPECT_EQ(printing::chooseRoute(env.store(), Routing::dialogWhenAutoPrint), c.route);
+    }
+    env.store().remove(QStringLiteral("printer_configured"));
+    const printing::Outcome printed = coro::wait(printing::output(
+        env.store(), oneLine(QStringLiteral("a")), {.routing = Routing::dialogWhenAutoPrint}));
+    EXPECT_TRUE(printed.printed);
+    EXPECT_FALSE(env.store().contains(QStringLiteral("printer_configured")));
+}
+
 TEST_F(PrintOutput, DirectGoesToTheDefaultPrinterElseTheFirst)
 {
     env.store().setBool(QStringLiteral("auto_print"), true);
