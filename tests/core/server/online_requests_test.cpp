@@ -189,3 +189,43 @@ TEST(RequestTokens, OnlyTheLatestAnswerCounts)
 }
 
 } // namespace
+
+#include "core/constant/link_api.h"
+#include "core/functions/online_company_info.h"
+
+namespace {
+
+TEST_F(OnlineRequests, CompanyHeaderComesByGetAndSurvivesAServerFailure)
+{
+    online_company::forget();
+    AppLink::setServer(server.url(QStringLiteral("/api")));
+    server.reply(QStringLiteral("/api/company_info/viewcompanyinfo.php"),
+                 {200, R"({"status":"success","data":[{"id":1,"name_ar":"متجر الندى","name_en":"Al Nada","logo":"l 1.png"}]})"});
+    server.reply(QStringLiteral("/api/upload/logo/l 1.png"), {200, "PNGDATA", "image/png"});
+
+    const std::optional<CompanyInfoModel> company = QCoro::waitFor(online_company::load(crud));
+    ASSERT_TRUE(company.has_value());
+    EXPECT_EQ(company->nameEn, QStringLiteral("Al Nada"));
+    EXPECT_EQ(company->nameAr, QStringLiteral("متجر الندى"));
+    EXPECT_EQ(server.lastRequest().method, QStringLiteral("GET"));
+    EXPECT_EQ(QCoro::waitFor(online_company::loadLogo(crud, *company)), std::optional<QByteArray>("PNGDATA"));
+    EXPECT_EQ(server.lastRequest().target, QStringLiteral("/api/upload/logo/l%201.png"));
+
+    // The server fails: the header read before stands in; a logo that cannot be fetched is left out.
+    server.reply(QStringLiteral("/api/company_info/viewcompanyinfo.php"), {500, "x", "text/plain"});
+    server.reply(QStringLiteral("/api/upload/logo/l 1.png"), {404, "x", "text/plain"});
+    const std::optional<CompanyInfoModel> standIn = QCoro::waitFor(online_company::load(crud));
+    ASSERT_TRUE(standIn.has_value());
+    EXPECT_EQ(standIn->nameAr.value_or(QString()).toStdString(), "متجر الندى") << consoleText().toStdString();
+    EXPECT_EQ(QCoro::waitFor(online_company::loadLogo(crud, *company)), std::nullopt);
+    CompanyInfoModel noLogo = *company;
+    noLogo.logo.reset();
+    const int before = server.requestCount();
+    EXPECT_EQ(QCoro::waitFor(online_company::loadLogo(crud, noLogo)), std::nullopt);
+    EXPECT_EQ(server.requestCount(), before);
+
+    online_company::forget();
+    EXPECT_EQ(QCoro::waitFor(online_company::load(crud)), std::nullopt);
+}
+
+} // namespace
