@@ -74,6 +74,11 @@ TEST_F(OnlineRequests, AWriteIsJudgedByWhatCameBack)
         EXPECT_EQ(outcome.outcomeUnknown, c.verdict == WriteVerdict::unknown);
         EXPECT_EQ(server.requestCount() - before, c.sent ? 1 : 0);   // never sent twice
         EXPECT_EQ(judged.userText().isEmpty(), c.verdict == WriteVerdict::done);
+        const StatusRequest shown = c.verdict == WriteVerdict::done      ? StatusRequest::success
+                                    : c.verdict == WriteVerdict::refused ? StatusRequest::failure
+                                    : c.verdict == WriteVerdict::unknown ? StatusRequest::none
+                                                                         : *c.failure;
+        EXPECT_EQ(judged.status(), shown);
     }
     // The server's own reason is what the user reads.
     server.reply(QStringLiteral("/x.php"), {200, R"({"status":"fail","message":"الاسم مكرر"})"});
