@@ -6,10 +6,20 @@
 namespace online_company {
 namespace {
 
-std::optional<CompanyInfoModel> &lastRead()
+struct LastRead {
+    QString server;  // the company belongs to the server it was read from
+    std::optional<CompanyInfoModel> company;
+};
+
+LastRead &lastRead()
 {
-    static std::optional<CompanyInfoModel> company;
-    return company;
+    static LastRead last;
+    return last;
+}
+
+std::optional<CompanyInfoModel> readFrom(const QString &server)
+{
+    return lastRead().server == server ? lastRead().company : std::nullopt;
 }
 
 } // namespace
@@ -28,13 +38,13 @@ QCoro::Task<std::optional<CompanyInfoModel>> load(Crud &crud)
                 console::line(QStringLiteral("⚠️ Company information unreadable: ") + QString::fromUtf8(e.what()));
             }
             if (read) {
-                lastRead() = read;
+                lastRead() = LastRead{AppLink::server(), read};
                 co_return read;
             }
         }
     }
     console::line(QStringLiteral("⚠️ Company information not loaded; the last one read is used"));
-    std::optional<CompanyInfoModel> standIn = lastRead();
+    std::optional<CompanyInfoModel> standIn = readFrom(AppLink::server());
     co_return standIn;
 }
 
@@ -54,12 +64,12 @@ QCoro::Task<std::optional<QByteArray>> loadLogo(Crud &crud, CompanyInfoModel com
 
 std::optional<CompanyInfoModel> cached()
 {
-    return lastRead();
+    return readFrom(AppLink::server());
 }
 
 void forget()
 {
-    lastRead().reset();
+    lastRead() = LastRead{};
 }
 
 } // namespace online_company

@@ -15,7 +15,7 @@
 namespace online_company {
 
 // The first record of "/company_info/viewcompanyinfo.php"; when the server cannot give
-// one, the one read last, else nothing.
+// one, the one read last from the same server, else nothing.
 QCoro::Task<std::optional<CompanyInfoModel>> load(Crud &crud);
 
 // The logo's bytes from the upload folder's "/logo", when the record names one and the

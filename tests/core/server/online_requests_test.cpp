@@ -229,6 +229,11 @@ TEST_F(OnlineRequests, CompanyHeaderComesByGetAndSurvivesAServerFailure)
     EXPECT_EQ(QCoro::waitFor(online_company::loadLogo(crud, noLogo)), std::nullopt);
     EXPECT_EQ(server.requestCount(), before);
 
+    // Another server: its own company or nothing, never the first server's.
+    AppLink::setServer(server.url(QStringLiteral("/other")));
+    EXPECT_EQ(QCoro::waitFor(online_company::load(crud)), std::nullopt);
+    AppLink::setServer(server.url(QStringLiteral("/api")));
+    EXPECT_TRUE(online_company::cached().has_value());
     online_company::forget();
     EXPECT_EQ(QCoro::waitFor(online_company::load(crud)), std::nullopt);
 }
