@@ -198,7 +198,8 @@ private:
     T *m_object;
 };
 
-// A name that marks a token (the upload password is a setting, not a token).
+// A field, query or header name that marks a token: it travels only where maySendToken
+// allows.
 bool carriesToken(const QString &name)
 {
     return name.contains(QLatin1String("token"), Qt::CaseInsensitive)
