@@ -206,6 +206,18 @@ TEST_F(OnlineBranchesScreens, FormsRefuseLongTextsAndKeepWhatWasTypedWhenTheAnsw
     EXPECT_EQ(screen.form()->statusRequest(), StatusRequest::none);
 }
 
+TEST_F(OnlineBranchesScreens, ADefaultTheServerNoLongerListsIsWarnedAbout)
+{
+    storeDefault(QStringLiteral("99"), QStringLiteral("فرع قديم"));
+    OnlineBranchesView view;
+    view.show();
+    settle();
+    EXPECT_EQ(view.currentBranchName()->text(), QStringLiteral("فرع قديم"));
+    EXPECT_TRUE(view.branchWarning()->isVisible());
+    EXPECT_EQ(view.branchWarning()->text(), QStringLiteral("⚠ ") + online_texts::defaultBranchMissing());
+    EXPECT_EQ(buttonsWithTip(&view, trKey("1404")).size(), 3);   // every branch may become the default
+}
+
 // The branch screens in both languages, as pictures for a person to look at
 // (MORVITH_SHOTS names the folder).
 TEST_F(OnlineBranchesScreens, Pictures)

@@ -205,12 +205,11 @@ QWidget *OnlineBranchesView::buildCurrentBranchCard()
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("currentBranchCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("QWidget#currentBranchCard { background: #E8F5E9; border: 1px solid #A5D6A7; "
-                                       "border-radius: 12px; }"));
+    m_card = card;
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);
     auto *icon = new QLabel;
-    icon->setPixmap(kit_icons::pixmap(QStringLiteral("store"), 28, kit_style::kGreen));
+    m_cardIcon = icon;
     auto *texts = new QVBoxLayout;
     m_currentTitle = new QLabel;
     m_currentTitle->setStyleSheet(QStringLiteral("color: %1;").arg(kit_style::kSlate.name()));
@@ -254,6 +253,13 @@ void OnlineBranchesView::rebuild()
     } else {
         m_warning->hide();
     }
+    // Green while the station works in a known branch, orange otherwise.
+    const bool healthy = m_warning->isHidden();
+    m_card->setStyleSheet(healthy ? QStringLiteral("QWidget#currentBranchCard { background: #E8F5E9; border: 1px solid "
+                                                   "#A5D6A7; border-radius: 12px; }")
+                                  : QStringLiteral("QWidget#currentBranchCard { background: #FFF8E1; border: 1px solid "
+                                                   "#FFCC80; border-radius: 12px; }"));
+    m_cardIcon->setPixmap(kit_icons::pixmap(QStringLiteral("store"), 28, healthy ? kit_style::kGreen : kWarningText));
 
     QList<QWidget *> headers;
     for (const char *key : {"45", "85", "86", "87", "88", "868", "89", "32", "34"})

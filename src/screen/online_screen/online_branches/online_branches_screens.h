@@ -46,6 +46,8 @@ private:
     MainLayoutFrame *m_frame = nullptr;
     HandlingDataView *m_overlay = nullptr;
     CustomTableViewScreen *m_table = nullptr;
+    QWidget *m_card = nullptr;
+    QLabel *m_cardIcon = nullptr;
     QLabel *m_currentTitle = nullptr;
     QLabel *m_currentName = nullptr;
     QLabel *m_warning = nullptr;
