@@ -113,6 +113,7 @@ QCoro::Task<> LoginControllerBase::login()
         refuse();
         co_return;
     }
+    signedIn(*reply);
     update();
     const QString userType = m_services->store().string(QStringLiteral("userType"));
     const QString route = userType == QLatin1String("warehouse") ? warehouseRoute() : homeRoute();

@@ -50,6 +50,8 @@ protected:
     virtual QString stepKey() const = 0;
     virtual QString homeRoute() const = 0;
     virtual QString warehouseRoute() const = 0;
+    // After the signed-in user was written: the mode keeps what else the reply gave.
+    virtual void signedIn(const Json &reply) { Q_UNUSED(reply); }
 
     void setStatus(StatusRequest status);
     MyServices *m_services = nullptr;

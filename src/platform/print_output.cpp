@@ -17,10 +17,12 @@ PrintService &service()
 
 } // namespace
 
-Route chooseRoute(const SettingsStore &store)
+Route chooseRoute(const SettingsStore &store, Routing routing)
 {
     if (!store.boolean(QStringLiteral("auto_print")))
         return Route::Share;
+    if (routing == Routing::dialogWhenAutoPrint)
+        return Route::Dialog;
     return store.boolean(QStringLiteral("printer_configured")) ? Route::Direct : Route::Dialog;
 }
 
@@ -55,22 +57,30 @@ QCoro::Task<QString> share(pdf::Document document, QString fileName)
     co_return target.sharePdf(rendered.bytes, fileName);
 }
 
-QCoro::Task<Route> output(SettingsStore &store, pdf::Document document, Output options)
+void markConfiguredWhenPrinted(SettingsStore &store, bool printed)
 {
-    const Route route = chooseRoute(store);
-    switch (route) {
+    if (printed)
+        store.setBool(QStringLiteral("printer_configured"), true);
+}
+
+QCoro::Task<Outcome> output(SettingsStore &store, pdf::Document document, Output options)
+{
+    Outcome outcome{chooseRoute(store, options.routing), false};
+    switch (outcome.route) {
     case Route::Direct:
         printDirect(document, options.jobName);
+        outcome.printed = true;
         break;
     case Route::Dialog:
-        printWithDialog(document, options.dialogFormat, options.jobName);
-        store.setBool(QStringLiteral("printer_configured"), true);
+        outcome.printed = printWithDialog(document, options.dialogFormat, options.jobName);
+        if (options.routing == Routing::bySettings)
+            markConfiguredWhenPrinted(store, outcome.printed);
         break;
     case Route::Share:
         co_await share(std::move(document), options.shareFileName);
         break;
     }
-    co_return route;
+    co_return outcome;
 }
 
 } // namespace printing

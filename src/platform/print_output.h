@@ -10,8 +10,8 @@
 // How a printed document leaves the application, by the print settings: with
 // "auto_print" on and "printer_configured" on it goes straight to the default printer
 // (else the first one listed); with "auto_print" on and no printer configured yet the
-// print dialog opens and "printer_configured" becomes true; with "auto_print" off the
-// PDF file is shared. Both settings are false when absent. Every function uses the
+// print dialog opens and "printer_configured" becomes true once the user printed from it;
+// with "auto_print" off the PDF file is shared. Both settings are false when absent. Every function uses the
 // installed PrintService and throws PrintError on failure.
 namespace printing {
 
@@ -20,7 +20,13 @@ inline constexpr const char *kNoPrinters = "لا توجد طابعات متاح�
 
 enum class Route { Direct, Dialog, Share };
 
-Route chooseRoute(const SettingsStore &store);
+// Which rule a document follows. Everything follows the settings as above, except the
+// documents that open the print dialog whenever "auto_print" is on and neither read nor
+// write "printer_configured" (shared when it is off): the Online employee and salaries
+// reports, the expenses report, the warehouse prints and the closures history report.
+enum class Routing { bySettings, dialogWhenAutoPrint };
+
+Route chooseRoute(const SettingsStore &store, Routing routing = Routing::bySettings);
 
 // The printer of the direct route: the first flagged as default, else the first listed.
 QString choosePrinter();
@@ -40,10 +46,24 @@ struct Output {
     QString shareFileName;                              // the share route's file name
     pdf::PageFormat dialogFormat = pdf::PageFormat::a4();   // offered by the print dialog
     QString jobName = QStringLiteral("Document");
+    Routing routing = Routing::bySettings;
 };
 
-// The whole rule: routes the document by the settings, stores "printer_configured"
-// after the dialog route (whatever the user did in the dialog) and answers the route.
-QCoro::Task<Route> output(SettingsStore &store, pdf::Document document, Output options);
+// How a document left: its route and whether it reached a printer. A print dialog the
+// user closed without printing is a cancel; a shared file is neither.
+struct Outcome {
+    Route route = Route::Share;
+    bool printed = false;
+    bool cancelled() const { return route == Route::Dialog && !printed; }
+    // Callers that only follow the route.
+    operator Route() const { return route; }
+};
+
+// Stores "printer_configured" after a print from the dialog, and only then.
+void markConfiguredWhenPrinted(SettingsStore &store, bool printed);
+
+// The whole rule: routes the document by the settings, stores "printer_configured" only
+// when the dialog route printed, and answers the outcome.
+QCoro::Task<Outcome> output(SettingsStore &store, pdf::Document document, Output options);
 
 } // namespace printing

@@ -19,6 +19,7 @@
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
 #include "screen/online_screen/auth/online_login.h"
 #include "screen/online_screen/home/online_home.h"
+#include "screen/online_screen/online_branches/online_branches_screens.h"
 #include "screen/online_screen/settings/online_settings.h"
 #include "screen/splash_screen/splash_screen.h"
 #include "widget/items/qt_catalogue_window.h"
@@ -160,9 +161,9 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineSalesInvoiceView"), "419"),
         page(QStringLiteral("/onlineReturnsSalesInvoiceAdd"), "469"),
         page(QStringLiteral("/onlineReturnsSalesInvoiceView"), "468"),
-        page(QStringLiteral("/onlineBranchesView"), "82"),
-        page(QStringLiteral("/onlineBranchesAdd"), "83"),
-        page(QStringLiteral("/onlineBranchesEdit"), "84"),
+        page(QStringLiteral("/onlineBranchesView"), [](const QVariantMap &) { return new OnlineBranchesView; }),
+        page(QStringLiteral("/onlineBranchesAdd"), [](const QVariantMap &) { return new OnlineBranchesAdd; }),
+        page(QStringLiteral("/onlineBranchesEdit"), [](const QVariantMap &a) { return new OnlineBranchesEdit(a); }),
         page(QStringLiteral("/onlineSupplierView"), "109"),
         page(QStringLiteral("/onlineSupplierAdd"), "110"),
         page(QStringLiteral("/onlineSupplierEdit"), "111"),

@@ -54,6 +54,26 @@ TEST_F(PrintOutput, RouteFollowsAutoPrintAndPrinterConfigured)
     }
 }
 
+TEST_F(PrintOutput, DialogOnlyDocumentsLeaveThePrinterSettingAlone)
+{
+    using printing::Route;
+    using printing::Routing;
+    const struct {
+        bool autoPrint, configured;
+        Route route;
+    } cases[] = {{false, true, Route::Share}, {true, false, Route::Dialog}, {true, true, Route::Dialog}};
+    for (const auto &c : cases) {
+        env.store().setBool(QStringLiteral("auto_print"), c.autoPrint);
+        env.store().setBool(QStringLiteral("printer_configured"), c.configured);
+        EXPECT_EQ(printing::chooseRoute(env.store(), Routing::dialogWhenAutoPrint), c.route);
+    }
+    env.store().remove(QStringLiteral("printer_configured"));
+    const printing::Outcome printed = coro::wait(printing::output(
+        env.store(), oneLine(QStringLiteral("a")), {.routing = Routing::dialogWhenAutoPrint}));
+    EXPECT_TRUE(printed.printed);
+    EXPECT_FALSE(env.store().contains(QStringLiteral("printer_configured")));
+}
+
 TEST_F(PrintOutput, DirectGoesToTheDefaultPrinterElseTheFirst)
 {
     env.store().setBool(QStringLiteral("auto_print"), true);
@@ -83,20 +103,35 @@ TEST_F(PrintOutput, DirectWithoutPrintersFailsBeforePrinting)
     EXPECT_TRUE(service.jobs.empty());
 }
 
-TEST_F(PrintOutput, DialogRouteMarksThePrinterConfiguredEvenWhenCancelled)
+TEST_F(PrintOutput, DialogRouteMarksThePrinterConfiguredOnlyAfterAPrint)
 {
     env.store().setBool(QStringLiteral("auto_print"), true);
-    service.dialogAccepts = false;
     const pdf::PageFormat roll = pdf::PageFormat::roll(50);
-    EXPECT_EQ(output(oneLine(QStringLiteral("a")), {.dialogFormat = roll}), printing::Route::Dialog);
+
+    // Closing the dialog without printing is a cancel: nothing is stored, and the next
+    // print asks again.
+    service.dialogAccepts = false;
+    const printing::Outcome cancelled = coro::wait(printing::output(env.store(), oneLine(QStringLiteral("a")),
+                                                                    {.dialogFormat = roll}));
+    EXPECT_EQ(cancelled.route, printing::Route::Dialog);
+    EXPECT_FALSE(cancelled.printed);
+    EXPECT_TRUE(cancelled.cancelled());
     ASSERT_EQ(service.count(Job::Dialog), 1);
     EXPECT_DOUBLE_EQ(service.jobs[0].format.width, roll.width);
     EXPECT_TRUE(service.jobs[0].format.isRoll());
+    EXPECT_FALSE(env.store().contains(QStringLiteral("printer_configured")));
+
+    service.dialogAccepts = true;
+    const printing::Outcome printed = coro::wait(printing::output(env.store(), oneLine(QStringLiteral("b")), {}));
+    EXPECT_TRUE(printed.printed);
+    EXPECT_FALSE(printed.cancelled());
     EXPECT_EQ(env.store().getBool(QStringLiteral("printer_configured")), std::optional<bool>(true));
 
     // The next print goes straight to the printer.
     service.installed = {{QStringLiteral("Counter"), false}};
-    EXPECT_EQ(output(oneLine(QStringLiteral("b"))), printing::Route::Direct);
+    const printing::Outcome direct = coro::wait(printing::output(env.store(), oneLine(QStringLiteral("c")), {}));
+    EXPECT_EQ(direct.route, printing::Route::Direct);
+    EXPECT_TRUE(direct.printed);
 }
 
 TEST_F(PrintOutput, ShareRendersThePdfUnderItsFileName)

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -47,16 +48,22 @@ bool isSuccessReply(const RequestResult &result)
     return it != reply->end() && it->is_string() && it->get<std::string>() == "success";
 }
 
+namespace {
+
+QByteArray component(const QString &text)
+{
+    QByteArray encoded = QUrl::toPercentEncoding(text);
+    // Every '%' starts an escape, so "%20" can only be an encoded blank.
+    encoded.replace("%20", "+");
+    return encoded;
+}
+
+} // namespace
+
 QByteArray formEncode(const Json &data)
 {
     if (!data.is_object())
         throw std::invalid_argument("form data must be a map of fields");
-    auto component = [](const QString &text) {
-        QByteArray encoded = QUrl::toPercentEncoding(text);
-        // Every '%' starts an escape, so "%20" can only be an encoded blank.
-        encoded.replace("%20", "+");
-        return encoded;
-    };
     QByteArray body;
     for (const auto &[name, value] : data.items()) {
         if (!value.is_string())
@@ -142,9 +149,9 @@ QString fieldsLine(const Json &data)
     return QLatin1Char('{') + pairs.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
-void exceptionLines(const QString &error)
+void exceptionLines(const QString &error, const char *operation = "postData")
 {
-    console::line(QStringLiteral("❌ Exception في postData:"));
+    console::line(QStringLiteral("❌ Exception في %1:").arg(QLatin1String(operation)));
     console::line(QStringLiteral("Error: ") + maskSecrets(error));
     console::line(QStringLiteral("StackTrace: ") + console::currentStack());
 }
@@ -191,7 +198,102 @@ private:
     T *m_object;
 };
 
+// A field, query or header name that marks a token: it travels only where maySendToken
+// allows.
+bool carriesToken(const QString &name)
+{
+    return name.contains(QLatin1String("token"), Qt::CaseInsensitive)
+        || name.compare(QLatin1String("authorization"), Qt::CaseInsensitive) == 0;
+}
+
+void refuseTokenOverPlainHttp(const QUrl &url)
+{
+    if (!Crud::maySendToken(url))
+        throw std::runtime_error("a token is sent only over https or to this machine: " + url.host().toStdString());
+}
+
+// What came back of one request.
+struct Exchange {
+    bool sent = false;             // the request left the station
+    bool transportFailed = false;  // no HTTP answer, or one cut short
+    QString error;
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+};
+
+QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray verb, QByteArray body)
+{
+    // A manager per request: its connection closes with it.
+    const LaterDeleted<QNetworkAccessManager> manager(new QNetworkAccessManager);
+    QNetworkReply *raw = verb == "GET" ? manager->get(request) : manager->post(request, body);
+    const LaterDeleted<QNetworkReply> reply(raw);
+    auto sent = std::make_shared<bool>(false);
+    QObject::connect(raw, &QNetworkReply::requestSent, raw, [sent] { *sent = true; });
+    co_await reply.get();
+
+    Exchange out;
+    out.sent = *sent || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    out.transportFailed = transportFailed(*reply);
+    out.error = reply->errorString();
+    if (!out.transportFailed) {
+        out.status = httpStatus(*reply);
+        out.body = reply->readAll();
+        out.contentType = reply->rawHeader("Content-Type");
+    }
+    co_return out;
+}
+
+// The reply of a request that carries JSON back: status lines on the console, the map on
+// 200 or 201, serverFailure on another status. Throws on a transport failure or a body
+// that is not a JSON object; `unknown` tells whether the server may have acted.
+RequestResult judgeReply(const Exchange &x, bool &unknown)
+{
+    unknown = x.sent;
+    if (x.transportFailed)
+        throw std::runtime_error(x.error.toStdString());
+    const bool accepted = x.status == 200 || x.status == 201;
+    unknown = accepted;
+    const QString text = decodeReplyText(x.body, x.contentType);
+    console::line(QStringLiteral("📡 Response Status: ") + QString::number(x.status));
+    console::line(QStringLiteral("📄 Response Body: ") + maskSecrets(text));
+    if (accepted) {
+        Json map = replyMap(text);
+        unknown = false;
+        return map;
+    }
+    unknown = false;
+    console::line(QStringLiteral("❌ HTTP Error: ") + QString::number(x.status));
+    return StatusRequest::serverFailure;
+}
+
 } // namespace
+
+bool Crud::maySendToken(const QUrl &url)
+{
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QString Crud::withQuery(const QString &url, const QueryItems &query)
+{
+    if (query.isEmpty())
+        return url;
+    QByteArray encoded;
+    for (const auto &[name, value] : query) {
+        if (!encoded.isEmpty())
+            encoded += '&';
+        encoded += component(name) + '=' + component(value);
+    }
+    return url + (url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + QString::fromLatin1(encoded);
+}
 
 Crud::Crud()
     : m_check([](QString host) { return checkInternet(std::move(host)); })
@@ -217,41 +319,122 @@ QByteArray Crud::basicAuth()
 
 QCoro::Task<RequestResult> Crud::postData(QString url, Json data)
 {
+    const RequestOutcome outcome = co_await sendForm(std::move(url), std::move(data));
+    co_return outcome.result;
+}
+
+QCoro::Task<RequestOutcome> Crud::submitData(QString url, Json data)
+{
+    return sendForm(std::move(url), std::move(data));
+}
+
+QCoro::Task<RequestOutcome> Crud::sendForm(QString url, Json data)
+{
     console::line(QStringLiteral("🌐 Sending POST to: ") + maskSecrets(url));
     console::line(QStringLiteral("📦 Data: ") + fieldsLine(data));
+    bool unknown = false;
     try {
         const QUrl target(url);
         const std::optional<bool> online = co_await m_check(target.host());
         if (online.has_value() && !*online)
-            co_return StatusRequest::offlineFailure;
+            co_return RequestOutcome{StatusRequest::offlineFailure, false};
         if (!online.has_value())
             throw std::runtime_error("the internet check gave no answer for host \"" + target.host().toStdString() + "\"");
 
         const QByteArray body = formEncode(data);
         QNetworkRequest request(checkedUrl(url));
+        for (const auto &[name, value] : data.items())
+            if (carriesToken(QString::fromStdString(name)))
+                refuseTokenOverPlainHttp(request.url());
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
         request.setTransferTimeout(int(m_timeout.count()));
 
-        // A manager per request: its connection closes with it.
-        const LaterDeleted<QNetworkAccessManager> manager(new QNetworkAccessManager);
-        const LaterDeleted<QNetworkReply> reply(manager->post(request, body));
-        co_await reply.get();
-
-        if (transportFailed(*reply))
-            throw std::runtime_error(reply->errorString().toStdString());
-        const int status = httpStatus(*reply);
-        const QString text = decodeReplyText(reply->readAll(), reply->rawHeader("Content-Type"));
-        console::line(QStringLiteral("📡 Response Status: ") + QString::number(status));
-        console::line(QStringLiteral("📄 Response Body: ") + maskSecrets(text));
-        if (status == 200 || status == 201)
-            co_return replyMap(text);
-        console::line(QStringLiteral("❌ HTTP Error: ") + QString::number(status));
-        co_return StatusRequest::serverFailure;
+        // Arguments of an awaited call are named first: GCC 12 mishandles temporaries
+        // inside a co_await expression.
+        const QByteArray verb("POST");
+        const Exchange x = co_await exchange(request, verb, body);
+        RequestResult judged = judgeReply(x, unknown);
+        co_return RequestOutcome{std::move(judged), false};
     } catch (const std::exception &e) {
         exceptionLines(QString::fromUtf8(e.what()));
     } catch (...) {
         exceptionLines(QStringLiteral("unknown error"));
+    }
+    co_return RequestOutcome{StatusRequest::serverException, unknown};
+}
+
+QCoro::Task<RequestResult> Crud::getData(QString url, QueryItems query)
+{
+    const QString full = withQuery(url, query);
+    console::line(QStringLiteral("🌐 Sending GET to: ") + maskSecrets(full));
+    try {
+        QNetworkRequest request(checkedUrl(full));
+        for (const auto &[name, value] : query)
+            if (carriesToken(name))
+                refuseTokenOverPlainHttp(request.url());
+        request.setRawHeader("Accept", "application/json");
+        request.setTransferTimeout(int(m_timeout.count()));
+        const QByteArray verb("GET");
+        const QByteArray none;
+        const Exchange x = co_await exchange(request, verb, none);
+        bool unknown = false;
+        co_return judgeReply(x, unknown);
+    } catch (const std::exception &e) {
+        exceptionLines(QString::fromUtf8(e.what()), "getData");
+    } catch (...) {
+        exceptionLines(QStringLiteral("unknown error"), "getData");
+    }
+    co_return StatusRequest::serverException;
+}
+
+QCoro::Task<BytesResult> Crud::getBytes(QString url)
+{
+    console::line(QStringLiteral("🌐 Sending GET to: ") + maskSecrets(url));
+    try {
+        QNetworkRequest request(checkedUrl(url));
+        request.setTransferTimeout(int(m_timeout.count()));
+        const QByteArray verb("GET");
+        const QByteArray none;
+        const Exchange x = co_await exchange(request, verb, none);
+        if (x.transportFailed)
+            throw std::runtime_error(x.error.toStdString());
+        console::line(QStringLiteral("📡 Response Status: ") + QString::number(x.status));
+        if (x.status == 200)
+            co_return x.body;
+        co_return StatusRequest::serverFailure;
+    } catch (const std::exception &e) {
+        exceptionLines(QString::fromUtf8(e.what()), "getBytes");
+    } catch (...) {
+        exceptionLines(QStringLiteral("unknown error"), "getBytes");
+    }
+    co_return StatusRequest::serverException;
+}
+
+QCoro::Task<RequestResult> Crud::postJson(QString url, Json body, RequestHeaders headers,
+                                          std::optional<std::chrono::milliseconds> timeout)
+{
+    console::line(QStringLiteral("🌐 Sending POST to: ") + maskSecrets(url));
+    try {
+        const QByteArray payload = QByteArray::fromStdString(body.dump());
+        console::line(QStringLiteral("📦 Data: ") + maskSecrets(QString::fromUtf8(payload)));
+        QNetworkRequest request(checkedUrl(url));
+        request.setRawHeader("Content-Type", "application/json; charset=utf-8");
+        request.setRawHeader("Accept", "application/json");
+        for (const auto &[name, value] : headers) {
+            if (carriesToken(QString::fromLatin1(name)))
+                refuseTokenOverPlainHttp(request.url());
+            request.setRawHeader(name, value);
+        }
+        request.setTransferTimeout(int(timeout.value_or(m_timeout).count()));
+        const QByteArray verb("POST");
+        const Exchange x = co_await exchange(request, verb, payload);
+        bool unknown = false;
+        co_return judgeReply(x, unknown);
+    } catch (const std::exception &e) {
+        exceptionLines(QString::fromUtf8(e.what()), "postJson");
+    } catch (...) {
+        exceptionLines(QStringLiteral("unknown error"), "postJson");
     }
     co_return StatusRequest::serverException;
 }

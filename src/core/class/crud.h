@@ -5,12 +5,16 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
 
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <variant>
+
+class QUrl;
 
 // What a server request answers: a failure status (offlineFailure, serverFailure or
 // serverException) or the server's reply, a JSON object.
@@ -23,6 +27,23 @@ std::optional<StatusRequest> statusOf(const RequestResult &result);
 const Json *replyOf(const RequestResult &result);
 // A reply map whose "status" is "success".
 bool isSuccessReply(const RequestResult &result);
+
+// A request's answer together with what is known of its fate. A write that timed out
+// after it was sent may have been stored by the server: it must not be sent again on its
+// own, and the user must be told.
+struct RequestOutcome {
+    RequestResult result = StatusRequest::serverException;
+    // The request left the station, but no readable answer came back (time-out, connection
+    // cut, a 200 whose body cannot be read).
+    bool outcomeUnknown = false;
+};
+
+// The bytes of a GET (a picture), or the failure status.
+using BytesResult = std::variant<StatusRequest, QByteArray>;
+
+// Query pairs and extra headers, in the order they are sent.
+using QueryItems = QList<std::pair<QString, QString>>;
+using RequestHeaders = QList<std::pair<QByteArray, QByteArray>>;
 
 // The one client of the business server in Online mode. Holds no request state: every
 // call opens its own connection, nothing is queued or retried, failures come back as
@@ -43,6 +64,20 @@ public:
     // value must be a JSON string), form-encoded in the object's order.
     QCoro::Task<RequestResult> postData(QString url, Json data);
 
+    // postData for a create, edit or delete: the same request, with its outcome.
+    QCoro::Task<RequestOutcome> submitData(QString url, Json data);
+
+    // GET of the url with the query pairs encoded as form components. No internet check.
+    QCoro::Task<RequestResult> getData(QString url, QueryItems query = {});
+
+    // GET of a file's bytes (a logo): the body on HTTP 200, serverFailure on another status.
+    QCoro::Task<BytesResult> getBytes(QString url);
+
+    // POST of a JSON body with extra headers (e.g. a bearer token); no internet check. A
+    // timeout of nothing takes transferTimeout().
+    QCoro::Task<RequestResult> postJson(QString url, Json body, RequestHeaders headers = {},
+                                        std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+
     // Multipart upload of one file (field "files") after the text fields, with the Basic
     // authorization of the upload credential. No internet check.
     QCoro::Task<RequestResult> addRequestWithImageOne(QString url, Json data, QString filePath);
@@ -58,7 +93,15 @@ public:
     // "upload_password"; empty when neither is set.
     static QByteArray basicAuth();
 
+    // A token travels only encrypted (https) or to this very machine (loopback).
+    static bool maySendToken(const QUrl &url);
+
+    // The url with the query pairs appended, encoded as form components (so "&", "=" and
+    // "+" inside a value stay part of it).
+    static QString withQuery(const QString &url, const QueryItems &query);
+
 private:
+    QCoro::Task<RequestOutcome> sendForm(QString url, Json data);
     std::chrono::milliseconds m_timeout = kDefaultTimeout;
     InternetCheck m_check;
 };

@@ -1,5 +1,6 @@
 #include "core/shared/branches_mixin.h"
 
+#include "core/class/branch_manager.h"
 #include "core/class/crud.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/branches_data/online_branches_data.h"
@@ -170,7 +171,14 @@ QCoro::Task<void> BranchesMixinBase::loadBranches()
         branches = loaded;
         console::line(QStringLiteral("✅ تم تحميل ") + QString::number(branches.size()) + QStringLiteral(" فرع"));
         if (canViewAllBranches() && (!selectedBranchId || selectedBranchId->isEmpty()) && !branches.isEmpty()) {
+            // The station's default branch first, so that the list shows where new
+            // records go; the first branch when the default is unset or gone.
             selectedBranchId = branches.first().id;
+            const std::optional<QString> station =
+                myServices ? BranchManager::getSelectedBranchId() : std::nullopt;
+            for (const BranchesModel &b : branches)
+                if (station && b.id == *station)
+                    selectedBranchId = b.id;
             console::line(QStringLiteral("✅ admin - تم تعيين selectedBranchId لأول فرع: ") + orNull(selectedBranchId));
         }
     } catch (const std::exception &e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/shared/branch_scope.h"
 #include "data/model/branches_model.h"
 #include "data/model/managers_model.h"
 
@@ -17,8 +18,8 @@ class OnlineManagersData;
 
 // The branch state an Online controller keeps for itself: who the signed-in user is, which
 // branches exist and which branch the controller works on. Loaded once when the controller
-// starts; failures end in a console line and leave the state as it was. The station's
-// default branch in the settings plays no part here.
+// starts; failures end in a console line and leave the state as it was. An
+// administrator's list starts on the station's default branch when the server lists it.
 class BranchesMixinBase {
 public:
     explicit BranchesMixinBase(Controller &owner);
@@ -44,6 +45,14 @@ public:
     QCoro::Task<void> ensureBranchesInitialized();
     QCoro::Task<void> loadCurrentManager();
     QCoro::Task<void> loadBranches();
+
+    // The branch rule of the Online screens (see branch_scope): what a list asks for, and
+    // the branch a save writes with.
+    branch_scope::ListScope listScope() const { return branch_scope::listScope(*this); }
+    branch_scope::WriteBranch writeBranch(const std::optional<QString> &recordBranch = std::nullopt) const
+    {
+        return branch_scope::writeBranch(*this, recordBranch);
+    }
 
     // The branch chosen on screen; tells the screens to rebuild.
     void onBranchChanged(const std::optional<QString> &value);

@@ -117,3 +117,11 @@ Json ItemsModel::toJson() const
     out["addons"] = std::move(addonList);
     return out;
 }
+
+QString ItemsModel::categoryId() const
+{
+    for (const QString &id : {itemsCategoriesId, categoriesId})
+        if (!id.isEmpty() && id != QLatin1String("null"))
+            return id;
+    return {};
+}

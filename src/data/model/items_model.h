@@ -50,4 +50,8 @@ struct ItemsModel {
     // A bad unit or add-on list is logged and left empty; the item is still made.
     static ItemsModel fromJson(const Json &map);
     Json toJson() const;
+
+    // The item's category, whichever key carried it: the sales lists send
+    // "items_categories_id", the catalogue "categories_id". Empty when neither did.
+    QString categoryId() const;
 };

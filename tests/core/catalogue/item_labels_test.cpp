@@ -90,6 +90,14 @@ TEST_F(ItemLabels, RoutedByThePrintSettingsWithTheCopyCountAsGiven)
     ASSERT_EQ(printService.jobs.size(), 2u);
     EXPECT_EQ(printService.jobs[1].kind, RecordingPrintService::Job::Dialog);
 
+    // The dialog closed without printing: no "printed" message, the cancel is told.
+    dialogs.snacks.clear();
+    printService.dialogAccepts = false;
+    coro::wait(list->printBarcode(QStringLiteral("123456"), QStringLiteral("شاي"), QStringLiteral("Tea"),
+                                  QStringLiteral("17"), 1));
+    EXPECT_EQ(snackTexts(), QStringList{trKey("483") + "|" + trKey("1728")});
+    printService.dialogAccepts = true;
+
     // A failing print is reported.
     dialogs.snacks.clear();
     printService.failWith = QStringLiteral("no paper");

@@ -48,6 +48,23 @@ TEST_F(CatalogueRecords, ItemReadsIdsAsTextAndLocalRowsWithoutBranch)
     EXPECT_THROW(ItemsModel::fromJson(j(R"({"items_barcode":628})")), ReadError);
 }
 
+TEST_F(CatalogueRecords, ItemCategoryComesFromWhicheverKeyCarriesIt)
+{
+    const struct {
+        const char *map;
+        const char *category;
+    } cases[] = {
+        {R"({"items_categories_id":4})", "4"},
+        {R"({"categories_id":"5"})", "5"},
+        {R"({"items_categories_id":null,"categories_id":6})", "6"},
+        {R"({"items_categories_id":"","categories_id":7})", "7"},
+        {R"({"items_categories_id":8,"categories_id":9})", "8"},
+        {R"({})", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ItemsModel::fromJson(j(c.map)).categoryId(), QString::fromLatin1(c.category)) << c.map;
+}
+
 TEST_F(CatalogueRecords, BadUnitOrAddonListIsEmptiedAndLogged)
 {
     for (const char *units : {"null", R"("kg")", R"({"unit_name_ar":"x"})"}) {

@@ -266,3 +266,30 @@ TEST_F(AfterSalePrint, ASignedSalePrintsItsDocumentsQr)
 }
 
 } // namespace
+
+// A print dialog closed without printing: the user is told, and the printer is not taken
+// as configured, on thermal paper and on A4 alike.
+TEST_F(AfterSalePrint, ACancelledPrintDialogIsToldAndConfiguresNothing)
+{
+    addCompany();
+    db.store().setBool(QStringLiteral("auto_print"), true);
+    printer.dialogAccepts = false;
+    for (const char *paper : {"حراري", "A4"}) {
+        SCOPED_TRACE(paper);
+        dialogs.snacks.clear();
+        printer.jobs.clear();
+        db.store().setString(QStringLiteral("paper_size"), QString::fromUtf8(paper));
+        print(cashSale());
+        ASSERT_FALSE(printer.jobs.empty());
+        EXPECT_EQ(printer.jobs[0].kind, Job::Dialog);
+        EXPECT_FALSE(db.store().contains(QStringLiteral("printer_configured")));
+        ASSERT_FALSE(dialogs.snacks.empty());
+        EXPECT_EQ(dialogs.snacks[0].message, trKey("1728"));
+    }
+    // Printed from the dialog: now it counts as configured, and nothing is said.
+    printer.dialogAccepts = true;
+    dialogs.snacks.clear();
+    print(cashSale());
+    EXPECT_TRUE(db.store().boolean(QStringLiteral("printer_configured")));
+    EXPECT_TRUE(dialogs.snacks.empty());
+}

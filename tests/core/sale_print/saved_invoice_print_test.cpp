@@ -169,3 +169,13 @@ TEST_F(SavedInvoicePrint, CreditStampShowsThePaymentStatus)
 }
 
 } // namespace
+
+// A reprint whose dialog is closed without printing is not a reprint.
+TEST_F(SavedInvoicePrint, ACancelledDialogIsNotHandedOver)
+{
+    addCompany();
+    db.store().setBool(QStringLiteral("auto_print"), true);
+    printer.dialogAccepts = false;
+    EXPECT_FALSE(coro::wait(printSavedSalesInvoice(invoice())));
+    EXPECT_FALSE(db.store().contains(QStringLiteral("printer_configured")));
+}

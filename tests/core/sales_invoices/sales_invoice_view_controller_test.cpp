@@ -111,8 +111,8 @@ TEST(SalesInvoicesController, TheEditLockStartsAtTwentyFourWholeHours)
         {"24 h", localIsoTimestamp(s.hoursAgo(24)), true},
         {"three days", localIsoTimestamp(s.hoursAgo(72)), true},
         {"in the future", localIsoTimestamp(s.hoursAgo(-30)), false},
-        {"unreadable", QStringLiteral("yesterday"), false},
-        {"missing", QString(), false},
+        {"unreadable", QStringLiteral("yesterday"), true},
+        {"missing", QString(), true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(LocalSalesInvoiceViewControllerImp::isEditLocked(c.createdAt), c.locked) << c.name;

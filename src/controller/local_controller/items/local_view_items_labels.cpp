@@ -107,7 +107,10 @@ QCoro::Task<> LocalViewItemsControllerImp::_printBarcodeThermalPDF(QString barco
     try {
         const pdf::Document document = barcodeLabels(barcode, translateDatabase(nameAr, nameEn), id, copies);
         if (autoPrint) {
-            printing::printWithDialog(document, pdf::PageFormat::roll(58), QStringLiteral("barcode_") + id);
+            if (!printing::printWithDialog(document, pdf::PageFormat::roll(58), QStringLiteral("barcode_") + id)) {
+                CustomDefaultDialogs::warning(trKey("483"), trKey("1728"));
+                co_return;
+            }
             CustomDefaultDialogs::success(trKey("24"), trKey("1866") + QStringLiteral(" %1 ").arg(copies) + trKey("1867"));
         } else {
             co_await printing::share(document, QStringLiteral("barcode_") + id + QStringLiteral(".pdf"));

@@ -45,7 +45,7 @@ std::vector<department_copies::Line> departmentLines(const SaleSnapshot &sale)
 {
     std::vector<department_copies::Line> out;
     for (const CartItemsModel &item : sale.lines)
-        out.push_back({item.items.itemsCategoriesId, item.items.itemsNameAr.value_or(QString()),
+        out.push_back({item.items.categoryId(), item.items.itemsNameAr.value_or(QString()),
                        item.items.itemsNameEn.value_or(QString()), item.quantity, item.selectedAddons});
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_context.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_pause.h"
+#include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
 #include "platform/print_output.h"
 #include "platform/settings_store.h"
@@ -14,6 +15,14 @@ namespace sale_print {
 namespace {
 
 const QString kThermal = QStringLiteral("حراري");
+
+// A print dialog closed without printing is said, so that nobody takes the sale for printed.
+bool told(bool printed)
+{
+    if (!printed)
+        CustomDefaultDialogs::warning(trKey("483"), trKey("1728"));
+    return printed;
+}
 
 SettingsStore &settings()
 {
@@ -34,9 +43,9 @@ QCoro::Task<void> printCustomerCopies(const SalesDocumentData &data, const Sales
         if (s.autoPrint && configured) {
             printing::printDirect(receipt);
         } else {
-            printing::printWithDialog(receipt, format);
+            const bool printed = told(printing::printWithDialog(receipt, format));
             if (s.autoPrint)
-                store.setBool(QStringLiteral("printer_configured"), true);
+                printing::markConfiguredWhenPrinted(store, printed);
         }
         if (s.cashierCopy) {
             co_await pause(1000);
@@ -67,8 +76,7 @@ QCoro::Task<void> printThermal(const SalesDocumentData &data, const SalesDocumen
         if (configured) {
             printing::printDirect(receipt);
         } else {
-            printing::printWithDialog(receipt, format);
-            store.setBool(QStringLiteral("printer_configured"), true);
+            printing::markConfiguredWhenPrinted(store, told(printing::printWithDialog(receipt, format)));
         }
         if (!s.cashierCopy)
             continue;
@@ -164,7 +172,9 @@ QCoro::Task<void> printSale(SalesDocumentData data, std::vector<department_copie
     }
     pdf::Document document = a4Document(data, context, s.a4Copies);
     printing::Output options{.shareFileName = shareFileName(data.invoiceNumber)};
-    co_await printing::output(store, std::move(document), std::move(options));
+    const printing::Outcome outcome = co_await printing::output(store, std::move(document), std::move(options));
+    if (outcome.cancelled())
+        told(false);
 }
 
 } // namespace sale_print

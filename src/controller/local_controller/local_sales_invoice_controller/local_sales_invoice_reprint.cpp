@@ -54,8 +54,8 @@ QCoro::Task<bool> printSavedSalesInvoice(SalesInvoiceModel invoice)
         pdf::Document document = savedSalesInvoiceDocument(data, context, store);
         printing::Output options{.shareFileName = sale_print::shareFileName(data.invoiceNumber),
                                  .dialogFormat = dialogFormat};
-        co_await printing::output(store, std::move(document), std::move(options));
-        co_return true;
+        const printing::Outcome outcome = co_await printing::output(store, std::move(document), std::move(options));
+        co_return !outcome.cancelled();
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }

@@ -13,7 +13,7 @@ class SettingsStore;
 // Sales_Invoice<id>.pdf).
 
 // Never throws: a failure is written to the console and shown as an error message.
-// Answers whether the document was handed over.
+// Answers whether the document was handed over (a cancelled print dialog was not).
 QCoro::Task<bool> printSavedSalesInvoice(SalesInvoiceModel invoice);
 
 // The reprint's document for the invoice and a prepared context (tests, previews).

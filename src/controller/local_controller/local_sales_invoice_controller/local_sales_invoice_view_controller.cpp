@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_reprint.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/edit_window.h"
 #include "core/functions/invoice_totals.h"
 #include "core/functions/local_time.h"
 #include "core/services/my_services.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr qint64 kHourMs = 60LL * 60 * 1000;
 constexpr qint64 kDaySecs = 24LL * 60 * 60;
 
 QString messageOf(const Json &answer)
@@ -83,11 +83,7 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::getData()
 
 bool LocalSalesInvoiceViewControllerImp::isEditLocked(const QString &createdAt)
 {
-    const std::optional<qint64> age = local_time::msSince(createdAt);
-    if (!age)
-        return false;
-    // Whole hours, cut towards zero: a time in the future counts as not locked.
-    return *age / kHourMs > 23;
+    return edit_window::isLocked(createdAt);
 }
 
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::loadInvoiceDetails(qint64 invoiceId)

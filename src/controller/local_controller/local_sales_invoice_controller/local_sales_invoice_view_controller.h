@@ -108,8 +108,8 @@ public:
 
     void setNavigator(Navigator navigator) { m_navigator = std::move(navigator); }
 
-    // The whole hours from a stored creation time to now reach 24; an unreadable time or
-    // one in the future does not lock.
+    // The whole hours from a stored creation time to now reach 24; an unreadable time
+    // locks, one in the future does not.
     static bool isEditLocked(const QString &createdAt);
 
 private:

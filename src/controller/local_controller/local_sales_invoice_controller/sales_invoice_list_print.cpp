@@ -290,7 +290,7 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::printFilteredInvoices()
         printing::Output options{.shareFileName = trKey("463") + QStringLiteral(".pdf"),
                                  .dialogFormat = sales_invoice_list::dialogFormat(store),
                                  .jobName = trKey("463")};
-        QCoro::Task<printing::Route> output = printing::output(store, std::move(document), std::move(options));
+        QCoro::Task<printing::Outcome> output = printing::output(store, std::move(document), std::move(options));
         co_await output;
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());

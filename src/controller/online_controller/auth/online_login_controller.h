@@ -18,6 +18,10 @@ protected:
     QString stepKey() const override { return QStringLiteral("online_step"); }
     QString homeRoute() const override { return QStringLiteral("/onlineHome"); }
     QString warehouseRoute() const override { return QStringLiteral("/onlineWarehouseView"); }
+    // Keeps the credentials of the server backup: "user_id" (the user's id) and
+    // "user_token" (the reply's "token", when the server gives one; an older one is
+    // dropped).
+    void signedIn(const Json &reply) override;
 
 private:
     OnlineLoginData m_data;

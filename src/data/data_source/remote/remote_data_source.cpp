@@ -13,6 +13,11 @@ QCoro::Task<RequestResult> RemoteDataSource::post(Endpoint endpoint, Json fields
     return m_crud.postData(endpoint(), std::move(fields));
 }
 
+QCoro::Task<RequestOutcome> RemoteDataSource::submit(Endpoint endpoint, Json fields)
+{
+    return m_crud.submitData(endpoint(), std::move(fields));
+}
+
 QCoro::Task<RequestResult> RemoteDataSource::postOrUpload(Endpoint endpoint, Json fields, QString filePath)
 {
     if (filePath.isEmpty())

@@ -25,6 +25,9 @@ protected:
     // One form POST of the fields; answers the failure status or the reply map unchanged.
     QCoro::Task<RequestResult> post(Endpoint endpoint, Json fields = Json::object());
 
+    // One form POST of a create, edit or delete, answered with its outcome.
+    QCoro::Task<RequestOutcome> submit(Endpoint endpoint, Json fields);
+
     // An upload of the file with the fields as its text fields when a file is given,
     // else a form POST of the same fields to the same address.
     QCoro::Task<RequestResult> postOrUpload(Endpoint endpoint, Json fields, QString filePath);

@@ -21,3 +21,18 @@ QCoro::Task<RequestResult> OnlineBranchesData::deleteData(Json data)
 {
     return post(&AppLink::branchesDelete, std::move(data));
 }
+
+QCoro::Task<RequestOutcome> OnlineBranchesData::submitAdd(Json data)
+{
+    return submit(&AppLink::branchesAdd, std::move(data));
+}
+
+QCoro::Task<RequestOutcome> OnlineBranchesData::submitEdit(Json data)
+{
+    return submit(&AppLink::branchesEdit, std::move(data));
+}
+
+QCoro::Task<RequestOutcome> OnlineBranchesData::submitDelete(Json data)
+{
+    return submit(&AppLink::branchesDelete, std::move(data));
+}
