@@ -1,5 +1,7 @@
 #include "core/localization/my_translation.h"
+#include "controller/local_controller/items/catalogue_import.h"
 #include "core/localization/report_texts.h"
+#include "core/services/database_fault.h"
 #include "platform/translator.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,15 @@ QStringList reportKeys()
     QStringList keys{report_texts::noExpensesKey()};
     for (int m = 1; m <= 12; ++m)
         keys << report_texts::monthKey(m);
+    return keys;
+}
+
+// The named texts of the database faults and the catalogue import.
+QStringList noticeKeys()
+{
+    QStringList keys = catalogue_import::textKeys();
+    for (DatabaseFault f : {DatabaseFault::Damaged, DatabaseFault::Newer, DatabaseFault::Locked, DatabaseFault::NoPermission})
+        keys << database_fault::messageKey(f);
     return keys;
 }
 
@@ -76,11 +87,17 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
         expected.insert(key);
     }
     EXPECT_EQ(expected.size(), 1917 + 13);
+    const QStringList notices = noticeKeys();
+    EXPECT_EQ(notices.size(), 18);
+    for (const QString &key : notices) {
+        EXPECT_FALSE(expected.contains(key)) << key.toStdString();
+        expected.insert(key);
+    }
 
     for (const Translator::Table *table : {&ar, &en}) {
         const QList<QString> keyList = table->keys();
         const QSet<QString> keys(keyList.begin(), keyList.end());
-        EXPECT_EQ(keys.size(), 1917 + 13);
+        EXPECT_EQ(keys.size(), 1917 + 13 + 18);
         EXPECT_EQ(keys - expected, QSet<QString>());
         EXPECT_EQ(expected - keys, QSet<QString>());
         for (auto it = table->constBegin(); it != table->constEnd(); ++it)

@@ -234,7 +234,8 @@ TEST_F(CatalogueWorkbook, ItemsOfUnknownCategoriesAreSkippedAndEmptyBarcodesGene
     EXPECT_EQ(db.db().queryValue("SELECT unit_price FROM items_units"), 0.0);   // a decimal comma reads as 0
     ASSERT_EQ(dialogs.snacks.size(), 1u);
     EXPECT_TRUE(dialogs.snacks[0].message.endsWith(QStringLiteral("⚠️ ") + trKey("1947") + QStringLiteral(" 2 ")
-                                                   + trKey("1948")));
+                                                   + trKey("1948") + QStringLiteral("\n  – ")
+                                                   + trKey("import_skip_category") + QStringLiteral(": 2")));
     EXPECT_TRUE(dialogs.snacks[0].message.contains(QStringLiteral("• 1 ") + trKey("1945") + QStringLiteral(" 1")));
     EXPECT_TRUE(db.consoleLines().contains(QStringLiteral("⚠️ الفئة 'قائمة' غير موجودة للصنف: قهوة")));
 }
