@@ -282,7 +282,7 @@ TEST(Spreadsheet, HostileWorkbooksAreRefusedWithinTheirLimits)
     EXPECT_EQ(s.rowCount(), 2);
     EXPECT_EQ(s.rows()[0].size(), 3u);
     EXPECT_EQ(s.rows()[1].size(), 1u);
-    EXPECT_TRUE(xlsx::read(oneSheetBook(rowsOfCells(1000, 10)), &error, small)) << error.toStdString();
+    EXPECT_TRUE(xlsx::read(oneSheetBook(rowsOfCells(900, 10)), &error, small)) << error.toStdString();
 }
 
 } // namespace

@@ -40,7 +40,7 @@ std::string s(const QString &text)
 
 QString megabytes(qint64 bytes)
 {
-    return QString::number(bytes / (1024 * 1024));
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'g', 3);
 }
 
 // The records of one sheet: rows 1 on, the given number of cells as trimmed text each,
