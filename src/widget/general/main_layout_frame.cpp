@@ -16,6 +16,7 @@
 #include <QShowEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QShortcut>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -240,6 +241,16 @@ MainLayoutFrame::MainLayoutFrame(Kind kind, QWidget *body, FrameOptions options,
     buildTitleBar();
     column->addWidget(m_titleBar);
     column->addWidget(new ContentCard(m_body, this), 1);
+    if (m_back) {
+        // The keys a user tries to go back with do what the Back button does; only the
+        // frame showing answers, and a field being typed in keeps its own Backspace.
+        for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left),
+                                         QKeySequence(Qt::Key_Backspace)}) {
+            auto *shortcut = new QShortcut(keys, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, &MainLayoutFrame::pressBack);
+        }
+    }
     updateTitleBar();
     connect(&Translator::instance(), &Translator::languageChanged, this, [this] { refresh(); });
 }
