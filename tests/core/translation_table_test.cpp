@@ -33,10 +33,11 @@ QStringList reportKeys()
     return keys;
 }
 
-// The named texts of the database faults and the catalogue import.
+// The named texts of the database faults, the catalogue import and the spoken name of
+// a field whose label is fixed in English.
 QStringList noticeKeys()
 {
-    QStringList keys = catalogue_import::textKeys();
+    QStringList keys = catalogue_import::textKeys() << QStringLiteral("company_name_en");
     for (DatabaseFault f : {DatabaseFault::Damaged, DatabaseFault::Newer, DatabaseFault::Locked, DatabaseFault::NoPermission})
         keys << database_fault::messageKey(f);
     return keys;
@@ -88,7 +89,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     }
     EXPECT_EQ(expected.size(), 1917 + 13);
     const QStringList notices = noticeKeys();
-    EXPECT_EQ(notices.size(), 18);
+    EXPECT_EQ(notices.size(), 19);
     for (const QString &key : notices) {
         EXPECT_FALSE(expected.contains(key)) << key.toStdString();
         expected.insert(key);
@@ -97,7 +98,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     for (const Translator::Table *table : {&ar, &en}) {
         const QList<QString> keyList = table->keys();
         const QSet<QString> keys(keyList.begin(), keyList.end());
-        EXPECT_EQ(keys.size(), 1917 + 13 + 18);
+        EXPECT_EQ(keys.size(), 1917 + 13 + 19);
         EXPECT_EQ(keys - expected, QSet<QString>());
         EXPECT_EQ(expected - keys, QSet<QString>());
         for (auto it = table->constBegin(); it != table->constEnd(); ++it)
