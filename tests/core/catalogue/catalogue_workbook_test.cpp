@@ -444,7 +444,7 @@ TEST_F(CatalogueWorkbook, ValuesAreCheckedAsTheItemFormChecksThem)
     for (const auto &[reason, count] : expected)
         EXPECT_TRUE(summary.contains(QStringLiteral("\n  – %1: %2").arg(trKey(catalogue_import::skipKey(reason))).arg(count)))
             << catalogue_import::skipKey(reason).toStdString();
-    EXPECT_TRUE(db.consoleLines().contains(QStringLiteral("⚠️ الصف 4 (قهوة): ") + trKey("import_skip_price")));
+    EXPECT_TRUE(db.consoleLines().contains(QStringLiteral("⚠️ الصف 4 (قهوة): import_skip_price")));
 }
 
 TEST_F(CatalogueWorkbook, ARetryFinishesAnInterruptedImportWithoutDoublingIt)

@@ -27,12 +27,6 @@ const char *const kSkipKeys[kSkipKinds] = {
     "import_skip_category", "import_skip_existing", "import_skip_refused",
 };
 
-QString bilingual(const QString &arabic, const QString &english)
-{
-    const MyServices *services = MyServices::find();
-    return !services || services->lang() == QLatin1String("ar") ? arabic : english;
-}
-
 std::string s(const QString &text)
 {
     return text.toStdString();
@@ -51,11 +45,11 @@ std::vector<std::vector<QString>> sheetRecords(const xlsx::Workbook &book, const
     const QString sheetName = QString::fromLatin1(name);
     const xlsx::Sheet *sheet = book.sheet(sheetName);
     if (!sheet)
-        throw Refused(s(bilingual(QStringLiteral("لا توجد ورقة \"%1\" في الملف").arg(sheetName),
-                                  QStringLiteral("The file has no sheet \"%1\"").arg(sheetName))));
+        throw Refused(QStringLiteral("The file has no sheet \"%1\"").arg(sheetName), {}, {},
+                      QStringLiteral("لا توجد ورقة \"%1\" في الملف").arg(sheetName));
     if (sheet->rowCount() > 0 && sheet->columnCount() < columns)
-        throw Refused(s(bilingual(QStringLiteral("الورقة \"%1\" أقل من %2 أعمدة").arg(sheetName).arg(columns),
-                                  QStringLiteral("The sheet \"%1\" has fewer than %2 columns").arg(sheetName).arg(columns))));
+        throw Refused(QStringLiteral("The sheet \"%1\" has fewer than %2 columns").arg(sheetName).arg(columns), {}, {},
+                      QStringLiteral("الورقة \"%1\" أقل من %2 أعمدة").arg(sheetName).arg(columns));
     std::vector<std::vector<QString>> records;
     for (int row = 1; row < sheet->rowCount(); ++row) {
         std::vector<QString> cells;
@@ -70,20 +64,22 @@ std::vector<std::vector<QString>> sheetRecords(const xlsx::Workbook &book, const
     return records;
 }
 
-QString refusedText(const xlsx::ReadError &error, const Limits &limits)
+Refused refusal(const xlsx::ReadError &error, const Limits &limits)
 {
     switch (error.fault) {
     case xlsx::ReadFault::PartTooLarge:
-        return trKey("import_part_too_large").replace(QLatin1String("{size}"), megabytes(limits.read.maxPartBytes));
+        return Refused(error.message, QStringLiteral("import_part_too_large"),
+                       {{QStringLiteral("size"), megabytes(limits.read.maxPartBytes)}});
     case xlsx::ReadFault::FarCell:
-        return trKey("import_far_cell").replace(QLatin1String("{sheet}"), error.sheet).replace(QLatin1String("{cell}"), error.cell);
+        return Refused(error.message, QStringLiteral("import_far_cell"),
+                       {{QStringLiteral("sheet"), error.sheet}, {QStringLiteral("cell"), error.cell}});
     case xlsx::ReadFault::TooManyCells:
-        return trKey("import_too_many_cells").replace(QLatin1String("{sheet}"), error.sheet);
+        return Refused(error.message, QStringLiteral("import_too_many_cells"), {{QStringLiteral("sheet"), error.sheet}});
     case xlsx::ReadFault::NotWorkbook:
     case xlsx::ReadFault::None:
         break;
     }
-    return error.message;
+    return Refused(error.message);
 }
 
 bool tooLong(const QString &text)
@@ -155,6 +151,20 @@ QStringList textKeys()
     return keys;
 }
 
+QString Refused::message() const
+{
+    if (!key.isEmpty()) {
+        QString text = trKey(key);
+        for (auto it = args.constBegin(); it != args.constEnd(); ++it)
+            text.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value());
+        return text;
+    }
+    const MyServices *services = MyServices::find();
+    if (!arabic.isEmpty() && (!services || services->lang() == QLatin1String("ar")))
+        return arabic;
+    return QString::fromUtf8(what());
+}
+
 qint64 Outcome::skippedTotal() const
 {
     qint64 total = 0;
@@ -167,9 +177,10 @@ Records readFile(const QString &path, const Limits &limits)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Refused(s(file.errorString()));
+        throw Refused(file.errorString());
     if (file.size() > limits.maxFileBytes)
-        throw Refused(s(trKey("import_file_too_large").replace(QLatin1String("{size}"), megabytes(limits.maxFileBytes))));
+        throw Refused(file.fileName(), QStringLiteral("import_file_too_large"),
+                      {{QStringLiteral("size"), megabytes(limits.maxFileBytes)}});
     return read(file.readAll(), limits);
 }
 
@@ -178,7 +189,7 @@ Records read(const QByteArray &bytes, const Limits &limits)
     xlsx::ReadError error;
     std::optional<xlsx::Workbook> book = xlsx::read(bytes, nullptr, limits.read, &error);
     if (!book)
-        throw Refused(s(refusedText(error, limits)));
+        throw refusal(error, limits);
 
     Records records;
     for (const auto &r : sheetRecords(*book, "categories", 2))
@@ -266,7 +277,7 @@ Outcome add(Records records, Progress *progress)
     std::mt19937 generator{std::random_device{}()};
     const auto skip = [&out](const Item &item, Skip reason) {
         ++out.skipped[size_t(reason)];
-        console::line(QStringLiteral("⚠️ الصف %1 (%2): %3").arg(item.row).arg(item.nameAr, trKey(skipKey(reason))));
+        console::line(QStringLiteral("⚠️ الصف %1 (%2): %3").arg(item.row).arg(item.nameAr, skipKey(reason)));
     };
     for (size_t start = 0; start < records.items.size(); start += kItemsPerBatch) {
         const size_t end = std::min(records.items.size(), start + kItemsPerBatch);

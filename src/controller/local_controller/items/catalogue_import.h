@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -68,13 +69,21 @@ struct Records {
     qint64 units = 0;   // unit rows read
 };
 
-// A file that is refused as a whole; its text is the translated message.
+// A file that is refused as a whole. It is raised off the interface thread, so it
+// carries what the message is made of; message() makes it in the current language.
 struct Refused : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit Refused(const QString &detail, QString key = {}, QHash<QString, QString> args = {}, QString arabic = {})
+        : std::runtime_error(detail.toStdString()), key(std::move(key)), args(std::move(args)), arabic(std::move(arabic))
+    {
+    }
+    QString key;                    // a translation key with {name} fields, or empty
+    QHash<QString, QString> args;   // the fields' values
+    QString arabic;                 // else an Arabic text beside the English what()
+    QString message() const;
 };
 
 // Reads and checks a workbook file. Throws Refused when the file cannot be read or goes
-// beyond the limits, before anything is written.
+// beyond the limits, before anything is written. Safe off the interface thread.
 Records readFile(const QString &path, const Limits &limits = {});
 Records read(const QByteArray &bytes, const Limits &limits = {});
 

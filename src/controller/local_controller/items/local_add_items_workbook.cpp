@@ -233,12 +233,15 @@ QCoro::Task<> LocalAddItemsControllerImp::importItemsFromExcel()
     // Read and checked whole before anything is added, so a refused file adds nothing.
     struct Reading {
         std::optional<catalogue_import::Records> records;
+        std::optional<catalogue_import::Refused> refused;
         QString error;
     };
     QFuture<Reading> reading = QtConcurrent::run([path = *chosen, limits = importLimits] {
         Reading out;
         try {
             out.records = catalogue_import::readFile(path, limits);
+        } catch (const catalogue_import::Refused &e) {
+            out.refused = e;
         } catch (const std::exception &e) {
             out.error = QString::fromUtf8(e.what());
         } catch (...) {
@@ -249,6 +252,8 @@ QCoro::Task<> LocalAddItemsControllerImp::importItemsFromExcel()
     Reading read = co_await std::move(reading);
     if (!self)
         co_return;
+    if (read.refused)
+        read.error = read.refused->message();   // in the language shown now
     if (!read.records) {
         console::line(QStringLiteral("❌ خطأ أثناء استيراد الملف: ") + read.error);
         console::line(QStringLiteral("📍 Stack Trace: ") + console::currentStack());
