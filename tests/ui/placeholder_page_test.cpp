@@ -114,6 +114,33 @@ TEST(FrameBackKeys, AFieldBeingTypedInKeepsItsBackspace)
     EXPECT_EQ(backs, 1);
 }
 
+TEST(PlaceholderPagePictures, BothLanguages)
+{
+    const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "MORVITH_SHOTS not set";
+    for (const char *lang : {"ar", "en"}) {
+        TestEnv env;
+        env.store().setString("mode", "online");
+        env.store().setString("online_step", "2");
+        env.store().setString("id", "1");
+        env.store().setString("name", "Sara");
+        env.store().setString("userType", "admin");
+        env.store().setString("lang", lang);
+        env.services().init();
+        {
+            MyApp app;
+            app.start();
+            Router::instance().clearAllAndOpen("/onlineHome");
+            Router::instance().push("/onlineStockView");
+            QTest::qWait(100);
+            app.window()->grab().save(dir + QStringLiteral("/placeholder_%1.png").arg(QString::fromLatin1(lang)));
+        }
+        Router::instance().clearPages();
+        QApplication::processEvents();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, PlaceholderPages,
                          ::testing::Values("/localStockView", "/localSupplierAdd", "/onlineCategoriesView", "/onlineBackup"));
 
