@@ -93,7 +93,7 @@ std::optional<QByteArray> write(const Workbook &workbook, QString *error = nullp
 // cell a million rows down, so both the unpacked parts and the cells held are bounded.
 struct ReadLimits {
     qint64 maxPartBytes = 200LL * 1024 * 1024;   // one unpacked part (sheet, shared strings)
-    qint64 maxCells = 4'000'000;                 // cells held (gaps included) and shared strings
+    qint64 maxCells = 2'000'000;                 // cells held (gaps included) and shared strings
 };
 
 // Why a read failed.
