@@ -1,5 +1,6 @@
 #include "controller/login_controller_base.h"
 
+#include "core/services/database_fault.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/valid_input.h"
 #include "core/services/my_services.h"
@@ -84,6 +85,7 @@ QCoro::Task<> LoginControllerBase::login()
     QPointer<LoginControllerBase> alive(this);
     RequestResult result = StatusRequest::serverException;
     bool broke = false;
+    DatabaseFault fault = DatabaseFault::None;
     try {
         // The call is made apart from the co_await: GCC 12 destroys argument temporaries
         // of an awaited call twice.
@@ -91,13 +93,17 @@ QCoro::Task<> LoginControllerBase::login()
         result = co_await std::move(checking);
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ Sign-in failed: ") + QString::fromUtf8(e.what()));
+        fault = database_fault::of(e);
         broke = true;
     }
     if (!alive)
         co_return;
     if (broke) {
-        // The check itself failed (database or reply): the form is usable again.
-        CustomDefaultDialogs::error(trKey("8"), Translator::instance().language() == QLatin1String("ar")
+        // The check itself failed (database or reply): the form is usable again, and a
+        // database that cannot be opened says why.
+        const QString reason = database_fault::messageKey(fault);
+        CustomDefaultDialogs::error(trKey("8"), !reason.isEmpty() ? trKey(reason)
+                                                : Translator::instance().language() == QLatin1String("ar")
                                                     ? QStringLiteral("تعذر إتمام تسجيل الدخول، حاول مرة أخرى")
                                                     : QStringLiteral("Sign-in could not be completed, please try again"));
         setStatus(StatusRequest::failure);

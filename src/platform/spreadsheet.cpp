@@ -85,13 +85,6 @@ int Sheet::columnCount() const
     return int(width);
 }
 
-void Sheet::squareUp()
-{
-    const size_t width = size_t(columnCount());
-    for (auto &r : m_rows)
-        r.resize(width);
-}
-
 Sheet &Workbook::addSheet(const QString &name)
 {
     m_sheets.emplace_back(name);

@@ -63,12 +63,9 @@ public:
     // An empty cell outside the written area.
     const Cell &cell(int row, int column) const;
     int rowCount() const { return int(m_rows.size()); }
-    // The widest row: every row of a read sheet has this many cells.
+    // The widest row; each row holds only as many cells as reach its last written one.
     int columnCount() const;
     const std::vector<std::vector<Cell>> &rows() const { return m_rows; }
-
-    // Pads every row to columnCount() (done by the reader).
-    void squareUp();
 
 private:
     QString m_name;
@@ -92,8 +89,33 @@ private:
 // (an invalid or repeated sheet name, no sheet, a write failure).
 std::optional<QByteArray> write(const Workbook &workbook, QString *error = nullptr);
 
+// What a read may take: a file of a few kilobytes can unpack to gigabytes, or name a
+// cell a million rows down, so both the unpacked parts and the cells held are bounded.
+struct ReadLimits {
+    qint64 maxPartBytes = 200LL * 1024 * 1024;   // one unpacked part (sheet, shared strings)
+    qint64 maxCells = 2'000'000;                 // cells held (gaps included) and shared strings
+};
+
+// Why a read failed.
+enum class ReadFault {
+    None,
+    NotWorkbook,    // not a zip, an old .xls, a damaged zip or part, broken XML
+    PartTooLarge,   // a part unpacks beyond maxPartBytes
+    FarCell,        // a cell reference lies far past the data (padding beyond maxCells)
+    TooManyCells,   // more cells or shared strings than maxCells
+};
+
+struct ReadError {
+    ReadFault fault = ReadFault::None;
+    QString message;   // English, names the part, sheet or cell
+    QString sheet;     // the sheet concerned, when one is
+    QString cell;      // the cell reference concerned (FarCell)
+};
+
 // Decodes .xlsx bytes. A file that is not a readable XLSX workbook (an old .xls, a
-// corrupt zip, missing parts) answers nothing and sets `error`.
-std::optional<Workbook> read(const QByteArray &bytes, QString *error = nullptr);
+// corrupt zip, missing parts) or that goes beyond the limits answers nothing and sets
+// `error` (and `details`).
+std::optional<Workbook> read(const QByteArray &bytes, QString *error = nullptr, const ReadLimits &limits = {},
+                             ReadError *details = nullptr);
 
 } // namespace xlsx

@@ -14,9 +14,19 @@
 namespace xlsx {
 namespace {
 
-struct ReadError : std::runtime_error {
-    explicit ReadError(const QString &text) : std::runtime_error(text.toStdString()) {}
+struct Failure : std::runtime_error {
+    explicit Failure(const QString &text, ReadFault fault = ReadFault::NotWorkbook, QString sheet = {},
+                     QString cell = {})
+        : std::runtime_error(text.toStdString()), error{fault, text, std::move(sheet), std::move(cell)}
+    {
+    }
+    ReadError error;
 };
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
+}
 
 // minizip reads the archive from a byte array through these callbacks.
 struct MemoryStream {
@@ -102,22 +112,37 @@ public:
 
     bool isOpen() const { return m_zip != nullptr; }
 
-    // The entry's bytes; nothing when it is absent. A damaged entry throws.
-    std::optional<QByteArray> entry(const QString &name)
+    // The entry's bytes; nothing when it is absent. A damaged entry throws, and so does
+    // one that unpacks beyond `cap` bytes (its stated size may lie: the bytes are counted).
+    std::optional<QByteArray> entry(const QString &name, qint64 cap)
     {
         const QByteArray utf8 = name.toUtf8();
         if (unzLocateFile(m_zip, utf8.constData(), 0) != UNZ_OK)
             return std::nullopt;
+        const auto tooLarge = [&] {
+            return Failure(QStringLiteral("The part %1 unpacks to more than %2 MB").arg(name, megabytes(cap)),
+                           ReadFault::PartTooLarge);
+        };
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK
+            && info.uncompressed_size > ZPOS64_T(cap))
+            throw tooLarge();
         if (unzOpenCurrentFile(m_zip) != UNZ_OK)
-            throw ReadError(QStringLiteral("Cannot open the part %1").arg(name));
+            throw Failure(QStringLiteral("Cannot open the part %1").arg(name));
         QByteArray out;
+        out.reserve(int(std::min<qint64>(qint64(info.uncompressed_size), std::min<qint64>(cap, 64LL << 20))));
         char buf[65536];
         int n = 0;
-        while ((n = unzReadCurrentFile(m_zip, buf, sizeof buf)) > 0)
+        while ((n = unzReadCurrentFile(m_zip, buf, sizeof buf)) > 0) {
+            if (qint64(out.size()) + n > cap) {
+                unzCloseCurrentFile(m_zip);
+                throw tooLarge();
+            }
             out.append(buf, n);
+        }
         const int closed = unzCloseCurrentFile(m_zip);   // checks the CRC
         if (n < 0 || closed != UNZ_OK)
-            throw ReadError(QStringLiteral("The part %1 is damaged").arg(name));
+            throw Failure(QStringLiteral("The part %1 is damaged").arg(name));
         return out;
     }
 
@@ -129,7 +154,7 @@ private:
 void checkXml(const QXmlStreamReader &xml, const QString &part)
 {
     if (xml.hasError())
-        throw ReadError(QStringLiteral("Broken part %1: %2").arg(part, xml.errorString()));
+        throw Failure(QStringLiteral("Broken part %1: %2").arg(part, xml.errorString()));
 }
 
 QString localAttribute(const QXmlStreamAttributes &attrs, QStringView name)
@@ -173,9 +198,9 @@ QHash<QString, QString> readRelationships(const QByteArray &data, const QString 
     return out;
 }
 
-QString officeDocumentPath(ZipArchive &zip)
+QString officeDocumentPath(ZipArchive &zip, const ReadLimits &limits)
 {
-    const auto rels = zip.entry(QStringLiteral("_rels/.rels"));
+    const auto rels = zip.entry(QStringLiteral("_rels/.rels"), limits.maxPartBytes);
     if (rels) {
         QXmlStreamReader xml(*rels);
         while (!xml.atEnd()) {
@@ -189,7 +214,7 @@ QString officeDocumentPath(ZipArchive &zip)
     return QStringLiteral("xl/workbook.xml");
 }
 
-QStringList readSharedStrings(const QByteArray &data, const QString &part)
+QStringList readSharedStrings(const QByteArray &data, const QString &part, const ReadLimits &limits)
 {
     QStringList out;
     QXmlStreamReader xml(data);
@@ -209,6 +234,9 @@ QStringList readSharedStrings(const QByteArray &data, const QString &part)
             }
         } else if (xml.isEndElement()) {
             if (xml.name() == QLatin1String("si")) {
+                if (out.size() >= limits.maxCells)
+                    throw Failure(QStringLiteral("The part %1 holds more than %2 texts").arg(part).arg(limits.maxCells),
+                                  ReadFault::TooManyCells);
                 out.append(current);
                 inItem = false;
             } else if (xml.name() == QLatin1String("rPh")) {
@@ -255,20 +283,33 @@ Cell numberCell(const QString &raw)
     return ok ? Cell::decimal(d) : Cell::text(raw);
 }
 
-void readSheet(const QByteArray &data, const QString &part, const QStringList &shared, Sheet &sheet)
+// The cells a sheet holds, gaps included, counted across the workbook.
+struct CellBudget {
+    qint64 left = 0;
+};
+
+void readSheet(const QByteArray &data, const QString &part, const QStringList &shared, Sheet &sheet,
+               CellBudget &budget)
 {
     QXmlStreamReader xml(data);
     int rowIndex = -1;
     int nextColumn = 0;
+    std::vector<int> widths;   // the cells held by each row so far
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
             continue;
         if (xml.name() == QLatin1String("row")) {
             const QString r = xml.attributes().value(QLatin1String("r")).toString();
-            bool ok = false;
-            const int n = r.toInt(&ok);
-            rowIndex = (ok && n >= 1) ? n - 1 : rowIndex + 1;
+            if (r.isEmpty()) {
+                ++rowIndex;
+            } else {
+                bool ok = false;
+                const int n = r.toInt(&ok);
+                if (!ok || n < 1 || n > 1048576)
+                    throw Failure(QStringLiteral("Broken part %1: bad row number %2").arg(part, r));
+                rowIndex = n - 1;
+            }
             nextColumn = 0;
             continue;
         }
@@ -280,7 +321,9 @@ void readSheet(const QByteArray &data, const QString &part, const QStringList &s
         int column = nextColumn;
         const QString ref = attrs.value(QLatin1String("r")).toString();
         if (!ref.isEmpty() && !parseReference(ref, &row, &column))
-            throw ReadError(QStringLiteral("Broken part %1: bad cell reference %2").arg(part, ref));
+            throw Failure(QStringLiteral("Broken part %1: bad cell reference %2").arg(part, ref));
+        if (column > 16383)
+            throw Failure(QStringLiteral("Broken part %1: a row runs past the last column").arg(part));
         nextColumn = column + 1;
         const QString type = attrs.value(QLatin1String("t")).toString();
 
@@ -301,49 +344,68 @@ void readSheet(const QByteArray &data, const QString &part, const QStringList &s
                 }
             }
         }
+        // A cell without a value (formatting only) holds nothing and widens nothing.
+        if (!hasValue)
+            continue;
+
+        // What placing the cell costs: the rows down to it and the gap before it in its row.
+        const qint64 newRows = std::max<qint64>(0, qint64(row) + 1 - qint64(widths.size()));
+        const qint64 width = size_t(row) < widths.size() ? widths[size_t(row)] : 0;
+        const qint64 cost = newRows + std::max<qint64>(0, qint64(column) + 1 - width);
+        if (cost > budget.left) {
+            const QString at = ref.isEmpty() ? QStringLiteral("R%1C%2").arg(row + 1).arg(column + 1) : ref;
+            if (cost > 1024)
+                throw Failure(QStringLiteral("The sheet \"%1\" has a cell (%2) far past its data").arg(sheet.name(), at),
+                              ReadFault::FarCell, sheet.name(), at);
+            throw Failure(QStringLiteral("The sheet \"%1\" holds too many cells to read").arg(sheet.name()),
+                          ReadFault::TooManyCells, sheet.name());
+        }
+        budget.left -= cost;
+        if (newRows > 0)
+            widths.resize(size_t(row) + 1, 0);
+        widths[size_t(row)] = std::max(widths[size_t(row)], column + 1);
 
         Cell cell;
-        if (hasValue) {
-            if (type == QLatin1String("s")) {
-                bool ok = false;
-                const int index = value.toInt(&ok);
-                if (!ok || index < 0 || index >= shared.size())
-                    throw ReadError(QStringLiteral("Broken part %1: unknown shared string %2").arg(part, value));
-                cell = Cell::text(shared.at(index));
-            } else if (type == QLatin1String("b")) {
-                cell = Cell::boolean(value.trimmed() == QLatin1String("1"));
-            } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr")
-                       || type == QLatin1String("e") || type == QLatin1String("d")) {
-                cell = Cell::text(value);
-            } else {
-                cell = numberCell(value.trimmed());
-            }
+        if (type == QLatin1String("s")) {
+            bool ok = false;
+            const int index = value.toInt(&ok);
+            if (!ok || index < 0 || index >= shared.size())
+                throw Failure(QStringLiteral("Broken part %1: unknown shared string %2").arg(part, value));
+            cell = Cell::text(shared.at(index));
+        } else if (type == QLatin1String("b")) {
+            cell = Cell::boolean(value.trimmed() == QLatin1String("1"));
+        } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr") || type == QLatin1String("e")
+                   || type == QLatin1String("d")) {
+            cell = Cell::text(value);
+        } else {
+            cell = numberCell(value.trimmed());
         }
         sheet.setCell(row, column, cell);
     }
     checkXml(xml, part);
-    sheet.squareUp();
 }
 
-Workbook readWorkbook(const QByteArray &bytes)
+Workbook readWorkbook(const QByteArray &bytes, const ReadLimits &limits)
 {
     ZipArchive zip(bytes);
     if (!zip.isOpen())
-        throw ReadError(QStringLiteral("The file is not an XLSX workbook"));
+        throw Failure(QStringLiteral("The file is not an XLSX workbook"));
 
-    const QString bookPath = officeDocumentPath(zip);
-    const auto book = zip.entry(bookPath);
+    const qint64 cap = limits.maxPartBytes;
+    const QString bookPath = officeDocumentPath(zip, limits);
+    const auto book = zip.entry(bookPath, cap);
     if (!book)
-        throw ReadError(QStringLiteral("The file is not an XLSX workbook (no %1)").arg(bookPath));
+        throw Failure(QStringLiteral("The file is not an XLSX workbook (no %1)").arg(bookPath));
     const int slash = bookPath.lastIndexOf(QLatin1Char('/'));
     const QString baseDir = slash < 0 ? QString() : bookPath.left(slash);
     const QString relsPath = (baseDir.isEmpty() ? QString() : baseDir + QLatin1Char('/'))
                              + QStringLiteral("_rels/") + bookPath.mid(slash + 1) + QStringLiteral(".rels");
-    const auto relsData = zip.entry(relsPath);
+    const auto relsData = zip.entry(relsPath, cap);
     if (!relsData)
-        throw ReadError(QStringLiteral("The file is not an XLSX workbook (no %1)").arg(relsPath));
+        throw Failure(QStringLiteral("The file is not an XLSX workbook (no %1)").arg(relsPath));
     const QHash<QString, QString> rels = readRelationships(*relsData, relsPath, baseDir);
 
+    CellBudget budget{limits.maxCells};
     QStringList shared;
     {
         QXmlStreamReader probe(*relsData);
@@ -355,8 +417,8 @@ Workbook readWorkbook(const QByteArray &bytes)
                 sharedPath = joinPath(baseDir, probe.attributes().value(QLatin1String("Target")).toString());
         }
         if (!sharedPath.isEmpty()) {
-            if (const auto data = zip.entry(sharedPath))
-                shared = readSharedStrings(*data, sharedPath);
+            if (const auto data = zip.entry(sharedPath, cap))
+                shared = readSharedStrings(*data, sharedPath, limits);
         }
     }
 
@@ -371,12 +433,12 @@ Workbook readWorkbook(const QByteArray &bytes)
         const QString id = localAttribute(attrs, u"id");
         const QString path = rels.value(id);
         if (path.isEmpty())
-            throw ReadError(QStringLiteral("The sheet \"%1\" has no part").arg(name));
-        const auto data = zip.entry(path);
+            throw Failure(QStringLiteral("The sheet \"%1\" has no part").arg(name));
+        const auto data = zip.entry(path, cap);
         if (!data)
-            throw ReadError(QStringLiteral("The sheet \"%1\" is missing (%2)").arg(name, path));
+            throw Failure(QStringLiteral("The sheet \"%1\" is missing (%2)").arg(name, path));
         Sheet &sheet = workbook.addSheet(name);
-        readSheet(*data, path, shared, sheet);
+        readSheet(*data, path, shared, sheet, budget);
     }
     checkXml(xml, bookPath);
     return workbook;
@@ -384,13 +446,22 @@ Workbook readWorkbook(const QByteArray &bytes)
 
 } // namespace
 
-std::optional<Workbook> read(const QByteArray &bytes, QString *error)
+std::optional<Workbook> read(const QByteArray &bytes, QString *error, const ReadLimits &limits, ReadError *details)
 {
     try {
-        return readWorkbook(bytes);
-    } catch (const ReadError &e) {
+        return readWorkbook(bytes, limits);
+    } catch (const Failure &e) {
         if (error)
-            *error = QString::fromStdString(e.what());
+            *error = e.error.message;
+        if (details)
+            *details = e.error;
+        return std::nullopt;
+    } catch (const std::bad_alloc &) {
+        const QString text = QStringLiteral("The workbook is too large to read");
+        if (error)
+            *error = text;
+        if (details)
+            *details = ReadError{ReadFault::TooManyCells, text, {}, {}};
         return std::nullopt;
     }
 }

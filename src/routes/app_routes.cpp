@@ -30,10 +30,10 @@ namespace {
 
 using Builder = std::function<QWidget *(const QVariantMap &)>;
 
-// A screen still to come shows its title until it is built.
-Builder placeholder(const QString &titleKey)
+// A screen still to come shows its title in the mode's frame until it is built.
+Builder placeholder(const QString &titleKey, PlaceholderPage::Mode mode)
 {
-    return [titleKey](const QVariantMap &) { return new PlaceholderPage(titleKey); };
+    return [titleKey, mode](const QVariantMap &) { return new PlaceholderPage(titleKey, mode); };
 }
 
 RoutePage page(const QString &name, Builder builder)
@@ -43,7 +43,8 @@ RoutePage page(const QString &name, Builder builder)
 
 RoutePage page(const QString &name, const char *titleKey)
 {
-    return page(name, placeholder(QString::fromLatin1(titleKey)));
+    const auto mode = name.startsWith(QLatin1String("/online")) ? PlaceholderPage::Mode::Online : PlaceholderPage::Mode::Local;
+    return page(name, placeholder(QString::fromLatin1(titleKey), mode));
 }
 
 Builder splash()

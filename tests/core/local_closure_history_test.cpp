@@ -67,6 +67,9 @@ TEST(LocalClosureHistory, FiltersOrderAndTotals)
         {"one day, whatever the time", {}, {}, "2024-03-05", "2024-03-05", {}, {5, 12}, totals(57.5, 5, 1, 2, 50, 49, -1)},
         {"a range with a user", {}, {}, "2024-03-03", "2024-03-06", sara, {5, 3}, totals(80, 10, 2, 4, 80, 78, -2)},
         {"nothing found", "Nobody", {}, {}, {}, {}, {}, totals(0, 0, 0, 0, 0, 0, 0)},
+        {"a percent sign is a percent sign", "%", {}, {}, {}, {}, {}, totals(0, 0, 0, 0, 0, 0, 0)},
+        {"an underscore is an underscore", "Sara_Ali", {}, {}, {}, {}, {}, totals(0, 0, 0, 0, 0, 0, 0)},
+        {"a number pattern is a number", {}, "_", {}, {}, {}, {}, totals(0, 0, 0, 0, 0, 0, 0)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,8 @@
 #include "controller/online_controller/auth/online_login_controller.h"
 #include "core/constant/link_api.h"
 #include "core/functions/password_hash.h"
+#include "core/localization/my_translation.h"
+#include "core/services/sqlite_service.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "support/loopback_server.h"
@@ -11,6 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+#include <sqlite3.h>
 
 using namespace std::chrono_literals;
 
@@ -131,6 +140,110 @@ TEST_F(LocalSignIn, DatabaseTroubleEndsTheLoading)
     EXPECT_EQ(controller->statusRequest(), StatusRequest::failure);
     ASSERT_EQ(dialogs.snacks.size(), 1u);
     EXPECT_EQ(writtenKeys(db.store()), QStringList());
+}
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void execRaw(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+TEST(LocalSignInDatabaseFaults, TheMessageSaysWhyAndTheFileStaysAsItWas)
+{
+    const struct {
+        const char *name;
+        std::function<void(TempDatabase &)> breakIt;
+        const char *key;
+    } cases[] = {
+        {"not a database", [](TempDatabase &t) { writeBytes(t.file(), QByteArray("these are not the pages of a database").repeated(200)); },
+         "database_damaged"},
+        {"cut short", [](TempDatabase &t) {
+             for (int i = 0; i < 300; ++i)
+                 t.db().insertRow("myadmin", Json{{"user_name", "u" + std::to_string(i)}, {"name", std::string(200, 'n')},
+                                                  {"password", "x"}, {"user_type", "cashier"}, {"is_active", 1}});
+             SqliteService::close();
+             writeBytes(t.file(), bytesOf(t.file()).left(8192));
+         },
+         "database_damaged"},
+        {"made by a newer version", [](TempDatabase &t) { execRaw(t.file(), "PRAGMA user_version = 999"); }, "database_newer"},
+        {"folder taken by a file", [](TempDatabase &t) {
+             ASSERT_TRUE(QDir(t.folder()).removeRecursively());
+             writeBytes(t.folder(), "not a folder");
+         },
+         "database_no_permission"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDatabase t;
+        RecordingDialogs dialogs;
+        Dialogs::install(&dialogs);
+        const auto tables = Translator::instance().tables();
+        const QString language = Translator::instance().language();
+        Translator::instance().setTables(MyTranslation::keys());
+        SqliteService::close();
+        c.breakIt(t);
+        SqliteService::close();
+        const QString broken = QFileInfo(t.file()).exists() ? t.file() : t.folder();
+        const QByteArray before = bytesOf(broken);
+        for (const char *lang : {"ar", "en"}) {
+            Translator::instance().setLanguage(QString::fromLatin1(lang));
+            LocalLoginControllerImp controller;
+            controller.onInit();
+            controller.setUserName("admin");
+            controller.setPassword(TempDatabase::kAdminPassword);
+            QCoro::waitFor(controller.login());
+            EXPECT_EQ(controller.statusRequest(), StatusRequest::failure);
+            ASSERT_FALSE(dialogs.snacks.empty());
+            EXPECT_EQ(dialogs.snacks.back().title, trKey("8"));
+            EXPECT_EQ(dialogs.snacks.back().message, MyTranslation::keys()[lang].value(c.key)) << lang;
+        }
+        EXPECT_EQ(bytesOf(broken), before);
+        EXPECT_FALSE(QFile::exists(t.file() + "-journal"));
+        Translator::instance().setTables(tables);
+        Translator::instance().setLanguage(language);
+        Dialogs::install(nullptr);
+    }
+}
+
+TEST(LocalSignInDatabaseFaults, AFileHeldByAnotherProgramSaysSo)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    SqliteService::close();
+    // Another program holds the file with a write under way.
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(t.file()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE myadmin SET name = name;", nullptr, nullptr, nullptr), SQLITE_OK);
+    LocalLoginControllerImp controller;
+    controller.onInit();
+    controller.setUserName("admin");
+    controller.setPassword(TempDatabase::kAdminPassword);
+    QCoro::waitFor(controller.login());
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks[0].message, trKey("database_locked"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    Dialogs::install(nullptr);
 }
 
 TEST(LocalFirstAdministrator, PasswordIsSetOnceThenUsedToSignIn)

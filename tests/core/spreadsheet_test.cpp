@@ -66,8 +66,10 @@ TEST(Spreadsheet, WrittenWorkbookReadsBack)
     ASSERT_TRUE(u);
     EXPECT_EQ(u->rowCount(), 5);
     EXPECT_EQ(u->columnCount(), 3);
+    std::vector<size_t> widths;
     for (const auto &row : u->rows())
-        EXPECT_EQ(row.size(), 3u);   // every row as wide as the sheet
+        widths.push_back(row.size());
+    EXPECT_EQ(widths, (std::vector<size_t>{2, 2, 2, 0, 3}));   // each row as wide as its own cells
     EXPECT_EQ(u->cell(1, 0).kind(), Cell::Kind::Decimal);
     EXPECT_EQ(u->cell(1, 0).toText(), QStringLiteral("12.5"));
     EXPECT_EQ(u->cell(1, 1).kind(), Cell::Kind::Integer);
@@ -201,6 +203,86 @@ TEST(Spreadsheet, ReadsWhatOtherProgramsWrite)
     EXPECT_EQ(s->cell(2, 4).toText(), QStringLiteral("plain"));
     EXPECT_EQ(s->cell(2, 5).kind(), Cell::Kind::Decimal);
     EXPECT_EQ(s->cell(2, 5).toText(), QStringLiteral("150"));
+}
+
+// A workbook of one sheet "s" with the given sheet XML (and shared strings, when given).
+QByteArray oneSheetBook(const QByteArray &sheetXml, const QByteArray &sharedXml = {})
+{
+    QByteArray rels = "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/s.xml\"/>";
+    if (!sharedXml.isEmpty())
+        rels += "<Relationship Id=\"rId2\" Type=\"http://x/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    rels += "</Relationships>";
+    std::vector<std::pair<const char *, QByteArray>> parts{
+        {"xl/workbook.xml", "<workbook><sheets><sheet name=\"s\" r:id=\"rId1\" xmlns:r=\"urn:r\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels", rels},
+        {"xl/worksheets/s.xml", sheetXml}};
+    if (!sharedXml.isEmpty())
+        parts.push_back({"xl/sharedStrings.xml", sharedXml});
+    return zipOf(parts);
+}
+
+QByteArray rowsOfCells(int rows, int columns)
+{
+    QByteArray xml = "<worksheet><sheetData>";
+    for (int r = 0; r < rows; ++r) {
+        xml += "<row>";
+        for (int c = 0; c < columns; ++c)
+            xml += "<c><v>1</v></c>";
+        xml += "</row>";
+    }
+    return xml + "</sheetData></worksheet>";
+}
+
+TEST(Spreadsheet, HostileWorkbooksAreRefusedWithinTheirLimits)
+{
+    const xlsx::ReadLimits small{256 * 1024, 10'000};
+    const QByteArray header = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>name</t></is></c>";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        xlsx::ReadFault fault;
+        const char *words;
+    } cases[] = {
+        {"a cell in the last column of the last row", oneSheetBook(header + "</row><row r=\"1048576\">"
+                                                                            "<c r=\"XFD1048576\"><v>1</v></c></row></sheetData></worksheet>"),
+         xlsx::ReadFault::FarCell, "XFD1048576"},
+        {"a cell far along the first row", oneSheetBook(header + "<c r=\"XFD1\"><v>1</v></c></row></sheetData></worksheet>"),
+         xlsx::ReadFault::FarCell, "far past its data"},
+        {"a row numbered two thousand million",
+         oneSheetBook("<worksheet><sheetData><row r=\"2000000000\"><c><v>1</v></c></row></sheetData></worksheet>"),
+         xlsx::ReadFault::NotWorkbook, "bad row number"},
+        {"a sheet that unpacks beyond the cap",
+         oneSheetBook("<worksheet><sheetData>" + QByteArray(400 * 1024, ' ') + "</sheetData></worksheet>"),
+         xlsx::ReadFault::PartTooLarge, "s.xml unpacks to more than"},
+        {"shared strings that unpack beyond the cap",
+         oneSheetBook(rowsOfCells(1, 1), "<sst>" + QByteArray(400 * 1024, ' ') + "</sst>"),
+         xlsx::ReadFault::PartTooLarge, "sharedStrings.xml"},
+        {"more shared strings than cells allowed",
+         oneSheetBook(rowsOfCells(1, 1), "<sst>" + QByteArray("<si/>").repeated(10'001) + "</sst>"),
+         xlsx::ReadFault::TooManyCells, "texts"},
+        {"more cells than allowed", oneSheetBook(rowsOfCells(1001, 10)), xlsx::ReadFault::TooManyCells, "too many cells"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(c.bytes.size(), 4096);
+        QString error;
+        xlsx::ReadError details;
+        EXPECT_FALSE(xlsx::read(c.bytes, &error, small, &details));
+        EXPECT_EQ(details.fault, c.fault);
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.words))) << error.toStdString();
+    }
+
+    // Within the limits: stray formatting far out holds nothing, and rows keep their own width.
+    QString error;
+    const auto book = xlsx::read(oneSheetBook(header + "<c r=\"C1\"><v>2</v></c></row><row r=\"2\"><c r=\"A2\"><v>3</v></c>"
+                                                       "<c r=\"XFD1048576\" s=\"1\"/></row></sheetData></worksheet>"),
+                                 &error, small);
+    ASSERT_TRUE(book) << error.toStdString();
+    const xlsx::Sheet &s = book->sheets()[0];
+    EXPECT_EQ(s.rowCount(), 2);
+    EXPECT_EQ(s.rows()[0].size(), 3u);
+    EXPECT_EQ(s.rows()[1].size(), 1u);
+    EXPECT_TRUE(xlsx::read(oneSheetBook(rowsOfCells(900, 10)), &error, small)) << error.toStdString();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/localization/my_translation.h"
+#include "controller/local_controller/items/catalogue_import.h"
 #include "core/localization/report_texts.h"
+#include "core/services/database_fault.h"
 #include "platform/translator.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,16 @@ QStringList reportKeys()
     QStringList keys{report_texts::noExpensesKey()};
     for (int m = 1; m <= 12; ++m)
         keys << report_texts::monthKey(m);
+    return keys;
+}
+
+// The named texts of the database faults, the catalogue import and the spoken name of
+// a field whose label is fixed in English.
+QStringList noticeKeys()
+{
+    QStringList keys = catalogue_import::textKeys() << QStringLiteral("company_name_en");
+    for (DatabaseFault f : {DatabaseFault::Damaged, DatabaseFault::Newer, DatabaseFault::Locked, DatabaseFault::NoPermission})
+        keys << database_fault::messageKey(f);
     return keys;
 }
 
@@ -76,11 +88,17 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
         expected.insert(key);
     }
     EXPECT_EQ(expected.size(), 1917 + 13);
+    const QStringList notices = noticeKeys();
+    EXPECT_EQ(notices.size(), 19);
+    for (const QString &key : notices) {
+        EXPECT_FALSE(expected.contains(key)) << key.toStdString();
+        expected.insert(key);
+    }
 
     for (const Translator::Table *table : {&ar, &en}) {
         const QList<QString> keyList = table->keys();
         const QSet<QString> keys(keyList.begin(), keyList.end());
-        EXPECT_EQ(keys.size(), 1917 + 13);
+        EXPECT_EQ(keys.size(), 1917 + 13 + 19);
         EXPECT_EQ(keys - expected, QSet<QString>());
         EXPECT_EQ(expected - keys, QSet<QString>());
         for (auto it = table->constBegin(); it != table->constEnd(); ++it)

@@ -1,4 +1,7 @@
+#include "app/my_app.h"
 #include "controller/local_controller/auth/local_login_controller.h"
+#include "core/services/sqlite_service.h"
+#include "platform/ui/main_window.h"
 #include "controller/online_controller/auth/online_login_controller.h"
 #include "core/functions/password_hash.h"
 #include "platform/dialogs.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,3 +128,36 @@ TEST_F(LoginScreens, OnlineOfflineOverlayCanBeDismissed)
 }
 
 } // namespace
+
+TEST(LoginDatabaseFaultPictures, BothLanguages)
+{
+    const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "MORVITH_SHOTS not set";
+    for (const char *lang : {"ar", "en"}) {
+        TempDatabase db;
+        SqliteService::close();
+        QFile file(db.file());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("not the pages of a database").repeated(100));
+        file.close();
+        db.store().setString("mode", "local");
+        db.store().setString("local_step", "1");
+        db.store().setString("lang", lang);
+        db.env().services().init();
+        {
+            MyApp app;
+            app.start();
+            ASSERT_TRUE(Router::instance().clearAllAndOpen("/localLogin"));
+            auto *login = qobject_cast<LocalLogin *>(Router::instance().currentPage());
+            ASSERT_NE(login, nullptr);
+            login->userNameField()->field()->setText("admin");
+            login->passwordField()->field()->setText(TempDatabase::kAdminPassword);
+            login->loginButton()->click();
+            QTest::qWait(800);
+            app.window()->grab().save(dir + QStringLiteral("/login_damaged_%1.png").arg(QString::fromLatin1(lang)));
+        }
+        Router::instance().clearPages();
+        QApplication::processEvents();
+    }
+}

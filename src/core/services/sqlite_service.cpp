@@ -1,6 +1,7 @@
 #include "core/services/sqlite_service.h"
 
 #include "core/functions/password_hash.h"
+#include "core/services/database_fault.h"
 #include "core/services/local_schema.h"
 #include "core/services/my_services.h"
 #include "platform/console.h"
@@ -102,7 +103,7 @@ std::unique_ptr<Database> SqliteService::_initDB()
         if (!QDir(folder).exists())
             console::line(QStringLiteral("📁 إنشاء المجلد الآمن: ") + folder);
         if (!paths::ensurePrivateDir(folder))
-            throw std::runtime_error("cannot create the database folder " + folder.toStdString());
+            throw DatabaseOpenError(DatabaseFault::NoPermission, "cannot create the database folder " + folder.toStdString());
         const QString file = databasePath();
         console::line(QStringLiteral("📁 مسار قاعدة البيانات الآمن: ") + file);
         console::line(QStringLiteral("🔓 فتح قاعدة البيانات..."));
@@ -111,7 +112,7 @@ std::unique_ptr<Database> SqliteService::_initDB()
         const qint64 version = sqlvalue::integer(db->queryValue("PRAGMA user_version"));
         // A newer program's file is refused untouched rather than marked as ours.
         if (version > local_schema::kVersion)
-            throw std::runtime_error("the database file has version " + std::to_string(version)
+            throw DatabaseOpenError(DatabaseFault::Newer, "the database file has version " + std::to_string(version)
                                      + ", newer than this program supports ("
                                      + std::to_string(local_schema::kVersion) + "); it was left unchanged");
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

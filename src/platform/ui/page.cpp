@@ -1,5 +1,8 @@
 #include "platform/ui/page.h"
 
+#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -9,17 +12,23 @@ std::unordered_map<const void *, int> &Page::pageBindings()
     return counts;
 }
 
-PlaceholderPage::PlaceholderPage(QString titleKey, QWidget *parent)
+PlaceholderPage::PlaceholderPage(QString titleKey, Mode mode, QWidget *parent)
     : Page(parent), m_titleKey(std::move(titleKey))
 {
-    auto *layout = new QVBoxLayout(this);
-    m_label = new QLabel(this);
+    m_label = new QLabel;
     m_label->setAlignment(Qt::AlignCenter);
     QFont f = m_label->font();
     f.setPointSize(20);
     f.setBold(true);
     m_label->setFont(f);
-    layout->addWidget(m_label);
+    const FrameOptions options{true, trKey(m_titleKey), {}, nullptr};
+    if (mode == Mode::Online)
+        m_frame = new CustomOnlineMainLayout(m_label, options);
+    else
+        m_frame = new CustomLocalMainLayout(m_label, options);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
     retranslate();
 }
 
@@ -27,4 +36,5 @@ void PlaceholderPage::retranslate()
 {
     m_label->setText(trKey(m_titleKey));
     m_label->setAccessibleName(m_label->text());
+    m_frame->setTitle(m_label->text());
 }

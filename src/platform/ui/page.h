@@ -62,11 +62,15 @@ private:
     std::vector<std::function<void()>> m_cleanups;
 };
 
-// A screen not yet built: shows the route's title.
+// A screen not yet built: the mode's frame (menu, title and Back) around the route's
+// title, so a user who lands on it can always go on or back.
 class PlaceholderPage : public Page {
     Q_OBJECT
 public:
-    PlaceholderPage(QString titleKey, QWidget *parent = nullptr);
+    enum class Mode { Local, Online };
+    PlaceholderPage(QString titleKey, Mode mode = Mode::Local, QWidget *parent = nullptr);
+
+    class MainLayoutFrame *frame() const { return m_frame; }
 
 protected:
     void retranslate() override;
@@ -74,4 +78,5 @@ protected:
 private:
     QString m_titleKey;
     class QLabel *m_label = nullptr;
+    class MainLayoutFrame *m_frame = nullptr;
 };

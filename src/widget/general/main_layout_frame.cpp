@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QShowEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -321,9 +322,51 @@ void MainLayoutFrame::pressBack()
         back_action::runDefault(this);
 }
 
+namespace {
+
+// The keys a user tries to go back with.
+bool isBackKey(const QKeyEvent *event)
+{
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Escape && mods == Qt::NoModifier)
+        || (event->key() == Qt::Key_Backspace && mods == Qt::NoModifier)
+        || (event->key() == Qt::Key_Left && mods == Qt::AltModifier);
+}
+
+} // namespace
+
+// A back key that no control inside the frame took (a field keeps its Backspace, the
+// sales cart its Escape) does what the Back button does.
+void MainLayoutFrame::keyPressEvent(QKeyEvent *event)
+{
+    if (m_back && isBackKey(event)) {
+        event->accept();
+        pressBack();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// With nothing focused the window itself receives the keys: the frame showing answers.
+bool MainLayoutFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::KeyPress && m_back && isVisible()
+        && isBackKey(static_cast<QKeyEvent *>(event))) {
+        pressBack();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void MainLayoutFrame::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (m_back && m_window != window()) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window();
+        m_window->installEventFilter(this);
+    }
     // Another user may have signed in, or the station's branch changed, meanwhile.
     if (!event->spontaneous())
         m_menuBar->refresh();

@@ -88,6 +88,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *) override;
+    // Escape, Alt+Left and Backspace go back as the Back button does.
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildTitleBar();
@@ -103,4 +106,5 @@ private:
     QAbstractButton *m_back = nullptr;
     ElidedLabel *m_titleLabel = nullptr;
     QWidget *m_titleSpace = nullptr;
+    QPointer<QWidget> m_window;   // the window whose unfocused keys the frame hears
 };

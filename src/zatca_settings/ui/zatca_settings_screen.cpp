@@ -86,7 +86,9 @@ ZatcaSettingsScreen::ZatcaSettingsScreen(QWidget *parent) : Page(parent), m_stat
         f.hint = QString::fromLatin1(hint);
         return f;
     };
-    m_company = {field("1667"), field("", "Company Name (English)"), field("74", "", "300000000000003"),
+    Field companyNameEn = field("", "Company Name (English)");
+    companyNameEn.accessibleKey = QStringLiteral("company_name_en");
+    m_company = {field("1667"), companyNameEn, field("74", "", "300000000000003"),
                  field("1668"), field("1669"), field("1670"), field("1671"), field("1672", "", "12345")};
     m_otp = field("1681");
 
@@ -292,7 +294,8 @@ QWidget *ZatcaSettingsScreen::buildTextField(Field &field, const QString &iconMa
     m_texts.push_back([f] {
         const QString label = f->key.isEmpty() ? f->fixedLabel : trKey(f->key);
         f->label->setText(label);
-        f->edit->setAccessibleName(label);
+        // A label fixed in one language is still read out in the current one.
+        f->edit->setAccessibleName(f->accessibleKey.isEmpty() ? label : trKey(f->accessibleKey));
         f->edit->setPlaceholderText(f->hintKey.isEmpty() ? f->hint : trKey(f->hintKey));
         if (f->error->isVisible() || !f->error->text().isEmpty())
             f->error->setText(trKey("223"));

@@ -68,6 +68,7 @@ private:
     struct Field {
         QString key;          // label key; empty for the fixed English label
         QString fixedLabel;
+        QString accessibleKey;   // the spoken name of a fixed label, in the current language
         QString hint;         // a fixed hint
         QString hintKey;      // or the key of one
         QLineEdit *edit = nullptr;

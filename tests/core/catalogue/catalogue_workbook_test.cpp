@@ -6,9 +6,11 @@
 #include "platform/registry.h"
 #include "platform/spreadsheet.h"
 #include "platform/translator.h"
+#include "support/zip_parts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -234,7 +236,8 @@ TEST_F(CatalogueWorkbook, ItemsOfUnknownCategoriesAreSkippedAndEmptyBarcodesGene
     EXPECT_EQ(db.db().queryValue("SELECT unit_price FROM items_units"), 0.0);   // a decimal comma reads as 0
     ASSERT_EQ(dialogs.snacks.size(), 1u);
     EXPECT_TRUE(dialogs.snacks[0].message.endsWith(QStringLiteral("⚠️ ") + trKey("1947") + QStringLiteral(" 2 ")
-                                                   + trKey("1948")));
+                                                   + trKey("1948") + QStringLiteral("\n  – ")
+                                                   + trKey("import_skip_category") + QStringLiteral(": 2")));
     EXPECT_TRUE(dialogs.snacks[0].message.contains(QStringLiteral("• 1 ") + trKey("1945") + QStringLiteral(" 1")));
     EXPECT_TRUE(db.consoleLines().contains(QStringLiteral("⚠️ الفئة 'قائمة' غير موجودة للصنف: قهوة")));
 }
@@ -268,7 +271,7 @@ TEST_F(CatalogueWorkbook, BadFilesAddNothingAndSayWhy)
         SCOPED_TRACE(c.name);
         dialogs.snacks.clear();
         importFrom(c.path);
-        EXPECT_EQ(db.count("categories"), 0);
+        EXPECT_EQ(db.count("categories"), 0) << dialogs.snacks[0].message.toStdString();
         EXPECT_EQ(db.count("items"), 0);
         EXPECT_FALSE(form->isImporting());
         ASSERT_EQ(dialogs.snacks.size(), 1u);
@@ -317,4 +320,150 @@ TEST_F(CatalogueWorkbook, AFailedOrCancelledExportLeavesNoFile)
     EXPECT_TRUE(form->exportProgress().isEmpty());
     const QStringList left = QDir(db.env().dir()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left, QStringList{QStringLiteral("blocker")});
+}
+
+namespace {
+
+// One sheet row of inline strings, numbered as a spreadsheet numbers it.
+QByteArray rowXml(int number, const QStringList &cells)
+{
+    QByteArray xml = "<row r=\"" + QByteArray::number(number) + "\">";
+    for (const QString &cell : cells)
+        xml += "<c t=\"inlineStr\"><is><t>" + cell.toUtf8() + "</t></is></c>";
+    return xml + "</row>";
+}
+
+QByteArray sheetXml(const QByteArray &rows)
+{
+    return "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";
+}
+
+} // namespace
+
+TEST_F(CatalogueWorkbook, HostileFilesAreRefusedWithinTheCapAndAddNothing)
+{
+    const QByteArray categories = sheetXml(rowXml(1, {"name_ar", "name_en"}) + rowXml(2, {"مشروبات", "Drinks"}));
+    const QByteArray units = sheetXml(rowXml(1, kUnitsHeader));
+    const QByteArray itemsHead = rowXml(1, kItemsHeader) + rowXml(2, {"شاي", "Tea", "", "", "", "مشروبات", "1"});
+    catalogue_import::Limits small;
+    small.maxFileBytes = 64 * 1024;
+    small.read = {1024 * 1024, 10'000};
+
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString says;
+    } cases[] = {
+        {"a value in the last cell of the last row",
+         catalogueZip(categories, sheetXml(itemsHead + "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>"), units),
+         trKey("import_far_cell").replace("{sheet}", "items").replace("{cell}", "XFD1048576")},
+        {"a row numbered two thousand million",
+         catalogueZip(categories, sheetXml(itemsHead + "<row r=\"2000000000\"><c><v>1</v></c></row>"), units),
+         QStringLiteral("bad row number 2000000000")},
+        {"a sheet that unpacks past the cap",
+         catalogueZip(categories, sheetXml(itemsHead + QByteArray(2 * 1024 * 1024, ' ')), units),
+         trKey("import_part_too_large").replace("{size}", "1")},
+        {"more cells than the cap",
+         catalogueZip(categories, sheetXml(itemsHead + rowXml(3, QStringList(7, "x")).replace(" r=\"3\"", "").repeated(1500)),
+                      units),
+         trKey("import_too_many_cells").replace("{sheet}", "items")},
+        {"a file larger than the cap", catalogueZip(categories, sheetXml(itemsHead), units) + QByteArray(70 * 1024, 'z'),
+         trKey("import_file_too_large").replace("{size}", "0.0625")},
+    };
+    form->importLimits = small;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = db.env().dir() + QStringLiteral("/hostile.xlsx");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        dialogs.snacks.clear();
+        importFrom(path);
+        ASSERT_EQ(dialogs.snacks.size(), 1u);
+        EXPECT_EQ(dialogs.snacks[0].title, trKey("105"));
+        EXPECT_TRUE(dialogs.snacks[0].message.contains(c.says)) << dialogs.snacks[0].message.toStdString();
+        EXPECT_EQ(db.count("categories"), 0) << dialogs.snacks[0].message.toStdString();
+        EXPECT_EQ(db.count("items"), 0);
+        EXPECT_FALSE(form->isImporting());
+    }
+}
+
+TEST_F(CatalogueWorkbook, ValuesAreCheckedAsTheItemFormChecksThem)
+{
+    const QString picture = db.env().dir() + QStringLiteral("/tea.png");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(picture));
+    const QString notAPicture = db.env().dir() + QStringLiteral("/notes.png");
+    QFile notes(notAPicture);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+
+    const QString longText(51, QChar(u'ش'));
+    const struct {
+        QString name, description, image, unitName, price, quantity;
+        catalogue_import::Skip reason;   // Refused: the row is added
+    } rows[] = {
+        {"شاي", "", picture, "كوب", "5", "3", catalogue_import::Skip::Refused},
+        {"ماء", "", "", "كوب", "2,5", "x", catalogue_import::Skip::Refused},   // not numbers: 0, as before
+        {"قهوة", "", "", "كوب", "inf", "1", catalogue_import::Skip::Price},
+        {"عصير", "", "", "كوب", "-5", "1", catalogue_import::Skip::Price},
+        {"حليب", "", "", "كوب", "1e308", "1", catalogue_import::Skip::Price},
+        {"لبن", "", "", "كوب", "nan", "1", catalogue_import::Skip::Price},
+        {"كاكاو", "", "", "كوب", "1", "-3", catalogue_import::Skip::Quantity},
+        {longText, "", "", "كوب", "1", "1", catalogue_import::Skip::NameLength},
+        {"سحلب", longText, "", "كوب", "1", "1", catalogue_import::Skip::DescriptionLength},
+        {"زنجبيل", "", "", longText, "1", "1", catalogue_import::Skip::UnitNameLength},
+        {"نعناع", "", "/etc/shadow", "كوب", "1", "1", catalogue_import::Skip::Picture},
+        {"يانسون", "", notAPicture, "كوب", "1", "1", catalogue_import::Skip::Picture},
+        {"بابونج", "", db.env().dir() + "/missing.png", "كوب", "1", "1", catalogue_import::Skip::Picture},
+    };
+    std::vector<QStringList> items{kItemsHeader}, units{kUnitsHeader};
+    std::map<catalogue_import::Skip, int> expected;
+    int barcode = 100;
+    for (const auto &r : rows) {
+        items.push_back({r.name, "x", r.description, "", r.image, "مشروبات", QString::number(++barcode)});
+        units.push_back({r.name, r.unitName, "Cup", r.price, r.quantity});
+        if (r.reason != catalogue_import::Skip::Refused)
+            ++expected[r.reason];
+    }
+    importFrom(workbookFile({{"categories", {{"name_ar", "name_en"}, {"مشروبات", "Drinks"}}},
+                             {"items", items},
+                             {"items_units", units}}));
+
+    EXPECT_EQ(db.db().query("SELECT name_ar FROM items ORDER BY id"),
+              (SqlRows{SqlRow{{"name_ar", "شاي"}}, SqlRow{{"name_ar", "ماء"}}}));
+    EXPECT_EQ(db.db().queryValue("SELECT image FROM items WHERE name_ar = 'شاي'"), picture.toStdString());
+    EXPECT_EQ(db.db().queryValue("SELECT group_concat(unit_price) FROM items_units"), "5.0,0.0");
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    const QString summary = dialogs.snacks[0].message;
+    EXPECT_TRUE(summary.contains(QStringLiteral("• 2 ") + trKey("1946") + QStringLiteral(" 13"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("⚠️ ") + trKey("1947") + QStringLiteral(" 11 "))) << summary.toStdString();
+    for (const auto &[reason, count] : expected)
+        EXPECT_TRUE(summary.contains(QStringLiteral("\n  – %1: %2").arg(trKey(catalogue_import::skipKey(reason))).arg(count)))
+            << catalogue_import::skipKey(reason).toStdString();
+    EXPECT_TRUE(db.consoleLines().contains(QStringLiteral("⚠️ الصف 4 (قهوة): import_skip_price")));
+}
+
+TEST_F(CatalogueWorkbook, ARetryFinishesAnInterruptedImportWithoutDoublingIt)
+{
+    seed();
+    const QStringList before = catalogueOf(db.db());
+    const QString path = exportTo(db.env().dir() + QStringLiteral("/catalogue.xlsx"));
+    db.db().execute("DELETE FROM categories");
+    importFrom(path);
+    ASSERT_EQ(catalogueOf(db.db()), before);
+
+    // Stopped half-way: the last item never came in.
+    db.db().execute("DELETE FROM items WHERE id = (SELECT MAX(id) FROM items)");
+    dialogs.snacks.clear();
+    importFrom(path);
+    EXPECT_EQ(db.count("categories"), 3);
+    EXPECT_EQ(db.count("items"), 3);
+    EXPECT_EQ(db.db().queryValue("SELECT COUNT(DISTINCT barcode) FROM items"), 3);
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_TRUE(dialogs.snacks[0].message.contains(QStringLiteral("• 1 ") + trKey("1946") + QStringLiteral(" 3")));
+    EXPECT_TRUE(dialogs.snacks[0].message.endsWith(trKey("import_skip_existing") + QStringLiteral(": 2")));
 }

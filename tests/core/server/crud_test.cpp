@@ -355,6 +355,14 @@ TEST(MaskSecrets, HidesSecretValuesAndKeepsTheRest)
         {"https://h/x.php?id=5&token=abc&page=2", "https://h/x.php?id=5&token=***&page=2"},
         {R"({"name":"password reset","tokens_left":3})", R"({"name":"password reset","tokens_left":"***"})"},
         {"plain line", "plain line"},
+        {R"({"api_key":"k1","keyboard":"ar"})", R"({"api_key":"***","keyboard":"ar"})"},
+        {R"({"data":[{"user":{"otp":"1234","csid":"Q1NJRA=="}},{"apiKey":7}]})",
+         R"({"data":[{"user":{"otp":"***","csid":"***"}},{"apiKey":"***"}]})"},
+        {R"({"tokens":["a","b"],"secret":{"k":"v"},"n":2})", R"({"tokens":"***","secret":"***","n":2})"},
+        {R"(["x",{"private_key":"-----BEGIN"}])", R"(["x",{"private_key":"***"}])"},
+        {"POST /x api_key=abc&user=5", "POST /x api_key=***&user=5"},
+        {"https://h/x.php?api_key=abc&user=5", "https://h/x.php?api_key=***&user=5"},
+        {"X-Api-Key: abc", "X-Api-Key: ***"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(maskSecrets(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;

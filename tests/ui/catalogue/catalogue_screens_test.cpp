@@ -17,6 +17,13 @@
 #include "widget/items/barcode_print_dialog.h"
 #include "widget/items/qt_catalogue_window.h"
 #include "platform/ui/router.h"
+#include "core/functions/upload_files.h"
+#include "platform/registry.h"
+#include "platform/spreadsheet.h"
+
+#include <QFile>
+#include <QProgressBar>
+#include <QTimer>
 
 #include <QStackedWidget>
 
@@ -274,4 +281,67 @@ TEST_F(CatalogueScreens, EditScreenShowsTheStoredItemAndAsksBeforeSaving)
     question->yesButton()->click();
     EXPECT_EQ(window.trail(), QStringList{"replace"});
     EXPECT_EQ(snackTexts(), QStringList{trKey("24") + "|" + trKey("35")});
+}
+
+namespace {
+
+class PresetWorkbook : public FileChooser {
+public:
+    QString path;
+    std::optional<QString> chooseFile(const QStringList &) override { return path; }
+};
+
+} // namespace
+
+TEST_F(CatalogueScreens, ImportShowsItsProgressWhileTheWindowStaysResponsive)
+{
+    xlsx::Workbook book;
+    for (const char *name : {"categories", "items", "items_units"})
+        book.addSheet(QString::fromLatin1(name));
+    book.sheet("categories")->appendRow({xlsx::Cell::text("name_ar"), xlsx::Cell::text("name_en")});
+    book.sheet("categories")->appendRow({xlsx::Cell::text("مخبوزات"), xlsx::Cell::text("Bakery")});
+    book.sheet("items")->appendRow(std::vector<xlsx::Cell>(7, xlsx::Cell::text("header")));
+    book.sheet("items_units")->appendRow(std::vector<xlsx::Cell>(5, xlsx::Cell::text("header")));
+    for (int i = 0; i < 3000; ++i) {
+        const QString name = QStringLiteral("خبز %1").arg(i);
+        book.sheet("items")->appendRow({xlsx::Cell::text(name), xlsx::Cell::text("Bread"), xlsx::Cell::text(""),
+                                        xlsx::Cell::text(""), xlsx::Cell::text(""), xlsx::Cell::text("مخبوزات"),
+                                        xlsx::Cell::text(QString::number(5000000 + i))});
+        book.sheet("items_units")->appendRow({xlsx::Cell::text(name), xlsx::Cell::text("رغيف"), xlsx::Cell::text("Loaf"),
+                                              xlsx::Cell::decimal(1.5), xlsx::Cell::integer(3)});
+    }
+    PresetWorkbook chooser;
+    chooser.path = db.env().dir() + QStringLiteral("/bakery.xlsx");
+    QFile file(chooser.path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*xlsx::write(book));
+    file.close();
+    FileChooser::install(&chooser);
+
+    LocalItemsView view;
+    auto *form = Registry::instance().find<LocalAddItemsControllerImp>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(view.importBar()->isVisibleTo(&view));
+    int ticks = 0;
+    std::vector<int> shownValues;
+    QTimer timer;   // the interface thread keeps running while the rows go in
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (view.importBar()->isVisibleTo(&view)) {
+            shownValues.push_back(view.importBar()->value());
+            EXPECT_FALSE(view.importButton()->isEnabled());
+        }
+    });
+    timer.start(20);
+    view.importButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isImporting(); }, 60000));
+    timer.stop();
+    FileChooser::install(nullptr);
+
+    EXPECT_EQ(db.count("items"), 3002);
+    EXPECT_GT(ticks, 5);
+    ASSERT_FALSE(shownValues.empty());
+    EXPECT_LT(shownValues.front(), 1000);
+    EXPECT_FALSE(view.importBar()->isVisibleTo(&view));
+    EXPECT_TRUE(view.importButton()->isEnabled());
 }

@@ -2,6 +2,7 @@
 
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/valid_input.h"
+#include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
 #include "platform/console.h"
 #include "platform/translator.h"
@@ -36,18 +37,25 @@ QCoro::Task<RequestResult> LocalLoginControllerImp::check(QString userName, QStr
 {
     // The password hash is slow on purpose: it runs on the database worker.
     // A copy: the worker may still run when this screen has gone. Errors come back as
-    // text so that their message survives the thread hop.
-    auto work = SqliteService::run([data = m_data, userName, password]() mutable -> std::pair<Json, QString> {
+    // text and the database fault behind them, so that both survive the thread hop.
+    struct Outcome {
+        Json reply;
+        QString error;
+        DatabaseFault fault = DatabaseFault::None;
+    };
+    auto work = SqliteService::run([data = m_data, userName, password]() mutable -> Outcome {
         try {
-            return {data.login(userName, password), QString()};
+            return {data.login(userName, password), QString(), DatabaseFault::None};
         } catch (const std::exception &e) {
-            return {Json(), QString::fromUtf8(e.what())};
+            return {Json(), QString::fromUtf8(e.what()), database_fault::of(e)};
         }
     });
-    const std::pair<Json, QString> outcome = co_await work;
-    if (!outcome.second.isEmpty())
-        throw std::runtime_error(outcome.second.toStdString());
-    co_return outcome.first;
+    const Outcome outcome = co_await work;
+    if (outcome.fault != DatabaseFault::None)
+        throw DatabaseOpenError(outcome.fault, outcome.error.toStdString());
+    if (!outcome.error.isEmpty())
+        throw std::runtime_error(outcome.error.toStdString());
+    co_return outcome.reply;
 }
 
 QCoro::Task<> LocalLoginControllerImp::createFirstAdministrator(QString password, QString repeated)

@@ -3,6 +3,7 @@
 #include "controller/focus_node_mixin.h"
 #include "controller/form_controls.h"
 #include "controller/local_controller/items/catalogue_form.h"
+#include "controller/local_controller/items/catalogue_import.h"
 #include "core/class/status_request.h"
 #include "data/data_source/local/categories_data/local_categories_data.h"
 #include "data/data_source/local/items_data/local_items_data.h"
@@ -87,12 +88,18 @@ public:
     // Writes the whole catalogue to the file chosen in the save dialog. The file is
     // written beside its final name and moved there when complete.
     QCoro::Task<> exportItemsToExcel();
-    // Adds the categories, items and units of a chosen workbook. A file that is not a
-    // workbook, lacks one of the three sheets or has a sheet narrower than its columns
-    // adds nothing; an item whose category is not on the categories sheet is skipped.
+    // Adds the categories, items and units of a chosen workbook, reading and writing off
+    // the interface thread. A file that is not a workbook, goes beyond importLimits, lacks
+    // one of the three sheets or has a sheet narrower than its columns adds nothing; an
+    // item whose values the item form would refuse, whose category is not on the
+    // categories sheet or whose barcode is already in the catalogue is skipped and
+    // counted with its reason.
     QCoro::Task<> importItemsFromExcel();
-    QCoro::Task<> _importToSQLiteWithProgress(std::vector<Json> categories, std::vector<Json> items,
-                                              std::vector<Json> units);
+    QCoro::Task<> _importToSQLiteWithProgress(catalogue_import::Records records);
+    // How far the adding has come, 0 to 1 (the import button's progress bar).
+    double importFraction() const { return m_importFraction; }
+    // What an imported file may ask for (tests set small limits).
+    catalogue_import::Limits importLimits;
 
     // Settings the form counts only when stored as true.
     static bool settingOn(const char *key);
@@ -121,4 +128,5 @@ protected:
     QString m_exportProgress;
     bool m_isImporting = false;
     QString m_importProgress;
+    double m_importFraction = 0;
 };

@@ -11,6 +11,7 @@
 #include "platform/registry.h"
 #include "platform/spreadsheet.h"
 #include "platform/translator.h"
+#include "core/services/sqlite_service.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,9 @@
 #include <QPointer>
 #include <QSaveFile>
 
+#include <QCoroFuture>
 #include <QCoroTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <chrono>
 #include <stdexcept>
@@ -44,43 +47,6 @@ std::string s(const QString &text)
 xlsx::Cell header(const char *name, const QColor &fill)
 {
     return xlsx::Cell::text(QString::fromLatin1(name), xlsx::CellStyle{true, QColor(0xFF, 0xFF, 0xFF), fill});
-}
-
-// A reading failure the user is told about: its text is the message.
-struct WorkbookError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-QString bilingual(const QString &arabic, const QString &english)
-{
-    const MyServices *services = MyServices::find();
-    return !services || services->lang() == QLatin1String("ar") ? arabic : english;
-}
-
-// The records of one sheet: rows 1 on, keyed by the column names, a row whose first
-// cell is blank dropped. The sheet must be present and at least as wide as the names.
-std::vector<std::vector<QString>> sheetRecords(const xlsx::Workbook &book, const char *name, int columns)
-{
-    const QString sheetName = QString::fromLatin1(name);
-    const xlsx::Sheet *sheet = book.sheet(sheetName);
-    if (!sheet)
-        throw WorkbookError(s(bilingual(QStringLiteral("لا توجد ورقة \"%1\" في الملف").arg(sheetName),
-                                        QStringLiteral("The file has no sheet \"%1\"").arg(sheetName))));
-    if (sheet->rowCount() > 0 && sheet->columnCount() < columns)
-        throw WorkbookError(s(bilingual(QStringLiteral("الورقة \"%1\" أقل من %2 أعمدة").arg(sheetName).arg(columns),
-                                        QStringLiteral("The sheet \"%1\" has fewer than %2 columns")
-                                            .arg(sheetName)
-                                            .arg(columns))));
-    std::vector<std::vector<QString>> records;
-    for (int row = 1; row < sheet->rowCount(); ++row) {
-        std::vector<QString> cells;
-        for (int column = 0; column < columns; ++column)
-            cells.push_back(sheet->cell(row, column).toText().trimmed());
-        if (cells[0].isEmpty())
-            continue;
-        records.push_back(std::move(cells));
-    }
-    return records;
 }
 
 } // namespace
@@ -253,6 +219,7 @@ QCoro::Task<> LocalAddItemsControllerImp::exportItemsToExcel()
 QCoro::Task<> LocalAddItemsControllerImp::importItemsFromExcel()
 {
     QPointer<LocalAddItemsControllerImp> self(this);
+    m_importFraction = 0;
     setImporting(true, trKey("1933"));
     const std::optional<QString> chosen = FileChooser::current()
         ? FileChooser::current()->chooseFile({QStringLiteral("xlsx"), QStringLiteral("xls")})
@@ -261,189 +228,100 @@ QCoro::Task<> LocalAddItemsControllerImp::importItemsFromExcel()
         setImporting(false, QString());
         co_return;
     }
-    std::vector<Json> categories, items, units;
-    try {
-        setImporting(true, trKey("1934"));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-        if (!self)
-            co_return;
-        QFile file(*chosen);
-        if (!file.open(QIODevice::ReadOnly))
-            throw WorkbookError(s(file.errorString()));
+    setImporting(true, trKey("1934"));
+    console::line(QStringLiteral("📊 بدء استيراد البيانات من Excel..."));
+    // Read and checked whole before anything is added, so a refused file adds nothing.
+    struct Reading {
+        std::optional<catalogue_import::Records> records;
+        std::optional<catalogue_import::Refused> refused;
         QString error;
-        const std::optional<xlsx::Workbook> book = xlsx::read(file.readAll(), &error);
-        if (!book)
-            throw WorkbookError(s(error));
-        console::line(QStringLiteral("📊 بدء استيراد البيانات من Excel..."));
-
-        // Every sheet is read before anything is added, so a bad sheet adds nothing.
-        setImporting(true, trKey("1935"));
-        for (const auto &r : sheetRecords(*book, "categories", 2))
-            categories.push_back(Json{{"name_ar", s(r[0])}, {"name_en", s(r[1])}});
-        console::line(QStringLiteral("✅ تم قراءة %1 فئة").arg(categories.size()));
-
-        setImporting(true, trKey("1937"));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-        if (!self)
-            co_return;
-        const auto itemRecords = sheetRecords(*book, "items", 7);
-        QSet<QString> barcodes;
-        for (const auto &r : itemRecords)
-            barcodes.insert(r[6]);
-        for (const auto &r : itemRecords) {
-            QString barcode = r[6];
-            // An empty cell gets a fresh code that neither the file nor the catalogue carries.
-            if (barcode.isEmpty()) {
-                barcode = uniqueBarcode(barcodes);
-                barcodes.insert(barcode);
-            }
-            items.push_back(Json{{"name_ar", s(r[0])},
-                                 {"name_en", s(r[1])},
-                                 {"description_ar", s(r[2])},
-                                 {"description_en", s(r[3])},
-                                 {"image", s(r[4])},
-                                 {"category_name_ar", s(r[5])},
-                                 {"barcode", s(barcode)}});
+    };
+    QFuture<Reading> reading = QtConcurrent::run([path = *chosen, limits = importLimits] {
+        Reading out;
+        try {
+            out.records = catalogue_import::readFile(path, limits);
+        } catch (const catalogue_import::Refused &e) {
+            out.refused = e;
+        } catch (const std::exception &e) {
+            out.error = QString::fromUtf8(e.what());
+        } catch (...) {
+            out.error = QStringLiteral("unknown error");
         }
-        console::line(QStringLiteral("✅ تم قراءة %1 صنف").arg(items.size()));
-
-        setImporting(true, trKey("1939"));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-        if (!self)
-            co_return;
-        for (const auto &r : sheetRecords(*book, "items_units", 5)) {
-            bool ok = false;
-            double price = r[3].toDouble(&ok);
-            if (!ok)
-                price = 0;
-            qint64 quantity = r[4].toLongLong(&ok);
-            if (!ok)
-                quantity = 0;
-            units.push_back(Json{{"item_name_ar", s(r[0])},
-                                 {"unit_name_ar", s(r[1])},
-                                 {"unit_name_en", s(r[2])},
-                                 {"unit_price", price},
-                                 {"quantity", quantity}});
-        }
-        console::line(QStringLiteral("✅ تم قراءة %1 وحدة").arg(units.size()));
-    } catch (const std::exception &e) {
-        const QString message = QString::fromUtf8(e.what());
-        console::line(QStringLiteral("❌ خطأ أثناء استيراد الملف: ") + message);
+        return out;
+    });
+    Reading read = co_await std::move(reading);
+    if (!self)
+        co_return;
+    if (read.refused)
+        read.error = read.refused->message();   // in the language shown now
+    if (!read.records) {
+        console::line(QStringLiteral("❌ خطأ أثناء استيراد الملف: ") + read.error);
         console::line(QStringLiteral("📍 Stack Trace: ") + console::currentStack());
-        if (self)
-            setImporting(false, QString());
-        CustomDefaultDialogs::error(trKey("105"), trKey("1941") + QStringLiteral("\n") + message);
+        setImporting(false, QString());
+        CustomDefaultDialogs::error(trKey("105"), trKey("1941") + QStringLiteral("\n") + read.error);
         co_return;
     }
-    co_await _importToSQLiteWithProgress(std::move(categories), std::move(items), std::move(units));
+    console::line(QStringLiteral("✅ تم قراءة %1 فئة").arg(read.records->categories.size()));
+    console::line(QStringLiteral("✅ تم قراءة %1 صنف").arg(read.records->items.size()));
+    console::line(QStringLiteral("✅ تم قراءة %1 وحدة").arg(read.records->units));
+    co_await _importToSQLiteWithProgress(std::move(*read.records));
 }
 
-QCoro::Task<> LocalAddItemsControllerImp::_importToSQLiteWithProgress(std::vector<Json> categories,
-                                                                      std::vector<Json> items,
-                                                                      std::vector<Json> units)
+QCoro::Task<> LocalAddItemsControllerImp::_importToSQLiteWithProgress(catalogue_import::Records records)
 {
     QPointer<LocalAddItemsControllerImp> self(this);
-    try {
-        console::line(QStringLiteral("\n🔄 بدء الاستيراد إلى قاعدة البيانات..."));
-        console::line(QStringLiteral("\n📁 إضافة الفئات..."));
-        QHash<QString, QString> categoryIds;
-        qint64 categoriesAdded = 0;
-        setImporting(true, counted("1942", 0, qint64(categories.size())));
-        for (size_t j = 0; j < categories.size(); ++j) {
-            const QString name = q(categories[j].value("name_ar", std::string()));
-            if (!name.isEmpty()) {
-                try {
-                    const qint64 id = m_categories.addData(
-                        Json{{"name_ar", s(name)}, {"name_en", categories[j].value("name_en", std::string())}});
-                    if (id > 0) {
-                        categoryIds.insert(name, QString::number(id));
-                        ++categoriesAdded;
-                        setImporting(true, counted("1942", categoriesAdded, qint64(categories.size())));
-                        console::line(QStringLiteral("✅ تمت إضافة الفئة: %1 (ID: %2)").arg(name).arg(id));
-                    }
-                } catch (const std::exception &e) {
-                    console::line(QStringLiteral("❌ خطأ في إضافة الفئة %1: %2").arg(name, QString::fromUtf8(e.what())));
-                }
-            }
-            if (j % 5 == 0) {
-                co_await QCoro::sleepFor(std::chrono::milliseconds(50));
-                if (!self)
-                    co_return;
-            }
+    const qint64 total = qint64(records.items.size());
+    setImporting(true, counted("1943", 0, total));
+    struct Adding {
+        std::optional<catalogue_import::Outcome> outcome;
+        QString error;
+    };
+    auto progress = std::make_shared<catalogue_import::Progress>();
+    QFuture<Adding> adding = SqliteService::run([records = std::move(records), progress]() mutable {
+        Adding out;
+        try {
+            out.outcome = catalogue_import::add(std::move(records), progress.get());
+        } catch (const std::exception &e) {
+            out.error = QString::fromUtf8(e.what());
+        } catch (...) {
+            out.error = QStringLiteral("unknown error");
         }
-        console::line(QStringLiteral("\n📊 ملخص الفئات: تم إضافة %1 من %2").arg(categoriesAdded).arg(categories.size()));
-        console::line(QStringLiteral("\n📦 إضافة الأصناف..."));
-        setImporting(true, counted("1943", 0, qint64(items.size())));
-
-        qint64 itemsAdded = 0, skipped = 0;
-        for (size_t i = 0; i < items.size(); ++i) {
-            const Json &record = items[i];
-            const QString name = q(record.value("name_ar", std::string()));
-            if (name.isEmpty()) {
-                ++skipped;
-                continue;
-            }
-            const QString categoryName = q(record.value("category_name_ar", std::string()));
-            const auto category = categoryIds.constFind(categoryName);
-            if (category == categoryIds.constEnd()) {
-                // Not filed under some other category: the item is left out and counted.
-                console::line(QStringLiteral("⚠️ الفئة '%1' غير موجودة للصنف: %2").arg(categoryName, name));
-                ++skipped;
-            } else {
-                Json itemUnits = Json::array();
-                for (const Json &unit : units)
-                    if (unit.value("item_name_ar", std::string()) == s(name))
-                        itemUnits.push_back(Json{{"unit_name_ar", unit["unit_name_ar"]},
-                                                 {"unit_name_en", unit["unit_name_en"]},
-                                                 {"unit_price", unit["unit_price"]}});
-                try {
-                    const qint64 id = m_items.addData(Json{{"name_ar", s(name)},
-                                                           {"name_en", record["name_en"]},
-                                                           {"description_ar", record["description_ar"]},
-                                                           {"description_en", record["description_en"]},
-                                                           {"image", record["image"]},
-                                                           {"barcode", record["barcode"]},
-                                                           {"categories_id", s(*category)}},
-                                                      itemUnits, Json::array());
-                    if (id > 0) {
-                        ++itemsAdded;
-                        setImporting(true, counted("1943", itemsAdded, qint64(items.size())));
-                        console::line(QStringLiteral("✅ تمت إضافة الصنف: %1 (ID: %2)").arg(name).arg(id));
-                    } else {
-                        ++skipped;
-                    }
-                } catch (const std::exception &e) {
-                    ++skipped;
-                    console::line(QStringLiteral("❌ خطأ في إضافة الصنف %1: %2").arg(name, QString::fromUtf8(e.what())));
-                }
-            }
-            if (i % 5 == 0) {
-                co_await QCoro::sleepFor(std::chrono::milliseconds(50));
-                if (!self)
-                    co_return;
-            }
-        }
-        console::line(QStringLiteral("\n📊 ملخص الأصناف: تم إضافة %1 من %2").arg(itemsAdded).arg(items.size()));
-        setImporting(true, trKey("1944"));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(500));
+        return out;
+    });
+    // The interface follows the adding thread's count until it is done.
+    while (!adding.isFinished()) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
         if (!self)
             co_return;
-        setImporting(false, QString());
-
-        QString summary = trKey("1930") + QStringLiteral("\n• %1 ").arg(categoriesAdded) + trKey("1945")
-            + QStringLiteral(" %1").arg(categories.size()) + QStringLiteral("\n• %1 ").arg(itemsAdded) + trKey("1946")
-            + QStringLiteral(" %1").arg(items.size()) + QStringLiteral("\n");
-        if (skipped > 0)
-            summary += QStringLiteral("⚠️ ") + trKey("1947") + QStringLiteral(" %1 ").arg(skipped) + trKey("1948");
-        CustomDefaultDialogs::success(trKey("1929"), summary);
-        update();
-        if (auto *list = Registry::instance().find<LocalViewItemsControllerImp>())
-            list->getData();
-    } catch (const std::exception &e) {
-        const QString message = QString::fromUtf8(e.what());
-        console::line(QStringLiteral("❌ خطأ عام في الاستيراد: ") + message);
-        if (self)
-            setImporting(false, QString());
-        CustomDefaultDialogs::error(trKey("105"), trKey("1949") + QStringLiteral("\n") + message);
+        const qint64 done = progress->done;
+        m_importFraction = total > 0 ? double(done) / double(total) : 1.0;
+        setImporting(true, counted("1943", done, total));
     }
+    const Adding result = adding.result();
+    if (!result.outcome) {
+        console::line(QStringLiteral("❌ خطأ عام في الاستيراد: ") + result.error);
+        setImporting(false, QString());
+        CustomDefaultDialogs::error(trKey("105"), trKey("1949") + QStringLiteral("\n") + result.error);
+        co_return;
+    }
+    const catalogue_import::Outcome &outcome = *result.outcome;
+    m_importFraction = 1.0;
+    setImporting(true, trKey("1944"));
+    setImporting(false, QString());
+
+    QString summary = trKey("1930") + QStringLiteral("\n• %1 ").arg(outcome.categoriesAdded) + trKey("1945")
+        + QStringLiteral(" %1").arg(outcome.categories) + QStringLiteral("\n• %1 ").arg(outcome.itemsAdded)
+        + trKey("1946") + QStringLiteral(" %1").arg(outcome.items) + QStringLiteral("\n");
+    if (outcome.skippedTotal() > 0) {
+        summary += QStringLiteral("⚠️ ") + trKey("1947") + QStringLiteral(" %1 ").arg(outcome.skippedTotal())
+            + trKey("1948");
+        for (int k = 0; k < catalogue_import::kSkipKinds; ++k)
+            if (outcome.skipped[size_t(k)] > 0)
+                summary += QStringLiteral("\n  – ") + trKey(catalogue_import::skipKey(catalogue_import::Skip(k)))
+                    + QStringLiteral(": %1").arg(outcome.skipped[size_t(k)]);
+    }
+    CustomDefaultDialogs::success(trKey("1929"), summary);
+    update();
+    if (auto *list = Registry::instance().find<LocalViewItemsControllerImp>())
+        list->getData();
 }

@@ -13,5 +13,8 @@ Json member(const Json &map, const char *key);
 Json valueOr(const Json &map, const char *key, const Json &fallback);
 // The signed-in user's "id" setting; empty before the services exist.
 QString signedInUserId();
+// A LIKE pattern that finds `text` literally anywhere ("%" and "_" match themselves);
+// the query writes it as `col LIKE ? ESCAPE '\'`.
+QString likeContains(const QString &text);
 
 } // namespace local_fields

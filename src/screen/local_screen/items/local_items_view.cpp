@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -114,6 +115,12 @@ LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
     tools->addWidget(m_export, 2);
     tools->addWidget(m_import, 2);
     column->addLayout(tools);
+    // How far an import has come; shown only while one runs.
+    m_importBar = new QProgressBar;
+    m_importBar->setRange(0, 1000);
+    m_importBar->setTextVisible(false);
+    m_importBar->setFixedHeight(8);
+    column->addWidget(m_importBar);
 
     m_category = new QComboBox;
     connect(m_category, &QComboBox::activated, this, [this](int index) {
@@ -173,6 +180,9 @@ void LocalItemsView::refreshImport()
     m_import->setAccessibleName(m_import->text());
     m_import->setIcon(busy ? QIcon() : kit_icons::icon(QStringLiteral("add"), Qt::white));
     m_import->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+    m_importBar->setVisible(busy);
+    m_importBar->setValue(int(m_form->importFraction() * 1000));
+    m_importBar->setAccessibleName(busy ? m_form->importProgress() : trKey("1928"));
 }
 
 void LocalItemsView::rebuild()

@@ -28,6 +28,7 @@ public:
     QComboBox *categoryFilter() const { return m_category; }
     QPushButton *exportButton() const { return m_export; }
     QPushButton *importButton() const { return m_import; }
+    class QProgressBar *importBar() const { return m_importBar; }
 
     // The row actions, as their buttons run them.
     void showUnits(const ItemsModel &item);
@@ -50,6 +51,7 @@ private:
     QPushButton *m_add = nullptr;
     QPushButton *m_export = nullptr;
     QPushButton *m_import = nullptr;
+    class QProgressBar *m_importBar = nullptr;
     QComboBox *m_category = nullptr;
     CustomDataTable *m_table = nullptr;
 };

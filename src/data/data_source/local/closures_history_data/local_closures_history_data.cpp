@@ -1,6 +1,7 @@
 #include "data/data_source/local/closures_history_data/local_closures_history_data.h"
 
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/local_fields.h"
 #include "platform/console.h"
 
 #include <exception>
@@ -50,12 +51,12 @@ Json LocalClosuresHistoryData::getClosuresHistory(const QString &cashierName, co
             params.emplace_back(userId);
         }
         if (!cashierName.isEmpty()) {
-            sql += " AND cc.cashier_name LIKE ?";
-            params.emplace_back(QStringLiteral("%") + cashierName + QStringLiteral("%"));
+            sql += " AND cc.cashier_name LIKE ? ESCAPE '\\'";
+            params.emplace_back(local_fields::likeContains(cashierName));
         }
         if (!closureNumber.isEmpty()) {
-            sql += " AND cc.id LIKE ?";
-            params.emplace_back(QStringLiteral("%") + closureNumber + QStringLiteral("%"));
+            sql += " AND cc.id LIKE ? ESCAPE '\\'";
+            params.emplace_back(local_fields::likeContains(closureNumber));
         }
         if (!startDate.isEmpty()) {
             sql += " AND DATE(cc.shift_end_date) >= ?";

@@ -1,0 +1,48 @@
+#include "core/services/database_fault.h"
+
+#include "core/services/database.h"
+
+#include <sqlite3.h>
+
+namespace database_fault {
+
+DatabaseFault of(const std::exception &e)
+{
+    if (const auto *open = dynamic_cast<const DatabaseOpenError *>(&e))
+        return open->fault();
+    const auto *db = dynamic_cast<const DatabaseError *>(&e);
+    if (!db)
+        return DatabaseFault::None;
+    // Extended result codes are on: the primary code is the low byte.
+    if (db->code() == SQLITE_IOERR_SHORT_READ)
+        return DatabaseFault::Damaged;
+    switch (db->code() & 0xFF) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return DatabaseFault::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DatabaseFault::Locked;
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return DatabaseFault::NoPermission;
+    default:
+        return DatabaseFault::None;
+    }
+}
+
+QString messageKey(DatabaseFault fault)
+{
+    switch (fault) {
+    case DatabaseFault::Damaged: return QStringLiteral("database_damaged");
+    case DatabaseFault::Newer: return QStringLiteral("database_newer");
+    case DatabaseFault::Locked: return QStringLiteral("database_locked");
+    case DatabaseFault::NoPermission: return QStringLiteral("database_no_permission");
+    case DatabaseFault::None: break;
+    }
+    return {};
+}
+
+} // namespace database_fault

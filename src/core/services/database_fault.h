@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+// Why the Local database cannot be used, in the words a shop owner can act on.
+enum class DatabaseFault {
+    None,           // not a fault of the file (or not known)
+    Damaged,        // not a database, or its pages are broken or cut short
+    Newer,          // made by a newer version of the program
+    Locked,         // another program holds the file
+    NoPermission,   // the folder or the file cannot be opened or written
+};
+
+// Raised while opening the file when the reason is known before SQLite answers.
+class DatabaseOpenError : public std::runtime_error {
+public:
+    DatabaseOpenError(DatabaseFault fault, const std::string &message) : std::runtime_error(message), m_fault(fault) {}
+    DatabaseFault fault() const { return m_fault; }
+
+private:
+    DatabaseFault m_fault;
+};
+
+namespace database_fault {
+
+// The fault behind an error raised by the database service or a query.
+DatabaseFault of(const std::exception &e);
+
+// The translation key of the fault's message; empty for None.
+QString messageKey(DatabaseFault fault);
+
+} // namespace database_fault
