@@ -7,6 +7,7 @@
 #include "core/services/my_services.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "controller/settings/settings_options.h"
 
 #include <QPointer>
 
@@ -60,8 +61,7 @@ void LocalAddItemsControllerImp::onInit()
 
 bool LocalAddItemsControllerImp::settingOn(const char *key)
 {
-    MyServices *services = MyServices::find();
-    return services && services->store().getBool(QString::fromLatin1(key)).value_or(false);
+    return settings_options::isOn(QString::fromLatin1(key));
 }
 
 int LocalAddItemsControllerImp::ean13CheckDigit(const QString &twelveDigits)

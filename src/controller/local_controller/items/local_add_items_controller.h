@@ -94,7 +94,7 @@ public:
     QCoro::Task<> _importToSQLiteWithProgress(std::vector<Json> categories, std::vector<Json> items,
                                               std::vector<Json> units);
 
-    // Settings the form counts only when stored as true.
+    // An option of the settings screen, read as every screen reads it.
     static bool settingOn(const char *key);
 
     // The check digit of 12 digits (EAN-13).
