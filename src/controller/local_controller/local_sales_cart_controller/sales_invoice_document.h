@@ -92,6 +92,15 @@ namespace sales_document {
 // cut off, as the stored quantity of an edited line may carry one).
 QString money(double amount);
 QString wholeNumber(double quantity);
+// Whether the totals show a Tax line: after a sale while tax is on, on reprint when there
+// is tax.
+bool showsTax(const SalesDocumentData &data);
+// The Discount line as paper shows it. The sale keeps its figures unrounded (tax on the
+// subtotal, the discount on subtotal plus tax, the net from those), and each is printed
+// to the cent; printed that way they may miss by a cent. The net and the tax are those
+// of the sale and of its QR code, so the discount line takes the difference: printed
+// subtotal + printed tax − printed net. A net rounded down carries its rounding there too.
+double printedDiscount(const SalesDocumentData &data);
 // The date part of a stored creation time (the text before "T"); none gives "".
 QString datePart(const std::optional<QString> &createdAt);
 
