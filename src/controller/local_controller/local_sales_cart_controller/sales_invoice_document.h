@@ -81,7 +81,7 @@ struct SalesDocumentContext {
     QString employeeName;
     bool arabic = true;   // the interface language (the cashier copy's title)
 
-    // The switches of the print settings: the three yes-only switches, the return policy
+    // The switches of the print settings: the three options of the settings screen, the return policy
     // unless stored off, the signed-in user's name and the interface language.
     void readSettings(const SettingsStore &store, const QString &lang);
 };
