@@ -5,9 +5,11 @@
 #include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_print_run.h"
 #include "controller/splash_controller.h"
 #include "core/functions/invoice_totals.h"
 #include "platform/clock.h"
+#include "platform/print_service.h"
 #include "platform/translator.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/router.h"
@@ -173,6 +175,16 @@ void Counter::walk()
     ASSERT_NE(invoices, nullptr);
     ASSERT_EQ(invoices->controller()->allInvoices().size(), 1u);
     shot("counter_01_invoices_again");
+    // Its reprint is shared under a name of its own, not over the document of the sale.
+    RecordingPrintService printer;
+    PrintService::install(&printer);
+    invoices->printInvoiceButton()->click();
+    waitUntil([&] { return !printer.jobs.empty(); });
+    PrintService::install(nullptr);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const QString number = QString::number(*invoices->controller()->allInvoices()[0].id);
+    EXPECT_TRUE(printer.jobs[0].fileName.startsWith(trKey("408") + number + "_")) << printer.jobs[0].fileName.toStdString();
+    EXPECT_NE(printer.jobs[0].fileName, sale_print::shareFileName(number));
     // Back from the sales screen opened on top of it: the new sale is there too.
     invoices->controller()->goToAddInvoice();
     ASSERT_EQ(Router::instance().currentRoute(), "/localSalesInvoiceAdd");
