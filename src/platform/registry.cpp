@@ -29,16 +29,21 @@ void Registry::insert(Entry entry)
 
 bool Registry::removeKey(const Key &key)
 {
+    return detachKey(key) != nullptr;
+}
+
+std::shared_ptr<void> Registry::detachKey(const Key &key)
+{
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->key == key) {
             Entry entry = std::move(*it);
             m_entries.erase(it);
             if (entry.controller)
                 entry.controller->onClose();
-            return true;
+            return std::move(entry.object);
         }
     }
-    return false;
+    return nullptr;
 }
 
 void Registry::clear()

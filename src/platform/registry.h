@@ -56,6 +56,11 @@ public:
     template <class T>
     bool remove(const QString &tag = {}) { return removeKey(Key{std::type_index(typeid(T)), tag}); }
 
+    // Takes the object out of the registry, running its close hook, and hands it over:
+    // it lives as long as the answer does. Nothing when absent.
+    template <class T>
+    std::shared_ptr<void> detach(const QString &tag = {}) { return detachKey(Key{std::type_index(typeid(T)), tag}); }
+
     // Removes everything, newest first (tests, and the end of the process).
     void clear();
 
@@ -74,6 +79,7 @@ private:
     const Entry *lookup(const Key &key) const;
     void insert(Entry entry);
     bool removeKey(const Key &key);
+    std::shared_ptr<void> detachKey(const Key &key);
 
     std::vector<Entry> m_entries;
 };

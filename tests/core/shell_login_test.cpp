@@ -259,11 +259,13 @@ TEST(LocalFirstAdministrator, PasswordIsSetOnceThenUsedToSignIn)
     QCoro::waitFor(controller.createFirstAdministrator("abcd", "abcd"));
     EXPECT_EQ(controller.firstAdministratorError(), trKey("80") + " 5");
     QCoro::waitFor(controller.createFirstAdministrator("secret-1", "secret-2"));
-    EXPECT_TRUE(controller.firstAdministratorError().has_value());
+    EXPECT_FALSE(controller.firstAdministratorError().has_value());
+    EXPECT_TRUE(controller.repeatedPasswordError().has_value());
     EXPECT_EQ(db.count("myadmin"), 0);
 
     QCoro::waitFor(controller.createFirstAdministrator("secret-1", "secret-1"));
     EXPECT_FALSE(controller.firstAdministratorError().has_value());
+    EXPECT_FALSE(controller.repeatedPasswordError().has_value());
     EXPECT_FALSE(controller.needsFirstAdministrator());
     EXPECT_EQ(db.count("myadmin"), 1);
     EXPECT_EQ(controller.userName(), "admin");

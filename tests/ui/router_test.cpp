@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -122,25 +123,59 @@ struct CountingController : Controller {
 };
 struct BoundPage : Page {
     BoundPage() { controller = bindController(std::make_unique<CountingController>()); }
+    void shownAgain() override { ++controller->value; }
     CountingController *controller;
 };
 } // namespace
 
-TEST_F(RouterTest, PageReopenedOverItselfKeepsItsController)
+TEST_F(RouterTest, PageReopenedOverItselfStartsFromAFreshController)
 {
     router.addPage(RoutePage{"/bound", [](const QVariantMap &) { return new BoundPage; }, {}});
     ASSERT_TRUE(router.clearAllAndOpen("/bound"));
-    auto *first = Registry::instance().find<CountingController>();
+    QPointer<CountingController> first = Registry::instance().find<CountingController>();
     ASSERT_NE(first, nullptr);
     first->value = 7;
     ASSERT_TRUE(router.clearAllAndOpen("/bound"));
+    // The new page has its own controller at once; the old one lives on until its page is gone.
+    auto *second = Registry::instance().find<CountingController>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first.data());
+    EXPECT_EQ(second->value, 0);
+    EXPECT_EQ(static_cast<BoundPage *>(router.currentPage())->controller, second);
+    EXPECT_NE(first, nullptr);
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The new page found the old controller; the old page going must not take it along.
-    EXPECT_EQ(Registry::instance().find<CountingController>(), first);
-    EXPECT_EQ(first->value, 7);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(Registry::instance().find<CountingController>(), second);
+    ASSERT_TRUE(router.replace("/bound"));
+    EXPECT_NE(Registry::instance().find<CountingController>(), second);
     ASSERT_TRUE(router.clearAllAndOpen("/a"));
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Registry::instance().find<CountingController>(), nullptr);
+}
+
+TEST_F(RouterTest, PageUnderAClosedPageIsToldAndKeepsWhatItShares)
+{
+    router.addPage(RoutePage{"/bound", [](const QVariantMap &) { return new BoundPage; }, {}});
+    router.addPage(RoutePage{"/boundForm", [](const QVariantMap &) { return new BoundPage; }, {}});
+    ASSERT_TRUE(router.clearAllAndOpen("/a"));
+    ASSERT_TRUE(router.push("/bound"));
+    auto *list = Registry::instance().find<CountingController>();
+    ASSERT_TRUE(router.push("/boundForm"));
+    // The form opened over the list works on the list's controller, which stays when the
+    // form closes; the list hears that it is shown again.
+    EXPECT_EQ(Registry::instance().find<CountingController>(), list);
+    ASSERT_TRUE(router.back());
+    EXPECT_EQ(Registry::instance().find<CountingController>(), list);
+    EXPECT_EQ(list->value, 1);
+
+    // A save returns to the list under the form, or puts the list in the form's place.
+    ASSERT_TRUE(router.push("/b"));
+    ASSERT_TRUE(router.returnTo("/bound"));
+    EXPECT_EQ(router.stackNames(), QStringList({"/a", "/bound"}));
+    EXPECT_EQ(list->value, 2);
+    ASSERT_TRUE(router.push("/c"));
+    ASSERT_TRUE(router.returnTo("/b"));
+    EXPECT_EQ(router.stackNames(), QStringList({"/a", "/bound", "/b"}));
 }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -210,3 +211,35 @@ TEST_F(ChooseMode, EveryControlHasAName)
 }
 
 } // namespace
+
+TEST(ChooseModeWindow, ShownAfterTheSplashPaintsOverEveryOldPixel)
+{
+    TestEnv env;
+    QStackedWidget host;
+    host.resize(1000, 700);
+    Router &router = Router::instance();
+    router.setHost(&host);
+    registerAppRoutes(router);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    // What the window's backing store holds, as the screen shows it (not a fresh render).
+    auto onScreen = [&host] { return host.screen()->grabWindow(host.winId()).toImage(); };
+    auto *stale = new QWidget;
+    stale->setAutoFillBackground(true);
+    QPalette red = stale->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    stale->setPalette(red);
+    router.pushWidget(stale);
+    QTest::qWait(50);
+    ASSERT_EQ(onScreen().pixelColor(500, 500), QColor(Qt::red));
+    router.clearAllAndOpen("/chooseModePage");
+    QTest::qWait(900);   // the fade-in and its end
+    const QImage shown = onScreen();
+    int redPixels = 0;
+    for (int y = 0; y < shown.height(); y += 10)
+        for (int x = 0; x < shown.width(); x += 10)
+            redPixels += shown.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_EQ(redPixels, 0);
+    router.clearPages();
+    QApplication::processEvents();
+}

@@ -1,5 +1,6 @@
 #include "controller/settings/settings_options.h"
 
+#include "core/services/my_services.h"
 #include "dynamic_currency_image/country_currency_model.h"
 #include "platform/console.h"
 #include "platform/json.h"
@@ -11,12 +12,23 @@
 
 namespace settings_options {
 
-bool shown(const SettingsStore &store, const QString &key)
+bool isOn(const SettingsStore &store, const QString &key)
 {
     for (const Option &o : kOptions)
         if (key == QLatin1String(o.key))
-            return store.getBool(key).value_or(o.shownWhenUnset);
-    return store.getBool(key).value_or(true);
+            return store.getBool(key).value_or(o.onWhenUnset);
+    return store.getBool(key).value_or(false);
+}
+
+bool isOn(const QString &key)
+{
+    const MyServices *services = MyServices::find();
+    return services && isOn(services->store(), key);
+}
+
+bool shown(const SettingsStore &store, const QString &key)
+{
+    return isOn(store, key);
 }
 
 bool storedTrue(const SettingsStore &store, const QString &key)
@@ -26,7 +38,7 @@ bool storedTrue(const SettingsStore &store, const QString &key)
 
 bool showsFixedPriceRow(const SettingsStore &store)
 {
-    return storedTrue(store, QStringLiteral("use_units"));
+    return isOn(store, QStringLiteral("use_units"));
 }
 
 bool showsThreshold(const SettingsStore &store)

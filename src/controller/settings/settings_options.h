@@ -6,30 +6,38 @@
 
 class SettingsStore;
 
-// The station options of the settings screen as it reads and writes them. A key keeps
-// three states: absent, true, false; the screen shows an absent key by its own default
-// and writes nothing until the control changes.
+// The station options of the settings screen and what they mean everywhere. A key keeps
+// three states: absent, true, false; the settings screen writes nothing until a control
+// changes. An absent key means its default below on every screen: the switch shows what
+// the screens that read the option do.
 namespace settings_options {
 
 struct Option {
     const char *key;
-    bool shownWhenUnset;
+    bool onWhenUnset;
 };
 
-// The switch options of the screen, in the order they appear.
+// The switch options of the settings screen, in the order they appear. Options that add
+// work to a form or to paper (a required picture, barcode or unit, add-ons, the stamp,
+// the invoice barcode) are off until switched on.
 inline constexpr Option kOptions[] = {
-    {"show_images", true},         {"use_barcode", true},         {"use_units", true},
-    {"use_fixed_price", true},     {"use_additions", true},       {"use_stamp", true},
-    {"use_invoice_barcode", true}, {"use_custom_keyboard", true}, {"allow_negative_stock", false},
-    {"low_stock_warning", true},   {"link_zatca", true},
+    {"show_images", false},         {"use_barcode", false},        {"use_units", false},
+    {"use_fixed_price", false},     {"use_additions", false},      {"use_stamp", false},
+    {"use_invoice_barcode", false}, {"use_custom_keyboard", true}, {"allow_negative_stock", false},
+    {"low_stock_warning", true},    {"link_zatca", false},
 };
 
-// What the switch of a key shows: the stored value, else its default.
+// Whether an option is on: the stored value, else its default (a key outside the table
+// is off).
+bool isOn(const SettingsStore &store, const QString &key);
+// Whether an option is on for the process's settings store; off without one.
+bool isOn(const QString &key);
+// What the switch of a key shows: the same reading.
 bool shown(const SettingsStore &store, const QString &key);
 // Whether the key is stored as exactly true (absent and false are not).
 bool storedTrue(const SettingsStore &store, const QString &key);
 
-// The fixed-price row shows only while "use_units" is stored as true.
+// The fixed-price row shows only while "use_units" is on.
 bool showsFixedPriceRow(const SettingsStore &store);
 // The threshold box shows while "low_stock_warning" is absent or true.
 bool showsThreshold(const SettingsStore &store);

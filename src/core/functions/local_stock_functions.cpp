@@ -3,6 +3,7 @@
 #include "core/services/my_services.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "controller/settings/settings_options.h"
 
 #include <QStringList>
 
@@ -42,7 +43,7 @@ bool LocalStockFunctions::updateStock(Transaction &txn, const QString &itemId, c
         console::line(QStringLiteral("الوحدة: ") + unit);
 
         const MyServices *services = MyServices::find();
-        const bool allowNegative = services && services->store().boolean(QStringLiteral("allow_negative_stock"), false);
+        const bool allowNegative = services && settings_options::isOn(services->store(), QStringLiteral("allow_negative_stock"));
         console::line(QStringLiteral("السماح بالسالب: ") + flag(allowNegative));
         const bool guarded = kGuardedTypes.contains(type);
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -24,13 +25,22 @@ public:
             (*it)();
     }
 
+    // The page is leaving the window: the controllers it registered leave the registry
+    // now, so a page built next in its place registers its own; they are deleted once this
+    // page, which still points at them, is gone (it is deleted later, not now).
+    void releaseControllers();
+
+    // The page is on top again after the page above it closed: what it shows may have
+    // changed meanwhile (a save, a sale), so a page that shows stored data reads it again.
+    virtual void shownAgain() {}
+
 protected:
     // Sets every visible text from its key again.
     virtual void retranslate() {}
 
     // Registers the controller (the first registration wins). A controller a screen made
-    // stays registered while any screen bound to it is alive: a page reopened over itself
-    // is built before the old one goes, and must not lose the controller it found.
+    // stays registered while any screen bound to it is alive (a form opened over the list
+    // that made the form's controller works on it), and leaves with the last of them.
     template <class T>
     T *bindController(std::unique_ptr<T> controller, const QString &tag = {})
     {
@@ -43,14 +53,15 @@ protected:
         if (it == counts.end())
             return c;   // registered by someone else, who removes it
         ++it->second;
-        m_cleanups.push_back([tag, c] {
+        m_cleanups.push_back([tag, c]() -> std::shared_ptr<void> {
             auto &counts = pageBindings();
             auto it = counts.find(c);
             if (it == counts.end() || --it->second > 0)
-                return;
+                return nullptr;
             counts.erase(it);
-            if (Registry::instance().find<T>(tag) == c)
-                Registry::instance().remove<T>(tag);
+            if (Registry::instance().find<T>(tag) != c)
+                return nullptr;
+            return Registry::instance().detach<T>(tag);
         });
         return c;
     }
@@ -59,7 +70,7 @@ private:
     // How many living pages are bound to each controller a page registered.
     static std::unordered_map<const void *, int> &pageBindings();
 
-    std::vector<std::function<void()>> m_cleanups;
+    std::vector<std::function<std::shared_ptr<void>()>> m_cleanups;
 };
 
 // A screen not yet built: the mode's frame (menu, title and Back) around the route's

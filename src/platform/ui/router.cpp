@@ -1,6 +1,7 @@
 #include "platform/ui/router.h"
 
 #include "platform/console.h"
+#include "platform/ui/page.h"
 
 #include <QStackedWidget>
 #include <QWidget>
@@ -68,19 +69,19 @@ std::optional<RoutePage> Router::resolve(QString &name) const
     return std::nullopt;
 }
 
-QWidget *Router::build(const QString &requested, QString &resolvedName, const QVariantMap &arguments)
+std::optional<RoutePage> Router::admit(const QString &requested, QString &resolvedName)
 {
     resolvedName = requested;
     const auto page = resolve(resolvedName);
     if (!page) {
         console::line(QStringLiteral("❌ No page named %1").arg(requested));
-        return nullptr;
+        return std::nullopt;
     }
     if (m_accessCheck && !m_accessCheck(resolvedName)) {
         Q_EMIT refused(resolvedName);
-        return nullptr;
+        return std::nullopt;
     }
-    return page->builder(arguments);
+    return page;
 }
 
 void Router::show(QWidget *w)
@@ -99,16 +100,25 @@ void Router::dispose(Entry &entry)
             m_host->removeWidget(entry.widget);
         entry.widget->hide();
         entry.widget->deleteLater();
+        if (auto *page = qobject_cast<Page *>(entry.widget.data()))
+            page->releaseControllers();
     }
 }
 
-bool Router::push(const QString &name, const QVariantMap &arguments,
+bool Router::open(const QString &name, const QVariantMap &arguments, int closing,
                   std::function<void(const QVariant &)> onResult)
 {
-    if (!m_stack.empty() && m_stack.back().name == name)
-        return false;
     QString resolved;
-    QWidget *w = build(name, resolved, arguments);
+    const auto page = admit(name, resolved);
+    if (!page)
+        return false;
+    // The closing pages go first: a screen opened in their place finds none of their
+    // controllers and starts from what is stored.
+    for (; closing > 0 && !m_stack.empty(); --closing) {
+        dispose(m_stack.back());
+        m_stack.pop_back();
+    }
+    QWidget *w = page->builder(arguments);
     if (!w)
         return false;
     m_stack.push_back(Entry{resolved, arguments, w, std::move(onResult)});
@@ -117,36 +127,29 @@ bool Router::push(const QString &name, const QVariantMap &arguments,
     return true;
 }
 
+bool Router::push(const QString &name, const QVariantMap &arguments,
+                  std::function<void(const QVariant &)> onResult)
+{
+    if (!m_stack.empty() && m_stack.back().name == name)
+        return false;
+    return open(name, arguments, 0, std::move(onResult));
+}
+
 bool Router::replace(const QString &name, const QVariantMap &arguments)
 {
-    QString resolved;
-    QWidget *w = build(name, resolved, arguments);
-    if (!w)
-        return false;
-    if (!m_stack.empty()) {
-        dispose(m_stack.back());
-        m_stack.pop_back();
-    }
-    m_stack.push_back(Entry{resolved, arguments, w, {}});
-    show(w);
-    Q_EMIT routeChanged(resolved);
-    return true;
+    return open(name, arguments, 1, {});
 }
 
 bool Router::clearAllAndOpen(const QString &name, const QVariantMap &arguments)
 {
-    QString resolved;
-    QWidget *w = build(name, resolved, arguments);
-    if (!w)
-        return false;
-    while (!m_stack.empty()) {
-        dispose(m_stack.back());
-        m_stack.pop_back();
-    }
-    m_stack.push_back(Entry{resolved, arguments, w, {}});
-    show(w);
-    Q_EMIT routeChanged(resolved);
-    return true;
+    return open(name, arguments, int(m_stack.size()), {});
+}
+
+bool Router::returnTo(const QString &name, const QVariantMap &arguments)
+{
+    if (m_stack.size() >= 2 && m_stack[m_stack.size() - 2].name == name)
+        return back();
+    return replace(name, arguments);
 }
 
 bool Router::back(const QVariant &result)
@@ -160,6 +163,8 @@ bool Router::back(const QVariant &result)
     Q_EMIT routeChanged(m_stack.back().name);
     if (top.onResult)
         top.onResult(result);
+    if (auto *page = qobject_cast<Page *>(m_stack.back().widget.data()))
+        page->shownAgain();
     return true;
 }
 

@@ -48,8 +48,11 @@ public:
     bool replace(const QString &name, const QVariantMap &arguments = {});
     // Closes every page and opens the name.
     bool clearAllAndOpen(const QString &name, const QVariantMap &arguments = {});
-    // Closes the top page, handing the result to whoever pushed it. Does nothing when
-    // it is the only page.
+    // Closes the top page back to the name when it is the page under it; otherwise the
+    // top page is replaced by the name. A form's save returns to the list it came from.
+    bool returnTo(const QString &name, const QVariantMap &arguments = {});
+    // Closes the top page, handing the result to whoever pushed it, and tells the page
+    // now on top that it is shown again. Does nothing when it is the only page.
     bool back(const QVariant &result = {});
 
     // Opens a screen that has no route name on top (it is closed by back()).
@@ -73,7 +76,11 @@ private:
         std::function<void(const QVariant &)> onResult;
     };
     std::optional<RoutePage> resolve(QString &name) const;
-    QWidget *build(const QString &requested, QString &resolvedName, const QVariantMap &arguments);
+    // The page the name opens after its guards, when the access check lets it open.
+    std::optional<RoutePage> admit(const QString &requested, QString &resolvedName);
+    // Closes `closing` pages from the top, then builds the name's page on top.
+    bool open(const QString &name, const QVariantMap &arguments, int closing,
+              std::function<void(const QVariant &)> onResult);
     void show(QWidget *w);
     void dispose(Entry &entry);
 

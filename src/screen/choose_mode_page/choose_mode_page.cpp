@@ -11,7 +11,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
-#include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,16 +93,19 @@ ChooseModePage::ChooseModePage(QWidget *parent) : Page(parent)
     column->addWidget(buildCountryRow());
     column->addWidget(buildModeSelection(), 1);
 
-    m_fade = new QGraphicsOpacityEffect(content);
-    m_fade->setOpacity(0.0);
-    content->setGraphicsEffect(m_fade);
+    // The fade-in is a cover of the page's colour that clears away. An opacity effect
+    // over the content would leave the scroll area of the cards unpainted in the window,
+    // showing whatever screen was there before.
+    m_fade = new FadeCover(pal.color(QPalette::Window), this);
+    m_fade->setGeometry(rect());
+    m_fade->raise();
     m_fadeIn = new QVariantAnimation(this);
-    m_fadeIn->setStartValue(0.0);
-    m_fadeIn->setEndValue(1.0);
+    m_fadeIn->setStartValue(1.0);
+    m_fadeIn->setEndValue(0.0);
     m_fadeIn->setDuration(600);
     m_fadeIn->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_fadeIn, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { m_fade->setOpacity(v.toDouble()); });
-    connect(m_fadeIn, &QVariantAnimation::finished, this, [this] { m_fade->setEnabled(false); });
+    connect(m_fadeIn, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { m_fade->setCover(v.toDouble()); });
+    connect(m_fadeIn, &QVariantAnimation::finished, this, [this] { m_fade->hide(); });
     m_fadeIn->start();
 
     m_toast = new QWidget(this);
@@ -122,6 +125,31 @@ ChooseModePage::ChooseModePage(QWidget *parent) : Page(parent)
 }
 
 ChooseModePage::~ChooseModePage() = default;
+
+FadeCover::FadeCover(const QColor &colour, QWidget *parent) : QWidget(parent), m_colour(colour)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void FadeCover::setCover(double opacity)
+{
+    m_opacity = opacity;
+    update();
+}
+
+void FadeCover::paintEvent(QPaintEvent *)
+{
+    QColor c = m_colour;
+    c.setAlphaF(float(qBound(0.0, m_opacity, 1.0)));
+    QPainter(this).fillRect(rect(), c);
+}
+
+void ChooseModePage::resizeEvent(QResizeEvent *event)
+{
+    Page::resizeEvent(event);
+    if (m_fade)
+        m_fade->setGeometry(rect());
+}
 
 QWidget *ChooseModePage::buildLanguageSection()
 {

@@ -9,11 +9,25 @@
 #include <optional>
 
 class QDialog;
-class QGraphicsOpacityEffect;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVariantAnimation;
+
+// A cover of one colour over a page, from opaque to clear as it fades the page in.
+class FadeCover : public QWidget {
+    Q_OBJECT
+public:
+    FadeCover(const QColor &colour, QWidget *parent);
+    void setCover(double opacity);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_colour;
+    double m_opacity = 1.0;
+};
 
 // The first-start screen: interface language, country and currency sign, the currency
 // icon file and the working mode (Local, or Online with the server address).
@@ -48,6 +62,7 @@ public:
 
 protected:
     void retranslate() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildLanguageSection();
@@ -63,7 +78,7 @@ private:
 
     QString m_apiUrl;
     bool m_savedFlag = false;
-    QGraphicsOpacityEffect *m_fade = nullptr;
+    FadeCover *m_fade = nullptr;
     QVariantAnimation *m_fadeIn = nullptr;
 
     QLabel *m_languageLabel = nullptr;

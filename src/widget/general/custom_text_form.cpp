@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/number_input.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -163,6 +164,8 @@ CustomTextForm::CustomTextForm(TextFormOptions options, QWidget *parent)
             if (m_options.onChanged)
                 m_options.onChanged(text);
         });
+        if (m_options.decimalOnly)
+            number_input::decimalOnly(edit);
         m_line = edit;
         editorWidget = edit;
     }

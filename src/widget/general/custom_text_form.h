@@ -22,6 +22,7 @@ struct TextFormOptions {
     TextController *controller = nullptr;
     TextValidator validator;
     bool isNumber = false;
+    bool decimalOnly = false;           // typing keeps a decimal amount that is not negative
     std::optional<EnterAction> textInputAction;   // none: Next with a next node, else Done
     bool readOnly = false;
     FocusNode *focusNode = nullptr;

@@ -11,6 +11,7 @@
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/items/catalogue_cells.h"
+#include "platform/json.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,9 +35,10 @@ bool settingOn(const char *key)
     return LocalAddItemsControllerImp::settingOn(key);
 }
 
+// The price as it was typed and stored: 7.25 stays 7.25, a whole price keeps ".0".
 QString priceText(double price)
 {
-    return QString::number(price, 'f', 1);
+    return json::formNumber(price);
 }
 
 // A built-in text pair by the interface language.
@@ -115,6 +117,7 @@ CustomTextForm *rowField(const QString &label, const QString &value, bool number
     o.label = label;
     o.hint = label;
     o.isNumber = number;
+    o.decimalOnly = number;   // the number fields of the cards are prices
     // A card's field starts with its own row's value, so removing a row leaves every
     // other card showing its own.
     o.controller = new TextController(value);

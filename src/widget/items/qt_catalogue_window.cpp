@@ -40,6 +40,12 @@ void QtCatalogueWindow::clearAllAndOpen(const QString &route)
     Router::instance().clearAllAndOpen(route);
 }
 
+void QtCatalogueWindow::returnTo(const QString &route)
+{
+    if (Router::instance().currentRoute() != route)
+        Router::instance().returnTo(route);
+}
+
 void QtCatalogueWindow::back()
 {
     if (!closeDialog())

@@ -12,6 +12,7 @@ public:
     void push(const QString &route, const QVariantMap &arguments) override;
     void replace(const QString &route) override;
     void clearAllAndOpen(const QString &route) override;
+    void returnTo(const QString &route) override;
     void back() override;
     void showSuccessMessage(const QString &title, const QString &text) override;
     bool closeDialog() override;

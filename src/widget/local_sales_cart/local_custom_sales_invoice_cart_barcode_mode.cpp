@@ -13,6 +13,7 @@
 #include "widget/general/kit_style.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
+#include "controller/settings/settings_options.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -190,7 +191,7 @@ LocalCustomSalesInvoiceCartBarcodeMode::~LocalCustomSalesInvoiceCartBarcodeMode(
 bool LocalCustomSalesInvoiceCartBarcodeMode::isFixedPriceMode() const
 {
     MyServices *services = m_myServices ? m_myServices : MyServices::find();
-    return services && services->store().boolean(QStringLiteral("use_fixed_price"), false);
+    return services && settings_options::isOn(services->store(), QStringLiteral("use_fixed_price"));
 }
 
 void LocalCustomSalesInvoiceCartBarcodeMode::build()

@@ -31,7 +31,7 @@ public:
     explicit LocalCustomSalesInvoiceCartBarcodeMode(QWidget *parent = nullptr);
     ~LocalCustomSalesInvoiceCartBarcodeMode() override;
 
-    // "use_fixed_price" stored as true.
+    // Whether "use_fixed_price" is on.
     bool isFixedPriceMode() const;
 
     int selectedIndex() const { return m_selectedIndex; }

@@ -10,6 +10,7 @@
 #include "widget/general/spinner.h"
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
+#include "controller/settings/settings_options.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -103,7 +104,7 @@ LocalSalesPaymentDialog::LocalSalesPaymentDialog(LocalSalesCartController *cart)
     // Opening: no active field, the pad setting read afresh, a card payment starts at the
     // full amount.
     MyServices *services = cart->myServices() ? cart->myServices() : MyServices::find();
-    m_padOn = services ? services->store().boolean(QStringLiteral("use_custom_keyboard"), true) : true;
+    m_padOn = services ? settings_options::isOn(services->store(), QStringLiteral("use_custom_keyboard")) : true;
     if (cart->selectedNetworkOrCashPayment() == QLatin1String("network_payment"))
         cart->receivedAmountController()->setText(money(cart->finalAmount()));
     build();

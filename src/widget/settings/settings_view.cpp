@@ -200,7 +200,7 @@ QWidget *SettingsView::buildContent()
     SettingsStore *store = settingsStore();
     if (store && settings_options::isSaudiArabia(*store))
         column->addWidget(buildLinkZatcaSection());
-    if (store && settings_options::storedTrue(*store, QStringLiteral("link_zatca")))
+    if (store && settings_options::isOn(*store, QStringLiteral("link_zatca")))
         column->addWidget(buildZatcaSection());
     column->addWidget(buildSaveButton());
     column->addStretch(1);

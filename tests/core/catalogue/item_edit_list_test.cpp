@@ -72,7 +72,7 @@ TEST_F(ItemEditAndList, EditFillsTheFormAndKeepsTheStockOfKeptUnits)
                                  {tea}),
               "كوب=0.0x7,إبريق=11.0x3,كيس=0.0x0");
     EXPECT_EQ(db.count("items_addons"), 0);
-    EXPECT_EQ(window.trail(), (QStringList{"message", "closeDialog", "clearAllAndOpen"}));
+    EXPECT_EQ(window.trail(), (QStringList{"message", "closeDialog", "returnTo"}));
     // The list was reloaded.
     EXPECT_EQ(list->allItems.size(), 2u);
 }
@@ -84,7 +84,7 @@ TEST_F(ItemEditAndList, NoChangeWritesNothingAndWarns)
     edit->addUnit();
     edit->removeUnit(2);
     coro::wait(edit->editItems());
-    EXPECT_EQ(window.trail(), QStringList{"replace"});
+    EXPECT_EQ(window.trail(), QStringList{"returnTo"});
     EXPECT_EQ(snackTexts(), QStringList{trKey("24") + "|" + trKey("35")});
     EXPECT_EQ(edit->statusRequest, StatusRequest::success);
 

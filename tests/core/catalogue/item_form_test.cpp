@@ -106,8 +106,11 @@ TEST_F(ItemForm, SavesTheItemWithItsRowsThenShowsTheList)
     EXPECT_EQ(db.db().queryValue("SELECT group_concat(unit_name_ar || '=' || unit_price, ',') FROM items_units"),
               "كوب=0.0,إبريق=12.5");
     EXPECT_EQ(db.count("items_addons"), 1);
-    EXPECT_EQ(window.trail(), (QStringList{"back", "message", "closeDialog", "clearAllAndOpen"}));
-    EXPECT_EQ(window.calls.back().route, QStringLiteral("/localItemsView"));
+    // Back to the list the form came from, the form emptied and ready for the next item.
+    EXPECT_EQ(window.trail(), (QStringList{"returnTo", "message", "closeDialog"}));
+    EXPECT_EQ(window.calls.front().route, QStringLiteral("/localItemsView"));
+    EXPECT_EQ(form->statusRequest, StatusRequest::none);
+    EXPECT_TRUE(form->nameAr->text().isEmpty());
     auto *list = Registry::instance().find<LocalViewItemsControllerImp>();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->allItems.size(), 1u);

@@ -13,16 +13,18 @@ TEST(SettingsOptions, EveryKeyKeepsItsThreeStates)
 {
     TestEnv env;
     SettingsStore &s = env.store();
+    // What an unset key means, on the settings screen and on every screen reading it.
     const std::pair<const char *, bool> defaults[] = {
-        {"show_images", true},        {"use_barcode", true},         {"use_units", true},
-        {"use_fixed_price", true},    {"use_additions", true},       {"use_stamp", true},
-        {"use_invoice_barcode", true}, {"use_custom_keyboard", true}, {"allow_negative_stock", false},
-        {"low_stock_warning", true},  {"link_zatca", true},
+        {"show_images", false},         {"use_barcode", false},        {"use_units", false},
+        {"use_fixed_price", false},     {"use_additions", false},      {"use_stamp", false},
+        {"use_invoice_barcode", false}, {"use_custom_keyboard", true}, {"allow_negative_stock", false},
+        {"low_stock_warning", true},    {"link_zatca", false},
     };
     ASSERT_EQ(std::size(kOptions), std::size(defaults));
     for (const auto &[key, shownUnset] : defaults) {
         SCOPED_TRACE(key);
         EXPECT_EQ(shown(s, key), shownUnset);
+        EXPECT_EQ(isOn(s, key), shownUnset);
         EXPECT_FALSE(storedTrue(s, key));
         EXPECT_FALSE(s.contains(key));   // reading writes nothing
         s.setBool(key, !shownUnset);
@@ -37,8 +39,8 @@ TEST(SettingsOptions, DependentRowsFollowTheStoredValues)
 {
     TestEnv env;
     SettingsStore &s = env.store();
-    EXPECT_TRUE(shown(s, "use_units"));
-    EXPECT_FALSE(showsFixedPriceRow(s));   // unset shows on but brings no fixed-price row
+    EXPECT_FALSE(shown(s, "use_units"));
+    EXPECT_FALSE(showsFixedPriceRow(s));   // unset is off and brings no fixed-price row
     s.setBool("use_units", false);
     EXPECT_FALSE(showsFixedPriceRow(s));
     s.setBool("use_units", true);

@@ -114,6 +114,47 @@ TEST_F(AfterSalePrint, ReceiptAndA4CarryTheSaleFigures)
 
 // What the layouts leave out: tax off drops the title, tax lines and QR; no customer
 // drops the payment line; no stamp unless switched on; no add-on rows unless switched on.
+// Subtotal 59.25, VAT 15 % and a 10 % discount on the amount with VAT: the sale keeps
+// 8.8875, 6.81375 and 61.32375. Paper prints the net and VAT of the sale and its QR code,
+// and a discount that makes the printed figures add up to the cent: 59.25 + 8.89 − 6.82
+// = 61.32 (the discount alone rounded would print 6.81 and miss by a cent). A net rounded
+// down carries its rounding in the discount line.
+TEST_F(AfterSalePrint, PrintedTotalsAddUpToTheCent)
+{
+    addCompany();
+    setLanguage(QStringLiteral("en"));
+    struct Case {
+        bool roundDown;
+        const char *discount, *net;
+    };
+    for (const Case &c : {Case{false, "-6.82", "61.32"}, Case{true, "-7.14", "61.00"}}) {
+        SaleSnapshot sale = cashSale();
+        sale.lines.clear();
+        sale.lines.emplace_back(item("3", QStringLiteral("قهوة"), QStringLiteral("Coffee")), 3, 19.75, std::nullopt);
+        sale.discountPercentText = QStringLiteral("10");
+        sale.roundDown = c.roundDown;
+        for (const QString paper : {QStringLiteral("حراري"), QStringLiteral("A4")}) {
+            SCOPED_TRACE((paper + (c.roundDown ? " rounded down" : "")).toStdString());
+            db.store().setString(QStringLiteral("paper_size"), paper);
+            printer.jobs.clear();
+            print(sale);
+            ASSERT_EQ(printer.jobs.size(), 1u);
+            const QByteArray pdf = printer.jobs[0].pdf;
+            keep(pdf, QStringLiteral("sale-totals-%1%2").arg(paper == "A4" ? "a4" : "thermal", c.roundDown ? "-down" : ""));
+            const QString text = doctools::pdfText(pdf, 1).simplified();
+            for (const QString &expected : {QStringLiteral("59.25"), QStringLiteral("8.89"), QString::fromLatin1(c.net)})
+                EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
+            // The thermal receipt prints the discount without its sign.
+            const QString discount = QString::fromLatin1(c.discount).mid(paper == "A4" ? 0 : 1);
+            EXPECT_TRUE(text.contains(discount)) << discount.toStdString() << "\n" << text;
+            EXPECT_FALSE(text.contains(QStringLiteral("6.81"))) << text;
+            const QMap<int, QString> records = qrRecordsAmong(symbolsOf(pdf));
+            EXPECT_EQ(records.value(4), QString::fromLatin1(c.net));
+            EXPECT_EQ(records.value(5), QStringLiteral("8.89"));
+        }
+    }
+}
+
 TEST_F(AfterSalePrint, OptionalBlocksFollowTheSaleAndSettings)
 {
     addCompany(QString(), true, QStringLiteral("0"));

@@ -1,5 +1,7 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_context.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_reprint.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_print_run.h"
+#include "platform/clock.h"
 #include "sale_print_fixture.h"
 #include "support/coro_wait.h"
 #include "zatca_settings/zatca_qr_service.h"
@@ -85,11 +87,16 @@ TEST_F(SavedInvoicePrint, RoutesAndPagesFollowThePrintSettings)
     db.store().setInt(QStringLiteral("number_of_copies"), 3);
     db.store().setBool(QStringLiteral("print_cashier_copy"), true);
 
-    // Shared file: one receipt page 58 mm wide, named after the invoice.
+    // Shared file: one receipt page 58 mm wide, named after the invoice and the time of the
+    // reprint, never as the document shared after the sale.
+    FixedClock clock{QDateTime(QDate(2026, 3, 2), QTime(14, 7, 9))};
+    Clock::install(&clock);
     EXPECT_TRUE(coro::wait(printSavedSalesInvoice(invoice())));
+    Clock::install(nullptr);
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(printer.jobs[0].kind, Job::Share);
-    EXPECT_EQ(printer.jobs[0].fileName, QStringLiteral("Sales_Invoice57.pdf"));
+    EXPECT_EQ(printer.jobs[0].fileName, QStringLiteral("Sales_Invoice57_2026-03-02_14-07-09.pdf"));
+    EXPECT_NE(printer.jobs[0].fileName, sale_print::shareFileName("57"));
     const QList<QSizeF> sizes = doctools::pdfPageSizes(printer.jobs[0].pdf);
     ASSERT_EQ(sizes.size(), 1);
     EXPECT_NEAR(sizes[0].width(), 164.4, 1);

@@ -230,6 +230,6 @@ TEST(SalesInvoicesListPrint, ThePrintButtonReprintsTheShownInvoice)
     coro::wait(s.c->printInvoice());
     EXPECT_FALSE(s.c->isPrintingInvoice());
     ASSERT_EQ(s.printer.count(RecordingPrintService::Job::Share), 1);
-    EXPECT_EQ(s.printer.jobs.back().fileName, trKey("408") + "3.pdf");
+    EXPECT_TRUE(s.printer.jobs.back().fileName.startsWith(trKey("408") + "3_"));
     EXPECT_TRUE(textOf(s.printer.jobs.back().pdf).contains("117.81"));   // invoice 3's net
 }

@@ -131,7 +131,7 @@ TEST_F(CatalogueScreens, AddScreenSavesThroughItsForm)
     c->descriptionEn->setText(QStringLiteral("Cold"));
     c->categoryId = QString::number(drinks);
     screen.form()->submit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.trail().size() == 4; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.trail().size() == 3; }, 3000));
     EXPECT_EQ(db.count("items"), 3);
     EXPECT_EQ(db.db().queryValue("SELECT unit_name_ar FROM items_units"), "كوب");
 }
@@ -203,7 +203,7 @@ TEST_F(CatalogueScreens, CategoryFormsAddAndEdit)
     EXPECT_EQ(edit.controller()->nameAr->text(), QStringLiteral("مشروبات"));
     // Unchanged: nothing written, the warning.
     coro::wait(edit.controller()->editCategories());
-    EXPECT_EQ(window.trail(), QStringList{"replace"});
+    EXPECT_EQ(window.trail(), QStringList{"returnTo"});
     edit.controller()->nameEn->setText(QStringLiteral("Beverages"));
     coro::wait(edit.controller()->editCategories());
     EXPECT_EQ(db.db().queryValue("SELECT name_en FROM categories WHERE id = ?", {drinks}), "Beverages");
@@ -233,11 +233,12 @@ TEST_F(CatalogueScreens, SavingFromTheListsAddScreenLandsOnAWorkingList)
     c->descriptionEn->setText(QStringLiteral("Cold"));
     c->categoryId = QString::number(drinks);
     add->form()->submit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return router.depth() == 1 && router.currentPage() != list; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return router.depth() == 1 && list->controller()->allItems.size() == 3u; }, 3000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 
-    // The new list is usable after the old screens are gone.
+    // The list the form came from is usable after the form is gone, and so is the form
+    // opened from it again.
     auto *shown = qobject_cast<LocalItemsView *>(router.currentPage());
     ASSERT_NE(shown, nullptr);
     ASSERT_NE(Registry::instance().find<LocalViewItemsControllerImp>(), nullptr);
@@ -245,6 +246,12 @@ TEST_F(CatalogueScreens, SavingFromTheListsAddScreenLandsOnAWorkingList)
     EXPECT_EQ(shown->controller()->allItems.size(), 3u);
     shown->searchField()->setText(QStringLiteral("Juice"));
     EXPECT_EQ(shown->table()->rowCount(), 1);
+    shown->controller()->goToAddItem();
+    auto *again = qobject_cast<LocalItemsAdd *>(router.currentPage());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->form()->statusCover(), nullptr);
+    EXPECT_TRUE(again->form()->submitButton()->isEnabled());
+    EXPECT_TRUE(again->controller()->nameAr->text().isEmpty());
     router.clearPages();
     CatalogueWindow::install(&window);
 }
@@ -279,7 +286,7 @@ TEST_F(CatalogueScreens, EditScreenShowsTheStoredItemAndAsksBeforeSaving)
             question = d;
     ASSERT_NE(question, nullptr);
     question->yesButton()->click();
-    EXPECT_EQ(window.trail(), QStringList{"replace"});
+    EXPECT_EQ(window.trail(), QStringList{"returnTo"});
     EXPECT_EQ(snackTexts(), QStringList{trKey("24") + "|" + trKey("35")});
 }
 

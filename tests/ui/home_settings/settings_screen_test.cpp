@@ -111,17 +111,22 @@ TEST_F(SettingsScreen, AnEmptyStoreShowsTheDefaultsAndWritesNothing)
 {
     SettingsView *v = open();
     const QStringList before = db.store().keys();
-    for (const char *key : {"show_images", "use_barcode", "use_units", "use_additions", "use_stamp", "use_invoice_barcode",
-                            "use_custom_keyboard", "low_stock_warning", "link_zatca"}) {
+    // Unset options show what the screens reading them do: the item form's, the paper's
+    // and the e-invoicing link off, the number pad and the stock alert on.
+    for (const char *key : {"use_custom_keyboard", "low_stock_warning"}) {
         ASSERT_NE(toggle(v, key), nullptr) << key;
         EXPECT_TRUE(toggle(v, key)->isChecked()) << key;
     }
-    EXPECT_FALSE(toggle(v, "allow_negative_stock")->isChecked());
+    for (const char *key : {"show_images", "use_barcode", "use_units", "use_additions", "use_stamp", "use_invoice_barcode",
+                            "allow_negative_stock", "link_zatca"}) {
+        ASSERT_NE(toggle(v, key), nullptr) << key;
+        EXPECT_FALSE(toggle(v, key)->isChecked()) << key;
+    }
     EXPECT_EQ(toggle(v, "use_fixed_price"), nullptr);
     ASSERT_NE(find<QLineEdit>(v, "lowStockThreshold"), nullptr);
     EXPECT_EQ(find<QLineEdit>(v, "lowStockThreshold")->text(), QStringLiteral("10"));
     EXPECT_NE(find(v, "linkZatcaSection"), nullptr);
-    EXPECT_EQ(find(v, "zatcaSection"), nullptr);   // link_zatca unset: shown on, no status section
+    EXPECT_EQ(find(v, "zatcaSection"), nullptr);   // link_zatca unset: off, no status section
     EXPECT_EQ(db.store().keys(), before);
     shot(QStringLiteral("settings_defaults_en"));
 }
@@ -129,13 +134,13 @@ TEST_F(SettingsScreen, AnEmptyStoreShowsTheDefaultsAndWritesNothing)
 TEST_F(SettingsScreen, UnitsBringTheFixedPriceRowOnlyWhenStoredTrue)
 {
     SettingsView *v = open();
-    click(toggle(v, "use_units"));
-    EXPECT_EQ(db.store().getBool("use_units"), std::optional<bool>(false));
     EXPECT_EQ(toggle(v, "use_fixed_price"), nullptr);
     click(toggle(v, "use_units"));
     EXPECT_EQ(db.store().getBool("use_units"), std::optional<bool>(true));
     ASSERT_NE(toggle(v, "use_fixed_price"), nullptr);
-    EXPECT_TRUE(toggle(v, "use_fixed_price")->isChecked());
+    EXPECT_FALSE(toggle(v, "use_fixed_price")->isChecked());
+    click(toggle(v, "use_fixed_price"));
+    EXPECT_EQ(db.store().getBool("use_fixed_price"), std::optional<bool>(true));
     click(toggle(v, "use_fixed_price"));
     EXPECT_EQ(db.store().getBool("use_fixed_price"), std::optional<bool>(false));
     click(toggle(v, "use_units"));

@@ -161,16 +161,22 @@ protected:
 
 } // namespace
 
-TEST_F(SalesScreen, FreshStationOpensThePickerWithGridMarkedAndTogglesStoreTheView)
+TEST_F(SalesScreen, FreshStationOpensThePickerWithListMarkedAndTogglesStoreTheView)
 {
+    // Pictures are off until switched on, here as on the settings screen and the item forms.
     LocalSalesInvoiceAdd *screen = open();
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->barcodeMode());
     ASSERT_NE(screen->itemsLayout(), nullptr);
-    EXPECT_TRUE(screen->gridToggle()->isChecked());
-    EXPECT_FALSE(screen->listToggle()->isChecked());
-    EXPECT_EQ(screen->itemsLayout()->content(), InvoiceItemsLayout::Content::grid);
+    EXPECT_FALSE(screen->gridToggle()->isChecked());
+    EXPECT_TRUE(screen->listToggle()->isChecked());
+    EXPECT_EQ(screen->itemsLayout()->content(), InvoiceItemsLayout::Content::table);
     EXPECT_EQ(screen->itemCount()->text(), "3 " + trKey("1010"));
+
+    screen->gridToggle()->click();
+    EXPECT_EQ(db.store().getBool("show_images"), true);
+    EXPECT_TRUE(screen->gridToggle()->isChecked());
+    EXPECT_EQ(screen->itemsLayout()->content(), InvoiceItemsLayout::Content::grid);
 
     screen->listToggle()->click();
     EXPECT_EQ(db.store().getBool("show_images"), false);
@@ -344,6 +350,7 @@ TEST_F(SalesScreen, ACashierTypingInTheSearchKeepsTheirEnter)
 
 TEST_F(SalesScreen, CategoryChipsAndTheItemCardsOpenTheDialog)
 {
+    db.store().setBool("show_images", true);
     LocalSalesInvoiceAdd *screen = open();
     InvoiceItemsLayout *items = screen->itemsLayout();
     ASSERT_EQ(items->chips().size(), 2u);
@@ -398,6 +405,7 @@ TEST_F(SalesScreen, QuickAddItemFromANothingFoundSearch)
 // A sale rung up by a cashier in both languages, with pictures along the way.
 TEST_F(SalesScreen, WalkRingsUpASaleInBothLanguages)
 {
+    db.store().setBool("show_images", true);
     for (const char *lang : {"ar", "en"}) {
         LocaleController::ensure().changLanguage(lang);
         // As the application turns itself over with the language.

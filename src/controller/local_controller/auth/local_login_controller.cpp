@@ -61,9 +61,12 @@ QCoro::Task<RequestResult> LocalLoginControllerImp::check(QString userName, QStr
 QCoro::Task<> LocalLoginControllerImp::createFirstAdministrator(QString password, QString repeated)
 {
     m_firstAdminError = validInput(password, 5, 30, QStringLiteral("password"));
+    m_repeatedError.reset();
     if (!m_firstAdminError && password != repeated)
-        m_firstAdminError = pick(QStringLiteral("كلمتا المرور غير متطابقتين"), QStringLiteral("The two passwords do not match"));
-    if (m_firstAdminError) {
+        m_repeatedError = pick(QStringLiteral("كلمتا المرور غير متطابقتين"), QStringLiteral("The two passwords do not match"));
+    if (const std::optional<QString> refused = m_firstAdminError ? m_firstAdminError : m_repeatedError) {
+        // Under its field, and as a message of its own: nothing else tells that nothing was saved.
+        CustomDefaultDialogs::error(trKey("8"), *refused);
         update();
         co_return;
     }

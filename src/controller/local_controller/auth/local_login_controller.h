@@ -13,7 +13,9 @@ public:
     virtual bool needsFirstAdministrator() const = 0;
     // Validates the password (as at sign-in) and its repetition, then creates "admin".
     virtual QCoro::Task<> createFirstAdministrator(QString password, QString repeated) = 0;
+    // The message of the last refused password, and of its repetition when they differ.
     virtual std::optional<QString> firstAdministratorError() const = 0;
+    virtual std::optional<QString> repeatedPasswordError() const = 0;
 };
 
 class LocalLoginControllerImp : public LocalLoginController {
@@ -26,6 +28,7 @@ public:
     bool needsFirstAdministrator() const override { return m_needsFirstAdmin; }
     QCoro::Task<> createFirstAdministrator(QString password, QString repeated) override;
     std::optional<QString> firstAdministratorError() const override { return m_firstAdminError; }
+    std::optional<QString> repeatedPasswordError() const override { return m_repeatedError; }
 
 protected:
     QCoro::Task<RequestResult> check(QString userName, QString password) override;
@@ -37,4 +40,5 @@ private:
     LocalLoginData m_data;
     bool m_needsFirstAdmin = false;
     std::optional<QString> m_firstAdminError;
+    std::optional<QString> m_repeatedError;
 };

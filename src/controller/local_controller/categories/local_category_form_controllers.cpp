@@ -69,7 +69,7 @@ QCoro::Task<> LocalEditCategoriesControllerImp::editCategories()
         co_return;
     if (nameAr->text() == categoriesModel.nameAr.value_or(QString())
         && nameEn->text() == categoriesModel.nameEn.value_or(QString())) {
-        catalogue_window::replace(QStringLiteral("/localCategoriesView"));
+        catalogue_window::returnTo(QStringLiteral("/localCategoriesView"));
         CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
         co_return;
     }
@@ -83,7 +83,7 @@ QCoro::Task<> LocalEditCategoriesControllerImp::editCategories()
     if (changed < 1)
         co_return;
     QPointer<LocalEditCategoriesControllerImp> self(this);
-    catalogue_window::clearAllAndOpen(QStringLiteral("/localCategoriesView"));
+    catalogue_window::returnTo(QStringLiteral("/localCategoriesView"));
     reloadList();
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
     if (self)

@@ -74,7 +74,7 @@ QCoro::Task<> showSavedAndOpen(QString route)
     catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
     co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
     catalogue_window::closeDialog();
-    catalogue_window::clearAllAndOpen(route);
+    catalogue_window::returnTo(route);
 }
 
 } // namespace catalogue_form

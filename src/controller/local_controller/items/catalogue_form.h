@@ -52,7 +52,7 @@ qint64 save(Controller &form, StatusRequest &status, const std::function<qint64(
 // Runs a list's delete and answers whether it deleted a row; a failure is shown.
 bool remove(const std::function<qint64()> &erase);
 
-// The success message for a second, then the list's route opened afresh.
+// The success message for a second, then back to the list's route (see returnTo).
 QCoro::Task<> showSavedAndOpen(QString route);
 
 } // namespace catalogue_form

@@ -34,6 +34,12 @@ void clearAllAndOpen(const QString &route)
         w->clearAllAndOpen(route);
 }
 
+void returnTo(const QString &route)
+{
+    if (CatalogueWindow *w = CatalogueWindow::current())
+        w->returnTo(route);
+}
+
 void back()
 {
     if (CatalogueWindow *w = CatalogueWindow::current())
@@ -73,6 +79,11 @@ void RecordingCatalogueWindow::replace(const QString &route)
 void RecordingCatalogueWindow::clearAllAndOpen(const QString &route)
 {
     calls.push_back({QStringLiteral("clearAllAndOpen"), route, {}});
+}
+
+void RecordingCatalogueWindow::returnTo(const QString &route)
+{
+    calls.push_back({QStringLiteral("returnTo"), route, {}});
 }
 
 void RecordingCatalogueWindow::back()

@@ -20,6 +20,9 @@ public:
     virtual void replace(const QString &route) = 0;
     // Closes every screen and opens the route.
     virtual void clearAllAndOpen(const QString &route) = 0;
+    // Back to the route when it is on top or just under the top screen; otherwise the
+    // top screen is replaced by it. A form returns to the list it was opened from.
+    virtual void returnTo(const QString &route) = 0;
     // One step back: the modal dialog on top when one is open, else the top screen.
     virtual void back() = 0;
     // A modal message, green with white text; it stays until closeDialog().
@@ -39,6 +42,7 @@ namespace catalogue_window {
 void push(const QString &route, const QVariantMap &arguments = {});
 void replace(const QString &route);
 void clearAllAndOpen(const QString &route);
+void returnTo(const QString &route);
 void back();
 void showSuccessMessage(const QString &title, const QString &text);
 bool closeDialog();
@@ -49,7 +53,7 @@ std::optional<QString> chooseSaveFile(const QString &title, const QString &fileN
 class RecordingCatalogueWindow : public CatalogueWindow {
 public:
     struct Call {
-        QString what;       // "push", "replace", "clearAllAndOpen", "back", "message", "closeDialog", "save"
+        QString what;       // "push", "replace", "clearAllAndOpen", "returnTo", "back", "message", "closeDialog", "save"
         QString route;      // route, or the message's text
         QVariantMap arguments;
     };
@@ -60,6 +64,7 @@ public:
     void push(const QString &route, const QVariantMap &arguments) override;
     void replace(const QString &route) override;
     void clearAllAndOpen(const QString &route) override;
+    void returnTo(const QString &route) override;
     void back() override;
     void showSuccessMessage(const QString &title, const QString &text) override;
     bool closeDialog() override;

@@ -7,6 +7,7 @@
 #include "core/services/my_services.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "controller/settings/settings_options.h"
 
 #include <QPointer>
 
@@ -60,8 +61,7 @@ void LocalAddItemsControllerImp::onInit()
 
 bool LocalAddItemsControllerImp::settingOn(const char *key)
 {
-    MyServices *services = MyServices::find();
-    return services && services->store().getBool(QString::fromLatin1(key)).value_or(false);
+    return settings_options::isOn(QString::fromLatin1(key));
 }
 
 int LocalAddItemsControllerImp::ean13CheckDigit(const QString &twelveDigits)
@@ -165,17 +165,21 @@ QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
     // Going back may close the screen that owns this controller: nothing below may
     // touch it unless it is still there.
     QPointer<LocalAddItemsControllerImp> self(this);
-    catalogue_window::back();
+    if (shouldNavigate) {
+        // Kept by the list, the form must open ready for the next item: empty, and not
+        // left in the state of this save.
+        clearAddItemsForm();
+        categoryId.reset();
+        statusRequest = StatusRequest::none;
+        catalogue_window::returnTo(QStringLiteral("/localItemsView"));
+    } else {
+        statusRequest = StatusRequest::none;
+        catalogue_window::back();
+    }
     catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
     co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
     if (shouldNavigate) {
         catalogue_window::closeDialog();
-        // The list comes back as a new one: no filter, and an empty form for the next item.
-        if (self) {
-            self->clearAddItemsForm();
-            self->categoryId.reset();
-        }
-        catalogue_window::clearAllAndOpen(QStringLiteral("/localItemsView"));
         auto *list = Registry::instance().putNew<LocalViewItemsControllerImp>();
         list->selectedCategoryId.reset();
         list->getData();

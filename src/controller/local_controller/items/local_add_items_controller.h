@@ -101,7 +101,7 @@ public:
     // What an imported file may ask for (tests set small limits).
     catalogue_import::Limits importLimits;
 
-    // Settings the form counts only when stored as true.
+    // An option of the settings screen, read as every screen reads it.
     static bool settingOn(const char *key);
 
     // The check digit of 12 digits (EAN-13).

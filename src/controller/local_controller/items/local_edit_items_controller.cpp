@@ -66,7 +66,7 @@ QCoro::Task<> LocalEditItemsControllerImp::editItems()
     if (!formKey || !formKey->validate())
         co_return;
     if (unchanged()) {
-        catalogue_window::replace(QStringLiteral("/localItemsView"));
+        catalogue_window::returnTo(QStringLiteral("/localItemsView"));
         CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
         co_return;
     }
@@ -90,7 +90,7 @@ QCoro::Task<> LocalEditItemsControllerImp::editItems()
         co_return;
     QPointer<LocalEditItemsControllerImp> self(this);
     co_await catalogue_form::showSavedAndOpen(QStringLiteral("/localItemsView"));
-    // The list comes back as a new one, without a filter.
+    // The list shows the saved item, without a filter.
     auto *list = Registry::instance().putNew<LocalViewItemsControllerImp>();
     list->selectedCategoryId.reset();
     list->getData();

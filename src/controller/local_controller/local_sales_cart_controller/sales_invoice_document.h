@@ -84,7 +84,7 @@ struct SalesDocumentContext {
     QString employeeName;
     bool arabic = true;   // the interface language (the cashier copy's title)
 
-    // The switches of the print settings: the three yes-only switches, the return policy
+    // The switches of the print settings: the three options of the settings screen, the return policy
     // unless stored off, the signed-in user's name and the interface language.
     void readSettings(const SettingsStore &store, const QString &lang);
 };
@@ -95,6 +95,15 @@ namespace sales_document {
 // cut off, as the stored quantity of an edited line may carry one).
 QString money(double amount);
 QString wholeNumber(double quantity);
+// Whether the totals show a Tax line: after a sale while tax is on, on reprint when there
+// is tax.
+bool showsTax(const SalesDocumentData &data);
+// The Discount line as paper shows it. The sale keeps its figures unrounded (tax on the
+// subtotal, the discount on subtotal plus tax, the net from those), and each is printed
+// to the cent; printed that way they may miss by a cent. The net and the tax are those
+// of the sale and of its QR code, so the discount line takes the difference: printed
+// subtotal + printed tax − printed net. A net rounded down carries its rounding there too.
+double printedDiscount(const SalesDocumentData &data);
 // The date part of a stored creation time (the text before "T"); none gives "".
 QString datePart(const std::optional<QString> &createdAt);
 

@@ -230,14 +230,13 @@ Block totalsBox(const SalesDocumentData &d, const SalesDocumentContext &c)
         lines.push_back(spacer(4));
     }
     lines.push_back(totalsLine(trKey("198"), money(d.totalAmount), c.currency, 8, false, sign, text));
-    const bool showTax = reprint ? d.taxAmount > 0 : d.taxEnabled;
-    if (showTax) {
+    if (showsTax(d)) {
         lines.push_back(divider(reprint ? 0.3 : 0.5, reprint ? kLineGrey : QColor(Qt::black), 4));
         lines.push_back(totalsLine(trKey("205").trimmed(), money(d.taxAmount), c.currency, 8, false, sign, text));
     }
-    if (d.discountAmount > 0) {
+    if (const double discount = printedDiscount(d); discount > 0) {
         lines.push_back(divider(reprint ? 0.3 : 0.5, reprint ? kLineGrey : QColor(Qt::black), 4));
-        lines.push_back(totalsLine(trKey("199"), QStringLiteral("-") + money(d.discountAmount), c.currency, 8, false,
+        lines.push_back(totalsLine(trKey("199"), QStringLiteral("-") + money(discount), c.currency, 8, false,
                                    sign, text));
     }
     if (reprint) {

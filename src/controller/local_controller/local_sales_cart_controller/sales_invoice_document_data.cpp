@@ -3,6 +3,7 @@
 #include "data/model/read_rules.h"
 #include "data/model/sales_invoice_model.h"
 #include "platform/settings_store.h"
+#include "controller/settings/settings_options.h"
 
 #include <cmath>
 
@@ -59,9 +60,9 @@ SalesDocumentData SalesDocumentData::fromSavedInvoice(const SalesInvoiceModel &i
 
 void SalesDocumentContext::readSettings(const SettingsStore &store, const QString &lang)
 {
-    useInvoiceBarcode = store.boolean(QStringLiteral("use_invoice_barcode"));
-    useAdditions = store.boolean(QStringLiteral("use_additions"));
-    useStamp = store.boolean(QStringLiteral("use_stamp"));
+    useInvoiceBarcode = settings_options::isOn(store, QStringLiteral("use_invoice_barcode"));
+    useAdditions = settings_options::isOn(store, QStringLiteral("use_additions"));
+    useStamp = settings_options::isOn(store, QStringLiteral("use_stamp"));
     printReturnPolicy = store.boolean(QStringLiteral("print_return_policy"), true);
     employeeName = store.string(QStringLiteral("name"));
     arabic = lang == QLatin1String("ar");

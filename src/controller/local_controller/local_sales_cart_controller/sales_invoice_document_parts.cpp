@@ -16,6 +16,28 @@ QString money(double amount)
     return text == QLatin1String("-0.00") ? QStringLiteral("0.00") : text;
 }
 
+namespace {
+
+// The printed amount in cents, read back from its text so it is what paper shows.
+qint64 printedCents(double amount)
+{
+    return std::llround(money(amount).toDouble() * 100);
+}
+
+} // namespace
+
+bool showsTax(const SalesDocumentData &data)
+{
+    return data.isReprint() ? data.taxAmount > 0 : data.taxEnabled;
+}
+
+double printedDiscount(const SalesDocumentData &data)
+{
+    const qint64 cents = printedCents(data.totalAmount) + (showsTax(data) ? printedCents(data.taxAmount) : 0)
+        - printedCents(data.finalAmount);
+    return cents > 0 ? double(cents) / 100 : 0.0;
+}
+
 QString wholeNumber(double quantity)
 {
     if (!std::isfinite(quantity))

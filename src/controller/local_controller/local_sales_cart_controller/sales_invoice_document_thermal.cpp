@@ -112,8 +112,8 @@ Block afterSaleReceipt(const SalesDocumentData &d, const SalesDocumentContext &c
         totals.push_back(totalsLine(QStringLiteral("+ ") + trKey("465") + QStringLiteral(" (") + d.taxPercentText +
                                         QStringLiteral("%)"),
                                     money(d.taxAmount), c.currency, 8, false, 12));
-    if (d.discountAmount > 0)
-        totals.push_back(totalsLine(trKey("466"), money(d.discountAmount), c.currency, 8, false, 12));
+    if (const double discount = printedDiscount(d); discount > 0)
+        totals.push_back(totalsLine(trKey("466"), money(discount), c.currency, 8, false, 12));
     totals.push_back(totalsLine(trKey("194"), money(d.finalAmount), c.currency, 9, true, 14));
     body.push_back(framed(stretched(std::move(totals))));
 
@@ -227,8 +227,8 @@ Block reprintReceipt(const SalesDocumentData &d, const SalesDocumentContext &c)
         totals.push_back(totalsLine(QStringLiteral("+ ") + trKey("465") + QStringLiteral(" (") + d.taxPercentText +
                                         QStringLiteral("%)"),
                                     money(d.taxAmount), c.currency, 8, false, 10, grey));
-    if (d.discountAmount > 0)
-        totals.push_back(totalsLine(trKey("466"), money(d.discountAmount), c.currency, 8, false, 10, kRed));
+    if (const double discount = printedDiscount(d); discount > 0)
+        totals.push_back(totalsLine(trKey("466"), money(discount), c.currency, 8, false, 10, kRed));
     totals.push_back(box(totalsLine(trKey("194"), money(d.finalAmount), c.currency, 9, true, 12, Qt::white),
                          {.padding = QMarginsF(4, 2, 4, 2), .background = kDarkGrey, .radius = 3}));
     body.push_back(rounded(stretched(std::move(totals), 2), 1, kLineGrey));

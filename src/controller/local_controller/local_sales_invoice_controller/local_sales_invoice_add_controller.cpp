@@ -5,6 +5,7 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "core/services/my_services.h"
 #include "platform/registry.h"
+#include "controller/settings/settings_options.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ LocalAddItemsControllerImp *itemForm()
 bool useCustomKeyboard()
 {
     const MyServices *services = MyServices::find();
-    return services ? services->store().getBool(QStringLiteral("use_custom_keyboard")).value_or(true) : true;
+    return services ? settings_options::isOn(services->store(), QStringLiteral("use_custom_keyboard")) : true;
 }
 
 const ItemUnit *unitNamed(const std::vector<ItemUnit> &units, const QString &name)

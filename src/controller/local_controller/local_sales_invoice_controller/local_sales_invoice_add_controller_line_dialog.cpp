@@ -6,6 +6,7 @@
 #include "core/services/my_services.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "controller/settings/settings_options.h"
 
 #include <cmath>
 
@@ -33,10 +34,7 @@ void SalesLineDialogState::setPriceText(const QString &text)
 bool SalesLineDialogState::fixedPrice()
 {
     const MyServices *services = MyServices::find();
-    if (!services)
-        return true;
-    const std::optional<bool> stored = services->store().getBool(QStringLiteral("use_fixed_price"));
-    return !(stored && !*stored);
+    return !services || settings_options::isOn(services->store(), QStringLiteral("use_fixed_price"));
 }
 
 void SalesLineDialogState::setActiveField(Field field)

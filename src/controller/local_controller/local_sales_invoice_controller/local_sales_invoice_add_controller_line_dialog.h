@@ -37,7 +37,7 @@ public:
 
     bool useCustomKeyboard() const { return m_useCustomKeyboard; }
     void setUseCustomKeyboard(bool on) { m_useCustomKeyboard = on; }
-    // "use_fixed_price" unless stored as false: the price is shown, not typed.
+    // Whether "use_fixed_price" is on: the price is shown, not typed.
     static bool fixedPrice();
 
     Field activeField() const { return m_activeField; }

@@ -25,6 +25,12 @@ bool thermalPaper(const SettingsStore &store)
 
 } // namespace
 
+QString reprintFileName(const QString &invoiceNumber, const QDateTime &printedAt)
+{
+    return trKey("408") + invoiceNumber + QLatin1Char('_') + printedAt.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"))
+        + QStringLiteral(".pdf");
+}
+
 pdf::Document savedSalesInvoiceDocument(const SalesDocumentData &data, const SalesDocumentContext &context,
                                         const SettingsStore &store)
 {
@@ -52,7 +58,7 @@ QCoro::Task<bool> printSavedSalesInvoice(SalesInvoiceModel invoice)
         // Arguments of an awaited call are named first: GCC 12 mishandles temporaries
         // inside a co_await expression.
         pdf::Document document = savedSalesInvoiceDocument(data, context, store);
-        printing::Output options{.shareFileName = sale_print::shareFileName(data.invoiceNumber),
+        printing::Output options{.shareFileName = reprintFileName(data.invoiceNumber, Clock::current().now()),
                                  .dialogFormat = dialogFormat};
         const printing::Outcome outcome = co_await printing::output(store, std::move(document), std::move(options));
         co_return !outcome.cancelled();

@@ -70,7 +70,8 @@ void LocalLogin::follow()
     const bool first = m_controller->needsFirstAdministrator();
     m_firstAdmin->setVisible(first);
     formPart()->setVisible(!first);
-    m_repeatPassword->setError(m_controller->firstAdministratorError());
+    m_newPassword->setError(m_controller->firstAdministratorError());
+    m_repeatPassword->setError(m_controller->repeatedPasswordError());
     if (!first && !m_newPassword->field()->text().isEmpty()) {
         m_newPassword->field()->clear();
         m_repeatPassword->field()->clear();

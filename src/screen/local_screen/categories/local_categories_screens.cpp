@@ -165,3 +165,8 @@ LocalCategoriesEdit::LocalCategoriesEdit(const QVariantMap &arguments, QWidget *
     layout->addWidget(m_form);
     connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
 }
+
+void LocalCategoriesView::shownAgain()
+{
+    m_controller->getData();
+}

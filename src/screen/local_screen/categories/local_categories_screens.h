@@ -29,6 +29,9 @@ public:
     // The kitchen printer dialog handed back a category.
     void savePrinter(const CategoriesModel &category);
 
+    // Back from a form or another screen: the categories are read again.
+    void shownAgain() override;
+
 protected:
     void retranslate() override;
 

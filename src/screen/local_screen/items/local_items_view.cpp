@@ -296,3 +296,8 @@ void LocalItemsView::confirmDelete(const QString &id)
     if (m_controller->deleteItem(id))
         CustomDefaultDialogs::success(trKey("24"), trKey("25"));
 }
+
+void LocalItemsView::shownAgain()
+{
+    m_controller->getData();
+}

@@ -35,6 +35,9 @@ public:
     void showAddons(const ItemsModel &item);
     void confirmDelete(const QString &id);
 
+    // Back from a form or another screen: the catalogue is read again.
+    void shownAgain() override;
+
 protected:
     void retranslate() override;
 

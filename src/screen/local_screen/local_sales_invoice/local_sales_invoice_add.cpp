@@ -20,6 +20,7 @@
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 #include "widget/sales_invoice/local/local_sales_line_dialogs.h"
 #include "zatca_settings/ui/zatca_pending_invoices_widget.h"
+#include "controller/settings/settings_options.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -53,7 +54,7 @@ SettingsStore *store()
 bool storedTrue(const char *key)
 {
     const SettingsStore *s = store();
-    return s && s->getBool(QString::fromLatin1(key)).value_or(false);
+    return s && settings_options::isOn(*s, QString::fromLatin1(key));
 }
 
 // A field the cashier types text into.
@@ -200,13 +201,13 @@ QToolButton *LocalSalesInvoiceAdd::buildToggleButton(const QString &icon, bool a
 bool LocalSalesInvoiceAdd::gridMarked()
 {
     const SettingsStore *s = store();
-    return s && s->getBool(QStringLiteral("show_images")).value_or(true) && !storedTrue("use_barcode");
+    return s && settings_options::isOn(*s, QStringLiteral("show_images")) && !storedTrue("use_barcode");
 }
 
 bool LocalSalesInvoiceAdd::listMarked()
 {
     const SettingsStore *s = store();
-    return s && !s->getBool(QStringLiteral("show_images")).value_or(true) && !storedTrue("use_barcode");
+    return s && !settings_options::isOn(*s, QStringLiteral("show_images")) && !storedTrue("use_barcode");
 }
 
 void LocalSalesInvoiceAdd::refreshToolbar()

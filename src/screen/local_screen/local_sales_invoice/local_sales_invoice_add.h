@@ -47,8 +47,8 @@ public:
     // The frame's back button: the sales history, freshly loaded.
     static void goBack();
 
-    // Grid View is marked when "show_images" is not stored false, List View when it is,
-    // neither while "use_barcode" is stored true.
+    // Grid View is marked while "show_images" is on, List View while it is off, neither
+    // while "use_barcode" is on (the options as the settings screen reads them).
     static bool gridMarked();
     static bool listMarked();
 

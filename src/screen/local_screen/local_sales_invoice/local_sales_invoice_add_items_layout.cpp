@@ -11,6 +11,7 @@
 #include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/local_custom_sales_invoice_categories_list.h"
 #include "widget/sales_invoice/local/local_custom_sales_invoice_items_list.h"
+#include "controller/settings/settings_options.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -105,9 +106,7 @@ int InvoiceItemsLayout::columnsFor(double w)
 
 bool InvoiceItemsLayout::showImages()
 {
-    const MyServices *services = MyServices::find();
-    const std::optional<bool> stored = services ? services->store().getBool(QStringLiteral("show_images")) : std::nullopt;
-    return stored.value_or(true);
+    return settings_options::isOn(QStringLiteral("show_images"));
 }
 
 void InvoiceItemsLayout::setAvailableWidth(double width)

@@ -28,7 +28,7 @@ public:
 
     // Card columns for a body width: 1 under 500 up to 8 from 1600.
     static int columnsFor(double availableWidth);
-    // "show_images" unless stored as false.
+    // Whether "show_images" is on.
     static bool showImages();
 
     // What the item area shows now.

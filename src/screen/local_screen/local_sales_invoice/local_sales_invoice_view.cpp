@@ -803,3 +803,8 @@ void LocalSalesInvoiceView::openDatePicker(bool from)
     });
     card->open(this);
 }
+
+void LocalSalesInvoiceView::shownAgain()
+{
+    m_controller->getData();
+}

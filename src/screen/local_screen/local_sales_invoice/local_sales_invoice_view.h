@@ -70,6 +70,9 @@ public:
     // The date picker of a date filter: a picked date sets it and filters again.
     void pickDate(bool from, const QDate &date);
 
+    // Back from the sales screen or another one: the invoices are read again.
+    void shownAgain() override;
+
 protected:
     void retranslate() override;
     void resizeEvent(QResizeEvent *event) override;

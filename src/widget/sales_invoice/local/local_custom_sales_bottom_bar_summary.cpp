@@ -10,6 +10,7 @@
 #include "widget/general/spinner.h"
 #include "widget/general/ui_texts.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
+#include "widget/general/number_input.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -189,7 +190,9 @@ LocalCustomSalesBottomBarSummary::LocalCustomSalesBottomBarSummary(std::function
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#salesBottomBar { background: white; border-top: 1px solid #E2E8F0; }"));
     m_taxField = numberField(m_cart ? m_cart->taxPercentController() : nullptr, m_cart, this);
+    number_input::decimalOnly(m_taxField);
     m_discountField = numberField(m_cart ? m_cart->discountPercentController() : nullptr, m_cart, this);
+    number_input::percentOnly(m_discountField);
     if (m_cart) {
         connect(m_cart, &Controller::updated, this, &LocalCustomSalesBottomBarSummary::refresh);
         connect(m_cart, &LocalSalesCartController::savingChanged, this,

@@ -14,6 +14,7 @@
 #include "widget/sales_invoice/local/invoice_form_labels.h"
 #include "widget/sales_invoice/local/local_add_invoice_line_dialog.h"
 #include "widget/general/custom_data_table.h"
+#include "controller/settings/settings_options.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -43,12 +44,6 @@ const QColor kOrangeGround{0xFF, 0xF3, 0xE0};
 
 using ui_texts::money;
 
-
-bool storedTrue(const char *key)
-{
-    const MyServices *services = MyServices::find();
-    return services && services->store().getBool(QString::fromLatin1(key)).value_or(false);
-}
 
 struct CellLook {
     bool isMain = false;
@@ -187,8 +182,8 @@ void LocalInvoiceDetailsSection::rebuild()
     m_add->setText(trKey("48"));
     m_add->setAccessibleName(trKey("48"));
 
-    const bool useUnits = storedTrue("use_units");
-    const bool useAdditions = storedTrue("use_additions");
+    const bool useUnits = settings_options::isOn(QStringLiteral("use_units"));
+    const bool useAdditions = settings_options::isOn(QStringLiteral("use_additions"));
     struct Column {
         const char *key;
         const char *icon;

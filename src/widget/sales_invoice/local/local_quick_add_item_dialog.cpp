@@ -10,7 +10,9 @@
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/number_input.h"
 #include "widget/general/overlay_layer.h"
+#include "platform/json.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +56,7 @@ QLineEdit *rowField(const QString &label, const QString &text, QWidget *parent)
 QString priceText(const Json &row, const char *key)
 {
     const auto it = row.find(key);
-    return it != row.end() && it->is_number() ? QString::number(it->get<double>(), 'f', 1) : QStringLiteral("0.0");
+    return it != row.end() && it->is_number() ? json::formNumber(it->get<double>()) : QStringLiteral("0.0");
 }
 
 QString textOf(const Json &row, const char *key)
@@ -340,6 +342,7 @@ void LocalQuickAddItemDialog::rebuildUnits()
         auto *ar = rowField(trKey("154"), textOf(row, "unit_name_ar"), card);
         auto *en = rowField(trKey("155"), textOf(row, "unit_name_en"), card);
         auto *price = rowField(trKey("156"), priceText(row, "unit_price"), card);
+        number_input::decimalOnly(price);
         price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         auto *remove = new QToolButton(card);
         remove->setIcon(kit_icons::icon(QStringLiteral("delete"), kit_style::kRed, 18));
@@ -380,6 +383,7 @@ void LocalQuickAddItemDialog::rebuildAddons()
         auto *ar = rowField(trKey("447"), textOf(row, "addons_name_ar"), card);
         auto *en = rowField(trKey("448"), textOf(row, "addons_name_en"), card);
         auto *price = rowField(trKey("449"), priceText(row, "addons_price"), card);
+        number_input::decimalOnly(price);
         price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         auto *top = new QHBoxLayout;
         top->addWidget(number);

@@ -2,6 +2,7 @@
 
 #include "core/constant/link_api.h"
 #include "core/services/my_services.h"
+#include "controller/settings/settings_options.h"
 
 OnlineSalesInvoiceData::OnlineSalesInvoiceData(Crud &crud)
     : RemoteDataSource(crud)
@@ -68,6 +69,6 @@ QString OnlineSalesInvoiceData::userId() const
 
 QString OnlineSalesInvoiceData::allowNegativeStock() const
 {
-    const bool allowed = m_services && m_services->store().boolean(QStringLiteral("allow_negative_stock"));
+    const bool allowed = m_services && settings_options::isOn(m_services->store(), QStringLiteral("allow_negative_stock"));
     return allowed ? QStringLiteral("true") : QStringLiteral("false");
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+class QLineEdit;
+
+// What a number field lets the keyboard type, so that it holds only what its value can
+// be. Texts set by the program are not filtered.
+namespace number_input {
+
+// A decimal amount that is not negative: digits with at most one point ("12.5", "0.").
+void decimalOnly(QLineEdit *edit);
+// A percentage from 0 to 100, with decimals ("7.5", "100").
+void percentOnly(QLineEdit *edit);
+
+} // namespace number_input
