@@ -17,6 +17,8 @@
 #include <QStackedWidget>
 
 #include <functional>
+#include <QAbstractItemView>
+
 #include <memory>
 
 namespace {
@@ -46,8 +48,9 @@ QStringList nameless(QWidget *root, bool arabic)
                  && !qobject_cast<QTextEdit *>(w))
             continue;
         // Parts that Qt builds inside a control (a spin box's line edit, a line edit's
-        // clear button) are named by the control.
+        // clear button, a table's corner button) are named by the control.
         if (w->parentWidget() && (qobject_cast<QAbstractSpinBox *>(w->parentWidget())
+                                  || qobject_cast<QAbstractItemView *>(w->parentWidget())
                                   || qobject_cast<QComboBox *>(w->parentWidget()) || qobject_cast<QLineEdit *>(w->parentWidget())))
             continue;
         const QString name = w->accessibleName().trimmed().isEmpty() ? shown.trimmed() : w->accessibleName().trimmed();
