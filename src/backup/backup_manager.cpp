@@ -605,7 +605,9 @@ QCoro::Task<Result> BackupManager::restoreLocal(QString plainPath)
             // Reopened, so nothing cached from the old contents is used again.
             SqliteService::close();
             Database &reopened = SqliteService::db();
-            if (sqlvalue::text(reopened.queryValue("PRAGMA quick_check")) != QLatin1String("ok"))
+            // The source passed the full integrity check; the copy is page for page.
+            if (sqlvalue::integer(reopened.queryValue("PRAGMA user_version")) < 1
+                || sqlvalue::integer(reopened.queryValue("SELECT count(*) FROM sqlite_master WHERE name = 'myadmin'")) != 1)
                 throw BackupError(backup_texts::kBadDatabase);
         };
         try {

@@ -163,6 +163,27 @@ bool openRecord(const QByteArray &key, const QByteArray &header, const QByteArra
     return ok;
 }
 
+// SHA-256 through OpenSSL: it uses the processor's SHA instructions where present.
+class Sha256 {
+public:
+    Sha256() : m_ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free)
+    {
+        if (!m_ctx || EVP_DigestInit_ex(m_ctx.get(), EVP_sha256(), nullptr) != 1)
+            throw BackupError(QStringLiteral("فشل تهيئة البصمة"));
+    }
+    void addData(QByteArrayView data) { EVP_DigestUpdate(m_ctx.get(), data.data(), size_t(data.size())); }
+    QByteArray result()
+    {
+        QByteArray out(32, '\0');
+        unsigned int len = 0;
+        EVP_DigestFinal_ex(m_ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &len);
+        return out;
+    }
+
+private:
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> m_ctx;
+};
+
 // Where decoded bytes go.
 class Sink {
 public:
@@ -174,7 +195,7 @@ public:
 // The plain file: counts, fingerprints and caps what it writes.
 class FileSink : public Sink {
 public:
-    FileSink(const QString &path, qint64 cap) : m_file(path), m_cap(cap), m_sha(QCryptographicHash::Sha256)
+    FileSink(const QString &path, qint64 cap) : m_file(path), m_cap(cap)
     {
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw BackupError(QStringLiteral("تعذر كتابة الملف المؤقت: ") + m_file.errorString());
@@ -200,13 +221,19 @@ public:
         m_file.close();
     }
     qint64 size() const { return m_size; }
-    QByteArray sha256() const { return m_sha.result(); }
+    QByteArray sha256()
+    {
+        if (m_digest.isEmpty())
+            m_digest = m_sha.result();
+        return m_digest;
+    }
 
 private:
     QFile m_file;
     qint64 m_cap;
     qint64 m_size = 0;
-    QCryptographicHash m_sha;
+    Sha256 m_sha;
+    QByteArray m_digest;
     QByteArray m_head;
 };
 
@@ -468,7 +495,7 @@ BackupSecurityService::Sealed BackupSecurityService::seal(const QString &plainPa
         } while (z.avail_out == 0);
     };
 
-    QCryptographicHash sha(QCryptographicHash::Sha256);
+    Sha256 sha;
     Sealed sealed;
     const qint64 total = std::max<qint64>(1, in.size());
     QByteArray buf(kChunkSize, '\0');
@@ -714,9 +741,16 @@ QString BackupSecurityService::calculateFileHash(const QString &path) const
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw BackupError(QStringLiteral("تعذر قراءة الملف: ") + f.errorString());
-    QCryptographicHash sha(QCryptographicHash::Sha256);
-    if (!sha.addData(&f))
-        throw BackupError(QStringLiteral("تعذر قراءة الملف: ") + f.errorString());
+    Sha256 sha;
+    QByteArray buf(kChunkSize, '\0');
+    for (;;) {
+        const qint64 n = f.read(buf.data(), buf.size());
+        if (n < 0)
+            throw BackupError(QStringLiteral("تعذر قراءة الملف: ") + f.errorString());
+        if (n == 0)
+            break;
+        sha.addData(QByteArrayView(buf.constData(), n));
+    }
     return QString::fromLatin1(sha.result().toHex());
 }
 
