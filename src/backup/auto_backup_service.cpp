@@ -26,6 +26,8 @@ AutoBackupService::AutoBackupService()
 
 void AutoBackupService::onInit()
 {
+    // Registered at start-up: the first chance to clear what a killed run left behind.
+    BackupManager::instance().removeLeftovers();
     loadSettings();
     if (m_enabled)
         startAutoBackup(false);

@@ -329,6 +329,26 @@ void BackupManager::snapshotDatabase(Database &db, const QString &target, const 
     }
 }
 
+void BackupManager::applyDatabase(Database &live, const QString &from, const std::function<void(double)> &progress)
+{
+    RawDb source;
+    if (sqlite3_open_v2(QFile::encodeName(from).constData(), &source.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw BackupError(backup_texts::kBadDatabase);
+    copyDatabase(source.db, live.handle(), nullptr, &live.mutex(), progress);
+}
+
+void BackupManager::removeLeftovers()
+{
+    BackupBusyGuard busy(m_busy);
+    if (!busy.owned())
+        return;
+    const QString dir = SqliteService::databaseFolder() + QStringLiteral("/backup_work");
+    for (const QString &name : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        console::line(QStringLiteral("🧹 حذف ملفات مؤقتة لعملية لم تكتمل: ") + name);
+        QDir(dir + QLatin1Char('/') + name).removeRecursively();
+    }
+}
+
 QCoro::Task<Result> BackupManager::createBackup(bool automatic)
 {
     const QString suffix = automatic ? QStringLiteral("_auto") : QString();
@@ -596,12 +616,9 @@ QCoro::Task<Result> BackupManager::restoreLocal(QString plainPath)
             return Result::fail(QStringLiteral("تعذر أخذ نسخة أمان من البيانات الحالية، لم يتم تغيير شيء: ") + errorText(e));
         }
         auto apply = [&](const QString &from) {
-            RawDb source;
-            if (sqlite3_open_v2(QFile::encodeName(from).constData(), &source.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-                throw BackupError(backup_texts::kBadDatabase);
-            Database &live = SqliteService::db();
-            copyDatabase(source.db, live.handle(), nullptr, &live.mutex(),
-                         [&progress](double f) { progress.updateProgress(60 + int(f * 20), QStringLiteral("جاري استعادة النسخة الاحتياطية...")); });
+            applyDatabase(SqliteService::db(), from, [&progress](double f) {
+                progress.updateProgress(60 + int(f * 20), QStringLiteral("جاري استعادة النسخة الاحتياطية..."));
+            });
             // Reopened, so nothing cached from the old contents is used again.
             SqliteService::close();
             Database &reopened = SqliteService::db();

@@ -60,6 +60,14 @@ public:
     // between them. Throws BackupError.
     static void snapshotDatabase(Database &db, const QString &target, const std::function<void(double)> &progress = {});
 
+    // Copies a checked backup database over the live one in one transaction of the live
+    // file: a crash half-way leaves the old contents at the next start. Throws BackupError.
+    static void applyDatabase(Database &live, const QString &from, const std::function<void(double)> &progress = {});
+
+    // Removes the work folders of operations that never finished (a crash or a kill), so
+    // no plain copy of a protected backup outlives them. Does nothing while busy.
+    void removeLeftovers();
+
     bool isBusy() const { return m_busy; }
     std::optional<QDateTime> lastBackupTime;
     std::optional<QDateTime> lastRestoreTime;

@@ -1,3 +1,4 @@
+#include "backup/auto_backup_service.h"
 #include "backup/backup_security_service.h"
 #include "backup_fixture.h"
 
@@ -5,6 +6,10 @@
 #include <QFileInfo>
 
 #include <zlib.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -181,4 +186,54 @@ TEST_F(BackupTest, SealedFileHidesTheDataAndRecordsItsFingerprint)
     ASSERT_TRUE(made.success);
     EXPECT_FALSE(readAll(made.data.toString()).contains("UniqueCustomerName-XYZ"));
     EXPECT_TRUE(readAll(made.data.toString()).startsWith("MVBK\x02"));
+}
+
+// A restore killed half-way through writing the database leaves the old contents at
+// the next start, and the work files of the killed run are cleared then.
+TEST_F(BackupTest, RestoreKilledHalfWayLeavesTheOldDatabase)
+{
+    {
+        // More pages than one copy step, so the kill lands in the middle.
+        Transaction txn(db.db());
+        const std::string note(1000, 'n');
+        for (int i = 0; i < 45000; ++i)
+            txn.insert("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
+                       "selected_network_or_cash_payment, notes, user_id, created_at) "
+                       "VALUES (1, 0, 0, 1, 'cash', 'cash_payment', ?, 1, '2025-01-01T10:00:00')",
+                       {note});
+        txn.commit();
+    }
+    const Result made = coro::wait(BackupManager::instance().createBackup());
+    ASSERT_TRUE(made.success) << made.error.toStdString();
+    changeData();
+    const auto old = tables();
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        BackupManager::applyDatabase(SqliteService::db(), made.data.toString(), [](double done) {
+            if (done > 0 && done < 1)
+                raise(SIGKILL);
+        });
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(QFile::exists(db.file() + QStringLiteral("-journal")));
+
+    const QString stale = SqliteService::databaseFolder() + QStringLiteral("/backup_work/op-stale");
+    QDir().mkpath(stale);
+    QFile plain(stale + QStringLiteral("/restore.plain"));
+    plain.open(QIODevice::WriteOnly);
+    plain.write("plain copy of a protected backup");
+    plain.close();
+
+    db.reopen();   // the next start
+    EXPECT_EQ(tables(), old);
+    EXPECT_EQ(sqlvalue::text(db.db().queryValue("PRAGMA integrity_check")), QStringLiteral("ok"));
+    AutoBackupService service;
+    service.onInit();
+    EXPECT_FALSE(QFile::exists(stale));
+    service.onClose();
 }
