@@ -233,7 +233,8 @@ QList<BackupInfo> BackupManager::getBackupsList()
         const QDir dir(backupDirectory());
         for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
             const QString name = file.fileName();
-            if (name.endsWith(QLatin1String(".meta")) || name == QLatin1String("README.txt") || name.startsWith(QLatin1Char('.')))
+            if (name.endsWith(QLatin1String(".meta")) || name.endsWith(QLatin1String(".part")) || name == QLatin1String("README.txt")
+                || name.startsWith(QLatin1Char('.')))
                 continue;
             std::optional<DatabaseType> type;
             if (name.contains(QLatin1String("sqlite")) || name.endsWith(QLatin1String(".db")))
@@ -387,7 +388,7 @@ Result BackupManager::serverFailure(const QString &prefix, int status, const QBy
         message = QString::fromStdString(doc["message"].get<std::string>());
     else
         message += QStringLiteral("\nتفاصيل: ") + QString::fromUtf8(body).left(200);
-    return Result::fail(prefix + QStringLiteral("\n") + message, status >= 500);
+    return Result::fail(prefix + QStringLiteral("\nException: ") + message, status >= 500);
 }
 
 QCoro::Task<Result> BackupManager::exportFromServer(QString target)
@@ -417,7 +418,7 @@ QCoro::Task<Result> BackupManager::exportFromServer(QString target)
     const Crud::RawReply reply = co_await crud.postRaw(url, payload, headers, exportTimeout);
     if (reply.status == 0) {
         if (reply.timedOut)
-            { Result r_ = Result::fail(prefix + QStringLiteral("\nانتهت مهلة الاتصال بـ API (%1 ثانية)").arg(exportTimeout.count() / 1000), true); co_return r_; }
+            { Result r_ = Result::fail(prefix + QStringLiteral("\nException: انتهت مهلة الاتصال بـ API (%1 ثانية)").arg(exportTimeout.count() / 1000), true); co_return r_; }
         { Result r_ = Result::fail(QStringLiteral("خطأ في الاتصال بالإنترنت\nتحقق من اتصالك بالشبكة ورابط API"), true); co_return r_; }
     }
     if (reply.status == 403)
@@ -426,21 +427,21 @@ QCoro::Task<Result> BackupManager::exportFromServer(QString target)
         { Result r_ = serverFailure(prefix, reply.status, reply.body); co_return r_; }
     const Json doc = Json::parse(reply.body.toStdString(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object())
-        { Result r_ = Result::fail(prefix + QStringLiteral("\n") + backup_texts::kBadFormat); co_return r_; }
+        { Result r_ = Result::fail(prefix + QStringLiteral("\nException: ") + backup_texts::kBadFormat); co_return r_; }
     if (doc.value("status", std::string()) != "success") {
         const std::string message = doc.contains("message") && doc["message"].is_string() ? doc["message"].get<std::string>()
                                                                                            : "خطأ غير معروف من السيرفر";
-        { Result r_ = Result::fail(prefix + QStringLiteral("\n") + QString::fromStdString(message)); co_return r_; }
+        { Result r_ = Result::fail(prefix + QStringLiteral("\nException: ") + QString::fromStdString(message)); co_return r_; }
     }
     if (!doc.contains("data") || doc["data"].is_null())
-        { Result r_ = Result::fail(prefix + QStringLiteral("\nلم يتم استلام بيانات من السيرفر")); co_return r_; }
+        { Result r_ = Result::fail(prefix + QStringLiteral("\nException: لم يتم استلام بيانات من السيرفر")); co_return r_; }
     const QByteArray text = QByteArray::fromStdString(doc["data"].dump(2));
     if (text.size() > BackupSecurityService::kJsonLimit)
         { Result r_ = Result::fail(QStringLiteral("حجم النسخة الاحتياطية كبير جداً (%1 MB)").arg(sizeMb(text.size()))); co_return r_; }
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size()) {
         out.remove();
-        { Result r_ = Result::fail(prefix + QStringLiteral("\n") + out.errorString()); co_return r_; }
+        { Result r_ = Result::fail(prefix + QStringLiteral("\nException: ") + out.errorString()); co_return r_; }
     }
     out.close();
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -479,7 +480,7 @@ QCoro::Task<Result> BackupManager::importToServer(QString plainPath)
     const Crud::RawReply reply = co_await crud.postRaw(url, text, headers, importTimeout);
     if (reply.status == 0) {
         if (reply.timedOut)
-            { Result r_ = Result::fail(prefix + QStringLiteral("\nانتهت مهلة الاستعادة (%1 ثانية)").arg(importTimeout.count() / 1000), true); co_return r_; }
+            { Result r_ = Result::fail(prefix + QStringLiteral("\nException: انتهت مهلة الاستعادة (%1 ثانية)").arg(importTimeout.count() / 1000), true); co_return r_; }
         { Result r_ = Result::fail(QStringLiteral("خطأ في الاتصال بالإنترنت\nتحقق من اتصالك بالشبكة"), true); co_return r_; }
     }
     if (reply.status == 403)
@@ -492,7 +493,7 @@ QCoro::Task<Result> BackupManager::importToServer(QString plainPath)
     const std::string message = !doc.is_discarded() && doc.is_object() && doc.contains("message") && doc["message"].is_string()
         ? doc["message"].get<std::string>()
         : "خطأ غير معروف";
-    { Result r_ = Result::fail(prefix + QStringLiteral("\n") + QString::fromStdString(message)); co_return r_; }
+    { Result r_ = Result::fail(prefix + QStringLiteral("\nException: ") + QString::fromStdString(message)); co_return r_; }
 }
 
 QCoro::Task<Result> BackupManager::createEnhancedBackup(bool compress, bool encrypt, QString password)

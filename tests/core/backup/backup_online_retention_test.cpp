@@ -90,6 +90,20 @@ TEST_F(OnlineBackupTest, FailuresAreReportedAndAFailedImportIsRolledBack)
     result = coro::wait(BackupManager::instance().createBackup());
     EXPECT_EQ(result.error, QStringLiteral("انتهت صلاحية الجلسة. يرجى تسجيل الدخول مرة أخرى"));
 
+    server.reply(QStringLiteral("/backup.php"), {403, R"({"status":"error"})"});
+    result = coro::wait(BackupManager::instance().createBackup());
+    EXPECT_EQ(result.error, QStringLiteral("لا تملك صلاحية للقيام بالنسخ الاحتياطي"));
+
+    auto &manager = BackupManager::instance();
+    manager.exportTimeout = std::chrono::milliseconds(300);
+    LoopbackServer::Reply slow{200, R"({"status":"success","data":{"backup_info":{}}})"};
+    slow.delay = std::chrono::milliseconds(1500);
+    server.reply(QStringLiteral("/backup.php"), slow);
+    result = coro::wait(manager.createBackup());
+    manager.exportTimeout = std::chrono::milliseconds(60000);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("انتهت مهلة الاتصال بـ API"))) << result.error.toStdString();
+    EXPECT_TRUE(result.transient);
+
     const int before = server.requestCount();
     AppLink::setServer(QStringLiteral("http://shop.example.test"));
     result = coro::wait(BackupManager::instance().createBackup());
