@@ -2,7 +2,9 @@
 #include "backup/backup_dialogs.h"
 #include "backup/backup_manager.h"
 #include "backup/ui/backup_screen.h"
+#include "backup/backup_progress_service.h"
 #include "backup/ui/backup_statistics_widget.h"
+#include "backup/ui/qt_backup_dialogs.h"
 #include "core/localization/my_translation.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QTest>
 
@@ -125,6 +128,34 @@ TEST_F(BackupScreenTest, BackupsAreListedAndTheEncryptionSwitchFollowsThePasswor
         EXPECT_FALSE(screen.controller()->isPasswordProtected);
         EXPECT_FALSE(screen.findChild<QCheckBox *>(QStringLiteral("encryptSwitch"))->isChecked());
         BackupDialogs::install(nullptr);
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+// The progress dialog follows the published steps: bar, percentage, step text and, for
+// a backup, the elapsed and remaining time.
+TEST_F(BackupScreenTest, ProgressDialogShowsEachStep)
+{
+    for (const char *lang : {"en", "ar"}) {
+        Translator::instance().setLanguage(QString::fromLatin1(lang));
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        QtBackupDialogs dialogs(&window);
+        const auto close = dialogs.showProgress(QStringLiteral("backup"));
+        auto &progress = BackupProgressService::instance();
+        progress.startOperation(QStringLiteral("backup"));
+        progress.updateProgress(40, QStringLiteral("جاري التحقق من سلامة البيانات..."));
+        QApplication::processEvents();
+        QDialog *dialog = window.findChild<QDialog *>();
+        ASSERT_NE(dialog, nullptr);
+        const QStringList shown = texts(dialog);
+        EXPECT_TRUE(shown.contains(QStringLiteral("40%")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("جاري التحقق من سلامة البيانات...")));
+        EXPECT_TRUE(shown.contains(trKey("867") + QStringLiteral(" : ") + QStringLiteral("أقل من دقيقة")));
+        shot(*dialog, QStringLiteral("backup_progress_") + QString::fromLatin1(lang));
+        close();
+        QApplication::processEvents();
     }
     Translator::instance().setLanguage(QStringLiteral("en"));
 }

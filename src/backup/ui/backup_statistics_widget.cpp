@@ -83,6 +83,7 @@ BackupStatisticsWidget::BackupStatisticsWidget(QWidget *parent) : QWidget(parent
 
 void BackupStatisticsWidget::rebuild()
 {
+    setLayoutDirection(Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     while (QLayoutItem *item = m_column->takeAt(0)) {
         delete item->widget();
         delete item;

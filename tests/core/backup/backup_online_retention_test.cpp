@@ -10,6 +10,8 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+#include <zlib.h>
+
 namespace {
 
 void touch(const QString &path, const QDateTime &when)
@@ -110,6 +112,33 @@ TEST_F(OnlineBackupTest, FailuresAreReportedAndAFailedImportIsRolledBack)
     EXPECT_FALSE(result.success);
     EXPECT_EQ(server.requestCount(), before);   // a token never travels in clear
     AppLink::setServer(server.url());
+
+    // A dump that inflates past the server's limit is refused before any request.
+    {
+        QByteArray huge = R"({"backup_info":{"date":"x"},"items":[)";
+        huge += QByteArray(101 * 1024 * 1024, ' ');
+        huge += "]}";
+        QByteArray packed(int(compressBound(huge.size())), '\0');
+        z_stream z{};
+        deflateInit2(&z, 1, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+        z.next_in = reinterpret_cast<Bytef *>(huge.data());
+        z.avail_in = uInt(huge.size());
+        z.next_out = reinterpret_cast<Bytef *>(packed.data());
+        z.avail_out = uInt(packed.size());
+        deflate(&z, Z_FINISH);
+        packed.resize(int(z.total_out));
+        deflateEnd(&z);
+        const QString bomb = folder() + QStringLiteral("/backup_mysql_2.json.gz");
+        QFile b(bomb);
+        b.open(QIODevice::WriteOnly);
+        b.write(packed);
+        b.close();
+        const int sent = server.requestCount();
+        BackupManager::instance().lastRestoreTime.reset();
+        result = coro::wait(BackupManager::instance().restoreWithRollback(bomb));
+        EXPECT_TRUE(result.error.contains(backup_texts::kTooLarge)) << result.error.toStdString();
+        EXPECT_EQ(server.requestCount(), sent);
+    }
 
     // The import is refused and so is the put-back: the safety dump is kept and named.
     const QString dump = folder() + QStringLiteral("/backup_mysql_1.json");
