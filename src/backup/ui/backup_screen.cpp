@@ -181,6 +181,7 @@ void BackupScreen::buildTitleBar(QVBoxLayout *outer)
     auto *back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("backupBack"));
     back->setIcon(kit_icons::icon(QStringLiteral("back"), kit_style::kDarkText, 24, Translator::instance().isRightToLeft()));
+    back->setAccessibleName(ui_texts::pick("رجوع", "Back"));
     connect(back, &QToolButton::clicked, this, [] { Router::instance().back(); });
     m_title = bold(QString(), 18, bar);
     m_security = new QToolButton(bar);
