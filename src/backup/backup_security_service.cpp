@@ -638,23 +638,9 @@ BackupSecurityService::Opened BackupSecurityService::open(const QString &path, c
         if (file.size() != expectedSize || file.sha256() != expectedSha)
             throw BackupError(backup_texts::kDamaged);
         opened.plainPath = workPath;
-    } else if (head.startsWith("\x1f\x8b")) {
-        opened.compressed = true;
-        FileSink file(workPath, cap);
-        InflateSink inflater(file);
-        feedFile(path, inflater, progress);
-        opened.plainPath = workPath;
-        if (meta && meta->contains("hash")) {
-            expectedSha = QByteArray::fromHex(QByteArray::fromStdString(meta->value("hash", std::string())));
-            if (file.sha256() != expectedSha)
-                throw BackupError(backup_texts::kHashMismatch);
-        }
-    } else if (head.startsWith(kSqliteHeader) || head.trimmed().startsWith('{') || head.trimmed().startsWith('[')) {
-        opened.plainPath = path;
-        if (meta && meta->contains("hash") && meta->value("hash", std::string()) != calculateFileHash(path).toStdString())
-            throw BackupError(backup_texts::kHashMismatch);
     } else if (needsPassword(path)) {
-        // The older format: no header, so only the plain content tells a right password.
+        // The older format: no header (its random IV may look like anything), so only the
+        // plain content tells a right password.
         if (password.isEmpty())
             throw BackupError(backup_texts::kNeedsPassword);
         opened.encrypted = true;
@@ -687,6 +673,21 @@ BackupSecurityService::Opened BackupSecurityService::open(const QString &path, c
             throw BackupError(backup_texts::kWrongPassword);
         }
         return opened;
+    } else if (head.startsWith("\x1f\x8b")) {
+        opened.compressed = true;
+        FileSink file(workPath, cap);
+        InflateSink inflater(file);
+        feedFile(path, inflater, progress);
+        opened.plainPath = workPath;
+        if (meta && meta->contains("hash")) {
+            expectedSha = QByteArray::fromHex(QByteArray::fromStdString(meta->value("hash", std::string())));
+            if (file.sha256() != expectedSha)
+                throw BackupError(backup_texts::kHashMismatch);
+        }
+    } else if (head.startsWith(kSqliteHeader) || head.trimmed().startsWith('{') || head.trimmed().startsWith('[')) {
+        opened.plainPath = path;
+        if (meta && meta->contains("hash") && meta->value("hash", std::string()) != calculateFileHash(path).toStdString())
+            throw BackupError(backup_texts::kHashMismatch);
     } else {
         throw BackupError(backup_texts::kUnknownType);
     }

@@ -158,7 +158,8 @@ TEST_F(BackupTest, OlderFilesAndPasswordDigestsAreStillAccepted)
     const QString bareGz = dir + QStringLiteral("/backup_sqlite_1741518307999.db.gz");
     writeAll(bareGz, gzip(plainDb));
     const QString bareEnc = dir + QStringLiteral("/backup_sqlite_1741518308000.db.encrypted");
-    writeAll(bareEnc, BackupSecurityService::legacyEncrypt(plainDb, QStringLiteral("p"), QByteArray(16, '\5')));
+    // Its random IV happens to start like JSON: the name still says it is encrypted.
+    writeAll(bareEnc, BackupSecurityService::legacyEncrypt(plainDb, QStringLiteral("p"), QByteArray("{\"a\":1}") + QByteArray(9, '\5')));
 
     for (const auto &[path, password] : {std::pair{old, QStringLiteral("old-pass")}, std::pair{bareGz, QString()},
                                          std::pair{bareEnc, QStringLiteral("p")}}) {
