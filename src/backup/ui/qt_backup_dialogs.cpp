@@ -34,7 +34,7 @@ QDialog *dialog(QWidget *parent, const QString &title)
     d->setAttribute(Qt::WA_DeleteOnClose, false);
     d->setWindowTitle(title);
     d->setLayoutDirection(Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    d->setStyleSheet(QStringLiteral("QDialog{background:white;}"));
+    d->setStyleSheet(QStringLiteral("QDialog, QScrollArea, QScrollArea > QWidget > QWidget{background:white;}"));
     return d;
 }
 
@@ -80,9 +80,12 @@ QWidget *detailRow(const QString &label, const QString &value, bool isPath, QWid
     v->setSpacing(2);
     auto *l = new QLabel(label, box);
     l->setStyleSheet(QStringLiteral("color:#757575;font-size:11px;"));
+    l->setAlignment((Translator::instance().isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
     auto *value_ = new QLabel(value, box);
     value_->setWordWrap(true);
     value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Values are often Latin (names, sizes, paths): keep them on the reading side.
+    value_->setAlignment((Translator::instance().isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignTop);
     value_->setMaximumHeight(value_->fontMetrics().lineSpacing() * (isPath ? 4 : 2) + 4);
     v->addWidget(l);
     v->addWidget(value_);
