@@ -631,6 +631,11 @@ QCoro::Task<Result> BackupManager::restoreLocal(QString plainPath)
         try {
             progress.updateProgress(60, QStringLiteral("جاري استعادة النسخة الاحتياطية..."));
             apply(plainPath);
+            // Only the copy taken just now is kept: each one is as large as the database.
+            const QFileInfo db(dbPath);
+            for (const QFileInfo &old : QDir(db.path()).entryInfoList({db.fileName() + QStringLiteral("_before_restore_*.backup")}, QDir::Files))
+                if (old.filePath() != safety)
+                    QFile::remove(old.filePath());
             return Result::ok(true);
         } catch (const std::exception &e) {
             const QString error = QStringLiteral("فشل استعادة SQLite: ") + errorText(e);

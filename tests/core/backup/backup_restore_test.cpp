@@ -89,6 +89,8 @@ TEST_F(BackupTest, BackupThenRestoreGivesTheSameRowsTableByTable)
         EXPECT_TRUE(workLeftovers().isEmpty());
         for (const QString &name : folderFiles())
             QFile::remove(folder() + QLatin1Char('/') + name);
+        // One copy of the data before the latest restore stays beside the database.
+        EXPECT_EQ(QDir(db.folder()).entryList({QStringLiteral("*_before_restore_*")}, QDir::Files).size(), 1);
     }
 }
 
