@@ -8,7 +8,7 @@ pkgs=(
   libssl-dev libcurl4-openssl-dev zlib1g-dev libsqlite3-dev libsqlitecpp-dev libcpp-httplib-dev nlohmann-json3-dev libxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-color-emoji poppler-utils zbar-tools libxml2-utils libsaxonhe-java default-jre-headless xvfb xauth x11-apps netpbm
-  python3 python3-openpyxl
+  python3 python3-openpyxl sqlite3
 )
 missing=()
 for p in "${pkgs[@]}"; do

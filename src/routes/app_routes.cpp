@@ -1,5 +1,6 @@
 #include "routes/app_routes.h"
 
+#include "backup/ui/backup_screen.h"
 #include "core/middleware/my_middleware.h"
 #include "core/services/my_services.h"
 #include "platform/ui/page.h"
@@ -131,7 +132,7 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localExpensesEdit"), "896"),
         page(QStringLiteral("/localFinancialReportsView"), "435"),
         page(QStringLiteral("/localWarehouseView"), "1592"),
-        page(QStringLiteral("/localBackup"), "440"),
+        page(QStringLiteral("/localBackup"), [](const QVariantMap &) { return new BackupScreen; }),
         page(QStringLiteral("/aboutPage"), about()),
     };
 }
@@ -190,7 +191,7 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineExpensesAdd"), "434"),
         page(QStringLiteral("/onlineExpensesEdit"), "896"),
         page(QStringLiteral("/onlineWarehouseView"), "1592"),
-        page(QStringLiteral("/onlineBackup"), "440"),
+        page(QStringLiteral("/onlineBackup"), [](const QVariantMap &) { return new BackupScreen; }),
         page(QStringLiteral("/aboutPage"), about()),
     };
 }

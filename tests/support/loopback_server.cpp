@@ -40,7 +40,7 @@ LoopbackServer::LoopbackServer() : m_server(std::make_unique<httplib::Server>())
     auto plain = [this](const httplib::Request &req, httplib::Response &res) {
         Request request = fromHttplib(req);
         request.body = QByteArray::fromStdString(req.body);
-        const Reply reply = replyFor(request.path);
+        const Reply reply = replyFor(request.path, request.target);
         record(std::move(request));
         answer(reply, res);
     };
@@ -66,7 +66,7 @@ LoopbackServer::LoopbackServer() : m_server(std::make_unique<httplib::Server>())
                 return true;
             });
         }
-        const Reply reply = replyFor(request.path);
+        const Reply reply = replyFor(request.path, request.target);
         record(std::move(request));
         answer(reply, res);
     };
@@ -136,9 +136,11 @@ LoopbackServer::Request LoopbackServer::lastRequest() const
     return m_requests.empty() ? Request{} : m_requests.back();
 }
 
-LoopbackServer::Reply LoopbackServer::replyFor(const QString &path) const
+LoopbackServer::Reply LoopbackServer::replyFor(const QString &path, const QString &target) const
 {
     std::lock_guard lock(m_mutex);
+    if (const auto exact = m_replies.find(target); exact != m_replies.end())
+        return exact->second;
     const auto it = m_replies.find(path);
     return it != m_replies.end() ? it->second : m_default;
 }

@@ -60,6 +60,7 @@ public:
     QString url(const QString &path = {}) const;
 
     // The reply for requests to this path (any method); other paths get the default.
+    // A path with its query ("/x.php?action=y") answers that exact target first.
     void reply(const QString &path, Reply reply);
     void setDefaultReply(Reply reply);
 
@@ -69,7 +70,7 @@ public:
     Request lastRequest() const;
 
 private:
-    Reply replyFor(const QString &path) const;
+    Reply replyFor(const QString &path, const QString &target = {}) const;
     void record(Request request);
     void answer(const Reply &reply, httplib::Response &res);
 

@@ -494,3 +494,33 @@ QCoro::Task<RequestResult> Crud::addRequestWithImageOne(QString url, Json data, 
     }
     co_return StatusRequest::serverException;
 }
+
+QCoro::Task<Crud::RawReply> Crud::postRaw(QString url, QByteArray body, QList<QPair<QByteArray, QByteArray>> headers,
+                                          std::chrono::milliseconds timeout)
+{
+    RawReply answer;
+    try {
+        QNetworkRequest request(checkedUrl(url));
+        for (const auto &[name, value] : headers)
+            request.setRawHeader(name, value);
+        request.setTransferTimeout(int(timeout.count()));
+        const LaterDeleted<QNetworkAccessManager> manager(new QNetworkAccessManager);
+        const LaterDeleted<QNetworkReply> reply(manager->post(request, body));
+        co_await reply.get();
+        if (transportFailed(*reply)) {
+            answer.error = reply->errorString();
+            answer.timedOut = reply->error() == QNetworkReply::OperationCanceledError
+                || reply->error() == QNetworkReply::TimeoutError;
+            answer.connectFailed = reply->error() == QNetworkReply::ConnectionRefusedError
+                || reply->error() == QNetworkReply::HostNotFoundError
+                || reply->error() == QNetworkReply::NetworkSessionFailedError
+                || reply->error() == QNetworkReply::UnknownNetworkError;
+            co_return answer;
+        }
+        answer.status = httpStatus(*reply);
+        answer.body = reply->readAll();
+    } catch (const std::exception &e) {
+        answer.error = QString::fromUtf8(e.what());
+    }
+    co_return answer;
+}

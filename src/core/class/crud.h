@@ -4,6 +4,8 @@
 #include "platform/json.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
@@ -81,6 +83,18 @@ public:
     // Multipart upload of one file (field "files") after the text fields, with the Basic
     // authorization of the upload credential. No internet check.
     QCoro::Task<RequestResult> addRequestWithImageOne(QString url, Json data, QString filePath);
+
+    // One POST of a ready body with the given headers, answered as it came: the HTTP
+    // status and body, or the transport failure (no internet check, no status mapping).
+    struct RawReply {
+        int status = 0;           // 0: no HTTP answer
+        QByteArray body;
+        bool timedOut = false;
+        bool connectFailed = false;
+        QString error;            // transport failure text
+    };
+    QCoro::Task<RawReply> postRaw(QString url, QByteArray body, QList<QPair<QByteArray, QByteArray>> headers,
+                                  std::chrono::milliseconds timeout);
 
     // A request whose transfer stalls this long answers serverException.
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }

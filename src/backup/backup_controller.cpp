@@ -1,0 +1,267 @@
+#include "backup/backup_controller.h"
+
+#include "backup/backup_dialogs.h"
+#include "backup/backup_manager.h"
+#include "backup/backup_security_service.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "platform/translator.h"
+
+namespace {
+
+BackupDialogs *g_dialogs = nullptr;
+
+void errorSnack(const QString &message)
+{
+    CustomDefaultDialogs::error(trKey("105"), message);
+}
+
+} // namespace
+
+BackupDialogs *BackupDialogs::current()
+{
+    return g_dialogs;
+}
+
+void BackupDialogs::install(BackupDialogs *dialogs)
+{
+    g_dialogs = dialogs;
+}
+
+std::optional<QString> BackupDialogs::setupPasswordError(const QString &password, const QString &confirmation)
+{
+    if (password != confirmation)
+        return QStringLiteral("1778");
+    if (password.size() < 6)
+        return QStringLiteral("1779");
+    return std::nullopt;
+}
+
+BackupController::BackupController()
+    : m_export(BackupManager::instance())
+{
+}
+
+void BackupController::onInit()
+{
+    loadBackups();
+    loadDatabaseType();
+    loadStatistics();
+    loadSettings();
+}
+
+void BackupController::loadBackups()
+{
+    isLoading = true;
+    update();
+    backups = BackupManager::instance().getBackupsList();
+    isLoading = false;
+    update();
+}
+
+void BackupController::loadDatabaseType()
+{
+    databaseType = BackupManager::instance().getCurrentDatabaseType();
+    update();
+}
+
+void BackupController::loadStatistics()
+{
+    statistics = BackupManager::instance().getBackupStatistics();
+    update();
+}
+
+void BackupController::loadSettings()
+{
+    isPasswordProtected = BackupSecurityService::instance().isPasswordProtected();
+    update();
+}
+
+void BackupController::setCompressionEnabled(bool on)
+{
+    compressionEnabled = on;
+    update();
+}
+
+QCoro::Task<void> BackupController::createEnhancedBackup()
+{
+    BackupDialogs *dialogs = BackupDialogs::current();
+    if (!dialogs)
+        co_return;
+    QString password;
+    if (isPasswordProtected) {
+        const std::optional<QString> typed = dialogs->askPassword(false, false);
+        if (!typed)
+            co_return;
+        // A mistyped password would lock the shop out of its own backup.
+        if (typed->isEmpty() || !BackupSecurityService::instance().verifyPassword(*typed)) {
+            errorSnack(trKey("1784"));
+            co_return;
+        }
+        password = *typed;
+    }
+    const auto close = dialogs->showProgress(QStringLiteral("backup"));
+    const Result result = co_await BackupManager::instance().createBackupWithRetry(compressionEnabled, isPasswordProtected, password);
+    close();
+    if (result.success) {
+        CustomDefaultDialogs::success(trKey("24"), trKey("1712"));
+        loadBackups();
+        loadStatistics();
+    } else {
+        errorSnack(result.error.isEmpty() ? trKey("1706") : result.error);
+    }
+}
+
+QCoro::Task<void> BackupController::restoreEnhancedBackup(BackupInfo info)
+{
+    BackupDialogs *dialogs = BackupDialogs::current();
+    if (!dialogs)
+        co_return;
+    const std::optional<BackupSummary> summary = BackupManager::instance().getBackupSummary(info.filePath);
+    if (!dialogs->confirmRestore(summary))
+        co_return;
+    QString password;
+    if (BackupSecurityService::instance().needsPassword(info.filePath)) {
+        const std::optional<QString> typed = dialogs->askPassword(true, false);
+        if (!typed)
+            co_return;
+        password = *typed;
+    }
+    const auto close = dialogs->showProgress(QStringLiteral("restore"));
+    const Result result = co_await BackupManager::instance().restoreWithRollback(info.filePath, password);
+    close();
+    if (result.success)
+        CustomDefaultDialogs::success(trKey("1716"), trKey("1717"));
+    else
+        errorSnack(result.error.isEmpty() ? trKey("1718") : result.error);
+}
+
+QCoro::Task<void> BackupController::importBackup()
+{
+    const Result result = co_await m_export.importBackup();
+    if (result.success) {
+        CustomDefaultDialogs::success(trKey("1729"), trKey("1730"));
+        loadBackups();
+        loadStatistics();
+    } else if (result.error != BackupExportService::kCancelled) {
+        errorSnack(result.error.isEmpty() ? trKey("1731") : result.error);
+    }
+}
+
+void BackupController::exportBackup(const BackupInfo &info)
+{
+    BackupDialogs *dialogs = BackupDialogs::current();
+    const auto close = dialogs ? dialogs->showSpinner() : std::function<void()>([] {});
+    const Result result = m_export.exportSpecificBackup(info);
+    close();
+    if (result.success)
+        CustomDefaultDialogs::success(trKey("1725"), trKey("1726").replace(QStringLiteral("{path}"), result.data.toString()));
+    else if (result.error != BackupExportService::kCancelled)
+        errorSnack(result.error.isEmpty() ? trKey("1727") : result.error);
+}
+
+void BackupController::deleteBackup(const BackupInfo &info)
+{
+    BackupDialogs *dialogs = BackupDialogs::current();
+    if (!dialogs || !dialogs->confirm(trKey("1719"), trKey("1720").replace(QStringLiteral("{fileName}"), info.fileName), trKey("1721"), true))
+        return;
+    if (BackupManager::instance().deleteBackup(info.filePath)) {
+        CustomDefaultDialogs::success(trKey("1722"), trKey("1723"));
+        loadBackups();
+        loadStatistics();
+    } else {
+        errorSnack(trKey("1724"));
+    }
+}
+
+void BackupController::applySmartRetention()
+{
+    BackupDialogs *dialogs = BackupDialogs::current();
+    if (!dialogs || !dialogs->confirm(trKey("1786"), trKey("1799"), trKey("597"), false))
+        return;
+    isLoading = true;
+    update();
+    BackupManager::instance().applySmartRetentionPolicy();
+    loadBackups();
+    loadStatistics();
+    isLoading = false;
+    update();
+    CustomDefaultDialogs::success(trKey("24"), trKey("1787"));
+}
+
+void BackupController::openBackupsFolder()
+{
+    if (m_export.openBackupsFolder() == BackupExportService::FolderOutcome::Failed)
+        errorSnack(trKey("1734"));
+}
+
+void BackupController::setupPassword()
+{
+    BackupDialogs *dialogs = BackupDialogs::current();
+    if (!dialogs)
+        return;
+    const std::optional<QString> typed = dialogs->askPassword(false, true);
+    if (!typed || typed->isEmpty())
+        return;
+    // The dialog enforces this too; a fake or a future caller must not bypass it.
+    if (BackupDialogs::setupPasswordError(*typed, *typed))
+        return;
+    BackupSecurityService::instance().savePasswordHash(*typed);
+    isPasswordProtected = true;
+    update();
+    CustomDefaultDialogs::success(trKey("24"), trKey("1780"));
+}
+
+void BackupController::changePassword()
+{
+    BackupDialogs *dialogs = BackupDialogs::current();
+    if (!dialogs)
+        return;
+    const std::optional<QString> current = dialogs->askPassword(false, false);
+    if (!current)
+        return;
+    const std::optional<QString> fresh = dialogs->askPassword(false, true);
+    if (!fresh || BackupDialogs::setupPasswordError(*fresh, *fresh))
+        return;
+    if (BackupSecurityService::instance().changePassword(*current, *fresh))
+        CustomDefaultDialogs::success(trKey("24"), trKey("1781"));
+    else
+        errorSnack(trKey("1782"));
+}
+
+void BackupController::removePassword()
+{
+    BackupDialogs *dialogs = BackupDialogs::current();
+    if (!dialogs)
+        return;
+    const std::optional<QString> typed = dialogs->askPassword(false, false);
+    if (!typed)
+        return;
+    auto &security = BackupSecurityService::instance();
+    if (security.verifyPassword(*typed)) {
+        security.removePasswordProtection();
+        isPasswordProtected = false;
+        update();
+        CustomDefaultDialogs::success(trKey("24"), trKey("1783"));
+    } else {
+        errorSnack(trKey("1784"));
+    }
+}
+
+QCoro::Task<void> BackupController::showBackupDetails(BackupInfo info)
+{
+    BackupDialogs *dialogs = BackupDialogs::current();
+    if (!dialogs)
+        co_return;
+    const auto summary = BackupManager::instance().getBackupSummary(info.filePath);
+    const auto meta = BackupSecurityService::instance().loadBackupMetadata(info.filePath);
+    switch (dialogs->showDetails(info, summary, meta)) {
+    case BackupDialogs::DetailsAction::Restore:
+        co_await restoreEnhancedBackup(info);
+        break;
+    case BackupDialogs::DetailsAction::Export:
+        exportBackup(info);
+        break;
+    case BackupDialogs::DetailsAction::None:
+        break;
+    }
+}

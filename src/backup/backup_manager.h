@@ -1,0 +1,105 @@
+#pragma once
+
+#include "backup/backup_models.h"
+#include "backup/backup_security_service.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class Database;
+
+// The backup engine: the backup folder and its files, plain and protected backups of
+// the current mode's store (the Local database or the server's data), restores with a
+// safety copy and rollback, and retention. One instance for the process.
+class BackupManager {
+public:
+    static BackupManager &instance();
+
+    // USERPROFILE/Documents/MorvithDB_Backups (else the desktop's documents folder),
+    // created, checked for writing and given its README. Throws BackupError.
+    QString backupDirectory();
+    // The Local database file: the one the shared connection opens.
+    QString databasePath() const;
+    DatabaseType getCurrentDatabaseType() const;
+
+    QList<BackupInfo> getBackupsList();
+    BackupStatistics getBackupStatistics();
+    // Deletes the backup and its ".meta" description.
+    bool deleteBackup(const QString &path);
+
+    // A plain backup: a consistent snapshot of the Local database taken through SQLite's
+    // backup facility on the database worker, or the server's dump in Online mode.
+    // Automatic backups carry "_auto" in their name.
+    QCoro::Task<Result> createBackup(bool automatic = false);
+
+    // The backup of the screen: snapshot, optional gzip and password encryption in one
+    // pass, ".meta", retention of the newest 10; progress through BackupProgressService.
+    QCoro::Task<Result> createEnhancedBackup(bool compress, bool encrypt, QString password);
+    // The same, tried again (after 2 and 4 seconds) only on failures worth retrying.
+    QCoro::Task<Result> createBackupWithRetry(bool compress, bool encrypt, QString password);
+
+    // Checks the whole file first (format, password, fingerprint, content, mode), keeps
+    // a safety copy of the current data, applies the backup in one step, reopens and
+    // puts the safety copy back on any failure. No plain copy is left behind.
+    QCoro::Task<Result> restoreWithRollback(QString path, QString password = {});
+
+    std::optional<BackupSummary> getBackupSummary(const QString &path);
+
+    // Keeps the newest keepCount backups (only automatic ones when automaticOnly).
+    void deleteOldBackups(int keepCount, bool automaticOnly = false);
+    void applySmartRetentionPolicy();
+
+    // Snapshot of an open database into a new file, in steps so other work can go on
+    // between them. Throws BackupError.
+    static void snapshotDatabase(Database &db, const QString &target, const std::function<void(double)> &progress = {});
+
+    // Copies a checked backup database over the live one in one transaction of the live
+    // file: a crash half-way leaves the old contents at the next start. Throws BackupError.
+    static void applyDatabase(Database &live, const QString &from, const std::function<void(double)> &progress = {});
+
+    // Removes the work folders of operations that never finished (a crash or a kill), so
+    // no plain copy of a protected backup outlives them. Does nothing while busy.
+    void removeLeftovers();
+
+    bool isBusy() const { return m_busy; }
+    std::optional<QDateTime> lastBackupTime;
+    std::optional<QDateTime> lastRestoreTime;
+
+    // Waits between attempts (tests shorten them).
+    std::chrono::milliseconds retryBaseDelay{1000};
+    std::chrono::milliseconds exportTimeout{60000};
+    std::chrono::milliseconds importTimeout{120000};
+
+private:
+    BackupManager() = default;
+    QCoro::Task<Result> exportFromServer(QString target);
+    QCoro::Task<Result> importToServer(QString plainPath);
+    QCoro::Task<Result> restoreLocal(QString plainPath);
+    QString workFolder();
+    static Result serverFailure(const QString &prefix, int status, const QByteArray &body);
+
+    std::atomic<bool> m_busy{false};
+};
+
+// Marks the engine busy for one operation.
+class BackupBusyGuard {
+public:
+    explicit BackupBusyGuard(std::atomic<bool> &flag) : m_flag(flag) { m_owned = !m_flag.exchange(true); }
+    ~BackupBusyGuard()
+    {
+        if (m_owned)
+            m_flag = false;
+    }
+    bool owned() const { return m_owned; }
+
+private:
+    std::atomic<bool> &m_flag;
+    bool m_owned;
+};

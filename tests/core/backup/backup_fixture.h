@@ -1,0 +1,125 @@
+#pragma once
+
+#include "backup/backup_dialogs.h"
+#include "backup/backup_manager.h"
+#include "core/services/sqlite_service.h"
+#include "platform/dialogs.h"
+#include "support/coro_wait.h"
+#include "support/temp_database.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+
+// Scripted answers for the backup screen's questions.
+class FakeBackupDialogs : public BackupDialogs {
+public:
+    std::deque<std::optional<QString>> passwords;
+    bool confirmAnswer = true;
+    std::optional<QString> saveAnswer;
+    std::optional<QString> openAnswer;
+    int progressShown = 0;
+    int confirms = 0;
+    QStringList bottom;
+    QString openedFolder;
+
+    std::optional<QString> askPassword(bool, bool) override
+    {
+        if (passwords.empty())
+            return std::nullopt;
+        auto next = passwords.front();
+        passwords.pop_front();
+        return next;
+    }
+    bool confirmRestore(const std::optional<BackupSummary> &) override { return ++confirms, confirmAnswer; }
+    bool confirm(const QString &, const QString &, const QString &, bool) override { return ++confirms, confirmAnswer; }
+    std::function<void()> showProgress(const QString &) override { return ++progressShown, [] {}; }
+    std::function<void()> showSpinner() override { return [] {}; }
+    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override { return saveAnswer; }
+    std::optional<QString> openFile(const QString &, const QStringList &) override { return openAnswer; }
+    DetailsAction showDetails(const BackupInfo &, const std::optional<BackupSummary> &, const std::optional<Json> &) override
+    {
+        return DetailsAction::None;
+    }
+    bool openFolder(const QString &path) override { return openedFolder = path, true; }
+    void bottomSnackbar(const QString &, const QString &message) override { bottom << message; }
+};
+
+// A Local shop database with a few rows in several tables, an empty backup folder,
+// and the engine's memory of earlier runs cleared.
+class BackupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto &manager = BackupManager::instance();
+        manager.lastBackupTime.reset();
+        manager.lastRestoreTime.reset();
+        manager.retryBaseDelay = std::chrono::milliseconds(1);
+        const qint64 category = db.addCategory();
+        for (int i = 0; i < 3; ++i) {
+            const qint64 item = db.addItem(category, QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i));
+            db.addUnit(item, QStringLiteral("حبة"), QStringLiteral("Piece"), 2.5 + i, 10 * i);
+        }
+        db.addCustomer(QStringLiteral("عميل"), 15.75);
+        db.addSupplier(QStringLiteral("مورد"), 4);
+        Dialogs::install(&snacks);
+        BackupDialogs::install(&dialogs);
+    }
+    void TearDown() override
+    {
+        Dialogs::install(nullptr);
+        BackupDialogs::install(nullptr);
+    }
+
+    // Every table's rows, in row order.
+    std::map<std::string, Json> tables()
+    {
+        std::map<std::string, Json> out;
+        for (const SqlRow &t : db.db().query("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'")) {
+            const std::string name = t["name"].get<std::string>();
+            Json rows = Json::array();
+            for (const SqlRow &r : db.db().query("SELECT * FROM \"" + name + "\" ORDER BY rowid"))
+                rows.push_back(r);
+            out[name] = rows;
+        }
+        return out;
+    }
+
+    // Changes the shop's data so a restore has something to undo.
+    void changeData()
+    {
+        db.db().execute("DELETE FROM items_units");
+        db.addCustomer(QStringLiteral("عميل جديد"), 99);
+        db.db().execute("UPDATE customers SET balance = 1234");
+    }
+
+    QString folder() { return BackupManager::instance().backupDirectory(); }
+    QStringList folderFiles() { return QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList workLeftovers()
+    {
+        QStringList out;
+        QDir work(SqliteService::databaseFolder() + QStringLiteral("/backup_work"));
+        for (const QString &d : work.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            out << d;
+        return out;
+    }
+
+    Result backup(bool compress, const QString &password)
+    {
+        BackupManager::instance().lastBackupTime.reset();
+        return coro::wait(BackupManager::instance().createEnhancedBackup(compress, !password.isEmpty(), password));
+    }
+    Result restore(const QString &path, const QString &password = {})
+    {
+        BackupManager::instance().lastRestoreTime.reset();
+        return coro::wait(BackupManager::instance().restoreWithRollback(path, password));
+    }
+
+    TempDatabase db;
+    RecordingDialogs snacks;
+    FakeBackupDialogs dialogs;
+};

@@ -1,0 +1,161 @@
+#include "backup/backup_controller.h"
+#include "backup/backup_dialogs.h"
+#include "backup/backup_manager.h"
+#include "backup/ui/backup_screen.h"
+#include "backup/backup_progress_service.h"
+#include "backup/ui/backup_statistics_widget.h"
+#include "backup/ui/qt_backup_dialogs.h"
+#include "core/localization/my_translation.h"
+#include "platform/dialogs.h"
+#include "platform/translator.h"
+#include "support/coro_wait.h"
+#include "support/temp_database.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+// Answers every password question with "cancel".
+class CancellingDialogs : public BackupDialogs {
+public:
+    int passwordAsks = 0;
+    std::optional<QString> askPassword(bool, bool) override { return ++passwordAsks, std::nullopt; }
+    bool confirmRestore(const std::optional<BackupSummary> &) override { return false; }
+    bool confirm(const QString &, const QString &, const QString &, bool) override { return false; }
+    std::function<void()> showProgress(const QString &) override { return [] {}; }
+    std::function<void()> showSpinner() override { return [] {}; }
+    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> openFile(const QString &, const QStringList &) override { return std::nullopt; }
+    DetailsAction showDetails(const BackupInfo &, const std::optional<BackupSummary> &, const std::optional<Json> &) override
+    {
+        return DetailsAction::None;
+    }
+    bool openFolder(const QString &) override { return false; }
+    void bottomSnackbar(const QString &, const QString &) override {}
+};
+
+class BackupScreenTest : public ::testing::Test {
+protected:
+    BackupScreenTest()
+    {
+        MyTranslation::install();
+        Translator::instance().setLanguage(QStringLiteral("en"));
+        Dialogs::install(&snacks);
+        BackupManager::instance().lastBackupTime.reset();
+    }
+    ~BackupScreenTest() override
+    {
+        Dialogs::install(nullptr);
+        QApplication::processEvents();
+    }
+
+    QStringList texts(QWidget *root)
+    {
+        QStringList out;
+        for (QLabel *l : root->findChildren<QLabel *>())
+            if (l->isVisibleTo(root))
+                out << l->text();
+        return out;
+    }
+
+    void shot(QWidget &w, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QApplication::processEvents();
+        w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    TempDatabase db;
+    RecordingDialogs snacks;
+};
+
+} // namespace
+
+// With nothing backed up: the empty state, a count of 0, and 0% in both ratios.
+TEST_F(BackupScreenTest, EmptyFolderShowsTheEmptyStateAndZeroFigures)
+{
+    BackupScreen screen;
+    screen.resize(900, 1000);
+    screen.show();
+    ASSERT_NE(screen.findChild<QWidget *>(QStringLiteral("emptyState")), nullptr);
+    EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("backupCount"))->text(), QStringLiteral("0"));
+    EXPECT_TRUE(texts(&screen).contains(trKey("1758")));
+    BackupStatisticsWidget stats;
+    const QStringList figures = texts(&stats);
+    EXPECT_EQ(figures.count(QStringLiteral("0%")), 2);
+    EXPECT_FALSE(figures.contains(trKey("1832")));
+}
+
+// Backups are listed newest first with their badges; the encryption switch moves only
+// when a password was really set.
+TEST_F(BackupScreenTest, BackupsAreListedAndTheEncryptionSwitchFollowsThePassword)
+{
+    ASSERT_TRUE(coro::wait(BackupManager::instance().createBackup()).success);
+    QTest::qWait(5);
+    BackupManager::instance().lastBackupTime.reset();
+    ASSERT_TRUE(coro::wait(BackupManager::instance().createEnhancedBackup(true, true, QStringLiteral("secret-1"))).success);
+
+    for (const char *lang : {"en", "ar"}) {
+        Translator::instance().setLanguage(QString::fromLatin1(lang));
+        BackupScreen screen;
+        screen.resize(900, 1000);
+        screen.show();
+        QApplication::processEvents();
+        const auto cards = screen.findChildren<QWidget *>(QStringLiteral("backupCard"));
+        ASSERT_EQ(cards.size(), 2);
+        EXPECT_TRUE(cards[0]->accessibleName().endsWith(QLatin1String(".db.gz.encrypted")));
+        EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("backupCount"))->text(), QStringLiteral("2"));
+        shot(screen, QStringLiteral("backup_screen_") + QString::fromLatin1(lang));
+        BackupStatisticsWidget stats;
+        stats.resize(480, 560);
+        shot(stats, QStringLiteral("backup_statistics_") + QString::fromLatin1(lang));
+        EXPECT_TRUE(texts(&stats).contains(QStringLiteral("50%")));
+
+        CancellingDialogs cancelling;
+        BackupDialogs::install(&cancelling);
+        auto *encrypt = screen.findChild<QCheckBox *>(QStringLiteral("encryptSwitch"));
+        ASSERT_NE(encrypt, nullptr);
+        encrypt->click();
+        EXPECT_EQ(cancelling.passwordAsks, 1);
+        EXPECT_FALSE(screen.controller()->isPasswordProtected);
+        EXPECT_FALSE(screen.findChild<QCheckBox *>(QStringLiteral("encryptSwitch"))->isChecked());
+        BackupDialogs::install(nullptr);
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+// The progress dialog follows the published steps: bar, percentage, step text and, for
+// a backup, the elapsed and remaining time.
+TEST_F(BackupScreenTest, ProgressDialogShowsEachStep)
+{
+    for (const char *lang : {"en", "ar"}) {
+        Translator::instance().setLanguage(QString::fromLatin1(lang));
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        QtBackupDialogs dialogs(&window);
+        const auto close = dialogs.showProgress(QStringLiteral("backup"));
+        auto &progress = BackupProgressService::instance();
+        progress.startOperation(QStringLiteral("backup"));
+        progress.updateProgress(40, QStringLiteral("جاري التحقق من سلامة البيانات..."));
+        QApplication::processEvents();
+        QDialog *dialog = window.findChild<QDialog *>();
+        ASSERT_NE(dialog, nullptr);
+        const QStringList shown = texts(dialog);
+        EXPECT_TRUE(shown.contains(QStringLiteral("40%")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("جاري التحقق من سلامة البيانات...")));
+        EXPECT_TRUE(shown.contains(trKey("867") + QStringLiteral(" : ") + QStringLiteral("أقل من دقيقة")));
+        shot(*dialog, QStringLiteral("backup_progress_") + QString::fromLatin1(lang));
+        close();
+        QApplication::processEvents();
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
+}
