@@ -40,6 +40,12 @@ void back()
         w->back();
 }
 
+void closeWith(const QVariant &result)
+{
+    if (CatalogueWindow *w = CatalogueWindow::current())
+        w->closeWith(result);
+}
+
 void showSuccessMessage(const QString &title, const QString &text)
 {
     if (CatalogueWindow *w = CatalogueWindow::current())
@@ -73,6 +79,11 @@ void RecordingCatalogueWindow::replace(const QString &route)
 void RecordingCatalogueWindow::clearAllAndOpen(const QString &route)
 {
     calls.push_back({QStringLiteral("clearAllAndOpen"), route, {}});
+}
+
+void RecordingCatalogueWindow::closeWith(const QVariant &result)
+{
+    calls.push_back({QStringLiteral("closeWith"), {}, {}, result});
 }
 
 void RecordingCatalogueWindow::back()

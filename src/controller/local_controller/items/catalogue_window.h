@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <optional>
@@ -22,6 +23,8 @@ public:
     virtual void clearAllAndOpen(const QString &route) = 0;
     // One step back: the modal dialog on top when one is open, else the top screen.
     virtual void back() = 0;
+    // Closes the top screen and hands its caller the result (a screen pushed to answer).
+    virtual void closeWith(const QVariant &result) = 0;
     // A modal message, green with white text; it stays until closeDialog().
     virtual void showSuccessMessage(const QString &title, const QString &text) = 0;
     // Closes the modal dialog on top; answers whether one was open.
@@ -40,6 +43,7 @@ void push(const QString &route, const QVariantMap &arguments = {});
 void replace(const QString &route);
 void clearAllAndOpen(const QString &route);
 void back();
+void closeWith(const QVariant &result);
 void showSuccessMessage(const QString &title, const QString &text);
 bool closeDialog();
 std::optional<QString> chooseSaveFile(const QString &title, const QString &fileName, const QString &extension);
@@ -52,6 +56,7 @@ public:
         QString what;       // "push", "replace", "clearAllAndOpen", "back", "message", "closeDialog", "save"
         QString route;      // route, or the message's text
         QVariantMap arguments;
+        QVariant result;    // "closeWith"
     };
     std::vector<Call> calls;
     int openDialogs = 0;
@@ -61,6 +66,7 @@ public:
     void replace(const QString &route) override;
     void clearAllAndOpen(const QString &route) override;
     void back() override;
+    void closeWith(const QVariant &result) override;
     void showSuccessMessage(const QString &title, const QString &text) override;
     bool closeDialog() override;
     std::optional<QString> chooseSaveFile(const QString &title, const QString &fileName,
