@@ -179,7 +179,7 @@ void LocalCustomSalesCustomerDialog::rebuildList()
         c->addWidget(label);
         m_listLayout->addWidget(box);
     };
-    if (!m_customers || m_customers->statusRequest() == StatusRequest::loading) {
+    if (!m_customers || m_customers->statusRequest == StatusRequest::loading) {
         centred(new Spinner(32, 3, m_list), trKey("258"));
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/local_controller/items/catalogue_window.h"
+#include "controller/local_controller/local_party/party_list_print.h"
 #include "controller/local_controller/local_party/party_side.h"
 #include "core/class/status_request.h"
 #include "core/functions/built_in_text.h"
@@ -22,6 +23,15 @@
 #include <vector>
 
 class PartyPaymentController;
+
+// One row of a party list as the screens draw it.
+struct PartyRow {
+    QString id;
+    QString name;
+    QString phone;
+    QString taxNumber;
+    double balance = 0;
+};
 
 // The list screens of customers and suppliers: a page of parties read off the interface
 // thread, narrowed by name and balance, with delete, payments and the printout.
@@ -46,6 +56,13 @@ public:
     // Reads the party's open credit invoices: none shows the warning, otherwise
     // paymentReady hands the screen the dialog's state.
     QCoro::Task<void> openPayment(QString id, QString name);
+
+    // What the shared list screen reads and does, whatever the party's record type.
+    virtual std::vector<PartyRow> rows() const = 0;
+    virtual bool hasMoreRows() const = 0;
+    virtual void goToAddParty() = 0;
+    virtual void goToEditParty(const QString &id) = 0;
+    virtual QCoro::Task<void> print() = 0;
 
     StatusRequest statusRequest = StatusRequest::none;
     QString nameFilter;
@@ -201,6 +218,30 @@ public:
             this->update();
         }
         co_return true;
+    }
+
+    std::vector<PartyRow> rows() const override
+    {
+        std::vector<PartyRow> out;
+        out.reserve(shown.size());
+        for (const Model &m : shown)
+            out.push_back({m.id.value_or(QString()), m.name.value_or(QString()), m.phone.value_or(QString()),
+                           m.taxNumber.value_or(QString()), party_balance::of(m.balance.value_or(QString()))});
+        return out;
+    }
+    bool hasMoreRows() const override { return hasMore(); }
+    void goToAddParty() override { goToAdd(); }
+    void goToEditParty(const QString &id) override
+    {
+        for (const Model &m : shown)
+            if (m.id.value_or(QString()) == id)
+                return goToEdit(m);
+    }
+    QCoro::Task<void> print() override
+    {
+        const PartyQuery query = currentQuery(0);
+        QCoro::Task<void> printing = party_list_print::print(this->side(), query);
+        co_await printing;
     }
 
     void goToAdd() { catalogue_window::push(QString::fromLatin1(this->side().addRoute)); }
