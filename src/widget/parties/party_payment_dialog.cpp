@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_party/party_payment_controller.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
+#include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
@@ -21,6 +22,14 @@
 #include <QVBoxLayout>
 
 namespace {
+
+QPushButton *iconText(const QIcon &icon, const QString &text)
+{
+    auto *b = new IconTextButton;
+    b->setIcon(icon);
+    b->setText(text);
+    return b;
+}
 
 constexpr int kWidth = 450;
 
@@ -50,6 +59,7 @@ PartyPaymentDialog *PartyPaymentDialog::open(PartyPaymentController *payment, QW
     auto *layer = new OverlayLayer(window, QColor(0, 0, 0, 138), true);
     dialog->m_layer = layer;
     layer->setCard(dialog);
+    dialog->fitHeight();
     layer->open();
     dialog->m_invoices->setFocus(Qt::OtherFocusReason);
     return dialog;
@@ -83,7 +93,7 @@ PartyPaymentDialog::PartyPaymentDialog(PartyPaymentController *payment, std::fun
     party->setStyleSheet(QStringLiteral("color: white;"));
     titles->addWidget(title);
     titles->addWidget(party);
-    m_close = new QPushButton(kit_icons::icon(QStringLiteral("cancel"), Qt::white), QString());
+    m_close = iconText(kit_icons::icon(QStringLiteral("cancel"), Qt::white), QString());
     m_close->setFlat(true);
     m_close->setAccessibleName(ui_texts::pick("إغلاق", "Close"));
     m_close->setCursor(Qt::PointingHandCursor);
@@ -110,8 +120,8 @@ PartyPaymentDialog::PartyPaymentDialog(PartyPaymentController *payment, std::fun
 
     column->addWidget(caption(trKey("274")));
     auto *methods = new QHBoxLayout;
-    m_cash = new QPushButton(kit_icons::icon(QStringLiteral("money"), kit_style::kGreen), trKey("292"));
-    m_bank = new QPushButton(kit_icons::icon(QStringLiteral("business"), kit_style::kAccentBlue), trKey("293"));
+    m_cash = iconText(kit_icons::icon(QStringLiteral("money"), kit_style::kGreen), trKey("292"));
+    m_bank = iconText(kit_icons::icon(QStringLiteral("business"), kit_style::kAccentBlue), trKey("293"));
     for (QPushButton *b : {m_cash, m_bank}) {
         b->setAccessibleName(b->text());
         b->setCursor(Qt::PointingHandCursor);
@@ -155,7 +165,7 @@ PartyPaymentDialog::PartyPaymentDialog(PartyPaymentController *payment, std::fun
     auto *buttons = new QHBoxLayout;
     m_cancel = new QPushButton(trKey("141"));
     m_cancel->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #E2E8F0; border-radius: 8px; padding: 10px; background: white; }"));
-    m_confirm = new QPushButton(kit_icons::icon(QStringLiteral("check_circle"), Qt::white), trKey("305"));
+    m_confirm = iconText(kit_icons::icon(QStringLiteral("check_circle"), Qt::white), trKey("305"));
     m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 10px; }"
                                             "QPushButton:disabled { background: #BDBDBD; }")
                                  .arg(kit_style::kGreen.name()));
@@ -174,7 +184,8 @@ PartyPaymentDialog::PartyPaymentDialog(PartyPaymentController *payment, std::fun
     scroll->viewport()->setAutoFillBackground(false);
     body->setAutoFillBackground(false);
     outer->addWidget(scroll, 1);
-    scroll->setMinimumHeight(std::min(560, body->sizeHint().height()));
+    m_scroll = scroll;
+    m_body = body;
 
     connect(m_close, &QPushButton::clicked, this, &PartyPaymentDialog::close);
     connect(m_cancel, &QPushButton::clicked, this, &PartyPaymentDialog::close);
@@ -225,8 +236,11 @@ void PartyPaymentDialog::confirm()
 void PartyPaymentDialog::refresh()
 {
     const bool chosen = m_payment->chosenInvoice.has_value();
-    m_cash->setStyleSheet(methodStyle(m_payment->paymentMethod == QLatin1String("cash"), kit_style::kGreen));
-    m_bank->setStyleSheet(methodStyle(m_payment->paymentMethod == QLatin1String("bank"), kit_style::kAccentBlue));
+    const bool cash = m_payment->paymentMethod == QLatin1String("cash");
+    m_cash->setStyleSheet(methodStyle(cash, kit_style::kGreen));
+    m_bank->setStyleSheet(methodStyle(!cash, kit_style::kAccentBlue));
+    m_cash->setIcon(kit_icons::icon(QStringLiteral("money"), cash ? QColor(Qt::white) : kit_style::kGreen));
+    m_bank->setIcon(kit_icons::icon(QStringLiteral("business"), !cash ? QColor(Qt::white) : kit_style::kAccentBlue));
     m_remainingBox->setVisible(chosen);
     m_remaining->setText(trKey("298") + PartyPaymentController::amountText(m_payment->remaining));
     m_error->setText(m_payment->amountError);
@@ -235,6 +249,19 @@ void PartyPaymentDialog::refresh()
                                 ? QString()
                                 : QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; }").arg(kit_style::kRed.name()));
     m_confirm->setEnabled(chosen && !m_payment->saving);
+    fitHeight();
+}
+
+void PartyPaymentDialog::fitHeight()
+{
+    // The whole form shows unless the window is too short for it; then it scrolls.
+    if (!m_layer || !m_layer->parentWidget())
+        return;
+    const QSize window = m_layer->parentWidget()->size();
+    m_scroll->setFixedHeight(std::min(std::max(200, window.height() - 140), m_body->sizeHint().height() + 4));
+    adjustSize();
+    if (m_layer->isOpen())
+        move((window.width() - width()) / 2, (window.height() - height()) / 2);
 }
 
 void PartyPaymentDialog::paintEvent(QPaintEvent *)

@@ -39,6 +39,7 @@ protected:
 private:
     PartyPaymentDialog(PartyPaymentController *payment, std::function<void()> onPaid);
     void refresh();
+    void fitHeight();
 
     PartyPaymentController *m_payment;
     std::function<void()> m_onPaid;
@@ -54,4 +55,6 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_confirm = nullptr;
     QPushButton *m_close = nullptr;
+    QWidget *m_scroll = nullptr;
+    QWidget *m_body = nullptr;
 };

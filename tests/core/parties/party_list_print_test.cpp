@@ -46,7 +46,7 @@ TEST(PartyListPrint, TheFilteredListAsPrinted)
         const QByteArray pdf = s.shared();
         ASSERT_FALSE(pdf.isEmpty()) << language;
         EXPECT_EQ(s.printer.jobs.back().fileName, trKey("404"));
-        doctools::keepPdf(pdf, QStringLiteral("customers_list_%1").arg(language), true);
+        doctools::keepPdf(pdf, QStringLiteral("printed_customers_%1").arg(language), true);
         const QString text = doctools::pdfText(pdf).simplified();
         for (const QString &expected : {trKey("405"), QStringLiteral("Ali Hassan"), QStringLiteral("Khalil"),
                                         QStringLiteral("250.00"), QStringLiteral("-40.00"), QStringLiteral("210.00"),
@@ -69,7 +69,7 @@ TEST(PartyListPrint, ThermalSuppliersWithoutACompany)
     coro::wait(list->printSuppliers());
     const QByteArray pdf = s.shared();
     ASSERT_FALSE(pdf.isEmpty());
-    doctools::keepPdf(pdf, QStringLiteral("suppliers_thermal"), true);
+    doctools::keepPdf(pdf, QStringLiteral("printed_suppliers_thermal"), true);
     EXPECT_NEAR(doctools::pdfPageSizes(pdf).first().width(), pdf::mm(58), 1);
     const QString text = doctools::pdfText(pdf).simplified();
     for (const QString &expected : {trKey("307"), trKey("310"), QStringLiteral("مورد الخضار"), QStringLiteral("500.00")})

@@ -90,9 +90,10 @@ Block a4Header(const Input &input)
         company.push_back(centred(input.company.address, 7));
     Block companyBox = box(column(std::move(company), {.cross = CrossAxis::Center}),
                            {.padding = QMarginsF(8, 8, 8, 8), .border = {0.8, kLine}, .radius = 6});
-    // The title stands at the left, the company at the right, on either paper.
-    return column({row({expanded(column({title, spacer(6), date}, {.cross = CrossAxis::Stretch}), 3), hspace(20),
-                        expanded(companyBox, 2)},
+    // The company stands at the right and the title at the left, on either paper (the
+    // page runs right to left).
+    return column({row({expanded(companyBox, 2), hspace(20),
+                        expanded(column({title, spacer(6), date}, {.cross = CrossAxis::Stretch}), 3)},
                        {.cross = CrossAxis::Start}),
                    spacer(8), divider(2, kHeading), spacer(12)},
                   {.cross = CrossAxis::Stretch});
@@ -145,10 +146,12 @@ Block thermal(const Input &input)
         names.push_back(centred(input.company.name, 12, true));
     if (!input.company.address.isEmpty())
         names.push_back(centred(input.company.address, 8));
+    // A shop that entered no company yet prints no empty band.
+    const bool branded = !input.logo.isNull() || !names.empty();
     std::vector<Block> brand{box(input.logo.isNull() ? Block() : image(input.logo, 45, 45), {.width = 45, .height = 45}),
                              hspace(6), expanded(column(std::move(names), {.cross = CrossAxis::Stretch}))};
     Block header = box(
-        column({row(std::move(brand), {.cross = CrossAxis::Center}), spacer(6),
+        column({branded ? row(std::move(brand), {.cross = CrossAxis::Center}) : Block(), branded ? spacer(6) : Block(),
                 box(centred(trKey(input.side->printTitleKey), 13, true),
                     {.padding = QMarginsF(4, 4, 4, 4), .fillWidth = true, .border = {1}, .radius = 4}),
                 spacer(4),

@@ -6,12 +6,14 @@
 #include "widget/general/custom_local_form_screen.h"
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/drop_area.h"
+#include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/general/ui_texts.h"
 #include "widget/items/qt_catalogue_window.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -23,6 +25,14 @@
 #include <QVBoxLayout>
 
 namespace {
+
+QPushButton *iconText(const QIcon &icon, const QString &text)
+{
+    auto *b = new IconTextButton;
+    b->setIcon(icon);
+    b->setText(text);
+    return b;
+}
 
 QFrame *card(const QString &name = QStringLiteral("companyCard"))
 {
@@ -77,6 +87,8 @@ QWidget *infoRow(const QString &icon, const QColor &colour, const QString &label
     l->setMinimumWidth(170);
     auto *v = new QLabel(value);
     v->setFont(kit_style::font(10, QFont::DemiBold));
+    // Arabic and English values both stand next to their label.
+    v->setAlignment((QApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
     v->setTextInteractionFlags(Qt::TextSelectableByMouse);
     h->addWidget(i);
     h->addWidget(l);
@@ -175,7 +187,7 @@ void LocalCompanyInfoView::rebuild()
         auto *text = new QLabel(trKey("356"));
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
-        auto *add = new QPushButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("160"));
+        auto *add = iconText(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("160"));
         add->setAccessibleName(trKey("160"));
         add->setCursor(Qt::PointingHandCursor);
         add->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 10px 18px; }")
@@ -314,15 +326,15 @@ CompanyLogoSection::CompanyLogoSection(LocalCompanyInfoFormController *controlle
     v->addWidget(m_error);
 
     auto *buttons = new QHBoxLayout;
-    m_choose = new QPushButton;
+    m_choose = new IconTextButton;
     m_choose->setCursor(Qt::PointingHandCursor);
     m_choose->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 9px 16px; }")
                                 .arg(kit_style::kAccentBlue.name()));
     m_choose->setIcon(kit_icons::icon(QStringLiteral("image_add"), Qt::white));
-    m_remove = new QPushButton(kit_icons::icon(QStringLiteral("delete"), kit_style::kRed), QString());
+    m_remove = iconText(kit_icons::icon(QStringLiteral("delete"), kit_style::kRed), QString());
     m_remove->setToolTip(trKey("366"));
     m_remove->setAccessibleName(trKey("366"));
-    m_view = new QPushButton(kit_icons::icon(QStringLiteral("search"), kit_style::kAccentBlue), QString());
+    m_view = iconText(kit_icons::icon(QStringLiteral("search"), kit_style::kAccentBlue), QString());
     m_view->setToolTip(trKey("367"));
     m_view->setAccessibleName(trKey("367"));
     buttons->addWidget(m_choose, 1);

@@ -8,6 +8,7 @@
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/custom_table_view_screen.h"
+#include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/ui_texts.h"
@@ -28,6 +29,14 @@ using catalogue_cells::cellText;
 using catalogue_cells::iconButton;
 
 namespace {
+
+QPushButton *iconText(const QIcon &icon, const QString &text)
+{
+    auto *b = new IconTextButton;
+    b->setIcon(icon);
+    b->setText(text);
+    return b;
+}
 
 const QColor kOrange{0xFB, 0x8C, 0x00};
 const QColor kPurple{0x8E, 0x24, 0xAA};
@@ -238,7 +247,8 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
     connect(back, &QToolButton::clicked, this, [] { catalogue_window::back(); });
 
     auto *body = new QWidget;
-    body->setStyleSheet(QStringLiteral("background: #F8F9FA;"));
+    body->setObjectName(QStringLiteral("formBody"));
+    body->setStyleSheet(QStringLiteral("#formBody { background: #F8F9FA; }"));
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(14);
@@ -288,7 +298,8 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
     tv->addWidget(typesTitle);
     auto *typeRow = new QHBoxLayout;
     for (const TypeLook &t : typeLooks()) {
-        auto *b = new QPushButton(trKey(t.key));
+        auto *b = new IconTextButton;
+        b->setText(trKey(t.key));
         b->setAccessibleName(trKey(t.key));
         b->setMinimumHeight(64);
         b->setCursor(Qt::PointingHandCursor);
@@ -342,10 +353,10 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
     column->addWidget(perms);
 
     auto *buttons = new QHBoxLayout;
-    m_save = new QPushButton;
+    m_save = new IconTextButton;
     m_save->setMinimumHeight(44);
     m_save->setCursor(Qt::PointingHandCursor);
-    m_cancel = new QPushButton(kit_icons::icon(QStringLiteral("cancel"), kit_style::kRed), trKey("17"));
+    m_cancel = iconText(kit_icons::icon(QStringLiteral("cancel"), kit_style::kRed), trKey("17"));
     m_cancel->setAccessibleName(trKey("17"));
     m_cancel->setMinimumHeight(44);
     m_cancel->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; color: %1; border-radius: 8px; background: white; }")

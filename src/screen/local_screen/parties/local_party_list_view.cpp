@@ -9,6 +9,7 @@
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/custom_table_view_screen.h"
+#include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/ui_texts.h"
@@ -46,7 +47,7 @@ QIcon dot(const QColor &colour)
 
 QPushButton *actionButton(const QString &icon, const QColor &colour)
 {
-    auto *b = new QPushButton;
+    auto *b = new IconTextButton;
     b->setIcon(kit_icons::icon(icon, Qt::white, 18));
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(38);
