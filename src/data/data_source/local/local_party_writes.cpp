@@ -53,14 +53,17 @@ qint64 deleteData(const PartyTables &t, const SqlParam &partyId)
 
 namespace {
 
+// Payments and returns are summed once per table and joined, rather than looked up per
+// invoice: neither table has an index on its invoice column.
 std::string unpaidSql(const PartyTables &t, const std::string &where)
 {
     return std::string("SELECT id, final_amount, paid, remaining FROM (SELECT pi.id, pi.final_amount, "
-                       "IFNULL((SELECT SUM(sp.paid_amount) FROM ")
-        + t.payments + " sp WHERE sp.invoice_id = pi.id), 0) AS paid, "
-        + "(pi.final_amount - IFNULL((SELECT SUM(sp.paid_amount) FROM " + t.payments
-        + " sp WHERE sp.invoice_id = pi.id), 0) - IFNULL((SELECT SUM(r.final_return_amount) FROM " + t.returns
-        + " r WHERE r.original_invoice_id = pi.id), 0)) AS remaining FROM " + t.invoices + " pi WHERE " + where
+                       "IFNULL(p.paid, 0) AS paid, (pi.final_amount - IFNULL(p.paid, 0) - IFNULL(r.returned, 0)) "
+                       "AS remaining FROM ")
+        + t.invoices + " pi LEFT JOIN (SELECT invoice_id, SUM(paid_amount) AS paid FROM " + t.payments
+        + " GROUP BY invoice_id) p ON p.invoice_id = pi.id LEFT JOIN (SELECT original_invoice_id, "
+          "SUM(final_return_amount) AS returned FROM "
+        + t.returns + " GROUP BY original_invoice_id) r ON r.original_invoice_id = pi.id WHERE " + where
         + " AND pi.selected_payment_method = 'deferred') WHERE ROUND(remaining, 2) > 0 ORDER BY id";
 }
 
