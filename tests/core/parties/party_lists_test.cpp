@@ -151,3 +151,35 @@ TEST(PartyForms, CustomerChecksFollowTheEInvoicingLink)
     coro::wait(form.addCustomers());
     EXPECT_EQ(s.t.count("customers"), 0);
 }
+
+// A long list is read a page at a time; the picker's search still finds a customer who is
+// not on the pages read.
+TEST(PartyLists, PagesAndSearchBeyondThem)
+{
+    PartiesShop s;
+    {
+        Transaction txn(s.t.db());
+        for (int i = 1; i <= 150; ++i)
+            txn.insert("INSERT INTO customers (name, address, phone, tax_number, building_number, street_name, district, city, "
+                   "postal_code, additional_number, email) VALUES (?, '', '', '', '', '', '', '', '', '', '')",
+                       {QStringLiteral("Customer %1").arg(i)});
+        txn.commit();
+    }
+    auto *list = Registry::instance().putNew<LocalViewCustomersControllerImp>();
+    coro::wait(list->getData());
+    EXPECT_EQ(list->shown.size(), std::size_t(LocalPartyListController::kPageSize));
+    EXPECT_EQ(list->matchCount, 150);
+    EXPECT_TRUE(list->hasMoreRows());
+    coro::wait(list->showMore());
+    EXPECT_EQ(list->shown.size(), 150u);
+    EXPECT_FALSE(list->hasMoreRows());
+
+    coro::wait(list->getData());
+    list->search("Customer 149");
+    for (int i = 0; i < 50 && list->shown.empty(); ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(list->shown.size(), 1u);
+    EXPECT_EQ(list->shown[0].name, "Customer 149");
+    list->search("");
+    EXPECT_EQ(list->shown.size(), std::size_t(LocalPartyListController::kPageSize));
+}
