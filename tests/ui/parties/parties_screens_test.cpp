@@ -16,7 +16,10 @@
 #include "screen/local_screen/parties/local_party_list_view.h"
 #include "support/shop_company.h"
 #include "support/temp_database.h"
+#include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_form_screen.h"
+#include "widget/general/custom_table_view_screen.h"
+#include <QScrollArea>
 #include "widget/general/custom_text_form.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
@@ -112,6 +115,20 @@ TEST(PartiesScreens, EveryScreenInBothLanguages)
             settle(10);
             ASSERT_EQ(list.controller()->rows().size(), 3u);
             s.shoot(list, "customers_list");
+            // Typing a name filter narrows the table while the field keeps the keyboard.
+            list.nameFilter()->setFocus();
+            QTest::keyClicks(list.nameFilter(), ar ? "" : "Hu");
+            if (ar)
+                list.nameFilter()->setText("هد");
+            settle(10);
+            EXPECT_TRUE(list.nameFilter()->hasFocus() || !list.nameFilter()->window()->isActiveWindow());
+            EXPECT_EQ(list.controller()->rows().size(), 1u);
+            s.shoot(list, "customers_list_filtered");
+            // The table's card hugs its rows.
+            EXPECT_LT(list.tableScreen()->sideways()->parentWidget()->height(),
+                      list.tableScreen()->sideways()->height() + 60);
+            list.nameFilter()->clear();
+            settle(10);
             list.controller()->openPayment(QString::number(salem), ar ? "سالم العتيبي" : "Salem Alotaibi");
             settle(10);
             auto layers = OverlayLayer::openLayers(list.window());

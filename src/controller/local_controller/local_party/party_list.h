@@ -90,8 +90,11 @@ public:
     {
         const int generation = ++m_generation;
         ++m_searchGeneration;
-        this->statusRequest = StatusRequest::loading;
-        this->update();
+        // Reloads under a filter being typed keep the table (and the field) usable.
+        if (this->statusRequest != StatusRequest::success) {
+            this->statusRequest = StatusRequest::loading;
+            this->update();
+        }
         const PartyQuery query = currentQuery(0);
         const PartySide *side = &this->side();
         auto reading = SqliteService::run([query, side]() -> std::optional<std::pair<SqlRows, qint64>> {

@@ -158,13 +158,10 @@ void LocalPartyListView::build(LocalPartyListController *controller)
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
     column->addWidget(card);
+    // The table scrolls by itself under the filters, which stay in sight.
     column->addWidget(m_table, 1);
     column->addWidget(m_more, 0, Qt::AlignHCenter);
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
+    m_overlay = new HandlingDataView(m_controller->statusRequest, content);
     m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey(side.titleKey), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
