@@ -11,6 +11,7 @@
 #include "screen/local_screen/settings/local_settings.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
+#include "screen/local_screen/company_info/local_company_info_screens.h"
 #include "screen/local_screen/items/local_items_add.h"
 #include "screen/local_screen/items/local_items_edit.h"
 #include "screen/local_screen/items/local_items_view.h"
@@ -18,6 +19,9 @@
 #include "screen/local_screen/local_employees/local_employees_form.h"
 #include "screen/local_screen/local_employees/local_employees_view.h"
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
+#include "screen/local_screen/parties/local_party_forms.h"
+#include "screen/local_screen/parties/local_party_list_view.h"
+#include "screen/local_screen/managers/local_managers_screens.h"
 #include "screen/online_screen/auth/online_login.h"
 #include "screen/online_screen/home/online_home.h"
 #include "screen/online_screen/online_branches/online_branches_screens.h"
@@ -90,27 +94,27 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/splash"), splash()),
         guarded,
         page(QStringLiteral("/localLogin"), localLogin()),
-        page(QStringLiteral("/localAddManagers"), "26"),
-        page(QStringLiteral("/localEditManagers"), "31"),
-        page(QStringLiteral("/localViewManagers"), "33"),
+        page(QStringLiteral("/localAddManagers"), [](const QVariantMap &) { return new LocalManagersAdd; }),
+        page(QStringLiteral("/localEditManagers"), [](const QVariantMap &a) { return new LocalManagersEdit(a); }),
+        page(QStringLiteral("/localViewManagers"), [](const QVariantMap &) { return new LocalManagersView; }),
         page(QStringLiteral("/localHome"), [](const QVariantMap &) { return new LocalHome; }),
         page(QStringLiteral("/localCategoriesView"), [](const QVariantMap &) { return new LocalCategoriesView; }),
         page(QStringLiteral("/localCategoriesAdd"), [](const QVariantMap &) { return new LocalCategoriesAdd; }),
         page(QStringLiteral("/localCategoriesEdit"), [](const QVariantMap &a) { return new LocalCategoriesEdit(a); }),
         page(QStringLiteral("/localStockView"), "398"),
         page(QStringLiteral("/local_stock_adjustments_history_view"), "1422"),
-        page(QStringLiteral("/localSupplierView"), "109"),
-        page(QStringLiteral("/localSupplierAdd"), "110"),
-        page(QStringLiteral("/localSupplierEdit"), "111"),
-        page(QStringLiteral("/localCustomersView"), "67"),
-        page(QStringLiteral("/localCustomersAdd"), "68"),
-        page(QStringLiteral("/localCustomersEdit"), "69"),
+        page(QStringLiteral("/localSupplierView"), [](const QVariantMap &) { return new LocalSupplierView; }),
+        page(QStringLiteral("/localSupplierAdd"), [](const QVariantMap &a) { return new LocalSupplierAdd(a); }),
+        page(QStringLiteral("/localSupplierEdit"), [](const QVariantMap &a) { return new LocalSupplierEdit(a); }),
+        page(QStringLiteral("/localCustomersView"), [](const QVariantMap &) { return new LocalCustomersView; }),
+        page(QStringLiteral("/localCustomersAdd"), [](const QVariantMap &a) { return new LocalCustomersAdd(a); }),
+        page(QStringLiteral("/localCustomersEdit"), [](const QVariantMap &a) { return new LocalCustomersEdit(a); }),
         page(QStringLiteral("/localItemsView"), [](const QVariantMap &) { return new LocalItemsView; }),
         page(QStringLiteral("/localItemsAdd"), [](const QVariantMap &) { return new LocalItemsAdd; }),
         page(QStringLiteral("/localItemsEdit"), [](const QVariantMap &a) { return new LocalItemsEdit(a); }),
-        page(QStringLiteral("/localCompanyInfoView"), "159"),
-        page(QStringLiteral("/localCompanyInfoAdd"), "160"),
-        page(QStringLiteral("/localCompanyInfoEdit"), "161"),
+        page(QStringLiteral("/localCompanyInfoView"), [](const QVariantMap &) { return new LocalCompanyInfoView; }),
+        page(QStringLiteral("/localCompanyInfoAdd"), [](const QVariantMap &) { return new LocalCompanyInfoAdd; }),
+        page(QStringLiteral("/localCompanyInfoEdit"), [](const QVariantMap &a) { return new LocalCompanyInfoEdit(a); }),
         page(QStringLiteral("/localPurchasesInvoiceAdd"), "100"),
         page(QStringLiteral("/localPurchasesInvoiceView"), "101"),
         page(QStringLiteral("/localReturnsPurchasesInvoiceView"), "470"),

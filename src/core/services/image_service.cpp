@@ -15,6 +15,11 @@ QString ImageService::imagesFolder()
 
 QString ImageService::saveImageToLocal(const QString &file)
 {
+    return saveImageToLocal(file, QStringLiteral("png"));
+}
+
+QString ImageService::saveImageToLocal(const QString &file, const QString &suffix)
+{
     const QString folder = imagesFolder();
     if (!QDir().mkpath(folder))
         throw std::runtime_error("cannot create the folder " + folder.toStdString());
@@ -25,7 +30,7 @@ QString ImageService::saveImageToLocal(const QString &file)
     for (int attempt = 0;; ++attempt, ++stamp) {
         if (attempt == 10000)
             throw std::runtime_error("no free image name in " + folder.toStdString());
-        target = folder + QStringLiteral("/img_") + QString::number(stamp) + QStringLiteral(".png");
+        target = folder + QStringLiteral("/img_") + QString::number(stamp) + QLatin1Char('.') + suffix;
         if (QFile::exists(target))
             continue;
         QFile source(file);

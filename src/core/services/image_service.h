@@ -14,4 +14,7 @@ public:
     // on to the next free millisecond. Throws std::runtime_error when the folder cannot
     // be made or the copy fails.
     QString saveImageToLocal(const QString &file);
+    // The same copy under the given file ending ("jpg", "png" ...), for pictures kept with
+    // their real type.
+    QString saveImageToLocal(const QString &file, const QString &suffix);
 };

@@ -109,6 +109,8 @@ CustomTableViewScreen::CustomTableViewScreen(std::function<void(const QString &)
     }
 
     auto *tableCard = new RaisedCard(content);
+    // The card hugs the table; the space under a short table stays below the card.
+    tableCard->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *inner = new QVBoxLayout(tableCard);
     inner->setContentsMargins(12, 12, 12, 14);
     m_table = new CustomDataTable(headers, rows, TableTextStyle{kit_style::kAccentBlue, 10, 700},

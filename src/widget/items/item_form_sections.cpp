@@ -6,6 +6,7 @@
 #include "core/functions/valid_input.h"
 #include "core/services/my_services.h"
 #include "platform/translator.h"
+#include "widget/general/drop_area.h"
 #include "widget/general/custom_text_form.h"
 #include "widget/general/form_scope.h"
 #include "widget/general/kit_icons.h"
@@ -135,43 +136,6 @@ QFrame *card()
     frame->setStyleSheet(QStringLiteral("#rowCard { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
     return frame;
 }
-
-// The empty picture area: takes dropped files and opens the chooser on a click.
-class DropArea : public QFrame {
-public:
-    DropArea(std::function<bool(const QStringList &)> onDrop, std::function<void()> onClick)
-        : m_onDrop(std::move(onDrop)), m_onClick(std::move(onClick))
-    {
-        setAcceptDrops(true);
-        setCursor(Qt::PointingHandCursor);
-        setObjectName(QStringLiteral("dropArea"));
-        setStyleSheet(QStringLiteral("#dropArea { border: 2px dashed #BDBDBD; border-radius: 12px; background: #FAFAFA; }"));
-    }
-
-protected:
-    void dragEnterEvent(QDragEnterEvent *event) override
-    {
-        if (event->mimeData()->hasUrls())
-            event->acceptProposedAction();
-    }
-    void dropEvent(QDropEvent *event) override
-    {
-        QStringList paths;
-        for (const QUrl &url : event->mimeData()->urls())
-            paths << url.toLocalFile();
-        if (m_onDrop)
-            m_onDrop(paths);
-    }
-    void mouseReleaseEvent(QMouseEvent *) override
-    {
-        if (m_onClick)
-            m_onClick();
-    }
-
-private:
-    std::function<bool(const QStringList &)> m_onDrop;
-    std::function<void()> m_onClick;
-};
 
 } // namespace
 

@@ -52,6 +52,11 @@ void QtCatalogueWindow::back()
         Router::instance().back();
 }
 
+void QtCatalogueWindow::closeWith(const QVariant &result)
+{
+    Router::instance().back(result);
+}
+
 void QtCatalogueWindow::showSuccessMessage(const QString &title, const QString &text)
 {
     auto *dialog = new QDialog(parentWindow());

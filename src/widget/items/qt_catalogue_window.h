@@ -14,6 +14,7 @@ public:
     void clearAllAndOpen(const QString &route) override;
     void returnTo(const QString &route) override;
     void back() override;
+    void closeWith(const QVariant &result) override;
     void showSuccessMessage(const QString &title, const QString &text) override;
     bool closeDialog() override;
     std::optional<QString> chooseSaveFile(const QString &title, const QString &fileName,

@@ -31,11 +31,12 @@ constexpr int kMaxHeight = 600;
 
 QString LocalCustomSalesCustomerDialog::chipKey(const QString &balanceText)
 {
+    // An owed balance is a debit, as the customers list names it.
     const double balance = sale_numbers::decimalOrZero(balanceText);
     if (balance > 0)
-        return QStringLiteral("260");
-    if (balance < 0)
         return QStringLiteral("259");
+    if (balance < 0)
+        return QStringLiteral("260");
     return QString();
 }
 
@@ -179,7 +180,7 @@ void LocalCustomSalesCustomerDialog::rebuildList()
         c->addWidget(label);
         m_listLayout->addWidget(box);
     };
-    if (!m_customers || m_customers->statusRequest() == StatusRequest::loading) {
+    if (!m_customers || m_customers->statusRequest == StatusRequest::loading) {
         centred(new Spinner(32, 3, m_list), trKey("258"));
         return;
     }
@@ -223,7 +224,7 @@ void LocalCustomSalesCustomerDialog::rebuildList()
         line->addLayout(texts, 1);
         const QString chip = chipKey(balance);
         if (!chip.isEmpty()) {
-            const QColor color = chip == QLatin1String("260") ? kit_style::kRed : kit_style::kGreen;
+            const QColor color = chip == QLatin1String("259") ? kit_style::kRed : kit_style::kGreen;
             auto *chipLabel = new QLabel(trKey(chip), row);
             chipLabel->setObjectName(QStringLiteral("chip"));
             chipLabel->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 10px; padding: 2px 10px;").arg(css(color)));

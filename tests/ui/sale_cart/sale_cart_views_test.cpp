@@ -240,8 +240,8 @@ TEST(SaleCartCustomerPicker, SearchesByNameOrIdAndChoosesForTheCart)
     ASSERT_NE(picker, nullptr);
     QTest::qWait(100);
     ASSERT_EQ(picker->rows().size(), 3);
-    EXPECT_EQ(LocalCustomSalesCustomerDialog::chipKey("150.0"), "260");
-    EXPECT_EQ(LocalCustomSalesCustomerDialog::chipKey("-40.0"), "259");
+    EXPECT_EQ(LocalCustomSalesCustomerDialog::chipKey("150.0"), "259");   // owed: debit
+    EXPECT_EQ(LocalCustomSalesCustomerDialog::chipKey("-40.0"), "260");
     EXPECT_EQ(LocalCustomSalesCustomerDialog::chipKey("0.0"), "");
     EXPECT_NE(picker->rows()[0]->findChild<QLabel *>("chip"), nullptr);
     EXPECT_EQ(picker->rows()[2]->findChild<QLabel *>("chip"), nullptr);

@@ -1,47 +1,34 @@
 #pragma once
 
-#include "core/class/status_request.h"
-#include "data/data_source/local/customers_data/local_customers_data.h"
+#include "controller/local_controller/local_party/party_list.h"
 #include "data/model/customers_model.h"
-#include "platform/controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
 #include <vector>
 
-// The list of Local customers: every customer as loaded, and the customers shown after a
-// search.
-class LocalViewCustomersController : public Controller {
+// The list of Local customers (also the sales screen's customer picker).
+class LocalViewCustomersController : public LocalPartyListController {
     Q_OBJECT
 public:
-    using Controller::Controller;
-
-    virtual QCoro::Task<void> getData() = 0;
-    virtual void search(const QString &text) = 0;
+    using LocalPartyListController::LocalPartyListController;
 };
 
-class LocalViewCustomersControllerImp : public LocalViewCustomersController {
+class LocalViewCustomersControllerImp : public PartyListMixin<LocalViewCustomersController, CustomersModel> {
     Q_OBJECT
 public:
-    LocalViewCustomersControllerImp();
+    LocalViewCustomersControllerImp() = default;
 
-    // Loads the list when registered.
-    void onInit() override;
+    const PartySide &side() const override { return PartySide::customers(); }
 
-    // Every row of "customers" in table order; the shown list becomes all of them.
-    QCoro::Task<void> getData() override;
-    // Empty text: every customer; otherwise those whose name or id contains the text,
-    // ignoring case, in list order. The text is not kept.
-    void search(const QString &text) override;
+    // The picker's names for the lists: every customer read, and those shown.
+    const std::vector<CustomersModel> &allCustomers() const { return loaded; }
+    const std::vector<CustomersModel> &filteredCustomers() const { return shown; }
 
-    StatusRequest statusRequest() const { return m_statusRequest; }
-    const std::vector<CustomersModel> &allCustomers() const { return m_allCustomers; }
-    const std::vector<CustomersModel> &filteredCustomers() const { return m_filteredCustomers; }
-
-private:
-    StatusRequest m_statusRequest = StatusRequest::none;
-    std::vector<CustomersModel> m_allCustomers;
-    std::vector<CustomersModel> m_filteredCustomers;
-    LocalCustomersData m_customersData;
+    QCoro::Task<bool> deleteCustomers(QString id) { return deleteParty(std::move(id)); }
+    void goToAddCustomers() { goToAdd(); }
+    void goToEditCustomers(const CustomersModel &model) { goToEdit(model); }
+    QCoro::Task<void> showSalesPaymentDialog(QString id, QString name) { return openPayment(std::move(id), std::move(name)); }
+    QCoro::Task<void> printCustomers();
 };

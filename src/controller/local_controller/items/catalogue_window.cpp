@@ -46,6 +46,12 @@ void back()
         w->back();
 }
 
+void closeWith(const QVariant &result)
+{
+    if (CatalogueWindow *w = CatalogueWindow::current())
+        w->closeWith(result);
+}
+
 void showSuccessMessage(const QString &title, const QString &text)
 {
     if (CatalogueWindow *w = CatalogueWindow::current())
@@ -84,6 +90,11 @@ void RecordingCatalogueWindow::clearAllAndOpen(const QString &route)
 void RecordingCatalogueWindow::returnTo(const QString &route)
 {
     calls.push_back({QStringLiteral("returnTo"), route, {}});
+}
+
+void RecordingCatalogueWindow::closeWith(const QVariant &result)
+{
+    calls.push_back({QStringLiteral("closeWith"), {}, {}, result});
 }
 
 void RecordingCatalogueWindow::back()

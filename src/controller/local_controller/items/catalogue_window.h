@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <optional>
@@ -25,6 +26,8 @@ public:
     virtual void returnTo(const QString &route) = 0;
     // One step back: the modal dialog on top when one is open, else the top screen.
     virtual void back() = 0;
+    // Closes the top screen and hands its caller the result (a screen pushed to answer).
+    virtual void closeWith(const QVariant &result) = 0;
     // A modal message, green with white text; it stays until closeDialog().
     virtual void showSuccessMessage(const QString &title, const QString &text) = 0;
     // Closes the modal dialog on top; answers whether one was open.
@@ -44,6 +47,7 @@ void replace(const QString &route);
 void clearAllAndOpen(const QString &route);
 void returnTo(const QString &route);
 void back();
+void closeWith(const QVariant &result);
 void showSuccessMessage(const QString &title, const QString &text);
 bool closeDialog();
 std::optional<QString> chooseSaveFile(const QString &title, const QString &fileName, const QString &extension);
@@ -56,6 +60,7 @@ public:
         QString what;       // "push", "replace", "clearAllAndOpen", "returnTo", "back", "message", "closeDialog", "save"
         QString route;      // route, or the message's text
         QVariantMap arguments;
+        QVariant result;    // "closeWith"
     };
     std::vector<Call> calls;
     int openDialogs = 0;
@@ -66,6 +71,7 @@ public:
     void clearAllAndOpen(const QString &route) override;
     void returnTo(const QString &route) override;
     void back() override;
+    void closeWith(const QVariant &result) override;
     void showSuccessMessage(const QString &title, const QString &text) override;
     bool closeDialog() override;
     std::optional<QString> chooseSaveFile(const QString &title, const QString &fileName,

@@ -1,45 +1,23 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_context.h"
 
-#include "core/functions/translate_database.h"
+#include "core/functions/document_company.h"
 #include "core/services/my_services.h"
-#include "data/data_source/local/company_info_data/local_company_info_data.h"
-#include "data/model/company_info_model.h"
+#include "data/model/read_rules.h"
 #include "dynamic_currency_image/load_dynamic_currency_image.h"
 #include "platform/console.h"
 #include "zatca_settings/zatca_qr_service.h"
 
-#include <QFile>
 
 namespace sale_print {
 
 SalesDocumentCompany readCompany(QString *logoPath)
 {
-    const SqlRows rows = LocalCompanyInfoData().getData();
-    SalesDocumentCompany company;
-    if (rows.empty()) {
-        if (logoPath)
-            logoPath->clear();
-        return company;
-    }
-    const CompanyInfoModel info = CompanyInfoModel::fromJson(rows.front());
-    company.name = translateDatabase(info.nameAr.value_or(QString()), info.nameEn.value_or(QString()));
-    company.address = info.address.value_or(QString());
-    company.phone = info.phone.value_or(QString());
-    company.taxNumber = info.taxNumber.value_or(QString());
-    company.returnDays = info.returnDate.value_or(QString());
-    if (logoPath)
-        *logoPath = info.logo.value_or(QString());
-    return company;
+    return document_company::read(logoPath);
 }
 
 QImage loadLogo(const QString &path)
 {
-    if (path.trimmed().isEmpty())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QImage::fromData(file.readAll());
+    return document_company::loadLogo(path);
 }
 
 QString invoiceQrText(const SalesDocumentCompany &company, double taxAmount, double finalAmount,

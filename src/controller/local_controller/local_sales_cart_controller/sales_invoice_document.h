@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/functions/document_company.h"
 #include "data/model/invoice_addons_model.h"
 #include "platform/pdf_document.h"
 
@@ -63,13 +64,7 @@ struct SalesDocumentData {
 
 // The company block of every document; texts are empty when the company record is
 // missing.
-struct SalesDocumentCompany {
-    QString name;         // in the interface language
-    QString address;
-    QString phone;
-    QString taxNumber;
-    QString returnDays;   // the return period as entered
-};
+using SalesDocumentCompany = DocumentCompany;
 
 // Everything the layouts take besides the invoice: prepared once per print call.
 struct SalesDocumentContext {

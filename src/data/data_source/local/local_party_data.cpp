@@ -33,3 +33,23 @@ Json LocalPartyData::sendPayment(const Json &payment)
 {
     return local_party_writes::sendPayment(m_tables, payment);
 }
+
+PartyDelete LocalPartyData::deleteParty(const SqlParam &partyId)
+{
+    return local_party_writes::deleteParty(m_tables, partyId);
+}
+
+SqlRows LocalPartyData::getPage(const PartyQuery &query)
+{
+    return local_party_writes::getPage(m_tables, query);
+}
+
+qint64 LocalPartyData::countOf(const PartyQuery &query)
+{
+    return local_party_writes::countOf(m_tables, query);
+}
+
+SqlRows LocalPartyData::getAll(const PartyQuery &query)
+{
+    return local_party_writes::getAll(m_tables, query);
+}

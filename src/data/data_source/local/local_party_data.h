@@ -16,6 +16,11 @@ public:
     qint64 addData(const Json &party);             // new row id
     qint64 editData(const Json &party);            // rows changed; the row is the map's "id"
     qint64 deleteData(const SqlParam &partyId);    // rows deleted; its payments go with it
+    // The screens' delete: refused while the party has a balance or invoices.
+    PartyDelete deleteParty(const SqlParam &partyId);
+    SqlRows getPage(const PartyQuery &query);
+    qint64 countOf(const PartyQuery &query);
+    SqlRows getAll(const PartyQuery &query);
     // Credit invoices with an amount still open: id, final_amount, paid, remaining.
     SqlRows getUnpaidInvoices(const SqlParam &partyId);
     // A payment against one invoice ({party key, "invoice_id", "paid_amount" (number or

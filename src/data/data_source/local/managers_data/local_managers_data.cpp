@@ -55,6 +55,58 @@ qint64 LocalManagersData::deleteData(const SqlParam &userId)
     return SqliteService::db().remove("DELETE FROM myadmin WHERE id = ?", {userId});
 }
 
+namespace {
+
+bool isActiveAdministrator(const Json &type, const Json &active)
+{
+    return sqlvalue::text(type) == QLatin1String("admin")
+        && (sqlvalue::integer(active) == 1 || sqlvalue::text(active) == QLatin1String("true"));
+}
+
+// Other active administrators than the user.
+qint64 otherAdministrators(Transaction &txn, const Json &id)
+{
+    return sqlvalue::integer(txn.queryValue("SELECT COUNT(*) FROM myadmin WHERE id <> ? AND user_type = 'admin' "
+                                            "AND (is_active = 1 OR is_active = '1' OR is_active = 'true')",
+                                            {id}));
+}
+
+} // namespace
+
+qint64 LocalManagersData::editChecked(const Json &user)
+{
+    const Json id = user.contains("id") ? user["id"] : Json(nullptr);
+    Transaction txn(SqliteService::db());
+    const SqlRow row = txn.queryFirst("SELECT * FROM myadmin WHERE id = ?", {id});
+    if (row.is_null())
+        return 0;
+    if (user.contains("user_name")
+        && !txn.queryFirst("SELECT id FROM myadmin WHERE user_name = ? AND id <> ?", {user["user_name"], row["id"]})
+                .is_null())
+        return kNameTaken;
+    const Json type = user.contains("user_type") ? user["user_type"] : row["user_type"];
+    const Json active = user.contains("is_active") ? user["is_active"] : row["is_active"];
+    if (isActiveAdministrator(row["user_type"], row["is_active"]) && !isActiveAdministrator(type, active)
+        && otherAdministrators(txn, row["id"]) == 0)
+        return kLastAdministrator;
+    const qint64 changed = editData(user);
+    txn.commit();
+    return changed;
+}
+
+qint64 LocalManagersData::deleteChecked(const SqlParam &userId)
+{
+    Transaction txn(SqliteService::db());
+    const SqlRow row = txn.queryFirst("SELECT * FROM myadmin WHERE id = ?", {userId});
+    if (row.is_null())
+        return 0;
+    if (isActiveAdministrator(row["user_type"], row["is_active"]) && otherAdministrators(txn, row["id"]) == 0)
+        return kLastAdministrator;
+    const qint64 deleted = txn.remove("DELETE FROM myadmin WHERE id = ?", {row["id"]});
+    txn.commit();
+    return deleted;
+}
+
 Json LocalManagersData::findSignInUser(const QString &userName, const QString &password)
 {
     const SqlRow row = SqliteService::db().queryFirst("SELECT * FROM myadmin WHERE user_name = ?", {userName});

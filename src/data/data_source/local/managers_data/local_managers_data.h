@@ -22,6 +22,16 @@ public:
     // Rows deleted.
     qint64 deleteData(const SqlParam &userId);
 
+    // The screens' writes, which keep one active administrator and unique user names.
+    static constexpr qint64 kNameTaken = -1;
+    static constexpr qint64 kLastAdministrator = -2;
+    // editData, refused (nothing written) with kNameTaken when another user holds the
+    // new user name, or kLastAdministrator when the change would leave no active
+    // administrator.
+    qint64 editChecked(const Json &user);
+    // deleteData, refused with kLastAdministrator for the last active administrator.
+    qint64 deleteChecked(const SqlParam &userId);
+
     // The sign-in check: the row whose user_name equals the name exactly, when it is
     // active (is_active 1) and the password matches its hash; null otherwise.
     Json findSignInUser(const QString &userName, const QString &password);

@@ -1,0 +1,265 @@
+#include "controller/local_controller/company_info/local_company_info_controllers.h"
+
+#include "controller/local_controller/items/catalogue_window.h"
+#include "controller/local_controller/local_party/party_form_controller.h"
+#include "core/functions/built_in_text.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/upload_files.h"
+#include "core/functions/valid_input.h"
+#include "core/services/image_service.h"
+#include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/company_info_data/local_company_info_data.h"
+#include "platform/console.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPointer>
+
+#include <chrono>
+#include <cstring>
+#include <exception>
+
+void LocalViewCompanyInfoControllerImp::onInit()
+{
+    getData();
+}
+
+QCoro::Task<> LocalViewCompanyInfoControllerImp::getData()
+{
+    records.clear();
+    statusRequest = StatusRequest::loading;
+    update();
+    auto reading = SqliteService::run([]() -> std::optional<SqlRows> {
+        try {
+            return LocalCompanyInfoData().getData();
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    });
+    QPointer<LocalViewCompanyInfoControllerImp> self(this);
+    const std::optional<SqlRows> rows = co_await reading;
+    if (!self)
+        co_return;
+    records.clear();
+    if (!rows) {
+        statusRequest = StatusRequest::serverFailure;
+        update();
+        co_return;
+    }
+    for (const SqlRow &row : *rows)
+        records.push_back(CompanyInfoModel::fromJson(row));
+    statusRequest = StatusRequest::success;
+    update();
+}
+
+void LocalViewCompanyInfoControllerImp::goToAddCompanyInfo()
+{
+    catalogue_window::push(QStringLiteral("/localCompanyInfoAdd"));
+}
+
+void LocalViewCompanyInfoControllerImp::goToEditCompanyInfo(const CompanyInfoModel &model)
+{
+    catalogue_window::push(QStringLiteral("/localCompanyInfoEdit"),
+                           QVariantMap{{QStringLiteral("companyInfoModel"), QVariant::fromValue(model)}});
+}
+
+LocalCompanyInfoFormController::LocalCompanyInfoFormController(bool edit, QVariantMap arguments)
+    : m_edit(edit), m_arguments(std::move(arguments))
+{
+}
+
+void LocalCompanyInfoFormController::onInit()
+{
+    if (m_edit) {
+        const QVariant model = m_arguments.value(QStringLiteral("companyInfoModel"));
+        if (model.canConvert<CompanyInfoModel>())
+            companyInfoModel = model.value<CompanyInfoModel>();
+    }
+    const CompanyInfoModel &m = companyInfoModel;
+    nameAr = new TextController(m.nameAr.value_or(QString()), this);
+    nameEn = new TextController(m.nameEn.value_or(QString()), this);
+    taxNumber = new TextController(m.taxNumber.value_or(QString()), this);
+    address = new TextController(m.address.value_or(QString()), this);
+    phone = new TextController(m.phone.value_or(QString()), this);
+    returnDate = new TextController(m.returnDate.value_or(QString()), this);
+    email = new TextController(m.email.value_or(QString()), this);
+    formKey = new FormKey(this);
+    choseImageFocus = new FocusNode(this);
+    initializeFocusNodes();
+    requestInitialFocus(focus1);
+}
+
+std::optional<QString> LocalCompanyInfoFormController::check(const char *column, const QString &text) const
+{
+    const std::string c(column);
+    if (c == "phone")
+        return validInput(text, 1, 50, QStringLiteral("phone"));
+    if (c == "email")
+        return validInput(text, 1, 50, QStringLiteral("email"));
+    if (c == "return_date")
+        return validInput(text, 1, 50, QStringLiteral("number"));
+    if (c == "tax_number") {
+        // The seller's VAT number goes into every invoice's QR code once e-invoicing is on.
+        MyServices *services = MyServices::find();
+        if (!services || services->store().boolean(QStringLiteral("link_zatca"), true))
+            return LocalPartyFormController::validTaxNumber(text);
+        return validInput(text, 1, 50, QStringLiteral("number"));
+    }
+    return validInput(text, 1, 50, QString());
+}
+
+bool LocalCompanyInfoFormController::validate()
+{
+    if (formKey && formKey->hasState())
+        return formKey->validate();
+    const std::pair<const char *, TextController *> fields[] = {
+        {"name_ar", nameAr}, {"name_en", nameEn}, {"phone", phone},         {"email", email},
+        {"return_date", returnDate}, {"address", address}, {"tax_number", taxNumber}};
+    for (const auto &[column, text] : fields)
+        if (check(column, text->text()))
+            return false;
+    return true;
+}
+
+QString LocalCompanyInfoFormController::logoProblem(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return builtInText("الملف ليس صورة يمكن قراءتها", "The file is not a picture that can be read");
+    if (info.size() > kLargestLogo)
+        return builtInText("حجم الصورة أكبر من 5 ميجابايت", "The picture is larger than 5 MB");
+    QImageReader reader(path);
+    if (!reader.canRead() || reader.size().isEmpty())
+        return builtInText("الملف ليس صورة يمكن قراءتها", "The file is not a picture that can be read");
+    return {};
+}
+
+bool LocalCompanyInfoFormController::takeLogo(const QString &path)
+{
+    const QString problem = logoProblem(path);
+    if (!problem.isEmpty()) {
+        chosenLogo.reset();
+        logoError = problem;
+        update();
+        return false;
+    }
+    chosenLogo = path;
+    logoError.clear();
+    update();
+    return true;
+}
+
+void LocalCompanyInfoFormController::chooseImage()
+{
+    const std::optional<QString> file = fileUploadGallery();
+    if (!file) {
+        chosenLogo.reset();
+        update();
+        return;
+    }
+    takeLogo(*file);
+}
+
+bool LocalCompanyInfoFormController::dropImage(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return false;
+    const QString lower = paths.first().toLower();
+    if (!lower.endsWith(QStringLiteral(".png")) && !lower.endsWith(QStringLiteral(".jpg"))
+        && !lower.endsWith(QStringLiteral(".jpeg")))
+        return false;
+    return takeLogo(paths.first());
+}
+
+void LocalCompanyInfoFormController::_removeImage()
+{
+    chosenLogo.reset();
+    logoError.clear();
+    update();
+}
+
+QCoro::Task<> LocalCompanyInfoFormController::save()
+{
+    if (!validate() || statusRequest == StatusRequest::loading)
+        co_return;
+    if (!m_edit && !chosenLogo) {
+        logoError = trKey("47");
+        CustomDefaultDialogs::warning(trKey("8"), trKey("47"));
+        update();
+        co_return;
+    }
+    if (chosenLogo && !takeLogo(*chosenLogo))
+        co_return;
+    const CompanyInfoModel &m = companyInfoModel;
+    if (m_edit && !chosenLogo && nameAr->text() == m.nameAr.value_or(QString())
+        && nameEn->text() == m.nameEn.value_or(QString()) && email->text() == m.email.value_or(QString())
+        && returnDate->text() == m.returnDate.value_or(QString()) && phone->text() == m.phone.value_or(QString())
+        && taxNumber->text() == m.taxNumber.value_or(QString()) && address->text() == m.address.value_or(QString())) {
+        catalogue_window::replace(QStringLiteral("/localCompanyInfoView"));
+        CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
+        co_return;
+    }
+    statusRequest = StatusRequest::loading;
+    update();
+    Json row{{"name_ar", nameAr->text().toStdString()},     {"name_en", nameEn->text().toStdString()},
+             {"tax_number", taxNumber->text().toStdString()}, {"address", address->text().toStdString()},
+             {"phone", phone->text().toStdString()},          {"return_date", returnDate->text().toStdString()},
+             {"email", email->text().toStdString()},          {"logo", m.logo.value_or(QString()).toStdString()}};
+    if (m_edit)
+        row["id"] = m.id.value_or(QString()).toLongLong();
+    const std::optional<QString> logo = chosenLogo;
+    const bool edit = m_edit;
+    auto writing = SqliteService::run([row, logo, edit]() mutable -> std::optional<qint64> {
+        QString copy;
+        try {
+            if (logo) {
+                // The copy keeps the picture's real type in its name.
+                QString suffix = QString::fromLatin1(QImageReader::imageFormat(*logo)).toLower();
+                if (suffix == QLatin1String("jpeg"))
+                    suffix = QStringLiteral("jpg");
+                if (suffix.isEmpty())
+                    suffix = QStringLiteral("png");
+                copy = ImageService().saveImageToLocal(*logo, suffix);
+                row["logo"] = copy.toStdString();
+            }
+            const qint64 answer = edit ? LocalCompanyInfoData().editData(row) : LocalCompanyInfoData().addData(row);
+            if (answer < 1 && !copy.isEmpty())
+                QFile::remove(copy);
+            return answer;
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            if (!copy.isEmpty())
+                QFile::remove(copy);
+            return std::nullopt;
+        }
+    });
+    QPointer<LocalCompanyInfoFormController> self(this);
+    const std::optional<qint64> answer = co_await writing;
+    if (!self)
+        co_return;
+    if (!answer) {
+        statusRequest = StatusRequest::none;
+        CustomDefaultDialogs::error(trKey("105"), trKey("8"));
+        update();
+        co_return;
+    }
+    if (*answer < 1) {
+        statusRequest = StatusRequest::failure;
+        update();
+        co_return;
+    }
+    if (!m_edit)
+        catalogue_window::back();
+    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
+    catalogue_window::closeDialog();
+    catalogue_window::clearAllAndOpen(QStringLiteral("/localCompanyInfoView"));
+    co_await Registry::instance().putNew<LocalViewCompanyInfoControllerImp>()->getData();
+}

@@ -1,0 +1,305 @@
+#include "controller/local_controller/local_party/party_form_controller.h"
+
+#include "controller/local_controller/customers/local_view_customers_controller.h"
+#include "controller/local_controller/items/catalogue_window.h"
+#include "controller/local_controller/suppliers/local_view_supplier_controller.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/valid_input.h"
+#include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/local_party_data.h"
+#include "platform/console.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+
+#include <chrono>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+struct FieldRule {
+    const char *kind;   // validInput kind ("" text)
+    int shortest;
+    int longest;
+};
+
+const std::vector<std::pair<const char *, const char *>> &customerFields()
+{
+    static const std::vector<std::pair<const char *, const char *>> fields{
+        {"name", "70"},           {"phone", "71"},           {"email", "72"},       {"address", "73"},
+        {"tax_number", "74"},     {"building_number", "1668"}, {"street_name", "1669"}, {"district", "1670"},
+        {"city", "1671"},         {"postal_code", "1672"},   {"additional_number", "1694"}};
+    return fields;
+}
+
+const std::vector<std::pair<const char *, const char *>> &supplierFields()
+{
+    static const std::vector<std::pair<const char *, const char *>> fields{
+        {"name", "70"}, {"phone", "71"}, {"email", "72"}, {"address", "73"}, {"tax_number", "74"}};
+    return fields;
+}
+
+std::optional<FieldRule> customerRule(const std::string &column)
+{
+    if (column == "name" || column == "address")
+        return FieldRule{"", 1, 100};
+    if (column == "phone")
+        return FieldRule{"phone", 1, 50};
+    if (column == "email")
+        return FieldRule{"email", 1, 50};
+    if (column == "building_number")
+        return FieldRule{"number", 1, 10};
+    if (column == "street_name" || column == "district" || column == "city")
+        return FieldRule{"", 2, 50};
+    if (column == "postal_code" || column == "additional_number")
+        return FieldRule{"number", 2, 10};
+    return std::nullopt;
+}
+
+FieldRule supplierRule(const std::string &column)
+{
+    if (column == "name")
+        return FieldRule{"", 1, 100};
+    if (column == "phone")
+        return FieldRule{"phone", 1, 50};
+    if (column == "email")
+        return FieldRule{"email", 1, 50};
+    if (column == "tax_number")
+        return FieldRule{"number", 1, 50};
+    return FieldRule{"", 1, 50};
+}
+
+bool linkZatca()
+{
+    MyServices *services = MyServices::find();
+    return !services || services->store().boolean(QStringLiteral("link_zatca"), true);
+}
+
+QString textOf(const Json &record, const char *column)
+{
+    const auto it = record.find(column);
+    if (it == record.end() || it->is_null())
+        return {};
+    if (it->is_string())
+        return QString::fromStdString(it->get<std::string>());
+    return QString::fromStdString(it->dump());
+}
+
+} // namespace
+
+LocalPartyFormController::LocalPartyFormController(const PartySide &side, bool edit, QVariantMap arguments)
+    : m_side(side), m_edit(edit), m_arguments(std::move(arguments))
+{
+}
+
+bool LocalPartyFormController::fromInvoice() const
+{
+    return !m_edit && m_arguments.value(QStringLiteral("fromInvoice")).toBool();
+}
+
+void LocalPartyFormController::onInit()
+{
+    if (m_edit) {
+        const QVariant model = m_arguments.value(QString::fromLatin1(m_side.modelArgument));
+        if (m_side.isCustomer() && model.canConvert<CustomersModel>())
+            record = model.value<CustomersModel>().toJson();
+        else if (!m_side.isCustomer() && model.canConvert<SupplierModel>())
+            record = model.value<SupplierModel>().toJson();
+    }
+    for (const auto &[column, label] : m_side.isCustomer() ? customerFields() : supplierFields())
+        fields.push_back({column, label, new TextController(textOf(record, column), this)});
+    formKey = new FormKey(this);
+    initializeFocusNodes();
+    requestInitialFocus(focus1);
+}
+
+TextController *LocalPartyFormController::field(const char *column) const
+{
+    for (const PartyField &f : fields)
+        if (std::strcmp(f.column, column) == 0)
+            return f.text;
+    return nullptr;
+}
+
+std::optional<QString> LocalPartyFormController::validTaxNumber(const QString &text)
+{
+    const QString number = text.trimmed();
+    if (number.size() != 15)
+        return QStringLiteral("يجب أن يكون الرقم الضريبي مكونًا من 15 رقمًا");
+    if (!number.startsWith(QLatin1Char('3')))
+        return QStringLiteral("يجب أن يبدأ الرقم الضريبي بالرقم 3");
+    for (const QChar c : number)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return QStringLiteral("الرقم الضريبي يجب أن يحتوي على أرقام فقط");
+    return std::nullopt;
+}
+
+std::optional<QString> LocalPartyFormController::check(const char *column, const QString &text) const
+{
+    const std::string name(column);
+    if (m_side.isCustomer()) {
+        if (name != "name" && !linkZatca())
+            return std::nullopt;
+        if (name == "tax_number")
+            return validTaxNumber(text);
+        const std::optional<FieldRule> rule = customerRule(name);
+        if (!rule)
+            return std::nullopt;
+        return validInput(text, rule->shortest, rule->longest, QString::fromLatin1(rule->kind));
+    }
+    const FieldRule rule = supplierRule(name);
+    return validInput(text, rule.shortest, rule.longest, QString::fromLatin1(rule.kind));
+}
+
+bool LocalPartyFormController::validate()
+{
+    if (formKey && formKey->hasState())
+        return formKey->validate();
+    for (const PartyField &f : fields)
+        if (check(f.column, f.text->text()))
+            return false;
+    return true;
+}
+
+Json LocalPartyFormController::values() const
+{
+    Json map = Json::object();
+    for (const PartyField &f : fields)
+        map[f.column] = f.text->text().toStdString();
+    return map;
+}
+
+QVariant LocalPartyFormController::savedModel(qint64 id) const
+{
+    Json row = values();
+    row["id"] = id;
+    row["balance"] = 0.0;
+    if (m_side.isCustomer())
+        return QVariant::fromValue(CustomersModel::fromJson(row));
+    return QVariant::fromValue(SupplierModel::fromJson(row));
+}
+
+QCoro::Task<> LocalPartyFormController::save()
+{
+    if (m_edit)
+        co_await change();
+    else
+        co_await add();
+}
+
+namespace {
+
+// The open list's controller (or a new one) reloads.
+QCoro::Task<> reloadList(const PartySide &side)
+{
+    if (side.isCustomer())
+        co_await Registry::instance().putNew<LocalViewCustomersControllerImp>()->getData();
+    else
+        co_await Registry::instance().putNew<LocalViewSupplierControllerImp>()->getData();
+}
+
+// Runs a write off the interface thread; a thrown error is logged and answers nothing.
+QCoro::Task<std::optional<qint64>> write(std::function<qint64()> store)
+{
+    auto writing = SqliteService::run([store]() -> std::optional<qint64> {
+        try {
+            return store();
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    });
+    co_return co_await writing;
+}
+
+} // namespace
+
+QCoro::Task<> LocalPartyFormController::add()
+{
+    if (!validate() || statusRequest == StatusRequest::loading)
+        co_return;
+    statusRequest = StatusRequest::loading;
+    update();
+    const Json map = values();
+    const PartySide *side = &m_side;
+    QPointer<LocalPartyFormController> self(this);
+    std::function<qint64()> store = [side, map] { return side->data()->addData(map); };
+    QCoro::Task<std::optional<qint64>> writing = write(std::move(store));
+    const std::optional<qint64> id = co_await writing;
+    if (!self)
+        co_return;
+    if (!id) {
+        // The form comes back usable; nothing was written.
+        statusRequest = StatusRequest::none;
+        CustomDefaultDialogs::error(trKey("105"), trKey("8"));
+        update();
+        co_return;
+    }
+    if (*id < 1) {
+        statusRequest = StatusRequest::failure;
+        update();
+        co_return;
+    }
+    const QVariant saved = savedModel(*id);
+    const bool answerCaller = fromInvoice();
+    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
+    update();
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
+    catalogue_window::closeDialog();
+    if (answerCaller) {
+        catalogue_window::closeWith(saved);
+        co_return;
+    }
+    const PartySide &partySide = *side;
+    if (partySide.isCustomer()) {
+        co_await reloadList(partySide);
+        catalogue_window::clearAllAndOpen(QString::fromLatin1(partySide.viewRoute));
+    } else {
+        catalogue_window::clearAllAndOpen(QString::fromLatin1(partySide.viewRoute));
+        co_await reloadList(partySide);
+    }
+}
+
+QCoro::Task<> LocalPartyFormController::change()
+{
+    if (!validate() || statusRequest == StatusRequest::loading)
+        co_return;
+    bool same = true;
+    for (const PartyField &f : fields)
+        same = same && f.text->text() == textOf(record, f.column);
+    const PartySide &partySide = m_side;
+    if (same) {
+        catalogue_window::replace(QString::fromLatin1(partySide.viewRoute));
+        CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
+        co_return;
+    }
+    statusRequest = StatusRequest::loading;
+    update();
+    Json map = values();
+    map["id"] = textOf(record, "id").toLongLong();
+    QPointer<LocalPartyFormController> self(this);
+    std::function<qint64()> store = [side = &m_side, map] { return side->data()->editData(map); };
+    QCoro::Task<std::optional<qint64>> writing = write(std::move(store));
+    const std::optional<qint64> changed = co_await writing;
+    if (!self)
+        co_return;
+    if (!changed) {
+        statusRequest = StatusRequest::none;
+        CustomDefaultDialogs::error(trKey("105"), trKey("8"));
+        update();
+        co_return;
+    }
+    if (*changed < 1) {
+        statusRequest = StatusRequest::failure;
+        update();
+        co_return;
+    }
+    catalogue_window::clearAllAndOpen(QString::fromLatin1(partySide.viewRoute));
+    co_await reloadList(partySide);
+    CustomDefaultDialogs::success(trKey("24"), trKey("25"));
+}

@@ -1,0 +1,133 @@
+#include "controller/local_controller/local_party/party_payment_controller.h"
+
+#include "core/functions/custom_default_dialogs.h"
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/local_party_data.h"
+#include "platform/console.h"
+#include "platform/translator.h"
+
+#include <QCoro/QCoroFuture>
+#include <QLocale>
+#include <QPointer>
+
+#include <cmath>
+#include <exception>
+
+namespace {
+
+double cents(double value)
+{
+    return std::round(value * 100) / 100;
+}
+
+} // namespace
+
+PartyPaymentController::PartyPaymentController(const PartySide &side, QString partyId, QString partyName,
+                                               QObject *parent)
+    : QObject(parent), m_side(side), m_partyId(std::move(partyId)), m_partyName(std::move(partyName))
+{
+    amount = new TextController(this);
+    notes = new TextController(this);
+}
+
+QCoro::Task<bool> PartyPaymentController::load()
+{
+    const PartySide *side = &m_side;
+    const QString id = m_partyId;
+    auto reading = SqliteService::run([side, id]() -> std::optional<SqlRows> {
+        try {
+            return side->data()->getUnpaidInvoices(id);
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    });
+    QPointer<PartyPaymentController> self(this);
+    const std::optional<SqlRows> rows = co_await reading;
+    if (!self || !rows)
+        co_return false;
+    invoices.clear();
+    for (const SqlRow &row : *rows)
+        invoices.push_back({sqlvalue::text(row["id"]), cents(std::abs(sqlvalue::number(row["remaining"])))});
+    co_return true;
+}
+
+void PartyPaymentController::choose(const QString &invoiceId)
+{
+    for (const UnpaidInvoice &invoice : invoices) {
+        if (invoice.id != invoiceId)
+            continue;
+        chosenInvoice = invoice.id;
+        remaining = invoice.remaining;
+        amount->setText(amountText(remaining));
+        amountError.clear();
+        Q_EMIT changed();
+        return;
+    }
+}
+
+void PartyPaymentController::setPaymentMethod(const QString &method)
+{
+    paymentMethod = method == QLatin1String("bank") ? QStringLiteral("bank") : QStringLiteral("cash");
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> PartyPaymentController::confirm()
+{
+    if (!chosenInvoice || saving)
+        co_return false;
+    bool ok = false;
+    double value = amount->text().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        value = 0;
+    if (!(value > 0)) {
+        amountError = trKey("301");
+        Q_EMIT changed();
+        co_return false;
+    }
+    if (value > remaining + 1e-9) {
+        amountError = trKey("302");
+        Q_EMIT changed();
+        co_return false;
+    }
+    amountError.clear();
+    saving = true;
+    Q_EMIT changed();
+    const Json payment{{m_side.partyKey, m_partyId.toStdString()},
+                       {"invoice_id", chosenInvoice->toStdString()},
+                       {"paid_amount", paidAmountText(value).toStdString()},
+                       {"payment_method", paymentMethod.toStdString()},
+                       {"notes", notes->text().trimmed().toStdString()}};
+    const PartySide *side = &m_side;
+    auto writing = SqliteService::run([side, payment] { return side->data()->sendPayment(payment); });
+    QPointer<PartyPaymentController> self(this);
+    const Json answer = co_await writing;
+    if (!self)
+        co_return false;
+    saving = false;
+    if (answer.value("status", "") == "success") {
+        CustomDefaultDialogs::success(trKey("25"), trKey("303"));
+        Q_EMIT changed();
+        co_return true;
+    }
+    const QString message = QString::fromStdString(answer.value("message", ""));
+    if (message == trKey("302") || message == trKey("301"))
+        amountError = message;
+    else
+        CustomDefaultDialogs::error(trKey("105"), trKey("304"));
+    Q_EMIT changed();
+    co_return false;
+}
+
+QString PartyPaymentController::amountText(double value)
+{
+    return QString::number(cents(value), 'f', 2);
+}
+
+QString PartyPaymentController::paidAmountText(double value)
+{
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}

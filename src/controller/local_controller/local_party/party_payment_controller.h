@@ -1,0 +1,61 @@
+#pragma once
+
+#include "controller/form_controls.h"
+#include "controller/local_controller/local_party/party_side.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The state of one payment dialog against a party's open credit invoice, made afresh
+// each time the dialog opens. Amounts are compared and shown in cents.
+class PartyPaymentController : public QObject {
+    Q_OBJECT
+public:
+    struct UnpaidInvoice {
+        QString id;
+        double remaining = 0;   // rounded to cents
+    };
+
+    PartyPaymentController(const PartySide &side, QString partyId, QString partyName, QObject *parent = nullptr);
+
+    const PartySide &side() const { return m_side; }
+    QString partyId() const { return m_partyId; }
+    QString partyName() const { return m_partyName; }
+
+    std::vector<UnpaidInvoice> invoices;
+    std::optional<QString> chosenInvoice;
+    double remaining = 0;
+    QString paymentMethod = QStringLiteral("cash");
+    TextController *amount = nullptr;
+    TextController *notes = nullptr;
+    // The message under the amount field; empty while there is none.
+    QString amountError;
+    bool saving = false;
+
+    // Reads the open invoices off the interface thread; false when the read failed.
+    QCoro::Task<bool> load();
+    // Chooses an invoice and proposes its whole remaining amount.
+    void choose(const QString &invoiceId);
+    void setPaymentMethod(const QString &method);
+    // Checks the amount and records the payment; true once it is stored. A refused amount
+    // sets amountError; a failed write shows "105" / "304" and keeps the dialog's state.
+    QCoro::Task<bool> confirm();
+
+    // "150.00".
+    static QString amountText(double amount);
+    // The amount as the payment row carries it: the shortest decimal form, ".0" after a
+    // whole number.
+    static QString paidAmountText(double amount);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    const PartySide &m_side;
+    QString m_partyId;
+    QString m_partyName;
+};

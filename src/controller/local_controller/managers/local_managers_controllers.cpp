@@ -1,0 +1,313 @@
+#include "controller/local_controller/managers/local_managers_controllers.h"
+
+#include "controller/local_controller/items/catalogue_window.h"
+#include "core/functions/built_in_text.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/valid_input.h"
+#include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/managers_data/local_managers_data.h"
+#include "platform/console.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+
+namespace {
+
+QString signedInId()
+{
+    MyServices *services = MyServices::find();
+    return services ? services->store().string(QStringLiteral("id")) : QString();
+}
+
+// A write off the interface thread; a thrown error is logged and answers nothing.
+QCoro::Task<std::optional<qint64>> write(std::function<qint64()> store)
+{
+    auto writing = SqliteService::run([store]() -> std::optional<qint64> {
+        try {
+            return store();
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    });
+    co_return co_await writing;
+}
+
+const char *flag(bool on)
+{
+    return on ? "1" : "0";
+}
+
+} // namespace
+
+void LocalViewManagersControllerImp::onInit()
+{
+    getData();
+}
+
+QCoro::Task<> LocalViewManagersControllerImp::getData()
+{
+    allManagers.clear();
+    statusRequest = StatusRequest::loading;
+    update();
+    auto reading = SqliteService::run([]() -> std::optional<SqlRows> {
+        try {
+            return LocalManagersData().getData();
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    });
+    QPointer<LocalViewManagersControllerImp> self(this);
+    const std::optional<SqlRows> rows = co_await reading;
+    if (!self)
+        co_return;
+    allManagers.clear();
+    if (rows)
+        for (const SqlRow &row : *rows)
+            allManagers.push_back(ManagersModel::fromJson(row));
+    statusRequest = rows ? StatusRequest::success : StatusRequest::serverFailure;
+    shownManagers = allManagers;
+    update();
+}
+
+void LocalViewManagersControllerImp::search(const QString &text)
+{
+    if (text.isEmpty()) {
+        shownManagers = allManagers;
+    } else {
+        const QString wanted = text.toLower();
+        shownManagers.clear();
+        for (const ManagersModel &m : allManagers)
+            if (m.name.value_or(QString()).toLower().contains(wanted) || m.id.value_or(QString()).contains(wanted))
+                shownManagers.push_back(m);
+    }
+    update();
+}
+
+QCoro::Task<bool> LocalViewManagersControllerImp::deleteManagers(QString id)
+{
+    if (!id.isEmpty() && id == signedInId()) {
+        CustomDefaultDialogs::error(trKey("105"), LocalManagersFormController::signedInUserText());
+        co_return false;
+    }
+    QPointer<LocalViewManagersControllerImp> self(this);
+    std::function<qint64()> store = [id] { return LocalManagersData().deleteChecked(id.toLongLong()); };
+    QCoro::Task<std::optional<qint64>> writing = write(std::move(store));
+    const std::optional<qint64> answer = co_await writing;
+    if (answer && *answer == LocalManagersData::kLastAdministrator) {
+        CustomDefaultDialogs::error(trKey("105"), LocalManagersFormController::lastAdministratorText());
+        co_return false;
+    }
+    if (!answer || *answer < 1) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("8"));
+        co_return false;
+    }
+    CustomDefaultDialogs::success(trKey("24"), trKey("25"));
+    if (self) {
+        std::erase_if(allManagers, [&](const ManagersModel &m) { return m.id.value_or(QString()) == id; });
+        shownManagers = allManagers;
+        update();
+    }
+    co_return true;
+}
+
+void LocalViewManagersControllerImp::goToAddManagers()
+{
+    catalogue_window::push(QStringLiteral("/localAddManagers"));
+}
+
+void LocalViewManagersControllerImp::goToEditManagers(const ManagersModel &model)
+{
+    catalogue_window::push(QStringLiteral("/localEditManagers"),
+                           QVariantMap{{QStringLiteral("managersModel"), QVariant::fromValue(model)}});
+}
+
+LocalManagersFormController::LocalManagersFormController(bool edit, QVariantMap arguments)
+    : m_edit(edit), m_arguments(std::move(arguments))
+{
+}
+
+const QStringList &LocalManagersFormController::types()
+{
+    static const QStringList list{QStringLiteral("cashier"), QStringLiteral("admin"), QStringLiteral("stock"),
+                                  QStringLiteral("warehouse")};
+    return list;
+}
+
+QString LocalManagersFormController::lastAdministratorText()
+{
+    return builtInText("لا يمكن حذف أو تعطيل آخر مدير نظام نشط",
+                       "The last active administrator cannot be deleted or deactivated");
+}
+
+QString LocalManagersFormController::signedInUserText()
+{
+    return builtInText("لا يمكن حذف أو تعطيل الحساب المسجل به حالياً",
+                       "The account you are signed in with cannot be deleted or deactivated");
+}
+
+void LocalManagersFormController::onInit()
+{
+    if (m_edit) {
+        const QVariant model = m_arguments.value(QStringLiteral("managersModel"));
+        if (model.canConvert<ManagersModel>())
+            managersModel = model.value<ManagersModel>();
+        selectedType = managersModel.userType.value_or(QStringLiteral("cashier"));
+        canUpdateStock = managersModel.canUpdateStock;
+        canAddItems = managersModel.canAddItems;
+        canDeleteItems = managersModel.canDeleteItems;
+        isActive = managersModel.isActive;
+    }
+    userName = new TextController(managersModel.userName.value_or(QString()), this);
+    name = new TextController(managersModel.name.value_or(QString()), this);
+    password = new TextController(this);
+    formKey = new FormKey(this);
+    initializeFocusNodes();
+    requestInitialFocus(focus1);
+}
+
+std::optional<QString> LocalManagersFormController::checkUserName(const QString &text) const
+{
+    return validInput(text, 1, 50, QString());
+}
+
+std::optional<QString> LocalManagersFormController::checkName(const QString &text) const
+{
+    return validInput(text, 1, 50, QString());
+}
+
+std::optional<QString> LocalManagersFormController::checkPassword(const QString &text) const
+{
+    if (m_edit && text.isEmpty())
+        return std::nullopt;
+    return validInput(text, 1, 50, QString());
+}
+
+bool LocalManagersFormController::validate()
+{
+    if (formKey && formKey->hasState())
+        return formKey->validate();
+    return !checkUserName(userName->text()) && !checkName(name->text()) && !checkPassword(password->text());
+}
+
+void LocalManagersFormController::chooseType(const QString &type)
+{
+    if (types().contains(type))
+        selectedType = type;
+    update();
+}
+
+void LocalManagersFormController::togglePasswordVisible()
+{
+    passwordVisible = !passwordVisible;
+    update();
+}
+
+Json LocalManagersFormController::row() const
+{
+    Json r{{"user_name", userName->text().toStdString()},
+           {"name", name->text().toStdString()},
+           {"user_type", selectedType.toStdString()},
+           {"can_update_stock", flag(canUpdateStock)},
+           {"can_add_items", flag(canAddItems)},
+           {"can_delete_items", flag(canDeleteItems)},
+           {"is_active", flag(isActive)}};
+    if (!password->text().isEmpty())
+        r["password"] = password->text().toStdString();
+    return r;
+}
+
+QCoro::Task<> LocalManagersFormController::save()
+{
+    if (!validate() || statusRequest == StatusRequest::loading)
+        co_return;
+    if (m_edit)
+        co_await change();
+    else
+        co_await add();
+}
+
+QCoro::Task<> LocalManagersFormController::add()
+{
+    statusRequest = StatusRequest::loading;
+    update();
+    const Json user = row();
+    QPointer<LocalManagersFormController> self(this);
+    std::function<qint64()> store = [user] { return LocalManagersData().addData(user); };
+    QCoro::Task<std::optional<qint64>> writing = write(std::move(store));
+    const std::optional<qint64> id = co_await writing;
+    if (!self)
+        co_return;
+    if (id && *id == LocalManagersData::kNameTaken) {
+        statusRequest = StatusRequest::none;
+        CustomDefaultDialogs::error(trKey("105"), trKey("380"));
+        update();
+        co_return;
+    }
+    if (!id || *id < 1) {
+        statusRequest = id ? StatusRequest::failure : StatusRequest::none;
+        if (!id)
+            CustomDefaultDialogs::error(trKey("105"), trKey("8"));
+        update();
+        co_return;
+    }
+    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
+    catalogue_window::closeDialog();
+    catalogue_window::clearAllAndOpen(QStringLiteral("/localViewManagers"));
+    co_await Registry::instance().putNew<LocalViewManagersControllerImp>()->getData();
+}
+
+QCoro::Task<> LocalManagersFormController::change()
+{
+    const ManagersModel &m = managersModel;
+    if (password->text().isEmpty() && userName->text() == m.userName.value_or(QString())
+        && name->text() == m.name.value_or(QString()) && selectedType == m.userType.value_or(QString())
+        && canUpdateStock == m.canUpdateStock && canAddItems == m.canAddItems && canDeleteItems == m.canDeleteItems
+        && isActive == m.isActive) {
+        catalogue_window::replace(QStringLiteral("/localViewManagers"));
+        CustomDefaultDialogs::success(trKey("24"), trKey("35"));
+        co_return;
+    }
+    const QString id = m.id.value_or(QString());
+    if (!isActive && !id.isEmpty() && id == signedInId()) {
+        CustomDefaultDialogs::error(trKey("105"), signedInUserText());
+        co_return;
+    }
+    statusRequest = StatusRequest::loading;
+    update();
+    Json user = row();
+    user["id"] = id.toLongLong();
+    QPointer<LocalManagersFormController> self(this);
+    std::function<qint64()> store = [user] { return LocalManagersData().editChecked(user); };
+    QCoro::Task<std::optional<qint64>> writing = write(std::move(store));
+    const std::optional<qint64> changed = co_await writing;
+    if (!self)
+        co_return;
+    if (changed && (*changed == LocalManagersData::kNameTaken || *changed == LocalManagersData::kLastAdministrator)) {
+        statusRequest = StatusRequest::none;
+        CustomDefaultDialogs::error(trKey("105"), *changed == LocalManagersData::kNameTaken ? trKey("380")
+                                                                                            : lastAdministratorText());
+        update();
+        co_return;
+    }
+    if (!changed || *changed < 1) {
+        statusRequest = changed ? StatusRequest::failure : StatusRequest::none;
+        if (!changed)
+            CustomDefaultDialogs::error(trKey("105"), trKey("8"));
+        update();
+        co_return;
+    }
+    catalogue_window::clearAllAndOpen(QStringLiteral("/localViewManagers"));
+    co_await Registry::instance().putNew<LocalViewManagersControllerImp>()->getData();
+    CustomDefaultDialogs::success(trKey("24"), trKey("25"));
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "controller/focus_node_mixin.h"
+#include "controller/form_controls.h"
+#include "core/class/status_request.h"
+#include "data/model/managers_model.h"
+#include "platform/controller.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QVariantMap>
+
+#include <vector>
+
+// The Local users (table myadmin): list with search, add, edit and delete.
+class LocalViewManagersController : public Controller {
+    Q_OBJECT
+public:
+    using Controller::Controller;
+    virtual QCoro::Task<> getData() = 0;
+    virtual void search(const QString &text) = 0;
+};
+
+class LocalViewManagersControllerImp : public LocalViewManagersController {
+    Q_OBJECT
+public:
+    void onInit() override;
+
+    StatusRequest statusRequest = StatusRequest::none;
+    std::vector<ManagersModel> allManagers;
+    std::vector<ManagersModel> shownManagers;
+
+    QCoro::Task<> getData() override;
+    // By name or id (lower case); the user name and the type are not searched.
+    void search(const QString &text) override;
+    // Deletes the user once the database did; the signed-in user and the last active
+    // administrator are refused with the reason. Answers whether the user went.
+    QCoro::Task<bool> deleteManagers(QString id);
+    void goToAddManagers();
+    void goToEditManagers(const ManagersModel &model);
+};
+
+// The add and edit forms of a user.
+class LocalManagersFormController : public FocusNodeMixin<Controller> {
+    Q_OBJECT
+public:
+    LocalManagersFormController(bool edit, QVariantMap arguments);
+    void onInit() override;
+
+    bool isEdit() const { return m_edit; }
+
+    TextController *userName = nullptr;
+    TextController *name = nullptr;
+    TextController *password = nullptr;
+    FormKey *formKey = nullptr;
+    QString selectedType = QStringLiteral("cashier");
+    bool canUpdateStock = false;
+    bool canAddItems = false;
+    bool canDeleteItems = false;
+    bool isActive = true;
+    bool passwordVisible = false;
+    StatusRequest statusRequest = StatusRequest::none;
+    ManagersModel managersModel;   // the edited user
+
+    // The four types in the order the form offers them.
+    static const QStringList &types();
+
+    std::optional<QString> checkUserName(const QString &text) const;
+    std::optional<QString> checkName(const QString &text) const;
+    std::optional<QString> checkPassword(const QString &text) const;
+    bool validate();
+
+    void chooseType(const QString &type);
+    void togglePasswordVisible();
+
+    QCoro::Task<> save();
+
+    // Built-in refusals.
+    static QString lastAdministratorText();
+    static QString signedInUserText();
+
+private:
+    QCoro::Task<> add();
+    QCoro::Task<> change();
+    Json row() const;
+
+    bool m_edit;
+    QVariantMap m_arguments;
+};
+
+class LocalAddManagersControllerImp : public LocalManagersFormController {
+    Q_OBJECT
+public:
+    LocalAddManagersControllerImp() : LocalManagersFormController(false, {}) {}
+    QCoro::Task<> addManagers() { return save(); }
+};
+
+class LocalEditManagersControllerImp : public LocalManagersFormController {
+    Q_OBJECT
+public:
+    explicit LocalEditManagersControllerImp(QVariantMap arguments) : LocalManagersFormController(true, std::move(arguments)) {}
+    QCoro::Task<> editManagers() { return save(); }
+};

@@ -1,0 +1,9 @@
+#include "core/functions/built_in_text.h"
+
+#include "platform/translator.h"
+
+QString builtInText(const char *arabic, const char *english)
+{
+    return Translator::instance().language() == QLatin1String("en") ? QString::fromUtf8(english)
+                                                                    : QString::fromUtf8(arabic);
+}

@@ -1,0 +1,49 @@
+#include "core/functions/document_company.h"
+
+#include "core/functions/translate_database.h"
+#include "data/data_source/local/company_info_data/local_company_info_data.h"
+#include "data/model/company_info_model.h"
+
+#include <QFile>
+
+namespace document_company {
+
+DocumentCompany read(QString *logoPath)
+{
+    const SqlRows rows = LocalCompanyInfoData().getData();
+    DocumentCompany company;
+    if (logoPath)
+        logoPath->clear();
+    if (rows.empty())
+        return company;
+    const CompanyInfoModel info = CompanyInfoModel::fromJson(rows.front());
+    company.name = translateDatabase(info.nameAr.value_or(QString()), info.nameEn.value_or(QString()));
+    company.address = info.address.value_or(QString());
+    company.phone = info.phone.value_or(QString());
+    company.taxNumber = info.taxNumber.value_or(QString());
+    company.returnDays = info.returnDate.value_or(QString());
+    if (logoPath)
+        *logoPath = info.logo.value_or(QString());
+    return company;
+}
+
+QImage loadLogo(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QImage::fromData(file.readAll());
+}
+
+Header load()
+{
+    Header header;
+    QString logoPath;
+    header.company = read(&logoPath);
+    header.logo = loadLogo(logoPath);
+    return header;
+}
+
+} // namespace document_company

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The company block every printed document carries, read from the first company_info
+// row (lowest id). A shop that has not entered its company yet still prints: the texts
+// are empty and the logo's place stays blank.
+struct DocumentCompany {
+    QString name;         // in the interface language
+    QString address;
+    QString phone;
+    QString taxNumber;
+    QString returnDays;   // the return period as entered
+};
+
+namespace document_company {
+
+// The company texts; `logoPath` receives the stored logo path ("" without a row).
+DocumentCompany read(QString *logoPath = nullptr);
+
+// The picture of the logo file; null when the path is empty or the file cannot be read.
+QImage loadLogo(const QString &path);
+
+// Both at once, as a print needs them.
+struct Header {
+    DocumentCompany company;
+    QImage logo;
+};
+Header load();
+
+} // namespace document_company

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/ui/page.h"
+
+#include <QVariantMap>
+
+class CustomLocalFormScreen;
+class HandlingDataView;
+class LocalCompanyInfoFormController;
+class LocalViewCompanyInfoControllerImp;
+class MainLayoutFrame;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+// "/localCompanyInfoView": the company record as cards, or the empty card with the add
+// button.
+class LocalCompanyInfoView : public Page {
+    Q_OBJECT
+public:
+    explicit LocalCompanyInfoView(QWidget *parent = nullptr);
+    LocalViewCompanyInfoControllerImp *controller() const { return m_controller; }
+
+    // The logo file enlarged, or the grey box with "357" when it cannot be shown.
+    static void _showEnhancedLogoDialog(const QString &path, QWidget *context);
+
+protected:
+    void retranslate() override;
+
+private:
+    void rebuild();
+
+    LocalViewCompanyInfoControllerImp *m_controller;
+    MainLayoutFrame *m_frame = nullptr;
+    HandlingDataView *m_overlay = nullptr;
+    QWidget *m_cards = nullptr;
+    QVBoxLayout *m_cardsLayout = nullptr;
+};
+
+// The logo part of the company forms: drop zone or preview, the chooser's buttons and
+// the logo's message.
+class CompanyLogoSection : public QWidget {
+    Q_OBJECT
+public:
+    explicit CompanyLogoSection(LocalCompanyInfoFormController *controller, QWidget *parent = nullptr);
+    QPushButton *chooseButton() const { return m_choose; }
+    QLabel *errorLabel() const { return m_error; }
+    void refresh();
+
+private:
+    LocalCompanyInfoFormController *m_controller;
+    QStackedWidget *m_box = nullptr;
+    QLabel *m_preview = nullptr;
+    QLabel *m_error = nullptr;
+    QPushButton *m_choose = nullptr;
+    QPushButton *m_remove = nullptr;
+    QPushButton *m_view = nullptr;
+};
+
+// "/localCompanyInfoAdd" and "/localCompanyInfoEdit" (given {"companyInfoModel": …}).
+class LocalCompanyInfoFormPage : public Page {
+    Q_OBJECT
+public:
+    LocalCompanyInfoFormController *controller() const { return m_controller; }
+    CustomLocalFormScreen *form() const { return m_form; }
+    CompanyLogoSection *logoSection() const { return m_logo; }
+
+protected:
+    explicit LocalCompanyInfoFormPage(QWidget *parent = nullptr) : Page(parent) {}
+    void build(LocalCompanyInfoFormController *controller);
+
+private:
+    LocalCompanyInfoFormController *m_controller = nullptr;
+    CustomLocalFormScreen *m_form = nullptr;
+    CompanyLogoSection *m_logo = nullptr;
+};
+
+class LocalCompanyInfoAdd : public LocalCompanyInfoFormPage {
+    Q_OBJECT
+public:
+    explicit LocalCompanyInfoAdd(QWidget *parent = nullptr);
+};
+
+class LocalCompanyInfoEdit : public LocalCompanyInfoFormPage {
+    Q_OBJECT
+public:
+    explicit LocalCompanyInfoEdit(const QVariantMap &arguments, QWidget *parent = nullptr);
+};

@@ -1,0 +1,440 @@
+#include "screen/local_screen/managers/local_managers_screens.h"
+
+#include "controller/local_controller/items/catalogue_window.h"
+#include "controller/local_controller/managers/local_managers_controllers.h"
+#include "core/class/ui/handling_data_view.h"
+#include "platform/dialogs.h"
+#include "platform/translator.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_table_view_screen.h"
+#include "widget/general/icon_text_button.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/general/ui_texts.h"
+#include "widget/items/catalogue_cells.h"
+#include "widget/items/qt_catalogue_window.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using catalogue_cells::cellText;
+using catalogue_cells::iconButton;
+
+namespace {
+
+QPushButton *iconText(const QIcon &icon, const QString &text)
+{
+    auto *b = new IconTextButton;
+    b->setIcon(icon);
+    b->setText(text);
+    return b;
+}
+
+const QColor kOrange{0xFB, 0x8C, 0x00};
+const QColor kPurple{0x8E, 0x24, 0xAA};
+const QColor kBlue{0x1E, 0x88, 0xE5};
+
+struct TypeLook {
+    const char *value;
+    const char *key;
+    QColor formColour;
+    QColor chipColour;
+    const char *icon;
+};
+
+const std::vector<TypeLook> &typeLooks()
+{
+    static const std::vector<TypeLook> looks{{"cashier", "1", kBlue, kBlue, "cash"},
+                                             {"admin", "2", kOrange, kit_style::kRed, "manager"},
+                                             {"stock", "381", kit_style::kGreen, kit_style::kGreen, "warehouse"},
+                                             {"warehouse", "1546", kPurple, kBlue, "warehouse"}};
+    return looks;
+}
+
+struct FlagLook {
+    const char *column;
+    const char *title;
+    const char *subtitle;
+    const char *icon;
+    QColor chip;
+};
+
+const std::vector<FlagLook> &flagLooks()
+{
+    static const std::vector<FlagLook> looks{{"can_update_stock", "1360", "1361", "edit", kit_style::kGreen},
+                                             {"can_add_items", "1362", "1363", "add", kPurple},
+                                             {"can_delete_items", "1364", "1365", "delete", kit_style::kRed},
+                                             {"is_active", "1366", "1367", "account", kit_style::kGreen}};
+    return looks;
+}
+
+QLabel *chip(const QString &text, const QColor &colour, const QString &icon = {})
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(QStringLiteral("chip"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 9px; padding: 2px 8px;")
+                             .arg(colour.name()));
+    return label;
+}
+
+QFrame *card()
+{
+    auto *frame = new QFrame;
+    frame->setObjectName(QStringLiteral("userCard"));
+    frame->setStyleSheet(QStringLiteral("#userCard { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }"));
+    return frame;
+}
+
+QLabel *errorLabel()
+{
+    auto *l = new QLabel;
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(kit_style::kRed.name()));
+    l->setVisible(false);
+    return l;
+}
+
+bool showError(QLabel *label, const std::optional<QString> &message)
+{
+    label->setText(message.value_or(QString()));
+    label->setVisible(message.has_value());
+    return !message;
+}
+
+} // namespace
+
+LocalManagersView::LocalManagersView(QWidget *parent) : Page(parent)
+{
+    QtCatalogueWindow::ensureInstalled();
+    m_controller = bindController(std::make_unique<LocalViewManagersControllerImp>());
+    m_table = new CustomTableViewScreen([this](const QString &text) { m_controller->search(text); },
+                                        [this] { m_controller->goToAddManagers(); }, trKey("26"), true, true, {}, {});
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(m_table);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
+    m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("33"), {}, nullptr});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    connect(m_controller, &Controller::updated, this, &LocalManagersView::rebuild);
+    rebuild();
+}
+
+void LocalManagersView::retranslate()
+{
+    m_frame->setTitle(trKey("33"));
+    m_table->setAddButtonText(trKey("26"));
+    rebuild();
+}
+
+QWidget *LocalManagersView::_buildPermissionsChips(const ManagersModel &m) const
+{
+    auto *box = new QWidget;
+    auto *h = new QHBoxLayout(box);
+    h->setContentsMargins(4, 0, 4, 0);
+    h->setSpacing(4);
+    const bool flags[] = {m.canUpdateStock, m.canAddItems, m.canDeleteItems};
+    int shown = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (!flags[i])
+            continue;
+        h->addWidget(chip(trKey(flagLooks()[i].title), flagLooks()[i].chip));
+        ++shown;
+    }
+    if (shown == 0)
+        h->addWidget(chip(trKey("1420"), kit_style::kGreyText));
+    return box;
+}
+
+void LocalManagersView::rebuild()
+{
+    m_overlay->setStatusRequest(m_controller->statusRequest);
+    QList<QWidget *> headers;
+    for (const char *key : {"45", "36", "27", "28", "29", "1356", "868", "32", "34"})
+        headers << cellText(trKey(key));
+    QList<QList<QWidget *>> rows;
+    for (const ManagersModel &m : m_controller->shownManagers) {
+        QColor chipColour = kBlue;
+        for (const TypeLook &t : typeLooks())
+            if (m.userType.value_or(QString()) == QLatin1String(t.value))
+                chipColour = t.chipColour;
+        auto *password = new QWidget;
+        auto *ph = new QHBoxLayout(password);
+        ph->setContentsMargins(0, 0, 0, 0);
+        auto *lock = new QLabel;
+        lock->setPixmap(kit_icons::pixmap(QStringLiteral("lock"), 16, kit_style::kGreyText));
+        ph->addStretch(1);
+        ph->addWidget(lock);
+        ph->addWidget(new QLabel(QStringLiteral("••••••")));
+        ph->addStretch(1);
+        QLabel *status = chip(trKey(m.isActive ? "723" : "350"), m.isActive ? kit_style::kGreen : kit_style::kRed);
+        const QString id = m.id.value_or(QString());
+        QToolButton *remove = iconButton(QStringLiteral("delete"), m.isActive ? kit_style::kRed : kit_style::kHintGrey,
+                                         trKey("34"), [this, id] { confirmDelete(id); });
+        remove->setEnabled(m.isActive);
+        rows << QList<QWidget *>{cellText(id),
+                                 centredCell(chip(m.getUserTypeDisplayName(), chipColour)),
+                                 cellText(m.userName.value_or(QString())),
+                                 cellText(m.name.value_or(QString())),
+                                 password,
+                                 _buildPermissionsChips(m),
+                                 centredCell(status),
+                                 centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
+                                                        [this, m] { m_controller->goToEditManagers(m); })),
+                                 centredCell(remove)};
+    }
+    m_table->setRows({});
+    m_table->setHeaders(headers);
+    m_table->setRows(rows);
+}
+
+void LocalManagersView::confirmDelete(const QString &id)
+{
+    Dialogs *dialogs = Dialogs::current();
+    if (!dialogs || !dialogs->confirm(trKey("14"), trKey("15"), trKey("16"), trKey("17")))
+        return;
+    m_controller->deleteManagers(id);
+}
+
+QPushButton *LocalManagersFormPage::typeButton(const QString &type) const
+{
+    const int index = LocalManagersFormController::types().indexOf(type);
+    return index >= 0 && index < m_types.size() ? m_types[index] : nullptr;
+}
+
+QCheckBox *LocalManagersFormPage::permissionSwitch(const char *column) const
+{
+    for (int i = 0; i < int(flagLooks().size()); ++i)
+        if (std::string(flagLooks()[i].column) == column)
+            return m_switches.value(i);
+    return nullptr;
+}
+
+void LocalManagersFormPage::build(LocalManagersFormController *c)
+{
+    QtCatalogueWindow::ensureInstalled();
+    m_controller = c;
+    const bool edit = c->isEdit();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("titleBar"));
+    bar->setStyleSheet(QStringLiteral("#titleBar { background: %1; }").arg(kit_style::kAccentBlue.name()));
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(8, 8, 16, 8);
+    auto *back = new QToolButton;
+    back->setIcon(kit_icons::icon(QStringLiteral("back"), Qt::white, 24, layoutDirection() == Qt::RightToLeft));
+    back->setAutoRaise(true);
+    back->setAccessibleName(ui_texts::pick("رجوع", "Back"));
+    auto *title = new QLabel(trKey(edit ? "31" : "26"));
+    title->setFont(kit_style::font(14, QFont::Bold));
+    title->setStyleSheet(QStringLiteral("color: white;"));
+    barRow->addWidget(back);
+    barRow->addWidget(title, 1);
+    outer->addWidget(bar);
+    connect(back, &QToolButton::clicked, this, [] { catalogue_window::back(); });
+
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("formBody"));
+    body->setStyleSheet(QStringLiteral("#formBody { background: #F8F9FA; }"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(14);
+
+    // Basic information.
+    auto *basic = card();
+    auto *bv = new QVBoxLayout(basic);
+    auto *basicTitle = new QLabel(trKey("1415"));
+    basicTitle->setFont(kit_style::font(12, QFont::Bold));
+    bv->addWidget(basicTitle);
+    const auto field = [&](const char *key, const QString &icon, TextController *text, QLabel *&error) {
+        auto *caption = new QLabel(trKey(key));
+        caption->setFont(kit_style::font(9, QFont::DemiBold));
+        auto *line = new QLineEdit(text->text());
+        line->setPlaceholderText(trKey(key));
+        line->setAccessibleName(trKey(key));
+        line->setMinimumHeight(40);
+        line->addAction(kit_icons::icon(icon, kit_style::kGreyText), QLineEdit::LeadingPosition);
+        connect(line, &QLineEdit::textEdited, text, &TextController::setText);
+        error = errorLabel();
+        bv->addWidget(caption);
+        bv->addWidget(line);
+        bv->addWidget(error);
+        return line;
+    };
+    m_userName = field("27", QStringLiteral("person"), c->userName, m_userNameError);
+    m_name = field("28", QStringLiteral("badge"), c->name, m_nameError);
+    m_password = field("29", QStringLiteral("lock"), c->password, m_passwordError);
+    m_eye = new QToolButton;
+    m_eye->setAutoRaise(true);
+    m_eye->setCursor(Qt::PointingHandCursor);
+    connect(m_eye, &QToolButton::clicked, this, [c] { c->togglePasswordVisible(); });
+    auto *passwordRow = new QHBoxLayout;
+    bv->insertLayout(bv->indexOf(m_password), passwordRow);
+    bv->removeWidget(m_password);
+    passwordRow->addWidget(m_password, 1);
+    passwordRow->addWidget(m_eye);
+    connect(m_userName, &QLineEdit::returnPressed, m_name, [this] { m_name->setFocus(); });
+    connect(m_name, &QLineEdit::returnPressed, m_password, [this] { m_password->setFocus(); });
+    column->addWidget(basic);
+
+    // User type.
+    auto *types = card();
+    auto *tv = new QVBoxLayout(types);
+    auto *typesTitle = new QLabel(trKey("1416"));
+    typesTitle->setFont(kit_style::font(12, QFont::Bold));
+    tv->addWidget(typesTitle);
+    auto *typeRow = new QHBoxLayout;
+    for (const TypeLook &t : typeLooks()) {
+        auto *b = new IconTextButton;
+        b->setText(trKey(t.key));
+        b->setAccessibleName(trKey(t.key));
+        b->setMinimumHeight(64);
+        b->setCursor(Qt::PointingHandCursor);
+        const QString value = QString::fromLatin1(t.value);
+        connect(b, &QPushButton::clicked, this, [c, value] { c->chooseType(value); });
+        typeRow->addWidget(b, 1);
+        m_types << b;
+    }
+    tv->addLayout(typeRow);
+    column->addWidget(types);
+
+    // Permissions.
+    auto *perms = card();
+    auto *pv = new QVBoxLayout(perms);
+    auto *permsTitle = new QLabel(trKey("1356"));
+    permsTitle->setFont(kit_style::font(12, QFont::Bold));
+    pv->addWidget(permsTitle);
+    for (const FlagLook &f : flagLooks()) {
+        auto *tile = new QFrame;
+        tile->setObjectName(QStringLiteral("permTile"));
+        auto *h = new QHBoxLayout(tile);
+        auto *icon = new QLabel;
+        icon->setObjectName(QStringLiteral("permIcon"));
+        auto *texts = new QVBoxLayout;
+        auto *t1 = new QLabel(trKey(f.title));
+        t1->setFont(kit_style::font(10, QFont::DemiBold));
+        auto *t2 = new QLabel(trKey(f.subtitle));
+        t2->setStyleSheet(QStringLiteral("color: #64748B;"));
+        texts->addWidget(t1);
+        texts->addWidget(t2);
+        auto *box = new QCheckBox;
+        box->setAccessibleName(trKey(f.title));
+        h->addWidget(icon);
+        h->addLayout(texts, 1);
+        h->addWidget(box);
+        pv->addWidget(tile);
+        const std::string column(f.column);
+        connect(box, &QCheckBox::toggled, this, [c, column](bool on) {
+            if (column == "can_update_stock")
+                c->canUpdateStock = on;
+            else if (column == "can_add_items")
+                c->canAddItems = on;
+            else if (column == "can_delete_items")
+                c->canDeleteItems = on;
+            else
+                c->isActive = on;
+            c->update();
+        });
+        m_switches << box;
+    }
+    column->addWidget(perms);
+
+    auto *buttons = new QHBoxLayout;
+    m_save = new IconTextButton;
+    m_save->setMinimumHeight(44);
+    m_save->setCursor(Qt::PointingHandCursor);
+    m_cancel = iconText(kit_icons::icon(QStringLiteral("cancel"), kit_style::kRed), trKey("17"));
+    m_cancel->setAccessibleName(trKey("17"));
+    m_cancel->setMinimumHeight(44);
+    m_cancel->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; color: %1; border-radius: 8px; background: white; }")
+                                .arg(kit_style::kRed.name()));
+    buttons->addWidget(m_save, 1);
+    buttons->addWidget(m_cancel, 1);
+    column->addLayout(buttons);
+    column->addStretch(1);
+    connect(m_save, &QPushButton::clicked, this, &LocalManagersFormPage::submit);
+    connect(m_cancel, &QPushButton::clicked, this, [] { catalogue_window::back(); });
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll, 1);
+    connect(c, &Controller::updated, this, &LocalManagersFormPage::refresh);
+    refresh();
+    m_userName->setFocus();
+}
+
+void LocalManagersFormPage::submit()
+{
+    LocalManagersFormController *c = m_controller;
+    const bool ok = showError(m_userNameError, c->checkUserName(c->userName->text()))
+        & showError(m_nameError, c->checkName(c->name->text()))
+        & showError(m_passwordError, c->checkPassword(c->password->text()));
+    if (ok)
+        c->save();
+}
+
+void LocalManagersFormPage::refresh()
+{
+    LocalManagersFormController *c = m_controller;
+    const bool saving = c->statusRequest == StatusRequest::loading;
+    for (int i = 0; i < m_types.size(); ++i) {
+        const TypeLook &t = typeLooks()[i];
+        const bool chosen = c->selectedType == QLatin1String(t.value);
+        m_types[i]->setIcon(kit_icons::icon(QString::fromLatin1(t.icon), chosen ? Qt::white : t.formColour, 22));
+        m_types[i]->setStyleSheet(
+            chosen ? QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 10px; }")
+                         .arg(t.formColour.name())
+                   : QStringLiteral("QPushButton { background: #F1F5F9; color: #374151; border: 1px solid #E2E8F0; "
+                                    "border-radius: 10px; }"));
+    }
+    const bool flags[] = {c->canUpdateStock, c->canAddItems, c->canDeleteItems, c->isActive};
+    for (int i = 0; i < m_switches.size(); ++i) {
+        QCheckBox *box = m_switches[i];
+        box->blockSignals(true);
+        box->setChecked(flags[i]);
+        box->blockSignals(false);
+        QWidget *tile = box->parentWidget();
+        tile->setStyleSheet(flags[i] ? QStringLiteral("#permTile { background: #ECFDF5; border: 1px solid #A7F3D0; border-radius: 10px; }")
+                                     : QStringLiteral("#permTile { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+        if (auto *icon = tile->findChild<QLabel *>(QStringLiteral("permIcon")))
+            icon->setPixmap(kit_icons::pixmap(QString::fromLatin1(flagLooks()[i].icon), 22,
+                                              flags[i] ? kit_style::kGreen : kit_style::kGreyText));
+    }
+    m_password->setEchoMode(c->passwordVisible ? QLineEdit::Normal : QLineEdit::Password);
+    m_eye->setIcon(kit_icons::icon(c->passwordVisible ? QStringLiteral("search") : QStringLiteral("lock"), kit_style::kGreyText));
+    m_eye->setAccessibleName(ui_texts::pick("إظهار كلمة المرور", "Show password"));
+    const QColor colour = c->isEdit() ? kOrange : kit_style::kGreen;
+    m_save->setText(saving ? trKey(c->isEdit() ? "1418" : "1417") : trKey(c->isEdit() ? "32" : "30"));
+    m_save->setAccessibleName(m_save->text());
+    m_save->setIcon(kit_icons::icon(saving ? QStringLiteral("history") : (c->isEdit() ? QStringLiteral("edit") : QStringLiteral("add")),
+                                    Qt::white));
+    m_save->setEnabled(!saving);
+    m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; }"
+                                         "QPushButton:disabled { background: #BDBDBD; }")
+                              .arg(colour.name()));
+}
+
+LocalManagersAdd::LocalManagersAdd(QWidget *parent) : LocalManagersFormPage(parent)
+{
+    build(bindController(std::make_unique<LocalAddManagersControllerImp>()));
+}
+
+LocalManagersEdit::LocalManagersEdit(const QVariantMap &arguments, QWidget *parent) : LocalManagersFormPage(parent)
+{
+    build(bindController(std::make_unique<LocalEditManagersControllerImp>(arguments)));
+}

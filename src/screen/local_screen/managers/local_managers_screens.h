@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/ui/page.h"
+
+#include <QVariantMap>
+
+class CustomTableViewScreen;
+class HandlingDataView;
+class LocalManagersFormController;
+class LocalViewManagersControllerImp;
+class MainLayoutFrame;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+struct ManagersModel;
+
+// "/localViewManagers": the users with search, add, edit and delete.
+class LocalManagersView : public Page {
+    Q_OBJECT
+public:
+    explicit LocalManagersView(QWidget *parent = nullptr);
+    LocalViewManagersControllerImp *controller() const { return m_controller; }
+    CustomTableViewScreen *tableScreen() const { return m_table; }
+    void confirmDelete(const QString &id);
+
+protected:
+    void retranslate() override;
+
+private:
+    void rebuild();
+    QWidget *_buildPermissionsChips(const ManagersModel &model) const;
+
+    LocalViewManagersControllerImp *m_controller;
+    MainLayoutFrame *m_frame = nullptr;
+    HandlingDataView *m_overlay = nullptr;
+    CustomTableViewScreen *m_table = nullptr;
+};
+
+// "/localAddManagers" and "/localEditManagers" (given {"managersModel": …}): a full
+// screen with its own title bar.
+class LocalManagersFormPage : public Page {
+    Q_OBJECT
+public:
+    LocalManagersFormController *controller() const { return m_controller; }
+    QLineEdit *userNameField() const { return m_userName; }
+    QLineEdit *nameField() const { return m_name; }
+    QLineEdit *passwordField() const { return m_password; }
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *typeButton(const QString &type) const;
+    QCheckBox *permissionSwitch(const char *column) const;
+    // Checks the fields (messages under them) and saves when they pass.
+    void submit();
+
+protected:
+    explicit LocalManagersFormPage(QWidget *parent = nullptr) : Page(parent) {}
+    void build(LocalManagersFormController *controller);
+
+private:
+    void refresh();
+
+    LocalManagersFormController *m_controller = nullptr;
+    QLineEdit *m_userName = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_password = nullptr;
+    QLabel *m_userNameError = nullptr;
+    QLabel *m_nameError = nullptr;
+    QLabel *m_passwordError = nullptr;
+    QToolButton *m_eye = nullptr;
+    QList<QPushButton *> m_types;
+    QList<QCheckBox *> m_switches;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_cancel = nullptr;
+};
+
+class LocalManagersAdd : public LocalManagersFormPage {
+    Q_OBJECT
+public:
+    explicit LocalManagersAdd(QWidget *parent = nullptr);
+};
+
+class LocalManagersEdit : public LocalManagersFormPage {
+    Q_OBJECT
+public:
+    explicit LocalManagersEdit(const QVariantMap &arguments, QWidget *parent = nullptr);
+};

@@ -1,0 +1,99 @@
+#include "screen/local_screen/parties/local_party_forms.h"
+
+#include "controller/local_controller/local_party/party_form_controllers.h"
+#include "widget/general/custom_local_form_screen.h"
+#include "widget/items/qt_catalogue_window.h"
+
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace {
+
+// The rows of the form, by column; a row holds one or two fields.
+const std::vector<std::vector<const char *>> &rowsOf(bool customers)
+{
+    static const std::vector<std::vector<const char *>> customerRows{
+        {"name"}, {"phone", "email"}, {"address"}, {"tax_number"}, {"building_number", "street_name"},
+        {"district", "city"}, {"postal_code", "additional_number"}};
+    static const std::vector<std::vector<const char *>> supplierRows{
+        {"name"}, {"phone", "email"}, {"address"}, {"tax_number"}};
+    return customers ? customerRows : supplierRows;
+}
+
+QString iconOf(const char *column)
+{
+    const std::string c(column);
+    if (c == "name")
+        return QStringLiteral("person");
+    if (c == "phone")
+        return QStringLiteral("phone");
+    if (c == "email")
+        return QStringLiteral("email");
+    if (c == "tax_number" || c == "building_number" || c == "postal_code" || c == "additional_number")
+        return QStringLiteral("number");
+    return QStringLiteral("location");
+}
+
+} // namespace
+
+void LocalPartyFormPage::build(LocalPartyFormController *c)
+{
+    QtCatalogueWindow::ensureInstalled();
+    m_controller = c;
+    const PartySide &side = c->side();
+    // The focus chain follows the fields in form order; the last one submits.
+    int order = 0;
+    QList<LocalFormRowModel> rows;
+    const auto &layout = rowsOf(side.isCustomer());
+    int total = 0;
+    for (const auto &row : layout)
+        total += int(row.size());
+    for (const auto &row : layout) {
+        LocalFormRowModel model;
+        for (const char *column : row) {
+            ++order;
+            const PartyField *field = nullptr;
+            for (const PartyField &f : c->fields)
+                if (std::strcmp(f.column, column) == 0)
+                    field = &f;
+            if (!field)
+                continue;
+            const std::string name(column);
+            TextValidator valid = [c, name](const QString &text) { return c->check(name.c_str(), text); };
+            model.fields << LocalCustomFormFieldBuilder::textField(field->text, c->focusNode(order),
+                                                                   QString::fromLatin1(field->labelKey), iconOf(column),
+                                                                   QString::fromLatin1(field->labelKey), valid, 1,
+                                                                   order < total ? c->focusNode(order + 1) : nullptr);
+        }
+        rows << model;
+    }
+    m_form = new CustomLocalFormScreen(QString::fromLatin1(c->isEdit() ? "32" : "30"), c->formKey, rows,
+                                       [c] { c->save(); },
+                                       QString::fromLatin1(c->isEdit() ? side.editKey : side.addKey), c->statusRequest,
+                                       nullptr, c->isEdit());
+    auto *layoutBox = new QVBoxLayout(this);
+    layoutBox->setContentsMargins(0, 0, 0, 0);
+    layoutBox->addWidget(m_form);
+    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+}
+
+LocalCustomersAdd::LocalCustomersAdd(const QVariantMap &arguments, QWidget *parent) : LocalPartyFormPage(parent)
+{
+    build(bindController(std::make_unique<LocalAddCustomersControllerImp>(arguments)));
+}
+
+LocalCustomersEdit::LocalCustomersEdit(const QVariantMap &arguments, QWidget *parent) : LocalPartyFormPage(parent)
+{
+    build(bindController(std::make_unique<LocalEditCustomersControllerImp>(arguments)));
+}
+
+LocalSupplierAdd::LocalSupplierAdd(const QVariantMap &arguments, QWidget *parent) : LocalPartyFormPage(parent)
+{
+    build(bindController(std::make_unique<LocalAddSupplierControllerImp>(arguments)));
+}
+
+LocalSupplierEdit::LocalSupplierEdit(const QVariantMap &arguments, QWidget *parent) : LocalPartyFormPage(parent)
+{
+    build(bindController(std::make_unique<LocalEditSupplierControllerImp>(arguments)));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/ui/page.h"
+
+#include <QVariantMap>
+
+class CustomLocalFormScreen;
+class LocalPartyFormController;
+
+// The add and edit forms of customers and suppliers: the side's rows of fields in the
+// Local form frame.
+class LocalPartyFormPage : public Page {
+    Q_OBJECT
+public:
+    LocalPartyFormController *controller() const { return m_controller; }
+    CustomLocalFormScreen *form() const { return m_form; }
+
+protected:
+    explicit LocalPartyFormPage(QWidget *parent = nullptr) : Page(parent) {}
+    void build(LocalPartyFormController *controller);
+
+private:
+    LocalPartyFormController *m_controller = nullptr;
+    CustomLocalFormScreen *m_form = nullptr;
+};
+
+// "/localCustomersAdd", or pushed by the sales screen with {"fromInvoice": true}.
+class LocalCustomersAdd : public LocalPartyFormPage {
+    Q_OBJECT
+public:
+    explicit LocalCustomersAdd(const QVariantMap &arguments = {}, QWidget *parent = nullptr);
+};
+
+// "/localCustomersEdit", given {"customersModel": the customer}.
+class LocalCustomersEdit : public LocalPartyFormPage {
+    Q_OBJECT
+public:
+    explicit LocalCustomersEdit(const QVariantMap &arguments, QWidget *parent = nullptr);
+};
+
+// "/localSupplierAdd", or pushed by the purchase screen with {"fromInvoice": true}.
+class LocalSupplierAdd : public LocalPartyFormPage {
+    Q_OBJECT
+public:
+    explicit LocalSupplierAdd(const QVariantMap &arguments = {}, QWidget *parent = nullptr);
+};
+
+// "/localSupplierEdit", given {"supplierModel": the supplier}.
+class LocalSupplierEdit : public LocalPartyFormPage {
+    Q_OBJECT
+public:
+    explicit LocalSupplierEdit(const QVariantMap &arguments, QWidget *parent = nullptr);
+};

@@ -1,0 +1,283 @@
+#include "controller/local_controller/company_info/local_company_info_controllers.h"
+#include "controller/local_controller/customers/local_view_customers_controller.h"
+#include "controller/local_controller/local_party/party_form_controller.h"
+#include "controller/local_controller/local_party/party_payment_controller.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "controller/local_controller/managers/local_managers_controllers.h"
+#include "core/functions/upload_files.h"
+#include "core/localization/my_translation.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "platform/ui/router.h"
+#include "screen/local_screen/company_info/local_company_info_screens.h"
+#include "screen/local_screen/managers/local_managers_screens.h"
+#include "screen/local_screen/parties/local_party_forms.h"
+#include "screen/local_screen/parties/local_party_list_view.h"
+#include "support/shop_company.h"
+#include "support/temp_database.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/custom_local_form_screen.h"
+#include "widget/general/custom_table_view_screen.h"
+#include <QScrollArea>
+#include "widget/general/custom_text_form.h"
+#include "widget/general/overlay_layer.h"
+#include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
+#include "widget/parties/party_payment_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+void settle(int rounds = 5)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+// A signed-in administrator's shop in one language, with the screens' texts.
+struct Screens {
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    QHash<QString, Translator::Table> savedTables = Translator::instance().tables();
+    QString savedLanguage = Translator::instance().language();
+    QString shots = qEnvironmentVariable("MORVITH_SHOTS");
+    QString code;
+
+    explicit Screens(const QString &language) : code(language)
+    {
+        Translator::instance().setTables(MyTranslation::keys());
+        Translator::instance().setLanguage(language);
+        t.env().services().setLang(language);
+        QApplication::setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        Dialogs::install(&dialogs);
+        for (const auto &[k, v] : {std::pair{"id", "1"}, {"name", "Admin"}, {"userType", "admin"}, {"mode", "local"}})
+            t.store().setString(k, v);
+    }
+    ~Screens()
+    {
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        Translator::instance().setLanguage(savedLanguage);
+        Translator::instance().setTables(savedTables);
+    }
+    void shoot(QWidget &w, const QString &name)
+    {
+        settle();
+        if (!shots.isEmpty())
+            w.grab().save(shots + "/" + name + "_" + code + ".png");
+    }
+};
+
+QString errorOf(CustomLocalFormScreen *form, int index)
+{
+    return form->textFields().value(index) ? form->textFields()[index]->errorText() : QStringLiteral("<none>");
+}
+
+struct FixedChooser : FileChooser {
+    QString path;
+    std::optional<QString> chooseFile(const QStringList &) override { return path; }
+};
+
+} // namespace
+
+// Every screen of the address book and the users in both languages, as a shop owner sees
+// them (pictures under MORVITH_SHOTS), with the messages a wrong entry shows.
+TEST(PartiesScreens, EveryScreenInBothLanguages)
+{
+    for (const char *language : {"ar", "en"}) {
+        Screens s(QString::fromLatin1(language));
+        const bool ar = s.code == QLatin1String("ar");
+        const qint64 salem = s.t.addCustomer(ar ? "سالم العتيبي" : "Salem Alotaibi", 250);
+        s.t.addCustomer(ar ? "هدى" : "Huda", -40);
+        s.t.addCustomer(ar ? "عميل نقدي" : "Walk-in", 0);
+        s.t.db().insert("INSERT INTO sales_invoices (customer_id, total_amount, tax_amount, discount_amount, final_amount, "
+                        "selected_payment_method, selected_network_or_cash_payment) VALUES (?, 250, 0, 0, 250, 'deferred', 'cash_payment')",
+                        {QString::number(salem)});
+        s.t.addSupplier(ar ? "مؤسسة الخضار" : "Green Farms", 500);
+        s.t.addSupplier(ar ? "مورد اللحوم" : "Meat Co", 0);
+        {
+            LocalCustomersView list;
+            list.resize(1280, 760);
+            list.show();
+            settle(10);
+            ASSERT_EQ(list.controller()->rows().size(), 3u);
+            s.shoot(list, "customers_list");
+            // Typing a name filter narrows the table while the field keeps the keyboard.
+            list.nameFilter()->setFocus();
+            QTest::keyClicks(list.nameFilter(), ar ? "" : "Hu");
+            if (ar)
+                list.nameFilter()->setText("هد");
+            settle(10);
+            EXPECT_TRUE(list.nameFilter()->hasFocus() || !list.nameFilter()->window()->isActiveWindow());
+            EXPECT_EQ(list.controller()->rows().size(), 1u);
+            s.shoot(list, "customers_list_filtered");
+            // The table's card hugs its rows.
+            EXPECT_LT(list.tableScreen()->sideways()->parentWidget()->height(),
+                      list.tableScreen()->sideways()->height() + 60);
+            list.nameFilter()->clear();
+            settle(10);
+            list.controller()->openPayment(QString::number(salem), ar ? "سالم العتيبي" : "Salem Alotaibi");
+            settle(10);
+            auto layers = OverlayLayer::openLayers(list.window());
+            ASSERT_FALSE(layers.isEmpty());
+            auto *dialog = qobject_cast<PartyPaymentDialog *>(layers.first()->card());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_FALSE(dialog->confirmButton()->isEnabled());
+            dialog->invoiceChooser()->setCurrentIndex(0);
+            Q_EMIT dialog->invoiceChooser()->activated(0);
+            EXPECT_EQ(dialog->amountField()->text(), "250.00");
+            dialog->amountField()->clear();
+            QTest::keyClicks(dialog->amountField(), "300");
+            dialog->confirmButton()->click();
+            settle();
+            EXPECT_EQ(dialog->amountError()->text(), trKey("302"));
+            EXPECT_TRUE(dialog->amountError()->isVisible());
+            s.shoot(list, "customers_payment");
+            dialog->close();
+            settle();
+        }
+        {
+            LocalCustomersAdd add;
+            add.resize(1280, 860);
+            add.show();
+            settle();
+            add.form()->submitButton()->click();
+            settle();
+            EXPECT_EQ(errorOf(add.form(), 0), trKey("79"));
+            EXPECT_EQ(s.t.count("customers"), 3);
+            s.shoot(add, "customers_add");
+        }
+        {
+            LocalCustomersEdit edit(QVariantMap{{"customersModel", QVariant::fromValue(CustomersModel::fromJson(
+                                                                       s.t.db().queryFirst("SELECT * FROM customers WHERE id = ?", {salem})))}});
+            edit.resize(1280, 860);
+            edit.show();
+            s.shoot(edit, "customers_edit");
+        }
+        {
+            LocalSupplierView list;
+            list.resize(1280, 760);
+            list.show();
+            settle(10);
+            s.shoot(list, "suppliers_list");
+            list.resize(560, 760);
+            s.shoot(list, "suppliers_list_narrow");
+        }
+        {
+            LocalSupplierAdd add;
+            add.resize(1280, 760);
+            add.show();
+            s.shoot(add, "suppliers_add");
+        }
+        {
+            LocalCompanyInfoView view;
+            view.resize(1280, 760);
+            view.show();
+            settle(10);
+            s.shoot(view, "company_empty");
+        }
+        {
+            FixedChooser chooser;
+            FileChooser::install(&chooser);
+            chooser.path = s.t.env().dir() + "/not_a_picture.png";
+            QFile bad(chooser.path);
+            bad.open(QIODevice::WriteOnly);
+            bad.write("no picture here");
+            bad.close();
+            LocalCompanyInfoAdd add;
+            add.resize(1280, 1000);
+            add.show();
+            settle();
+            add.logoSection()->chooseButton()->click();
+            settle();
+            EXPECT_FALSE(add.controller()->chosenLogo.has_value());
+            EXPECT_TRUE(add.logoSection()->errorLabel()->isVisible());
+            s.shoot(add, "company_add_bad_logo");
+            chooser.path = s.t.env().dir() + "/logo.png";
+            shop_company::saveRoundLogo(chooser.path, Qt::darkGreen);
+            add.logoSection()->chooseButton()->click();
+            settle();
+            EXPECT_TRUE(add.controller()->chosenLogo.has_value());
+            s.shoot(add, "company_add_logo");
+            FileChooser::install(nullptr);
+            shop_company::add(chooser.path);
+        }
+        {
+            LocalCompanyInfoView view;
+            view.resize(1280, 860);
+            view.show();
+            settle(10);
+            s.shoot(view, "company_view");
+        }
+        {
+            s.t.db().insert("INSERT INTO myadmin (user_name, name, password, user_type, can_update_stock, can_add_items, "
+                            "can_delete_items, is_active) VALUES ('kasir', 'Kasir', 'x', 'cashier', 1, 0, 1, 0)");
+            LocalManagersView view;
+            view.resize(1280, 760);
+            view.show();
+            settle(10);
+            s.shoot(view, "users_list");
+        }
+        {
+            LocalManagersAdd add;
+            add.resize(1100, 900);
+            add.show();
+            settle();
+            add.saveButton()->click();
+            settle();
+            s.shoot(add, "users_add");
+            EXPECT_EQ(s.t.count("myadmin"), 2);
+        }
+        {
+            const ManagersModel admin = ManagersModel::fromJson(s.t.db().queryFirst("SELECT * FROM myadmin WHERE id = 1"));
+            LocalManagersEdit edit(QVariantMap{{"managersModel", QVariant::fromValue(admin)}});
+            edit.resize(1100, 900);
+            edit.show();
+            s.shoot(edit, "users_edit");
+        }
+    }
+}
+
+// The sales screen's "add customer" opens the real add form; the saved customer comes back
+// to the open sale and the form goes.
+TEST(PartiesScreens, AddCustomerFromTheSaleSelectsIt)
+{
+    Screens s(QStringLiteral("en"));
+    s.t.store().setBool("link_zatca", false);
+    QStackedWidget host;
+    host.resize(1100, 760);
+    Router &router = Router::instance();
+    router.setHost(&host);
+    router.addPage(RoutePage{"/sale", [](const QVariantMap &) { return new QWidget; }, {}});
+    router.addPage(RoutePage{"/localCustomersAdd", [](const QVariantMap &a) { return new LocalCustomersAdd(a); }, {}});
+    host.show();
+    router.clearAllAndOpen("/sale");
+    auto *cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
+    LocalCustomSalesCustomerDialog::addCustomer(cart);
+    ASSERT_EQ(router.currentRoute(), "/localCustomersAdd");
+    auto *form = qobject_cast<LocalCustomersAdd *>(router.currentPage());
+    ASSERT_NE(form, nullptr);
+    form->controller()->field("name")->setText("Noura");
+    form->form()->submitButton()->click();
+    for (int i = 0; i < 100 && router.currentRoute() != "/sale"; ++i)
+        settle(1);
+    EXPECT_EQ(router.currentRoute(), "/sale");
+    ASSERT_TRUE(cart->selectedCustomer());
+    EXPECT_EQ(cart->customerNameController()->text(), "Noura");
+    EXPECT_EQ(cart->selectedCustomer()->id, sqlvalue::text(s.t.db().queryValue("SELECT id FROM customers")));
+    router.clearPages();
+    router.setHost(nullptr);
+}
