@@ -5,8 +5,10 @@
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/financial_reports_data/report_query_support.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace report_query;
 
@@ -182,18 +184,33 @@ Json LocalFinancialReportsData::getTopSellingItemsReport(const QString &startDat
             "SELECT COUNT(DISTINCT si.product_id) AS unique_products, SUM(si.quantity) AS total_quantity, "
             "SUM(si.total_price) AS total_revenue, AVG(si.unit_price) AS average_unit_price" + lines,
             period);
-        const Json byQuantity = rows(db,
-            "SELECT si.product_name, SUM(si.quantity) AS total_quantity" + lines
-            + " GROUP BY si.product_id, si.product_name ORDER BY total_quantity DESC LIMIT ?",
-            ranked);
-        const Json byRevenue = rows(db,
-            "SELECT si.product_name, SUM(si.total_price) AS total_revenue" + lines
-            + " GROUP BY si.product_id, si.product_name ORDER BY total_revenue DESC LIMIT ?",
-            ranked);
-        const Json byFrequency = rows(db,
-            "SELECT si.product_name, COUNT(DISTINCT si.invoice_id) AS frequency" + lines
-            + " GROUP BY si.product_id, si.product_name ORDER BY frequency DESC LIMIT ?",
-            ranked);
+        // The lines are grouped once; the three rankings are read off that one grouping.
+        const SqlRows ranked3 = db.query(
+            "WITH per AS MATERIALIZED (SELECT si.product_name, SUM(si.quantity) AS total_quantity, "
+            "SUM(si.total_price) AS total_revenue, COUNT(DISTINCT si.invoice_id) AS frequency" + lines
+            + " GROUP BY si.product_id, si.product_name) "
+            "SELECT * FROM (SELECT 0 AS ranking, product_name, total_quantity AS value FROM per "
+            "  ORDER BY total_quantity DESC LIMIT ?) "
+            "UNION ALL SELECT * FROM (SELECT 1, product_name, total_revenue FROM per ORDER BY total_revenue DESC LIMIT ?) "
+            "UNION ALL SELECT * FROM (SELECT 2, product_name, frequency FROM per ORDER BY frequency DESC LIMIT ?)",
+            {from, dayAfter(to), limit, limit, limit});
+        const char *const measure[] = {"total_quantity", "total_revenue", "frequency"};
+        Json ranking[3] = {Json::array(), Json::array(), Json::array()};
+        for (const SqlRow &row : ranked3) {
+            const qint64 which = sqlvalue::integer(row["ranking"]);
+            if (which < 0 || which > 2)
+                continue;
+            ranking[which].push_back(Json{{"product_name", row["product_name"]}, {measure[which], row["value"]}});
+        }
+        // Each list keeps its own order, highest first (ties as grouped).
+        for (int i = 0; i < 3; ++i) {
+            std::stable_sort(ranking[i].begin(), ranking[i].end(), [key = measure[i]](const Json &a, const Json &b) {
+                return number(a[key]) > number(b[key]);
+            });
+        }
+        const Json &byQuantity = ranking[0];
+        const Json &byRevenue = ranking[1];
+        const Json &byFrequency = ranking[2];
         const Json categories = rows(db,
             "SELECT c.name_ar AS category_name, SUM(si.total_price) AS category_revenue "
             "FROM sales_invoice_details si JOIN sales_invoices s ON si.invoice_id = s.id "
@@ -243,7 +260,7 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
             "COALESCE(pay.amount, 0) AS total_payments, inv.last_date AS last_purchase_date, "
             "COALESCE(ret.returns, 0) AS total_returns, COALESCE(ret.amount, 0) AS total_return_amount FROM customers c "
             "LEFT JOIN (SELECT customer_id, COUNT(*) AS invoices, SUM(final_amount) AS amount, MAX(created_at) AS last_date "
-            "  FROM sales_invoices WHERE created_at >= ? AND created_at < ? GROUP BY customer_id) inv ON inv.customer_id = CAST(c.id AS TEXT) "
+            "  FROM sales_invoices WHERE customer_id IS NOT NULL AND created_at >= ? AND created_at < ? GROUP BY customer_id) inv ON inv.customer_id = CAST(c.id AS TEXT) "
             "LEFT JOIN (SELECT customer_id, SUM(paid_amount) AS amount FROM customers_payments "
             "  WHERE payment_date >= ? AND payment_date < ? GROUP BY customer_id) pay ON pay.customer_id = c.id "
             "LEFT JOIN (SELECT si.customer_id, COUNT(*) AS returns, SUM(rsi.final_return_amount) AS amount "
@@ -252,17 +269,37 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
             "  GROUP BY si.customer_id) ret ON ret.customer_id = CAST(c.id AS TEXT) "
             "ORDER BY total_purchases DESC",
             {from, next, from, next, from, next, from, next});
-        const std::string topJoin =
-            " FROM customers c JOIN sales_invoices si ON si.customer_id = CAST(c.id AS TEXT) "
-            "WHERE si.created_at >= ? AND si.created_at < ? GROUP BY c.id";
-        const Json byRevenue = rows(db,
-            "SELECT c.name AS customer_name, c.phone, SUM(si.final_amount) AS total_revenue, COUNT(si.id) AS invoices_count, "
-            "AVG(si.final_amount) AS average_invoice_amount" + topJoin + " ORDER BY total_revenue DESC LIMIT 10",
-            period);
-        const Json byFrequency = rows(db,
-            "SELECT c.name AS customer_name, c.phone, COUNT(si.id) AS invoices_count, SUM(si.final_amount) AS total_revenue, "
-            "AVG(si.final_amount) AS average_invoice_amount" + topJoin + " ORDER BY invoices_count DESC LIMIT 10",
-            period);
+        // The two rankings come from the per-customer sums above rather than a second and
+        // third pass over the period's sales; ties stay in customer order.
+        std::vector<const Json *> buyers;
+        for (const Json &row : perCustomer)
+            if (integer(row.value("total_invoices", Json())) > 0)
+                buyers.push_back(&row);
+        std::stable_sort(buyers.begin(), buyers.end(), [](const Json *a, const Json *b) {
+            return integer(a->value("customer_id", Json())) < integer(b->value("customer_id", Json()));
+        });
+        const auto top = [&buyers](const char *measure, bool countFirst) {
+            std::vector<const Json *> order = buyers;
+            std::stable_sort(order.begin(), order.end(), [measure](const Json *a, const Json *b) {
+                return number(a->value(measure, Json())) > number(b->value(measure, Json()));
+            });
+            Json list = Json::array();
+            for (std::size_t i = 0; i < order.size() && i < 10; ++i) {
+                const Json &row = *order[i];
+                const Json revenue = row.value("total_purchases", Json());
+                const Json count = row.value("total_invoices", Json());
+                Json entry = Json::object();
+                entry["customer_name"] = row.value("customer_name", Json());
+                entry["phone"] = row.value("phone", Json());
+                entry[countFirst ? "invoices_count" : "total_revenue"] = countFirst ? count : revenue;
+                entry[countFirst ? "total_revenue" : "invoices_count"] = countFirst ? revenue : count;
+                entry["average_invoice_amount"] = number(revenue) / double(integer(count));
+                list.push_back(std::move(entry));
+            }
+            return list;
+        };
+        const Json byRevenue = top("total_purchases", false);
+        const Json byFrequency = top("total_invoices", true);
         const Json withBalances = rows(db,
             "SELECT c.name AS customer_name, c.phone, c.balance AS outstanding_balance, COUNT(si.id) AS deferred_invoices_count, "
             "COALESCE(SUM(CASE WHEN si.selected_payment_method = 'deferred' THEN si.final_amount ELSE 0 END), 0) "
@@ -304,7 +341,7 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
             "COALESCE(pay.amount, 0) AS total_payments, inv.last_date AS last_purchase_date, "
             "COALESCE(ret.returns, 0) AS total_returns, COALESCE(ret.amount, 0) AS total_return_amount FROM supplier s "
             "LEFT JOIN (SELECT supplier_id, COUNT(*) AS invoices, SUM(final_amount) AS amount, MAX(created_at) AS last_date "
-            "  FROM purchases_invoices WHERE created_at >= ? AND created_at < ? GROUP BY supplier_id) inv ON inv.supplier_id = CAST(s.id AS TEXT) "
+            "  FROM purchases_invoices WHERE supplier_id IS NOT NULL AND created_at >= ? AND created_at < ? GROUP BY supplier_id) inv ON inv.supplier_id = CAST(s.id AS TEXT) "
             "LEFT JOIN (SELECT supplier_id, SUM(paid_amount) AS amount FROM supplier_payments "
             "  WHERE payment_date >= ? AND payment_date < ? GROUP BY supplier_id) pay ON pay.supplier_id = s.id "
             "LEFT JOIN (SELECT pi.supplier_id, COUNT(*) AS returns, SUM(rpi.final_return_amount) AS amount "
