@@ -28,6 +28,7 @@ public:
     QComboBox *categoryFilter() const { return m_category; }
     QPushButton *exportButton() const { return m_export; }
     QPushButton *importButton() const { return m_import; }
+    QPushButton *showMoreButton() const { return m_more; }
 
     // The row actions, as their buttons run them.
     void showUnits(const ItemsModel &item);
@@ -52,4 +53,5 @@ private:
     QPushButton *m_import = nullptr;
     QComboBox *m_category = nullptr;
     CustomDataTable *m_table = nullptr;
+    QPushButton *m_more = nullptr;
 };
