@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     std::uniform_int_distribution<std::size_t> pick(0, barcodes.size() - 1);
 
     // The window: type the code, time the Enter.
-    std::vector<double> window;
+    std::vector<double> window, keyOnly;
     double firstScan = 0;
     int missed = 0;
     for (int i = 0; i < kScans + 50; ++i) {
@@ -115,9 +115,12 @@ int main(int argc, char **argv)
         }();
         const auto start = std::chrono::steady_clock::now();
         key(field, Qt::Key_Return, QStringLiteral("\r"));
+        const auto keyDone = std::chrono::steady_clock::now();
         // The line is on screen once the window has painted the changes the key made.
         QApplication::processEvents();
         const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        if (i >= 50)
+            keyOnly.push_back(std::chrono::duration<double, std::micro>(keyDone - start).count());
         qint64 after = 0;
         for (const CartItemsModel &line : cart->cartItems())
             after += line.quantity;
@@ -147,6 +150,7 @@ int main(int argc, char **argv)
     std::printf("scan to cart line, window (Enter key to painted line): median %.3f ms, 95th percentile %.3f ms over %d scans%s\n",
                 median(window) / 1000.0, percentile(window, 0.95) / 1000.0, kScans,
                 missed ? " (some scans missed!)" : "");
+    std::printf("  of which the Enter key's own work (lookup, cart, table update): median %.3f ms\n", median(keyOnly) / 1000.0);
     std::printf("scan to cart line, lookup + addToCart only:    median %.4f ms\n", median(rule) / 1000.0);
     std::printf("first scan, a second after the mode is shown: %.1f ms\n", firstScan / 1000.0);
     if (missed)
