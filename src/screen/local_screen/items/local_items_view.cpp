@@ -128,6 +128,7 @@ LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
     column->addWidget(m_table);
     m_more = new QPushButton;
     m_more->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+    m_more->setMinimumWidth(200);
     connect(m_more, &QPushButton::clicked, this, [this] { m_controller->showMore(); });
     column->addWidget(m_more, 0, Qt::AlignHCenter);
     column->addStretch(1);
