@@ -6,6 +6,7 @@
 #include "data/data_source/local/financial_reports_data/report_query_support.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -535,16 +536,16 @@ Json LocalFinancialReportsData::getTaxReport(const QString &startDate, const QSt
         };
         const Json salesTax = taxOf("sales_invoices");
         const Json purchasesTax = taxOf("purchases_invoices");
-        const Json net = firstRow(db,
-            "SELECT COALESCE(SUM(CASE WHEN source = 'sales' THEN tax_amount END), 0) AS total_output_tax, "
-            "COALESCE(SUM(CASE WHEN source = 'purchases' THEN tax_amount END), 0) AS total_input_tax, "
-            "COALESCE(SUM(CASE WHEN source = 'sales' THEN tax_amount END), 0) "
-            "- COALESCE(SUM(CASE WHEN source = 'purchases' THEN tax_amount END), 0) AS net_tax_payable FROM ("
-            "SELECT tax_amount, 'sales' AS source FROM sales_invoices WHERE created_at >= ? AND created_at < ? AND tax_amount > 0 "
-            "UNION ALL "
-            "SELECT tax_amount, 'purchases' AS source FROM purchases_invoices "
-            "WHERE created_at >= ? AND created_at < ? AND tax_amount > 0)",
-            {from, dayAfter(to), from, dayAfter(to)});
+        // Output and input tax are the two sums just read; the sales are not read again.
+        const Json output = salesTax.value("total_tax_amount", Json(0));
+        const Json input = purchasesTax.value("total_tax_amount", Json(0));
+        Json net = Json::object();
+        net["total_output_tax"] = output;
+        net["total_input_tax"] = input;
+        if (output.is_number_integer() && input.is_number_integer())
+            net["net_tax_payable"] = output.get<std::int64_t>() - input.get<std::int64_t>();
+        else
+            net["net_tax_payable"] = number(output) - number(input);
         // The tax share of a return is taken on its amount before tax.
         const Json returnsTax = firstRow(db,
             "SELECT COALESCE(SUM(final_return_amount), 0) AS total_returns, "
