@@ -22,6 +22,13 @@ const char *const kSalesPerUser =
     "COUNT(CASE WHEN closure_id IS NOT NULL THEN 1 END) AS closed_count "
     "FROM sales_invoices WHERE created_at >= ? AND created_at < ? GROUP BY user_id)";
 
+// The period's sales counted and summed per seller (two parameters: the period): a
+// department's or a position's figures add up its sellers' instead of reading every
+// sale again.
+const char *const kPerSeller =
+    "WITH per_seller AS (SELECT user_id, COUNT(*) AS n, SUM(final_amount) AS amount FROM sales_invoices "
+    "WHERE created_at >= ? AND created_at < ? GROUP BY user_id) ";
+
 // The active sales-commission rows; equal rows count once.
 const char *const kCommission =
     "commission AS (SELECT DISTINCT employee_id, allowance_amount AS rate, allowance_type AS type "
@@ -126,7 +133,7 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
 
         // A department's salaries are its active employees' basic salaries, each once.
         const Json departmentPerformance = rows(db,
-            "SELECT department_name, employees_count, total_department_sales, total_department_revenue, "
+            std::string(kPerSeller) + "SELECT department_name, employees_count, total_department_sales, total_department_revenue, "
             "average_sale_per_transaction, total_department_salaries, revenue_to_salary_ratio, active_sales_employees, "
             "revenue_per_active_employee, CASE "
             "WHEN department_name = " SALES_DEPT " THEN CASE WHEN revenue_to_salary_ratio >= 5 THEN 'ممتاز' "
@@ -141,28 +148,28 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "  ELSE ROUND(total_department_revenue / total_department_salaries, 2) END AS revenue_to_salary_ratio, "
             "CASE WHEN active_sales_employees > 0 THEN ROUND(total_department_revenue / active_sales_employees, 2) ELSE 0 END "
             "  AS revenue_per_active_employee FROM ("
-            "SELECT e.department_name, COUNT(DISTINCT e.id) AS employees_count, COUNT(DISTINCT si.id) AS total_department_sales, "
-            "SUM(si.final_amount) AS total_department_revenue, AVG(si.final_amount) AS average_sale_per_transaction, "
+            "SELECT e.department_name, COUNT(DISTINCT e.id) AS employees_count, COALESCE(SUM(s.n), 0) AS total_department_sales, "
+            "SUM(s.amount) AS total_department_revenue, SUM(s.amount) / SUM(s.n) AS average_sale_per_transaction, "
             "(SELECT SUM(d.basic_salary) FROM employees d WHERE d.employee_status = 'active' "
             "  AND d.department_name = e.department_name) AS total_department_salaries, "
-            "COUNT(DISTINCT si.user_id) AS active_sales_employees FROM employees e "
-            "LEFT JOIN sales_invoices si ON si.user_id = e.id AND si.created_at >= ? AND si.created_at < ? "
+            "COUNT(s.user_id) AS active_sales_employees FROM employees e "
+            "LEFT JOIN per_seller s ON s.user_id = e.id "
             "WHERE e.employee_status = 'active' AND e.department_name IS NOT NULL GROUP BY e.department_name)) "
             "ORDER BY total_department_revenue DESC",
             period);
 
         // A position's average salary over its employees, each once.
         const Json positionPerformance = rows(db,
-            "SELECT position_name, department_name, employees_count, total_position_sales, total_position_revenue, "
+            std::string(kPerSeller) + "SELECT position_name, department_name, employees_count, total_position_sales, total_position_revenue, "
             "average_sale_per_transaction, average_position_salary, "
             "COALESCE(ROUND(total_position_revenue / employees_count, 2), 0) AS revenue_per_employee, "
             "COALESCE(ROUND(total_position_sales / employees_count, 2), 0) AS sales_per_employee FROM ("
             "SELECT e.position_name, e.department_name, COUNT(DISTINCT e.id) AS employees_count, "
-            "COUNT(DISTINCT si.id) AS total_position_sales, SUM(si.final_amount) AS total_position_revenue, "
-            "ROUND(AVG(si.final_amount), 2) AS average_sale_per_transaction, "
+            "COALESCE(SUM(s.n), 0) AS total_position_sales, SUM(s.amount) AS total_position_revenue, "
+            "ROUND(SUM(s.amount) / SUM(s.n), 2) AS average_sale_per_transaction, "
             "(SELECT AVG(p.basic_salary) FROM employees p WHERE p.employee_status = 'active' "
             "  AND p.position_name = e.position_name AND p.department_name IS e.department_name) AS average_position_salary "
-            "FROM employees e LEFT JOIN sales_invoices si ON si.user_id = e.id AND si.created_at >= ? AND si.created_at < ? "
+            "FROM employees e LEFT JOIN per_seller s ON s.user_id = e.id "
             "WHERE e.employee_status = 'active' AND e.position_name IS NOT NULL "
             "GROUP BY e.position_name, e.department_name) ORDER BY total_position_revenue DESC",
             period);
