@@ -1,8 +1,11 @@
-// Saving a sale of 5 lines with add-ons into a file that already holds 100,000 sales,
-// against the same statements run as bare prepared SQLite statements in one
-// transaction. Prints the median time per sale of both and their ratio, once with
-// SQLite's default durability (a sync at every commit) and once without syncs (the
-// statement layer's own cost).
+// Saving a sale of 5 lines with add-ons into the year of shop_year.h (500,000 sales,
+// 10,000 items with 20,000 units and stock rows), the items drawn at random from the
+// catalogue, against the same statements run as bare prepared SQLite statements in one
+// transaction on the same file with the same indexes. Prints the median time per sale
+// of both and their ratio, once with SQLite's default durability (a sync at every
+// commit) and once without syncs (the statement layer's own cost).
+#include "shop_year.h"
+
 #include "core/functions/password_hash.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
@@ -11,20 +14,19 @@
 #include "platform/settings_store.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <random>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kExistingSales = 100000;
 constexpr int kLines = 5;
 constexpr int kRounds = 200;
 
@@ -33,31 +35,13 @@ struct Item {
     std::string unit;
 };
 
-std::vector<Item> seed(Database &db)
+// Five items of the catalogue, sold by the piece.
+std::vector<Item> pickItems(std::mt19937 &random)
 {
+    std::uniform_int_distribution<int> pick(1, shop_year::kItems);
     std::vector<Item> items;
-    Transaction txn(db);
-    const qint64 category = txn.insert("INSERT INTO categories (name_ar, name_en) VALUES ('مشروبات', 'Drinks')");
-    for (int i = 0; i < kLines; ++i) {
-        const qint64 item = txn.insert("INSERT INTO items (name_ar, name_en, description_ar, description_en, image, categories_id, "
-                                       "barcode) VALUES (?, ?, '', '', '', ?, ?)",
-                                       {"صنف " + std::to_string(i), "Item " + std::to_string(i), category, std::to_string(1000 + i)});
-        txn.insert("INSERT INTO items_units (items_id, unit_name_ar, unit_name_en, unit_price, quantity) VALUES (?, 'حبة', 'Piece', 5, 1000000000)",
-                   {item});
-        txn.insert("INSERT INTO items_addons (items_id, addons_name_ar, addons_name_en, addons_price) VALUES (?, 'سكر', 'Sugar', 1)", {item});
-        txn.insert("INSERT INTO stock (items_id, unit_name, quantity) VALUES (?, 'حبة', 1000000000)", {item});
-        items.push_back({item, "حبة"});
-    }
-    for (int i = 0; i < kExistingSales; ++i) {
-        const qint64 invoice = txn.insert(
-            "INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
-            "selected_network_or_cash_payment, notes, user_id, created_at) VALUES (20, 3, 0, 23, 'cash', 'cash_payment', '', 1, ?)",
-            {"2024-01-01T10:00:00.000"});
-        txn.insert("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, total_price, unit) "
-                   "VALUES (?, ?, 'صنف', 1, 20, 20, 'حبة')",
-                   {invoice, std::to_string(items[i % kLines].id)});
-    }
-    txn.commit();
+    for (int i = 0; i < kLines; ++i)
+        items.push_back({pick(random), shop_year::kUnitNames[0][0]});
     return items;
 }
 
@@ -193,40 +177,32 @@ double timeUs(F &&f)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("LOCALAPPDATA", dir.path().toUtf8());
-    console::setSink([](const QString &) {});
-    PasswordHash::setIterations(1000);
-    auto &services = initialServices(std::make_unique<MemorySettingsStore>());
-    services.store().setString(QString::fromLatin1(SqliteService::kInitialAdminPasswordKey), QStringLiteral("bench-admin"));
-    SqliteService::initializeFfi();
-    Database &db = SqliteService::db();
-
-    std::printf("seeding %d sales...\n", kExistingSales);
-    const std::vector<Item> items = seed(db);
-    const NewSalesInvoice sale = makeSale(items);
+    shop_year::Shop shop;
+    Database &db = shop.db();
     LocalSalesInvoiceData data;
     BareSale bare(db.handle());
+    std::mt19937 random(7);
 
     for (const char *sync : {"FULL", "OFF"}) {
         db.execute(std::string("PRAGMA synchronous = ") + sync);
         // Warm both paths (statement caches, pages) before timing.
         for (int i = 0; i < 5; ++i) {
-            data.createSalesInvoice(sale);
-            bare.save(items);
+            data.createSalesInvoice(makeSale(pickItems(random)));
+            bare.save(pickItems(random));
         }
         std::vector<double> layer, raw;
         for (int i = 0; i < kRounds; ++i) {
+            const NewSalesInvoice sale = makeSale(pickItems(random));
             layer.push_back(timeUs([&] {
                 if (data.createSalesInvoice(sale)["status"] != "success")
                     std::fprintf(stderr, "sale failed\n");
             }));
+            const std::vector<Item> items = pickItems(random);
             raw.push_back(timeUs([&] { bare.save(items); }));
         }
         const double a = median(layer), b = median(raw);
         std::printf("synchronous=%-4s  createSalesInvoice %8.1f us   bare statements %8.1f us   ratio %.2f\n", sync, a, b, a / b);
     }
     std::printf("sales in the file: %lld\n", static_cast<long long>(sqlvalue::integer(db.queryValue("SELECT COUNT(*) FROM sales_invoices"))));
-    SqliteService::close();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "core/functions/password_hash.h"
 #include "core/services/database.h"
+#include "core/services/local_schema.h"
 #include "core/services/sqlite_service.h"
 #include "support/temp_database.h"
 
@@ -563,7 +564,60 @@ const std::vector<IndexDef> kIndexes = {
     {"idx_allowances_employee", "employee_allowances_data", {"employee_id"}},
     {"idx_salaries_employee", "employee_salaries", {"employee_id"}},
     {"idx_salaries_date", "employee_salaries", {"salary_year", "salary_month"}},
+    {"idx_items_barcode", "items", {"barcode"}},
+    {"idx_items_category", "items", {"categories_id"}},
+    {"idx_items_units_item", "items_units", {"items_id"}},
+    {"idx_items_addons_item", "items_addons", {"items_id", "addons_name_ar"}},
+    {"idx_stock_item_unit", "stock", {"items_id", "unit_name"}},
+    {"idx_stock_adjustments_stock", "stock_adjustments", {"stock_id", "created_at"}},
+    {"idx_sales_invoices_customer", "sales_invoices", {"customer_id", "created_at", "selected_payment_method", "final_amount"}},
+    {"idx_sales_details_invoice", "sales_invoice_details", {"invoice_id"}},
+    {"idx_sales_addons_detail", "sales_invoice_addons", {"invoice_detail_id"}},
+    {"idx_customers_payments_invoice", "customers_payments", {"invoice_id"}},
+    {"idx_customers_payments_customer", "customers_payments", {"customer_id"}},
+    {"idx_customers_payments_date", "customers_payments", {"payment_date"}},
+    {"idx_purchases_invoices_created_at", "purchases_invoices", {"created_at"}},
+    {"idx_purchases_invoices_supplier", "purchases_invoices", {"supplier_id", "created_at", "selected_payment_method", "final_amount"}},
+    {"idx_purchases_details_invoice", "purchases_invoice_details", {"invoice_id"}},
+    {"idx_supplier_payments_invoice", "supplier_payments", {"invoice_id"}},
+    {"idx_supplier_payments_supplier", "supplier_payments", {"supplier_id"}},
+    {"idx_supplier_payments_date", "supplier_payments", {"payment_date"}},
+    {"idx_returns_sales_original", "returns_sales_invoices", {"original_invoice_id"}},
+    {"idx_returns_sales_details_return", "returns_sales_invoice_details", {"return_invoice_id"}},
+    {"idx_returns_sales_details_line", "returns_sales_invoice_details", {"original_item_id"}},
+    {"idx_returns_purchases_created_at", "returns_purchases_invoices", {"created_at"}},
+    {"idx_returns_purchases_original", "returns_purchases_invoices", {"original_invoice_id"}},
+    {"idx_returns_purchases_details_return", "returns_purchases_invoice_details", {"return_invoice_id"}},
+    {"idx_returns_purchases_details_line", "returns_purchases_invoice_details", {"original_item_id"}},
+    {"idx_expenses_date", "expenses", {"expense_date"}},
+    {"idx_salary_payments_salary", "employee_salary_payment_history", {"salary_id"}},
+    {"idx_salary_payments_date", "employee_salary_payment_history", {"payment_date"}},
+    {"idx_deduction_entries_employee", "employee_deduction_entries", {"employee_id", "salary_year", "salary_month"}},
 };
+
+// Every table with its columns (name, type, not-null, default, key), in order: what a
+// migration must leave exactly as it found it.
+std::vector<std::string> tablesAndColumns(Database &db)
+{
+    std::vector<std::string> out;
+    for (const Json &table : db.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        const std::string name = table["name"].get<std::string>();
+        for (const Json &c : db.query("SELECT name, type, \"notnull\" AS nn, dflt_value, pk FROM pragma_table_info(?)", {name}))
+            out.push_back(name + "." + sqlvalue::text(c["name"]).toStdString() + " " + sqlvalue::text(c["type"]).toStdString()
+                          + " " + sqlvalue::text(c["nn"]).toStdString() + " " + sqlvalue::text(c["dflt_value"]).toStdString()
+                          + " " + sqlvalue::text(c["pk"]).toStdString());
+    }
+    return out;
+}
+
+std::vector<std::string> indexNames(Database &db)
+{
+    std::vector<std::string> out;
+    for (const Json &row : db.query("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_autoindex%' "
+                                    "ORDER BY name"))
+        out.push_back(row["name"].get<std::string>());
+    return out;
+}
 
 std::string str(const Json &v)
 {
@@ -648,7 +702,7 @@ TEST(LocalDbSchema, MatchesTheFileFormatTableByTable)
         EXPECT_EQ(cols, std::vector<std::string>(expected.columns.begin(), expected.columns.end()));
     }
 
-    EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), 1);
+    EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), 2);
     EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA foreign_keys")), 1);
 }
 
@@ -696,13 +750,13 @@ TEST(LocalDbFile, WithoutAdministratorPasswordNoUserIsCreated)
 {
     TempDatabase t(TempDatabase::Admin::NotConfigured);
     EXPECT_EQ(t.count("myadmin"), 0);
-    EXPECT_EQ(sqlvalue::integer(t.db().queryValue("PRAGMA user_version")), 1);
+    EXPECT_EQ(sqlvalue::integer(t.db().queryValue("PRAGMA user_version")), 2);
 }
 
 TEST(LocalDbFile, NewerFileIsRefusedAndLeftUntouched)
 {
     TempDatabase t;
-    t.db().execute("PRAGMA user_version = 2");
+    t.db().execute("PRAGMA user_version = 3");
     SqliteService::close();
     const QByteArray before = fileDigest(t.file());
 
@@ -735,7 +789,7 @@ TEST(LocalDbFile, FailedCreationLeavesNoTablesAndIsTriedAgain)
         EXPECT_EQ(sqlvalue::integer(raw->queryValue("SELECT COUNT(*) FROM sqlite_master")), 1);
         raw->execute("DROP TABLE items");
     }
-    EXPECT_EQ(sqlvalue::integer(SqliteService::db().queryValue("PRAGMA user_version")), 1);
+    EXPECT_EQ(sqlvalue::integer(SqliteService::db().queryValue("PRAGMA user_version")), 2);
     EXPECT_EQ(t.count("myadmin"), 1);
 }
 
@@ -748,7 +802,7 @@ TEST(LocalDbFile, UnknownOlderVersionIsMarkedWithoutCreatingTables)
         auto raw = Database::open(t.file());
         raw->execute("PRAGMA user_version = -3");
     }
-    EXPECT_EQ(sqlvalue::integer(SqliteService::db().queryValue("PRAGMA user_version")), 1);
+    EXPECT_EQ(sqlvalue::integer(SqliteService::db().queryValue("PRAGMA user_version")), 2);
     EXPECT_EQ(sqlvalue::integer(SqliteService::db().queryValue("SELECT COUNT(*) FROM sqlite_master")), 0);
 }
 
@@ -843,4 +897,93 @@ TEST(LocalDbSchema, ChecksAndDefaults)
     EXPECT_EQ(category["enable_printing"], 0);
     const qint64 user = db.insert("INSERT INTO myadmin (user_name, name, password) VALUES ('c', 'n', 'p')");
     EXPECT_EQ(db.queryValue("SELECT user_type FROM myadmin WHERE id = ?", {user}), "cashier");
+}
+
+namespace {
+
+// A file as the first version of the program left it: its tables and first indexes,
+// a sale with a line, an add-on and a payment.
+void writeVersionOneFile(const QString &path)
+{
+    QFile::remove(path);
+    auto raw = Database::open(path);
+    for (const char *statement : local_schema::tableStatements())
+        raw->execute(statement);
+    for (const char *statement : local_schema::indexStatements())
+        raw->execute(statement);
+    raw->execute("INSERT INTO customers (name, address, phone, tax_number, building_number, street_name, district, city, "
+                 "postal_code, additional_number, email) VALUES ('C', '', '', '', '', '', '', '', '', '', '')");
+    raw->execute("INSERT INTO categories (name_ar, name_en) VALUES ('فئة', 'Category')");
+    raw->execute("INSERT INTO items (name_ar, name_en, description_ar, description_en, image, categories_id, barcode) "
+                 "VALUES ('شاي', 'Tea', '', '', '', 1, '628100')");
+    raw->execute("INSERT INTO items_units (items_id, unit_name_ar, unit_name_en, unit_price, quantity) VALUES (1, 'حبة', 'Piece', 5, 9)");
+    raw->execute("INSERT INTO sales_invoices (customer_id, total_amount, tax_amount, discount_amount, final_amount, "
+                 "selected_payment_method, selected_network_or_cash_payment, created_at) "
+                 "VALUES ('1', 10, 0, 0, 10, 'deferred', 'cash_payment', '2025-03-31T23:59:59.000')");
+    raw->execute("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, total_price, unit) "
+                 "VALUES (1, '1', 'شاي', 2, 5, 10, 'حبة')");
+    raw->execute("INSERT INTO sales_invoice_addons (invoice_detail_id, addons_name, addons_price) VALUES (1, 'سكر', 1)");
+    raw->execute("INSERT INTO customers_payments (customer_id, invoice_id, paid_amount) VALUES (1, 1, 4)");
+    raw->execute("PRAGMA user_version = 1");
+}
+
+} // namespace
+
+TEST(LocalDbMigration, VersionOneFileGetsTheIndexesAndKeepsTablesAndRows)
+{
+    TempDatabase t;
+    const std::vector<std::string> freshTables = tablesAndColumns(t.db());
+    const std::vector<std::string> freshIndexes = indexNames(t.db());
+    SqliteService::close();
+    writeVersionOneFile(t.file());
+    std::vector<std::string> oldTables;
+    {
+        auto raw = Database::open(t.file());
+        oldTables = tablesAndColumns(*raw);
+    }
+
+    Database &db = SqliteService::db();
+    EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), 2);
+    EXPECT_EQ(tablesAndColumns(db), oldTables);
+    EXPECT_EQ(tablesAndColumns(db), freshTables);
+    EXPECT_EQ(indexNames(db), freshIndexes);
+    for (const char *table : {"sales_invoices", "sales_invoice_details", "sales_invoice_addons", "customers_payments", "items_units"})
+        EXPECT_EQ(t.count(table), 1) << table;
+    EXPECT_EQ(db.queryValue("SELECT created_at FROM sales_invoices"), "2025-03-31T23:59:59.000");
+    // No administrator is added to a file that already has its data.
+    EXPECT_EQ(t.count("myadmin"), 0);
+
+    // The lookups a sale and a screen make are served by the new indexes.
+    const auto plan = [&db](const std::string &sql) {
+        std::string text;
+        for (const Json &row : db.query("EXPLAIN QUERY PLAN " + sql))
+            text += sqlvalue::text(row["detail"]).toStdString() + "\n";
+        return text;
+    };
+    EXPECT_NE(plan("SELECT * FROM sales_invoice_details WHERE invoice_id = 1").find("idx_sales_details_invoice"), std::string::npos);
+    EXPECT_NE(plan("SELECT * FROM stock WHERE items_id = '1' AND unit_name = 'حبة'").find("idx_stock_item_unit"), std::string::npos);
+    EXPECT_NE(plan("SELECT * FROM items WHERE barcode = '628100'").find("idx_items_barcode"), std::string::npos);
+
+    // Opened again, nothing more is done.
+    t.clearConsole();
+    t.reopen();
+    EXPECT_FALSE(t.consoleLines().contains("🔨 إنشاء الفهارس..."));
+}
+
+TEST(LocalDbMigration, FailedMigrationLeavesTheVersionOneFileAsItWas)
+{
+    TempDatabase t;
+    SqliteService::close();
+    writeVersionOneFile(t.file());
+    {
+        // A table the new indexes need is missing: the migration cannot finish.
+        auto raw = Database::open(t.file());
+        raw->execute("DROP TABLE employee_deduction_entries");
+    }
+    const QByteArray before = fileDigest(t.file());
+    EXPECT_THROW(SqliteService::db(), DatabaseError);
+    EXPECT_EQ(fileDigest(t.file()), before);
+    auto raw = Database::open(t.file());
+    EXPECT_EQ(sqlvalue::integer(raw->queryValue("PRAGMA user_version")), 1);
+    EXPECT_EQ(sqlvalue::integer(raw->queryValue("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_items_barcode'")), 0);
 }

@@ -557,4 +557,41 @@ const std::vector<const char *> &indexStatements()
     return statements;
 }
 
+const std::vector<const char *> &version2IndexStatements()
+{
+    // Every lookup by key of a sale, a screen or a report, so none scans a year of rows.
+    static const std::vector<const char *> statements = {
+        "CREATE INDEX IF NOT EXISTS idx_items_barcode ON items(barcode)",
+        "CREATE INDEX IF NOT EXISTS idx_items_category ON items(categories_id)",
+        "CREATE INDEX IF NOT EXISTS idx_items_units_item ON items_units(items_id)",
+        "CREATE INDEX IF NOT EXISTS idx_items_addons_item ON items_addons(items_id, addons_name_ar)",
+        "CREATE INDEX IF NOT EXISTS idx_stock_item_unit ON stock(items_id, unit_name)",
+        "CREATE INDEX IF NOT EXISTS idx_stock_adjustments_stock ON stock_adjustments(stock_id, created_at)",
+        "CREATE INDEX IF NOT EXISTS idx_sales_invoices_customer ON sales_invoices(customer_id, created_at, selected_payment_method, final_amount)",
+        "CREATE INDEX IF NOT EXISTS idx_sales_details_invoice ON sales_invoice_details(invoice_id)",
+        "CREATE INDEX IF NOT EXISTS idx_sales_addons_detail ON sales_invoice_addons(invoice_detail_id)",
+        "CREATE INDEX IF NOT EXISTS idx_customers_payments_invoice ON customers_payments(invoice_id)",
+        "CREATE INDEX IF NOT EXISTS idx_customers_payments_customer ON customers_payments(customer_id)",
+        "CREATE INDEX IF NOT EXISTS idx_customers_payments_date ON customers_payments(payment_date)",
+        "CREATE INDEX IF NOT EXISTS idx_purchases_invoices_created_at ON purchases_invoices(created_at)",
+        "CREATE INDEX IF NOT EXISTS idx_purchases_invoices_supplier ON purchases_invoices(supplier_id, created_at, selected_payment_method, final_amount)",
+        "CREATE INDEX IF NOT EXISTS idx_purchases_details_invoice ON purchases_invoice_details(invoice_id)",
+        "CREATE INDEX IF NOT EXISTS idx_supplier_payments_invoice ON supplier_payments(invoice_id)",
+        "CREATE INDEX IF NOT EXISTS idx_supplier_payments_supplier ON supplier_payments(supplier_id)",
+        "CREATE INDEX IF NOT EXISTS idx_supplier_payments_date ON supplier_payments(payment_date)",
+        "CREATE INDEX IF NOT EXISTS idx_returns_sales_original ON returns_sales_invoices(original_invoice_id)",
+        "CREATE INDEX IF NOT EXISTS idx_returns_sales_details_return ON returns_sales_invoice_details(return_invoice_id)",
+        "CREATE INDEX IF NOT EXISTS idx_returns_sales_details_line ON returns_sales_invoice_details(original_item_id)",
+        "CREATE INDEX IF NOT EXISTS idx_returns_purchases_created_at ON returns_purchases_invoices(created_at)",
+        "CREATE INDEX IF NOT EXISTS idx_returns_purchases_original ON returns_purchases_invoices(original_invoice_id)",
+        "CREATE INDEX IF NOT EXISTS idx_returns_purchases_details_return ON returns_purchases_invoice_details(return_invoice_id)",
+        "CREATE INDEX IF NOT EXISTS idx_returns_purchases_details_line ON returns_purchases_invoice_details(original_item_id)",
+        "CREATE INDEX IF NOT EXISTS idx_expenses_date ON expenses(expense_date)",
+        "CREATE INDEX IF NOT EXISTS idx_salary_payments_salary ON employee_salary_payment_history(salary_id)",
+        "CREATE INDEX IF NOT EXISTS idx_salary_payments_date ON employee_salary_payment_history(payment_date)",
+        "CREATE INDEX IF NOT EXISTS idx_deduction_entries_employee ON employee_deduction_entries(employee_id, salary_year, salary_month)",
+    };
+    return statements;
+}
+
 } // namespace local_schema

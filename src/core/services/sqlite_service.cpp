@@ -121,6 +121,8 @@ std::unique_ptr<Database> SqliteService::_initDB()
             try {
                 if (version == 0)
                     _onCreate(*db, local_schema::kVersion);
+                else if (version == 1)
+                    _createIndexes(*db, local_schema::version2IndexStatements());
                 db->execute("PRAGMA user_version = " + std::to_string(local_schema::kVersion));
                 db->execute("COMMIT");
             } catch (...) {
@@ -147,7 +149,8 @@ void SqliteService::_onCreate(Database &db, int version)
         console::line(QStringLiteral("🔨 إنشاء جداول قاعدة البيانات..."));
         for (const char *statement : local_schema::tableStatements())
             db.execute(statement);
-        _createIndexes(db);
+        _createIndexes(db, local_schema::indexStatements());
+        _createIndexes(db, local_schema::version2IndexStatements());
         const MyServices *services = MyServices::find();
         const QString password = services ? services->store().string(QString::fromLatin1(kInitialAdminPasswordKey)) : QString();
         if (!password.isEmpty())
@@ -162,10 +165,10 @@ void SqliteService::_onCreate(Database &db, int version)
     }
 }
 
-void SqliteService::_createIndexes(Database &db)
+void SqliteService::_createIndexes(Database &db, const std::vector<const char *> &statements)
 {
     console::line(QStringLiteral("🔨 إنشاء الفهارس..."));
-    for (const char *statement : local_schema::indexStatements())
+    for (const char *statement : statements)
         db.execute(statement);
     console::line(QStringLiteral("✅ تم إنشاء الفهارس بنجاح"));
 }

@@ -8,6 +8,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
+#include <vector>
 
 // The holder of the Local database connection. It has no state of its own: every data
 // source may make one, and all share the one process-wide connection.
@@ -56,5 +57,5 @@ public:
 private:
     static std::unique_ptr<Database> _initDB();
     static void _onCreate(Database &db, int version);
-    static void _createIndexes(Database &db);
+    static void _createIndexes(Database &db, const std::vector<const char *> &statements);
 };

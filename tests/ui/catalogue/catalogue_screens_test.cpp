@@ -4,6 +4,7 @@
 #include "controller/local_controller/categories/local_view_categories_controller.h"
 #include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
+#include "core/localization/my_translation.h"
 #include "platform/translator.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/items/local_items_add.h"
@@ -33,6 +34,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -351,4 +354,62 @@ TEST_F(CatalogueScreens, ImportShowsItsProgressWhileTheWindowStaysResponsive)
     EXPECT_LT(shownValues.front(), 1000);
     EXPECT_FALSE(view.importBar()->isVisibleTo(&view));
     EXPECT_TRUE(view.importButton()->isEnabled());
+}
+
+TEST_F(CatalogueScreens, ALongCatalogueIsLaidOutAPageAtATime)
+{
+    {
+        Transaction batch(db.db());
+        for (int i = 3; i <= 250; ++i)
+            db.addItem(drinks, QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i));
+        batch.commit();
+    }
+    LocalItemsView view;
+    ASSERT_EQ(view.controller()->allItems.size(), 250u);
+    EXPECT_EQ(view.table()->rowCount(), 100);
+    EXPECT_TRUE(view.showMoreButton()->isVisibleTo(&view));
+    EXPECT_EQ(view.showMoreButton()->text(), trKey("294"));
+    view.showMoreButton()->click();
+    EXPECT_EQ(view.table()->rowCount(), 200);
+    view.showMoreButton()->click();
+    EXPECT_EQ(view.table()->rowCount(), 250);
+    EXPECT_FALSE(view.showMoreButton()->isVisibleTo(&view));
+
+    // A search starts again from the first page of what it finds.
+    view.searchField()->setText(QStringLiteral("Item 1"));
+    EXPECT_EQ(view.table()->rowCount(), 100);   // Item 10 … 19 and 100 … 199: 110 of them
+    EXPECT_TRUE(view.showMoreButton()->isVisibleTo(&view));
+    view.searchField()->setText(QStringLiteral("Item 24"));
+    EXPECT_EQ(view.table()->rowCount(), 11);   // 24, 240 … 249
+    EXPECT_FALSE(view.showMoreButton()->isVisibleTo(&view));
+}
+
+// With MORVITH_SHOTS set to a folder, leaves pictures of a long items list in both
+// languages.
+TEST_F(CatalogueScreens, LongListPicturesInBothLanguages)
+{
+    const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "MORVITH_SHOTS not set";
+    MyTranslation::install();
+    {
+        Transaction batch(db.db());
+        for (int i = 3; i <= 130; ++i)
+            db.addItem(drinks, QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i));
+        batch.commit();
+    }
+    for (const char *lang : {"ar", "en"}) {
+        Translator::instance().setLanguage(QString::fromLatin1(lang));
+        db.env().services().setLang(QString::fromLatin1(lang));
+        LocalItemsView view;
+        view.setLayoutDirection(QString::fromLatin1(lang) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        view.resize(1200, 900);
+        view.show();
+        QApplication::processEvents();
+        for (auto *scroll : view.findChildren<QScrollArea *>())
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        view.grab().save(dir + QStringLiteral("/items_long_list_%1.png").arg(QString::fromLatin1(lang)));
+    }
+    Translator::instance().setLanguage(QString());
 }

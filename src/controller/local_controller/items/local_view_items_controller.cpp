@@ -26,6 +26,13 @@ void LocalViewItemsControllerImp::getData()
         ? StatusRequest::success
         : StatusRequest::failure;
     shownItems = allItems;
+    shownRows = kPageRows;
+    update();
+}
+
+void LocalViewItemsControllerImp::showMore()
+{
+    shownRows += kPageRows;
     update();
 }
 
@@ -46,6 +53,7 @@ void LocalViewItemsControllerImp::search(const QString &text)
         out.push_back(item);
     }
     shownItems = std::move(out);
+    shownRows = kPageRows;
     update();
 }
 
@@ -56,6 +64,7 @@ void LocalViewItemsControllerImp::filter()
         if (!selectedCategoryId || item.categoriesId == *selectedCategoryId)
             out.push_back(item);
     shownItems = std::move(out);
+    shownRows = kPageRows;
     update();
 }
 

@@ -39,6 +39,11 @@ public:
     std::vector<ItemsModel> allItems;
     std::vector<ItemsModel> shownItems;
     std::optional<QString> selectedCategoryId;
+    // The table shows the first rows of shownItems, a page more on each request: a
+    // catalogue of thousands is not laid out at once.
+    static constexpr int kPageRows = 100;
+    int shownRows = kPageRows;
+    void showMore();
     ThermalPrinterChannel *printer = nullptr;
 
     // Reloads every item; a failed read shows the error and the failure status.

@@ -6,10 +6,12 @@
 #include "core/functions/invoice_totals.h"
 #include "core/functions/local_time.h"
 #include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
 #include "data/model/read_rules.h"
 #include "platform/console.h"
 #include "platform/translator.h"
 
+#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QPointer>
 
@@ -17,10 +19,14 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
 constexpr qint64 kDaySecs = 24LL * 60 * 60;
+// Rows read when the screen opens, then per later read of older invoices.
+constexpr int kFirstPage = 200;
+constexpr int kLaterPage = 10000;
 
 QString messageOf(const Json &answer)
 {
@@ -54,21 +60,31 @@ void LocalSalesInvoiceViewControllerImp::onInit()
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::getData()
 {
     QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
+    // A newer load, or a closed screen, drops the answers of this one.
+    const quint64 load = ++m_loadGeneration;
     m_statusRequest = StatusRequest::loading;
     update();
     try {
-        const Json answer = m_salesInvoiceData.getAllInvoices();
+        // The newest invoices first, so the card shows at once; the older ones follow
+        // from the database worker a page at a time.
+        const Json answer = m_salesInvoiceData.getInvoicesPage(0, kFirstPage);
         m_statusRequest = StatusRequest::success;
         if (!succeeded(answer)) {
             m_statusRequest = StatusRequest::empty;
         } else {
             std::vector<SalesInvoiceModel> invoices = field::recordsOf<SalesInvoiceModel>(answer.value("data", Json::array()), "data");
+            const bool more = invoices.size() >= std::size_t(kFirstPage);
             m_allInvoices = std::move(invoices);
             m_filteredInvoices = m_allInvoices;
+            m_listRule = ListRule::all;
             if (!m_filteredInvoices.empty()) {
                 m_currentIndex = 0;
                 if (m_filteredInvoices.front().id)
                     co_await loadInvoiceDetails(*m_filteredInvoices.front().id);
+            }
+            if (more && alive && load == m_loadGeneration) {
+                QCoro::Task<> rest = loadOlderInvoices(load);
+                co_await rest;
             }
         }
     } catch (const std::exception &e) {
@@ -77,8 +93,51 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::getData()
         console::line(QStringLiteral("❌ Sales invoices: ") + QString::fromUtf8(e.what()));
         m_statusRequest = StatusRequest::serverFailure;
     }
-    if (alive)
+    if (alive && load == m_loadGeneration)
         update();
+}
+
+QCoro::Task<> LocalSalesInvoiceViewControllerImp::loadOlderInvoices(quint64 load)
+{
+    QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
+    qint64 before = m_allInvoices.empty() ? 0 : m_allInvoices.back().id.value_or(0);
+    while (before > 1) {
+        // Each page is its own short read, so the interface's own reads are never kept
+        // waiting long behind the list.
+        QFuture<std::vector<SalesInvoiceModel>> page = SqliteService::run([before] {
+            const Json answer = LocalSalesInvoiceData().getInvoicesPage(before, kLaterPage);
+            if (!succeeded(answer))
+                throw std::runtime_error(messageOf(answer).toStdString());
+            return field::recordsOf<SalesInvoiceModel>(answer.value("data", Json::array()), "data");
+        });
+        std::vector<SalesInvoiceModel> invoices = co_await page;
+        if (!alive || load != m_loadGeneration)
+            co_return;
+        if (invoices.empty())
+            break;
+        before = invoices.back().id.value_or(0);
+        const bool last = invoices.size() < std::size_t(kLaterPage);
+        for (SalesInvoiceModel &invoice : invoices) {
+            if (passesListRule(invoice))
+                m_filteredInvoices.push_back(invoice);
+            m_allInvoices.push_back(std::move(invoice));
+        }
+        if (last)
+            break;
+    }
+}
+
+bool LocalSalesInvoiceViewControllerImp::passesListRule(const SalesInvoiceModel &invoice) const
+{
+    switch (m_listRule) {
+    case ListRule::filters:
+        return passesFilters(invoice);
+    case ListRule::number:
+        return invoice.id && QString::number(*invoice.id) == m_numberFilter;
+    case ListRule::all:
+        break;
+    }
+    return true;
 }
 
 bool LocalSalesInvoiceViewControllerImp::isEditLocked(const QString &createdAt)
@@ -146,6 +205,7 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::applyFilters()
         if (passesFilters(invoice))
             filtered.push_back(invoice);
     m_filtersActive = m_fromDate || m_toDate || m_customerName || m_paymentMethod;
+    m_listRule = ListRule::filters;
     std::stable_sort(filtered.begin(), filtered.end(), [](const SalesInvoiceModel &a, const SalesInvoiceModel &b) {
         return a.id.value_or(0) > b.id.value_or(0);
     });
@@ -159,6 +219,8 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::applyFilters()
 
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::filterByInvoiceNumber(QString text)
 {
+    m_listRule = text.isEmpty() ? ListRule::all : ListRule::number;
+    m_numberFilter = text;
     if (!text.isEmpty()) {
         std::vector<SalesInvoiceModel> found;
         for (const SalesInvoiceModel &invoice : m_allInvoices)

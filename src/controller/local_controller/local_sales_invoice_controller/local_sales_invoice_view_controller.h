@@ -19,7 +19,8 @@ class MyServices;
 class LocalSalesInvoiceViewController : public Controller {
     Q_OBJECT
 public:
-    // Loads every invoice and the newest one into the card.
+    // Loads the newest invoices and the newest one into the card, then the older ones
+    // from the database worker; the task ends when the list is whole.
     virtual QCoro::Task<> getData() = 0;
     // Loads one invoice with its lines and payments into the card; sets the edit lock.
     virtual QCoro::Task<> loadInvoiceDetails(qint64 invoiceId) = 0;
@@ -118,6 +119,13 @@ private:
     // Loads the first invoice of the filtered list, or clears the card when it is empty.
     QCoro::Task<> showFirstOrNothing();
     bool passesFilters(const SalesInvoiceModel &invoice) const;
+    // The older invoices after the first page, added to the list as they come; stops
+    // when a newer load has begun or the controller is gone.
+    QCoro::Task<> loadOlderInvoices(quint64 load);
+    // Whether an invoice belongs in the filtered list by the last rule applied to it.
+    bool passesListRule(const SalesInvoiceModel &invoice) const;
+
+    enum class ListRule { all, filters, number };
 
     LocalSalesInvoiceData m_salesInvoiceData;
     MyServices *m_myServices = nullptr;
@@ -132,6 +140,9 @@ private:
     std::optional<QString> m_customerName;
     std::optional<QString> m_paymentMethod;
     bool m_filtersActive = false;
+    ListRule m_listRule = ListRule::all;
+    QString m_numberFilter;
+    quint64 m_loadGeneration = 0;
     int m_shownRows = 10;
     bool m_isFiltering = false;
     QString m_invoiceSearchText;

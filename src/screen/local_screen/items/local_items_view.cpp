@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 using catalogue_cells::cellText;
@@ -131,6 +133,11 @@ LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
 
     m_table = new CustomDataTable({}, {});
     column->addWidget(m_table);
+    m_more = new QPushButton;
+    m_more->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+    m_more->setMinimumWidth(200);
+    connect(m_more, &QPushButton::clicked, this, [this] { m_controller->showMore(); });
+    column->addWidget(m_more, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
     auto *scroll = new QScrollArea;
@@ -218,7 +225,12 @@ void LocalItemsView::rebuild()
     headers << headerText("32") << headerText("34");
 
     QList<QList<QWidget *>> rows;
-    for (const ItemsModel &item : m_controller->shownItems) {
+    const int listed = int(m_controller->shownItems.size());
+    const int shown = std::min(listed, m_controller->shownRows);
+    m_more->setText(trKey("294"));
+    m_more->setVisible(shown < listed);
+    for (int i = 0; i < shown; ++i) {
+        const ItemsModel &item = m_controller->shownItems[std::size_t(i)];
         QList<QWidget *> row{cellText(item.itemsId), cellText(item.itemsNameAr.value_or(QString())),
                              cellText(item.itemsNameEn.value_or(QString()))};
         if (images) {

@@ -29,6 +29,7 @@ public:
     QPushButton *exportButton() const { return m_export; }
     QPushButton *importButton() const { return m_import; }
     class QProgressBar *importBar() const { return m_importBar; }
+    QPushButton *showMoreButton() const { return m_more; }
 
     // The row actions, as their buttons run them.
     void showUnits(const ItemsModel &item);
@@ -57,4 +58,5 @@ private:
     class QProgressBar *m_importBar = nullptr;
     QComboBox *m_category = nullptr;
     CustomDataTable *m_table = nullptr;
+    QPushButton *m_more = nullptr;
 };

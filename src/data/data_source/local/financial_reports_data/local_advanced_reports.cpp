@@ -5,8 +5,11 @@
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/financial_reports_data/report_query_support.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace report_query;
 
@@ -53,32 +56,35 @@ Json LocalFinancialReportsData::getCashFlowReport(const QString &startDate, cons
 {
     Database &db = SqliteService::db();
     try {
-        const SqlParams period{startDate, endDate};
-        const auto amount = [&db, &period](const std::string &sql) {
-            return number(firstRow(db, sql, period).value("amount", Json()));
+        const SqlParams period = days(startDate, endDate);
+        const auto amount = [&db](const std::string &sql, const SqlParams &params) {
+            return number(firstRow(db, sql, params).value("amount", Json()));
         };
         const double cashSales = amount(
             "SELECT COALESCE(SUM(final_amount), 0) AS amount FROM sales_invoices "
-            "WHERE DATE(created_at) BETWEEN ? AND ? AND selected_network_or_cash_payment = 'cash_payment'");
+            "WHERE created_at >= ? AND created_at < ? AND selected_network_or_cash_payment = 'cash_payment'", period);
         const double customerPayments = amount(
-            "SELECT COALESCE(SUM(paid_amount), 0) AS amount FROM customers_payments WHERE DATE(payment_date) BETWEEN ? AND ?");
+            "SELECT COALESCE(SUM(paid_amount), 0) AS amount FROM customers_payments WHERE payment_date >= ? AND payment_date < ?",
+            period);
         const double cashPurchases = amount(
             "SELECT COALESCE(SUM(final_amount), 0) AS amount FROM purchases_invoices "
-            "WHERE DATE(created_at) BETWEEN ? AND ? AND selected_payment_method = 'cash'");
+            "WHERE created_at >= ? AND created_at < ? AND selected_payment_method = 'cash'", period);
         const double supplierPayments = amount(
-            "SELECT COALESCE(SUM(paid_amount), 0) AS amount FROM supplier_payments WHERE DATE(payment_date) BETWEEN ? AND ?");
+            "SELECT COALESCE(SUM(paid_amount), 0) AS amount FROM supplier_payments WHERE payment_date >= ? AND payment_date < ?",
+            period);
         const double expenses = amount(
-            "SELECT COALESCE(SUM(CAST(expense_amount AS REAL)), 0) AS amount FROM expenses WHERE expense_date BETWEEN ? AND ?");
+            "SELECT COALESCE(SUM(CAST(expense_amount AS REAL)), 0) AS amount FROM expenses WHERE expense_date BETWEEN ? AND ?",
+            {startDate, endDate});
         const double salaries = amount(
             "SELECT COALESCE(SUM(payment_amount), 0) AS amount FROM employee_salary_payment_history "
-            "WHERE DATE(payment_date) BETWEEN ? AND ?");
+            "WHERE payment_date >= ? AND payment_date < ?", period);
         const double cashReturns = amount(
             "SELECT COALESCE(SUM(final_return_amount), 0) AS amount FROM returns_sales_invoices "
-            "WHERE DATE(created_at) BETWEEN ? AND ? AND refund_method = 'نقدي'");
+            "WHERE created_at >= ? AND created_at < ? AND refund_method = 'نقدي'", period);
         // The latest shift begun on an earlier day; none gives 0.
         const double openingBalance = number(firstRow(db,
             "SELECT COALESCE(opening_balance, 0) AS opening_balance FROM cashier_closures "
-            "WHERE DATE(shift_start_date) < ? ORDER BY shift_start_date DESC LIMIT 1",
+            "WHERE shift_start_date < ? ORDER BY shift_start_date DESC LIMIT 1",
             {startDate}).value("opening_balance", Json()));
 
         const double inflows = cashSales + customerPayments - cashReturns;
@@ -169,33 +175,48 @@ Json LocalFinancialReportsData::getTopSellingItemsReport(const QString &startDat
         const QDate day = today();
         const QString from = startDate.isEmpty() ? dateText(firstOfMonth(day)) : startDate;
         const QString to = endDate.isEmpty() ? dateText(day) : endDate;
-        const SqlParams period{from, to};
-        const SqlParams ranked{from, to, limit};
+        const SqlParams period = days(from, to);
+        const SqlParams ranked{from, dayAfter(to), limit};
         const std::string lines =
             " FROM sales_invoice_details si JOIN sales_invoices s ON si.invoice_id = s.id "
-            "WHERE DATE(s.created_at) BETWEEN ? AND ?";
+            "WHERE s.created_at >= ? AND s.created_at < ?";
 
         const Json summary = firstRow(db,
             "SELECT COUNT(DISTINCT si.product_id) AS unique_products, SUM(si.quantity) AS total_quantity, "
             "SUM(si.total_price) AS total_revenue, AVG(si.unit_price) AS average_unit_price" + lines,
             period);
-        const Json byQuantity = rows(db,
-            "SELECT si.product_name, SUM(si.quantity) AS total_quantity" + lines
-            + " GROUP BY si.product_id, si.product_name ORDER BY total_quantity DESC LIMIT ?",
-            ranked);
-        const Json byRevenue = rows(db,
-            "SELECT si.product_name, SUM(si.total_price) AS total_revenue" + lines
-            + " GROUP BY si.product_id, si.product_name ORDER BY total_revenue DESC LIMIT ?",
-            ranked);
-        const Json byFrequency = rows(db,
-            "SELECT si.product_name, COUNT(DISTINCT si.invoice_id) AS frequency" + lines
-            + " GROUP BY si.product_id, si.product_name ORDER BY frequency DESC LIMIT ?",
-            ranked);
+        // The lines are grouped once; the three rankings are read off that one grouping.
+        const SqlRows ranked3 = db.query(
+            "WITH per AS MATERIALIZED (SELECT si.product_name, SUM(si.quantity) AS total_quantity, "
+            "SUM(si.total_price) AS total_revenue, COUNT(DISTINCT si.invoice_id) AS frequency" + lines
+            + " GROUP BY si.product_id, si.product_name) "
+            "SELECT * FROM (SELECT 0 AS ranking, product_name, total_quantity AS value FROM per "
+            "  ORDER BY total_quantity DESC LIMIT ?) "
+            "UNION ALL SELECT * FROM (SELECT 1, product_name, total_revenue FROM per ORDER BY total_revenue DESC LIMIT ?) "
+            "UNION ALL SELECT * FROM (SELECT 2, product_name, frequency FROM per ORDER BY frequency DESC LIMIT ?)",
+            {from, dayAfter(to), limit, limit, limit});
+        const char *const measure[] = {"total_quantity", "total_revenue", "frequency"};
+        Json ranking[3] = {Json::array(), Json::array(), Json::array()};
+        for (const SqlRow &row : ranked3) {
+            const qint64 which = sqlvalue::integer(row["ranking"]);
+            if (which < 0 || which > 2)
+                continue;
+            ranking[which].push_back(Json{{"product_name", row["product_name"]}, {measure[which], row["value"]}});
+        }
+        // Each list keeps its own order, highest first (ties as grouped).
+        for (int i = 0; i < 3; ++i) {
+            std::stable_sort(ranking[i].begin(), ranking[i].end(), [key = measure[i]](const Json &a, const Json &b) {
+                return number(a[key]) > number(b[key]);
+            });
+        }
+        const Json &byQuantity = ranking[0];
+        const Json &byRevenue = ranking[1];
+        const Json &byFrequency = ranking[2];
         const Json categories = rows(db,
             "SELECT c.name_ar AS category_name, SUM(si.total_price) AS category_revenue "
             "FROM sales_invoice_details si JOIN sales_invoices s ON si.invoice_id = s.id "
             "JOIN items i ON si.product_id = i.id JOIN categories c ON c.id = i.categories_id "
-            "WHERE DATE(s.created_at) BETWEEN ? AND ? GROUP BY c.id, c.name_ar ORDER BY category_revenue DESC LIMIT ?",
+            "WHERE s.created_at >= ? AND s.created_at < ? GROUP BY c.id, c.name_ar ORDER BY category_revenue DESC LIMIT ?",
             ranked);
         // The sold add-on must still match an add-on of its item; EXISTS keeps two add-ons
         // sharing one Arabic name from counting the sale twice.
@@ -204,7 +225,7 @@ Json LocalFinancialReportsData::getTopSellingItemsReport(const QString &startDat
             "SUM(sia.addons_quantity * sia.addons_price) AS addon_revenue FROM sales_invoice_addons sia "
             "JOIN sales_invoice_details si ON sia.invoice_detail_id = si.id JOIN sales_invoices s ON si.invoice_id = s.id "
             "WHERE EXISTS (SELECT 1 FROM items_addons ia WHERE ia.items_id = si.product_id AND ia.addons_name_ar = sia.addons_name) "
-            "AND DATE(s.created_at) BETWEEN ? AND ? "
+            "AND s.created_at >= ? AND s.created_at < ? "
             "GROUP BY si.product_name, sia.addons_name ORDER BY addon_revenue DESC LIMIT ?",
             ranked);
 
@@ -229,7 +250,8 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
     Database &db = SqliteService::db();
     try {
         const auto [from, to] = partyPeriod(start, end, today());
-        const SqlParams period{from, to};
+        const SqlParams period = days(from, to);
+        const QString next = dayAfter(to);
 
         // Invoices, payments and returns are each summed on their own, then joined to
         // the customer: two payments and two returns on one invoice count once each.
@@ -239,37 +261,57 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
             "COALESCE(pay.amount, 0) AS total_payments, inv.last_date AS last_purchase_date, "
             "COALESCE(ret.returns, 0) AS total_returns, COALESCE(ret.amount, 0) AS total_return_amount FROM customers c "
             "LEFT JOIN (SELECT customer_id, COUNT(*) AS invoices, SUM(final_amount) AS amount, MAX(created_at) AS last_date "
-            "  FROM sales_invoices WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY customer_id) inv ON inv.customer_id = c.id "
+            "  FROM sales_invoices WHERE customer_id IS NOT NULL AND created_at >= ? AND created_at < ? GROUP BY customer_id) inv ON inv.customer_id = CAST(c.id AS TEXT) "
             "LEFT JOIN (SELECT customer_id, SUM(paid_amount) AS amount FROM customers_payments "
-            "  WHERE DATE(payment_date) BETWEEN ? AND ? GROUP BY customer_id) pay ON pay.customer_id = c.id "
+            "  WHERE payment_date >= ? AND payment_date < ? GROUP BY customer_id) pay ON pay.customer_id = c.id "
             "LEFT JOIN (SELECT si.customer_id, COUNT(*) AS returns, SUM(rsi.final_return_amount) AS amount "
             "  FROM returns_sales_invoices rsi JOIN sales_invoices si ON si.id = rsi.original_invoice_id "
-            "  WHERE DATE(si.created_at) BETWEEN ? AND ? AND DATE(rsi.created_at) BETWEEN ? AND ? "
-            "  GROUP BY si.customer_id) ret ON ret.customer_id = c.id "
+            "  WHERE si.created_at >= ? AND si.created_at < ? AND rsi.created_at >= ? AND rsi.created_at < ? "
+            "  GROUP BY si.customer_id) ret ON ret.customer_id = CAST(c.id AS TEXT) "
             "ORDER BY total_purchases DESC",
-            {from, to, from, to, from, to, from, to});
-        const std::string topJoin =
-            " FROM customers c JOIN sales_invoices si ON si.customer_id = c.id "
-            "WHERE DATE(si.created_at) BETWEEN ? AND ? GROUP BY c.id";
-        const Json byRevenue = rows(db,
-            "SELECT c.name AS customer_name, c.phone, SUM(si.final_amount) AS total_revenue, COUNT(si.id) AS invoices_count, "
-            "AVG(si.final_amount) AS average_invoice_amount" + topJoin + " ORDER BY total_revenue DESC LIMIT 10",
-            period);
-        const Json byFrequency = rows(db,
-            "SELECT c.name AS customer_name, c.phone, COUNT(si.id) AS invoices_count, SUM(si.final_amount) AS total_revenue, "
-            "AVG(si.final_amount) AS average_invoice_amount" + topJoin + " ORDER BY invoices_count DESC LIMIT 10",
-            period);
+            {from, next, from, next, from, next, from, next});
+        // The two rankings come from the per-customer sums above rather than a second and
+        // third pass over the period's sales; ties stay in customer order.
+        std::vector<const Json *> buyers;
+        for (const Json &row : perCustomer)
+            if (integer(row.value("total_invoices", Json())) > 0)
+                buyers.push_back(&row);
+        std::stable_sort(buyers.begin(), buyers.end(), [](const Json *a, const Json *b) {
+            return integer(a->value("customer_id", Json())) < integer(b->value("customer_id", Json()));
+        });
+        const auto top = [&buyers](const char *measure, bool countFirst) {
+            std::vector<const Json *> order = buyers;
+            std::stable_sort(order.begin(), order.end(), [measure](const Json *a, const Json *b) {
+                return number(a->value(measure, Json())) > number(b->value(measure, Json()));
+            });
+            Json list = Json::array();
+            for (std::size_t i = 0; i < order.size() && i < 10; ++i) {
+                const Json &row = *order[i];
+                const Json revenue = row.value("total_purchases", Json());
+                const Json count = row.value("total_invoices", Json());
+                Json entry = Json::object();
+                entry["customer_name"] = row.value("customer_name", Json());
+                entry["phone"] = row.value("phone", Json());
+                entry[countFirst ? "invoices_count" : "total_revenue"] = countFirst ? count : revenue;
+                entry[countFirst ? "total_revenue" : "invoices_count"] = countFirst ? revenue : count;
+                entry["average_invoice_amount"] = number(revenue) / double(integer(count));
+                list.push_back(std::move(entry));
+            }
+            return list;
+        };
+        const Json byRevenue = top("total_purchases", false);
+        const Json byFrequency = top("total_invoices", true);
         const Json withBalances = rows(db,
             "SELECT c.name AS customer_name, c.phone, c.balance AS outstanding_balance, COUNT(si.id) AS deferred_invoices_count, "
             "COALESCE(SUM(CASE WHEN si.selected_payment_method = 'deferred' THEN si.final_amount ELSE 0 END), 0) "
-            "AS total_deferred_amount FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = c.id "
+            "AS total_deferred_amount FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = CAST(c.id AS TEXT) "
             "WHERE c.balance > 0 GROUP BY c.id ORDER BY c.balance DESC");
         // Each customer's balance once, however many invoices it has.
         const Json stats = firstRow(db,
             "SELECT COUNT(DISTINCT c.id) AS total_active_customers, COUNT(DISTINCT si.id) AS total_invoices, "
             "COALESCE(SUM(si.final_amount), 0) AS total_revenue, COALESCE(AVG(si.final_amount), 0) AS average_invoice_value, "
             "(SELECT COALESCE(SUM(balance), 0) FROM customers) AS total_outstanding_balance "
-            "FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = c.id AND DATE(si.created_at) BETWEEN ? AND ?",
+            "FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = CAST(c.id AS TEXT) AND si.created_at >= ? AND si.created_at < ?",
             period);
 
         Json data = Json::object();
@@ -290,7 +332,8 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
     Database &db = SqliteService::db();
     try {
         const auto [from, to] = partyPeriod(start, end, lastOfMonth(today()));
-        const SqlParams period{from, to};
+        const SqlParams period = days(from, to);
+        const QString next = dayAfter(to);
 
         // Each child (invoices, payments, returns) summed on its own before the join.
         const Json perSupplier = rows(db,
@@ -299,18 +342,18 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
             "COALESCE(pay.amount, 0) AS total_payments, inv.last_date AS last_purchase_date, "
             "COALESCE(ret.returns, 0) AS total_returns, COALESCE(ret.amount, 0) AS total_return_amount FROM supplier s "
             "LEFT JOIN (SELECT supplier_id, COUNT(*) AS invoices, SUM(final_amount) AS amount, MAX(created_at) AS last_date "
-            "  FROM purchases_invoices WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY supplier_id) inv ON inv.supplier_id = s.id "
+            "  FROM purchases_invoices WHERE supplier_id IS NOT NULL AND created_at >= ? AND created_at < ? GROUP BY supplier_id) inv ON inv.supplier_id = CAST(s.id AS TEXT) "
             "LEFT JOIN (SELECT supplier_id, SUM(paid_amount) AS amount FROM supplier_payments "
-            "  WHERE DATE(payment_date) BETWEEN ? AND ? GROUP BY supplier_id) pay ON pay.supplier_id = s.id "
+            "  WHERE payment_date >= ? AND payment_date < ? GROUP BY supplier_id) pay ON pay.supplier_id = s.id "
             "LEFT JOIN (SELECT pi.supplier_id, COUNT(*) AS returns, SUM(rpi.final_return_amount) AS amount "
             "  FROM returns_purchases_invoices rpi JOIN purchases_invoices pi ON pi.id = rpi.original_invoice_id "
-            "  WHERE DATE(pi.created_at) BETWEEN ? AND ? AND DATE(rpi.created_at) BETWEEN ? AND ? "
-            "  GROUP BY pi.supplier_id) ret ON ret.supplier_id = s.id "
+            "  WHERE pi.created_at >= ? AND pi.created_at < ? AND rpi.created_at >= ? AND rpi.created_at < ? "
+            "  GROUP BY pi.supplier_id) ret ON ret.supplier_id = CAST(s.id AS TEXT) "
             "ORDER BY total_purchases DESC",
-            {from, to, from, to, from, to, from, to});
+            {from, next, from, next, from, next, from, next});
         const std::string topJoin =
-            " FROM supplier s JOIN purchases_invoices pi ON pi.supplier_id = s.id "
-            "WHERE DATE(pi.created_at) BETWEEN ? AND ? GROUP BY s.id, s.name, s.phone";
+            " FROM supplier s JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) "
+            "WHERE pi.created_at >= ? AND pi.created_at < ? GROUP BY s.id, s.name, s.phone";
         const Json byPurchases = rows(db,
             "SELECT s.name AS supplier_name, s.phone, SUM(pi.final_amount) AS total_purchases, COUNT(pi.id) AS invoices_count, "
             "AVG(pi.final_amount) AS average_invoice_amount" + topJoin + " ORDER BY total_purchases DESC LIMIT 10",
@@ -322,25 +365,25 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
         const Json withBalances = rows(db,
             "SELECT s.name AS supplier_name, s.phone, s.balance AS outstanding_balance, COUNT(pi.id) AS deferred_invoices_count, "
             "COALESCE(SUM(CASE WHEN pi.selected_payment_method = 'deferred' THEN pi.final_amount ELSE 0 END), 0) "
-            "AS total_deferred_amount FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = s.id "
+            "AS total_deferred_amount FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) "
             "WHERE s.balance > 0 GROUP BY s.id, s.name, s.phone, s.balance ORDER BY s.balance DESC");
         const Json paymentMethods = rows(db,
             "SELECT pi.selected_payment_method, COUNT(DISTINCT pi.supplier_id) AS unique_suppliers, "
             "COUNT(pi.id) AS invoices_count, SUM(pi.final_amount) AS total_amount FROM purchases_invoices pi "
-            "WHERE pi.supplier_id IS NOT NULL AND DATE(pi.created_at) BETWEEN ? AND ? "
+            "WHERE pi.supplier_id IS NOT NULL AND pi.created_at >= ? AND pi.created_at < ? "
             "GROUP BY pi.selected_payment_method ORDER BY total_amount DESC",
             period);
         const Json newSuppliers = rows(db,
             "SELECT s.name AS supplier_name, s.phone, s.email, DATE(s.date) AS registration_date, "
             "COUNT(pi.id) AS purchases_count, COALESCE(SUM(pi.final_amount), 0) AS total_purchased "
-            "FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = s.id "
-            "WHERE DATE(s.date) BETWEEN ? AND ? GROUP BY s.id, s.name, s.phone, s.email, s.date ORDER BY s.date DESC",
+            "FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) "
+            "WHERE s.date >= ? AND s.date < ? GROUP BY s.id, s.name, s.phone, s.email, s.date ORDER BY s.date DESC",
             period);
         const Json products = rows(db,
             "SELECT s.name AS supplier_name, pid.product_name, SUM(pid.quantity) AS total_quantity, "
             "SUM(pid.total_price) AS total_amount, AVG(pid.unit_price) AS average_unit_price FROM supplier s "
-            "JOIN purchases_invoices pi ON pi.supplier_id = s.id JOIN purchases_invoice_details pid ON pid.invoice_id = pi.id "
-            "WHERE DATE(pi.created_at) BETWEEN ? AND ? GROUP BY s.id, s.name, pid.product_id, pid.product_name "
+            "JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) JOIN purchases_invoice_details pid ON pid.invoice_id = pi.id "
+            "WHERE pi.created_at >= ? AND pi.created_at < ? GROUP BY s.id, s.name, pid.product_id, pid.product_name "
             "ORDER BY s.name, total_amount DESC",
             period);
         // Each supplier's balance once, however many invoices it has.
@@ -348,7 +391,7 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
             "SELECT COUNT(DISTINCT s.id) AS total_active_suppliers, COUNT(DISTINCT pi.id) AS total_invoices, "
             "SUM(pi.final_amount) AS total_purchases, AVG(pi.final_amount) AS average_invoice_value, "
             "(SELECT SUM(balance) FROM supplier) AS total_outstanding_balance "
-            "FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = s.id AND DATE(pi.created_at) BETWEEN ? AND ?",
+            "FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) AND pi.created_at >= ? AND pi.created_at < ?",
             period);
 
         Json data = Json::object();
@@ -371,7 +414,8 @@ Json LocalFinancialReportsData::getReturnsReport(const QString &startDate, const
 {
     Database &db = SqliteService::db();
     try {
-        const SqlParams period{startDate, endDate};
+        const SqlParams period = days(startDate, endDate);
+        const QString next = dayAfter(endDate);
 
         const Json salesReturns = rows(db,
             "SELECT rsi.id AS return_id, rsi.original_invoice_id, c.name AS customer_name, rsi.total_return_amount, "
@@ -379,7 +423,7 @@ Json LocalFinancialReportsData::getReturnsReport(const QString &startDate, const
             "COUNT(rsid.id) AS returned_items_count FROM returns_sales_invoices rsi "
             "LEFT JOIN sales_invoices si ON si.id = rsi.original_invoice_id LEFT JOIN customers c ON c.id = si.customer_id "
             "LEFT JOIN returns_sales_invoice_details rsid ON rsid.return_invoice_id = rsi.id "
-            "WHERE DATE(rsi.created_at) BETWEEN ? AND ? GROUP BY rsi.id ORDER BY rsi.created_at DESC",
+            "WHERE rsi.created_at >= ? AND rsi.created_at < ? GROUP BY rsi.id ORDER BY rsi.created_at DESC",
             period);
         const Json purchaseReturns = rows(db,
             "SELECT rpi.id AS return_id, rpi.original_invoice_id, s.name AS supplier_name, rpi.total_return_amount, "
@@ -387,30 +431,30 @@ Json LocalFinancialReportsData::getReturnsReport(const QString &startDate, const
             "COUNT(rpid.id) AS returned_items_count FROM returns_purchases_invoices rpi "
             "LEFT JOIN purchases_invoices pi ON pi.id = rpi.original_invoice_id LEFT JOIN supplier s ON s.id = pi.supplier_id "
             "LEFT JOIN returns_purchases_invoice_details rpid ON rpid.return_invoice_id = rpi.id "
-            "WHERE DATE(rpi.created_at) BETWEEN ? AND ? GROUP BY rpi.id ORDER BY rpi.created_at DESC",
+            "WHERE rpi.created_at >= ? AND rpi.created_at < ? GROUP BY rpi.id ORDER BY rpi.created_at DESC",
             period);
         const SqlRow salesSummary = db.queryFirst(
             "SELECT 'sales_returns' AS return_type, 'مرتجعات المبيعات' AS return_type_name, COUNT(rsi.id) AS total_returns, "
             "SUM(rsi.final_return_amount) AS total_amount, AVG(rsi.final_return_amount) AS average_return_amount "
-            "FROM returns_sales_invoices rsi WHERE DATE(rsi.created_at) BETWEEN ? AND ?",
+            "FROM returns_sales_invoices rsi WHERE rsi.created_at >= ? AND rsi.created_at < ?",
             period);
         const SqlRow purchaseSummary = db.queryFirst(
             "SELECT 'purchase_returns' AS return_type, 'مرتجعات المشتريات' AS return_type_name, COUNT(rpi.id) AS total_returns, "
             "SUM(rpi.final_return_amount) AS total_amount, AVG(rpi.final_return_amount) AS average_return_amount "
-            "FROM returns_purchases_invoices rpi WHERE DATE(rpi.created_at) BETWEEN ? AND ?",
+            "FROM returns_purchases_invoices rpi WHERE rpi.created_at >= ? AND rpi.created_at < ?",
             period);
         const Json salesProducts = rows(db,
             "SELECT rsid.product_name, SUM(rsid.return_quantity) AS total_returned_quantity, "
             "SUM(rsid.return_amount) AS total_return_amount, COUNT(DISTINCT rsid.return_invoice_id) AS return_frequency, "
             "AVG(rsid.unit_price) AS average_unit_price FROM returns_sales_invoice_details rsid "
-            "JOIN returns_sales_invoices rsi ON rsi.id = rsid.return_invoice_id WHERE DATE(rsi.created_at) BETWEEN ? AND ? "
+            "JOIN returns_sales_invoices rsi ON rsi.id = rsid.return_invoice_id WHERE rsi.created_at >= ? AND rsi.created_at < ? "
             "GROUP BY rsid.product_name ORDER BY total_return_amount DESC LIMIT 10",
             period);
         const Json purchaseProducts = rows(db,
             "SELECT rpid.product_name, SUM(rpid.return_quantity) AS total_returned_quantity, "
             "SUM(rpid.return_amount) AS total_return_amount, COUNT(DISTINCT rpid.return_invoice_id) AS return_frequency, "
             "AVG(rpid.unit_price) AS average_unit_price FROM returns_purchases_invoice_details rpid "
-            "JOIN returns_purchases_invoices rpi ON rpi.id = rpid.return_invoice_id WHERE DATE(rpi.created_at) BETWEEN ? AND ? "
+            "JOIN returns_purchases_invoices rpi ON rpi.id = rpid.return_invoice_id WHERE rpi.created_at >= ? AND rpi.created_at < ? "
             "GROUP BY rpid.product_name ORDER BY total_return_amount DESC LIMIT 10",
             period);
 
@@ -419,7 +463,7 @@ Json LocalFinancialReportsData::getReturnsReport(const QString &startDate, const
             return rows(db,
                 "SELECT COALESCE(" + c + ", 'غير محدد') AS " + c + ", COUNT(*) AS frequency, "
                 "SUM(final_return_amount) AS total_amount, '" + source + "' AS source_type FROM " + table
-                + " WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY " + c,
+                + " WHERE created_at >= ? AND created_at < ? GROUP BY " + c,
                 period);
         };
         Json reasons = grouped("return_reason", "returns_sales_invoices", "sales");
@@ -432,25 +476,25 @@ Json LocalFinancialReportsData::getReturnsReport(const QString &startDate, const
         const Json byDate = rows(db,
             "SELECT DATE(rsi.created_at) AS return_date, COUNT(rsi.id) AS sales_returns_count, "
             "SUM(rsi.final_return_amount) AS sales_returns_amount, 0 AS purchase_returns_count, 0 AS purchase_returns_amount "
-            "FROM returns_sales_invoices rsi WHERE DATE(rsi.created_at) BETWEEN ? AND ? GROUP BY DATE(rsi.created_at) "
+            "FROM returns_sales_invoices rsi WHERE rsi.created_at >= ? AND rsi.created_at < ? GROUP BY DATE(rsi.created_at) "
             "UNION ALL "
             "SELECT DATE(rpi.created_at) AS return_date, 0, 0, COUNT(rpi.id), SUM(rpi.final_return_amount) "
-            "FROM returns_purchases_invoices rpi WHERE DATE(rpi.created_at) BETWEEN ? AND ? GROUP BY DATE(rpi.created_at) "
+            "FROM returns_purchases_invoices rpi WHERE rpi.created_at >= ? AND rpi.created_at < ? GROUP BY DATE(rpi.created_at) "
             "ORDER BY return_date ASC",
-            {startDate, endDate, startDate, endDate});
+            {startDate, next, startDate, next});
 
         // Invoices and their returns summed apart: an invoice with two returns counts its
         // amount once.
         const Json rate = firstRow(db,
-            "WITH inv AS (SELECT id, final_amount FROM sales_invoices WHERE DATE(created_at) BETWEEN ? AND ?), "
+            "WITH inv AS (SELECT id, final_amount FROM sales_invoices WHERE created_at >= ? AND created_at < ?), "
             "ret AS (SELECT rsi.id, rsi.final_return_amount FROM returns_sales_invoices rsi "
-            "  JOIN inv ON inv.id = rsi.original_invoice_id WHERE DATE(rsi.created_at) BETWEEN ? AND ?), "
+            "  JOIN inv ON inv.id = rsi.original_invoice_id WHERE rsi.created_at >= ? AND rsi.created_at < ?), "
             "totals AS (SELECT (SELECT COUNT(*) FROM inv) AS invoices, (SELECT SUM(final_amount) FROM inv) AS sold, "
             "  (SELECT COUNT(*) FROM ret) AS returns, (SELECT SUM(final_return_amount) FROM ret) AS returned) "
             "SELECT invoices AS total_sales_invoices, sold AS total_sales_amount, returns AS total_returns, "
             "returned AS total_return_amount, ROUND(returns * 100.0 / invoices, 2) AS return_rate_percentage, "
             "ROUND(returned * 100.0 / sold, 2) AS return_amount_percentage FROM totals",
-            {startDate, endDate, startDate, endDate});
+            {startDate, next, startDate, next});
 
         Json summary = Json::array();
         if (!salesSummary.is_null())
@@ -481,32 +525,32 @@ Json LocalFinancialReportsData::getTaxReport(const QString &startDate, const QSt
     try {
         const QString from = parseDate(startDate);
         const QString to = parseDate(endDate);
-        const SqlParams period{from, to};
+        const SqlParams period = days(from, to);
         const auto taxOf = [&db, &period](const char *table) {
             return firstRow(db,
                 "SELECT COUNT(*) AS transactions_count, COALESCE(SUM(total_amount), 0) AS total_before_tax, "
                 "COALESCE(SUM(tax_amount), 0) AS total_tax_amount, COALESCE(SUM(final_amount), 0) AS total_after_tax, "
                 "COALESCE(AVG(tax_percent), 0) AS average_tax_rate FROM " + std::string(table)
-                + " WHERE DATE(created_at) BETWEEN ? AND ? AND tax_amount > 0",
+                + " WHERE created_at >= ? AND created_at < ? AND tax_amount > 0",
                 period);
         };
         const Json salesTax = taxOf("sales_invoices");
         const Json purchasesTax = taxOf("purchases_invoices");
-        const Json net = firstRow(db,
-            "SELECT COALESCE(SUM(CASE WHEN source = 'sales' THEN tax_amount END), 0) AS total_output_tax, "
-            "COALESCE(SUM(CASE WHEN source = 'purchases' THEN tax_amount END), 0) AS total_input_tax, "
-            "COALESCE(SUM(CASE WHEN source = 'sales' THEN tax_amount END), 0) "
-            "- COALESCE(SUM(CASE WHEN source = 'purchases' THEN tax_amount END), 0) AS net_tax_payable FROM ("
-            "SELECT tax_amount, 'sales' AS source FROM sales_invoices WHERE DATE(created_at) BETWEEN ? AND ? AND tax_amount > 0 "
-            "UNION ALL "
-            "SELECT tax_amount, 'purchases' AS source FROM purchases_invoices "
-            "WHERE DATE(created_at) BETWEEN ? AND ? AND tax_amount > 0)",
-            {from, to, from, to});
+        // Output and input tax are the two sums just read; the sales are not read again.
+        const Json output = salesTax.value("total_tax_amount", Json(0));
+        const Json input = purchasesTax.value("total_tax_amount", Json(0));
+        Json net = Json::object();
+        net["total_output_tax"] = output;
+        net["total_input_tax"] = input;
+        if (output.is_number_integer() && input.is_number_integer())
+            net["net_tax_payable"] = output.get<std::int64_t>() - input.get<std::int64_t>();
+        else
+            net["net_tax_payable"] = number(output) - number(input);
         // The tax share of a return is taken on its amount before tax.
         const Json returnsTax = firstRow(db,
             "SELECT COALESCE(SUM(final_return_amount), 0) AS total_returns, "
             "COALESCE(SUM(total_return_amount * tax_return_percent / 100), 0) AS total_returns_tax, "
-            "COUNT(*) AS total_returns_count FROM returns_sales_invoices WHERE DATE(created_at) BETWEEN ? AND ?",
+            "COUNT(*) AS total_returns_count FROM returns_sales_invoices WHERE created_at >= ? AND created_at < ?",
             period);
 
         const auto entry = [](const char *type, const char *description, const Json &row) {

@@ -20,7 +20,14 @@ const char *const kSalesPerUser =
     "ROUND(AVG(final_amount), 2) AS average_amount, MAX(final_amount) AS highest, MIN(final_amount) AS lowest, "
     "SUM(CASE WHEN closure_id IS NOT NULL THEN final_amount ELSE 0 END) AS closed_amount, "
     "COUNT(CASE WHEN closure_id IS NOT NULL THEN 1 END) AS closed_count "
-    "FROM sales_invoices WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY user_id)";
+    "FROM sales_invoices WHERE created_at >= ? AND created_at < ? GROUP BY user_id)";
+
+// The period's sales counted and summed per seller (two parameters: the period): a
+// department's or a position's figures add up its sellers' instead of reading every
+// sale again.
+const char *const kPerSeller =
+    "WITH per_seller AS (SELECT user_id, COUNT(*) AS n, SUM(final_amount) AS amount FROM sales_invoices "
+    "WHERE created_at >= ? AND created_at < ? GROUP BY user_id) ";
 
 // The active sales-commission rows; equal rows count once.
 const char *const kCommission =
@@ -31,11 +38,11 @@ const char *const kCommission =
 // own before they meet (six parameters: the period three times).
 const char *const kActivity =
     "emp_sales AS (SELECT user_id, COUNT(*) AS n, SUM(final_amount) AS amount FROM sales_invoices "
-    "  WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY user_id), "
+    "  WHERE created_at >= ? AND created_at < ? GROUP BY user_id), "
     "emp_closures AS (SELECT user_id, COUNT(*) AS n FROM cashier_closures "
-    "  WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY user_id), "
+    "  WHERE created_at >= ? AND created_at < ? GROUP BY user_id), "
     "emp_returns AS (SELECT user_id, COUNT(*) AS n FROM returns_sales_invoices "
-    "  WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY user_id), "
+    "  WHERE created_at >= ? AND created_at < ? GROUP BY user_id), "
     "activity AS (SELECT e.id, e.name_ar AS employee_name, e.employee_code, e.department_name, e.position_name, "
     "  COALESCE(s.n, 0) AS sales_count, COALESCE(c.n, 0) AS closures_count, COALESCE(r.n, 0) AS returns_handled, "
     "  COALESCE(s.amount, 0) AS total_sales_amount FROM employees e "
@@ -60,8 +67,9 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
     try {
         const QString from = parseDate(startDate);
         const QString to = parseDate(endDate);
-        const SqlParams period{from, to};
-        const SqlParams threePeriods{from, to, from, to, from, to};
+        const QString next = dayAfter(to);
+        const SqlParams period{from, next};
+        const SqlParams threePeriods{from, next, from, next, from, next};
 
         const Json salesPerformance = rows(db,
             "WITH " + std::string(kSalesPerUser) + ", " + kCommission + " "
@@ -89,7 +97,7 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "COUNT(CASE WHEN cc.cash_difference = 0 THEN 1 END) AS perfect_closures, "
             "ROUND(COUNT(CASE WHEN cc.cash_difference = 0 THEN 1 END) * 100.0 / COUNT(cc.id), 2) AS accuracy_percentage "
             "FROM employees e JOIN cashier_closures cc ON cc.user_id = e.id "
-            "WHERE e.employee_status = 'active' AND DATE(cc.created_at) BETWEEN ? AND ? "
+            "WHERE e.employee_status = 'active' AND cc.created_at >= ? AND cc.created_at < ? "
             "GROUP BY e.id, e.name_ar, e.employee_code, e.department_name HAVING COUNT(cc.id) > 0) "
             "ORDER BY accuracy_percentage DESC, total_handled_sales DESC",
             period);
@@ -121,11 +129,11 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "GROUP BY e.id, e.name_ar, e.employee_code, e.department_name, e.position_name, e.basic_salary, "
             "cm.employee_id, cm.rate, cm.type) "
             "ORDER BY department_name, total_expected_income DESC",
-            {from, to, from, from, to, to});
+            {from, next, from, from, to, to});
 
         // A department's salaries are its active employees' basic salaries, each once.
         const Json departmentPerformance = rows(db,
-            "SELECT department_name, employees_count, total_department_sales, total_department_revenue, "
+            std::string(kPerSeller) + "SELECT department_name, employees_count, total_department_sales, total_department_revenue, "
             "average_sale_per_transaction, total_department_salaries, revenue_to_salary_ratio, active_sales_employees, "
             "revenue_per_active_employee, CASE "
             "WHEN department_name = " SALES_DEPT " THEN CASE WHEN revenue_to_salary_ratio >= 5 THEN 'ممتاز' "
@@ -140,28 +148,28 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "  ELSE ROUND(total_department_revenue / total_department_salaries, 2) END AS revenue_to_salary_ratio, "
             "CASE WHEN active_sales_employees > 0 THEN ROUND(total_department_revenue / active_sales_employees, 2) ELSE 0 END "
             "  AS revenue_per_active_employee FROM ("
-            "SELECT e.department_name, COUNT(DISTINCT e.id) AS employees_count, COUNT(DISTINCT si.id) AS total_department_sales, "
-            "SUM(si.final_amount) AS total_department_revenue, AVG(si.final_amount) AS average_sale_per_transaction, "
+            "SELECT e.department_name, COUNT(DISTINCT e.id) AS employees_count, COALESCE(SUM(s.n), 0) AS total_department_sales, "
+            "SUM(s.amount) AS total_department_revenue, SUM(s.amount) / SUM(s.n) AS average_sale_per_transaction, "
             "(SELECT SUM(d.basic_salary) FROM employees d WHERE d.employee_status = 'active' "
             "  AND d.department_name = e.department_name) AS total_department_salaries, "
-            "COUNT(DISTINCT si.user_id) AS active_sales_employees FROM employees e "
-            "LEFT JOIN sales_invoices si ON si.user_id = e.id AND DATE(si.created_at) BETWEEN ? AND ? "
+            "COUNT(s.user_id) AS active_sales_employees FROM employees e "
+            "LEFT JOIN per_seller s ON s.user_id = e.id "
             "WHERE e.employee_status = 'active' AND e.department_name IS NOT NULL GROUP BY e.department_name)) "
             "ORDER BY total_department_revenue DESC",
             period);
 
         // A position's average salary over its employees, each once.
         const Json positionPerformance = rows(db,
-            "SELECT position_name, department_name, employees_count, total_position_sales, total_position_revenue, "
+            std::string(kPerSeller) + "SELECT position_name, department_name, employees_count, total_position_sales, total_position_revenue, "
             "average_sale_per_transaction, average_position_salary, "
             "COALESCE(ROUND(total_position_revenue / employees_count, 2), 0) AS revenue_per_employee, "
             "COALESCE(ROUND(total_position_sales / employees_count, 2), 0) AS sales_per_employee FROM ("
             "SELECT e.position_name, e.department_name, COUNT(DISTINCT e.id) AS employees_count, "
-            "COUNT(DISTINCT si.id) AS total_position_sales, SUM(si.final_amount) AS total_position_revenue, "
-            "ROUND(AVG(si.final_amount), 2) AS average_sale_per_transaction, "
+            "COALESCE(SUM(s.n), 0) AS total_position_sales, SUM(s.amount) AS total_position_revenue, "
+            "ROUND(SUM(s.amount) / SUM(s.n), 2) AS average_sale_per_transaction, "
             "(SELECT AVG(p.basic_salary) FROM employees p WHERE p.employee_status = 'active' "
             "  AND p.position_name = e.position_name AND p.department_name IS e.department_name) AS average_position_salary "
-            "FROM employees e LEFT JOIN sales_invoices si ON si.user_id = e.id AND DATE(si.created_at) BETWEEN ? AND ? "
+            "FROM employees e LEFT JOIN per_seller s ON s.user_id = e.id "
             "WHERE e.employee_status = 'active' AND e.position_name IS NOT NULL "
             "GROUP BY e.position_name, e.department_name) ORDER BY total_position_revenue DESC",
             period);
@@ -198,8 +206,8 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
         const Json statistics = firstRow(db,
             "WITH active AS (SELECT * FROM employees WHERE employee_status = 'active'), "
             "emp_sales AS (SELECT user_id, SUM(final_amount) AS amount FROM sales_invoices "
-            "  WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY user_id), "
-            "emp_closures AS (SELECT DISTINCT user_id FROM cashier_closures WHERE DATE(created_at) BETWEEN ? AND ?), "
+            "  WHERE created_at >= ? AND created_at < ? GROUP BY user_id), "
+            "emp_closures AS (SELECT DISTINCT user_id FROM cashier_closures WHERE created_at >= ? AND created_at < ?), "
             + std::string(kCommission) + " "
             "SELECT (SELECT COUNT(*) FROM active) AS total_active_employees, "
             "(SELECT COUNT(*) FROM active a JOIN emp_sales s ON s.user_id = a.id) AS employees_with_sales, "
@@ -216,7 +224,7 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "  WHEN cm.type = 'fixed' THEN cm.rate ELSE 0 END), 0) FROM active a "
             "  JOIN commission cm ON cm.employee_id = a.id JOIN sales_invoices si ON si.user_id = a.id "
             "  WHERE a.department_name = " SALES_DEPT " AND si.closure_id IS NOT NULL "
-            "  AND DATE(si.created_at) BETWEEN ? AND ?) AS total_actual_commissions, "
+            "  AND si.created_at >= ? AND si.created_at < ?) AS total_actual_commissions, "
             "(SELECT COUNT(DISTINCT cm.employee_id) FROM active a JOIN commission cm ON cm.employee_id = a.id) "
             "  AS employees_with_commission",
             threePeriods);

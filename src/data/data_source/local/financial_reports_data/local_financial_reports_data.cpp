@@ -74,9 +74,9 @@ Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &t
 {
     Database &db = SqliteService::db();
     const Period p = comparedPeriod(fromDate, toDate);
-    const SqlParams period{p.from, p.to};
+    const SqlParams period = days(p.from, p.to);
     const std::string inv = t.invoices;
-    const std::string inPeriod = " WHERE DATE(created_at) BETWEEN ? AND ?";
+    const std::string inPeriod = " WHERE created_at >= ? AND created_at < ?";
 
     const Json summary = firstRow(db,
         "SELECT COALESCE(SUM(final_amount), 0) AS total_amount, COALESCE(SUM(total_amount), 0) AS subtotal, "
@@ -89,7 +89,7 @@ Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &t
         "SELECT " + payCols + ", SUM(final_amount) AS amount, COUNT(*) AS count, "
         "ROUND(COUNT(*) * 100.0 / (SELECT COUNT(*) FROM " + inv + inPeriod + "), 2) AS percentage FROM "
         + inv + inPeriod + " GROUP BY " + payCols,
-        {p.from, p.to, p.from, p.to});
+        {p.from, dayAfter(p.to), p.from, dayAfter(p.to)});
 
     const std::string party = t.partyTable;
     const std::string partyId = t.partyIdColumn;
@@ -97,7 +97,7 @@ Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &t
         "SELECT x." + partyId + ", p.name AS " + t.partyNameAlias + ", SUM(x.final_amount) AS total_spent, "
         "COUNT(*) AS invoice_count, AVG(x.final_amount) AS average_invoice FROM " + inv + " x "
         "LEFT JOIN " + party + " p ON p.id = x." + partyId + " "
-        "WHERE x." + partyId + " IS NOT NULL AND DATE(x.created_at) BETWEEN ? AND ? "
+        "WHERE x." + partyId + " IS NOT NULL AND x.created_at >= ? AND x.created_at < ? "
         "GROUP BY x." + partyId + " ORDER BY total_spent DESC LIMIT 10",
         period);
 
@@ -105,7 +105,7 @@ Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &t
         "SELECT d.product_name, SUM(d.quantity) AS total_quantity, SUM(d.total_price) AS total_revenue, "
         "AVG(d.unit_price) AS average_price, COUNT(DISTINCT d.invoice_id) AS invoice_count "
         "FROM " + std::string(t.details) + " d JOIN " + inv + " x ON x.id = d.invoice_id "
-        "WHERE DATE(x.created_at) BETWEEN ? AND ? "
+        "WHERE x.created_at >= ? AND x.created_at < ? "
         "GROUP BY d.product_name ORDER BY total_revenue DESC LIMIT 10",
         period);
 
@@ -127,7 +127,7 @@ Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &t
         period);
 
     const double previousTotal = number(db.queryValue(
-        "SELECT COALESCE(SUM(final_amount), 0) FROM " + inv + inPeriod, {p.previousFrom, p.previousTo}));
+        "SELECT COALESCE(SUM(final_amount), 0) FROM " + inv + inPeriod, days(p.previousFrom, p.previousTo)));
 
     const double total = number(summary.value("total_amount", Json()));
     const qint64 count = integer(summary.value("invoice_count", Json()));
@@ -172,9 +172,12 @@ Json LocalFinancialReportsData::getProfitLossReport(const QString &fromDate, con
     try {
         Database &db = SqliteService::db();
         const bool filtered = !fromDate.isEmpty() && !toDate.isEmpty();
-        const SqlParams period = filtered ? SqlParams{fromDate, toDate} : SqlParams{};
+        const SqlParams period = filtered ? days(fromDate, toDate) : SqlParams{};
+        // Expense days are stored as bare days and compared as such.
+        const SqlParams expenseDays = filtered ? SqlParams{fromDate, toDate} : SqlParams{};
         const auto byDay = [filtered](const char *column) {
-            return filtered ? " WHERE DATE(" + std::string(column) + ") BETWEEN ? AND ?" : std::string();
+            const std::string c = column;
+            return filtered ? " WHERE " + c + " >= ? AND " + c + " < ?" : std::string();
         };
 
         const Json sales = firstRow(db,
@@ -186,10 +189,10 @@ Json LocalFinancialReportsData::getProfitLossReport(const QString &fromDate, con
         const Json expenses = firstRow(db,
             "SELECT COALESCE(SUM(CAST(expense_amount AS REAL)), 0) AS total, COUNT(*) AS count FROM expenses"
                 + std::string(filtered ? " WHERE expense_date BETWEEN ? AND ?" : ""),
-            period);
+            expenseDays);
         const Json salaries = firstRow(db,
             "SELECT COALESCE(SUM(paid_amount), 0) AS total, COUNT(*) AS count FROM employee_salaries "
-            "WHERE payment_status = 'paid'" + std::string(filtered ? " AND DATE(payment_date) BETWEEN ? AND ?" : ""),
+            "WHERE payment_status = 'paid'" + std::string(filtered ? " AND payment_date >= ? AND payment_date < ?" : ""),
             period);
         const Json returns = firstRow(db,
             "SELECT COALESCE(SUM(final_return_amount), 0) AS total, COUNT(*) AS count FROM returns_sales_invoices"
@@ -327,10 +330,10 @@ Json LocalFinancialReportsData::getSalariesReport(const QString &fromDate, const
             throw std::runtime_error("the first and the last day of the period are required");
         Database &db = SqliteService::db();
         const Period p = comparedPeriod(fromDate, toDate);
-        const SqlParams period{p.from, p.to};
+        const SqlParams period = days(p.from, p.to);
         // Paid salaries of the period, by the day of payment (a payment late on the last
         // day still belongs to it).
-        const std::string paid = "es.payment_status = 'paid' AND DATE(es.payment_date) BETWEEN ? AND ?";
+        const std::string paid = "es.payment_status = 'paid' AND es.payment_date >= ? AND es.payment_date < ?";
 
         const Json summary = firstRow(db,
             "SELECT COALESCE(SUM(es.paid_amount), 0) AS total_paid, COALESCE(SUM(es.net_salary), 0) AS total_net_salary, "
@@ -342,7 +345,7 @@ Json LocalFinancialReportsData::getSalariesReport(const QString &fromDate, const
 
         const Json salaryStatus = rows(db,
             "SELECT payment_status, SUM(net_salary) AS status_total, COUNT(*) AS status_count FROM employee_salaries "
-            "WHERE DATE(created_at) BETWEEN ? AND ? GROUP BY payment_status",
+            "WHERE created_at >= ? AND created_at < ? GROUP BY payment_status",
             period);
 
         const Json paymentMethods = rows(db,
@@ -380,7 +383,7 @@ Json LocalFinancialReportsData::getSalariesReport(const QString &fromDate, const
 
         const double previousTotal = number(db.queryValue(
             "SELECT COALESCE(SUM(es.paid_amount), 0) FROM employee_salaries es WHERE " + paid,
-            {p.previousFrom, p.previousTo}));
+            days(p.previousFrom, p.previousTo)));
 
         const double totalPaid = number(summary.value("total_paid", Json()));
         const double totalBasic = number(summary.value("total_basic", Json()));

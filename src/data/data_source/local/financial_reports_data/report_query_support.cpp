@@ -68,6 +68,17 @@ QDate lastOfMonth(const QDate &day)
     return QDate(day.year(), day.month(), day.daysInMonth());
 }
 
+QString dayAfter(const QString &day)
+{
+    const QDate date = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? dateText(date.addDays(1)) : day;
+}
+
+SqlParams days(const QString &from, const QString &to)
+{
+    return {from, dayAfter(to)};
+}
+
 QString errorText(const std::exception &e)
 {
     return QString::fromUtf8(e.what());

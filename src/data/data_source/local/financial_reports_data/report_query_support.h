@@ -31,6 +31,12 @@ QDate today();
 QDate firstOfMonth(const QDate &day);
 QDate lastOfMonth(const QDate &day);
 
+// The days from..to, both included, are read as `col >= from AND col < dayAfter(to)`,
+// which an index on the column serves (DATE(col) BETWEEN cannot); a time stored as
+// "yyyy-MM-ddTHH:mm:ss" or "yyyy-MM-dd HH:mm:ss" falls inside exactly when its day does.
+QString dayAfter(const QString &day);              // text that is no "yyyy-MM-dd" day: as given
+SqlParams days(const QString &from, const QString &to);   // {from, dayAfter(to)}
+
 QString errorText(const std::exception &e);
 
 } // namespace report_query

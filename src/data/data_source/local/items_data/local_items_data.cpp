@@ -3,6 +3,8 @@
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_item_rows.h"
 
+#include <mutex>
+
 namespace {
 
 Json rowsOf(Database &db, const char *sql, const Json &itemId)
@@ -26,11 +28,24 @@ Json itemRow(Database &db, qint64 itemId)
 SqlRows LocalItemsData::getData()
 {
     Database &db = SqliteService::db();
+    // Three reads for the whole list, not two per item: units and add-ons come in item
+    // order and are dealt out to their items.
+    std::lock_guard lock(db.mutex());
     SqlRows items = db.query(std::string(kLocalItemRowsSelect) + " ORDER BY items.id");
-    for (SqlRow &item : items) {
-        item["units"] = rowsOf(db, kUnits, item["items_id"]);
-        item["addons"] = rowsOf(db, kAddons, item["items_id"]);
-    }
+    const auto dealOut = [&db, &items](const char *sql, const char *key) {
+        for (SqlRow &item : items)
+            item[key] = Json::array();
+        std::size_t at = 0;
+        for (SqlRow &row : db.query(sql)) {
+            const qint64 owner = sqlvalue::integer(row["items_id"]);
+            while (at < items.size() && sqlvalue::integer(items[at]["items_id"]) < owner)
+                ++at;
+            if (at < items.size() && sqlvalue::integer(items[at]["items_id"]) == owner)
+                items[at][key].push_back(std::move(row));
+        }
+    };
+    dealOut("SELECT * FROM items_units ORDER BY items_id, id", "units");
+    dealOut("SELECT * FROM items_addons ORDER BY items_id, id", "addons");
     return items;
 }
 

@@ -146,13 +146,16 @@ Json LocalSalesInvoiceData::getInvoiceById(qint64 invoiceId)
     }
 }
 
-Json LocalSalesInvoiceData::getAllInvoices()
+namespace {
+
+Json invoiceRows(const std::string &where, const SqlParams &params)
 {
     try {
         Json data = Json::array();
         for (SqlRow &invoice : SqliteService::db().query(
                  "SELECT si.*, c.name AS customer_name, c.tax_number AS customer_tax_number "
-                 "FROM sales_invoices si LEFT JOIN customers c ON si.customer_id = c.id ORDER BY si.id DESC")) {
+                 "FROM sales_invoices si LEFT JOIN customers c ON si.customer_id = c.id" + where,
+                 params)) {
             // A creation time that cannot be read closes the invoice to editing.
             const auto age = local_time::msSince(sqlvalue::text(invoice["created_at"]));
             invoice["isExpired"] = (!age || *age > kEditWindowMs) ? 1 : 0;
@@ -162,6 +165,20 @@ Json LocalSalesInvoiceData::getAllInvoices()
     } catch (const std::exception &e) {
         return failure("708", e);
     }
+}
+
+} // namespace
+
+Json LocalSalesInvoiceData::getAllInvoices()
+{
+    return invoiceRows(" ORDER BY si.id DESC", {});
+}
+
+Json LocalSalesInvoiceData::getInvoicesPage(qint64 beforeId, int limit)
+{
+    if (beforeId > 0)
+        return invoiceRows(" WHERE si.id < ? ORDER BY si.id DESC LIMIT ?", {beforeId, limit});
+    return invoiceRows(" ORDER BY si.id DESC LIMIT ?", {limit});
 }
 
 Json LocalSalesInvoiceData::getItemsView()

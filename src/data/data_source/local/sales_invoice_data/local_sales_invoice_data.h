@@ -44,6 +44,9 @@ public:
     // {"status": "success", "data": [invoices newest first, each with "customer_name",
     // "customer_tax_number" and "isExpired" (1 past 24 hours, else 0)]}.
     Json getAllInvoices();
+    // The same rows, newest first, at most `limit` of them with ids below `beforeId`
+    // (0: from the newest): a list read a page at a time.
+    Json getInvoicesPage(qint64 beforeId, int limit);
     // {"status": "success", "data": [item rows]} (see local_item_rows.h).
     Json getItemsView();
     // {"status": "success", "categories": [categories rows]}.

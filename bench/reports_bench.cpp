@@ -1,0 +1,229 @@
+// Each dated report over a month (June) and over the whole year of shop_year.h, against
+// hand-written SQL for the same figures run as bare statements on the same file, in
+// the same run. Prints the median of each and their ratio.
+#include "shop_year.h"
+
+#include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
+
+#include <functional>
+
+namespace {
+
+// Runs every statement with ?1 = first day, ?2 = the day after the last, ?3 = the first
+// day of the comparison period before it, reading every column of every row.
+void runBare(Database &db, const std::vector<std::string> &statements, const QString &from, const QString &to)
+{
+    const QDate first = QDate::fromString(from, Qt::ISODate);
+    const QDate last = QDate::fromString(to, Qt::ISODate);
+    const std::string a = from.toStdString();
+    const std::string b = last.addDays(1).toString(Qt::ISODate).toStdString();
+    const std::string c = first.addDays(-(first.daysTo(last) + 1)).toString(Qt::ISODate).toStdString();
+    std::lock_guard lock(db.mutex());
+    for (const std::string &sql : statements) {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "hand SQL failed: %s\n%s\n", sqlite3_errmsg(db.handle()), sql.c_str());
+            std::exit(2);
+        }
+        const int params = sqlite3_bind_parameter_count(s);
+        const std::string *values[] = {&a, &b, &c};
+        for (int i = 1; i <= params && i <= 3; ++i)
+            sqlite3_bind_text(s, i, values[i - 1]->data(), int(values[i - 1]->size()), SQLITE_STATIC);
+        volatile double sink = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            for (int col = 0; col < sqlite3_column_count(s); ++col)
+                sink = sink + sqlite3_column_double(s, col);
+        }
+        sqlite3_finalize(s);
+    }
+}
+
+// The trade report's figures: one pass grouped by payment, day and hour (summary,
+// payment methods, daily, monthly and hourly totals follow from it), the top parties,
+// the top products and the previous period's total.
+std::vector<std::string> tradeSql(const std::string &invoices, const std::string &details, const std::string &payment,
+                                  const std::string &party)
+{
+    const std::string in = " WHERE created_at >= ?1 AND created_at < ?2";
+    return {
+        "SELECT " + payment + ", substr(created_at, 1, 10), substr(created_at, 12, 2), COUNT(*), SUM(final_amount), "
+        "SUM(total_amount), SUM(tax_amount), SUM(discount_amount) FROM " + invoices + in + " GROUP BY " + payment + ", 2, 3",
+        "SELECT x." + party + ", SUM(x.final_amount) AS t, COUNT(*), AVG(x.final_amount) FROM " + invoices + " x"
+        " WHERE x.created_at >= ?1 AND x.created_at < ?2 AND x." + party + " IS NOT NULL GROUP BY x." + party
+        + " ORDER BY t DESC LIMIT 10",
+        "SELECT d.product_name, SUM(d.quantity), SUM(d.total_price) AS t, AVG(d.unit_price), COUNT(DISTINCT d.invoice_id) "
+        "FROM " + invoices + " x JOIN " + details + " d ON d.invoice_id = x.id WHERE x.created_at >= ?1 AND x.created_at < ?2 "
+        "GROUP BY d.product_name ORDER BY t DESC LIMIT 10",
+        "SELECT SUM(final_amount) FROM " + invoices + " WHERE created_at >= ?3 AND created_at < ?1",
+    };
+}
+
+struct Report {
+    const char *name;
+    std::function<void(LocalFinancialReportsData &, const QString &, const QString &)> run;
+    std::vector<std::string> hand;
+};
+
+std::vector<Report> reports()
+{
+    const auto at = [](const QString &d) { return QDateTime(QDate::fromString(d, Qt::ISODate), QTime(12, 0)); };
+    return {
+        {"sales", [](auto &r, auto f, auto t) { r.getSalesReport(f, t); },
+         tradeSql("sales_invoices", "sales_invoice_details", "selected_payment_method, selected_network_or_cash_payment",
+                  "customer_id")},
+        {"purchases", [](auto &r, auto f, auto t) { r.getPurchasesReport(f, t); },
+         tradeSql("purchases_invoices", "purchases_invoice_details", "selected_payment_method", "supplier_id")},
+        {"profit and loss", [](auto &r, auto f, auto t) { r.getProfitLossReport(f, t); },
+         {"SELECT SUM(final_amount), COUNT(*), SUM(tax_amount) FROM sales_invoices WHERE created_at >= ?1 AND created_at < ?2",
+          "SELECT SUM(final_amount), COUNT(*) FROM purchases_invoices WHERE created_at >= ?1 AND created_at < ?2",
+          "SELECT SUM(CAST(expense_amount AS REAL)), COUNT(*) FROM expenses WHERE expense_date >= ?1 AND expense_date < ?2",
+          "SELECT SUM(paid_amount), COUNT(*) FROM employee_salaries WHERE payment_status = 'paid' AND payment_date >= ?1 "
+          "AND payment_date < ?2",
+          "SELECT SUM(final_return_amount), COUNT(*) FROM returns_sales_invoices WHERE created_at >= ?1 AND created_at < ?2"}},
+        {"cash flow", [](auto &r, auto f, auto t) { r.getCashFlowReport(f, t); },
+         {"SELECT SUM(final_amount) FROM sales_invoices WHERE created_at >= ?1 AND created_at < ?2 "
+          "AND selected_network_or_cash_payment = 'cash_payment'",
+          "SELECT SUM(paid_amount) FROM customers_payments WHERE payment_date >= ?1 AND payment_date < ?2",
+          "SELECT SUM(final_amount) FROM purchases_invoices WHERE created_at >= ?1 AND created_at < ?2 "
+          "AND selected_payment_method = 'cash'",
+          "SELECT SUM(paid_amount) FROM supplier_payments WHERE payment_date >= ?1 AND payment_date < ?2",
+          "SELECT SUM(CAST(expense_amount AS REAL)) FROM expenses WHERE expense_date >= ?1 AND expense_date < ?2",
+          "SELECT SUM(payment_amount) FROM employee_salary_payment_history WHERE payment_date >= ?1 AND payment_date < ?2",
+          "SELECT SUM(final_return_amount) FROM returns_sales_invoices WHERE created_at >= ?1 AND created_at < ?2 "
+          "AND refund_method = 'نقدي'",
+          "SELECT opening_balance FROM cashier_closures WHERE shift_start_date < ?1 ORDER BY shift_start_date DESC LIMIT 1"}},
+        {"top-selling items", [](auto &r, auto f, auto t) { r.getTopSellingItemsReport(f, 10, t); },
+         // One pass over the period's lines grouped by product; summary and the three
+         // rankings follow from it. Then categories and add-ons.
+         {"SELECT d.product_id, d.product_name, SUM(d.quantity), SUM(d.total_price), COUNT(DISTINCT d.invoice_id), "
+          "SUM(d.unit_price), COUNT(*) FROM sales_invoices s JOIN sales_invoice_details d ON d.invoice_id = s.id "
+          "WHERE s.created_at >= ?1 AND s.created_at < ?2 GROUP BY d.product_id, d.product_name",
+          "SELECT c.id, c.name_ar, SUM(d.total_price) AS t FROM sales_invoices s JOIN sales_invoice_details d "
+          "ON d.invoice_id = s.id JOIN items i ON i.id = d.product_id JOIN categories c ON c.id = i.categories_id "
+          "WHERE s.created_at >= ?1 AND s.created_at < ?2 GROUP BY c.id ORDER BY t DESC LIMIT 10",
+          "SELECT d.product_name, a.addons_name, SUM(a.addons_quantity), SUM(a.addons_quantity * a.addons_price) AS t "
+          "FROM sales_invoices s JOIN sales_invoice_details d ON d.invoice_id = s.id "
+          "JOIN sales_invoice_addons a ON a.invoice_detail_id = d.id "
+          "WHERE s.created_at >= ?1 AND s.created_at < ?2 "
+          "AND EXISTS (SELECT 1 FROM items_addons ia WHERE ia.items_id = d.product_id AND ia.addons_name_ar = a.addons_name) "
+          "GROUP BY d.product_name, a.addons_name ORDER BY t DESC LIMIT 10"}},
+        {"customers", [at](auto &r, auto f, auto t) { r.getCustomersReport(at(f), at(t)); },
+         // Per customer once (the rankings and totals follow from it), and the owing ones.
+         {"SELECT customer_id, COUNT(*), SUM(final_amount), MAX(created_at) FROM sales_invoices "
+          "WHERE created_at >= ?1 AND created_at < ?2 AND customer_id IS NOT NULL GROUP BY customer_id",
+          "SELECT customer_id, SUM(paid_amount) FROM customers_payments WHERE payment_date >= ?1 AND payment_date < ?2 "
+          "GROUP BY customer_id",
+          "SELECT si.customer_id, COUNT(*), SUM(r.final_return_amount) FROM returns_sales_invoices r "
+          "JOIN sales_invoices si ON si.id = r.original_invoice_id WHERE r.created_at >= ?1 AND r.created_at < ?2 "
+          "AND si.created_at >= ?1 AND si.created_at < ?2 GROUP BY si.customer_id",
+          "SELECT id, name, phone, email, address, balance FROM customers",
+          "SELECT c.id, COUNT(si.id), SUM(CASE WHEN si.selected_payment_method = 'deferred' THEN si.final_amount ELSE 0 END) "
+          "FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = CAST(c.id AS TEXT) WHERE c.balance > 0 "
+          "GROUP BY c.id"}},
+        {"suppliers", [at](auto &r, auto f, auto t) { r.getSuppliersReport(at(f), at(t)); },
+         {"SELECT supplier_id, selected_payment_method, COUNT(*), SUM(final_amount), MAX(created_at) FROM purchases_invoices "
+          "WHERE created_at >= ?1 AND created_at < ?2 GROUP BY supplier_id, selected_payment_method",
+          "SELECT supplier_id, SUM(paid_amount) FROM supplier_payments WHERE payment_date >= ?1 AND payment_date < ?2 "
+          "GROUP BY supplier_id",
+          "SELECT pi.supplier_id, COUNT(*), SUM(r.final_return_amount) FROM returns_purchases_invoices r "
+          "JOIN purchases_invoices pi ON pi.id = r.original_invoice_id WHERE r.created_at >= ?1 AND r.created_at < ?2 "
+          "AND pi.created_at >= ?1 AND pi.created_at < ?2 GROUP BY pi.supplier_id",
+          "SELECT id, name, phone, email, address, balance, date FROM supplier",
+          "SELECT s.id, COUNT(pi.id), SUM(CASE WHEN pi.selected_payment_method = 'deferred' THEN pi.final_amount ELSE 0 END) "
+          "FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) WHERE s.balance > 0 "
+          "GROUP BY s.id",
+          "SELECT pi.supplier_id, d.product_id, d.product_name, SUM(d.quantity), SUM(d.total_price), AVG(d.unit_price) "
+          "FROM purchases_invoices pi JOIN purchases_invoice_details d ON d.invoice_id = pi.id "
+          "WHERE pi.created_at >= ?1 AND pi.created_at < ?2 GROUP BY pi.supplier_id, d.product_id, d.product_name"}},
+        {"returns", [](auto &r, auto f, auto t) { r.getReturnsReport(f, t); },
+         {"SELECT r.id, r.original_invoice_id, c.name, r.total_return_amount, r.final_return_amount, r.return_reason, "
+          "r.refund_method, r.created_at, (SELECT COUNT(*) FROM returns_sales_invoice_details d WHERE d.return_invoice_id = r.id) "
+          "FROM returns_sales_invoices r LEFT JOIN sales_invoices si ON si.id = r.original_invoice_id "
+          "LEFT JOIN customers c ON c.id = si.customer_id WHERE r.created_at >= ?1 AND r.created_at < ?2",
+          "SELECT r.id, r.original_invoice_id, s.name, r.total_return_amount, r.final_return_amount, r.return_reason, "
+          "r.refund_method, r.created_at, (SELECT COUNT(*) FROM returns_purchases_invoice_details d "
+          "WHERE d.return_invoice_id = r.id) FROM returns_purchases_invoices r "
+          "LEFT JOIN purchases_invoices pi ON pi.id = r.original_invoice_id LEFT JOIN supplier s ON s.id = pi.supplier_id "
+          "WHERE r.created_at >= ?1 AND r.created_at < ?2",
+          "SELECT d.product_name, SUM(d.return_quantity), SUM(d.return_amount), COUNT(DISTINCT d.return_invoice_id), "
+          "AVG(d.unit_price) FROM returns_sales_invoice_details d JOIN returns_sales_invoices r ON r.id = d.return_invoice_id "
+          "WHERE r.created_at >= ?1 AND r.created_at < ?2 GROUP BY d.product_name",
+          "SELECT d.product_name, SUM(d.return_quantity), SUM(d.return_amount), COUNT(DISTINCT d.return_invoice_id), "
+          "AVG(d.unit_price) FROM returns_purchases_invoice_details d "
+          "JOIN returns_purchases_invoices r ON r.id = d.return_invoice_id "
+          "WHERE r.created_at >= ?1 AND r.created_at < ?2 GROUP BY d.product_name",
+          "SELECT COUNT(*), SUM(final_amount) FROM sales_invoices WHERE created_at >= ?1 AND created_at < ?2",
+          "SELECT COUNT(*), SUM(r.final_return_amount) FROM returns_sales_invoices r JOIN sales_invoices si "
+          "ON si.id = r.original_invoice_id WHERE r.created_at >= ?1 AND r.created_at < ?2 AND si.created_at >= ?1 "
+          "AND si.created_at < ?2"}},
+        {"tax", [](auto &r, auto f, auto t) { r.getTaxReport(f, t); },
+         {"SELECT COUNT(*), SUM(total_amount), SUM(tax_amount), SUM(final_amount), AVG(tax_percent) FROM sales_invoices "
+          "WHERE created_at >= ?1 AND created_at < ?2 AND tax_amount > 0",
+          "SELECT COUNT(*), SUM(total_amount), SUM(tax_amount), SUM(final_amount), AVG(tax_percent) FROM purchases_invoices "
+          "WHERE created_at >= ?1 AND created_at < ?2 AND tax_amount > 0",
+          "SELECT SUM(final_return_amount), SUM(total_return_amount * tax_return_percent / 100), COUNT(*) "
+          "FROM returns_sales_invoices WHERE created_at >= ?1 AND created_at < ?2"}},
+        {"employee performance", [](auto &r, auto f, auto t) { r.getEmployeePerformanceReport(f, t); },
+         // One pass over the period's sales per seller; the rest is small tables.
+         {"SELECT user_id, COUNT(*), SUM(final_amount), AVG(final_amount), MAX(final_amount), MIN(final_amount), "
+          "SUM(CASE WHEN closure_id IS NOT NULL THEN final_amount ELSE 0 END), COUNT(closure_id) FROM sales_invoices "
+          "WHERE created_at >= ?1 AND created_at < ?2 GROUP BY user_id",
+          "SELECT user_id, COUNT(*), SUM(total_cash_sales + total_network_sales), SUM(total_returns), AVG(cash_difference), "
+          "COUNT(CASE WHEN cash_difference = 0 THEN 1 END) FROM cashier_closures WHERE created_at >= ?1 AND created_at < ?2 "
+          "GROUP BY user_id",
+          "SELECT user_id, COUNT(*) FROM returns_sales_invoices WHERE created_at >= ?1 AND created_at < ?2 GROUP BY user_id",
+          "SELECT e.*, es.* FROM employees e LEFT JOIN employee_salaries es ON es.employee_id = e.id",
+          "SELECT * FROM employee_allowances_data"}},
+        {"salaries", [](auto &r, auto f, auto t) { r.getSalariesReport(f, t); },
+         {"SELECT es.*, e.name_ar, e.department_name FROM employee_salaries es JOIN employees e ON e.id = es.employee_id "
+          "WHERE es.payment_date >= ?3 AND es.payment_date < ?2",
+          "SELECT payment_status, SUM(net_salary), COUNT(*) FROM employee_salaries WHERE created_at >= ?1 AND created_at < ?2 "
+          "GROUP BY payment_status"}},
+        {"expenses", [](auto &r, auto f, auto t) { r.getExpensesReport(f, t); },
+         {"SELECT expense_date, expense_category, COUNT(*), SUM(CAST(expense_amount AS REAL)), "
+          "SUM(expense_invoice IS NOT NULL AND expense_invoice != '') FROM expenses WHERE expense_date >= ?3 "
+          "AND expense_date < ?2 GROUP BY expense_date, expense_category",
+          "SELECT expense_title, expense_category, CAST(expense_amount AS REAL) AS a, expense_date FROM expenses "
+          "WHERE expense_date >= ?1 AND expense_date < ?2 ORDER BY a DESC LIMIT 10"}},
+    };
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    shop_year::Shop shop;
+    Database &db = shop.db();
+    std::printf("sales in the file: %lld, lines: %lld\n",
+                static_cast<long long>(sqlvalue::integer(db.queryValue("SELECT COUNT(*) FROM sales_invoices"))),
+                static_cast<long long>(sqlvalue::integer(db.queryValue("SELECT MAX(id) FROM sales_invoice_details"))));
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+
+    LocalFinancialReportsData data;
+    const struct {
+        const char *name;
+        QString from, to;
+        int runs;
+    } periods[] = {{"June", QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30"), 7},
+                   {"year", QStringLiteral("2025-01-01"), QStringLiteral("2025-12-31"), 3}};
+    std::printf("%-22s %-5s %12s %12s %7s\n", "report", "days", "report ms", "hand SQL ms", "ratio");
+    for (const Report &report : reports()) {
+        if (!only.isEmpty() && !QString::fromUtf8(report.name).contains(only))
+            continue;
+        for (const auto &p : periods) {
+            // One untimed run of each warms the pages and the statement caches.
+            report.run(data, p.from, p.to);
+            runBare(db, report.hand, p.from, p.to);
+            std::vector<double> layer, hand;
+            for (int i = 0; i < p.runs; ++i) {
+                layer.push_back(shop_year::timeMs([&] { report.run(data, p.from, p.to); }));
+                hand.push_back(shop_year::timeMs([&] { runBare(db, report.hand, p.from, p.to); }));
+            }
+            const double a = shop_year::median(layer), b = shop_year::median(hand);
+            std::printf("%-22s %-5s %12.1f %12.1f %7.2f\n", report.name, p.name, a, b, a / b);
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}

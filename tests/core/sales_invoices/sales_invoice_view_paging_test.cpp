@@ -1,0 +1,91 @@
+// A shop with more sales than the screen's first read: the newest show at once, the
+// older ones join the list from the database worker, once each and in order, and a
+// filter chosen meanwhile holds for them too.
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
+#include "platform/registry.h"
+#include "support/coro_wait.h"
+#include "support/sales_invoices_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+constexpr int kSales = 450;
+
+std::vector<qint64> idsOf(const std::vector<SalesInvoiceModel> &invoices)
+{
+    std::vector<qint64> ids;
+    for (const SalesInvoiceModel &invoice : invoices)
+        ids.push_back(invoice.id.value_or(-1));
+    return ids;
+}
+
+std::vector<qint64> newestFirst(qint64 from, qint64 to, int step = 1)
+{
+    std::vector<qint64> ids;
+    for (qint64 id = to; id >= from; id -= step)
+        ids.push_back(id);
+    return ids;
+}
+
+struct ManySales : SavedSales {
+    ManySales()
+    {
+        Transaction batch(t.db());
+        // Every third sale on credit.
+        for (int i = 0; i < kSales; ++i)
+            addInvoice(hoursAgo(kSales - i), i % 3 == 2 ? "deferred" : "cash");
+        batch.commit();
+    }
+};
+
+} // namespace
+
+TEST(SalesInvoicesPaging, TheNewestShowAtOnceAndTheOlderFollowOnceEach)
+{
+    ManySales s;
+    auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    // Right after opening: the newest invoice is on the card, the list has begun.
+    ASSERT_TRUE(c->currentInvoice());
+    EXPECT_EQ(c->currentInvoice()->id, kSales);
+    EXPECT_LT(c->allInvoices().size(), std::size_t(kSales));
+
+    // A reload before the first load has finished: the first one's late pages are
+    // dropped, so no invoice is listed twice.
+    coro::wait(c->getData());
+    EXPECT_EQ(idsOf(c->allInvoices()), newestFirst(1, kSales));
+    EXPECT_EQ(idsOf(c->filteredInvoices()), newestFirst(1, kSales));
+    c->setPaymentMethod(QStringLiteral("deferred"));
+    coro::wait(c->applyFilters());
+    EXPECT_EQ(idsOf(c->filteredInvoices()), newestFirst(3, kSales, 3));
+}
+
+TEST(SalesInvoicesPaging, AFilterChosenWhileTheListLoadsHoldsForTheLaterPages)
+{
+    ManySales s;
+    auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    c->setPaymentMethod(QStringLiteral("deferred"));
+    coro::wait(c->applyFilters());
+    QTest::qWaitFor([c] { return c->allInvoices().size() == std::size_t(kSales); }, 5000);
+    EXPECT_EQ(c->allInvoices().size(), std::size_t(kSales));
+    EXPECT_EQ(idsOf(c->filteredInvoices()), newestFirst(3, kSales, 3));
+
+    // A number searched while nothing is loading is found among the older ones too.
+    coro::wait(c->filterByInvoiceNumber(QStringLiteral("7")));
+    EXPECT_EQ(idsOf(c->filteredInvoices()), std::vector<qint64>{7});
+}
+
+TEST(SalesInvoicesPaging, AClosedScreenTakesNoLateAnswer)
+{
+    ManySales s;
+    auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    EXPECT_LT(c->allInvoices().size(), std::size_t(kSales));
+    Registry::instance().remove<LocalSalesInvoiceViewControllerImp>();
+    // The pending page arrives for a controller that is gone: nothing happens.
+    QTest::qWait(300);
+    EXPECT_FALSE(Registry::instance().has<LocalSalesInvoiceViewControllerImp>());
+}
