@@ -447,18 +447,24 @@ pdf::Document salariesReport(const SalariesReportInput &input, const Company &co
     return document(std::move(body), pageHeader(company, printDate, t("1334"), filters, 8));
 }
 
-QCoro::Task<bool> print(Controller *owner, bool *busy, Builder build, QString fileNameKey)
+QCoro::Task<bool> print(Controller *owner, bool *busy, Builder build, QString fileNameKey, CompanySource source)
 {
     QPointer<Controller> self(owner);
-    auto reading = SqliteService::run([]() -> std::optional<Company> {
-        try {
-            return readCompany();
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            return std::nullopt;
-        }
-    });
-    const std::optional<Company> company = co_await reading;
+    std::optional<Company> company;
+    if (source) {
+        auto reading = source();
+        company = co_await reading;
+    } else {
+        auto reading = SqliteService::run([]() -> std::optional<Company> {
+            try {
+                return readCompany();
+            } catch (const std::exception &e) {
+                console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+                return std::nullopt;
+            }
+        });
+        company = co_await reading;
+    }
     if (!self || !company)
         co_return false;
     *busy = true;

@@ -2,6 +2,9 @@
 
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
+#include "controller/online_controller/online_employees_controller/online_employees_view_controller.h"
+#include "core/shared/ui/branch_filter_widget.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "core/class/ui/handling_data_view.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/dialogs.h"
@@ -156,10 +159,16 @@ private:
 
 } // namespace
 
-LocalEmployeesView::LocalEmployeesView(QWidget *parent) : Page(parent)
+LocalEmployeesView::LocalEmployeesView(QWidget *parent) : LocalEmployeesView(false, parent) {}
+
+LocalEmployeesView::LocalEmployeesView(bool online, QWidget *parent) : Page(parent)
 {
     QtCatalogueWindow::ensureInstalled();
-    m_controller = bindController(std::make_unique<LocalEmployeesViewControllerImp>());
+    OnlineEmployeesViewControllerImp *remote = nullptr;
+    if (online)
+        m_controller = remote = bindController(std::make_unique<OnlineEmployeesViewControllerImp>());
+    else
+        m_controller = bindController(std::make_unique<LocalEmployeesViewControllerImp>());
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -198,8 +207,16 @@ LocalEmployeesView::LocalEmployeesView(QWidget *parent) : Page(parent)
     column->addLayout(printRow);
 
     auto *filters = new QWidget;
-    auto *fh = new QHBoxLayout(filters);
-    fh->setContentsMargins(0, 0, 0, 0);
+    auto *filterColumn = new QVBoxLayout(filters);
+    filterColumn->setContentsMargins(0, 0, 0, 0);
+    if (remote) {
+        m_branchFilter = new BranchFilterWidget(
+            *remote, *remote, [remote]() -> std::optional<QString> { return remote->branchFilter; },
+            [remote](const QString &value) { remote->applyBranchFilter(value); });
+        filterColumn->addWidget(m_branchFilter);
+    }
+    auto *fh = new QHBoxLayout;
+    filterColumn->addLayout(fh);
     m_department = new QComboBox;
     connect(m_department, &QComboBox::activated, this, [this](int index) {
         const QVariant v = m_department->itemData(index);
@@ -229,7 +246,10 @@ LocalEmployeesView::LocalEmployeesView(QWidget *parent) : Page(parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
-    m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("431"), {}, nullptr});
+    if (online)
+        m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey("431"), {}, nullptr});
+    else
+        m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("431"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -310,8 +330,15 @@ void LocalEmployeesView::rebuild()
         m_status->setCurrentIndex(current);
     }
 
-    QList<QWidget *> headers{cell(QStringLiteral("#")), cell(trKey("872")), cell(trKey("1323")), cell(trKey("813")),
-                             cell(trKey("869"))};
+    // The branch column is an administrator's, on the server's register.
+    auto *remote = qobject_cast<OnlineEmployeesViewControllerImp *>(c);
+    const bool branchColumn = remote && remote->canViewAllBranches();
+    if (m_branchFilter)
+        m_branchFilter->rebuild();
+    QList<QWidget *> headers{cell(QStringLiteral("#")), cell(trKey("872")), cell(trKey("1323"))};
+    if (branchColumn)
+        headers << cell(trKey("95"));
+    headers << cell(trKey("813")) << cell(trKey("869"));
     QList<QList<QWidget *>> rows;
     for (const EmployeeModel &e : c->filteredEmployees) {
         auto *who = new QWidget;
@@ -357,10 +384,13 @@ void LocalEmployeesView::rebuild()
         const QString id = e.id.value_or(QString());
         ah->addWidget(actionButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"), [this, id] { confirmDelete(id); }));
 
-        rows << QList<QWidget *>{cell(e.id.value_or(QString())), who, pay,
-                                 centredCell(badge(LocalEmployeesViewControllerImp::getEmployeeStatusText(e.employeeStatus),
-                                                   statusColour(e.employeeStatus))),
-                                 centredCell(actions)};
+        QList<QWidget *> row{cell(e.id.value_or(QString())), who, pay};
+        if (branchColumn)
+            row << cell(remote->getBranchNameForPDF(e.branchId));
+        row << centredCell(badge(LocalEmployeesViewControllerImp::getEmployeeStatusText(e.employeeStatus),
+                                 statusColour(e.employeeStatus)))
+            << centredCell(actions);
+        rows << row;
     }
     m_table->setRows({});
     m_table->setHeaders(headers);

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+class BranchFilterWidget;
 class CustomDataTable;
 class HandlingDataView;
 class LocalEmployeesViewControllerImp;
@@ -21,6 +22,8 @@ class LocalEmployeesView : public Page {
     Q_OBJECT
 public:
     explicit LocalEmployeesView(QWidget *parent = nullptr);
+    // `online`: the register on the server, with the branch filter and column.
+    LocalEmployeesView(bool online, QWidget *parent);
 
     LocalEmployeesViewControllerImp *controller() const;
     CustomDataTable *table() const { return m_table; }
@@ -28,6 +31,7 @@ public:
     QComboBox *departmentFilter() const { return m_department; }
     QComboBox *statusFilter() const { return m_status; }
     QPushButton *printButton() const { return m_print; }
+    BranchFilterWidget *branchFilter() const { return m_branchFilter; }
 
     void _showEmployeeDetailsDialog(const EmployeeModel &employee);
     void _showImageDialog(const EmployeeModel &employee);
@@ -50,4 +54,5 @@ private:
     QComboBox *m_status = nullptr;
     QPushButton *m_clear = nullptr;
     CustomDataTable *m_table = nullptr;
+    BranchFilterWidget *m_branchFilter = nullptr;
 };

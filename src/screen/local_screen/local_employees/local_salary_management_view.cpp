@@ -3,6 +3,8 @@
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"
+#include "controller/online_controller/online_employees_controller/online_salary_controller.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "core/class/ui/handling_data_view.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
@@ -123,7 +125,21 @@ LocalSalaryManagementView::LocalSalaryManagementView(QWidget *parent, std::share
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = bindController(std::make_unique<LocalSalaryControllerImp>(std::move(mail)));
+    build(false);
+}
 
+LocalSalaryManagementView::LocalSalaryManagementView(bool online, QWidget *parent) : Page(parent)
+{
+    QtCatalogueWindow::ensureInstalled();
+    if (online)
+        m_controller = bindController(std::make_unique<OnlineSalaryControllerImp>());
+    else
+        m_controller = bindController(std::make_unique<LocalSalaryControllerImp>());
+    build(online);
+}
+
+void LocalSalaryManagementView::build(bool online)
+{
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
@@ -227,8 +243,12 @@ LocalSalaryManagementView::LocalSalaryManagementView(QWidget *parent, std::share
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
-    m_frame = new CustomLocalMainLayout(
-        m_overlay, FrameOptions{true, trKey("855"), [] { catalogue_window::replace(QStringLiteral("/localHome")); }, nullptr});
+    const QString home = online ? QStringLiteral("/onlineHome") : QStringLiteral("/localHome");
+    const FrameOptions options{true, trKey("855"), [home] { catalogue_window::replace(home); }, nullptr};
+    if (online)
+        m_frame = new CustomOnlineMainLayout(m_overlay, options);
+    else
+        m_frame = new CustomLocalMainLayout(m_overlay, options);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
