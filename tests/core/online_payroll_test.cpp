@@ -333,6 +333,18 @@ TEST_F(OnlinePayroll, AnEditKeepsTheEmployeesBranchAndEveryAllowanceAsItWas)
                              {"allowance_id":"custom_x","allowance_amount":"50.0","allowance_type":"fixed"}])"));
     EXPECT_EQ(window.calls.back().route, "/onlineEmployeesView");
 
+    // An administrator moves the employee: the branch chosen is sent, and is a change of
+    // its own.
+    OnlineEmployeesEditControllerImp move(model);
+    move.onInit();
+    settle(150ms);
+    move.formKey->bind(&shownForm, [] { return true; });
+    EXPECT_FALSE(move.isDataChanged());
+    move.onBranchChanged(QStringLiteral("2"));
+    EXPECT_TRUE(move.isDataChanged());
+    coro::wait(move.editEmployee());
+    EXPECT_EQ(formField(server.lastRequest().body, "branch_id"), "2");
+
     for (const Failing &f : failures()) {
         server.reply(kEdit, f.reply);
         const int before = count(kEdit);
@@ -485,6 +497,12 @@ TEST_F(OnlinePayroll, TheRunIsTheServersAndTheButtonFollowsItsPermission)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.last()[1].toString().endsWith(" 2")) << shown.last()[1].toString().toStdString();
     EXPECT_FALSE(c.canDownloadSalaries);
+
+    // A run cannot be undone: a month that has not begun is not asked for.
+    const int sent = count(kRun);
+    coro::wait(c.downloadSalaries(5, 2025, true));
+    EXPECT_EQ(count(kRun), sent);
+    EXPECT_EQ(dialogs.snacks.back().title, trKey("105"));
 
     for (const Failing &f : failures()) {
         server.reply(kRun, f.reply);

@@ -299,7 +299,7 @@ pdf::Document employeesReport(const EmployeesReportInput &input, const Company &
     int active = 0;
     for (const EmployeeModel &e : list) {
         totalBasic += amountOf(e.basicSalary);
-        totalAllowances += fixedAllowances(e, false);
+        totalAllowances += fixedAllowances(e, true);
         active += e.employeeStatus.value_or(QString()) == QLatin1String("active");
     }
     const double payroll = totalBasic + totalAllowances;
@@ -327,7 +327,7 @@ pdf::Document employeesReport(const EmployeesReportInput &input, const Company &
     std::vector<pdf::TableRow> rows;
     for (size_t i = 0; i < list.size(); ++i) {
         const EmployeeModel &e = list[i];
-        const double basic = amountOf(e.basicSalary), allowances = fixedAllowances(e, false);
+        const double basic = amountOf(e.basicSalary), allowances = fixedAllowances(e, true);
         const QString status = e.employeeStatus.value_or(QString());
         const bool isActive = status == QLatin1String("active");
         const QString statusText = isActive                                   ? t("723")

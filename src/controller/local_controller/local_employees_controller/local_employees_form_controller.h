@@ -138,7 +138,7 @@ public:
     std::optional<QString> currentImagePath;
 
     void loadEmployeeData(const EmployeeModel &model);
-    bool isDataChanged() const;
+    virtual bool isDataChanged() const;
     QCoro::Task<> editEmployee() override;
 
 protected:

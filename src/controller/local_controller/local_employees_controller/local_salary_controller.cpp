@@ -243,6 +243,8 @@ QString LocalSalaryControllerImp::downloadedText(int month, int year, const Json
 
 QCoro::Task<> LocalSalaryControllerImp::downloadSalaries(int month, int year, bool sendEmails)
 {
+    if (!mayStartRun(month, year))
+        co_return;
     statusRequest = StatusRequest::loading;
     update();
     auto running = m_backend->runSalaries(month, year, sendEmails);

@@ -117,6 +117,8 @@ protected:
     // Adds what the mode posts with a payment (the Online station branch); false when it
     // may not be posted (the message was shown).
     virtual bool completePayment(Json &) { return true; }
+    // Whether a run of the month may be asked for at all (the message shown when not).
+    virtual bool mayStartRun(int, int) { return true; }
 
 private:
     QCoro::Task<> pay(Json request, bool full);

@@ -20,6 +20,13 @@ void OnlineEmployeesEditControllerImp::onInit()
     ensureBranchesInitialized();
 }
 
+bool OnlineEmployeesEditControllerImp::isDataChanged() const
+{
+    if (LocalEmployeesEditControllerImp::isDataChanged())
+        return true;
+    return loadedEmployee && canViewAllBranches() && selectedBranchId != loadedEmployee->branchId;
+}
+
 std::optional<Json> OnlineEmployeesEditControllerImp::editFields(const Json &map) const
 {
     // The record's own branch, unless an administrator chose another on the branch card.

@@ -13,6 +13,8 @@ public:
     explicit OnlineEmployeesEditControllerImp(std::optional<EmployeeModel> argument = std::nullopt, Crud *crud = nullptr);
 
     void onInit() override;
+    // A branch chosen on the card is a change too.
+    bool isDataChanged() const override;
 
 protected:
     std::optional<Json> editFields(const Json &map) const override;

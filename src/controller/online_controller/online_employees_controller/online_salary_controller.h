@@ -14,4 +14,6 @@ public:
 
 protected:
     bool completePayment(Json &request) override;
+    // A run cannot be undone: a month that has not begun is not sent.
+    bool mayStartRun(int month, int year) override;
 };

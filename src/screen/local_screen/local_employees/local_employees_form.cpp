@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
 #include "widget/general/custom_online_form_screen.h"
+#include "core/shared/ui/branch_selector_widget.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "controller/online_controller/online_employees_controller/online_employees_add_controller.h"
 #include "controller/online_controller/online_employees_controller/online_employeese_edit_controller.h"
@@ -255,6 +256,16 @@ QWidget *LocalEmployeesForm::extraSections()
     auto *v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(12);
+
+    // An administrator moves an employee to another branch here (the server's register).
+    if (auto *remote = qobject_cast<OnlineEmployeesEditControllerImp *>(m_controller.data())) {
+        auto *branch = new BranchSelectorWidget(
+            *remote, *remote, [remote] { return remote->selectedBranchId; },
+            [remote](const std::optional<QString> &id) { remote->onBranchChanged(id); }, trKey("95"));
+        if (branch->comboBox())
+            branch->comboBox()->setAccessibleName(trKey("95"));
+        v->addWidget(branch);
+    }
 
     // Allowances and the salary summary.
     auto *head = new QHBoxLayout;

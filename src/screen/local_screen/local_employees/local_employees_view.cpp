@@ -333,8 +333,11 @@ void LocalEmployeesView::rebuild()
     // The branch column is an administrator's, on the server's register.
     auto *remote = qobject_cast<OnlineEmployeesViewControllerImp *>(c);
     const bool branchColumn = remote && remote->canViewAllBranches();
-    if (m_branchFilter)
+    if (m_branchFilter) {
         m_branchFilter->rebuild();
+        if (m_branchFilter->comboBox())
+            m_branchFilter->comboBox()->setAccessibleName(trKey("95"));
+    }
     QList<QWidget *> headers{cell(QStringLiteral("#")), cell(trKey("872")), cell(trKey("1323"))};
     if (branchColumn)
         headers << cell(trKey("95"));
