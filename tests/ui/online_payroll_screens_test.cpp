@@ -22,6 +22,8 @@
 #include "widget/general/custom_data_table.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -63,7 +65,7 @@ protected:
         server.reply("/api/branches/viewbranches.php",
                      ok(R"([{"id":2,"name_ar":"الفرع الرئيسي","name_en":"Main branch"},{"id":3,"name_ar":"فرع الشمال","name_en":"North branch"}])"));
         server.reply("/api/employee/employee_view.php", ok(R"([
- {"id":"1","branch_id":"2","employee_code":"EMP100001","name_ar":"أحمد علي","name_en":"Ahmad Ali","employee_status":"active",
+ {"id":"1","branch_id":"2","employee_code":"EMP100001","name_ar":"أحمد علي","name_en":"Ahmad Ali","employee_status":"active","image":"ahmad.png",
   "department_name":"الشؤون المالية","basic_salary":"3000",
   "allowances":[{"allowance_id":"housing_allowance","allowance_amount":"500","allowance_type":"fixed","is_active":1}]},
  {"id":"2","branch_id":"3","employee_code":"EMP100002","name_ar":"سارة محمد","name_en":"Sara Mohammed","employee_status":"inactive",
@@ -75,6 +77,13 @@ protected:
   "basic_salary":"3000","allowances":"500","deductions":"0","net_salary":"3500","paid_amount":"0","remaining_balance":"3500","payment_status":"pending"},
  {"id":"42","employee_id":"3","name_ar":"عمر خالد","name_en":"Omar Khaled","employee_code":"EMP100003","salary_month":"4","salary_year":"2025",
   "basic_salary":"2000","allowances":"0","deductions":"100","net_salary":"1900","paid_amount":"900","remaining_balance":"1000","payment_status":"partially_paid"}])"));
+        QImage face(64, 64, QImage::Format_RGB32);
+        face.fill(QColor(0x2E, 0x7D, 0x32));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        face.save(&buffer, "PNG");
+        server.reply("/api/upload/imageEmployee/ahmad.png", {200, png, "image/png"});
         server.reply("/api/employee/salary_manual_processor.php", {200, R"({"status":"success","can_download":true})"});
         Router &router = Router::instance();
         router.clearPages();
@@ -133,6 +142,16 @@ TEST_P(OnlinePayrollScreensUi, TheRegisterAndTheSalariesShowTheServersRowsWithBr
     waitUntil([&] { return list->branchFilter()->shows() == BranchFilterWidget::Shows::Choice; });
     EXPECT_EQ(list->branchFilter()->entryValues(), (QStringList{"all", "2", "3"}));
     EXPECT_EQ(list->table()->columnCount(), 6);
+    // The photo comes from the server's upload folder, once.
+    auto photoAsked = [&] {
+        int n = 0;
+        for (const auto &r : server.requests())
+            n += r.path == "/api/upload/imageEmployee/ahmad.png";
+        return n;
+    };
+    waitUntil([&] { return photoAsked() == 1; });
+    QTest::qWait(50);
+    EXPECT_EQ(photoAsked(), 1);
     shot(&window, "01_employees");
 
     // One branch chosen on screen narrows the table.

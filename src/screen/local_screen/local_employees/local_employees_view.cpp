@@ -4,6 +4,8 @@
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "controller/online_controller/online_employees_controller/online_employees_view_controller.h"
 #include "core/shared/ui/branch_filter_widget.h"
+#include "core/class/crud.h"
+#include "core/constant/link_api.h"
 #include "widget/general/custom_online_main_layout.h"
 #include "core/class/ui/handling_data_view.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
@@ -53,11 +55,8 @@ QColor statusColour(const OptText &status)
 }
 
 // A round picture of the file, or the person icon when there is none to read.
-QPixmap avatar(const OptText &path, int size, const QColor &iconColour)
+QPixmap avatar(const QPixmap &picture, int size, const QColor &iconColour)
 {
-    QPixmap picture;
-    if (path && !path->isEmpty())
-        picture.load(*path);
     if (picture.isNull())
         return kit_icons::icon(QStringLiteral("person"), iconColour, size).pixmap(size, size);
     QPixmap out(size, size);
@@ -161,7 +160,7 @@ private:
 
 LocalEmployeesView::LocalEmployeesView(QWidget *parent) : LocalEmployeesView(false, parent) {}
 
-LocalEmployeesView::LocalEmployeesView(bool online, QWidget *parent) : Page(parent)
+LocalEmployeesView::LocalEmployeesView(bool online, QWidget *parent) : Page(parent), m_online(online)
 {
     QtCatalogueWindow::ensureInstalled();
     OnlineEmployeesViewControllerImp *remote = nullptr;
@@ -348,7 +347,7 @@ void LocalEmployeesView::rebuild()
         auto *wh = new QHBoxLayout(who);
         wh->setContentsMargins(0, 0, 0, 0);
         auto *photo = new QToolButton;
-        photo->setIcon(QIcon(avatar(e.image, 36, kit_style::kSlate)));
+        photo->setIcon(QIcon(avatar(pictureOf(e), 36, kit_style::kSlate)));
         photo->setIconSize(QSize(36, 36));
         photo->setAutoRaise(true);
         photo->setToolTip(trKey("836"));
@@ -400,6 +399,41 @@ void LocalEmployeesView::rebuild()
     m_table->setRows(rows);
 }
 
+QPixmap LocalEmployeesView::pictureOf(const EmployeeModel &e)
+{
+    if (!e.image || e.image->isEmpty())
+        return {};
+    if (!m_online)
+        return QPixmap(*e.image);
+    const auto found = m_photos.constFind(*e.image);
+    if (found != m_photos.constEnd())
+        return *found;
+    if (!m_fetching.contains(*e.image)) {
+        m_fetching.insert(*e.image);
+        fetchPhoto(*e.image);
+    }
+    return {};
+}
+
+QCoro::Task<> LocalEmployeesView::fetchPhoto(QString name)
+{
+    Crud *crud = Crud::find();
+    if (!crud)
+        co_return;
+    QPointer<LocalEmployeesView> self(this);
+    auto fetching = crud->getBytes(AppLink::imageEmployee() + QLatin1Char('/') + name);
+    const BytesResult bytes = co_await fetching;
+    if (!self)
+        co_return;
+    QPixmap picture;
+    if (const QByteArray *data = std::get_if<QByteArray>(&bytes))
+        picture.loadFromData(*data);
+    // A picture that cannot be had is not asked for again: the person icon stands.
+    self->m_photos.insert(name, picture);
+    if (!picture.isNull())
+        self->rebuild();
+}
+
 void LocalEmployeesView::confirmDelete(const QString &id)
 {
     Dialogs *dialogs = Dialogs::current();
@@ -424,7 +458,7 @@ void LocalEmployeesView::_showEmployeeDetailsDialog(const EmployeeModel &e)
     header->setStyleSheet(QStringLiteral("#detailsHeader { background: #3498DB; } QLabel { color: white; }"));
     auto *hh = new QHBoxLayout(header);
     auto *photo = new QLabel;
-    photo->setPixmap(avatar(e.image, 64, Qt::white));
+    photo->setPixmap(avatar(pictureOf(e), 64, Qt::white));
     hh->addWidget(photo);
     auto *names = new QVBoxLayout;
     auto *ar = new QLabel(e.nameAr.value_or(QString()));
@@ -553,7 +587,7 @@ void LocalEmployeesView::_showImageDialog(const EmployeeModel &e)
     if (!e.image) {
         v->addWidget(panel(300, QStringLiteral("person"), QColor(0x9E, 0x9E, 0x9E), {trKey("854")}));
     } else {
-        QPixmap picture(*e.image);
+        const QPixmap picture = pictureOf(e);
         if (picture.isNull()) {
             v->addWidget(panel(250, QStringLiteral("image"), kit_style::kRed, {trKey("851"), trKey("852")}));
         } else {

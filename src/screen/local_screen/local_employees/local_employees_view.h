@@ -2,7 +2,11 @@
 
 #include "platform/ui/page.h"
 
+#include <QCoroTask>
+#include <QHash>
+#include <QPixmap>
 #include <QPointer>
+#include <QSet>
 
 class BranchFilterWidget;
 class CustomDataTable;
@@ -42,6 +46,10 @@ protected:
 
 private:
     void rebuild();
+    // The employee's photo: the file in Local mode; on the server's register the picture
+    // fetched once per screen (nothing until it came).
+    QPixmap pictureOf(const EmployeeModel &employee);
+    QCoro::Task<> fetchPhoto(QString name);
 
     QPointer<LocalEmployeesViewControllerImp> m_controller;
     MainLayoutFrame *m_frame = nullptr;
@@ -55,4 +63,7 @@ private:
     QPushButton *m_clear = nullptr;
     CustomDataTable *m_table = nullptr;
     BranchFilterWidget *m_branchFilter = nullptr;
+    bool m_online = false;
+    QHash<QString, QPixmap> m_photos;
+    QSet<QString> m_fetching;
 };
