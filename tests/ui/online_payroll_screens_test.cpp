@@ -22,6 +22,8 @@
 #include "widget/general/custom_data_table.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QBuffer>
 #include <QImage>
 #include <QPushButton>
@@ -175,6 +177,33 @@ TEST_P(OnlinePayrollScreensUi, TheRegisterAndTheSalariesShowTheServersRowsWithBr
     waitUntil([&] { return salaries->runButton()->isEnabled(); });
     EXPECT_TRUE(salaries->runButton()->isEnabled());
     shot(&window, "03_salaries");
+
+    // A payment in cash from the full-payment dialog: the method chosen, the station's branch.
+    auto *sc = qobject_cast<OnlineSalaryControllerImp *>(salaries->controller());
+    ASSERT_TRUE(sc);
+    QDialog *pay = salaries->showPaymentDialog(sc->filteredSalaries.front());
+    QComboBox *method = nullptr;
+    for (QComboBox *box : pay->findChildren<QComboBox *>())
+        if (box->accessibleName() == trKey("274"))
+            method = box;
+    ASSERT_TRUE(method);
+    shot(pay, "04_payment");
+    Q_EMIT method->activated(1);
+    QPushButton *confirm = nullptr;
+    for (QPushButton *b : pay->findChildren<QPushButton *>())
+        if (b->accessibleName() == trKey("756"))
+            confirm = b;
+    ASSERT_TRUE(confirm);
+    confirm->click();
+    auto paid = [&] {
+        for (const auto &r : server.requests())
+            if (r.path == "/api/employee/salary_processing.php")
+                return r.body;
+        return QByteArray();
+    };
+    waitUntil([&] { return !paid().isEmpty(); });
+    EXPECT_EQ(paid(), "action=pay_salary_full&salary_id=41&payment_amount=3500.0&payment_method=cash"
+                      "&transaction_reference=&notes=&branch_id=2");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlinePayrollScreensUi, ::testing::Values("en", "ar"));

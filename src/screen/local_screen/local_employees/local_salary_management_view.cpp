@@ -433,6 +433,24 @@ QDialog *LocalSalaryManagementView::showDownloadSalariesDialog()
     return d;
 }
 
+namespace {
+
+// How the salary is paid; a dialog opens on a bank transfer.
+QComboBox *methodChoice(LocalSalaryControllerImp *c)
+{
+    c->paymentMethod = QStringLiteral("bank_transfer");
+    auto *box = new QComboBox;
+    box->setAccessibleName(trKey("274"));
+    box->addItem(trKey("293"), QStringLiteral("bank_transfer"));
+    box->addItem(trKey("292"), QStringLiteral("cash"));
+    QObject::connect(box, &QComboBox::activated, box, [c, box](int index) {
+        c->paymentMethod = box->itemData(index).toString();
+    });
+    return box;
+}
+
+} // namespace
+
 QDialog *LocalSalaryManagementView::showPaymentDialog(const EmployeeSalaryModel &row)
 {
     LocalSalaryControllerImp *c = m_controller;
@@ -446,6 +464,8 @@ QDialog *LocalSalaryManagementView::showPaymentDialog(const EmployeeSalaryModel 
     v->addWidget(amountLine(trKey("753"), remaining));
     v->addWidget(new QLabel(trKey("754")));
     v->addWidget(boundField(c->paymentAmountController, trKey("754")));
+    v->addWidget(new QLabel(trKey("274")));
+    v->addWidget(methodChoice(c));
     v->addWidget(new QLabel(trKey("755")));
     v->addWidget(boundField(c->transactionRefController, trKey("755")));
     auto *pay = new QPushButton(trKey("756"));
@@ -480,6 +500,8 @@ QDialog *LocalSalaryManagementView::showPartialPaymentDialog(const EmployeeSalar
     v->addWidget(amountLine(trKey("753"), remaining));
     v->addWidget(new QLabel(trKey("754")));
     v->addWidget(boundField(c->paymentAmountController, trKey("754")));
+    v->addWidget(new QLabel(trKey("274")));
+    v->addWidget(methodChoice(c));
     v->addWidget(new QLabel(trKey("755")));
     v->addWidget(boundField(c->transactionRefController, trKey("755")));
     v->addWidget(new QLabel(trKey("513")));
