@@ -194,7 +194,8 @@ TEST_F(OnlinePayroll, TheRegisterIsListedByBranchAndDeletesFollowTheServer)
     EXPECT_TRUE(printer.jobs[0].fileName.startsWith("Employees_Report_"));
     const QString report = doctools::pdfText(printer.jobs[0].pdf);
     doctools::keepPdf(printer.jobs[0].pdf, "online_employees_report", true);
-    for (const char *expected : {"Employees Report", "Nada Shop", "accounts@shop.test", "Ahmad", "Sara", "Omar"})
+    for (const char *expected : {"Employees Report", "Nada Shop", "accounts@shop.test", "Ahmad", "Sara", "Omar", "Inactive",
+                                 "Terminated"})
         EXPECT_TRUE(report.contains(QString::fromUtf8(expected))) << expected;
 
     // A delete is sent once and the user hears the server's answer.
