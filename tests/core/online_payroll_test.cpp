@@ -198,6 +198,15 @@ TEST_F(OnlinePayroll, TheRegisterIsListedByBranchAndDeletesFollowTheServer)
                                  "Terminated"})
         EXPECT_TRUE(report.contains(QString::fromUtf8(expected))) << expected;
 
+    // A report of one branch says so in its title.
+    c->applyBranchFilter("3");
+    coro::wait(c->printEmployeesReport());
+    ASSERT_EQ(printer.jobs.size(), 2u);
+    const QString north = doctools::pdfText(printer.jobs[1].pdf);
+    EXPECT_TRUE(north.contains(QString::fromUtf8("Branch : الشمال"))) << north.toStdString();
+    EXPECT_FALSE(north.contains("Ahmad"));
+    c->applyBranchFilter("all");
+
     // A delete is sent once and the user hears the server's answer.
     coro::wait(c->deleteEmployee("2"));
     EXPECT_EQ(server.lastRequest().path == kView ? server.requests().end()[-2].body : server.lastRequest().body,

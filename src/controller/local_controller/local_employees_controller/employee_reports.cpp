@@ -288,6 +288,8 @@ pdf::Document employeesReport(const EmployeesReportInput &input, const Company &
                               const QImage &currency)
 {
     QStringList filters;
+    if (input.branchText)
+        filters << t("95") + QStringLiteral(" : ") + *input.branchText;
     if (input.department)
         filters << t("805") + QStringLiteral(" : ") + *input.department;
     if (input.statusText)

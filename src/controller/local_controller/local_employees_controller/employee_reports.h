@@ -51,6 +51,7 @@ struct EmployeesReportInput {
     std::vector<EmployeeModel> employees;
     std::optional<QString> department;
     std::optional<QString> statusText;   // the status filter's display text
+    std::optional<QString> branchText;   // the branch the rows were narrowed to (Online)
 };
 
 struct SalariesReportInput {

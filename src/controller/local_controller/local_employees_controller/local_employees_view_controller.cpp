@@ -197,6 +197,7 @@ QCoro::Task<> LocalEmployeesViewControllerImp::printEmployeesReport()
     employee_reports::EmployeesReportInput input;
     input.employees = filteredEmployees;
     input.department = selectedDepartment;
+    input.branchText = branchTitle();
     if (selectedStatus)
         input.statusText = getEmployeeStatusText(selectedStatus);
     auto printing = employee_reports::print(

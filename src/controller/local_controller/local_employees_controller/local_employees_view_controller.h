@@ -78,6 +78,8 @@ public:
 protected:
     // A further filter of the mode (the Online branch); every row passes by default.
     virtual bool keeps(const EmployeeModel &) const { return true; }
+    // The branch the rows are narrowed to, for the report's title; nothing for every branch.
+    virtual std::optional<QString> branchTitle() const { return std::nullopt; }
 
 private:
     std::shared_ptr<PayrollBackend> m_backend;

@@ -36,3 +36,10 @@ bool OnlineEmployeesViewControllerImp::keeps(const EmployeeModel &employee) cons
     const branch_scope::ListScope scope = listScope();
     return scope.kind == branch_scope::ListScope::one && branch == scope.branchId;
 }
+
+std::optional<QString> OnlineEmployeesViewControllerImp::branchTitle() const
+{
+    if (!canViewAllBranches() || branchFilter == QLatin1String("all"))
+        return std::nullopt;
+    return getBranchNameForPDF(branchFilter);
+}

@@ -22,4 +22,5 @@ public:
 
 protected:
     bool keeps(const EmployeeModel &employee) const override;
+    std::optional<QString> branchTitle() const override;
 };
