@@ -25,6 +25,7 @@
 #include "screen/online_screen/auth/online_login.h"
 #include "screen/online_screen/home/online_home.h"
 #include "screen/online_screen/online_branches/online_branches_screens.h"
+#include "screen/online_screen/online_employees/online_employees_screens.h"
 #include "screen/online_screen/settings/online_settings.h"
 #include "screen/splash_screen/splash_screen.h"
 #include "widget/items/qt_catalogue_window.h"
@@ -186,10 +187,10 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineCashierClosure"), "634"),
         page(QStringLiteral("/onlineCashierClosureReport"), "662"),
         page(QStringLiteral("/onlineClosuresHistoryView"), "1137"),
-        page(QStringLiteral("/onlineEmployeesView"), "431"),
-        page(QStringLiteral("/onlineEmployeesAdd"), "432"),
-        page(QStringLiteral("/onlineEmployeesEdit"), "838"),
-        page(QStringLiteral("/onlineSalaryManagementView"), "855"),
+        page(QStringLiteral("/onlineEmployeesView"), [](const QVariantMap &) { return new OnlineEmployeesView; }),
+        page(QStringLiteral("/onlineEmployeesAdd"), &OnlineEmployeesForm::createAdd),
+        page(QStringLiteral("/onlineEmployeesEdit"), &OnlineEmployeesForm::createEdit),
+        page(QStringLiteral("/onlineSalaryManagementView"), [](const QVariantMap &) { return new OnlineSalaryManagementView; }),
         page(QStringLiteral("/onlineFinancialReportsView"), "435"),
         page(QStringLiteral("/onlineExpensesView"), "433"),
         page(QStringLiteral("/onlineExpensesAdd"), "434"),

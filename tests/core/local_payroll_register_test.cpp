@@ -228,3 +228,23 @@ TEST(LocalPayrollRegister, OwnDeductionTypeKeepsTheDefaultsOut)
     EXPECT_EQ(types["data"][0].dump(),
               R"({"id":1,"deduction_name_ar":"قسط","deduction_name_en":"Instalment","deduction_type":"fixed","is_active":1})");
 }
+
+TEST(LocalPayrollRegister, ASwitchedOffAllowanceStaysOffWhenTheEmployeeIsSavedAgain)
+{
+    PayrollFixture f;
+    const Json added = f.data.addEmployee(employeeMap("E7", "منى"), {}, Json::array());
+    ASSERT_EQ(added["status"], "success") << added.dump();
+    const qint64 id = added["employee_id"].get<qint64>();
+    Json edit = employeeMap("E7", "منى");
+    edit["id"] = id;
+    const Json saved = f.data.editEmployee(
+        edit, {},
+        Json::array({{{"allowance_id", "housing_allowance"}, {"allowance_amount", "500.0"}, {"is_active", "0"}},
+                     {{"allowance_id", "custom_x"}, {"allowance_amount", "50.0"}}}));
+    ASSERT_EQ(saved["status"], "success") << saved.dump();
+    const SqlRows rows = f.db.db().query(
+        "SELECT allowance_id, is_active FROM employee_allowances_data WHERE employee_id = ? ORDER BY id", {id});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].dump(), R"({"allowance_id":"housing_allowance","is_active":0})");
+    EXPECT_EQ(rows[1].dump(), R"({"allowance_id":"custom_x","is_active":1})");
+}

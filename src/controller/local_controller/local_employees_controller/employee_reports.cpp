@@ -288,6 +288,8 @@ pdf::Document employeesReport(const EmployeesReportInput &input, const Company &
                               const QImage &currency)
 {
     QStringList filters;
+    if (input.branchText)
+        filters << t("95") + QStringLiteral(" : ") + *input.branchText;
     if (input.department)
         filters << t("805") + QStringLiteral(" : ") + *input.department;
     if (input.statusText)
@@ -296,11 +298,15 @@ pdf::Document employeesReport(const EmployeesReportInput &input, const Company &
     const auto &list = input.employees;
     const double n = double(list.size());
     double totalBasic = 0, totalAllowances = 0;
-    int active = 0;
+    // The three statuses counted apart, as the list's cards count them.
+    int active = 0, inactive = 0, terminated = 0;
     for (const EmployeeModel &e : list) {
         totalBasic += amountOf(e.basicSalary);
-        totalAllowances += fixedAllowances(e, false);
-        active += e.employeeStatus.value_or(QString()) == QLatin1String("active");
+        totalAllowances += fixedAllowances(e, true);
+        const QString status = e.employeeStatus.value_or(QString());
+        active += status == QLatin1String("active");
+        inactive += status == QLatin1String("inactive");
+        terminated += status == QLatin1String("terminated");
     }
     const double payroll = totalBasic + totalAllowances;
 
@@ -308,8 +314,9 @@ pdf::Document employeesReport(const EmployeesReportInput &input, const Company &
     body.push_back(summaryCard(
         figureRow({figure(t("990"), 10, QColor(0x15, 0x65, 0xC0), centred(QString::number(list.size()), style(16, QColor(0x1E, 0x88, 0xE5)))),
                    figure(t("839"), 10, QColor(0x2E, 0x7D, 0x32), centred(QString::number(active), style(16, QColor(0x43, 0xA0, 0x47)))),
-                   figure(t("840"), 10, QColor(0xC6, 0x28, 0x28),
-                          centred(QString::number(int(list.size()) - active), style(16, QColor(0xE5, 0x39, 0x35))))}),
+                   figure(t("840"), 10, QColor(0xEF, 0x6C, 0x00), centred(QString::number(inactive), style(16, QColor(0xFB, 0x8C, 0x00)))),
+                   figure(t("841"), 10, QColor(0xC6, 0x28, 0x28),
+                          centred(QString::number(terminated), style(16, QColor(0xE5, 0x39, 0x35))))}),
         figureRow({figure(t("1272"), 10, QColor(0x6A, 0x1B, 0x9A), amount(n > 0 ? totalBasic / n : 0, currency, 12, style(14, QColor(0x8E, 0x24, 0xAA)))),
                    figure(t("1318"), 10, QColor(0xEF, 0x6C, 0x00), amount(n > 0 ? totalAllowances / n : 0, currency, 12, style(14, QColor(0xFB, 0x8C, 0x00)))),
                    figure(t("1319"), 10, QColor(0x00, 0x69, 0x5C), amount(payroll, currency, 12, style(14, QColor(0x00, 0x89, 0x7B))))}),
@@ -327,7 +334,7 @@ pdf::Document employeesReport(const EmployeesReportInput &input, const Company &
     std::vector<pdf::TableRow> rows;
     for (size_t i = 0; i < list.size(); ++i) {
         const EmployeeModel &e = list[i];
-        const double basic = amountOf(e.basicSalary), allowances = fixedAllowances(e, false);
+        const double basic = amountOf(e.basicSalary), allowances = fixedAllowances(e, true);
         const QString status = e.employeeStatus.value_or(QString());
         const bool isActive = status == QLatin1String("active");
         const QString statusText = isActive                                   ? t("723")
@@ -447,18 +454,24 @@ pdf::Document salariesReport(const SalariesReportInput &input, const Company &co
     return document(std::move(body), pageHeader(company, printDate, t("1334"), filters, 8));
 }
 
-QCoro::Task<bool> print(Controller *owner, bool *busy, Builder build, QString fileNameKey)
+QCoro::Task<bool> print(Controller *owner, bool *busy, Builder build, QString fileNameKey, CompanySource source)
 {
     QPointer<Controller> self(owner);
-    auto reading = SqliteService::run([]() -> std::optional<Company> {
-        try {
-            return readCompany();
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            return std::nullopt;
-        }
-    });
-    const std::optional<Company> company = co_await reading;
+    std::optional<Company> company;
+    if (source) {
+        auto reading = source();
+        company = co_await reading;
+    } else {
+        auto reading = SqliteService::run([]() -> std::optional<Company> {
+            try {
+                return readCompany();
+            } catch (const std::exception &e) {
+                console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+                return std::nullopt;
+            }
+        });
+        company = co_await reading;
+    }
     if (!self || !company)
         co_return false;
     *busy = true;

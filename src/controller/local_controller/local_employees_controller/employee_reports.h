@@ -51,6 +51,7 @@ struct EmployeesReportInput {
     std::vector<EmployeeModel> employees;
     std::optional<QString> department;
     std::optional<QString> statusText;   // the status filter's display text
+    std::optional<QString> branchText;   // the branch the rows were narrowed to (Online)
 };
 
 struct SalariesReportInput {
@@ -81,6 +82,10 @@ using Builder = std::function<pdf::Document(const Company &, const QString &, co
 // owner told) while it runs, the output by "auto_print", then the success or the failure
 // message. A company read that fails ends it quietly, before the flag is set. Answers
 // whether the report went out.
-QCoro::Task<bool> print(Controller *owner, bool *busy, Builder build, QString fileNameKey);
+// Reads the company header of the report; nothing ends the print quietly.
+using CompanySource = std::function<QCoro::Task<std::optional<Company>>()>;
+
+// Without a company source the header comes from the station's database.
+QCoro::Task<bool> print(Controller *owner, bool *busy, Builder build, QString fileNameKey, CompanySource source = {});
 
 } // namespace employee_reports

@@ -2,11 +2,9 @@
 
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
+#include "controller/local_controller/local_employees_controller/payroll_backend.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/upload_files.h"
-#include "core/services/image_service.h"
-#include "core/services/sqlite_service.h"
-#include "data/data_source/local/employee_data/local_employee_data.h"
 #include "data/model/static_employee_data.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -46,7 +44,17 @@ QString dayText(const std::optional<QDate> &date, const char *noneKey)
 
 } // namespace
 
-LocalEmployeesFormController::LocalEmployeesFormController() = default;
+LocalEmployeesFormController::LocalEmployeesFormController(std::shared_ptr<PayrollBackend> backend)
+    : m_backend(backend ? std::move(backend) : std::make_shared<LocalPayrollBackend>())
+{
+}
+
+LocalEmployeesFormController::~LocalEmployeesFormController() = default;
+
+LocalEmployeesViewControllerImp *LocalEmployeesFormController::registeredList() const
+{
+    return Registry::instance().find<LocalEmployeesViewControllerImp>();
+}
 
 QString LocalEmployeesFormController::generateEmployeeCode()
 {
@@ -76,9 +84,14 @@ void LocalEmployeesFormController::calculateNetSalary()
 {
     const double basic = parsed(basicSalaryController ? basicSalaryController->text() : QString());
     totalAllowances = 0;
-    for (const EmployeeAllowanceRow &row : employeeAllowances)
-        if (row.type == QLatin1String("fixed"))
-            totalAllowances += parsed(row.amountText);
+    // What the employee is paid: the active allowances, a percentage one as its share of
+    // the basic salary.
+    for (const EmployeeAllowanceRow &row : employeeAllowances) {
+        if (!row.active)
+            continue;
+        const double amount = parsed(row.amountText);
+        totalAllowances += row.type == QLatin1String("fixed") ? amount : basic * amount / 100;
+    }
     netSalary = basic + totalAllowances;
     update();
 }
@@ -220,9 +233,13 @@ Json LocalEmployeesFormController::allowanceList() const
         const double amount = row.amountText.trimmed().toDouble(&ok);
         if (!ok || !(amount > 0))
             continue;
-        list.push_back({{"allowance_id", row.allowanceId->toStdString()},
-                        {"allowance_amount", json::formNumber(amount).toStdString()},
-                        {"allowance_type", row.type.isEmpty() ? "fixed" : row.type.toStdString()}});
+        Json entry = {{"allowance_id", row.allowanceId->toStdString()},
+                      {"allowance_amount", json::formNumber(amount).toStdString()},
+                      {"allowance_type", row.type.isEmpty() ? "fixed" : row.type.toStdString()}};
+        // The list replaces the stored one: a switched-off allowance says so.
+        if (!row.active)
+            entry["is_active"] = "0";
+        list.push_back(std::move(entry));
     }
     return list;
 }
@@ -264,71 +281,59 @@ QCoro::Task<> LocalEmployeesFormController::save(bool add, Json map, const char 
 {
     statusRequest = StatusRequest::loading;
     update();
-    struct Outcome {
-        Json answer;
-        QString code;
-    };
-    const Json allowances = allowanceList();
-    const std::optional<QString> picked = imageFile;
-    auto saving = SqliteService::run([add, map, allowances, picked]() mutable -> Outcome {
-        QString copy;
-        try {
-            // The employee keeps his own copy of the photo, whatever becomes of the file picked.
-            if (picked)
-                copy = ImageService().saveImageToLocal(*picked);
-            if (add) {
-                // A drawn code that is taken already is drawn again.
-                const QString drawn = QString::fromStdString(map["employee_code"].get<std::string>());
-                QString code = drawn;
-                for (int tries = 0; tries < 50; ++tries) {
-                    if (SqliteService::db().queryFirst("SELECT id FROM employees WHERE employee_code = ?", {code}).is_null())
-                        break;
-                    code = LocalEmployeesFormController::generateEmployeeCode();
-                }
-                map["employee_code"] = code.toStdString();
-            }
-        } catch (const std::exception &e) {
-            if (!copy.isEmpty())
-                QFile::remove(copy);
-            return {Json{{"status", "failure"}, {"message", e.what()}}, {}};
-        }
-        LocalEmployeeData data;
-        Json answer = add ? data.addEmployee(map, copy, allowances) : data.editEmployee(map, copy, allowances);
-        if (answer.value("status", "") != "success" && !copy.isEmpty())
-            QFile::remove(copy);
-        return {std::move(answer), QString::fromStdString(map.value("employee_code", ""))};
-    });
+    auto saving = m_backend->saveEmployee(add, map, allowanceList(), imageFile);
     QPointer<LocalEmployeesFormController> self(this);
-    const Outcome outcome = co_await saving;
+    const PayrollAnswer answer = co_await saving;
     if (!self)
         co_return;
-    statusRequest = StatusRequest::success;
-    if (outcome.answer.value("status", "") != "success") {
-        statusRequest = StatusRequest::none;
-        const QString message = outcome.answer.contains("message")
-                                    ? QString::fromStdString(outcome.answer.value("message", ""))
-                                    : trKey("716");
-        console::line(QStringLiteral("❌ ") + message);
-        CustomDefaultDialogs::error(trKey("105"), message);
+    if (answer.failure && !answer.outcomeUnknown) {
+        statusRequest = *answer.failure;
         update();
         co_return;
     }
-    if (add && outcome.code != employeeCodeController->text())
-        employeeCodeController->setText(outcome.code);
+    if (!answer.ok()) {
+        // The form stays usable with what was typed.
+        statusRequest = StatusRequest::none;
+        if (answer.outcomeUnknown) {
+            // Perhaps stored: the form keeps what was typed, and the user looks at the list
+            // before sending again.
+            CustomDefaultDialogs::warning(trKey("483"), answer.failureText("716"));
+        } else if (answer.status() == "duplicate_error") {
+            // A code the server holds already: a new one is drawn, ready to send again.
+            if (add)
+                employeeCodeController->setText(generateEmployeeCode());
+            CustomDefaultDialogs::error(trKey("721"), answer.message());
+        } else {
+            console::line(QStringLiteral("❌ ") + answer.message("716"));
+            CustomDefaultDialogs::error(trKey("105"), answer.message("716"));
+        }
+        update();
+        co_return;
+    }
+    statusRequest = StatusRequest::success;
+    const QString code = QString::fromStdString(answer.reply.value("employee_code", ""));
+    if (add && !code.isEmpty() && code != employeeCodeController->text())
+        employeeCodeController->setText(code);
     update();
+    const QString listRoute = m_backend->routePrefix() + QStringLiteral("EmployeesView");
     // Going back closes the screen that owns this controller: nothing below touches it.
     catalogue_window::back();
     catalogue_window::showSuccessMessage(trKey("24"), trKey(successKey));
+    QPointer<LocalEmployeesViewControllerImp> before = registeredList();
     co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
     catalogue_window::closeDialog();
-    catalogue_window::clearAllAndOpen(QStringLiteral("/localEmployeesView"));
+    catalogue_window::clearAllAndOpen(listRoute);
     // The list opened above loads itself; one registered before it is reloaded.
-    if (auto *list = Registry::instance().find<LocalEmployeesViewControllerImp>();
-        list && list->statusRequest != StatusRequest::loading)
-        list->getData();
+    if (before && before->statusRequest != StatusRequest::loading)
+        before->getData();
 }
 
 // ---------------------------------------------------------------- add
+
+LocalEmployeesAddControllerImp::LocalEmployeesAddControllerImp(std::shared_ptr<PayrollBackend> backend)
+    : LocalEmployeesAddController(std::move(backend))
+{
+}
 
 void LocalEmployeesAddControllerImp::onInit()
 {
@@ -348,8 +353,9 @@ QCoro::Task<> LocalEmployeesAddControllerImp::addEmployee()
 
 // ---------------------------------------------------------------- edit
 
-LocalEmployeesEditControllerImp::LocalEmployeesEditControllerImp(std::optional<EmployeeModel> argument)
-    : m_argument(std::move(argument))
+LocalEmployeesEditControllerImp::LocalEmployeesEditControllerImp(std::optional<EmployeeModel> argument,
+                                                                 std::shared_ptr<PayrollBackend> backend)
+    : LocalEmployeesEditController(std::move(backend)), m_argument(std::move(argument))
 {
 }
 
@@ -419,13 +425,16 @@ void LocalEmployeesEditControllerImp::loadEmployeeData(const EmployeeModel &mode
         row.controller->deleteLater();
     employeeAllowances.clear();
     for (const EmployeeAllowanceModel &a : model.allowances) {
-        const std::optional<Json> entry = StaticEmployeeData::getAllowanceById(a.allowanceId.value_or(QString()));
-        if (!entry)
+        if (!a.allowanceId || a.allowanceId->isEmpty())
             continue;
+        // An allowance outside the built-in list is kept under its own id: the saved list
+        // replaces the stored one, and dropping it here would delete it.
+        const std::optional<Json> entry = StaticEmployeeData::getAllowanceById(*a.allowanceId);
         EmployeeAllowanceRow row;
         row.allowanceId = a.allowanceId;
-        row.nameAr = str(*entry, "name_ar");
-        row.nameEn = str(*entry, "name_en");
+        row.nameAr = entry ? str(*entry, "name_ar") : *a.allowanceId;
+        row.nameEn = entry ? str(*entry, "name_en") : *a.allowanceId;
+        row.active = a.isActive.value_or(1) == 1;
         row.type = a.allowanceType.value_or(QStringLiteral("fixed"));
         row.amountText = a.allowanceAmount.value_or(QString());
         row.controller = new TextController(row.amountText, this);
@@ -477,12 +486,12 @@ bool LocalEmployeesEditControllerImp::isDataChanged() const
     // The allowance rows count too: a changed allowance is a change worth saving.
     size_t stored = 0;
     for (const EmployeeAllowanceModel &a : m.allowances)
-        stored += StaticEmployeeData::getAllowanceById(a.allowanceId.value_or(QString())).has_value();
+        stored += a.allowanceId && !a.allowanceId->isEmpty();
     if (stored != employeeAllowances.size())
         return true;
     size_t i = 0;
     for (const EmployeeAllowanceModel &a : m.allowances) {
-        if (!StaticEmployeeData::getAllowanceById(a.allowanceId.value_or(QString())))
+        if (!a.allowanceId || a.allowanceId->isEmpty())
             continue;
         const EmployeeAllowanceRow &row = employeeAllowances[i++];
         if (row.allowanceId != a.allowanceId || parsed(row.amountText) != parsed(a.allowanceAmount.value_or(QString())))
@@ -496,16 +505,23 @@ QCoro::Task<> LocalEmployeesEditControllerImp::editEmployee()
     if (!readyToSave())
         co_return;
     if (!isDataChanged()) {
-        catalogue_window::replace(QStringLiteral("/localEmployeesView"));
+        catalogue_window::replace(backend().routePrefix() + QStringLiteral("EmployeesView"));
         CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
         co_return;
     }
-    Json map = employeeMap();
+    std::optional<Json> fields = editFields(employeeMap());
+    if (!fields)
+        co_return;
+    auto saving = save(false, std::move(*fields), "729");
+    co_await saving;
+}
+
+std::optional<Json> LocalEmployeesEditControllerImp::editFields(const Json &map) const
+{
     bool numeric = false;
     const qint64 id = employeeId.value_or(QString()).toLongLong(&numeric);
     Json withId = {{"id", numeric ? Json(id) : Json(employeeId.value_or(QString()).toStdString())}};
     for (auto it = map.begin(); it != map.end(); ++it)
         withId[it.key()] = it.value();
-    auto saving = save(false, std::move(withId), "729");
-    co_await saving;
+    return withId;
 }

@@ -10,8 +10,12 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+class LocalEmployeesViewControllerImp;
+class PayrollBackend;
 
 // One allowance row of the employee form.
 struct EmployeeAllowanceRow {
@@ -21,6 +25,8 @@ struct EmployeeAllowanceRow {
     QString amountText = QStringLiteral("0");   // as typed (or as stored when loaded)
     QString type = QStringLiteral("fixed");
     TextController *controller = nullptr;        // the amount field, owned by the row
+    // A stored allowance that was switched off stays off: an edit keeps it as it was.
+    bool active = true;
 };
 
 // The state and rules both employee forms share: the fields, the built-in departments,
@@ -28,7 +34,9 @@ struct EmployeeAllowanceRow {
 class LocalEmployeesFormController : public FocusNodeMixin<Controller> {
     Q_OBJECT
 public:
-    LocalEmployeesFormController();
+    // Without a backend the register is the station's database.
+    explicit LocalEmployeesFormController(std::shared_ptr<PayrollBackend> backend = {});
+    ~LocalEmployeesFormController() override;
 
     StatusRequest statusRequest = StatusRequest::none;
     FormKey *formKey = nullptr;
@@ -54,7 +62,8 @@ public:
     double netSalary = 0;
     std::optional<QString> imageFile;   // the photo picked in this visit
 
-    // "EMP" and six digits, each drawn on its own.
+    // "EMP" and six digits, drawn by a generator seeded afresh by the platform, so every
+    // launch draws other codes.
     static QString generateEmployeeCode();
     void calculateNetSalary();
     void onDepartmentChanged(const QString &id);
@@ -75,8 +84,12 @@ public:
 
     void onClose() override;
 
+    PayrollBackend &backend() const { return *m_backend; }
+
 protected:
     void prepareForm();
+    // The list controller registered for this mode, when there is one.
+    virtual LocalEmployeesViewControllerImp *registeredList() const;
     // The checks before a save; false after the message was shown.
     bool readyToSave();
     Json allowanceList() const;
@@ -84,17 +97,22 @@ protected:
     // Saves off the interface thread (the photo copied into the images folder first) and
     // goes back to the list, or keeps the form with the message. `add`: a new employee.
     QCoro::Task<> save(bool add, Json map, const char *successKey);
+
+private:
+    std::shared_ptr<PayrollBackend> m_backend;
 };
 
 class LocalEmployeesAddController : public LocalEmployeesFormController {
     Q_OBJECT
 public:
+    using LocalEmployeesFormController::LocalEmployeesFormController;
     virtual QCoro::Task<> addEmployee() = 0;
 };
 
 class LocalEmployeesAddControllerImp : public LocalEmployeesAddController {
     Q_OBJECT
 public:
+    explicit LocalEmployeesAddControllerImp(std::shared_ptr<PayrollBackend> backend = {});
     void onInit() override;
     QCoro::Task<> addEmployee() override;
 };
@@ -102,6 +120,7 @@ public:
 class LocalEmployeesEditController : public LocalEmployeesFormController {
     Q_OBJECT
 public:
+    using LocalEmployeesFormController::LocalEmployeesFormController;
     virtual QCoro::Task<> editEmployee() = 0;
 };
 
@@ -109,7 +128,8 @@ class LocalEmployeesEditControllerImp : public LocalEmployeesEditController {
     Q_OBJECT
 public:
     // The route argument: the employee to change, or nothing (an empty form).
-    explicit LocalEmployeesEditControllerImp(std::optional<EmployeeModel> argument = std::nullopt);
+    explicit LocalEmployeesEditControllerImp(std::optional<EmployeeModel> argument = std::nullopt,
+                                             std::shared_ptr<PayrollBackend> backend = {});
 
     void onInit() override;
 
@@ -118,8 +138,13 @@ public:
     std::optional<QString> currentImagePath;
 
     void loadEmployeeData(const EmployeeModel &model);
-    bool isDataChanged() const;
+    virtual bool isDataChanged() const;
     QCoro::Task<> editEmployee() override;
+
+protected:
+    // The fields sent for a change: the employee's id first, then the form's fields.
+    // Nothing when the change may not be sent (the message was shown).
+    virtual std::optional<Json> editFields(const Json &map) const;
 
 private:
     std::optional<EmployeeModel> m_argument;

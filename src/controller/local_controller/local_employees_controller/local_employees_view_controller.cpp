@@ -2,9 +2,8 @@
 
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
+#include "controller/local_controller/local_employees_controller/payroll_backend.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/services/sqlite_service.h"
-#include "data/data_source/local/employee_data/local_employee_data.h"
 #include "platform/console.h"
 #include "platform/translator.h"
 
@@ -22,7 +21,12 @@ bool contains(const OptText &value, const QString &needle)
 
 } // namespace
 
-LocalEmployeesViewControllerImp::LocalEmployeesViewControllerImp() = default;
+LocalEmployeesViewControllerImp::LocalEmployeesViewControllerImp(std::shared_ptr<PayrollBackend> backend)
+    : m_backend(backend ? std::move(backend) : std::make_shared<LocalPayrollBackend>())
+{
+}
+
+LocalEmployeesViewControllerImp::~LocalEmployeesViewControllerImp() = default;
 
 void LocalEmployeesViewControllerImp::onInit()
 {
@@ -34,25 +38,31 @@ QCoro::Task<> LocalEmployeesViewControllerImp::getData()
 {
     statusRequest = StatusRequest::loading;
     update();
-    auto reading = SqliteService::run([] { return LocalEmployeeData().getData(); });
+    auto reading = m_backend->employees();
     QPointer<LocalEmployeesViewControllerImp> self(this);
-    const Json answer = co_await reading;
+    const PayrollAnswer answer = co_await reading;
     if (!self)
         co_return;
+    if (answer.failure) {
+        statusRequest = *answer.failure;
+        update();
+        co_return;
+    }
     statusRequest = StatusRequest::success;
-    if (answer.value("status", "") == "success") {
+    if (answer.ok()) {
         std::vector<EmployeeModel> loaded;
         try {
-            for (const Json &row : answer["data"])
+            for (const Json &row : answer.reply.value("data", Json::array()))
                 loaded.push_back(EmployeeModel::fromJson(row));
             employees = std::move(loaded);
-            filteredEmployees = employees;
             _calculateStatistics();
+            // The filters on screen keep their meaning over a reload.
+            _applyFilters();
         } catch (const std::exception &e) {
             console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
         }
     } else {
-        console::line(QStringLiteral("❌ ") + QString::fromStdString(answer.value("message", "")));
+        console::line(QStringLiteral("❌ ") + answer.message());
     }
     update();
 }
@@ -111,7 +121,7 @@ void LocalEmployeesViewControllerImp::searchEmployees(const QString &text)
     for (const EmployeeModel &e : employees) {
         const bool hit = contains(e.nameAr, q) || contains(e.nameEn, q) || contains(e.employeeCode, q)
                          || contains(e.departmentName, q) || contains(e.positionName, q);
-        if (hit && (!selectedDepartment || e.departmentName == selectedDepartment)
+        if (hit && keeps(e) && (!selectedDepartment || e.departmentName == selectedDepartment)
             && (!selectedStatus || e.employeeStatus == selectedStatus))
             filteredEmployees.push_back(e);
     }
@@ -135,6 +145,8 @@ void LocalEmployeesViewControllerImp::_applyFilters()
     const QString q = searchController ? searchController->text().toLower() : QString();
     filteredEmployees.clear();
     for (const EmployeeModel &e : employees) {
+        if (!keeps(e))
+            continue;
         if (selectedDepartment && e.departmentName != selectedDepartment)
             continue;
         if (selectedStatus && e.employeeStatus != selectedStatus)
@@ -154,26 +166,26 @@ void LocalEmployeesViewControllerImp::clearFilters()
         const QSignalBlocker quiet(searchController);
         searchController->clear();
     }
-    filteredEmployees = employees;
-    update();
+    _applyFilters();
 }
 
 QCoro::Task<> LocalEmployeesViewControllerImp::deleteEmployee(QString id)
 {
     statusRequest = StatusRequest::loading;
     update();
-    auto deleting = SqliteService::run([id] { return LocalEmployeeData().deleteEmployee(id); });
+    auto deleting = m_backend->deleteEmployee(id);
     QPointer<LocalEmployeesViewControllerImp> self(this);
-    const Json answer = co_await deleting;
+    const PayrollAnswer answer = co_await deleting;
     if (!self)
         co_return;
     statusRequest = StatusRequest::success;
-    if (answer.value("status", "") == "success") {
+    if (answer.ok()) {
         CustomDefaultDialogs::success(trKey("24"), trKey("722"));
         getData();
     } else {
-        // The owner is told why the employee stays (an employee with payroll is kept).
-        CustomDefaultDialogs::error(trKey("105"), QString::fromStdString(answer.value("message", "")));
+        // The owner is told why the employee stays (an employee with payroll is kept), and
+        // the list stays usable.
+        CustomDefaultDialogs::error(trKey("105"), answer.failureText("716"));
     }
     update();
 }
@@ -185,6 +197,7 @@ QCoro::Task<> LocalEmployeesViewControllerImp::printEmployeesReport()
     employee_reports::EmployeesReportInput input;
     input.employees = filteredEmployees;
     input.department = selectedDepartment;
+    input.branchText = branchTitle();
     if (selectedStatus)
         input.statusText = getEmployeeStatusText(selectedStatus);
     auto printing = employee_reports::print(
@@ -192,18 +205,18 @@ QCoro::Task<> LocalEmployeesViewControllerImp::printEmployeesReport()
         [input](const employee_reports::Company &company, const QString &date, const QImage &currency) {
             return employee_reports::employeesReport(input, company, date, currency);
         },
-        QStringLiteral("1317"));
+        QStringLiteral("1317"), [backend = m_backend] { return backend->company(); });
     co_await printing;
 }
 
 void LocalEmployeesViewControllerImp::goToAdd()
 {
-    catalogue_window::push(QStringLiteral("/localEmployeesAdd"));
+    catalogue_window::push(m_backend->routePrefix() + QStringLiteral("EmployeesAdd"));
 }
 
 void LocalEmployeesViewControllerImp::goToEdit(const EmployeeModel &employee)
 {
-    catalogue_window::push(QStringLiteral("/localEmployeesEdit"),
+    catalogue_window::push(m_backend->routePrefix() + QStringLiteral("EmployeesEdit"),
                            QVariantMap{{QStringLiteral("employeeModel"), QVariant::fromValue(employee)}});
 }
 

@@ -9,8 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+class PayrollBackend;
 
 // The employee register of Local mode: every employee as loaded, the ones shown after
 // the department and status filters and the search text, the statistics cards, delete
@@ -27,7 +30,9 @@ public:
 class LocalEmployeesViewControllerImp : public LocalEmployeesViewController {
     Q_OBJECT
 public:
-    LocalEmployeesViewControllerImp();
+    // Without a backend the register is the station's database.
+    explicit LocalEmployeesViewControllerImp(std::shared_ptr<PayrollBackend> backend = {});
+    ~LocalEmployeesViewControllerImp() override;
 
     void onInit() override;
 
@@ -44,7 +49,8 @@ public:
     double averageSalary = 0;
     bool isPrinting = false;
 
-    // Reads the register off the interface thread; a failed read keeps what was shown.
+    // Reads the register off the interface thread; a failed read keeps what was shown. The
+    // filters on screen are applied to what was read.
     QCoro::Task<> getData() override;
     void _calculateStatistics();
     // The stored department names, without duplicates, sorted by character code.
@@ -66,6 +72,17 @@ public:
 
     // The list's allowance total: the active fixed allowances.
     static double calculateTotalAllowances(const EmployeeModel &employee);
+
+    PayrollBackend &backend() const { return *m_backend; }
+
+protected:
+    // A further filter of the mode (the Online branch); every row passes by default.
+    virtual bool keeps(const EmployeeModel &) const { return true; }
+    // The branch the rows are narrowed to, for the report's title; nothing for every branch.
+    virtual std::optional<QString> branchTitle() const { return std::nullopt; }
+
+private:
+    std::shared_ptr<PayrollBackend> m_backend;
 };
 
 Q_DECLARE_METATYPE(EmployeeModel)

@@ -1,10 +1,9 @@
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"
 
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
+#include "controller/local_controller/local_employees_controller/payroll_backend.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
-#include "core/services/sqlite_service.h"
-#include "data/data_source/local/employee_data/local_employee_data.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/translator.h"
@@ -53,7 +52,17 @@ std::optional<double> typedAmount(const QString &text)
 
 } // namespace
 
-LocalSalaryControllerImp::LocalSalaryControllerImp(std::shared_ptr<MailService> mail) : m_mail(std::move(mail)) {}
+LocalSalaryControllerImp::LocalSalaryControllerImp(std::shared_ptr<MailService> mail)
+    : m_backend(std::make_shared<LocalPayrollBackend>(std::move(mail)))
+{
+}
+
+LocalSalaryControllerImp::LocalSalaryControllerImp(std::shared_ptr<PayrollBackend> backend)
+    : m_backend(backend ? std::move(backend) : std::make_shared<LocalPayrollBackend>())
+{
+}
+
+LocalSalaryControllerImp::~LocalSalaryControllerImp() = default;
 
 void LocalSalaryControllerImp::onInit()
 {
@@ -78,15 +87,21 @@ QCoro::Task<> LocalSalaryControllerImp::getSalariesList()
 {
     statusRequest = StatusRequest::loading;
     update();
-    auto reading = SqliteService::run([] { return LocalEmployeeData().getSalariesList(); });
+    auto reading = m_backend->salaries();
     QPointer<LocalSalaryControllerImp> self(this);
-    const Json answer = co_await reading;
+    const PayrollAnswer result = co_await reading;
     if (!self)
         co_return;
+    if (result.failure) {
+        statusRequest = *result.failure;
+        update();
+        co_return;
+    }
+    const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
     if (succeeded(answer)) {
         std::vector<EmployeeSalaryModel> rows;
-        for (const Json &row : answer["data"])
+        for (const Json &row : answer.value("data", Json::array()))
             rows.push_back(EmployeeSalaryModel::fromJson(row));
         salaryList = std::move(rows);
         _calculateStatistics();
@@ -103,11 +118,13 @@ QCoro::Task<> LocalSalaryControllerImp::getDeductionTypes()
 {
     statusRequest = StatusRequest::loading;
     update();
-    auto reading = SqliteService::run([] { return LocalEmployeeData().getDeductionTypes(); });
+    auto reading = m_backend->deductionTypes();
     QPointer<LocalSalaryControllerImp> self(this);
-    const Json answer = co_await reading;
+    const PayrollAnswer result = co_await reading;
     if (!self)
         co_return;
+    // The types are a side load: their failure does not cover the salary rows.
+    const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
     if (succeeded(answer)) {
         std::vector<EmployeeDeductionTypeModel> types;
@@ -120,11 +137,12 @@ QCoro::Task<> LocalSalaryControllerImp::getDeductionTypes()
 
 QCoro::Task<> LocalSalaryControllerImp::getActiveEmployees()
 {
-    auto reading = SqliteService::run([] { return LocalEmployeeData().getData(); });
+    auto reading = m_backend->employees();
     QPointer<LocalSalaryControllerImp> self(this);
-    const Json answer = co_await reading;
-    if (!self || !succeeded(answer))
+    const PayrollAnswer result = co_await reading;
+    if (!self || !result.ok())
         co_return;
+    const Json &answer = result.reply;
     std::vector<EmployeeModel> active;
     try {
         for (const Json &row : answer["data"]) {
@@ -142,16 +160,7 @@ QCoro::Task<> LocalSalaryControllerImp::getActiveEmployees()
 
 QCoro::Task<> LocalSalaryControllerImp::checkCanDownloadSalaries(int month, int year)
 {
-    auto reading = SqliteService::run([month, year]() -> std::optional<bool> {
-        try {
-            return SqliteService::db()
-                .queryFirst("SELECT id FROM employee_salaries WHERE salary_month = ? AND salary_year = ? LIMIT 1", {month, year})
-                .is_null();
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            return std::nullopt;
-        }
-    });
+    auto reading = m_backend->mayRun(month, year);
     QPointer<LocalSalaryControllerImp> self(this);
     const std::optional<bool> free = co_await reading;
     if (!self || !free)
@@ -234,18 +243,25 @@ QString LocalSalaryControllerImp::downloadedText(int month, int year, const Json
 
 QCoro::Task<> LocalSalaryControllerImp::downloadSalaries(int month, int year, bool sendEmails)
 {
+    if (!mayStartRun(month, year))
+        co_return;
     statusRequest = StatusRequest::loading;
     update();
-    auto running = SqliteService::run([mail = m_mail, month, year, sendEmails] {
-        return LocalEmployeeData(mail).downloadSalaries(month, year, sendEmails);
-    });
+    auto running = m_backend->runSalaries(month, year, sendEmails);
     QPointer<LocalSalaryControllerImp> self(this);
-    const Json answer = co_await running;
+    const PayrollAnswer result = co_await running;
     if (!self)
         co_return;
+    const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
-    if (succeeded(answer)) {
-        Q_EMIT successDialog(trKey("24"), downloadedText(month, year, answer.value("downloaded_count", Json(0))));
+    if (result.failure) {
+        // Not run, or perhaps run: either way the user hears of it, and the run button
+        // follows the store's answer again before anything is sent anew.
+        CustomDefaultDialogs::error(trKey("105"), result.failureText("732"));
+    } else if (succeeded(answer)) {
+        const Json count = answer.contains("processed_count") ? answer["processed_count"]
+                                                              : answer.value("downloaded_count", Json(0));
+        Q_EMIT successDialog(trKey("24"), downloadedText(month, year, count));
         // The month just run is the one the table turns to.
         selectedMonth = QString::number(month);
         selectedYear = QString::number(year);
@@ -260,6 +276,7 @@ QCoro::Task<> LocalSalaryControllerImp::downloadSalaries(int month, int year, bo
         console::line(messageOf(answer));
         CustomDefaultDialogs::error(trKey("105"), messageOf(answer, "732"));
     }
+    canDownloadSalaries = false;
     // The run button follows what the current month holds, refused attempt or not.
     const QDate today = Clock::current().now().date();
     auto checking = checkCanDownloadSalaries(today.month(), today.year());
@@ -298,7 +315,7 @@ QCoro::Task<> LocalSalaryControllerImp::paySalary(QString salaryId, QString refe
     Json request = {{"action", full ? "pay_salary_full" : "pay_salary_partial"},
                     {"salary_id", salaryId.toStdString()},
                     {"payment_amount", json::formNumber(amount).toStdString()},
-                    {"payment_method", "bank_transfer"},
+                    {"payment_method", paymentMethod.toStdString()},
                     {"transaction_reference", reference.toStdString()},
                     {"notes", ""}};
     auto paying = pay(std::move(request), full);
@@ -310,7 +327,7 @@ QCoro::Task<> LocalSalaryControllerImp::partialPayment(QString salaryId, QString
     Json request = {{"action", "pay_salary_partial"},
                     {"salary_id", salaryId.toStdString()},
                     {"payment_amount", json::formNumber(amount).toStdString()},
-                    {"payment_method", "bank_transfer"},
+                    {"payment_method", paymentMethod.toStdString()},
                     {"transaction_reference", reference.toStdString()},
                     {"notes", notes.toStdString()}};
     auto paying = pay(std::move(request), false);
@@ -319,15 +336,31 @@ QCoro::Task<> LocalSalaryControllerImp::partialPayment(QString salaryId, QString
 
 QCoro::Task<> LocalSalaryControllerImp::pay(Json request, bool full)
 {
+    // One payment at a time: a second press while the first is on its way posts nothing.
+    if (isPaying || !completePayment(request))
+        co_return;
+    isPaying = true;
     statusRequest = StatusRequest::loading;
     update();
-    auto paying = SqliteService::run([request] { return LocalEmployeeData().paySalary(request); });
+    auto paying = m_backend->pay(std::move(request));
     QPointer<LocalSalaryControllerImp> self(this);
-    const Json answer = co_await paying;
+    const PayrollAnswer result = co_await paying;
     if (!self)
         co_return;
+    isPaying = false;
+    const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
-    if (succeeded(answer)) {
+    if (result.failure) {
+        // Never sent again on its own: after a lost answer the payment may stand already,
+        // and the reloaded rows show whether it does.
+        CustomDefaultDialogs::error(trKey("105"), result.failureText("736"));
+        if (result.outcomeUnknown) {
+            auto reloading = getSalariesList();
+            co_await reloading;
+            if (!self)
+                co_return;
+        }
+    } else if (succeeded(answer)) {
         QString text = trKey(full ? "733" : "738") + trKey("734") + numberText(answer.value("payment_amount", Json(0)))
                        + QStringLiteral(" \n") + trKey("735") + numberText(answer.value("total_paid", Json(0)))
                        + QStringLiteral(" \n") + trKey("298") + numberText(answer.value("remaining_balance", Json(0)))
@@ -353,107 +386,86 @@ QCoro::Task<> LocalSalaryControllerImp::getEmployeeDeductions()
 {
     statusRequest = StatusRequest::loading;
     update();
-    auto reading = SqliteService::run([] {
-        return LocalEmployeeData().getEmployeeDeductions({{"action", "get_employee_deductions"}});
-    });
+    auto reading = m_backend->deductions();
     QPointer<LocalSalaryControllerImp> self(this);
-    const Json answer = co_await reading;
+    const PayrollAnswer result = co_await reading;
     if (!self)
         co_return;
+    const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
-    if (succeeded(answer)) {
+    if (result.ok()) {
         std::vector<EmployeeDeductionModel> entries;
         for (const Json &row : answer.value("data", Json::array()))
             entries.push_back(EmployeeDeductionModel::fromJson(row));
         employeeDeductions = std::move(entries);
     } else {
-        CustomDefaultDialogs::error(trKey("105"), messageOf(answer, "744"));
+        CustomDefaultDialogs::error(trKey("105"), result.failureText("744"));
+    }
+    update();
+}
+
+QCoro::Task<> LocalSalaryControllerImp::changeDeduction(Json request, const char *successKey, const char *fallbackKey)
+{
+    statusRequest = StatusRequest::loading;
+    update();
+    auto changing = m_backend->changeDeduction(std::move(request));
+    QPointer<LocalSalaryControllerImp> self(this);
+    const PayrollAnswer result = co_await changing;
+    if (!self)
+        co_return;
+    statusRequest = StatusRequest::success;
+    if (result.ok()) {
+        CustomDefaultDialogs::success(trKey("24"), trKey(successKey));
+        auto salaries = getSalariesList();
+        co_await salaries;
+        if (!self)
+            co_return;
+        auto entries = getEmployeeDeductions();
+        co_await entries;
+        if (!self)
+            co_return;
+    } else {
+        CustomDefaultDialogs::error(trKey("105"), result.failureText(fallbackKey));
     }
     update();
 }
 
 QCoro::Task<> LocalSalaryControllerImp::addEmployeeDeduction(Json map)
 {
-    statusRequest = StatusRequest::loading;
-    update();
-    map["action"] = "add_employee_deduction";
-    auto adding = SqliteService::run([map] { return LocalEmployeeData().addEmployeeDeduction(map); });
-    QPointer<LocalSalaryControllerImp> self(this);
-    const Json answer = co_await adding;
-    if (!self)
+    // The amount is checked before anything is sent: a number above 0.
+    const std::optional<double> amount = typedAmount(json::formValue(map.value("deduction_amount", Json(""))));
+    if (!amount || !(*amount > 0)) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("774"));
         co_return;
-    statusRequest = StatusRequest::success;
-    if (succeeded(answer)) {
-        CustomDefaultDialogs::success(trKey("24"), trKey("741"));
-        auto salaries = getSalariesList();
-        co_await salaries;
-        if (!self)
-            co_return;
-        auto entries = getEmployeeDeductions();
-        co_await entries;
-        if (!self)
-            co_return;
-    } else {
-        CustomDefaultDialogs::error(trKey("105"), messageOf(answer, "742"));
     }
-    update();
+    Json request = {{"action", "add_employee_deduction"}};
+    for (auto it = map.begin(); it != map.end(); ++it)
+        if (it.key() != "action")
+            request[it.key()] = it.value();
+    auto changing = changeDeduction(std::move(request), "741", "742");
+    co_await changing;
 }
 
 QCoro::Task<> LocalSalaryControllerImp::updateDeduction(QString deductionId, Json map)
 {
-    statusRequest = StatusRequest::loading;
-    update();
+    const std::optional<double> amount = typedAmount(json::formValue(map.value("deduction_amount", Json(""))));
+    if (!amount || !(*amount > 0)) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("774"));
+        co_return;
+    }
     Json request = {{"action", "update_employee_deduction"},
                     {"deduction_id", deductionId.toStdString()},
                     {"deduction_amount", map.value("deduction_amount", Json(""))},
                     {"deduction_reason", map.value("deduction_reason", Json(""))}};
-    auto updating = SqliteService::run([request] { return LocalEmployeeData().updateEmployeeDeduction(request); });
-    QPointer<LocalSalaryControllerImp> self(this);
-    const Json answer = co_await updating;
-    if (!self)
-        co_return;
-    statusRequest = StatusRequest::success;
-    if (succeeded(answer)) {
-        CustomDefaultDialogs::success(trKey("24"), trKey("746"));
-        auto salaries = getSalariesList();
-        co_await salaries;
-        if (!self)
-            co_return;
-        auto entries = getEmployeeDeductions();
-        co_await entries;
-        if (!self)
-            co_return;
-    } else {
-        CustomDefaultDialogs::error(trKey("105"), messageOf(answer));
-    }
-    update();
+    auto changing = changeDeduction(std::move(request), "746", nullptr);
+    co_await changing;
 }
 
 QCoro::Task<> LocalSalaryControllerImp::deleteDeduction(QString deductionId)
 {
-    statusRequest = StatusRequest::loading;
-    update();
     const Json request = {{"action", "delete_employee_deduction"}, {"deduction_id", deductionId.toStdString()}};
-    auto deleting = SqliteService::run([request] { return LocalEmployeeData().deleteEmployeeDeduction(request); });
-    QPointer<LocalSalaryControllerImp> self(this);
-    const Json answer = co_await deleting;
-    if (!self)
-        co_return;
-    statusRequest = StatusRequest::success;
-    if (succeeded(answer)) {
-        CustomDefaultDialogs::success(trKey("24"), trKey("748"));
-        auto salaries = getSalariesList();
-        co_await salaries;
-        if (!self)
-            co_return;
-        auto entries = getEmployeeDeductions();
-        co_await entries;
-        if (!self)
-            co_return;
-    } else {
-        CustomDefaultDialogs::error(trKey("105"), messageOf(answer, "749"));
-    }
-    update();
+    auto changing = changeDeduction(request, "748", "749");
+    co_await changing;
 }
 
 // ---------------------------------------------------------------- report
@@ -475,6 +487,6 @@ QCoro::Task<> LocalSalaryControllerImp::printSalariesReport()
         [input](const employee_reports::Company &company, const QString &date, const QImage &currency) {
             return employee_reports::salariesReport(input, company, date, currency);
         },
-        QStringLiteral("1335"));
+        QStringLiteral("1335"), [backend = m_backend] { return backend->company(); });
     co_await printing;
 }

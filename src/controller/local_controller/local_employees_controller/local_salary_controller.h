@@ -17,6 +17,7 @@
 #include <vector>
 
 class MailService;
+class PayrollBackend;
 
 // The monthly payroll of Local mode: the salary rows with their statistics and filters,
 // the salary run, payments, deductions and the salaries report. Every figure of money
@@ -39,6 +40,9 @@ class LocalSalaryControllerImp : public LocalSalaryController {
 public:
     // Without a mail service the salary e-mails use the account of the settings store.
     explicit LocalSalaryControllerImp(std::shared_ptr<MailService> mail = {});
+    // The payroll kept elsewhere (the business server).
+    explicit LocalSalaryControllerImp(std::shared_ptr<PayrollBackend> backend);
+    ~LocalSalaryControllerImp() override;
 
     void onInit() override;
 
@@ -63,6 +67,8 @@ public:
     int pendingCount = 0;
     bool canDownloadSalaries = true;
     bool isPrinting = false;
+    // A payment is on its way: the pay actions wait, so one press posts one payment.
+    bool isPaying = false;
 
     // --- list and filters
     // Loads every row for the cards; the table gets the rows the filters pass.
@@ -91,6 +97,8 @@ public:
     // partial payment it is.
     QCoro::Task<> paySalary(QString salaryId, QString reference, double amount, double remaining);
     QCoro::Task<> partialPayment(QString salaryId, QString reference, QString notes, double amount);
+    // The payment method posted ("bank_transfer" unless the dialog chose another).
+    QString paymentMethod = QStringLiteral("bank_transfer");
 
     // --- deductions
     QCoro::Task<> getEmployeeDeductions();
@@ -103,7 +111,17 @@ public:
     // --- report
     QCoro::Task<> printSalariesReport();
 
+    PayrollBackend &backend() const { return *m_backend; }
+
+protected:
+    // Adds what the mode posts with a payment (the Online station branch); false when it
+    // may not be posted (the message was shown).
+    virtual bool completePayment(Json &) { return true; }
+    // Whether a run of the month may be asked for at all (the message shown when not).
+    virtual bool mayStartRun(int, int) { return true; }
+
 private:
     QCoro::Task<> pay(Json request, bool full);
-    std::shared_ptr<MailService> m_mail;
+    QCoro::Task<> changeDeduction(Json request, const char *successKey, const char *fallbackKey);
+    std::shared_ptr<PayrollBackend> m_backend;
 };

@@ -1,7 +1,11 @@
 #include "screen/local_screen/local_employees/local_employees_form.h"
 
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
+#include "widget/general/custom_online_form_screen.h"
+#include "core/shared/ui/branch_selector_widget.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
+#include "controller/online_controller/online_employees_controller/online_employees_add_controller.h"
+#include "controller/online_controller/online_employees_controller/online_employeese_edit_controller.h"
 #include "core/functions/translate_database.h"
 #include "core/functions/valid_input.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
@@ -64,14 +68,17 @@ std::optional<QDate> pickDate(QWidget *parent, const std::optional<QDate> &initi
 
 } // namespace
 
-LocalEmployeesForm::LocalEmployeesForm(Mode mode, const QVariantMap &arguments, QWidget *parent)
+LocalEmployeesForm::LocalEmployeesForm(Mode mode, const QVariantMap &arguments, QWidget *parent, bool online)
     : Page(parent), m_mode(mode)
 {
     QtCatalogueWindow::ensureInstalled();
     LocalEmployeesFormController *c = nullptr;
     std::function<void()> submit;
     if (mode == Mode::Add) {
-        auto *add = bindController(std::make_unique<LocalEmployeesAddControllerImp>());
+        LocalEmployeesAddControllerImp *add = online
+                                                  ? static_cast<LocalEmployeesAddControllerImp *>(
+                                                        bindController(std::make_unique<OnlineEmployeesAddControllerImp>()))
+                                                  : bindController(std::make_unique<LocalEmployeesAddControllerImp>());
         submit = [add] { add->addEmployee(); };
         c = add;
     } else {
@@ -79,7 +86,10 @@ LocalEmployeesForm::LocalEmployeesForm(Mode mode, const QVariantMap &arguments, 
         const QVariant argument = arguments.value(QStringLiteral("employeeModel"));
         if (argument.canConvert<EmployeeModel>())
             model = argument.value<EmployeeModel>();
-        auto *edit = bindController(std::make_unique<LocalEmployeesEditControllerImp>(model));
+        LocalEmployeesEditControllerImp *edit =
+            online ? static_cast<LocalEmployeesEditControllerImp *>(
+                         bindController(std::make_unique<OnlineEmployeesEditControllerImp>(model)))
+                   : bindController(std::make_unique<LocalEmployeesEditControllerImp>(model));
         submit = [edit] { edit->editEmployee(); };
         c = edit;
     }
@@ -117,9 +127,27 @@ LocalEmployeesForm::LocalEmployeesForm(Mode mode, const QVariantMap &arguments, 
         {{B::textField(c->emergencyContactController, c->focus22, "820", "person", "820", {}, 1, c->focus23),
           B::textField(c->emergencyPhoneController, c->focus23, "821", "phone", "821", rule(10, 15, "phone"), 1, nullptr)}},
     };
-    m_form = new CustomLocalFormScreen(add ? QStringLiteral("30") : QStringLiteral("32"), c->formKey, rows, submit,
-                                       add ? QStringLiteral("432") : QStringLiteral("838"), c->statusRequest,
-                                       extraSections(), false);
+    const QString button = add ? QStringLiteral("30") : QStringLiteral("32");
+    const QString title = add ? QStringLiteral("432") : QStringLiteral("838");
+    if (online) {
+        // The same rows in the Online frame.
+        QList<FormRowModel> onlineRows;
+        for (const LocalFormRowModel &row : rows) {
+            FormRowModel converted;
+            for (const LocalFormCell &cell : row.fields) {
+                if (const auto *field = std::get_if<local_form::FormFieldModel>(&cell))
+                    converted.fields << FormCell(online_form::FormFieldModel{static_cast<const FormFieldSetup &>(*field)});
+                else
+                    converted.fields << FormCell(std::get<QWidget *>(cell));
+            }
+            onlineRows << converted;
+        }
+        m_form = new CustomOnlineFormScreen(button, c->formKey, onlineRows, submit, title, c->statusRequest,
+                                            extraSections(), false);
+    } else {
+        m_form = new CustomLocalFormScreen(button, c->formKey, rows, submit, title, c->statusRequest, extraSections(),
+                                           false);
+    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_form);
@@ -229,6 +257,16 @@ QWidget *LocalEmployeesForm::extraSections()
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(12);
 
+    // An administrator moves an employee to another branch here (the server's register).
+    if (auto *remote = qobject_cast<OnlineEmployeesEditControllerImp *>(m_controller.data())) {
+        auto *branch = new BranchSelectorWidget(
+            *remote, *remote, [remote] { return remote->selectedBranchId; },
+            [remote](const std::optional<QString> &id) { remote->onBranchChanged(id); }, trKey("95"));
+        if (branch->comboBox())
+            branch->comboBox()->setAccessibleName(trKey("95"));
+        v->addWidget(branch);
+    }
+
     // Allowances and the salary summary.
     auto *head = new QHBoxLayout;
     auto *addIcon = new QLabel;
@@ -326,6 +364,11 @@ void LocalEmployeesForm::rebuildAllowances()
             pickAllowance->addItem(translateDatabase(jsonText(entry, "name_ar"), jsonText(entry, "name_en")), jsonText(entry, "id"));
             if (row.allowanceId == jsonText(entry, "id"))
                 current = pickAllowance->count() - 1;
+        }
+        if (current < 0 && row.allowanceId) {
+            // An allowance the built-in list does not know keeps its own entry.
+            pickAllowance->addItem(translateDatabase(row.nameAr, row.nameEn), *row.allowanceId);
+            current = pickAllowance->count() - 1;
         }
         pickAllowance->setCurrentIndex(current);
         connect(pickAllowance, &QComboBox::activated, this,

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class CustomLocalFormScreen;
+class FormScreenBase;
 class LocalEmployeesFormController;
 class QComboBox;
 class QLabel;
@@ -24,13 +24,13 @@ class LocalEmployeesForm : public Page {
     Q_OBJECT
 public:
     enum class Mode { Add, Edit };
-    LocalEmployeesForm(Mode mode, const QVariantMap &arguments = {}, QWidget *parent = nullptr);
+    LocalEmployeesForm(Mode mode, const QVariantMap &arguments = {}, QWidget *parent = nullptr, bool online = false);
 
     static QWidget *createAdd(const QVariantMap &) { return new LocalEmployeesForm(Mode::Add); }
     static QWidget *createEdit(const QVariantMap &a) { return new LocalEmployeesForm(Mode::Edit, a); }
 
     LocalEmployeesFormController *controller() const;
-    CustomLocalFormScreen *form() const { return m_form; }
+    FormScreenBase *form() const { return m_form; }
     // The drop-down of a choice by its label key ("805" department, "806" position ...).
     QComboBox *choice(const QString &labelKey) const;
     QPushButton *dateButton(bool hireDate) const { return hireDate ? m_hireDate : m_birthDate; }
@@ -50,7 +50,7 @@ private:
 
     Mode m_mode;
     QPointer<LocalEmployeesFormController> m_controller;
-    CustomLocalFormScreen *m_form = nullptr;
+    FormScreenBase *m_form = nullptr;
     QMap<QString, QComboBox *> m_choices;
     QPushButton *m_hireDate = nullptr;
     QPushButton *m_birthDate = nullptr;

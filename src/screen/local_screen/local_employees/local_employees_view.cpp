@@ -2,6 +2,11 @@
 
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
+#include "controller/online_controller/online_employees_controller/online_employees_view_controller.h"
+#include "core/shared/ui/branch_filter_widget.h"
+#include "core/class/crud.h"
+#include "core/constant/link_api.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "core/class/ui/handling_data_view.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/dialogs.h"
@@ -50,11 +55,8 @@ QColor statusColour(const OptText &status)
 }
 
 // A round picture of the file, or the person icon when there is none to read.
-QPixmap avatar(const OptText &path, int size, const QColor &iconColour)
+QPixmap avatar(const QPixmap &picture, int size, const QColor &iconColour)
 {
-    QPixmap picture;
-    if (path && !path->isEmpty())
-        picture.load(*path);
     if (picture.isNull())
         return kit_icons::icon(QStringLiteral("person"), iconColour, size).pixmap(size, size);
     QPixmap out(size, size);
@@ -156,10 +158,16 @@ private:
 
 } // namespace
 
-LocalEmployeesView::LocalEmployeesView(QWidget *parent) : Page(parent)
+LocalEmployeesView::LocalEmployeesView(QWidget *parent) : LocalEmployeesView(false, parent) {}
+
+LocalEmployeesView::LocalEmployeesView(bool online, QWidget *parent) : Page(parent), m_online(online)
 {
     QtCatalogueWindow::ensureInstalled();
-    m_controller = bindController(std::make_unique<LocalEmployeesViewControllerImp>());
+    OnlineEmployeesViewControllerImp *remote = nullptr;
+    if (online)
+        m_controller = remote = bindController(std::make_unique<OnlineEmployeesViewControllerImp>());
+    else
+        m_controller = bindController(std::make_unique<LocalEmployeesViewControllerImp>());
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -198,8 +206,16 @@ LocalEmployeesView::LocalEmployeesView(QWidget *parent) : Page(parent)
     column->addLayout(printRow);
 
     auto *filters = new QWidget;
-    auto *fh = new QHBoxLayout(filters);
-    fh->setContentsMargins(0, 0, 0, 0);
+    auto *filterColumn = new QVBoxLayout(filters);
+    filterColumn->setContentsMargins(0, 0, 0, 0);
+    if (remote) {
+        m_branchFilter = new BranchFilterWidget(
+            *remote, *remote, [remote]() -> std::optional<QString> { return remote->branchFilter; },
+            [remote](const QString &value) { remote->applyBranchFilter(value); });
+        filterColumn->addWidget(m_branchFilter);
+    }
+    auto *fh = new QHBoxLayout;
+    filterColumn->addLayout(fh);
     m_department = new QComboBox;
     connect(m_department, &QComboBox::activated, this, [this](int index) {
         const QVariant v = m_department->itemData(index);
@@ -229,7 +245,10 @@ LocalEmployeesView::LocalEmployeesView(QWidget *parent) : Page(parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
-    m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("431"), {}, nullptr});
+    if (online)
+        m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey("431"), {}, nullptr});
+    else
+        m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("431"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -310,15 +329,25 @@ void LocalEmployeesView::rebuild()
         m_status->setCurrentIndex(current);
     }
 
-    QList<QWidget *> headers{cell(QStringLiteral("#")), cell(trKey("872")), cell(trKey("1323")), cell(trKey("813")),
-                             cell(trKey("869"))};
+    // The branch column is an administrator's, on the server's register.
+    auto *remote = qobject_cast<OnlineEmployeesViewControllerImp *>(c);
+    const bool branchColumn = remote && remote->canViewAllBranches();
+    if (m_branchFilter) {
+        m_branchFilter->rebuild();
+        if (m_branchFilter->comboBox())
+            m_branchFilter->comboBox()->setAccessibleName(trKey("95"));
+    }
+    QList<QWidget *> headers{cell(QStringLiteral("#")), cell(trKey("872")), cell(trKey("1323"))};
+    if (branchColumn)
+        headers << cell(trKey("95"));
+    headers << cell(trKey("813")) << cell(trKey("869"));
     QList<QList<QWidget *>> rows;
     for (const EmployeeModel &e : c->filteredEmployees) {
         auto *who = new QWidget;
         auto *wh = new QHBoxLayout(who);
         wh->setContentsMargins(0, 0, 0, 0);
         auto *photo = new QToolButton;
-        photo->setIcon(QIcon(avatar(e.image, 36, kit_style::kSlate)));
+        photo->setIcon(QIcon(avatar(pictureOf(e), 36, kit_style::kSlate)));
         photo->setIconSize(QSize(36, 36));
         photo->setAutoRaise(true);
         photo->setToolTip(trKey("836"));
@@ -357,14 +386,52 @@ void LocalEmployeesView::rebuild()
         const QString id = e.id.value_or(QString());
         ah->addWidget(actionButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"), [this, id] { confirmDelete(id); }));
 
-        rows << QList<QWidget *>{cell(e.id.value_or(QString())), who, pay,
-                                 centredCell(badge(LocalEmployeesViewControllerImp::getEmployeeStatusText(e.employeeStatus),
-                                                   statusColour(e.employeeStatus))),
-                                 centredCell(actions)};
+        QList<QWidget *> row{cell(e.id.value_or(QString())), who, pay};
+        if (branchColumn)
+            row << cell(remote->getBranchNameForPDF(e.branchId));
+        row << centredCell(badge(LocalEmployeesViewControllerImp::getEmployeeStatusText(e.employeeStatus),
+                                 statusColour(e.employeeStatus)))
+            << centredCell(actions);
+        rows << row;
     }
     m_table->setRows({});
     m_table->setHeaders(headers);
     m_table->setRows(rows);
+}
+
+QPixmap LocalEmployeesView::pictureOf(const EmployeeModel &e)
+{
+    if (!e.image || e.image->isEmpty())
+        return {};
+    if (!m_online)
+        return QPixmap(*e.image);
+    const auto found = m_photos.constFind(*e.image);
+    if (found != m_photos.constEnd())
+        return *found;
+    if (!m_fetching.contains(*e.image)) {
+        m_fetching.insert(*e.image);
+        fetchPhoto(*e.image);
+    }
+    return {};
+}
+
+QCoro::Task<> LocalEmployeesView::fetchPhoto(QString name)
+{
+    Crud *crud = Crud::find();
+    if (!crud)
+        co_return;
+    QPointer<LocalEmployeesView> self(this);
+    auto fetching = crud->getBytes(AppLink::imageEmployee() + QLatin1Char('/') + name);
+    const BytesResult bytes = co_await fetching;
+    if (!self)
+        co_return;
+    QPixmap picture;
+    if (const QByteArray *data = std::get_if<QByteArray>(&bytes))
+        picture.loadFromData(*data);
+    // A picture that cannot be had is not asked for again: the person icon stands.
+    self->m_photos.insert(name, picture);
+    if (!picture.isNull())
+        self->rebuild();
 }
 
 void LocalEmployeesView::confirmDelete(const QString &id)
@@ -391,7 +458,7 @@ void LocalEmployeesView::_showEmployeeDetailsDialog(const EmployeeModel &e)
     header->setStyleSheet(QStringLiteral("#detailsHeader { background: #3498DB; } QLabel { color: white; }"));
     auto *hh = new QHBoxLayout(header);
     auto *photo = new QLabel;
-    photo->setPixmap(avatar(e.image, 64, Qt::white));
+    photo->setPixmap(avatar(pictureOf(e), 64, Qt::white));
     hh->addWidget(photo);
     auto *names = new QVBoxLayout;
     auto *ar = new QLabel(e.nameAr.value_or(QString()));
@@ -520,7 +587,7 @@ void LocalEmployeesView::_showImageDialog(const EmployeeModel &e)
     if (!e.image) {
         v->addWidget(panel(300, QStringLiteral("person"), QColor(0x9E, 0x9E, 0x9E), {trKey("854")}));
     } else {
-        QPixmap picture(*e.image);
+        const QPixmap picture = pictureOf(e);
         if (picture.isNull()) {
             v->addWidget(panel(250, QStringLiteral("image"), kit_style::kRed, {trKey("851"), trKey("852")}));
         } else {

@@ -2,8 +2,13 @@
 
 #include "platform/ui/page.h"
 
+#include <QCoroTask>
+#include <QHash>
+#include <QPixmap>
 #include <QPointer>
+#include <QSet>
 
+class BranchFilterWidget;
 class CustomDataTable;
 class HandlingDataView;
 class LocalEmployeesViewControllerImp;
@@ -21,6 +26,8 @@ class LocalEmployeesView : public Page {
     Q_OBJECT
 public:
     explicit LocalEmployeesView(QWidget *parent = nullptr);
+    // `online`: the register on the server, with the branch filter and column.
+    LocalEmployeesView(bool online, QWidget *parent);
 
     LocalEmployeesViewControllerImp *controller() const;
     CustomDataTable *table() const { return m_table; }
@@ -28,6 +35,7 @@ public:
     QComboBox *departmentFilter() const { return m_department; }
     QComboBox *statusFilter() const { return m_status; }
     QPushButton *printButton() const { return m_print; }
+    BranchFilterWidget *branchFilter() const { return m_branchFilter; }
 
     void _showEmployeeDetailsDialog(const EmployeeModel &employee);
     void _showImageDialog(const EmployeeModel &employee);
@@ -38,6 +46,10 @@ protected:
 
 private:
     void rebuild();
+    // The employee's photo: the file in Local mode; on the server's register the picture
+    // fetched once per screen (nothing until it came).
+    QPixmap pictureOf(const EmployeeModel &employee);
+    QCoro::Task<> fetchPhoto(QString name);
 
     QPointer<LocalEmployeesViewControllerImp> m_controller;
     MainLayoutFrame *m_frame = nullptr;
@@ -50,4 +62,8 @@ private:
     QComboBox *m_status = nullptr;
     QPushButton *m_clear = nullptr;
     CustomDataTable *m_table = nullptr;
+    BranchFilterWidget *m_branchFilter = nullptr;
+    bool m_online = false;
+    QHash<QString, QPixmap> m_photos;
+    QSet<QString> m_fetching;
 };

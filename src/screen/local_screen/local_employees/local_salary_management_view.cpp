@@ -3,6 +3,8 @@
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"
+#include "controller/online_controller/online_employees_controller/online_salary_controller.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "core/class/ui/handling_data_view.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
@@ -123,7 +125,21 @@ LocalSalaryManagementView::LocalSalaryManagementView(QWidget *parent, std::share
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = bindController(std::make_unique<LocalSalaryControllerImp>(std::move(mail)));
+    build(false);
+}
 
+LocalSalaryManagementView::LocalSalaryManagementView(bool online, QWidget *parent) : Page(parent)
+{
+    QtCatalogueWindow::ensureInstalled();
+    if (online)
+        m_controller = bindController(std::make_unique<OnlineSalaryControllerImp>());
+    else
+        m_controller = bindController(std::make_unique<LocalSalaryControllerImp>());
+    build(online);
+}
+
+void LocalSalaryManagementView::build(bool online)
+{
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
@@ -227,8 +243,12 @@ LocalSalaryManagementView::LocalSalaryManagementView(QWidget *parent, std::share
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
-    m_frame = new CustomLocalMainLayout(
-        m_overlay, FrameOptions{true, trKey("855"), [] { catalogue_window::replace(QStringLiteral("/localHome")); }, nullptr});
+    const QString home = online ? QStringLiteral("/onlineHome") : QStringLiteral("/localHome");
+    const FrameOptions options{true, trKey("855"), [home] { catalogue_window::replace(home); }, nullptr};
+    if (online)
+        m_frame = new CustomOnlineMainLayout(m_overlay, options);
+    else
+        m_frame = new CustomLocalMainLayout(m_overlay, options);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -413,6 +433,24 @@ QDialog *LocalSalaryManagementView::showDownloadSalariesDialog()
     return d;
 }
 
+namespace {
+
+// How the salary is paid; a dialog opens on a bank transfer.
+QComboBox *methodChoice(LocalSalaryControllerImp *c)
+{
+    c->paymentMethod = QStringLiteral("bank_transfer");
+    auto *box = new QComboBox;
+    box->setAccessibleName(trKey("274"));
+    box->addItem(trKey("293"), QStringLiteral("bank_transfer"));
+    box->addItem(trKey("292"), QStringLiteral("cash"));
+    QObject::connect(box, &QComboBox::activated, box, [c, box](int index) {
+        c->paymentMethod = box->itemData(index).toString();
+    });
+    return box;
+}
+
+} // namespace
+
 QDialog *LocalSalaryManagementView::showPaymentDialog(const EmployeeSalaryModel &row)
 {
     LocalSalaryControllerImp *c = m_controller;
@@ -426,6 +464,8 @@ QDialog *LocalSalaryManagementView::showPaymentDialog(const EmployeeSalaryModel 
     v->addWidget(amountLine(trKey("753"), remaining));
     v->addWidget(new QLabel(trKey("754")));
     v->addWidget(boundField(c->paymentAmountController, trKey("754")));
+    v->addWidget(new QLabel(trKey("274")));
+    v->addWidget(methodChoice(c));
     v->addWidget(new QLabel(trKey("755")));
     v->addWidget(boundField(c->transactionRefController, trKey("755")));
     auto *pay = new QPushButton(trKey("756"));
@@ -460,6 +500,8 @@ QDialog *LocalSalaryManagementView::showPartialPaymentDialog(const EmployeeSalar
     v->addWidget(amountLine(trKey("753"), remaining));
     v->addWidget(new QLabel(trKey("754")));
     v->addWidget(boundField(c->paymentAmountController, trKey("754")));
+    v->addWidget(new QLabel(trKey("274")));
+    v->addWidget(methodChoice(c));
     v->addWidget(new QLabel(trKey("755")));
     v->addWidget(boundField(c->transactionRefController, trKey("755")));
     v->addWidget(new QLabel(trKey("513")));

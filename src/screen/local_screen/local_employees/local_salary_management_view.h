@@ -29,6 +29,8 @@ class LocalSalaryManagementView : public Page {
     Q_OBJECT
 public:
     explicit LocalSalaryManagementView(QWidget *parent = nullptr, std::shared_ptr<MailService> mail = {});
+    // The payroll on the server.
+    LocalSalaryManagementView(bool online, QWidget *parent);
 
     LocalSalaryControllerImp *controller() const;
     QTableWidget *table() const { return m_table; }
@@ -52,6 +54,7 @@ protected:
     void retranslate() override;
 
 private:
+    void build(bool online);
     void rebuild();
     void openAddDeduction();
     QDialog *track(QDialog *dialog);

@@ -282,9 +282,12 @@ void LocalEmployeeData::writeAllowances(Transaction &tx, qint64 employeeId, cons
         if (id.is_null() || !amount || !isAmount(*amount))
             continue;
         const Json type = field(entry, "allowance_type");
+        // An allowance switched off stays off when the employee is saved again.
+        const Json active = field(entry, "is_active");
+        const bool off = active == Json("0") || active == Json(0) || active == Json(false);
         tx.insert("INSERT INTO employee_allowances_data "
-                  "(employee_id, allowance_id, allowance_amount, allowance_type, is_active, created_at) VALUES (?, ?, ?, ?, 1, ?)",
-                  {employeeId, id, *amount, type.is_null() ? Json("fixed") : type, now});
+                  "(employee_id, allowance_id, allowance_amount, allowance_type, is_active, created_at) VALUES (?, ?, ?, ?, ?, ?)",
+                  {employeeId, id, *amount, type.is_null() ? Json("fixed") : type, off ? 0 : 1, now});
     }
 }
 

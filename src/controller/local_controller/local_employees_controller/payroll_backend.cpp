@@ -1,0 +1,154 @@
+#include "controller/local_controller/local_employees_controller/payroll_backend.h"
+
+#include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
+#include "core/class/server_write.h"
+#include "core/services/image_service.h"
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/employee_data/local_employee_data.h"
+#include "platform/console.h"
+#include "platform/translator.h"
+
+#include <QCoro/QCoroFuture>
+#include <QFile>
+
+QString PayrollAnswer::message(const char *fallbackKey) const
+{
+    if (reply.is_object() && reply.contains("message") && reply["message"].is_string())
+        return QString::fromStdString(reply["message"].get<std::string>());
+    return fallbackKey ? trKey(fallbackKey) : QString();
+}
+
+QString PayrollAnswer::failureText(const char *fallbackKey) const
+{
+    if (!failure)
+        return message(fallbackKey);
+    if (outcomeUnknown)
+        return online_texts::outcomeUnknown();
+    return *failure == StatusRequest::serverFailure ? online_texts::serverError() : online_texts::notReached();
+}
+
+namespace {
+
+template <class F>
+QCoro::Task<PayrollAnswer> onDatabase(F work)
+{
+    auto running = SqliteService::run(std::move(work));
+    Json answer = co_await running;
+    co_return PayrollAnswer::of(std::move(answer));
+}
+
+} // namespace
+
+QCoro::Task<PayrollAnswer> LocalPayrollBackend::employees()
+{
+    return onDatabase([] { return LocalEmployeeData().getData(); });
+}
+
+QCoro::Task<PayrollAnswer> LocalPayrollBackend::deleteEmployee(QString id)
+{
+    return onDatabase([id] { return LocalEmployeeData().deleteEmployee(id); });
+}
+
+QCoro::Task<PayrollAnswer> LocalPayrollBackend::saveEmployee(bool add, Json map, Json allowances,
+                                                             std::optional<QString> picked)
+{
+    return onDatabase([add, map, allowances, picked]() mutable -> Json {
+        QString copy;
+        try {
+            // The employee keeps his own copy of the photo, whatever becomes of the file picked.
+            if (picked)
+                copy = ImageService().saveImageToLocal(*picked);
+            if (add) {
+                // A drawn code that is taken already is drawn again.
+                QString code = QString::fromStdString(map.value("employee_code", ""));
+                for (int tries = 0; tries < 50; ++tries) {
+                    if (SqliteService::db().queryFirst("SELECT id FROM employees WHERE employee_code = ?", {code}).is_null())
+                        break;
+                    code = LocalEmployeesFormController::generateEmployeeCode();
+                }
+                map["employee_code"] = code.toStdString();
+            }
+        } catch (const std::exception &e) {
+            if (!copy.isEmpty())
+                QFile::remove(copy);
+            return Json{{"status", "failure"}, {"message", e.what()}};
+        }
+        LocalEmployeeData data;
+        Json answer = add ? data.addEmployee(map, copy, allowances) : data.editEmployee(map, copy, allowances);
+        if (answer.value("status", "") != "success" && !copy.isEmpty())
+            QFile::remove(copy);
+        if (answer.is_object())
+            answer["employee_code"] = map.value("employee_code", "");
+        return answer;
+    });
+}
+
+QCoro::Task<PayrollAnswer> LocalPayrollBackend::salaries()
+{
+    return onDatabase([] { return LocalEmployeeData().getSalariesList(); });
+}
+
+QCoro::Task<PayrollAnswer> LocalPayrollBackend::deductionTypes()
+{
+    return onDatabase([] { return LocalEmployeeData().getDeductionTypes(); });
+}
+
+QCoro::Task<std::optional<bool>> LocalPayrollBackend::mayRun(int month, int year)
+{
+    auto reading = SqliteService::run([month, year]() -> std::optional<bool> {
+        try {
+            return SqliteService::db()
+                .queryFirst("SELECT id FROM employee_salaries WHERE salary_month = ? AND salary_year = ? LIMIT 1", {month, year})
+                .is_null();
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    });
+    const std::optional<bool> free = co_await reading;
+    co_return free;
+}
+
+QCoro::Task<PayrollAnswer> LocalPayrollBackend::runSalaries(int month, int year, bool sendEmails)
+{
+    return onDatabase([mail = m_mail, month, year, sendEmails] {
+        return LocalEmployeeData(mail).downloadSalaries(month, year, sendEmails);
+    });
+}
+
+QCoro::Task<PayrollAnswer> LocalPayrollBackend::pay(Json request)
+{
+    return onDatabase([request] { return LocalEmployeeData().paySalary(request); });
+}
+
+QCoro::Task<PayrollAnswer> LocalPayrollBackend::deductions()
+{
+    return onDatabase([] { return LocalEmployeeData().getEmployeeDeductions({{"action", "get_employee_deductions"}}); });
+}
+
+QCoro::Task<PayrollAnswer> LocalPayrollBackend::changeDeduction(Json request)
+{
+    return onDatabase([request] {
+        const std::string action = request.value("action", "");
+        LocalEmployeeData data;
+        if (action == "add_employee_deduction")
+            return data.addEmployeeDeduction(request);
+        if (action == "update_employee_deduction")
+            return data.updateEmployeeDeduction(request);
+        return data.deleteEmployeeDeduction(request);
+    });
+}
+
+QCoro::Task<std::optional<employee_reports::Company>> LocalPayrollBackend::company()
+{
+    auto reading = SqliteService::run([]() -> std::optional<employee_reports::Company> {
+        try {
+            return employee_reports::readCompany();
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    });
+    std::optional<employee_reports::Company> company = co_await reading;
+    co_return company;
+}

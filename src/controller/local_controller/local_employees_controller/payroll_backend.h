@@ -1,0 +1,87 @@
+#pragma once
+
+#include "controller/local_controller/local_employees_controller/employee_reports.h"
+#include "core/class/status_request.h"
+#include "platform/json.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class MailService;
+
+// One answer of the payroll store: the reply map, or the request's own failure.
+struct PayrollAnswer {
+    Json reply = Json::object();
+    std::optional<StatusRequest> failure;  // the request failed: no reply
+    bool outcomeUnknown = false;           // sent, no readable answer: it may have been stored
+
+    bool ok() const { return !failure && reply.is_object() && reply.value("status", "") == "success"; }
+    std::string status() const { return reply.is_object() ? reply.value("status", "") : std::string(); }
+    // The reply's "message" when it is text, else the text of the key (empty without one).
+    QString message(const char *fallbackKey = nullptr) const;
+    // What a failed write tells the user: the reply's message, the outcome-unknown warning,
+    // or the failure's own text.
+    QString failureText(const char *fallbackKey) const;
+
+    static PayrollAnswer of(Json reply) { return {std::move(reply), std::nullopt, false}; }
+};
+
+// Where the employee register and the payroll live: the station's database (Local) or
+// the business server (Online). The screens, dialogs and reports are one for both; only
+// this differs. The rules (salary run, deductions, payments) are the store's own.
+class PayrollBackend {
+public:
+    virtual ~PayrollBackend() = default;
+
+    // "/local" or "/online": the prefix of the payroll screens' routes.
+    virtual QString routePrefix() const = 0;
+
+    virtual QCoro::Task<PayrollAnswer> employees() = 0;
+    virtual QCoro::Task<PayrollAnswer> deleteEmployee(QString id) = 0;
+    // `fields`: the form's fields in posting order ("allowances" as JSON text);
+    // `allowances` the same list as JSON; `photo` a picture picked in this visit. A new
+    // employee whose code is taken may be given another code: the answer's
+    // "employee_code" then says which.
+    virtual QCoro::Task<PayrollAnswer> saveEmployee(bool add, Json fields, Json allowances,
+                                                    std::optional<QString> photo) = 0;
+
+    virtual QCoro::Task<PayrollAnswer> salaries() = 0;
+    virtual QCoro::Task<PayrollAnswer> deductionTypes() = 0;
+    // Whether a salary run may start now; nothing when it cannot be told.
+    virtual QCoro::Task<std::optional<bool>> mayRun(int month, int year) = 0;
+    // The count of salaries written is in "downloaded_count" or "processed_count".
+    virtual QCoro::Task<PayrollAnswer> runSalaries(int month, int year, bool sendEmails) = 0;
+    virtual QCoro::Task<PayrollAnswer> pay(Json request) = 0;
+    virtual QCoro::Task<PayrollAnswer> deductions() = 0;
+    // add_employee_deduction, update_employee_deduction or delete_employee_deduction by
+    // the request's "action".
+    virtual QCoro::Task<PayrollAnswer> changeDeduction(Json request) = 0;
+
+    // The company header of the reports; nothing ends the print quietly.
+    virtual QCoro::Task<std::optional<employee_reports::Company>> company() = 0;
+};
+
+// The payroll in the station's database, read and written off the interface thread.
+class LocalPayrollBackend : public PayrollBackend {
+public:
+    explicit LocalPayrollBackend(std::shared_ptr<MailService> mail = {}) : m_mail(std::move(mail)) {}
+
+    QString routePrefix() const override { return QStringLiteral("/local"); }
+    QCoro::Task<PayrollAnswer> employees() override;
+    QCoro::Task<PayrollAnswer> deleteEmployee(QString id) override;
+    QCoro::Task<PayrollAnswer> saveEmployee(bool add, Json fields, Json allowances, std::optional<QString> photo) override;
+    QCoro::Task<PayrollAnswer> salaries() override;
+    QCoro::Task<PayrollAnswer> deductionTypes() override;
+    QCoro::Task<std::optional<bool>> mayRun(int month, int year) override;
+    QCoro::Task<PayrollAnswer> runSalaries(int month, int year, bool sendEmails) override;
+    QCoro::Task<PayrollAnswer> pay(Json request) override;
+    QCoro::Task<PayrollAnswer> deductions() override;
+    QCoro::Task<PayrollAnswer> changeDeduction(Json request) override;
+    QCoro::Task<std::optional<employee_reports::Company>> company() override;
+
+private:
+    std::shared_ptr<MailService> m_mail;
+};

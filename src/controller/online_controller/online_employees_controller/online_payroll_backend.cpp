@@ -1,0 +1,187 @@
+#include "controller/online_controller/online_employees_controller/online_payroll_backend.h"
+
+#include "core/class/crud.h"
+#include "core/constant/link_api.h"
+#include "core/functions/online_company_info.h"
+#include "core/functions/translate_database.h"
+#include "data/data_source/remote/online_employee_data/online_employee_data.h"
+#include "platform/console.h"
+
+namespace {
+
+PayrollAnswer fromResult(const RequestResult &result, bool unknownOnException = false)
+{
+    if (const Json *reply = replyOf(result))
+        return PayrollAnswer::of(*reply);
+    PayrollAnswer out;
+    out.failure = statusOf(result);
+    out.outcomeUnknown = unknownOnException && out.failure == StatusRequest::serverException;
+    return out;
+}
+
+PayrollAnswer fromOutcome(const RequestOutcome &outcome)
+{
+    PayrollAnswer out = fromResult(outcome.result);
+    out.outcomeUnknown = out.failure && outcome.outcomeUnknown;
+    return out;
+}
+
+} // namespace
+
+Crud &OnlinePayrollBackend::crud() const
+{
+    if (m_crud)
+        return *m_crud;
+    if (Crud *registered = Crud::find())
+        return *registered;
+    static Crud unbound;
+    return unbound;
+}
+
+QCoro::Task<PayrollAnswer> OnlinePayrollBackend::employees()
+{
+    OnlineEmployeeData data(crud());
+    auto request = data.getData();
+    const RequestResult result = co_await request;
+    co_return fromResult(result);
+}
+
+QCoro::Task<PayrollAnswer> OnlinePayrollBackend::deleteEmployee(QString id)
+{
+    auto request = crud().submitData(AppLink::employeeDelete(), Json{{"employee_id", id.toStdString()}});
+    const RequestOutcome outcome = co_await request;
+    co_return fromOutcome(outcome);
+}
+
+QCoro::Task<PayrollAnswer> OnlinePayrollBackend::saveEmployee(bool add, Json fields, Json, std::optional<QString> photo)
+{
+    const QString url = add ? AppLink::employeeAdd() : AppLink::employeeEdit();
+    if (photo && !photo->isEmpty()) {
+        // An upload that lost its answer may have been stored.
+        auto request = crud().addRequestWithImageOne(url, std::move(fields), *photo);
+        const RequestResult result = co_await request;
+        co_return fromResult(result, true);
+    }
+    auto request = crud().submitData(url, std::move(fields));
+    const RequestOutcome outcome = co_await request;
+    co_return fromOutcome(outcome);
+}
+
+QCoro::Task<PayrollAnswer> OnlinePayrollBackend::salaries()
+{
+    auto request = crud().postData(AppLink::employeeSalariesView(), Json{{"action", "get_salaries_list"}});
+    const RequestResult result = co_await request;
+    co_return fromResult(result);
+}
+
+QCoro::Task<PayrollAnswer> OnlinePayrollBackend::deductionTypes()
+{
+    auto request = crud().postData(AppLink::deductionsManagement(), Json{{"action", "get_deduction_types"}});
+    const RequestResult result = co_await request;
+    co_return fromResult(result);
+}
+
+QCoro::Task<std::optional<bool>> OnlinePayrollBackend::mayRun(int, int)
+{
+    auto request = crud().postData(AppLink::downloadSalaries(), Json{{"action", "check_download_permission"}});
+    const RequestResult result = co_await request;
+    const Json *reply = replyOf(result);
+    if (!reply)
+        co_return false;
+    if (reply->value("status", "") != "success")
+        co_return std::nullopt;
+    const auto can = reply->find("can_download");
+    co_return can != reply->end() && can->is_boolean() && can->get<bool>();
+}
+
+QCoro::Task<PayrollAnswer> OnlinePayrollBackend::runSalaries(int month, int year, bool sendEmails)
+{
+    Json fields = {{"action", "download_salaries"},
+                   {"month", std::to_string(month)},
+                   {"year", std::to_string(year)},
+                   {"send_emails", sendEmails ? "1" : "0"}};
+    auto request = crud().submitData(AppLink::downloadSalaries(), std::move(fields));
+    const RequestOutcome outcome = co_await request;
+    PayrollAnswer answer = fromOutcome(outcome);
+    if (answer.ok()) {
+        const Json &r = answer.reply;
+        console::line(QStringLiteral("✅ تم تنزيل ") + json::formValue(r.value("processed_count", Json(0))) + QStringLiteral(" راتب"));
+        console::line(QStringLiteral("📧 تم إرسال ") + json::formValue(r.value("emails_sent", Json(0)))
+                      + QStringLiteral(" إيميل للموظفين"));
+        if (r.value("company_email_sent", Json(false)) == Json(true))
+            console::line(QStringLiteral("📊 تم إرسال التقرير الشامل للشركة"));
+    }
+    co_return answer;
+}
+
+QCoro::Task<PayrollAnswer> OnlinePayrollBackend::pay(Json request)
+{
+    auto sending = crud().submitData(AppLink::salaryProcessing(), std::move(request));
+    const RequestOutcome outcome = co_await sending;
+    co_return fromOutcome(outcome);
+}
+
+std::optional<Json> OnlinePayrollBackend::embeddedObject(const QByteArray &text)
+{
+    const QByteArray trimmed = text.trimmed();
+    const qsizetype first = trimmed.indexOf('{');
+    const qsizetype last = trimmed.lastIndexOf('}');
+    if (first < 0 || last < first)
+        return std::nullopt;
+    try {
+        Json parsed = Json::parse(trimmed.mid(first, last - first + 1).toStdString());
+        if (parsed.is_object())
+            return parsed;
+    } catch (const std::exception &) {
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<PayrollAnswer> OnlinePayrollBackend::deductions()
+{
+    const Json fields = {{"action", "get_employee_deductions"}};
+    auto request = crud().postRaw(AppLink::deductionsManagement(), formEncode(fields),
+                                  {{"Content-Type", "application/x-www-form-urlencoded"}}, crud().transferTimeout());
+    const Crud::RawReply raw = co_await request;
+    PayrollAnswer out;
+    if (raw.status == 0) {
+        out.failure = raw.connectFailed ? StatusRequest::offlineFailure : StatusRequest::serverException;
+        co_return out;
+    }
+    if (raw.status != 200 && raw.status != 201) {
+        out.failure = StatusRequest::serverFailure;
+        co_return out;
+    }
+    std::optional<Json> reply = embeddedObject(raw.body);
+    if (!reply) {
+        console::line(QStringLiteral("❌ No valid JSON found in response: ") + QString::fromUtf8(raw.body.trimmed()));
+        out.failure = StatusRequest::serverException;
+        co_return out;
+    }
+    co_return PayrollAnswer::of(std::move(*reply));
+}
+
+QCoro::Task<PayrollAnswer> OnlinePayrollBackend::changeDeduction(Json request)
+{
+    auto sending = crud().submitData(AppLink::deductionsManagement(), std::move(request));
+    const RequestOutcome outcome = co_await sending;
+    co_return fromOutcome(outcome);
+}
+
+QCoro::Task<std::optional<employee_reports::Company>> OnlinePayrollBackend::company()
+{
+    auto loading = online_company::load(crud());
+    const std::optional<CompanyInfoModel> info = co_await loading;
+    employee_reports::Company company;
+    if (!info)
+        co_return company;
+    company.name = translateDatabase(info->nameAr.value_or(QString()), info->nameEn.value_or(QString()));
+    company.address = info->address.value_or(QString());
+    company.phone = info->phone.value_or(QString());
+    company.email = info->email.value_or(QString());
+    auto logo = online_company::loadLogo(crud(), *info);
+    const std::optional<QByteArray> bytes = co_await logo;
+    if (bytes)
+        company.logo.loadFromData(*bytes);
+    co_return company;
+}

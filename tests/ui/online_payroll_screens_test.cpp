@@ -1,0 +1,209 @@
+// The employee register and the salary screen over the business server, in both
+// languages: the branch filter and column of an administrator, the salary rows of the
+// month, and the add form in the Online frame. With MORVITH_SHOTS set to a folder, the
+// walk leaves pictures there.
+#include "controller/online_controller/online_employees_controller/online_employees_view_controller.h"
+#include "controller/online_controller/online_employees_controller/online_salary_controller.h"
+#include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
+#include "core/class/crud.h"
+#include "core/constant/link_api.h"
+#include "core/localization/locale_controller.h"
+#include "core/localization/my_translation.h"
+#include "core/shared/ui/branch_filter_widget.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/router.h"
+#include "screen/online_screen/online_employees/online_employees_screens.h"
+#include "support/loopback_server.h"
+#include "support/test_env.h"
+#include "widget/general/custom_data_table.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QBuffer>
+#include <QImage>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+void waitUntil(const std::function<bool()> &done, int ms = 5000)
+{
+    for (int waited = 0; waited < ms && !done(); waited += 10)
+        QTest::qWait(10);
+}
+
+LoopbackServer::Reply ok(const QByteArray &data)
+{
+    return {200, R"({"status":"success","data":)" + data + "}"};
+}
+
+class OnlinePayrollScreensUi : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override
+    {
+        Dialogs::install(&dialogs);
+        MyTranslation::install();
+        LocaleController::ensure().changLanguage(GetParam());
+        QApplication::setLayoutDirection(QByteArray(GetParam()) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+        Clock::install(&clock);
+        auto made = std::make_unique<Crud>();
+        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
+        made->setTransferTimeout(2s);
+        Registry::instance().put(std::move(made));
+        AppLink::setServer(server.url("/api"));
+        env.store().setString("id", "12");
+        env.store().setString("selected_branch_id", "2");
+        server.reply("/api/managers/viewmanagers.php", ok(R"([{"id":12,"name":"Amina","user_type":"admin","branch_id":2}])"));
+        server.reply("/api/branches/viewbranches.php",
+                     ok(R"([{"id":2,"name_ar":"الفرع الرئيسي","name_en":"Main branch"},{"id":3,"name_ar":"فرع الشمال","name_en":"North branch"}])"));
+        server.reply("/api/employee/employee_view.php", ok(R"([
+ {"id":"1","branch_id":"2","employee_code":"EMP100001","name_ar":"أحمد علي","name_en":"Ahmad Ali","employee_status":"active","image":"ahmad.png",
+  "department_name":"الشؤون المالية","basic_salary":"3000",
+  "allowances":[{"allowance_id":"housing_allowance","allowance_amount":"500","allowance_type":"fixed","is_active":1}]},
+ {"id":"2","branch_id":"3","employee_code":"EMP100002","name_ar":"سارة محمد","name_en":"Sara Mohammed","employee_status":"inactive",
+  "department_name":"المبيعات والتسويق","basic_salary":"2500","allowances":[]},
+ {"id":"3","branch_id":"2","employee_code":"EMP100003","name_ar":"عمر خالد","name_en":"Omar Khaled","employee_status":"active",
+  "department_name":"الشؤون المالية","basic_salary":"2000"}])"));
+        server.reply("/api/employee/employee_salaries_view.php", ok(R"([
+ {"id":"41","employee_id":"1","name_ar":"أحمد علي","name_en":"Ahmad Ali","employee_code":"EMP100001","salary_month":"4","salary_year":"2025",
+  "basic_salary":"3000","allowances":"500","deductions":"0","net_salary":"3500","paid_amount":"0","remaining_balance":"3500","payment_status":"pending"},
+ {"id":"42","employee_id":"3","name_ar":"عمر خالد","name_en":"Omar Khaled","employee_code":"EMP100003","salary_month":"4","salary_year":"2025",
+  "basic_salary":"2000","allowances":"0","deductions":"100","net_salary":"1900","paid_amount":"900","remaining_balance":"1000","payment_status":"partially_paid"}])"));
+        QImage face(64, 64, QImage::Format_RGB32);
+        face.fill(QColor(0x2E, 0x7D, 0x32));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        face.save(&buffer, "PNG");
+        server.reply("/api/upload/imageEmployee/ahmad.png", {200, png, "image/png"});
+        server.reply("/api/employee/salary_manual_processor.php", {200, R"({"status":"success","can_download":true})"});
+        Router &router = Router::instance();
+        router.clearPages();
+        router.setHost(window.pages());
+        router.addPage({QStringLiteral("/onlineEmployeesView"), [](const QVariantMap &) { return new OnlineEmployeesView; }, {}});
+        router.addPage({QStringLiteral("/onlineEmployeesAdd"), &OnlineEmployeesForm::createAdd, {}});
+        router.addPage({QStringLiteral("/onlineSalaryManagementView"), [](const QVariantMap &) { return new OnlineSalaryManagementView; }, {}});
+        window.resize(1280, 860);
+        window.show();
+    }
+    void TearDown() override
+    {
+        Router::instance().clearPages();
+        window.hide();
+        QApplication::processEvents();
+        Translator::instance().setLanguage("");
+        Registry::instance().clear();
+        Clock::install(nullptr);
+        Dialogs::install(nullptr);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+    void shot(QWidget *w, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QApplication::processEvents();
+        QTest::qWait(30);
+        w->grab().save(dir + "/online_payroll_" + name + "_" + GetParam() + ".png");
+    }
+    template <class T>
+    T *open(const QString &route)
+    {
+        Router::instance().clearAllAndOpen(route);
+        QApplication::processEvents();
+        return qobject_cast<T *>(Router::instance().currentPage());
+    }
+
+    TestEnv env;
+    LoopbackServer server;
+    FixedClock clock{QDateTime(QDate(2025, 4, 20), QTime(10, 0))};
+    RecordingDialogs dialogs;
+    MainWindow window;
+};
+
+} // namespace
+
+TEST_P(OnlinePayrollScreensUi, TheRegisterAndTheSalariesShowTheServersRowsWithBranches)
+{
+    auto *list = open<OnlineEmployeesView>("/onlineEmployeesView");
+    ASSERT_TRUE(list);
+    waitUntil([&] { return list->table()->rowCount() == 3; });
+    ASSERT_EQ(list->table()->rowCount(), 3);
+    // An administrator sees the branch filter and the branch column.
+    ASSERT_TRUE(list->branchFilter());
+    waitUntil([&] { return list->branchFilter()->shows() == BranchFilterWidget::Shows::Choice; });
+    EXPECT_EQ(list->branchFilter()->entryValues(), (QStringList{"all", "2", "3"}));
+    EXPECT_EQ(list->table()->columnCount(), 6);
+    // The photo comes from the server's upload folder, once.
+    auto photoAsked = [&] {
+        int n = 0;
+        for (const auto &r : server.requests())
+            n += r.path == "/api/upload/imageEmployee/ahmad.png";
+        return n;
+    };
+    waitUntil([&] { return photoAsked() == 1; });
+    QTest::qWait(50);
+    EXPECT_EQ(photoAsked(), 1);
+    shot(&window, "01_employees");
+
+    // One branch chosen on screen narrows the table.
+    auto *c = qobject_cast<OnlineEmployeesViewControllerImp *>(list->controller());
+    ASSERT_TRUE(c);
+    c->applyBranchFilter("3");
+    QApplication::processEvents();
+    EXPECT_EQ(list->table()->rowCount(), 1);
+
+    Router::instance().push("/onlineEmployeesAdd");
+    QApplication::processEvents();
+    auto *form = qobject_cast<OnlineEmployeesForm *>(Router::instance().currentPage());
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->controller()->employeeCodeController->text().startsWith("EMP"));
+    shot(&window, "02_add");
+
+    auto *salaries = open<OnlineSalaryManagementView>("/onlineSalaryManagementView");
+    ASSERT_TRUE(salaries);
+    waitUntil([&] { return salaries->table()->rowCount() == 2; });
+    EXPECT_EQ(salaries->table()->rowCount(), 2);
+    waitUntil([&] { return salaries->runButton()->isEnabled(); });
+    EXPECT_TRUE(salaries->runButton()->isEnabled());
+    shot(&window, "03_salaries");
+
+    // A payment in cash from the full-payment dialog: the method chosen, the station's branch.
+    auto *sc = qobject_cast<OnlineSalaryControllerImp *>(salaries->controller());
+    ASSERT_TRUE(sc);
+    QDialog *pay = salaries->showPaymentDialog(sc->filteredSalaries.front());
+    QComboBox *method = nullptr;
+    for (QComboBox *box : pay->findChildren<QComboBox *>())
+        if (box->accessibleName() == trKey("274"))
+            method = box;
+    ASSERT_TRUE(method);
+    shot(pay, "04_payment");
+    Q_EMIT method->activated(1);
+    QPushButton *confirm = nullptr;
+    for (QPushButton *b : pay->findChildren<QPushButton *>())
+        if (b->accessibleName() == trKey("756"))
+            confirm = b;
+    ASSERT_TRUE(confirm);
+    confirm->click();
+    auto paid = [&] {
+        for (const auto &r : server.requests())
+            if (r.path == "/api/employee/salary_processing.php")
+                return r.body;
+        return QByteArray();
+    };
+    waitUntil([&] { return !paid().isEmpty(); });
+    EXPECT_EQ(paid(), "action=pay_salary_full&salary_id=41&payment_amount=3500.0&payment_method=cash"
+                      "&transaction_reference=&notes=&branch_id=2");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlinePayrollScreensUi, ::testing::Values("en", "ar"));
