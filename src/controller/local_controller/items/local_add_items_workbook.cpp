@@ -75,12 +75,15 @@ QCoro::Task<> LocalAddItemsControllerImp::exportItemsToExcel()
             items.push_back(ItemsModel::fromJson(row));
         console::line(QStringLiteral("✅ تم جلب %1 صنف").arg(items.size()));
 
-        co_await catalogue_workbook::writeAndSave(std::move(categories), std::move(items),
-                                                  [self](bool on, const QString &progress) {
-                                                      if (self)
-                                                          self->setExporting(on, progress);
-                                                  },
-                                                  [self] { return !self.isNull(); });
+        // Named first: GCC 12 mishandles temporaries inside a co_await expression.
+        std::function<void(bool, const QString &)> progress = [self](bool on, const QString &text) {
+            if (self)
+                self->setExporting(on, text);
+        };
+        std::function<bool()> alive = [self] { return !self.isNull(); };
+        QCoro::Task<> writing =
+            catalogue_workbook::writeAndSave(std::move(categories), std::move(items), progress, alive);
+        co_await std::move(writing);
     } catch (const std::exception &e) {
         const QString message = QString::fromUtf8(e.what());
         console::line(QStringLiteral("❌ خطأ أثناء التصدير: ") + message);
