@@ -21,6 +21,7 @@
 #include "screen/online_screen/auth/online_login.h"
 #include "screen/online_screen/home/online_home.h"
 #include "screen/online_screen/online_branches/online_branches_screens.h"
+#include "screen/online_screen/online_items/online_items_screens.h"
 #include "screen/online_screen/settings/online_settings.h"
 #include "screen/splash_screen/splash_screen.h"
 #include "widget/items/qt_catalogue_window.h"
@@ -169,9 +170,9 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineSupplierView"), "109"),
         page(QStringLiteral("/onlineSupplierAdd"), "110"),
         page(QStringLiteral("/onlineSupplierEdit"), "111"),
-        page(QStringLiteral("/onlineItemsView"), "13"),
-        page(QStringLiteral("/onlineItemsAdd"), "48"),
-        page(QStringLiteral("/onlineItemsEdit"), "49"),
+        page(QStringLiteral("/onlineItemsView"), [](const QVariantMap &) { return new OnlineItemsView; }),
+        page(QStringLiteral("/onlineItemsAdd"), [](const QVariantMap &) { return new OnlineItemsAdd; }),
+        page(QStringLiteral("/onlineItemsEdit"), [](const QVariantMap &a) { return new OnlineItemsEdit(a); }),
         page(QStringLiteral("/onlineCompanyInfoView"), "159"),
         page(QStringLiteral("/onlineCompanyInfoAdd"), "160"),
         page(QStringLiteral("/onlineCompanyInfoEdit"), "161"),
