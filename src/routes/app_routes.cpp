@@ -21,6 +21,7 @@
 #include "screen/online_screen/auth/online_login.h"
 #include "screen/online_screen/home/online_home.h"
 #include "screen/online_screen/online_branches/online_branches_screens.h"
+#include "screen/online_screen/online_categories/online_categories_screens.h"
 #include "screen/online_screen/online_items/online_items_screens.h"
 #include "screen/online_screen/settings/online_settings.h"
 #include "screen/splash_screen/splash_screen.h"
@@ -150,9 +151,9 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineEditManagers"), "31"),
         page(QStringLiteral("/onlineViewManagers"), "33"),
         page(QStringLiteral("/onlineHome"), [](const QVariantMap &) { return new OnlineHome; }),
-        page(QStringLiteral("/onlineCategoriesView"), "44"),
-        page(QStringLiteral("/onlineCategoriesAdd"), "38"),
-        page(QStringLiteral("/onlineCategoriesEdit"), "43"),
+        page(QStringLiteral("/onlineCategoriesView"), [](const QVariantMap &) { return new OnlineCategoriesView; }),
+        page(QStringLiteral("/onlineCategoriesAdd"), [](const QVariantMap &) { return new OnlineCategoriesAdd; }),
+        page(QStringLiteral("/onlineCategoriesEdit"), [](const QVariantMap &a) { return new OnlineCategoriesEdit(a); }),
         page(QStringLiteral("/onlineStockView"), "398"),
         page(QStringLiteral("/online_stock_adjustments_history_view"), "1422"),
         page(QStringLiteral("/online_stock_transfers_history_view"), "1441"),

@@ -188,6 +188,7 @@ TEST_F(OnlineCatalogue, AddingAnItemSendsOneUploadWithUnitsAddOnsAndPicture)
     // Saved: the list from scratch, reloaded with the user's type; the form is ready anew.
     EXPECT_TRUE(window.trail().contains(QStringLiteral("clearAllAndOpen")));
     EXPECT_EQ(window.calls.back().route, QStringLiteral("/onlineItemsView"));
+    settle(200ms);
     ASSERT_FALSE(sentTo(kList).empty());
     EXPECT_EQ(sentTo(kList).back().body, "user_type=user");
     EXPECT_TRUE(c->nameAr->text().isEmpty());

@@ -77,8 +77,11 @@ QCoro::Task<> loadCategories(Controller *owner, OnlineCategoriesData *data, std:
 QCoro::Task<> openReloadedList()
 {
     catalogue_window::clearAllAndOpen(QStringLiteral("/onlineItemsView"));
-    auto *list = Registry::instance().putNew<OnlineItemsViewControllerImp>();
-    co_await list->getData();
+    // A list made now loads as it starts; one already there loads again.
+    if (auto *list = Registry::instance().find<OnlineItemsViewControllerImp>())
+        co_await list->getData();
+    else
+        Registry::instance().putNew<OnlineItemsViewControllerImp>();
 }
 
 void showNotSaved(Controller &owner, StatusRequest &status, const WriteResult &result)

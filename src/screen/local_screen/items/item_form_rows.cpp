@@ -16,11 +16,10 @@ QList<LocalFormRowModel> itemFormRows(TextController *nameAr, TextController *na
     };
 }
 
-QList<FormRowModel> onlineItemFormRows(TextController *nameAr, TextController *nameEn, TextController *descriptionAr,
-                                       TextController *descriptionEn, const FocusNodeBank &focus)
+QList<FormRowModel> onlineFormRows(const QList<LocalFormRowModel> &localRows)
 {
     QList<FormRowModel> rows;
-    for (const LocalFormRowModel &local : itemFormRows(nameAr, nameEn, descriptionAr, descriptionEn, focus)) {
+    for (const LocalFormRowModel &local : localRows) {
         FormRowModel row;
         for (const LocalFormCell &cell : local.fields) {
             if (const auto *field = std::get_if<local_form::FormFieldModel>(&cell)) {
@@ -34,4 +33,10 @@ QList<FormRowModel> onlineItemFormRows(TextController *nameAr, TextController *n
         rows.append(row);
     }
     return rows;
+}
+
+QList<FormRowModel> onlineItemFormRows(TextController *nameAr, TextController *nameEn, TextController *descriptionAr,
+                                       TextController *descriptionEn, const FocusNodeBank &focus)
+{
+    return onlineFormRows(itemFormRows(nameAr, nameEn, descriptionAr, descriptionEn, focus));
 }

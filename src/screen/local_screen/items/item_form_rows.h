@@ -14,3 +14,6 @@ QList<LocalFormRowModel> itemFormRows(TextController *nameAr, TextController *na
 // The same rows for the Online form screen.
 QList<FormRowModel> onlineItemFormRows(TextController *nameAr, TextController *nameEn, TextController *descriptionAr,
                                        TextController *descriptionEn, const FocusNodeBank &focus);
+
+// Local rows as rows of the Online form screen (the same cells).
+QList<FormRowModel> onlineFormRows(const QList<LocalFormRowModel> &localRows);
