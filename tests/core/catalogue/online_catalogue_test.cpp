@@ -245,6 +245,38 @@ TEST_F(OnlineCatalogue, EditingKeepsTheItemsBranchAndSendsTheNewPictureWithTheOl
     EXPECT_EQ(c->storedImageUrl(), server.url(QStringLiteral("/api/upload/items/tea.png")));
 }
 
+TEST_F(OnlineCatalogue, AnAdministratorMovesAnItemOnlyByChoosingAnotherBranch)
+{
+    auto *list = Registry::instance().putNew<OnlineItemsViewControllerImp>();
+    settle(200ms);
+    const ItemsModel tea = list->allItems.at(0);
+    const struct {
+        const char *name;
+        std::optional<QString> chosen;
+        QString nameEn;
+        QByteArray branch;
+    } cases[] = {{"a new name only", std::nullopt, QStringLiteral("Green tea"), "7"},
+                 {"the branch only", QStringLiteral("3"), QStringLiteral("Tea"), "3"}};
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.name);
+        Registry::instance().remove<OnlineItemsEditControllerImp>();
+        auto *c = Registry::instance().put(std::make_unique<OnlineItemsEditControllerImp>(
+            QVariantMap{{QStringLiteral("itemsModel"), QVariant::fromValue(tea)}}));
+        settle(150ms);
+        bindForm(c->formKey);
+        EXPECT_EQ(c->branchShown(), QStringLiteral("7"));
+        c->nameEn->setText(t.nameEn);
+        if (t.chosen)
+            c->chooseBranch(t.chosen);
+        const size_t before = sentTo(kEdit).size();
+        coro::wait(c->editItems());
+        const auto sent = sentTo(kEdit);
+        ASSERT_EQ(sent.size(), before + 1);
+        const QUrlQuery form(QString::fromUtf8(sent.back().body));
+        EXPECT_EQ(form.queryItemValue(QStringLiteral("branch_id")).toUtf8(), t.branch);
+    }
+}
+
 TEST_F(OnlineCatalogue, ASaveTheServerDidNotConfirmKeepsTheFormAndIsNeverResent)
 {
     LoopbackServer::Reply silent;

@@ -74,10 +74,23 @@ QString OnlineItemsEditControllerImp::storedImageUrl() const
     return AppLink::imageItems() + QLatin1Char('/') + name;
 }
 
+void OnlineItemsEditControllerImp::chooseBranch(const std::optional<QString> &branchId)
+{
+    m_branchChosen = true;
+    onBranchChanged(branchId);
+}
+
+std::optional<QString> OnlineItemsEditControllerImp::branchShown() const
+{
+    const QString branch = branchToWrite();
+    return branch.isEmpty() ? std::nullopt : std::optional<QString>(branch);
+}
+
 QString OnlineItemsEditControllerImp::branchToWrite() const
 {
-    // The item keeps its branch; an administrator may move it on purpose.
-    if (canViewAllBranches() && selectedBranchId && !selectedBranchId->isEmpty())
+    // The item keeps its branch (whatever the branch loading picks for the screen); an
+    // administrator may move it on purpose.
+    if (m_branchChosen && canViewAllBranches() && selectedBranchId && !selectedBranchId->isEmpty())
         return *selectedBranchId;
     return itemsModel.branchId;
 }

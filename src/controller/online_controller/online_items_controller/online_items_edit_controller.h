@@ -29,6 +29,11 @@ public:
     // which alone says whether the item was saved.
     QCoro::Task<> editItems() override;
 
+    // An administrator moves the item to another branch on purpose.
+    void chooseBranch(const std::optional<QString> &branchId);
+    // The branch the item is saved to, as the selector shows it.
+    std::optional<QString> branchShown() const;
+
     // The address of the stored picture; empty when the item has none.
     QString storedImageUrl() const;
 
@@ -37,6 +42,7 @@ private:
     QString branchToWrite() const;
 
     QVariantMap m_arguments;
+    bool m_branchChosen = false;
     std::vector<Json> m_originalUnits;
     std::vector<Json> m_originalAddons;
     std::unique_ptr<OnlineItemsData> m_items;

@@ -115,7 +115,7 @@ OnlineItemsEdit::OnlineItemsEdit(const QVariantMap &arguments, QWidget *parent) 
     v->setContentsMargins(0, 0, 0, 0);
     // Shown to administrators only: the item keeps its branch unless one moves it.
     v->addWidget(new BranchSelectorWidget(
-        *c, *c, [c] { return c->selectedBranchId; }, [c](const std::optional<QString> &id) { c->onBranchChanged(id); },
+        *c, *c, [c] { return c->branchShown(); }, [c](const std::optional<QString> &id) { c->chooseBranch(id); },
         trKey("95")));
     v->addWidget(new ItemFormSections(ItemFormAccess::of(c)));
     m_form = itemForm(c, QStringLiteral("32"), QStringLiteral("49"), [c] { c->editItems(); }, block, true);
@@ -200,7 +200,7 @@ void OnlineItemsView::retranslate()
     m_add->setText(trKey("48"));
     m_add->setIcon(kit_icons::icon(QStringLiteral("add"), Qt::white));
     m_category->setAccessibleName(trKey("93"));
-    m_clear->setIcon(kit_icons::icon(QStringLiteral("clear"), kit_style::kRed, 22));
+    m_clear->setIcon(kit_icons::icon(QStringLiteral("cancel"), kit_style::kRed, 22));
     m_clear->setToolTip(trKey("318"));
     m_clear->setAccessibleName(trKey("318"));
     refreshExport();
