@@ -9,6 +9,7 @@
 #include "core/constant/link_api.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/upload_files.h"
+#include "core/services/server_picture_cache.h"
 #include "platform/print_service.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -16,6 +17,7 @@
 #include "support/loopback_server.h"
 
 #include <QCoro/QCoroTimer>
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QUrlQuery>
@@ -221,6 +223,18 @@ TEST_F(OnlineCatalogue, EditingKeepsTheItemsBranchAndSendsTheNewPictureWithTheOl
     EXPECT_EQ(window.calls.back().what, QStringLiteral("replace"));
     EXPECT_EQ(snackTexts().back(), trKey("24") + "|" + trKey("35"));
 
+    // The add form's checks: a category, and a unit while units are in use.
+    c = makeForm();
+    db.store().setBool(QStringLiteral("use_units"), true);
+    c->removeUnit(0);
+    coro::wait(c->editItems());
+    EXPECT_EQ(snackTexts().back(), trKey("105") + "|" + trKey("539"));
+    c->categoryId.reset();
+    coro::wait(c->editItems());
+    EXPECT_EQ(snackTexts().back(), trKey("8") + "|" + trKey("173"));
+    EXPECT_TRUE(sentTo(kEdit).empty());
+    db.store().setBool(QStringLiteral("use_units"), false);
+
     // A cashier of branch 3 edits an item of branch 7: it stays in branch 7.
     c = makeForm();
     c->setUnitPrice(0, QStringLiteral("3.25"));
@@ -405,6 +419,49 @@ TEST_F(OnlineCatalogue, ALocalWorkbookImportsThroughTheServerWithItsUnitQuantiti
     }
     EXPECT_FALSE(form->isImporting());
     EXPECT_TRUE(snackTexts().back().contains(trKey("1929")));
+}
+
+TEST_F(OnlineCatalogue, AnExportAsksOnlyForTheUsersBranchAndKeepsUnitStock)
+{
+    signIn("cashier", "3");
+    auto *form = Registry::instance().putNew<OnlineItemsAddControllerImp>();
+    settle(150ms);
+    const QString file = db.env().dir() + QStringLiteral("/server.xlsx");
+    window.savePath = file;
+    coro::wait(form->exportItemsToExcel());
+    EXPECT_EQ(sentTo(kList).back().body, "user_type=user&branch_id=3");
+    ASSERT_TRUE(QFile::exists(file));
+    const catalogue_import::Records read = catalogue_import::readFile(file);
+    ASSERT_EQ(read.items.size(), 2u);
+    EXPECT_EQ(read.items[0].categoryNameAr, QStringLiteral("مشروبات"));
+    EXPECT_EQ(read.items[1].categoryNameAr, QString());   // not among the branch's categories
+    ASSERT_EQ(read.items[0].units.size(), 1u);
+    EXPECT_EQ(read.items[0].units[0].quantity, 4);
+    EXPECT_FALSE(form->isExporting());
+}
+
+TEST_F(OnlineCatalogue, AServerPictureIsFetchedOnceAndOnlyAPictureIsKept)
+{
+    QImage image(3, 3, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    server.reply(QStringLiteral("/api/upload/items/tea.png"), {200, png, "image/png"});
+    server.reply(QStringLiteral("/api/upload/items/broken.png"), {200, "<html>", "text/html"});
+    const ServerPictureCache cache(db.env().dir() + QStringLiteral("/pictures"));
+    const QString url = server.url(QStringLiteral("/api/upload/items/tea.png"));
+    EXPECT_EQ(coro::wait(cache.fetch(url)), std::optional<QByteArray>(png));
+    EXPECT_EQ(coro::wait(cache.fetch(url)), std::optional<QByteArray>(png));
+    EXPECT_EQ(sentTo(QStringLiteral("/api/upload/items/tea.png")).size(), 1u);
+
+    const QString broken = server.url(QStringLiteral("/api/upload/items/broken.png"));
+    EXPECT_EQ(coro::wait(cache.fetch(broken)), std::nullopt);
+    EXPECT_FALSE(QFile::exists(cache.cachedPath(broken)));
+    EXPECT_EQ(coro::wait(cache.fetch(server.url(QStringLiteral("/api/upload/items/none.png")))), std::nullopt);
 }
 
 TEST_F(OnlineCatalogue, LabelsOfAServerItemAreAReadableCode128)

@@ -1,6 +1,7 @@
 #include "controller/online_controller/online_items_controller/online_items_edit_controller.h"
 
 #include "controller/local_controller/items/catalogue_window.h"
+#include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
@@ -114,6 +115,15 @@ QCoro::Task<> OnlineItemsEditControllerImp::editItems()
     if (unchanged()) {
         catalogue_window::replace(QStringLiteral("/onlineItemsView"));
         CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
+        co_return;
+    }
+    // The add form's checks hold for a changed item too.
+    if (!categoryId || categoryId->isEmpty()) {
+        CustomDefaultDialogs::error(trKey("8"), trKey("173"));
+        co_return;
+    }
+    if (LocalAddItemsControllerImp::settingOn("use_units") && unitRows.empty()) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("539"));
         co_return;
     }
     const QString branch = branchToWrite();
