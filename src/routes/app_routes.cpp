@@ -26,6 +26,8 @@
 #include "screen/online_screen/home/online_home.h"
 #include "screen/online_screen/online_branches/online_branches_screens.h"
 #include "screen/online_screen/online_employees/online_employees_screens.h"
+#include "screen/online_screen/online_categories/online_categories_screens.h"
+#include "screen/online_screen/online_items/online_items_screens.h"
 #include "screen/online_screen/settings/online_settings.h"
 #include "screen/splash_screen/splash_screen.h"
 #include "widget/items/qt_catalogue_window.h"
@@ -154,9 +156,9 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineEditManagers"), "31"),
         page(QStringLiteral("/onlineViewManagers"), "33"),
         page(QStringLiteral("/onlineHome"), [](const QVariantMap &) { return new OnlineHome; }),
-        page(QStringLiteral("/onlineCategoriesView"), "44"),
-        page(QStringLiteral("/onlineCategoriesAdd"), "38"),
-        page(QStringLiteral("/onlineCategoriesEdit"), "43"),
+        page(QStringLiteral("/onlineCategoriesView"), [](const QVariantMap &) { return new OnlineCategoriesView; }),
+        page(QStringLiteral("/onlineCategoriesAdd"), [](const QVariantMap &) { return new OnlineCategoriesAdd; }),
+        page(QStringLiteral("/onlineCategoriesEdit"), [](const QVariantMap &a) { return new OnlineCategoriesEdit(a); }),
         page(QStringLiteral("/onlineStockView"), "398"),
         page(QStringLiteral("/online_stock_adjustments_history_view"), "1422"),
         page(QStringLiteral("/online_stock_transfers_history_view"), "1441"),
@@ -174,9 +176,9 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineSupplierView"), "109"),
         page(QStringLiteral("/onlineSupplierAdd"), "110"),
         page(QStringLiteral("/onlineSupplierEdit"), "111"),
-        page(QStringLiteral("/onlineItemsView"), "13"),
-        page(QStringLiteral("/onlineItemsAdd"), "48"),
-        page(QStringLiteral("/onlineItemsEdit"), "49"),
+        page(QStringLiteral("/onlineItemsView"), [](const QVariantMap &) { return new OnlineItemsView; }),
+        page(QStringLiteral("/onlineItemsAdd"), [](const QVariantMap &) { return new OnlineItemsAdd; }),
+        page(QStringLiteral("/onlineItemsEdit"), [](const QVariantMap &a) { return new OnlineItemsEdit(a); }),
         page(QStringLiteral("/onlineCompanyInfoView"), "159"),
         page(QStringLiteral("/onlineCompanyInfoAdd"), "160"),
         page(QStringLiteral("/onlineCompanyInfoEdit"), "161"),

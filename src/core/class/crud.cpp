@@ -441,6 +441,13 @@ QCoro::Task<RequestResult> Crud::postJson(QString url, Json body, RequestHeaders
 
 QCoro::Task<RequestResult> Crud::addRequestWithImageOne(QString url, Json data, QString filePath)
 {
+    const RequestOutcome outcome = co_await submitUpload(std::move(url), std::move(data), std::move(filePath));
+    co_return outcome.result;
+}
+
+QCoro::Task<RequestOutcome> Crud::submitUpload(QString url, Json data, QString filePath)
+{
+    bool unknown = false;
     try {
         QNetworkRequest request(checkedUrl(url));
         const QByteArray boundary = randomBoundary();
@@ -477,22 +484,29 @@ QCoro::Task<RequestResult> Crud::addRequestWithImageOne(QString url, Json data, 
         multipart->append(filePart);
 
         const LaterDeleted<QNetworkAccessManager> manager(new QNetworkAccessManager);
-        const LaterDeleted<QNetworkReply> reply(manager->post(request, multipart.get()));
-        multipart.release()->setParent(reply.get());
+        QNetworkReply *raw = manager->post(request, multipart.get());
+        const LaterDeleted<QNetworkReply> reply(raw);
+        multipart.release()->setParent(raw);
+        // Once the body has left, a lost answer may hide a stored item.
+        auto sent = std::make_shared<bool>(false);
+        QObject::connect(raw, &QNetworkReply::requestSent, raw, [sent] { *sent = true; });
         co_await reply.get();
 
+        unknown = *sent || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
         if (transportFailed(*reply))
             throw std::runtime_error(reply->errorString().toStdString());
         const int status = httpStatus(*reply);
         if (status != 200 && status != 201)
-            co_return StatusRequest::serverFailure;
+            co_return RequestOutcome{StatusRequest::serverFailure, false};
+        unknown = true;
         const QString text = decodeReplyText(reply->readAll(), reply->rawHeader("Content-Type"));
         console::line(maskSecrets(text));
-        co_return replyMap(text);
+        Json map = replyMap(text);
+        co_return RequestOutcome{std::move(map), false};
     } catch (const std::exception &) {
     } catch (...) {
     }
-    co_return StatusRequest::serverException;
+    co_return RequestOutcome{StatusRequest::serverException, unknown};
 }
 
 QCoro::Task<Crud::RawReply> Crud::postRaw(QString url, QByteArray body, QList<QPair<QByteArray, QByteArray>> headers,

@@ -83,6 +83,8 @@ public:
     // Multipart upload of one file (field "files") after the text fields, with the Basic
     // authorization of the upload credential. No internet check.
     QCoro::Task<RequestResult> addRequestWithImageOne(QString url, Json data, QString filePath);
+    // The same upload for a create or edit, with its outcome.
+    QCoro::Task<RequestOutcome> submitUpload(QString url, Json data, QString filePath);
 
     // One POST of a ready body with the given headers, answered as it came: the HTTP
     // status and body, or the transport failure (no internet check, no status mapping).

@@ -17,7 +17,14 @@
 
 BarcodePrintDialog::BarcodePrintDialog(LocalViewItemsControllerImp *controller, QString barcode, QString nameAr,
                                        QString nameEn, QString id, QWidget *parent)
-    : QDialog(parent), m_controller(controller), m_barcode(std::move(barcode)), m_nameAr(std::move(nameAr)),
+    : BarcodePrintDialog(ItemLabels{controller->services, controller->printer}, std::move(barcode), std::move(nameAr),
+                         std::move(nameEn), std::move(id), parent)
+{
+}
+
+BarcodePrintDialog::BarcodePrintDialog(ItemLabels labels, QString barcode, QString nameAr, QString nameEn, QString id,
+                                       QWidget *parent)
+    : QDialog(parent), m_labels(labels), m_barcode(std::move(barcode)), m_nameAr(std::move(nameAr)),
       m_nameEn(std::move(nameEn)), m_id(std::move(id))
 {
     setWindowTitle(trKey("1873"));
@@ -40,7 +47,7 @@ BarcodePrintDialog::BarcodePrintDialog(LocalViewItemsControllerImp *controller, 
 
     v->addWidget(new QLabel(trKey("1874")));
     auto *line = new QHBoxLayout;
-    m_copies = new QLineEdit(QString::number(controller->savedCopies()));
+    m_copies = new QLineEdit(QString::number(m_labels.savedCopies()));
     m_copies->setAlignment(Qt::AlignCenter);
     m_copies->setPlaceholderText(trKey("1875"));
     m_copies->setAccessibleName(trKey("1874"));
@@ -76,35 +83,47 @@ BarcodePrintDialog::BarcodePrintDialog(LocalViewItemsControllerImp *controller, 
 
 void BarcodePrintDialog::stepUp()
 {
-    const int n = LocalViewItemsControllerImp::readCopies(m_copies->text());
-    if (n < LocalViewItemsControllerImp::kMaxLabelCopies)
+    const int n = ItemLabels::readCopies(m_copies->text());
+    if (n < ItemLabels::kMaxLabelCopies)
         m_copies->setText(QString::number(n + 1));
 }
 
 void BarcodePrintDialog::stepDown()
 {
-    const int n = LocalViewItemsControllerImp::readCopies(m_copies->text());
+    const int n = ItemLabels::readCopies(m_copies->text());
     if (n > 1)
         m_copies->setText(QString::number(n - 1));
 }
 
 void BarcodePrintDialog::print()
 {
-    const int copies = LocalViewItemsControllerImp::readCopies(m_copies->text());
-    const QString refusal = LocalViewItemsControllerImp::copiesRefusal(copies);
+    const int copies = ItemLabels::readCopies(m_copies->text());
+    const QString refusal = ItemLabels::copiesRefusal(copies);
     if (!refusal.isEmpty()) {
         CustomDefaultDialogs::warning(trKey("123"), trKey(refusal));
         return;
     }
     accept();
-    m_controller->printBarcode(m_barcode, m_nameAr, m_nameEn, m_id, copies);
+    printLabels(m_labels, m_barcode, m_nameAr, m_nameEn, m_id, copies);
 }
 
 BarcodePrintDialog *BarcodePrintDialog::open(LocalViewItemsControllerImp *controller, const QString &barcode,
                                              const QString &nameAr, const QString &nameEn, const QString &id,
                                              QWidget *parent)
 {
-    auto *dialog = new BarcodePrintDialog(controller, barcode, nameAr, nameEn, id, parent ? parent->window() : nullptr);
+    return open(ItemLabels{controller->services, controller->printer}, barcode, nameAr, nameEn, id, parent);
+}
+
+QCoro::Task<> BarcodePrintDialog::printLabels(ItemLabels labels, QString barcode, QString nameAr, QString nameEn,
+                                              QString id, int copies)
+{
+    co_await labels.printBarcode(barcode, nameAr, nameEn, id, copies);
+}
+
+BarcodePrintDialog *BarcodePrintDialog::open(ItemLabels labels, const QString &barcode, const QString &nameAr,
+                                             const QString &nameEn, const QString &id, QWidget *parent)
+{
+    auto *dialog = new BarcodePrintDialog(labels, barcode, nameAr, nameEn, id, parent ? parent->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
     dialog->QDialog::open();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controller/local_controller/items/item_labels.h"
+
 #include <QDialog>
 
 class LocalViewItemsControllerImp;
@@ -13,6 +15,8 @@ class BarcodePrintDialog : public QDialog {
 public:
     BarcodePrintDialog(LocalViewItemsControllerImp *controller, QString barcode, QString nameAr, QString nameEn,
                        QString id, QWidget *parent = nullptr);
+    BarcodePrintDialog(ItemLabels labels, QString barcode, QString nameAr, QString nameEn, QString id,
+                       QWidget *parent = nullptr);
 
     QLineEdit *copiesField() const { return m_copies; }
     void stepUp();
@@ -24,9 +28,15 @@ public:
     static BarcodePrintDialog *open(LocalViewItemsControllerImp *controller, const QString &barcode,
                                     const QString &nameAr, const QString &nameEn, const QString &id,
                                     QWidget *parent);
+    static BarcodePrintDialog *open(ItemLabels labels, const QString &barcode, const QString &nameAr,
+                                    const QString &nameEn, const QString &id, QWidget *parent);
 
 private:
-    LocalViewItemsControllerImp *m_controller;
+    // Runs on after the dialog has closed.
+    static QCoro::Task<> printLabels(ItemLabels labels, QString barcode, QString nameAr, QString nameEn, QString id,
+                                     int copies);
+
+    ItemLabels m_labels;
     QString m_barcode, m_nameAr, m_nameEn, m_id;
     QLineEdit *m_copies;
 };

@@ -1,5 +1,9 @@
 #include "widget/items/item_form_sections.h"
 
+#include "controller/online_controller/online_items_controller/online_items_add_controller.h"
+#include "controller/online_controller/online_items_controller/online_items_edit_controller.h"
+#include "core/services/server_picture_cache.h"
+
 #include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/items/local_edit_items_controller.h"
 #include "core/functions/translate_database.h"
@@ -157,6 +161,28 @@ ItemFormAccess ItemFormAccess::of(LocalEditItemsControllerImp *c)
 {
     ItemFormAccess a{c, c, true};
     a.storedImage = c->itemsModel.itemsImage.value_or(QString());
+    return a;
+}
+
+ItemFormAccess ItemFormAccess::of(OnlineItemsAddControllerImp *c)
+{
+    ItemFormAccess a{c, c};
+    a.autoGenerate = &c->isAutoGenerate;
+    a.generated = &c->generatedBarcode;
+    a.toggleAuto = [c](bool on) {
+        c->toggleAutoGenerate(on);
+        if (on)
+            c->toggleAutoGenerate(true);
+    };
+    return a;
+}
+
+ItemFormAccess ItemFormAccess::of(OnlineItemsEditControllerImp *c)
+{
+    ItemFormAccess a{c, c, true};
+    a.storedImage = c->itemsModel.itemsImage.value_or(QString());
+    a.storedImageUrl = c->storedImageUrl();
+    a.serverPicture = true;
     return a;
 }
 
@@ -365,7 +391,13 @@ QWidget *ItemFormSections::pictureSection()
         preview->setToolTip(trKey("372"));
         preview->setAccessibleName(trKey("375"));
         const QString stored = m_access.storedImage;
-        connect(preview, &QToolButton::clicked, this, [this, stored] { showImageDialog(this, "372", stored); });
+        const QString url = m_access.storedImageUrl;
+        connect(preview, &QToolButton::clicked, this, [this, stored, url] {
+            if (m_access.serverPicture)
+                showServerImageDialog(this, "372", url);
+            else
+                showImageDialog(this, "372", stored);
+        });
         top->addWidget(preview);
     }
     v->addLayout(top);
@@ -457,6 +489,50 @@ void ItemFormSections::showImageDialog(QWidget *parent, const QString &titleKey,
     }
     v->addWidget(picture, 1);
     dialog->open();
+}
+
+QDialog *ItemFormSections::showServerImageDialog(QWidget *parent, const QString &titleKey, const QString &url)
+{
+    auto *dialog = new QDialog(parent ? parent->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(trKey(titleKey));
+    dialog->setMaximumSize(500, 600);
+    auto *v = new QVBoxLayout(dialog);
+    auto *top = new QHBoxLayout;
+    top->addWidget(heading(trKey(titleKey)), 1);
+    auto *close = new QToolButton;
+    close->setText(QStringLiteral("✕"));
+    close->setAccessibleName(trKey("152"));
+    QObject::connect(close, &QToolButton::clicked, dialog, &QDialog::accept);
+    top->addWidget(close);
+    v->addLayout(top);
+    auto *picture = new QLabel(QStringLiteral("…"));
+    picture->setObjectName(QStringLiteral("serverPicture"));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setMinimumHeight(200);
+    v->addWidget(picture, 1);
+    dialog->open();
+    QPointer<QLabel> target(picture);
+    auto show = [target](const std::optional<QByteArray> &bytes) {
+        if (!target)
+            return;
+        QPixmap pixmap;
+        if (bytes)
+            pixmap.loadFromData(*bytes);
+        if (pixmap.isNull()) {
+            target->setText(QStringLiteral("🖼✕\n") + trKey("374"));
+            target->setStyleSheet(QStringLiteral("background: #EEEEEE; color: #757575;"));
+        } else {
+            target->setPixmap(pixmap.scaled(480, 520, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }
+    };
+    if (url.isEmpty()) {
+        show(std::nullopt);
+    } else {
+        QCoro::Task<std::optional<QByteArray>> fetching = ServerPictureCache().fetch(url);
+        fetching.then(show);
+    }
+    return dialog;
 }
 
 LocalItemsAddFormBody::LocalItemsAddFormBody(LocalAddItemsControllerImp *controller, QWidget *parent)

@@ -2,6 +2,7 @@
 
 
 #include <QComboBox>
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -23,10 +24,14 @@ struct ItemFormAccess {
     bool *autoGenerate = nullptr;                    // add form only
     std::optional<QString> *generated = nullptr;     // add form only
     QString storedImage;                             // edit form only
+    QString storedImageUrl;                          // edit form only: the picture on the server
+    bool serverPicture = false;                      // the stored picture is on the server
     std::function<void(bool)> toggleAuto;            // add form only
 
     static ItemFormAccess of(LocalAddItemsControllerImp *c);
     static ItemFormAccess of(LocalEditItemsControllerImp *c);
+    static ItemFormAccess of(class OnlineItemsAddControllerImp *c);
+    static ItemFormAccess of(class OnlineItemsEditControllerImp *c);
 };
 
 // The sections under the item form's text fields: category, units, add-ons, barcode and
@@ -40,6 +45,8 @@ public:
 
     // The picture dialogs: a chosen picture, or the stored one (edit).
     static void showImageDialog(QWidget *parent, const QString &titleKey, const QString &path);
+    // The same dialog over a picture of the server, fetched through the disk cache.
+    static QDialog *showServerImageDialog(QWidget *parent, const QString &titleKey, const QString &url);
 
 private:
     void rebuild();

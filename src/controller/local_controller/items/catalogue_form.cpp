@@ -8,6 +8,7 @@
 #include "platform/translator.h"
 
 #include <QCoroTimer>
+#include <QFileInfo>
 
 #include <chrono>
 
@@ -139,9 +140,24 @@ void LocalItemFormBase::setAddonPrice(int index, const QString &text)
         addonRows[index]["addons_price"] = catalogue_form::decimalOf(text);
 }
 
+namespace {
+
+// The picture area promises "Up to 5 MB": a larger file is refused with that text.
+bool withinPictureLimit(const QString &path)
+{
+    if (QFileInfo(path).size() <= 5LL * 1024 * 1024)
+        return true;
+    CustomDefaultDialogs::error(trKey("105"), trKey("364"));
+    return false;
+}
+
+} // namespace
+
 void LocalItemFormBase::chooseImage()
 {
     selectedImage = fileUploadGallery();
+    if (selectedImage && !withinPictureLimit(*selectedImage))
+        selectedImage.reset();
     m_owner->update();
 }
 
@@ -152,6 +168,8 @@ bool LocalItemFormBase::dropImage(const QStringList &paths)
     const QString &path = paths.first();
     if (!path.endsWith(QLatin1String(".png")) && !path.endsWith(QLatin1String(".jpg"))
         && !path.endsWith(QLatin1String(".jpeg")))
+        return false;
+    if (!withinPictureLimit(path))
         return false;
     selectedImage = path;
     m_owner->update();

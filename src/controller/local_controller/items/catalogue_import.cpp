@@ -112,6 +112,7 @@ UnitRow unitOf(const std::vector<QString> &r)
     out.unit.price = ok ? price : 0;   // not a number (a decimal comma too): 0
     bool whole = false;
     const qint64 quantity = r[4].toLongLong(&whole);
+    out.unit.quantity = whole && quantity >= 0 && quantity <= kMaxQuantity ? quantity : 0;
     if (tooLong(r[1]) || tooLong(r[2]))
         out.problem = Skip::UnitNameLength;
     else if (ok && (!std::isfinite(price) || price < 0 || price > kMaxPrice))

@@ -54,6 +54,7 @@ struct Category {
 struct Unit {
     QString nameAr, nameEn;
     double price = 0;
+    qint64 quantity = 0;   // the unit's stock; 0 when the cell is not a whole number
 };
 
 struct Item {

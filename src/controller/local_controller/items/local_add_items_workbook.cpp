@@ -2,6 +2,7 @@
 #include "controller/local_controller/items/local_add_items_controller.h"
 
 #include "controller/local_controller/items/catalogue_window.h"
+#include "controller/local_controller/items/catalogue_workbook.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
@@ -32,21 +33,6 @@ namespace {
 QString counted(const char *key, qint64 count, qint64 total)
 {
     return trKey(key) + QStringLiteral(" (%1/%2)").arg(count).arg(total);
-}
-
-QString q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string s(const QString &text)
-{
-    return text.toStdString();
-}
-
-xlsx::Cell header(const char *name, const QColor &fill)
-{
-    return xlsx::Cell::text(QString::fromLatin1(name), xlsx::CellStyle{true, QColor(0xFF, 0xFF, 0xFF), fill});
 }
 
 } // namespace
@@ -89,123 +75,15 @@ QCoro::Task<> LocalAddItemsControllerImp::exportItemsToExcel()
             items.push_back(ItemsModel::fromJson(row));
         console::line(QStringLiteral("✅ تم جلب %1 صنف").arg(items.size()));
 
-        setExporting(true, trKey("1953"));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-        if (!self)
-            co_return;
-        xlsx::Workbook book;
-
-        setExporting(true, trKey("1954"));
-        xlsx::Sheet &categorySheet = book.addSheet(QStringLiteral("categories"));
-        const QColor indigo(0x4F, 0x46, 0xE5);
-        categorySheet.appendRow({header("name_ar", indigo), header("name_en", indigo)});
-        for (size_t i = 0; i < categories.size(); ++i) {
-            categorySheet.appendRow({xlsx::Cell::text(categories[i].nameAr.value_or(QString())),
-                                     xlsx::Cell::text(categories[i].nameEn.value_or(QString()))});
-            if (i % 10 == 0) {
-                setExporting(true, counted("1954", qint64(i) + 1, qint64(categories.size())));
-                co_await QCoro::sleepFor(std::chrono::milliseconds(10));
-                if (!self)
-                    co_return;
-            }
-        }
-        console::line(QStringLiteral("✅ تم كتابة %1 فئة في Sheet").arg(categories.size()));
-
-        setExporting(true, trKey("1955"));
-        QHash<QString, QString> categoryNames;
-        for (const CategoriesModel &c : categories)
-            categoryNames.insert(c.id, c.nameAr.value_or(QString()));
-        xlsx::Sheet &itemSheet = book.addSheet(QStringLiteral("items"));
-        const QColor green(0x10, 0xB9, 0x81);
-        itemSheet.appendRow({header("name_ar", green), header("name_en", green), header("description_ar", green),
-                             header("description_en", green), header("image", green),
-                             header("category_name_ar", green), header("barcode", green)});
-        for (size_t i = 0; i < items.size(); ++i) {
-            const ItemsModel &item = items[i];
-            itemSheet.appendRow({xlsx::Cell::text(item.itemsNameAr.value_or(QString())),
-                                 xlsx::Cell::text(item.itemsNameEn.value_or(QString())),
-                                 xlsx::Cell::text(item.itemsDescriptionAr.value_or(QString())),
-                                 xlsx::Cell::text(item.itemsDescriptionEn.value_or(QString())),
-                                 xlsx::Cell::text(item.itemsImage.value_or(QString())),
-                                 xlsx::Cell::text(categoryNames.value(item.categoriesId)),
-                                 xlsx::Cell::text(item.itemsBarcode.value_or(QString()))});
-            if (i % 10 == 0) {
-                setExporting(true, counted("1955", qint64(i) + 1, qint64(items.size())));
-                co_await QCoro::sleepFor(std::chrono::milliseconds(10));
-                if (!self)
-                    co_return;
-            }
-        }
-        console::line(QStringLiteral("✅ تم كتابة %1 صنف في Sheet").arg(items.size()));
-
-        setExporting(true, trKey("1956"));
-        xlsx::Sheet &unitSheet = book.addSheet(QStringLiteral("items_units"));
-        const QColor amber(0xF5, 0x9E, 0x0B);
-        unitSheet.appendRow({header("item_name_ar", amber), header("unit_name_ar", amber),
-                             header("unit_name_en", amber), header("unit_price", amber), header("quantity", amber)});
-        qint64 unitCount = 0;
-        for (size_t i = 0; i < items.size(); ++i) {
-            for (const ItemUnit &unit : items[i].units) {
-                bool ok = false;
-                double price = unit.unitPrice.toDouble(&ok);
-                if (!ok)
-                    price = 0;
-                qint64 quantity = unit.quantity.toLongLong(&ok);
-                if (!ok)
-                    quantity = 0;
-                unitSheet.appendRow({xlsx::Cell::text(items[i].itemsNameAr.value_or(QString())),
-                                     xlsx::Cell::text(unit.unitNameAr), xlsx::Cell::text(unit.unitNameEn),
-                                     xlsx::Cell::decimal(price), xlsx::Cell::integer(quantity)});
-                ++unitCount;
-            }
-            if (i % 10 == 0) {
-                setExporting(true, counted("1956", qint64(i) + 1, qint64(items.size())));
-                co_await QCoro::sleepFor(std::chrono::milliseconds(10));
-                if (!self)
-                    co_return;
-            }
-        }
-        console::line(QStringLiteral("✅ تم كتابة %1 وحدة في Sheet").arg(unitCount));
-
-        setExporting(true, trKey("1957"));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-        if (!self)
-            co_return;
-        const QString fileName =
-            QStringLiteral("items_export_%1.xlsx").arg(Clock::current().now().toMSecsSinceEpoch());
-        std::optional<QString> chosen = catalogue_window::chooseSaveFile(trKey("1958"), fileName, QStringLiteral("xlsx"));
-        if (!self)
-            co_return;
-        if (!chosen) {
-            setExporting(false, QString());
-            co_return;
-        }
-        QString path = *chosen;
-        if (!path.endsWith(QLatin1String(".xlsx")))
-            path += QStringLiteral(".xlsx");
-        QString error;
-        const std::optional<QByteArray> bytes = xlsx::write(book, &error);
-        if (!bytes)
-            throw std::runtime_error(s(error));
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        // Written beside the final name and moved there only when complete: a failure
-        // leaves no half file (and an older file of that name untouched).
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
-            throw std::runtime_error(s(file.errorString()));
-        console::line(QStringLiteral("✅ تم حفظ الملف في: ") + path);
-
-        setExporting(true, trKey("1959"));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(500));
-        if (!self)
-            co_return;
-        setExporting(false, QString());
-        CustomDefaultDialogs::success(trKey("1960"),
-                                      trKey("1961") + QStringLiteral("\n• %1 ").arg(categories.size()) + trKey("1962")
-                                          + QStringLiteral("\n• %1 ").arg(items.size()) + trKey("1948")
-                                          + QStringLiteral("\n• %1 ").arg(unitCount) + trKey("1963")
-                                          + QStringLiteral("\n\n📁 ") + trKey("1964") + QStringLiteral("\n")
-                                          + path);
+        // Named first: GCC 12 mishandles temporaries inside a co_await expression.
+        std::function<void(bool, const QString &)> progress = [self](bool on, const QString &text) {
+            if (self)
+                self->setExporting(on, text);
+        };
+        std::function<bool()> alive = [self] { return !self.isNull(); };
+        QCoro::Task<> writing =
+            catalogue_workbook::writeAndSave(std::move(categories), std::move(items), progress, alive);
+        co_await std::move(writing);
     } catch (const std::exception &e) {
         const QString message = QString::fromUtf8(e.what());
         console::line(QStringLiteral("❌ خطأ أثناء التصدير: ") + message);

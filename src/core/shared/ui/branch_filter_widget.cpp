@@ -36,6 +36,7 @@ BranchFilterWidget::BranchFilterWidget(BranchesMixinBase &branches, Controller &
     auto *row = new QHBoxLayout(m_field);
     row->setContentsMargins(0, 0, 0, 0);
     m_combo = new QComboBox(m_field);
+    m_combo->setAccessibleName(trKey("95"));   // named also while another state shows
     m_combo->setMinimumHeight(44);
     m_combo->setIconSize(QSize(18, 18));
     m_combo->setStyleSheet(QStringLiteral(

@@ -59,6 +59,7 @@ BranchSelectorWidget::BranchSelectorWidget(BranchesMixinBase &branches, Controll
     column->addLayout(labelLine);
     column->addSpacing(6);
     m_combo = new QComboBox(m_card);
+    m_combo->setAccessibleName(trKey("95"));   // named also while another state shows
     m_combo->setMinimumHeight(48);
     m_combo->setStyleSheet(QStringLiteral(
         "QComboBox { background: white; border: 1px solid #9E9E9E; border-radius: 6px; padding: 0 12px; color: #2C3E50; }"

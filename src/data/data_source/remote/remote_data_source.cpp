@@ -25,6 +25,13 @@ QCoro::Task<RequestResult> RemoteDataSource::postOrUpload(Endpoint endpoint, Jso
     return m_crud.addRequestWithImageOne(endpoint(), std::move(fields), std::move(filePath));
 }
 
+QCoro::Task<RequestOutcome> RemoteDataSource::submitOrUpload(Endpoint endpoint, Json fields, QString filePath)
+{
+    if (filePath.isEmpty())
+        return m_crud.submitData(endpoint(), std::move(fields));
+    return m_crud.submitUpload(endpoint(), std::move(fields), std::move(filePath));
+}
+
 QCoro::Task<Json> RemoteDataSource::replyOrFailure(QCoro::Task<RequestResult> request)
 {
     RequestResult result = co_await std::move(request);

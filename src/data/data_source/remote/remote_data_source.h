@@ -32,6 +32,9 @@ protected:
     // else a form POST of the same fields to the same address.
     QCoro::Task<RequestResult> postOrUpload(Endpoint endpoint, Json fields, QString filePath);
 
+    // postOrUpload for a create or edit, answered with its outcome.
+    QCoro::Task<RequestOutcome> submitOrUpload(Endpoint endpoint, Json fields, QString filePath);
+
     // The reply map, or {"status": "failure"} in place of any failure status.
     static QCoro::Task<Json> replyOrFailure(QCoro::Task<RequestResult> request);
 

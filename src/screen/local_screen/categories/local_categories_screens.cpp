@@ -77,14 +77,14 @@ void LocalCategoriesView::retranslate()
     rebuild();
 }
 
-void LocalCategoriesView::rebuild()
+void fillCategoryTable(CustomTableViewScreen *table, const std::vector<CategoriesModel> &categories,
+                       const CategoryRowActions &actions)
 {
-    m_overlay->setStatusRequest(m_controller->statusRequest);
     QList<QWidget *> headers;
     for (const char *key : {"45", "40", "42", "1513", "32", "34"})
         headers << cellText(trKey(key));
     QList<QList<QWidget *>> rows;
-    for (const CategoriesModel &c : m_controller->shownCategories) {
+    for (const CategoriesModel &c : categories) {
         const CategoryPrinterStatus status = CategoryPrinterStatus::of(c);
         auto *printer = new QWidget;
         auto *h = new QHBoxLayout(printer);
@@ -99,20 +99,34 @@ void LocalCategoriesView::rebuild()
                                .arg(colour.name()));
         h->addWidget(box);
         h->addWidget(iconButton(QStringLiteral("settings"), c.enablePrinting ? kit_style::kAccentBlue : colour,
-                                trKey("1513"), [this, c] { openPrinterSettings(c); }));
+                                trKey("1513"), [printerAction = actions.printer, c] { printerAction(c); }));
         const QString id = c.id;
         rows << QList<QWidget *>{cellText(c.id),
                                  cellText(c.nameAr.value_or(QString())),
                                  cellText(c.nameEn.value_or(QString())),
                                  printer,
                                  centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
-                                                    [this, c] { m_controller->goToEditCategories(c); })),
+                                                        [edit = actions.edit, c] { edit(c); })),
                                  centredCell(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
-                                                    [this, id] { confirmDelete(id); }))};
+                                                        [remove = actions.remove, id] { remove(id); }))};
     }
-    m_table->setRows({});
-    m_table->setHeaders(headers);
-    m_table->setRows(rows);
+    table->setRows({});
+    table->setHeaders(headers);
+    table->setRows(rows);
+}
+
+QList<LocalFormRowModel> categoryFormRows(TextController *nameAr, TextController *nameEn, const FocusNodeBank &focus)
+{
+    return categoryRows(nameAr, nameEn, focus);
+}
+
+void LocalCategoriesView::rebuild()
+{
+    m_overlay->setStatusRequest(m_controller->statusRequest);
+    fillCategoryTable(m_table, m_controller->shownCategories,
+                      {[this](const CategoriesModel &c) { m_controller->goToEditCategories(c); },
+                       [this](const QString &id) { confirmDelete(id); },
+                       [this](const CategoriesModel &c) { openPrinterSettings(c); }});
 }
 
 void LocalCategoriesView::confirmDelete(const QString &id)

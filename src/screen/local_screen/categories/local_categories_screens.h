@@ -1,5 +1,12 @@
 #pragma once
 
+#include "widget/general/form_cells.h"
+
+#include <functional>
+#include <vector>
+
+class FocusNodeBank;
+
 #include "platform/ui/page.h"
 
 #include <QVariantMap>
@@ -78,3 +85,15 @@ struct CategoryPrinterStatus {
     QString secondLine;
     static CategoryPrinterStatus of(const CategoriesModel &category);
 };
+
+// The categories table, the same for the Local and the Online list.
+struct CategoryRowActions {
+    std::function<void(const CategoriesModel &)> edit;
+    std::function<void(const QString &)> remove;
+    std::function<void(const CategoriesModel &)> printer;
+};
+void fillCategoryTable(CustomTableViewScreen *table, const std::vector<CategoriesModel> &categories,
+                       const CategoryRowActions &actions);
+
+// The two name rows of the category forms (required, at most 50 long).
+QList<LocalFormRowModel> categoryFormRows(TextController *nameAr, TextController *nameEn, const FocusNodeBank &focus);

@@ -15,3 +15,28 @@ QList<LocalFormRowModel> itemFormRows(TextController *nameAr, TextController *na
                            B::textField(descriptionEn, focus.focus4, "56", "notes", "57", valid, 1, nullptr)}},
     };
 }
+
+QList<FormRowModel> onlineFormRows(const QList<LocalFormRowModel> &localRows)
+{
+    QList<FormRowModel> rows;
+    for (const LocalFormRowModel &local : localRows) {
+        FormRowModel row;
+        for (const LocalFormCell &cell : local.fields) {
+            if (const auto *field = std::get_if<local_form::FormFieldModel>(&cell)) {
+                online_form::FormFieldModel online;
+                static_cast<FormFieldSetup &>(online) = static_cast<const FormFieldSetup &>(*field);
+                row.fields.append(online);
+            } else {
+                row.fields.append(std::get<QWidget *>(cell));
+            }
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<FormRowModel> onlineItemFormRows(TextController *nameAr, TextController *nameEn, TextController *descriptionAr,
+                                       TextController *descriptionEn, const FocusNodeBank &focus)
+{
+    return onlineFormRows(itemFormRows(nameAr, nameEn, descriptionAr, descriptionEn, focus));
+}

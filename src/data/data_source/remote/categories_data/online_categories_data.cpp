@@ -26,3 +26,23 @@ QCoro::Task<RequestResult> OnlineCategoriesData::updatePrinterSettings(Json data
 {
     return post(&AppLink::categoriesUpdatePrinter, std::move(data));
 }
+
+QCoro::Task<RequestOutcome> OnlineCategoriesData::submitAdd(Json data)
+{
+    return submit(&AppLink::categoriesAdd, std::move(data));
+}
+
+QCoro::Task<RequestOutcome> OnlineCategoriesData::submitEdit(Json data)
+{
+    return submit(&AppLink::categoriesEdit, std::move(data));
+}
+
+QCoro::Task<RequestOutcome> OnlineCategoriesData::submitDelete(Json data)
+{
+    return submit(&AppLink::categoriesDelete, std::move(data));
+}
+
+QCoro::Task<RequestOutcome> OnlineCategoriesData::submitPrinterSettings(Json data)
+{
+    return submit(&AppLink::categoriesUpdatePrinter, std::move(data));
+}

@@ -13,4 +13,10 @@ public:
     QCoro::Task<RequestResult> editData(Json data);
     QCoro::Task<RequestResult> deleteData(Json data);
     QCoro::Task<RequestResult> updatePrinterSettings(Json data);
+
+    // The writes answered with their outcome (see judgeWrite).
+    QCoro::Task<RequestOutcome> submitAdd(Json data);
+    QCoro::Task<RequestOutcome> submitEdit(Json data);
+    QCoro::Task<RequestOutcome> submitDelete(Json data);
+    QCoro::Task<RequestOutcome> submitPrinterSettings(Json data);
 };

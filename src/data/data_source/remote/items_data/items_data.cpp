@@ -31,3 +31,18 @@ QCoro::Task<Json> OnlineItemsData::getUnitsForItem(QString itemId)
 {
     return replyOrFailure(post(&AppLink::getUnitsForItem, formOf({{"items_id", itemId}})));
 }
+
+QCoro::Task<RequestOutcome> OnlineItemsData::submitAdd(Json data, QString picturePath)
+{
+    return submitOrUpload(&AppLink::itemsAdd, std::move(data), std::move(picturePath));
+}
+
+QCoro::Task<RequestOutcome> OnlineItemsData::submitEdit(Json data, QString picturePath)
+{
+    return submitOrUpload(&AppLink::itemsEdit, std::move(data), std::move(picturePath));
+}
+
+QCoro::Task<RequestOutcome> OnlineItemsData::submitDelete(Json data)
+{
+    return submit(&AppLink::itemsDelete, std::move(data));
+}

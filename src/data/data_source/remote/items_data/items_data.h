@@ -13,6 +13,11 @@ public:
     QCoro::Task<RequestResult> editData(Json data, QString picturePath = {});
     QCoro::Task<RequestResult> deleteData(Json data);
 
+    // The same writes, answered with their outcome (see judgeWrite).
+    QCoro::Task<RequestOutcome> submitAdd(Json data, QString picturePath = {});
+    QCoro::Task<RequestOutcome> submitEdit(Json data, QString picturePath = {});
+    QCoro::Task<RequestOutcome> submitDelete(Json data);
+
     // These two answer {"status": "failure"} when the request failed.
     QCoro::Task<Json> getAddonsForItem(QString itemId);
     QCoro::Task<Json> getUnitsForItem(QString itemId);

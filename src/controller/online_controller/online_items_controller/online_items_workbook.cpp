@@ -1,0 +1,334 @@
+// The catalogue workbook of the Online item form: export from and import into the server.
+#include "controller/online_controller/online_items_controller/online_items_add_controller.h"
+
+#include "controller/local_controller/items/catalogue_workbook.h"
+#include "controller/online_controller/online_items_controller/online_items_view_controller.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/upload_files.h"
+#include "core/services/my_services.h"
+#include "data/data_source/remote/categories_data/online_categories_data.h"
+#include "data/data_source/remote/items_data/items_data.h"
+#include "platform/console.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+
+#include <QCoroFuture>
+#include <QCoroTimer>
+#include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+
+QString counted(const char *key, qint64 count, qint64 total)
+{
+    return trKey(key) + QStringLiteral(" (%1/%2)").arg(count).arg(total);
+}
+
+// The list under "data" of a load, read as models; throws when the load failed.
+template <class Model>
+std::vector<Model> listOf(const RequestResult &result, const char *what)
+{
+    if (const std::optional<StatusRequest> failure = statusOf(result))
+        throw std::runtime_error(std::string(what) + ": " + toString(*failure).toStdString());
+    const Json &reply = *replyOf(result);
+    std::vector<Model> out;
+    if (reply.value("status", Json()) == Json("empty"))
+        return out;
+    if (!isSuccessReply(result) || !reply.contains("data") || !reply["data"].is_array())
+        throw std::runtime_error(std::string(what) + ": " + reply.dump());
+    for (const Json &row : reply["data"])
+        out.push_back(Model::fromJson(row));
+    return out;
+}
+
+// The id a create reply carries ("id", or "id" inside "data"); empty when none.
+QString createdId(const Json &reply)
+{
+    for (const Json *holder : {&reply, reply.contains("data") ? &reply["data"] : nullptr}) {
+        if (!holder || !holder->is_object())
+            continue;
+        for (const char *key : {"id", "categories_id"}) {
+            const auto it = holder->find(key);
+            if (it == holder->end())
+                continue;
+            if (it->is_string() && !it->get<std::string>().empty())
+                return QString::fromStdString(it->get<std::string>());
+            if (it->is_number_integer())
+                return QString::number(it->get<qint64>());
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+Json OnlineItemsAddControllerImp::itemsForm() const
+{
+    Json form{{"user_type", (myServices ? myServices->store().string(QStringLiteral("userType"), QStringLiteral("user"))
+                                        : QStringLiteral("user"))
+                                .toStdString()}};
+    const std::optional<Json> scope = listScope().fields();
+    if (!canViewAllBranches() && scope && scope->contains("branch_id"))
+        form["branch_id"] = (*scope)["branch_id"];
+    return form;
+}
+
+QCoro::Task<> OnlineItemsAddControllerImp::exportItemsToExcel()
+{
+    QPointer<OnlineItemsAddControllerImp> self(this);
+    setExporting(true, trKey("1950"));
+    try {
+        setExporting(true, trKey("1951"));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        if (!self)
+            co_return;
+        const std::optional<QString> branch = online_item_form::stationBranch();
+        if (!branch) {
+            CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
+            setExporting(false, QString());
+            co_return;
+        }
+        // The items the user may see, never every branch's by accident.
+        co_await ensureBranchesInitialized();
+        if (!self)
+            co_return;
+        const std::optional<Json> scope = listScope().fields();
+        if (!scope || !m_items || !m_categoriesData) {
+            CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
+            setExporting(false, QString());
+            co_return;
+        }
+        QCoro::Task<RequestResult> categoryLoad = m_categoriesData->getData(Json{{"branch_id", branch->toStdString()}});
+        const RequestResult categoryReply = co_await categoryLoad;
+        if (!self)
+            co_return;
+        std::vector<CategoriesModel> categories = listOf<CategoriesModel>(categoryReply, "categories");
+
+        setExporting(true, trKey("1952"));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        if (!self)
+            co_return;
+        QCoro::Task<RequestResult> itemLoad = m_items->getData(itemsForm());
+        const RequestResult itemReply = co_await itemLoad;
+        if (!self)
+            co_return;
+        std::vector<ItemsModel> items = listOf<ItemsModel>(itemReply, "items");
+        // Named first: GCC 12 mishandles temporaries inside a co_await expression.
+        std::function<void(bool, const QString &)> progress = [self](bool on, const QString &text) {
+            if (self)
+                self->setExporting(on, text);
+        };
+        std::function<bool()> alive = [self] { return !self.isNull(); };
+        QCoro::Task<> writing =
+            catalogue_workbook::writeAndSave(std::move(categories), std::move(items), progress, alive);
+        co_await std::move(writing);
+    } catch (const std::exception &e) {
+        const QString message = QString::fromUtf8(e.what());
+        console::line(QStringLiteral("❌ خطأ أثناء التصدير: ") + message);
+        console::line(QStringLiteral("📍 Stack Trace: ") + console::currentStack());
+        if (self)
+            setExporting(false, QString());
+        CustomDefaultDialogs::error(trKey("105"), trKey("1965") + QStringLiteral("\n") + message);
+    }
+}
+
+QCoro::Task<> OnlineItemsAddControllerImp::importItemsFromExcel()
+{
+    QPointer<OnlineItemsAddControllerImp> self(this);
+    setImporting(true, trKey("1933"));
+    const std::optional<QString> chosen = FileChooser::current()
+        ? FileChooser::current()->chooseFile({QStringLiteral("xlsx"), QStringLiteral("xls")})
+        : std::nullopt;
+    if (!chosen) {
+        setImporting(false, QString());
+        co_return;
+    }
+    setImporting(true, trKey("1934"));
+    struct Reading {
+        std::optional<catalogue_import::Records> records;
+        std::optional<catalogue_import::Refused> refused;
+        QString error;
+    };
+    // Read and checked whole, off the interface thread, before anything is sent.
+    QFuture<Reading> reading = QtConcurrent::run([path = *chosen, limits = importLimits] {
+        Reading out;
+        try {
+            out.records = catalogue_import::readFile(path, limits);
+        } catch (const catalogue_import::Refused &e) {
+            out.refused = e;
+        } catch (const std::exception &e) {
+            out.error = QString::fromUtf8(e.what());
+        } catch (...) {
+            out.error = QStringLiteral("unknown error");
+        }
+        return out;
+    });
+    Reading read = co_await std::move(reading);
+    if (!self)
+        co_return;
+    if (read.refused)
+        read.error = read.refused->message();
+    if (!read.records) {
+        console::line(QStringLiteral("❌ خطأ أثناء استيراد الملف: ") + read.error);
+        console::line(QStringLiteral("📍 Stack Trace: ") + console::currentStack());
+        setImporting(false, QString());
+        CustomDefaultDialogs::error(trKey("105"), trKey("1941") + QStringLiteral("\n") + read.error);
+        co_return;
+    }
+    co_await _importToSQLiteWithProgress(std::move(*read.records));
+}
+
+QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue_import::Records records)
+{
+    QPointer<OnlineItemsAddControllerImp> self(this);
+    catalogue_import::Outcome outcome;
+    outcome.categories = qint64(records.categories.size());
+    outcome.items = qint64(records.items.size());
+    try {
+        const std::optional<QString> branch = online_item_form::stationBranch();
+        if (!branch)
+            throw std::runtime_error(trKey("1351").toStdString());
+        if (!m_items || !m_categoriesData)
+            throw std::runtime_error("no server");
+        const std::string branchId = branch->toStdString();
+
+        // What the server holds already: a category of the same Arabic name is used and an
+        // item whose barcode is there is skipped, so a second run adds nothing twice.
+        QHash<QString, QString> categoryIds;
+        auto loadCategoryIds = [&]() -> QCoro::Task<bool> {
+            QCoro::Task<RequestResult> load = m_categoriesData->getData(Json{{"branch_id", branchId}});
+            const RequestResult reply = co_await load;
+            for (const CategoriesModel &c : listOf<CategoriesModel>(reply, "categories"))
+                if (c.nameAr && !categoryIds.contains(c.nameAr->trimmed()))
+                    categoryIds.insert(c.nameAr->trimmed(), c.id);
+            co_return true;
+        };
+        co_await loadCategoryIds();
+        if (!self)
+            co_return;
+        co_await ensureBranchesInitialized();
+        if (!self)
+            co_return;
+        QCoro::Task<RequestResult> itemLoad = m_items->getData(itemsForm());
+        const RequestResult itemReply = co_await itemLoad;
+        if (!self)
+            co_return;
+        for (const ItemsModel &item : listOf<ItemsModel>(itemReply, "items"))
+            if (item.itemsBarcode && !item.itemsBarcode->isEmpty())
+                knownBarcodes.insert(*item.itemsBarcode);
+
+        setImporting(true, counted("1942", 0, outcome.categories));
+        bool missingIds = false;
+        for (size_t j = 0; j < records.categories.size(); ++j) {
+            const catalogue_import::Category &category = records.categories[j];
+            if (category.nameAr.isEmpty() || categoryIds.contains(category.nameAr))
+                continue;
+            QCoro::Task<RequestOutcome> add = m_categoriesData->submitAdd(
+                Json{{"namear", category.nameAr.toStdString()}, {"nameen", category.nameEn.toStdString()},
+                     {"branch_id", branchId}});
+            const RequestOutcome sent = co_await add;
+            const WriteResult result = judgeWrite(sent);
+            if (!self)
+                co_return;
+            if (result.done()) {
+                const QString id = createdId(result.reply);
+                categoryIds.insert(category.nameAr, id);
+                missingIds = missingIds || id.isEmpty();
+                ++outcome.categoriesAdded;
+                setImporting(true, counted("1942", outcome.categoriesAdded, outcome.categories));
+            } else {
+                console::line(QStringLiteral("❌ خطأ في إضافة الفئة ") + category.nameAr + QStringLiteral(": ")
+                              + result.userText());
+                if (result.verdict == WriteVerdict::unknown)
+                    missingIds = true;
+            }
+        }
+        // A reply without the new id: the ids are read back from the server by name.
+        if (missingIds) {
+            QHash<QString, QString> added = categoryIds;
+            categoryIds.clear();
+            co_await loadCategoryIds();
+            if (!self)
+                co_return;
+            for (auto it = added.cbegin(); it != added.cend(); ++it)
+                if (!it.value().isEmpty())
+                    categoryIds.insert(it.key(), it.value());
+        }
+
+        setImporting(true, counted("1943", 0, outcome.items));
+        for (const catalogue_import::Item &item : records.items) {
+            std::optional<catalogue_import::Skip> problem = item.problem;
+            const QString categoryId = categoryIds.value(item.categoryNameAr);
+            if (!problem && categoryId.isEmpty()) {
+                console::line(QStringLiteral("⚠️ الفئة '") + item.categoryNameAr + QStringLiteral("' غير موجودة للصنف: ")
+                              + item.nameAr);
+                problem = catalogue_import::Skip::Category;
+            }
+            QString barcode = item.barcode;
+            if (!problem && !barcode.isEmpty() && knownBarcodes.contains(barcode))
+                problem = catalogue_import::Skip::Existing;
+            if (problem) {
+                ++outcome.skipped[size_t(*problem)];
+                continue;
+            }
+            if (barcode.isEmpty())
+                barcode = generateRandomBarcode();
+            Json units = Json::array();
+            for (const catalogue_import::Unit &u : item.units)
+                units.push_back(Json{{"unit_name_ar", u.nameAr.toStdString()},
+                                     {"unit_name_en", u.nameEn.toStdString()},
+                                     {"unit_price", u.price},
+                                     {"quantity", u.quantity}});
+            QCoro::Task<RequestOutcome> add = m_items->submitAdd(
+                Json{{"namear", item.nameAr.toStdString()},
+                     {"nameen", item.nameEn.toStdString()},
+                     {"descriptionar", item.descriptionAr.toStdString()},
+                     {"descriptionen", item.descriptionEn.toStdString()},
+                     {"categoriesid", categoryId.toStdString()},
+                     {"branch_id", branchId},
+                     {"barcode", barcode.toStdString()},
+                     {"units", units.dump()},
+                     {"addons", "[]"}});
+            const RequestOutcome sent = co_await add;
+            const WriteResult result = judgeWrite(sent);
+            if (!self)
+                co_return;
+            if (result.done()) {
+                ++outcome.itemsAdded;
+                knownBarcodes.insert(barcode);
+                setImporting(true, counted("1943", outcome.itemsAdded, outcome.items));
+            } else {
+                ++outcome.skipped[size_t(catalogue_import::Skip::Refused)];
+                console::line(QStringLiteral("❌ خطأ في إضافة الصنف ") + item.nameAr + QStringLiteral(": ")
+                              + result.userText());
+            }
+        }
+    } catch (const std::exception &e) {
+        const QString message = QString::fromUtf8(e.what());
+        console::line(QStringLiteral("❌ خطأ عام في الاستيراد: ") + message);
+        if (self)
+            setImporting(false, QString());
+        CustomDefaultDialogs::error(trKey("105"), trKey("1949") + QStringLiteral("\n") + message);
+        co_return;
+    }
+    setImporting(true, trKey("1944"));
+    setImporting(false, QString());
+    QString summary = trKey("1930") + QStringLiteral("\n• %1 ").arg(outcome.categoriesAdded) + trKey("1945")
+        + QStringLiteral(" %1").arg(outcome.categories) + QStringLiteral("\n• %1 ").arg(outcome.itemsAdded)
+        + trKey("1946") + QStringLiteral(" %1").arg(outcome.items) + QStringLiteral("\n");
+    if (outcome.skippedTotal() > 0) {
+        summary += QStringLiteral("⚠️ ") + trKey("1947") + QStringLiteral(" %1 ").arg(outcome.skippedTotal())
+            + trKey("1948");
+        for (int k = 0; k < catalogue_import::kSkipKinds; ++k)
+            if (outcome.skipped[size_t(k)] > 0)
+                summary += QStringLiteral("\n  – ") + trKey(catalogue_import::skipKey(catalogue_import::Skip(k)))
+                    + QStringLiteral(": %1").arg(outcome.skipped[size_t(k)]);
+    }
+    CustomDefaultDialogs::success(trKey("1929"), summary);
+    update();
+    if (auto *list = Registry::instance().find<OnlineItemsViewControllerImp>())
+        co_await list->getData();
+}

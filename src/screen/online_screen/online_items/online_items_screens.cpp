@@ -1,0 +1,349 @@
+#include "screen/online_screen/online_items/online_items_screens.h"
+
+#include "controller/local_controller/items/local_add_items_controller.h"
+#include "controller/online_controller/online_items_controller/online_items_add_controller.h"
+#include "controller/online_controller/online_items_controller/online_items_edit_controller.h"
+#include "controller/online_controller/online_items_controller/online_items_view_controller.h"
+#include "core/class/ui/handling_data_view.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/translate_database.h"
+#include "core/shared/ui/branch_filter_widget.h"
+#include "core/shared/ui/branch_selector_widget.h"
+#include "platform/dialogs.h"
+#include "platform/translator.h"
+#include "screen/local_screen/items/item_form_rows.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/custom_online_form_screen.h"
+#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/items/barcode_print_dialog.h"
+#include "widget/items/catalogue_cells.h"
+#include "widget/items/item_form_sections.h"
+#include "widget/items/qt_catalogue_window.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using catalogue_cells::cellText;
+using catalogue_cells::iconButton;
+
+bool settingOn(const char *key)
+{
+    return LocalAddItemsControllerImp::settingOn(key);
+}
+
+QPushButton *viewButton(const QString &icon, std::function<void()> action)
+{
+    auto *b = new QPushButton(kit_icons::icon(icon, kit_style::kAccentBlue, 18), trKey("64"));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFlat(true);
+    QObject::connect(b, &QPushButton::clicked, b, std::move(action));
+    return b;
+}
+
+QString toolStyle(const QColor &colour)
+{
+    return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px 12px; "
+                          "font-weight: bold; } QPushButton:disabled { background: #9E9E9E; }")
+        .arg(colour.name());
+}
+
+void listDialog(QWidget *parent, const QString &title, const QStringList &entries)
+{
+    auto *dialog = new QDialog(parent ? parent->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(title);
+    dialog->setFixedWidth(300);
+    auto *v = new QVBoxLayout(dialog);
+    auto *heading = new QLabel(title);
+    heading->setFont(kit_style::font(13, QFont::Bold));
+    v->addWidget(heading);
+    auto *list = new QListWidget;
+    list->addItems(entries);
+    list->setMaximumHeight(200);
+    v->addWidget(list);
+    auto *close = new QPushButton(trKey("152"));
+    close->setStyleSheet(QStringLiteral("QPushButton { background: #E53935; color: white; border-radius: 8px; padding: 6px; }"));
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
+    v->addWidget(close);
+    dialog->open();
+}
+
+template <class Form>
+CustomOnlineFormScreen *itemForm(Form *c, const QString &button, const QString &title, std::function<void()> submit,
+                                 QWidget *sections, bool confirm)
+{
+    return new CustomOnlineFormScreen(button, c->formKey,
+                                      onlineItemFormRows(c->nameAr, c->nameEn, c->descriptionAr, c->descriptionEn, *c),
+                                      std::move(submit), title, c->statusRequest, sections, confirm);
+}
+
+} // namespace
+
+OnlineItemsAdd::OnlineItemsAdd(QWidget *parent) : Page(parent)
+{
+    QtCatalogueWindow::ensureInstalled();
+    m_controller = bindController(std::make_unique<OnlineItemsAddControllerImp>());
+    OnlineItemsAddControllerImp *c = m_controller;
+    m_form = itemForm(c, QStringLiteral("30"), QStringLiteral("48"), [c] { c->addItems(); },
+                      new ItemFormSections(ItemFormAccess::of(c)), false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_form);
+    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+}
+
+OnlineItemsEdit::OnlineItemsEdit(const QVariantMap &arguments, QWidget *parent) : Page(parent)
+{
+    QtCatalogueWindow::ensureInstalled();
+    m_controller = bindController(std::make_unique<OnlineItemsEditControllerImp>(arguments));
+    OnlineItemsEditControllerImp *c = m_controller;
+    auto *block = new QWidget;
+    auto *v = new QVBoxLayout(block);
+    v->setContentsMargins(0, 0, 0, 0);
+    // Shown to administrators only: the item keeps its branch unless one moves it.
+    v->addWidget(new BranchSelectorWidget(
+        *c, *c, [c] { return c->branchShown(); }, [c](const std::optional<QString> &id) { c->chooseBranch(id); },
+        trKey("95")));
+    v->addWidget(new ItemFormSections(ItemFormAccess::of(c)));
+    m_form = itemForm(c, QStringLiteral("32"), QStringLiteral("49"), [c] { c->editItems(); }, block, true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_form);
+    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+}
+
+OnlineItemsView::OnlineItemsView(QWidget *parent) : Page(parent)
+{
+    QtCatalogueWindow::ensureInstalled();
+    m_form = bindController(std::make_unique<OnlineItemsAddControllerImp>());
+    m_controller = bindController(std::make_unique<OnlineItemsViewControllerImp>());
+    OnlineItemsViewControllerImp *c = m_controller;
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(10);
+
+    auto *tools = new QHBoxLayout;
+    m_search = new QLineEdit;
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kSlate), QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, [c](const QString &text) { c->search(text); });
+    m_add = new QPushButton;
+    m_add->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+    connect(m_add, &QPushButton::clicked, this, [c] { c->goToAddItems(); });
+    m_import = new QPushButton;
+    connect(m_import, &QPushButton::clicked, this, [this] { m_form->importItemsFromExcel(); });
+    m_export = new QPushButton;
+    connect(m_export, &QPushButton::clicked, this, [this] { m_form->exportItemsToExcel(); });
+    tools->addWidget(m_search, 5);
+    tools->addWidget(m_add, 2);
+    tools->addWidget(m_import, 2);
+    tools->addWidget(m_export, 2);
+    column->addLayout(tools);
+
+    auto *filters = new QHBoxLayout;
+    m_category = new QComboBox;
+    connect(m_category, &QComboBox::activated, this, [this](int index) {
+        const QVariant value = m_category->itemData(index);
+        m_controller->selectCategory(value.isNull() ? std::nullopt : std::optional<QString>(value.toString()));
+    });
+    filters->addWidget(m_category, 1);
+    m_branchFilter = new BranchFilterWidget(
+        *c, *c, [c] { return std::optional<QString>(c->currentBranchFilter); },
+        [c](const QString &value) { c->applyBranchFilter(value); });
+    filters->addWidget(m_branchFilter, 1);
+    m_clear = new QPushButton;
+    m_clear->setFixedSize(50, 50);
+    connect(m_clear, &QPushButton::clicked, this, [c] { c->clearFilters(); });
+    filters->addWidget(m_clear);
+    column->addLayout(filters);
+
+    m_table = new CustomDataTable({}, {});
+    column->addWidget(m_table);
+    column->addStretch(1);
+
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
+    m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey("13"), {}, nullptr});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+
+    connect(m_controller, &Controller::updated, this, &OnlineItemsView::rebuild);
+    connect(m_form, &OnlineItemsAddControllerImp::exportStateChanged, this, &OnlineItemsView::refreshExport);
+    connect(m_form, &OnlineItemsAddControllerImp::importStateChanged, this, &OnlineItemsView::refreshImport);
+    retranslate();
+}
+
+void OnlineItemsView::retranslate()
+{
+    m_frame->setTitle(trKey("13"));
+    m_search->setPlaceholderText(trKey("60"));
+    m_search->setAccessibleName(trKey("60"));
+    m_add->setText(trKey("48"));
+    m_add->setIcon(kit_icons::icon(QStringLiteral("add"), Qt::white));
+    m_category->setAccessibleName(trKey("93"));
+    m_clear->setIcon(kit_icons::icon(QStringLiteral("cancel"), kit_style::kRed, 22));
+    m_clear->setToolTip(trKey("318"));
+    m_clear->setAccessibleName(trKey("318"));
+    refreshExport();
+    refreshImport();
+    rebuild();
+}
+
+void OnlineItemsView::refreshExport()
+{
+    const bool busy = m_form->isExporting();
+    m_export->setEnabled(!busy);
+    m_export->setText(busy ? m_form->exportProgress() : trKey("1932"));
+    m_export->setAccessibleName(m_export->text());
+    m_export->setIcon(busy ? QIcon() : kit_icons::icon(QStringLiteral("arrow_drop_down"), Qt::white));
+    m_export->setStyleSheet(toolStyle(QColor(0x43, 0xA0, 0x47)));
+}
+
+void OnlineItemsView::refreshImport()
+{
+    const bool busy = m_form->isImporting();
+    m_import->setEnabled(!busy);
+    m_import->setText(busy ? m_form->importProgress() : trKey("1928"));
+    m_import->setAccessibleName(m_import->text());
+    m_import->setIcon(busy ? QIcon() : kit_icons::icon(QStringLiteral("add"), Qt::white));
+    m_import->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+}
+
+void OnlineItemsView::rebuild()
+{
+    m_overlay->setStatusRequest(m_controller->statusRequest);
+    {
+        const QSignalBlocker block(m_category);
+        m_category->clear();
+        m_category->setPlaceholderText(QStringLiteral("▦ ") + trKey("93"));
+        m_category->addItem(trKey("97"), QVariant());
+        int current = -1;
+        for (const auto &entry : m_controller->categoryEntries()) {
+            m_category->addItem(entry.name, entry.id);
+            if (m_controller->selectedCategoryId == entry.id)
+                current = m_category->count() - 1;
+        }
+        m_category->setCurrentIndex(current);
+    }
+
+    const bool images = settingOn("show_images"), units = settingOn("use_units"),
+               addons = settingOn("use_additions"), barcode = settingOn("use_barcode");
+    const bool branches = m_controller->canViewAllBranches();
+    QList<QWidget *> headers{cellText(trKey("45")), cellText(trKey("65")), cellText(trKey("66"))};
+    if (images)
+        headers << cellText(trKey("63"));
+    if (units)
+        headers << cellText(trKey("150"));
+    if (addons)
+        headers << cellText(trKey("445"));
+    headers << cellText(trKey("94"));
+    if (branches)
+        headers << cellText(trKey("95"));
+    if (barcode)
+        headers << cellText(trKey("166"));
+    headers << cellText(trKey("32")) << cellText(trKey("34"));
+
+    QList<QList<QWidget *>> rows;
+    for (const ItemsModel &item : m_controller->filteredItems) {
+        QList<QWidget *> row{cellText(item.itemsId), cellText(item.itemsNameAr.value_or(QString())),
+                             cellText(item.itemsNameEn.value_or(QString()))};
+        if (images) {
+            const QString url = OnlineItemsViewControllerImp::imageUrl(item);
+            row << centredCell(viewButton(QStringLiteral("image"), [this, url] {
+                ItemFormSections::showServerImageDialog(this, "372", url);
+            }));
+        }
+        if (units)
+            row << centredCell(viewButton(QStringLiteral("notes"), [this, item] { showUnits(item); }));
+        if (addons)
+            row << centredCell(viewButton(QStringLiteral("notes"), [this, item] { showAddons(item); }));
+        row << cellText(translateDatabase(item.categoriesNameAr.value_or(QString()),
+                                          item.categoriesNameEn.value_or(QString())));
+        if (branches)
+            row << cellText(translateDatabase(item.branchesNameAr.value_or(QString()),
+                                              item.branchesNameEn.value_or(QString())));
+        if (barcode) {
+            auto *cell = new QWidget;
+            auto *h = new QHBoxLayout(cell);
+            h->setContentsMargins(0, 0, 0, 0);
+            auto *code = new QLabel(item.itemsBarcode.value_or(QString()));
+            QFont mono(QStringLiteral("Courier"), 13, QFont::DemiBold);
+            mono.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+            code->setFont(mono);
+            h->addWidget(code);
+            const QString codeText = item.itemsBarcode.value_or(QString()), nameAr = item.itemsNameAr.value_or(QString()),
+                          nameEn = item.itemsNameEn.value_or(QString()), id = item.itemsId;
+            h->addWidget(iconButton(QStringLiteral("print"), kit_style::kAccentBlue, trKey("1873"),
+                                    [this, codeText, nameAr, nameEn, id] {
+                                        BarcodePrintDialog::open(m_controller->labels, codeText, nameAr, nameEn, id,
+                                                                 this);
+                                    }));
+            row << cell;
+        }
+        auto *edit = iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
+                                [this, item] { m_controller->goToEditItems(item); });
+        const QString id = item.itemsId, image = item.itemsImage.value_or(QString());
+        auto *remove = iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
+                                  [this, id, image] { confirmDelete(id, image); });
+        // A delete on its way: the row waits for the server's word.
+        remove->setEnabled(!m_controller->isDeleting(id));
+        row << centredCell(edit) << centredCell(remove);
+        rows << row;
+    }
+    m_table->setRows({});
+    m_table->setHeaders(headers);
+    m_table->setRows(rows);
+}
+
+void OnlineItemsView::showUnits(const ItemsModel &item)
+{
+    if (item.units.empty()) {
+        CustomDefaultDialogs::warning(trKey("105"), trKey("153"));
+        return;
+    }
+    QStringList entries;
+    for (const ItemUnit &u : item.units)
+        entries << u.unitNameAr + QStringLiteral(" / ") + u.unitNameEn + QStringLiteral("\n") + trKey("132")
+                + u.unitPrice + QStringLiteral("    ") + trKey("264") + u.quantity;
+    listDialog(this, trKey("151"), entries);
+}
+
+void OnlineItemsView::showAddons(const ItemsModel &item)
+{
+    if (item.addons.empty()) {
+        CustomDefaultDialogs::warning(trKey("445"), trKey("451"));
+        return;
+    }
+    QStringList entries;
+    for (const ItemAddons &a : item.addons)
+        entries << a.addonsNameAr + QStringLiteral(" / ") + a.addonsNameEn + QStringLiteral("\n") + trKey("132")
+                + a.addonsPrice;
+    listDialog(this, trKey("450"), entries);
+}
+
+void OnlineItemsView::confirmDelete(const QString &id, const QString &image)
+{
+    Dialogs *dialogs = Dialogs::current();
+    if (!dialogs || !dialogs->confirm(trKey("14"), trKey("15"), trKey("16"), trKey("17")))
+        return;
+    m_controller->deleteItems(id, image);
+}
