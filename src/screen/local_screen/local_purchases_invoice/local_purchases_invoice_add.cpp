@@ -80,7 +80,10 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent) : Page(paren
     outer->addWidget(m_frame);
 
     m_scanner = new ScannerWedge(this, {.ownScanArea = [this]() -> QWidget * { return m_cart; },
-                                        .onScan = [this](const QString &code) { processScannedBarcode(code); }});
+                                        .onScan = [this](const QString &code) { processScannedBarcode(code); },
+                                        .takesOwnScans = [this](const QWidget *focus) {
+                                            return focus == m_cart->barcodeField();
+                                        }});
     retranslate();
 }
 

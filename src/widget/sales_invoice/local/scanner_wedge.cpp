@@ -81,6 +81,8 @@ bool ScannerWedge::targetIsOwnScanField() const
 {
     QWidget *area = m_hooks.ownScanArea ? m_hooks.ownScanArea() : nullptr;
     const QWidget *focus = QApplication::focusWidget();
+    if (m_hooks.takesOwnScans)
+        return focus && m_hooks.takesOwnScans(focus);
     return focus && area && area->isAncestorOf(focus) && qobject_cast<const QLineEdit *>(focus);
 }
 

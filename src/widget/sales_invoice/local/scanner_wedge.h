@@ -22,6 +22,9 @@ public:
         // The area whose own line edits take scans themselves (the barcode cart), or null.
         std::function<QWidget *()> ownScanArea;
         std::function<void(const QString &code)> onScan;
+        // Whether the focused control takes scans itself; unset: any line edit of the
+        // area does.
+        std::function<bool(const QWidget *focus)> takesOwnScans;
     };
 
     ScannerWedge(QWidget *screen, Hooks hooks);
