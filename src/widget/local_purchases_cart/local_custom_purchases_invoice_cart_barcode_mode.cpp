@@ -92,7 +92,10 @@ LocalCustomPurchasesInvoiceCartBarcodeMode::LocalCustomPurchasesInvoiceCartBarco
     m_table->setWordWrap(false);
     m_table->setTextElideMode(Qt::ElideRight);
     QHeaderView *header = m_table->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Stretch);
+    // The item name takes what the figures leave; names are the long part of a line.
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setMinimumSectionSize(70);
     header->setSectionResizeMode(4, QHeaderView::Fixed);
     header->resizeSection(4, 96);
     m_table->verticalHeader()->setDefaultSectionSize(40);

@@ -142,6 +142,11 @@ TEST(PurchaseScreenScan, ContinueCreditAndSave)
         settle();
         ASSERT_NE(screen.bottomBar()->continueButton(), nullptr);
         EXPECT_EQ(screen.bottomBar()->netLabel()->text(), "115.00");
+        cart->addToCart(cartItem(tea, "شاي", "Tea"), 1, std::nullopt, 25);   // the figures follow
+        settle();
+        EXPECT_EQ(screen.bottomBar()->netLabel()->text(), "143.75");
+        cart->editLine(0, 4, 25);
+        settle();
 
         InvoiceDialogCard *options = screen.showInvoiceOptionsDialog(&screen);
         ASSERT_NE(options, nullptr);

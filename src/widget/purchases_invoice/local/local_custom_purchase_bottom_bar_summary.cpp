@@ -114,13 +114,13 @@ void LocalCustomPurchaseBottomBarSummary::refresh()
         if (auto *value = box ? box->findChild<QLabel *>(QStringLiteral("amountValue")) : nullptr)
             value->setText(sales_cart_parts::money(amount));
     };
-    set(findChild<QWidget *>(QStringLiteral("subtotalBox")), cart->totalAmount());
-    if (QWidget *tax = findChild<QWidget *>(QStringLiteral("taxBox"))) {
+    set(m_content->findChild<QWidget *>(QStringLiteral("subtotalBox")), cart->totalAmount());
+    if (QWidget *tax = m_content->findChild<QWidget *>(QStringLiteral("taxBox"))) {
         set(tax, cart->taxAmount());
         if (auto *label = tax->findChild<QLabel *>(QStringLiteral("amountLabel")))
             label->setText(trKey("205").trimmed() + QLatin1Char(' ') + m_taxField->text() + QLatin1Char('%'));
     }
-    set(findChild<QWidget *>(QStringLiteral("netBox")), cart->finalAmount());
+    set(m_content->findChild<QWidget *>(QStringLiteral("netBox")), cart->finalAmount());
 }
 
 void LocalCustomPurchaseBottomBarSummary::rebuild()
