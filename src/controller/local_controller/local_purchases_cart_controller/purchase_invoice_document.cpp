@@ -283,8 +283,9 @@ Block rollLines(const PurchaseDocumentData &d)
                     expanded(std::move(total), 2)},
                    {.cross = CrossAxis::Start});
     };
-    std::vector<Block> parts{columns(label(trKey("188"), 9, true), centred(trKey("58"), 9, true),
-                                     centred(trKey("59"), 9, true), centred(trKey("189"), 9, true)),
+    // 7 pt: "Quantity" must fit a fifth of a 58 mm roll without breaking.
+    std::vector<Block> parts{columns(label(trKey("188"), 7, true), centred(trKey("58"), 7, true),
+                                     centred(trKey("59"), 7, true), centred(trKey("189"), 7, true)),
                              divider(1, Qt::black, 2)};
     for (std::size_t i = 0; i < d.lines.size(); ++i) {
         const SalesDocumentLine &line = d.lines[i];

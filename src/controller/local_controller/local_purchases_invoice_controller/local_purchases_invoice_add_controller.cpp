@@ -100,6 +100,11 @@ void LocalPurchasesInvoiceAddControllerImp::showAllItems()
             if (!m_barcodeIndex.contains(code))
                 m_barcodeIndex.insert(code, i);
         }
+        m_units.clear();
+        m_unitsLoaded = false;
+        for (const SqlRow &row : SqliteService::db().query("SELECT * FROM items_units ORDER BY id"))
+            m_units[sqlvalue::text(row["items_id"])].push_back(ItemUnit::fromJson(row));
+        m_unitsLoaded = true;
         filterData();
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ Error in showAllItems: ") + QString::fromUtf8(e.what()));
@@ -187,7 +192,7 @@ QString LocalPurchasesInvoiceAddControllerImp::unitName(const ItemUnit &unit)
 void LocalPurchasesInvoiceAddControllerImp::showAddToCartDialog(QWidget *parent, const ItemsModel &item)
 {
     setBarcodeListenerActive(false);
-    const std::vector<ItemUnit> units = unitsOf(item.itemsId);
+    const std::vector<ItemUnit> units = m_unitsLoaded ? m_units.value(item.itemsId) : unitsOf(item.itemsId);
     const QString chosen = units.empty() ? QString() : unitName(units.front());
     if (PurchaseLineDialogPresenter *presenter = PurchaseLineDialogPresenter::current())
         presenter->openAddToCart(parent, item, units, chosen);

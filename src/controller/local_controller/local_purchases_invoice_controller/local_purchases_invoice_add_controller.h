@@ -59,6 +59,8 @@ public:
 
     // The units of an item, in stored order; empty when it has none or they cannot be read.
     static std::vector<ItemUnit> unitsOf(const QString &itemId);
+    // The same from the units read with the items.
+    std::vector<ItemUnit> loadedUnitsOf(const QString &itemId) const { return m_units.value(itemId); }
     // A unit's name as the interface language shows it.
     static QString unitName(const ItemUnit &unit);
 
@@ -109,4 +111,7 @@ private:
     QTimer m_listenerRestoreTimer;
     LocalPurchasesInvoiceData m_data;
     QHash<QString, int> m_barcodeIndex;   // trimmed barcode → first position in allItems
+    // Every item's units, read with the items: a scan opens its dialog without a query.
+    QHash<QString, std::vector<ItemUnit>> m_units;
+    bool m_unitsLoaded = false;
 };
