@@ -122,6 +122,14 @@ int main(int argc, char **argv)
     auto *lineDialogs = dynamic_cast<PurchaseLineDialogs *>(PurchaseLineDialogPresenter::current());
     QWidget *window = screen.window();
 
+    // For reference: one full repaint of the window with nothing changed.
+    std::vector<double> repaint;
+    for (int i = 0; i < 100; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        window->repaint();
+        repaint.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+
     std::mt19937 random(42);
     std::uniform_int_distribution<std::size_t> pick(0, barcodes.size() - 1);
     std::vector<double> scans, saves, total, logicScan, logicSave;
@@ -167,6 +175,7 @@ int main(int argc, char **argv)
                 median(saves) / 1000.0, percentile(saves, 0.95) / 1000.0);
     std::printf("purchase scan-to-cart, both together:               median %.3f ms, 95th percentile %.3f ms over %d scans%s\n",
                 median(total) / 1000.0, percentile(total, 0.95) / 1000.0, kScans, missed ? " (some scans missed!)" : "");
+    std::printf("one full repaint of the window, for reference: median %.3f ms\n", median(repaint) / 1000.0);
     std::printf("of which before painting: scan %.3f ms, save %.3f ms\n", median(logicScan) / 1000.0,
                 median(logicSave) / 1000.0);
     Dialogs::install(nullptr);
