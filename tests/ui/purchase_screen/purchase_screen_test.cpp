@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -250,4 +251,70 @@ TEST(PurchaseScreenPictures, BothLanguages)
         Dialogs::install(nullptr);
     }
     QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// The keys of the barcode cart on three lines: Down from no selection takes the first,
+// Up the last, both wrap; Delete removes the selected line and keeps a selection; Escape
+// goes back to the scan field. With "use_barcode" off, a search that finds nothing
+// offers Add New Item and a category chip shows that category.
+TEST(PurchaseScreenScan, CartKeysAndItemList)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    const qint64 drinks = t.addCategory("مشروبات", "Drinks");
+    const qint64 food = t.addCategory("أغذية", "Food");
+    const qint64 tea = t.addItem(drinks, "شاي", "Tea", "111");
+    const qint64 rice = t.addItem(food, "أرز", "Rice", "222");
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        settle();
+        auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+        auto *area = screen.cartArea();
+        for (const char *unit : {"كرتون", "حبة", "كيس"})
+            cart->addToCart(cartItem(tea, "شاي", "Tea"), 1, QString::fromUtf8(unit), 2);
+        struct Step {
+            int key;
+            int selected;
+            int lines;
+        };
+        const std::vector<Step> steps = {{Qt::Key_Down, 0, 3},  {Qt::Key_Up, 2, 3},   {Qt::Key_Down, 0, 3},
+                                         {Qt::Key_Up, 2, 3},    {Qt::Key_Delete, 1, 2}, {Qt::Key_Up, 0, 2},
+                                         {Qt::Key_Up, 1, 2},    {Qt::Key_Escape, -1, 2}, {Qt::Key_Delete, -1, 2}};
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.key);
+            area->handleKey(step.key);
+            EXPECT_EQ(area->selectedIndex(), step.selected);
+            EXPECT_EQ(cart->lineCount(), step.lines);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), area->barcodeField());
+        cart->clearCart();
+        EXPECT_FALSE(area->handleKey(Qt::Key_Down));
+        EXPECT_FALSE(area->deleteAllButton()->isEnabled());
+    }
+    t.store().setBool("use_barcode", false);
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        settle();
+        ASSERT_FALSE(screen.barcodeMode());
+        EXPECT_EQ(screen.itemList()->count(), 2);
+        screen.searchField()->setText("zzz");
+        settle();
+        EXPECT_TRUE(screen.noMatchBox()->isVisible());
+        EXPECT_FALSE(screen.itemList()->isVisible());
+        screen.searchField()->clear();
+        settle();
+        const QList<QPushButton *> chips = screen.categoryChips()->findChildren<QPushButton *>();
+        ASSERT_EQ(chips.size(), 3);   // All, Drinks, Food (in the interface language)
+        QTest::mouseClick(chips[2], Qt::LeftButton);
+        settle();
+        ASSERT_EQ(screen.itemList()->count(), 1);
+        EXPECT_TRUE(screen.itemList()->item(0)->text().contains(QString::number(rice)));
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
 }

@@ -17,7 +17,9 @@
 #include "widget/local_purchases_cart/purchase_dialogs.h"
 #include "widget/purchases_invoice/local/local_custom_purchase_bottom_bar_summary.h"
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
+#include "widget/sales_invoice/local/local_quick_add_item_dialog.h"
 #include "widget/sales_invoice/local/scanner_wedge.h"
+#include "controller/local_controller/items/local_add_items_controller.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -45,6 +47,8 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent) : Page(paren
 {
     setObjectName(QStringLiteral("localPurchasesInvoiceAdd"));
     setFocusPolicy(Qt::StrongFocus);
+    // The catalogue form serves the quick add-item dialog.
+    bindController(std::make_unique<LocalAddItemsControllerImp>());
     m_picker = bindController(std::make_unique<LocalPurchasesInvoiceAddControllerImp>());
     m_cartController = bindController(std::make_unique<LocalPurchasesCartController>());
     PurchaseLineDialogPresenter::install(&g_lineDialogs);
@@ -110,7 +114,39 @@ QWidget *LocalPurchasesInvoiceAdd::buildItemPane()
     m_search->setObjectName(QStringLiteral("itemSearch"));
     m_search->setMinimumHeight(40);
     m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kGreyText), QLineEdit::LeadingPosition);
+    m_chips = new QWidget(pane);
+    m_chips->setObjectName(QStringLiteral("categoryChips"));
+    new QHBoxLayout(m_chips);
+    m_chips->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_chips);
     column->addWidget(m_search);
+    m_noMatch = new QWidget(pane);
+    auto *noMatch = new QVBoxLayout(m_noMatch);
+    noMatch->addStretch();
+    auto *noMatchText = new QLabel(trKey("144"), m_noMatch);
+    noMatchText->setAlignment(Qt::AlignCenter);
+    noMatchText->setStyleSheet(QStringLiteral("color: #757575; font-size: 14px;"));
+    noMatch->addWidget(noMatchText);
+    auto *addItem = new QPushButton(kit_icons::icon(QStringLiteral("add"), Qt::white, 18), trKey("145"), m_noMatch);
+    addItem->setObjectName(QStringLiteral("addNewItem"));
+    addItem->setMinimumHeight(40);
+    addItem->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; padding: 6px 18px; font-weight: bold; }"));
+    noMatch->addWidget(addItem, 0, Qt::AlignHCenter);
+    noMatch->addStretch();
+    column->addWidget(m_noMatch, 1);
+    connect(addItem, &QPushButton::clicked, this, [this] {
+        if (m_picker)
+            m_picker->setBarcodeListenerActive(false);
+        LocalQuickAddItemDialog::open(this);
+        // The new item shows in the list once saved.
+        if (auto *form = Registry::instance().find<LocalAddItemsControllerImp>())
+            connect(form, &LocalAddItemsControllerImp::quickAddSaved, this,
+                    [this] {
+                        if (m_picker)
+                            m_picker->showAllItems();
+                    },
+                    Qt::UniqueConnection);
+    });
     m_items = new QListWidget(pane);
     m_items->setObjectName(QStringLiteral("itemGrid"));
     m_items->setViewMode(QListView::IconMode);
@@ -142,6 +178,39 @@ void LocalPurchasesInvoiceAdd::refreshItems()
 {
     if (!m_items || !m_picker)
         return;
+    const bool nothingFound = m_picker->shownItems().empty() && !m_picker->searchQuery().isEmpty();
+    m_noMatch->setVisible(nothingFound);
+    m_items->setVisible(!nothingFound);
+    // The chips: "All", then one per category; the chosen one is marked.
+    auto *chipRow = static_cast<QHBoxLayout *>(m_chips->layout());
+    while (QLayoutItem *old = chipRow->takeAt(0)) {
+        if (QWidget *w = old->widget())
+            w->deleteLater();
+        delete old;
+    }
+    const auto chip = [this, chipRow](const QString &text, bool marked, std::function<void()> onTap) {
+        auto *b = new QPushButton(text, m_chips);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet(marked ? QStringLiteral("QPushButton { background: rgba(52,152,219,26); border: 1.5px solid #3498DB; color: #3498DB; font-weight: bold; border-radius: 8px; padding: 6px 14px; }")
+                                : QStringLiteral("QPushButton { background: transparent; border: none; color: #374151; padding: 6px 14px; }"));
+        connect(b, &QPushButton::clicked, this, std::move(onTap));
+        chipRow->addWidget(b);
+    };
+    chip(trKey("98"), !m_picker->selectedCategoryIndex(), [this] {
+        if (m_picker)
+            m_picker->showAllItems();
+    });
+    const Json &categories = m_picker->categories();
+    for (int i = 0; i < int(categories.size()); ++i) {
+        const Json &row = categories[std::size_t(i)];
+        const QString id = sqlvalue::text(row.value("id", Json()));
+        chip(translateDatabase(sqlvalue::text(row.value("name_ar", Json())), sqlvalue::text(row.value("name_en", Json()))),
+             m_picker->selectedCategoryIndex() == i, [this, i, id] {
+                 if (m_picker)
+                     m_picker->changeCategories(i, id);
+             });
+    }
+    chipRow->addStretch();
     m_items->clear();
     for (const ItemsModel &item : m_picker->shownItems()) {
         auto *entry = new QListWidgetItem(

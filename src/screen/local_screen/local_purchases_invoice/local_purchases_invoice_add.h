@@ -31,6 +31,9 @@ public:
     LocalCustomPurchaseBottomBarSummary *bottomBar() const { return m_bottomBar; }
     QLineEdit *searchField() const { return m_search; }
     QListWidget *itemList() const { return m_items; }
+    QWidget *categoryChips() const { return m_chips; }
+    // Shown instead of the items when a search finds nothing: key 144 and Add New Item.
+    QWidget *noMatchBox() const { return m_noMatch; }
     ScannerWedge *scanner() const { return m_scanner; }
     // The payment choice and the two saves.
     InvoiceDialogCard *showInvoiceOptionsDialog(QWidget *context);
@@ -55,5 +58,7 @@ private:
     LocalCustomPurchaseBottomBarSummary *m_bottomBar = nullptr;
     QLineEdit *m_search = nullptr;
     QListWidget *m_items = nullptr;
+    QWidget *m_chips = nullptr;
+    QWidget *m_noMatch = nullptr;
     ScannerWedge *m_scanner = nullptr;
 };
