@@ -1,4 +1,5 @@
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
+#include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
@@ -303,4 +304,37 @@ TEST(PurchaseCartSaving, AFailedPrintStillEndsThePurchase)
 
     coro::wait(s.cart->saveAndPrintInvoice());
     EXPECT_EQ(s.invoices(), 1);
+}
+
+// What the add-to-cart and edit-line dialogs accept: a whole quantity above 0 and a cost
+// above 0; anything else is refused with an error and reaches no line.
+TEST(PurchaseCartSaving, LineDialogEntries)
+{
+    struct Case {
+        const char *quantity, *cost;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"3", "12.5", true}, {"0", "5", false},  {"-2", "5", false}, {"1.5", "5", false},
+        {"abc", "5", false}, {"2", "", false},   {"2", "0", false},  {"2", "x", false},
+        {" 4 ", "10", true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::string(k.quantity) + " / " + k.cost);
+        Shop s;
+        const ItemsModel tea = cartItem(s.tea, "شاي", "Tea");
+        EXPECT_EQ(LocalPurchasesInvoiceAddControllerImp::submitAddToCart(tea, k.quantity, k.cost, "كرتون"), k.accepted);
+        EXPECT_EQ(s.cart->lineCount(), k.accepted ? 1 : 0);
+        ASSERT_NE(s.lastSnack(), nullptr);
+        EXPECT_EQ(s.lastSnack()->background, k.accepted ? CustomDefaultDialogs::kSuccess : CustomDefaultDialogs::kError);
+        if (!k.accepted)
+            EXPECT_EQ(s.lastSnack()->message, trKey("225"));
+
+        s.cart->addToCart(tea, 1, QStringLiteral("حبة"), 1);
+        const int last = s.cart->lineCount() - 1;
+        EXPECT_EQ(LocalPurchasesInvoiceAddControllerImp::submitEditLine(last, k.quantity, k.cost), k.accepted);
+        EXPECT_EQ(s.cart->cartItems()[std::size_t(last)].quantity, k.accepted ? QString(k.quantity).trimmed().toLongLong() : 1);
+        if (!k.accepted)
+            EXPECT_EQ(s.lastSnack()->message, trKey("106"));
+    }
 }
