@@ -9,6 +9,7 @@
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/local_screen/home/local_home.h"
 #include "screen/local_screen/settings/local_settings.h"
+#include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/company_info/local_company_info_screens.h"
@@ -118,7 +119,7 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localCompanyInfoView"), [](const QVariantMap &) { return new LocalCompanyInfoView; }),
         page(QStringLiteral("/localCompanyInfoAdd"), [](const QVariantMap &) { return new LocalCompanyInfoAdd; }),
         page(QStringLiteral("/localCompanyInfoEdit"), [](const QVariantMap &a) { return new LocalCompanyInfoEdit(a); }),
-        page(QStringLiteral("/localPurchasesInvoiceAdd"), "100"),
+        page(QStringLiteral("/localPurchasesInvoiceAdd"), &LocalPurchasesInvoiceAdd::create),
         page(QStringLiteral("/localPurchasesInvoiceView"), "101"),
         page(QStringLiteral("/localReturnsPurchasesInvoiceView"), "470"),
         page(QStringLiteral("/localReturnsPurchasesInvoiceAdd"), "471"),

@@ -1,5 +1,7 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 
+#include "widget/sales_invoice/local/scanner_wedge.h"
+
 #include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
@@ -36,13 +38,6 @@
 
 namespace {
 
-constexpr qint64 kScanGapMs = 500;
-// A keyboard-wedge scanner types a character every few milliseconds; a person does not
-// come near this average.
-constexpr qint64 kScannerAverageGapMs = 30;
-// Characters at scanner speed before the input is taken as a scan.
-constexpr int kScannerBurst = 3;
-
 using ui_texts::pick;
 
 SettingsStore *store()
@@ -57,22 +52,10 @@ bool storedTrue(const char *key)
     return s && settings_options::isOn(*s, QString::fromLatin1(key));
 }
 
-// A field the cashier types text into.
-bool isTextEntry(const QWidget *w)
-{
-    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
-        return !edit->isReadOnly();
-    if (const auto *edit = qobject_cast<const QTextEdit *>(w))
-        return !edit->isReadOnly();
-    if (const auto *edit = qobject_cast<const QPlainTextEdit *>(w))
-        return !edit->isReadOnly();
-    return qobject_cast<const QAbstractSpinBox *>(w) != nullptr;
-}
-
 } // namespace
 
 LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent)
-    : Page(parent), m_lastKeyTime(Clock::current().now())
+    : Page(parent)
 {
     setObjectName(QStringLiteral("localSalesInvoiceAdd"));
     setFocusPolicy(Qt::StrongFocus);
@@ -120,14 +103,14 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent)
     outer->addWidget(m_frame);
 
     m_safeContext = this;
+    m_scanner = new ScannerWedge(this, {.ownScanArea = [this] { return m_barcodeCart; },
+                                        .onScan = [this](const QString &code) { _processScannedBarcode(code); }});
     connect(m_picker, &Controller::updated, this, &LocalSalesInvoiceAdd::refreshToolbar);
     retranslate();
 }
 
 LocalSalesInvoiceAdd::~LocalSalesInvoiceAdd()
 {
-    if (m_filterInstalled)
-        qApp->removeEventFilter(this);
 }
 
 QWidget *LocalSalesInvoiceAdd::create(const QVariantMap &)
@@ -270,10 +253,7 @@ void LocalSalesInvoiceAdd::resizeEvent(QResizeEvent *event)
 void LocalSalesInvoiceAdd::showEvent(QShowEvent *event)
 {
     Page::showEvent(event);
-    if (!m_filterInstalled) {
-        qApp->installEventFilter(this);
-        m_filterInstalled = true;
-    }
+    m_scanner->setActive(true);
     // The keyboard belongs to this screen from the start (the scanner hears it anyway).
     QWidget *focus = QApplication::focusWidget();
     if ((!focus || focus->window() != window() || !(isAncestorOf(focus) || focus == this))
@@ -286,99 +266,20 @@ void LocalSalesInvoiceAdd::showEvent(QShowEvent *event)
 void LocalSalesInvoiceAdd::hideEvent(QHideEvent *event)
 {
     Page::hideEvent(event);
-    if (m_filterInstalled) {
-        qApp->removeEventFilter(this);
-        m_filterInstalled = false;
-    }
+    m_scanner->setActive(false);
 }
 
-// The first widget a key event is delivered to: the focus widget of this window, or the
-// window itself when nothing has the focus. Key events that go on to a parent are seen
-// once only.
-bool LocalSalesInvoiceAdd::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return false;
-    auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || !isVisible() || w->window() != window())
-        return false;
-    QWidget *focus = QApplication::focusWidget();
-    if (focus && focus->window() == window() ? w != focus : !w->isWindow())
-        return false;
-    m_scanned = false;
-    _handleBarcodeInput(static_cast<QKeyEvent *>(event));
-    // A scan's characters and its Enter are the scanner's, not the focused control's
-    // (they must not type into a field, press a focused button or submit a form).
-    return m_scanned;
-}
 
-bool LocalSalesInvoiceAdd::scanTargetIsBarcodeField() const
-{
-    const QWidget *focus = QApplication::focusWidget();
-    return focus && m_barcodeCart && m_barcodeCart->isAncestorOf(focus) && qobject_cast<const QLineEdit *>(focus);
-}
+
 
 void LocalSalesInvoiceAdd::_handleBarcodeInput(QKeyEvent *event)
 {
-    const QDateTime now = Clock::current().now();
-    const qint64 gap = m_lastKeyTime.msecsTo(now);
-    if (gap > kScanGapMs) {
-        m_barcodeBuffer.clear();
-        m_burstField.clear();
-        m_scannerBurst = false;
-    }
-    m_lastKeyTime = now;
-    if (event->type() != QEvent::KeyPress)
-        return;
-    const QString text = event->text();
-    if (text.isEmpty())
-        return;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (m_barcodeBuffer.isEmpty())
-            return;
-        const QString code = m_barcodeBuffer;
-        const bool scanner = m_scannerBurst || m_burstStart.msecsTo(now) <= kScannerAverageGapMs * code.size();
-        QWidget *focus = QApplication::focusWidget();
-        const QPointer<QLineEdit> field = m_burstField;
-        m_barcodeBuffer.clear();
-        m_burstField.clear();
-        m_scannerBurst = false;
-        if (scanTargetIsBarcodeField())
-            return;   // the barcode cart's own scan field takes its scans itself
-        // A person typing into a field, a dialog or the barcode cart (a quantity on the
-        // keyboard, say): their Enter is that control's, not a scan.
-        const bool inBarcodeCart = focus && m_barcodeCart && m_barcodeCart->isAncestorOf(focus);
-        if (!scanner && ((focus && isTextEntry(focus)) || inBarcodeCart || !OverlayLayer::openLayers(window()).isEmpty()))
-            return;
-        if (field && field == focus && field->text() != m_burstFieldText) {
-            field->setText(m_burstFieldText);
-            Q_EMIT field->textEdited(m_burstFieldText);
-        }
-        m_scanned = true;
-        _processScannedBarcode(code);
-        return;
-    }
-    const ushort first = text.at(0).unicode();
-    if (first < 32 || first > 126)
-        return;
-    if (m_barcodeBuffer.isEmpty()) {
-        m_burstStart = now;
-        m_fastKeys = 0;
-        m_burstField = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        m_burstFieldText = m_burstField ? m_burstField->text() : QString();
-    }
-    m_barcodeBuffer += text.at(0);
-    m_fastKeys = m_barcodeBuffer.size() == 1 || gap <= kScannerAverageGapMs ? m_fastKeys + 1 : 0;
-    if (!m_scannerBurst && m_fastKeys >= kScannerBurst && !scanTargetIsBarcodeField()) {
-        // Scanner speed: this is a code, not typing. What it put into the focused field
-        // goes back, and the rest of it is kept from the field.
-        m_scannerBurst = true;
-        if (m_burstField && m_burstField->text() != m_burstFieldText) {
-            m_burstField->setText(m_burstFieldText);
-            Q_EMIT m_burstField->textEdited(m_burstFieldText);
-        }
-    }
-    m_scanned = m_scannerBurst && !scanTargetIsBarcodeField();
+    m_scanner->handleKey(event);
+}
+
+QString LocalSalesInvoiceAdd::barcodeBuffer() const
+{
+    return m_scanner->buffer();
 }
 
 void LocalSalesInvoiceAdd::_processScannedBarcode(const QString &code)

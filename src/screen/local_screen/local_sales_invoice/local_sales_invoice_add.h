@@ -2,7 +2,6 @@
 
 #include "platform/ui/page.h"
 
-#include <QDateTime>
 #include <QPointer>
 
 class CustomLocalMainLayout;
@@ -13,6 +12,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class ScannerWedge;
 class ZatcaPendingInvoicesWidget;
 
 // The Local "Add Sales Invoice" counter screen: the item picker (or the barcode cart
@@ -37,7 +37,7 @@ public:
     QToolButton *gridToggle() const { return m_gridToggle; }
     QToolButton *listToggle() const { return m_listToggle; }
     QLabel *itemCount() const { return m_count; }
-    QString barcodeBuffer() const { return m_barcodeBuffer; }
+    QString barcodeBuffer() const;
 
     // The scanner: every key event that reaches the screen, down and up alike.
     void _handleBarcodeInput(QKeyEvent *event);
@@ -54,7 +54,6 @@ public:
 
 protected:
     void retranslate() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -65,7 +64,6 @@ private:
                                    const QString &tooltip);
     void refreshToolbar();
     void showInvoiceOptionsDialog(QWidget *context);
-    bool scanTargetIsBarcodeField() const;
 
     QPointer<LocalSalesInvoiceAddControllerImp> m_picker;
     bool m_barcodeMode = false;
@@ -80,18 +78,7 @@ private:
     InvoiceItemsLayout *m_items = nullptr;
     QWidget *m_barcodeCart = nullptr;
     LocalCustomSalesBottomBarSummary *m_bottomBar = nullptr;
-    bool m_filterInstalled = false;
 
-    // Scanner state.
     QPointer<QWidget> m_safeContext;
-    QString m_barcodeBuffer;
-    QDateTime m_lastKeyTime;
-    // The field that had the focus when the current burst began, and its text then: a
-    // scanned code is taken back out of it.
-    QPointer<QLineEdit> m_burstField;
-    QString m_burstFieldText;
-    QDateTime m_burstStart;
-    int m_fastKeys = 0;           // characters in a row at scanner speed
-    bool m_scannerBurst = false;  // the buffer is being typed by a scanner
-    bool m_scanned = false;       // the last key event belongs to a scan
+    ScannerWedge *m_scanner = nullptr;
 };

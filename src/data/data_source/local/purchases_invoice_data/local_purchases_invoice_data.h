@@ -4,6 +4,32 @@
 
 #include <QString>
 
+#include <vector>
+
+// One line of a purchase as the cart hands it over.
+struct NewPurchaseLine {
+    QString itemId;
+    QString name;         // in the interface language
+    double quantity = 0;
+    double unitPrice = 0;
+    double totalPrice = 0;
+    QString unit;         // the unit as chosen, either language; "" for none
+};
+
+// A purchase as the cart saves it; the amounts are the cart's.
+struct NewPurchaseInvoice {
+    QString supplierId;   // "" for none
+    double totalAmount = 0;
+    double taxPercent = 0;
+    double discountPercent = 0;
+    double taxAmount = 0;
+    double discountAmount = 0;
+    double finalAmount = 0;
+    QString paymentMethod;   // "cash" or "deferred"
+    QString userId;          // "" for none
+    std::vector<NewPurchaseLine> lines;
+};
+
 // The local data source of purchase invoices: the reads of the purchase screens, the
 // 24-hour editing window and the supplier balance. Reads catch nothing: a database
 // error reaches the caller as DatabaseError (or the opening error).
@@ -55,6 +81,14 @@ public:
     // when that falls below 0.
     static void updateItemUnitQuantity(Transaction &txn, const QString &itemId, const QString &unitName, bool increase,
                                        double quantity);
+
+    // Stores a purchase in one transaction: the invoice, its lines, a "purchase" stock
+    // movement per line at the line's cost, the quantity of the line's unit and, on
+    // credit, the supplier's balance. A line's unit is kept under its Arabic name, so
+    // stock does not split by interface language; a unit with no stock row yet gets its
+    // own row rather than landing on another unit's. Answers the invoice number; throws
+    // (OperationError, DatabaseError) and writes nothing when any step fails.
+    static qint64 createPurchaseInvoice(const NewPurchaseInvoice &invoice);
 
     // Item rows (see local_item_rows.h) of one category (an id as number or text).
     SqlRows getItemsByCategory(const SqlParam &categoryId);

@@ -1,0 +1,362 @@
+#include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
+
+#include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "core/class/operation_error.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/invoice_totals.h"
+#include "core/functions/translate_database.h"
+#include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "data/model/read_rules.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/translator.h"
+
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+PurchaseSuccessPresenter *g_presenter = nullptr;
+constexpr std::size_t kKeptPurchases = 20;
+
+QString builtIn(const char *arabic, const char *english)
+{
+    return Translator::instance().language() == QLatin1String("ar") ? QString::fromUtf8(arabic)
+                                                                     : QString::fromUtf8(english);
+}
+
+// The outcome of the save on the database worker: exceptions stay on that thread.
+struct SaveResult {
+    qint64 invoiceId = 0;
+    QString createdAt;
+    QString error;
+};
+
+} // namespace
+
+namespace purchase_numbers {
+double appliedPercent(const QString &text)
+{
+    const auto value = sale_numbers::parseDecimal(text);
+    if (!value || !(*value >= 0 && *value <= 100))
+        return 0;
+    return *value;
+}
+} // namespace purchase_numbers
+
+// ---------------------------------------------------------------------------------------
+// PurchaseSnapshot: the one place the purchase totals are computed (the shared invoice
+// totals, as every later correction of the invoice computes them).
+
+double PurchaseSnapshot::totalAmount() const
+{
+    double total = 0;
+    for (const CartItemsModel &line : lines)
+        total += invoice_totals::lineTotal(line.price, static_cast<double>(line.quantity), line.addonsTotal);
+    return total;
+}
+
+double PurchaseSnapshot::taxPercent() const
+{
+    return taxEnabled ? purchase_numbers::appliedPercent(taxPercentText) : 0;
+}
+
+double PurchaseSnapshot::taxAmount() const
+{
+    return invoice_totals::compute(totalAmount(), taxPercent(), discountPercent()).taxAmount;
+}
+
+double PurchaseSnapshot::discountPercent() const
+{
+    return purchase_numbers::appliedPercent(discountPercentText);
+}
+
+double PurchaseSnapshot::discountAmount() const
+{
+    const InvoiceTotals t = invoice_totals::compute(totalAmount(), taxPercent(), discountPercent());
+    return t.totalAmount + t.taxAmount - finalAmount();
+}
+
+double PurchaseSnapshot::finalAmount() const
+{
+    const double amount = invoice_totals::compute(totalAmount(), taxPercent(), discountPercent()).finalAmount;
+    return roundDown ? std::floor(amount) : amount;
+}
+
+PurchaseSuccessPresenter *PurchaseSuccessPresenter::current()
+{
+    return g_presenter;
+}
+
+void PurchaseSuccessPresenter::install(PurchaseSuccessPresenter *presenter)
+{
+    g_presenter = presenter;
+}
+
+// ---------------------------------------------------------------------------------------
+
+LocalPurchasesCartController::LocalPurchasesCartController()
+    : m_supplierName(new TextController(this)),
+      m_discountPercent(new TextController(QStringLiteral("0"), this)),
+      m_taxPercent(new TextController(this)),
+      m_services(MyServices::find())
+{
+}
+
+LocalPurchasesCartController::~LocalPurchasesCartController() = default;
+
+void LocalPurchasesCartController::onInit()
+{
+    m_taxPercent->setText(m_taxEnabled ? QStringLiteral("15") : QStringLiteral("0"));
+}
+
+CartItemsModel *LocalPurchasesCartController::lineAt(int index)
+{
+    if (index < 0 || index >= lineCount())
+        return nullptr;
+    return &m_cartItems[static_cast<std::size_t>(index)];
+}
+
+void LocalPurchasesCartController::addToCart(const ItemsModel &item, qint64 quantity, const OptText &unit, double price)
+{
+    const QString unitName = unit.value_or(QString()).trimmed();
+    auto same = std::find_if(m_cartItems.begin(), m_cartItems.end(), [&](const CartItemsModel &line) {
+        return line.items.itemsId == item.itemsId && line.unit.value_or(QString()).trimmed() == unitName;
+    });
+    if (same == m_cartItems.end()) {
+        m_cartItems.emplace_back(item, quantity, price, unit);
+    } else {
+        same->quantity += quantity;
+        same->price = price;
+    }
+    update();
+}
+
+void LocalPurchasesCartController::editLine(int index, qint64 quantity, double price)
+{
+    CartItemsModel *line = lineAt(index);
+    if (!line)
+        return;
+    line->quantity = quantity;
+    line->price = price;
+    update();
+}
+
+void LocalPurchasesCartController::removeFromCart(const QString &itemId)
+{
+    std::erase_if(m_cartItems, [&](const CartItemsModel &line) { return line.items.itemsId == itemId; });
+    update();
+}
+
+void LocalPurchasesCartController::removeLine(int index)
+{
+    if (index < 0 || index >= lineCount())
+        return;
+    m_cartItems.erase(m_cartItems.begin() + index);
+    update();
+}
+
+void LocalPurchasesCartController::clearCart()
+{
+    m_cartItems.clear();
+    m_supplier.reset();
+    m_supplierName->clear();
+    update();
+}
+
+void LocalPurchasesCartController::selectSupplier(const SupplierModel &supplier)
+{
+    m_supplier = supplier;
+    m_supplierName->setText(supplier.name.value_or(QString()));
+    update();
+}
+
+void LocalPurchasesCartController::setSelectedPaymentMethod(const QString &method)
+{
+    m_paymentMethod = method == QLatin1String("deferred") ? method : QStringLiteral("cash");
+    update();
+}
+
+void LocalPurchasesCartController::setTaxEnabled(bool on)
+{
+    m_taxEnabled = on;
+    m_taxPercent->setText(on ? QStringLiteral("15") : QStringLiteral("0"));
+    update();
+}
+
+void LocalPurchasesCartController::setChangeDiscount(bool on)
+{
+    m_roundDown = on;
+    update();
+}
+
+PurchaseSnapshot LocalPurchasesCartController::snapshot() const
+{
+    PurchaseSnapshot s;
+    s.lines = m_cartItems;
+    s.supplier = m_supplier;
+    s.paymentMethod = m_paymentMethod;
+    s.taxEnabled = m_taxEnabled;
+    s.taxPercentText = m_taxPercent->text();
+    s.discountPercentText = m_discountPercent->text();
+    s.roundDown = m_roundDown;
+    return s;
+}
+
+NewPurchaseInvoice LocalPurchasesCartController::buildInvoice(const PurchaseSnapshot &p) const
+{
+    NewPurchaseInvoice invoice;
+    invoice.supplierId = p.supplier ? p.supplier->id.value_or(QString()) : QString();
+    invoice.totalAmount = p.totalAmount();
+    invoice.taxPercent = p.taxPercent();
+    invoice.discountPercent = p.discountPercent();
+    invoice.taxAmount = p.taxAmount();
+    invoice.discountAmount = p.discountAmount();
+    invoice.finalAmount = p.finalAmount();
+    invoice.paymentMethod = p.paymentMethod;
+    if (m_services)
+        invoice.userId = m_services->store().string(QStringLiteral("id"));
+    for (const CartItemsModel &line : p.lines) {
+        NewPurchaseLine l;
+        l.itemId = line.items.itemsId;
+        l.name = translateDatabase(line.items.itemsNameAr.value_or(QString()), line.items.itemsNameEn.value_or(QString()));
+        l.quantity = static_cast<double>(line.quantity);
+        l.unitPrice = line.price;
+        l.totalPrice = invoice_totals::lineTotal(line.price, l.quantity, line.addonsTotal);
+        l.unit = line.unit.value_or(QString());
+        invoice.lines.push_back(std::move(l));
+    }
+    return invoice;
+}
+
+void LocalPurchasesCartController::setSaving(bool saving)
+{
+    if (m_isSaving == saving)
+        return;
+    m_isSaving = saving;
+    Q_EMIT savingChanged(saving);
+    update();
+}
+
+QCoro::Task<void> LocalPurchasesCartController::saveInvoice()
+{
+    return save(false);
+}
+
+QCoro::Task<void> LocalPurchasesCartController::saveAndPrintInvoice()
+{
+    return save(true);
+}
+
+QCoro::Task<void> LocalPurchasesCartController::save(bool print)
+{
+    // A second press while a save runs must never store the purchase twice.
+    if (m_isSaving)
+        co_return;
+    if (m_cartItems.empty()) {
+        CustomDefaultDialogs::warning(trKey("123"), trKey("176"));
+        co_return;
+    }
+    if (m_paymentMethod == QLatin1String("deferred") && !m_supplier) {
+        CustomDefaultDialogs::warning(trKey("123"), builtIn("الشراء الآجل يحتاج إلى مورد، اختر المورد أولاً",
+                                                           "A credit purchase needs a supplier: select the supplier first"));
+        co_return;
+    }
+
+    setSaving(true);
+    const PurchaseSnapshot saved = snapshot();
+    NewPurchaseInvoice invoice = buildInvoice(saved);
+    QPointer<LocalPurchasesCartController> self(this);
+    auto writing = SqliteService::run([invoice = std::move(invoice)] {
+        SaveResult result;
+        try {
+            result.invoiceId = LocalPurchasesInvoiceData::createPurchaseInvoice(invoice);
+            result.createdAt = sqlvalue::text(SqliteService::db().queryValue(
+                "SELECT created_at FROM purchases_invoices WHERE id = ?", {result.invoiceId}));
+        } catch (const std::exception &e) {
+            result.error = QString::fromUtf8(e.what());
+        }
+        return result;
+    });
+    const SaveResult result = co_await writing;
+    if (!self)
+        co_return;
+    if (!result.error.isEmpty()) {
+        console::line(result.error);
+        CustomDefaultDialogs::error(trKey("105"), result.error);
+        setSaving(false);
+        co_return;
+    }
+
+    // Committed: from here on the purchase is stored whatever happens to the print.
+    const QString invoiceNumber = QString::number(result.invoiceId);
+    m_saved.emplace_back(invoiceNumber, saved);
+    m_savedTimes.emplace_back(invoiceNumber, field::parseDateTime(result.createdAt).value_or(Clock::current().now()));
+    while (m_saved.size() > kKeptPurchases) {
+        m_saved.pop_front();
+        m_savedTimes.pop_front();
+    }
+
+    SavedPurchaseNotice notice;
+    notice.invoiceNumber = invoiceNumber;
+    notice.paymentMethod = saved.paymentMethod;
+    notice.finalAmount = saved.finalAmount();
+    clearCart();
+    if (print) {
+        try {
+            auto printing = printInvoice(invoiceNumber);
+            co_await printing;
+            notice.printed = true;
+        } catch (const std::exception &e) {
+            notice.printError = QString::fromUtf8(e.what());
+            console::line(QStringLiteral("❌ ") + notice.printError);
+        }
+        if (!self)
+            co_return;
+        if (!notice.printError.isEmpty())
+            CustomDefaultDialogs::error(trKey("105"), notice.printError);
+    }
+    if (PurchaseSuccessPresenter *presenter = PurchaseSuccessPresenter::current())
+        presenter->show(this, notice);
+    else
+        console::line(QStringLiteral("✅ ") + trKey("139") + QStringLiteral(" ") + invoiceNumber);
+    setSaving(false);
+}
+
+PurchaseSnapshot LocalPurchasesCartController::purchaseToPrint(const QString &invoiceNumber) const
+{
+    for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
+        if (it->first == invoiceNumber)
+            return it->second;
+    return snapshot();
+}
+
+QCoro::Task<void> LocalPurchasesCartController::printInvoice(QString invoiceNumber)
+{
+    const PurchaseSnapshot purchase = purchaseToPrint(invoiceNumber);
+    const QDateTime now = Clock::current().now();
+    QDateTime invoiceTime = now;
+    for (const auto &[number, time] : m_savedTimes)
+        if (number == invoiceNumber)
+            invoiceTime = time;
+    PurchaseDocumentData data = PurchaseDocumentData::fromSnapshot(purchase, invoiceNumber, now);
+    co_await purchase_document::print(std::move(data), invoiceTime);
+}
+
+QCoro::Task<QString> LocalPurchasesCartController::printSavedPurchase(QString invoiceNumber)
+{
+    try {
+        auto printing = printInvoice(invoiceNumber);
+        co_await printing;
+    } catch (const std::exception &e) {
+        const QString error = QString::fromUtf8(e.what());
+        console::line(QStringLiteral("❌ ") + error);
+        co_return error;
+    }
+    co_return QString();
+}

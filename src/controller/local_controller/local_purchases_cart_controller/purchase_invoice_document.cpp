@@ -1,0 +1,456 @@
+#include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
+
+#include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
+#include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
+#include "core/functions/translate_database.h"
+#include "core/services/my_services.h"
+#include "dynamic_currency_image/load_dynamic_currency_image.h"
+#include "platform/print_output.h"
+#include "platform/settings_store.h"
+#include "platform/translator.h"
+#include "zatca_settings/zatca_qr_service.h"
+
+#include <stdexcept>
+
+using namespace pdf;
+using namespace sales_document::parts;
+using sales_document::money;
+using sales_document::wholeNumber;
+
+namespace {
+
+const QString kThermal = QStringLiteral("حراري");
+
+QString purchaseTitle(double taxAmount)
+{
+    return trKey(taxAmount > 0 ? "181" : "180");
+}
+
+QString paymentWord(const QString &method)
+{
+    return trKey(method == QLatin1String("cash") ? "142" : "143");
+}
+
+bool showsTaxNumber(const PurchaseDocumentData &d, bool thermal)
+{
+    if (d.supplierTaxNumber.isEmpty())
+        return false;
+    if (d.reprint)
+        return d.taxAmount > 0;
+    if (!thermal)
+        return true;
+    bool whole = false;
+    const qlonglong number = d.supplierTaxNumber.trimmed().toLongLong(&whole);
+    return whole && number > 0;
+}
+
+const StampLook kA4Stamp{.diameter = 130, .rings = {{0, 3}, {8, 2}, {20, 1}}, .titleSize = 18, .amountSize = 10,
+                         .signSize = 14, .dateSize = 8, .titleGap = 6, .dateGap = 4, .reprintDots = true};
+const StampLook kRollStamp{.diameter = 100, .rings = {{0, 3}, {8, 2}}, .titleSize = 14, .amountSize = 10,
+                           .signSize = 12, .dateSize = 8, .titleGap = 4, .dateGap = 3, .receiptDots = true};
+
+QString statusWord(const PurchaseDocumentData &d)
+{
+    if (d.finalAmount == d.paidAmount)
+        return trKey("288");
+    return d.paidAmount < d.finalAmount ? trKey("289") : trKey("143");
+}
+
+Block paymentStamp(const PurchaseDocumentData &d, const PurchaseDocumentContext &c, const StampLook &look)
+{
+    if (d.paymentMethod == QLatin1String("cash"))
+        return stamp(look, trKey("288"), money(d.finalAmount), d.stampDate, c.currency);
+    if (d.reprint && d.paidAmount > 0 && d.hasPayments)
+        return stamp(look, statusWord(d), money(d.paidAmount), d.firstPaymentDate, c.currency);
+    return {};
+}
+
+// ---- A4 -------------------------------------------------------------------------------
+
+Block infoLine(const QColor &bar, const QString &key, const QString &value)
+{
+    return row({box({.width = 3, .height = 12, .background = bar}), hspace(5),
+                richText({{key.trimmed() + QLatin1Char(' '), {.size = 8, .bold = true, .color = kDarkGrey}},
+                          {embedded(value), {.size = 8, .color = kGrey}}},
+                         textOptions())});
+}
+
+Block a4Header(const PurchaseDocumentData &d, const PurchaseDocumentContext &c)
+{
+    std::vector<Block> info{infoLine(kDarkGrey, trKey("210"), d.invoiceNumber), infoLine(kGrey, trKey("183"), d.dateText)};
+    if (!c.company.taxNumber.isEmpty())
+        info.push_back(infoLine(kLineGrey, trKey("184"), c.company.taxNumber));
+    const Block titleBlock = column(
+        {box(label(purchaseTitle(d.taxAmount), 14, true, Qt::white),
+             {.padding = QMarginsF(12, 5, 12, 5), .background = kDarkGrey, .radius = 6}),
+         spacer(8),
+         box(column(std::move(info), {.cross = CrossAxis::Start, .spacing = 3}),
+             {.padding = QMarginsF(8, 6, 8, 6), .background = kNearWhite, .border = {0.5, kLineGrey}, .radius = 4})},
+        {.cross = CrossAxis::Start});
+
+    std::vector<Block> company;
+    company.push_back(box(c.logo.isNull() ? Block() : image(c.logo, 50, 50),
+                          {.padding = QMarginsF(2, 2, 2, 2), .width = 54, .height = 54, .border = {0.5, kLineGrey},
+                           .alignment = Alignment{}}));
+    company.push_back(spacer(6));
+    if (!c.company.name.isEmpty())
+        company.push_back(centred(c.company.name, 12, true, kDarkGrey));
+    if (!c.company.address.isEmpty())
+        company.push_back(centred(c.company.address, 7, false, kGrey));
+    const Block companyBlock = box(column(std::move(company), {.cross = CrossAxis::Center}),
+                                   {.padding = QMarginsF(10, 8, 10, 8), .border = {0.5, kLineGrey}, .radius = 6});
+
+    return column({row({expanded(titleBlock, 3), hspace(20), expanded(column({companyBlock}, {.cross = CrossAxis::End}), 2)},
+                       {.cross = CrossAxis::Start}),
+                   spacer(8), divider(2, kDarkGrey), spacer(12)},
+                  {.cross = CrossAxis::Stretch});
+}
+
+Block partyLine(const QString &key, const QString &value)
+{
+    return richText({{key.trimmed() + QLatin1Char(' '), {.size = 8, .bold = true, .color = kDarkGrey}},
+                     {embedded(value), {.size = 8, .color = kGrey}}},
+                    textOptions());
+}
+
+Block a4Supplier(const PurchaseDocumentData &d)
+{
+    std::vector<Block> lines;
+    if (!d.supplierName.isEmpty())
+        lines.push_back(partyLine(trKey("185"), d.supplierName));
+    if (showsTaxNumber(d, false))
+        lines.push_back(partyLine(trKey("186"), d.supplierTaxNumber));
+    Block key = label(trKey("187").trimmed(), 8, true, kDarkGrey);
+    Block badge = box(label(paymentWord(d.paymentMethod), 8, true, kDarkGrey),
+                      {.padding = QMarginsF(6, 1, 6, 1), .background = kLightGrey, .radius = 4});
+    lines.push_back(paragraphDirection() == Qt::LeftToRight ? row({badge, hspace(4), key}) : row({key, hspace(4), badge}));
+    return box(row({box({.width = 4, .height = 40, .background = kDarkGrey}), hspace(10),
+                    expanded(column(std::move(lines), {.cross = CrossAxis::Start, .spacing = 3}))}),
+               {.padding = QMarginsF(8, 6, 0, 6), .background = kNearWhite, .radius = 4});
+}
+
+Block cell(const QString &text, double size, bool bold = false, const QColor &color = {})
+{
+    return pdf::text(text, {.size = size, .bold = bold, .color = color}, textOptions(Align::Center));
+}
+
+Block badgeCell(const QString &text, const QColor &background, const QColor &color, double width)
+{
+    return row({box(cell(text, 7, true, color),
+                    {.width = width, .height = 16, .background = background, .radius = 3, .alignment = Alignment{}})},
+               {.main = MainAxis::Center});
+}
+
+Block a4Lines(const PurchaseDocumentData &d)
+{
+    std::vector<TableRow> rows;
+    TableRow head;
+    for (const char *key : {"189", "58", "59", "197", "188"})
+        head.cells.push_back(cell(trKey(key), 8, true, Qt::white));
+    head.cells.push_back(cell(QStringLiteral("#"), 8, true, Qt::white));
+    head.background = kDarkGrey;
+    rows.push_back(std::move(head));
+    int number = 0;
+    for (const SalesDocumentLine &line : d.lines) {
+        ++number;
+        TableRow r;
+        r.cells = {amountText(money(line.amount), {.size = 7, .bold = true}), amountText(money(line.unitPrice), {.size = 7}),
+                   cell(wholeNumber(line.quantity), 7), cell(line.unit, 7), label(line.name, 7),
+                   badgeCell(QString::number(number), kLightGrey, {}, 16)};
+        r.background = number % 2 ? QColor(Qt::white) : kNearWhite;
+        rows.push_back(std::move(r));
+    }
+    rows.push_back({{Block(), Block(), Block(), Block(), cell(itemCount(d.lines.size()).section(QLatin1Char(':'), 0, 0), 7, true),
+                     badgeCell(QString::number(d.lines.size()), kDarkGrey, Qt::white, 20)},
+                    kLightGrey});
+    TableStyle style;
+    style.outer = {0.5, kLineGrey};
+    style.inner = {0.3, kLineGrey};
+    style.radius = 6;
+    style.cellPadding = QMarginsF(3, 3, 3, 3);
+    style.headerRows = 1;
+    return table({ColumnWidth::flex(2.5), ColumnWidth::flex(1), ColumnWidth::flex(1), ColumnWidth::flex(1),
+                  ColumnWidth::flex(2.5), ColumnWidth::flex(0.5)},
+                 std::move(rows), style);
+}
+
+Block a4Totals(const PurchaseDocumentData &d, const PurchaseDocumentContext &c)
+{
+    std::vector<Block> lines;
+    lines.push_back(row({box(label(trKey("229"), 8, true, kDarkGrey),
+                             {.padding = QMarginsF(8, 2, 8, 2), .background = kLightGrey, .radius = 4})},
+                        {.main = MainAxis::Start}));
+    lines.push_back(spacer(4));
+    lines.push_back(totalsLine(trKey("198"), money(d.totalAmount), c.currency, 7, false, 14, kDarkGrey));
+    if (d.taxAmount > 0) {
+        lines.push_back(divider(0.3, kLineGrey, 4));
+        lines.push_back(totalsLine(trKey("205").trimmed(), money(d.taxAmount), c.currency, 7, false, 14, kDarkGrey));
+    }
+    lines.push_back(divider(0.3, kLineGrey, 4));
+    lines.push_back(totalsLine(trKey("199"), QStringLiteral("-") + money(d.discountAmount), c.currency, 7, false, 14,
+                               kDarkGrey));
+    lines.push_back(divider(1, kMidGrey, 5));
+    lines.push_back(box(totalsLine(trKey("200"), money(d.finalAmount), c.currency, 8, true, 14, Qt::white),
+                        {.padding = QMarginsF(5, 3, 5, 3), .background = kDarkGrey, .radius = 3}));
+    return box(column(std::move(lines), {.cross = CrossAxis::Stretch, .spacing = 2}),
+               {.padding = QMarginsF(6, 6, 6, 6), .width = 180, .background = kNearWhite, .border = {0.5, kLineGrey},
+                .radius = 6});
+}
+
+Block a4Footer(const PurchaseDocumentContext &c)
+{
+    std::vector<Block> parts{row({box({.width = 30, .height = 1, .background = kLineGrey}), hspace(4),
+                                  box({.width = 50, .height = 1, .background = kDarkGrey}), hspace(4),
+                                  box({.width = 30, .height = 1, .background = kLineGrey})},
+                                 {.main = MainAxis::Center}),
+                             spacer(6), centred(trKey("195"), 10, true, kDarkGrey)};
+    if (!c.company.phone.isEmpty()) {
+        parts.push_back(spacer(4));
+        parts.push_back(row({box(richText({{trKey("196"), {.size = 8, .color = kGrey}},
+                                            {embedded(c.company.phone), {.size = 8, .bold = true, .color = kDarkGrey}}},
+                                           textOptions()),
+                                  {.padding = QMarginsF(10, 3, 10, 3), .background = kLightGrey, .radius = 8})},
+                            {.main = MainAxis::Center}));
+    }
+    std::vector<Block> dots;
+    for (int i = 0; i < 5; ++i) {
+        if (i)
+            dots.push_back(hspace(4));
+        dots.push_back(box({.width = 3, .height = 3, .background = kMidGrey, .radius = 1.5}));
+    }
+    parts.push_back(spacer(6));
+    parts.push_back(row(std::move(dots), {.main = MainAxis::Center}));
+    return column(std::move(parts), {.cross = CrossAxis::Stretch});
+}
+
+// ---- thermal --------------------------------------------------------------------------
+
+Block framed(Block content, double border = 0.5, const QMarginsF &padding = QMarginsF(5, 4, 5, 4))
+{
+    return box(std::move(content), {.padding = padding, .border = {border, kLineGrey}, .radius = 4});
+}
+
+Block stretched(std::vector<Block> children, double spacing = 2)
+{
+    return column(std::move(children), {.cross = CrossAxis::Stretch, .spacing = spacing});
+}
+
+Block rollCompany(const PurchaseDocumentData &d, const PurchaseDocumentContext &c)
+{
+    std::vector<Block> texts;
+    if (!c.company.name.isEmpty())
+        texts.push_back(centred(c.company.name, 12, true));
+    if (!c.company.address.isEmpty())
+        texts.push_back(centred(c.company.address, 8));
+    std::vector<Block> head;
+    if (!c.logo.isNull()) {
+        head.push_back(image(c.logo, 45, 45));
+        head.push_back(hspace(6));
+    }
+    if (!texts.empty())
+        head.push_back(expanded(column(std::move(texts), {.cross = CrossAxis::Stretch})));
+    auto pair = [](const char *key, const QString &value) {
+        return expanded(framed(stretched({centred(trKey(key), 8, true), amountText(value, {.size = 9})}), 0.3));
+    };
+    std::vector<Block> parts;
+    if (!head.empty())
+        parts.push_back(row(std::move(head), {.main = MainAxis::Center}));
+    parts.push_back(framed(centred(purchaseTitle(d.taxAmount), 13, true), 0.5));
+    parts.push_back(row({pair("230", d.invoiceNumber), hspace(4), pair("231", d.dateText)}));
+    if (!c.company.taxNumber.isEmpty())
+        parts.push_back(centred(trKey("184") + embedded(c.company.taxNumber), 8));
+    return framed(stretched(std::move(parts), 4));
+}
+
+Block rollSupplier(const PurchaseDocumentData &d)
+{
+    std::vector<Block> lines;
+    if (!d.supplierName.isEmpty()) {
+        lines.push_back(centred(trKey("232"), 10, true));
+        lines.push_back(divider(0.3, kLineGrey, 2));
+        lines.push_back(label(trKey("185") + embedded(d.supplierName), 9));
+        if (showsTaxNumber(d, true))
+            lines.push_back(label(trKey("186") + embedded(d.supplierTaxNumber), 9));
+    }
+    lines.push_back(label(trKey("187") + paymentWord(d.paymentMethod), 9));
+    return framed(stretched(std::move(lines)));
+}
+
+Block rollLines(const PurchaseDocumentData &d)
+{
+    auto columns = [](Block name, Block price, Block quantity, Block total) {
+        return row({expanded(std::move(name), 4), expanded(std::move(price), 2), expanded(std::move(quantity), 2),
+                    expanded(std::move(total), 2)},
+                   {.cross = CrossAxis::Start});
+    };
+    // 7 pt: "Quantity" must fit a fifth of a 58 mm roll without breaking.
+    std::vector<Block> parts{columns(label(trKey("188"), 7, true), centred(trKey("58"), 7, true),
+                                     centred(trKey("59"), 7, true), centred(trKey("189"), 7, true)),
+                             divider(1, Qt::black, 2)};
+    for (std::size_t i = 0; i < d.lines.size(); ++i) {
+        const SalesDocumentLine &line = d.lines[i];
+        parts.push_back(columns(label(line.name, 8), amountText(money(line.unitPrice), {.size = 8}),
+                                centred(wholeNumber(line.quantity), 8), amountText(money(line.amount), {.size = 8})));
+        if (!line.unit.isEmpty())
+            parts.push_back(label(trKey("190") + embedded(line.unit), 7, false, kGrey));
+        if (i + 1 < d.lines.size())
+            parts.push_back(divider(0.3, kLineGrey, 2));
+    }
+    return framed(stretched(std::move(parts)));
+}
+
+Block rollTotals(const PurchaseDocumentData &d, const PurchaseDocumentContext &c)
+{
+    std::vector<Block> lines{centred(itemCount(d.lines.size()), 9, true), divider(0.3, kLineGrey, 2),
+                             totalsLine(trKey("191"), money(d.totalAmount), c.currency, 8, false, 12)};
+    if (d.taxAmount > 0)
+        lines.push_back(totalsLine(trKey("192") + d.taxPercentText + QStringLiteral("%):"), money(d.taxAmount),
+                                   c.currency, 8, false, 12));
+    if (d.discountAmount > 0)
+        lines.push_back(totalsLine(trKey("212"), QStringLiteral("-") + money(d.discountAmount), c.currency, 8, false, 12));
+    lines.push_back(framed(totalsLine(trKey("194"), money(d.finalAmount), c.currency, 11, true, 14), 0.8));
+    return framed(stretched(std::move(lines)));
+}
+
+Block centredRow(Block child)
+{
+    return row({std::move(child)}, {.main = MainAxis::Center});
+}
+
+} // namespace
+
+PurchaseDocumentData PurchaseDocumentData::fromSnapshot(const PurchaseSnapshot &p, const QString &invoiceNumber,
+                                                        const QDateTime &now)
+{
+    PurchaseDocumentData d;
+    d.invoiceNumber = invoiceNumber;
+    d.dateText = now.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    d.stampDate = now.toString(QStringLiteral("yyyy-MM-dd"));
+    if (p.supplier) {
+        d.supplierName = p.supplier->name.value_or(QString());
+        d.supplierTaxNumber = p.supplier->taxNumber.value_or(QString()).trimmed();
+    }
+    d.paymentMethod = p.paymentMethod;
+    d.taxEnabled = p.taxEnabled;
+    d.taxPercentText = p.taxPercentText;
+    d.totalAmount = p.totalAmount();
+    d.taxAmount = p.taxAmount();
+    d.discountAmount = p.discountAmount();
+    d.finalAmount = p.finalAmount();
+    for (const CartItemsModel &line : p.lines) {
+        SalesDocumentLine l;
+        l.name = translateDatabase(line.items.itemsNameAr.value_or(QString()), line.items.itemsNameEn.value_or(QString()));
+        l.quantity = static_cast<double>(line.quantity);
+        l.unitPrice = line.price;
+        l.amount = line.total();
+        l.addonsTotal = line.addonsTotal;
+        l.unit = line.unit.value_or(QString());
+        d.lines.push_back(std::move(l));
+    }
+    return d;
+}
+
+namespace purchase_document {
+
+bool showsQr(const PurchaseDocumentData &data)
+{
+    return data.reprint ? data.taxAmount != 0 : data.taxEnabled;
+}
+
+Section a4Invoice(const PurchaseDocumentData &data, const PurchaseDocumentContext &context)
+{
+    Section s;
+    s.format = PageFormat::a4(15);
+    s.theme.face = FontFace::BoldOnly;
+    s.theme.direction = Qt::RightToLeft;
+    s.header = [data, context](const PageContext &) { return a4Header(data, context); };
+    const Block qr = box(showsQr(data) ? qrSymbol(context.qrText) : Block(),
+                         {.padding = QMarginsF(3, 3, 3, 3), .width = 66, .height = 66, .border = {0.5, kLineGrey},
+                          .radius = 4, .alignment = Alignment{}});
+    s.body = {a4Supplier(data),
+              spacer(8),
+              a4Lines(data),
+              spacer(8),
+              label(itemCount(data.lines.size()), 10),
+              spacer(8),
+              row({a4Totals(data, context), paymentStamp(data, context, kA4Stamp), qr},
+                  {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Start}),
+              spacer(8),
+              a4Footer(context)};
+    return s;
+}
+
+Section thermalInvoice(const PurchaseDocumentData &data, const PurchaseDocumentContext &context)
+{
+    std::vector<Block> body{rollCompany(data, context), rollSupplier(data), rollLines(data), rollTotals(data, context)};
+    if (showsQr(data)) {
+        body.push_back(spacer(10));
+        body.push_back(centredRow(framed(stretched({centred(trKey("233"), 8, true), spacer(2), qrSymbol(context.qrText)}))));
+    }
+    if (Block seal = paymentStamp(data, context, kRollStamp); !seal.isEmpty()) {
+        body.push_back(spacer(10));
+        body.push_back(centredRow(std::move(seal)));
+        body.push_back(spacer(10));
+    }
+    std::vector<Block> footer{centred(trKey("195"), 10, true)};
+    if (!context.company.phone.isEmpty())
+        footer.push_back(centred(trKey("196") + embedded(context.company.phone), 8));
+    footer.push_back(centred(trKey("234"), 8));
+    body.push_back(framed(stretched(std::move(footer))));
+
+    Section s;
+    s.format = PageFormat::roll(58);
+    s.theme.face = FontFace::BoldOnly;
+    s.theme.direction = Qt::RightToLeft;
+    s.body = {box(stretched(std::move(body), 8), {.padding = QMarginsF(8, 5, 8, 5)})};
+    return s;
+}
+
+Document document(const PurchaseDocumentData &data, const PurchaseDocumentContext &context, bool thermal)
+{
+    Document doc;
+    if (thermal)
+        doc.addPage(thermalInvoice(data, context));
+    else
+        doc.addFlow(a4Invoice(data, context));
+    return doc;
+}
+
+PurchaseDocumentContext loadContext(const PurchaseDocumentData &data, const QDateTime &invoiceTime)
+{
+    PurchaseDocumentContext context;
+    const document_company::Header header = document_company::load();
+    context.company = header.company;
+    context.logo = header.logo;
+    context.currency = loadDynamicCurrencyImage().image;
+    context.qrText = ZatcaQRService::generateQRCode(context.company.name, context.company.taxNumber, invoiceTime,
+                                                    ZatcaQRService::amountText(data.finalAmount),
+                                                    ZatcaQRService::amountText(data.taxAmount));
+    return context;
+}
+
+QString shareFileName(const QString &invoiceNumber)
+{
+    return trKey("179") + invoiceNumber + QStringLiteral(".pdf");
+}
+
+QCoro::Task<void> print(PurchaseDocumentData data, QDateTime invoiceTime)
+{
+    MyServices *services = MyServices::find();
+    if (!services)
+        throw std::runtime_error("No settings");
+    SettingsStore &store = services->store();
+    const bool thermal = store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == kThermal;
+    const PurchaseDocumentContext context = loadContext(data, invoiceTime);
+    printing::Output options;
+    options.shareFileName = shareFileName(data.invoiceNumber);
+    options.dialogFormat = thermal ? PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) ==
+                                                              QLatin1String("80mm")
+                                                          ? 72
+                                                          : 50)
+                                   : PageFormat::a4(mm(20));
+    options.jobName = trKey("180");
+    co_await printing::output(store, document(data, context, thermal), options);
+}
+
+} // namespace purchase_document

@@ -1,0 +1,267 @@
+#include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
+
+#include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
+#include "controller/settings/settings_options.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "platform/console.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+
+namespace {
+
+PurchaseLineDialogPresenter *g_presenter = nullptr;
+
+constexpr int kListenerRestoreMs = 10000;
+
+QString lowerOrEmpty(const OptText &text)
+{
+    return text.value_or(QString()).toLower();
+}
+
+std::optional<double> readCost(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !(value > 0) || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+PurchaseLineDialogPresenter *PurchaseLineDialogPresenter::current()
+{
+    return g_presenter;
+}
+
+void PurchaseLineDialogPresenter::install(PurchaseLineDialogPresenter *presenter)
+{
+    g_presenter = presenter;
+}
+
+LocalPurchasesInvoiceAddControllerImp::LocalPurchasesInvoiceAddControllerImp(QObject *parent) : Controller(parent)
+{
+    if (MyServices *services = MyServices::find())
+        m_showImages = services->store().boolean(QStringLiteral("show_images"), true);
+    m_listenerRestoreTimer.setSingleShot(true);
+    m_listenerRestoreTimer.setInterval(kListenerRestoreMs);
+    connect(&m_listenerRestoreTimer, &QTimer::timeout, this, [this] { setBarcodeListenerActive(true); });
+}
+
+LocalPurchasesInvoiceAddControllerImp::~LocalPurchasesInvoiceAddControllerImp() = default;
+
+void LocalPurchasesInvoiceAddControllerImp::onInit()
+{
+    getCategories();
+    showAllItems();
+}
+
+void LocalPurchasesInvoiceAddControllerImp::onClose()
+{
+    m_listenerRestoreTimer.stop();
+}
+
+void LocalPurchasesInvoiceAddControllerImp::getCategories()
+{
+    m_statusRequest = StatusRequest::loading;
+    update();
+    try {
+        Json rows = Json::array();
+        for (SqlRow &row : SqliteService::db().query("SELECT * FROM categories ORDER BY id"))
+            rows.push_back(std::move(row));
+        m_categories = std::move(rows);
+        m_statusRequest = StatusRequest::success;
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ Error in getCategories: ") + QString::fromUtf8(e.what()));
+        m_statusRequest = StatusRequest::serverFailure;
+    }
+    update();
+}
+
+void LocalPurchasesInvoiceAddControllerImp::showAllItems()
+{
+    m_selectedCategoryIndex.reset();
+    m_selectedCategoryId.reset();
+    m_statusRequest = StatusRequest::loading;
+    update();
+    try {
+        const SqlRows rows = m_data.getAllItems();
+        m_statusRequest = StatusRequest::success;
+        m_allItems.clear();
+        m_shownItems.clear();
+        m_barcodeIndex.clear();
+        m_allItems.reserve(rows.size());
+        for (const SqlRow &row : rows)
+            m_allItems.push_back(ItemsModel::fromJson(row));
+        for (int i = 0; i < int(m_allItems.size()); ++i) {
+            const QString code = m_allItems[std::size_t(i)].itemsBarcode.value_or(QString()).trimmed();
+            if (!m_barcodeIndex.contains(code))
+                m_barcodeIndex.insert(code, i);
+        }
+        m_units.clear();
+        m_unitsLoaded = false;
+        for (const SqlRow &row : SqliteService::db().query("SELECT * FROM items_units ORDER BY id"))
+            m_units[sqlvalue::text(row["items_id"])].push_back(ItemUnit::fromJson(row));
+        m_unitsLoaded = true;
+        filterData();
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ Error in showAllItems: ") + QString::fromUtf8(e.what()));
+        m_statusRequest = StatusRequest::serverFailure;
+    }
+    update();
+}
+
+void LocalPurchasesInvoiceAddControllerImp::filterData()
+{
+    if (m_searchQuery.isEmpty()) {
+        m_shownItems = m_allItems;
+        return;
+    }
+    const QString q = m_searchQuery.toLower();
+    std::vector<ItemsModel> shown;
+    for (const ItemsModel &item : m_allItems)
+        if (lowerOrEmpty(item.itemsNameAr).contains(q) || lowerOrEmpty(item.itemsNameEn).contains(q)
+            || lowerOrEmpty(item.itemsBarcode).contains(q))
+            shown.push_back(item);
+    m_shownItems = std::move(shown);
+}
+
+void LocalPurchasesInvoiceAddControllerImp::setSearchQuery(const QString &text)
+{
+    m_searchQuery = text;
+    filterData();
+    update();
+}
+
+void LocalPurchasesInvoiceAddControllerImp::changeCategories(int position, const QString &categoryId)
+{
+    m_selectedCategoryIndex = position;
+    m_selectedCategoryId = categoryId;
+    getItems(categoryId);
+    update();
+}
+
+void LocalPurchasesInvoiceAddControllerImp::getItems(const QString &categoryId)
+{
+    m_shownItems.clear();
+    m_statusRequest = StatusRequest::loading;
+    update();
+    try {
+        for (const SqlRow &row : m_data.getItemsByCategory(categoryId))
+            m_shownItems.push_back(ItemsModel::fromJson(row));
+        m_statusRequest = StatusRequest::success;
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ Error in getItems: ") + QString::fromUtf8(e.what()));
+        m_statusRequest = StatusRequest::serverFailure;
+    }
+    update();
+}
+
+const ItemsModel *LocalPurchasesInvoiceAddControllerImp::itemByBarcode(const QString &code) const
+{
+    const QString key = code.trimmed();
+    if (key.isEmpty())
+        return nullptr;
+    const auto it = m_barcodeIndex.constFind(key);
+    if (it == m_barcodeIndex.constEnd() || *it >= static_cast<int>(m_allItems.size()))
+        return nullptr;
+    return &m_allItems[std::size_t(*it)];
+}
+
+std::vector<ItemUnit> LocalPurchasesInvoiceAddControllerImp::unitsOf(const QString &itemId)
+{
+    std::vector<ItemUnit> units;
+    try {
+        for (const SqlRow &row : SqliteService::db().query("SELECT * FROM items_units WHERE items_id = ? ORDER BY id", {itemId}))
+            units.push_back(ItemUnit::fromJson(row));
+    } catch (const std::exception &e) {
+        console::line(QString::fromUtf8(e.what()));
+    }
+    return units;
+}
+
+QString LocalPurchasesInvoiceAddControllerImp::unitName(const ItemUnit &unit)
+{
+    const MyServices *services = MyServices::find();
+    const bool arabic = !services || services->lang() == QLatin1String("ar");
+    return arabic ? unit.unitNameAr : unit.unitNameEn;
+}
+
+void LocalPurchasesInvoiceAddControllerImp::showAddToCartDialog(QWidget *parent, const ItemsModel &item)
+{
+    setBarcodeListenerActive(false);
+    const std::vector<ItemUnit> units = m_unitsLoaded ? m_units.value(item.itemsId) : unitsOf(item.itemsId);
+    const QString chosen = units.empty() ? QString() : unitName(units.front());
+    if (PurchaseLineDialogPresenter *presenter = PurchaseLineDialogPresenter::current())
+        presenter->openAddToCart(parent, item, units, chosen);
+    else
+        lineDialogClosed();
+}
+
+void LocalPurchasesInvoiceAddControllerImp::showEditCartItemDialog(QWidget *parent, int lineIndex)
+{
+    setBarcodeListenerActive(false);
+    if (PurchaseLineDialogPresenter *presenter = PurchaseLineDialogPresenter::current())
+        presenter->openEditLine(parent, lineIndex);
+    else
+        lineDialogClosed();
+}
+
+void LocalPurchasesInvoiceAddControllerImp::lineDialogClosed()
+{
+    setBarcodeListenerActive(true);
+}
+
+std::optional<qint64> LocalPurchasesInvoiceAddControllerImp::readQuantity(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+bool LocalPurchasesInvoiceAddControllerImp::submitAddToCart(const ItemsModel &item, const QString &quantityText,
+                                                            const QString &costText, const QString &unit)
+{
+    const qint64 quantity = readQuantity(quantityText).value_or(0);
+    const std::optional<double> cost = readCost(costText);
+    auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+    if (quantity <= 0 || !cost || !cart) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("225"));
+        return false;
+    }
+    cart->addToCart(item, quantity, unit.isEmpty() ? OptText() : OptText(unit), *cost);
+    CustomDefaultDialogs::success(trKey("107"), trKey("108"));
+    return true;
+}
+
+bool LocalPurchasesInvoiceAddControllerImp::submitEditLine(int lineIndex, const QString &quantityText,
+                                                           const QString &costText)
+{
+    const qint64 quantity = readQuantity(quantityText).value_or(0);
+    const std::optional<double> cost = readCost(costText);
+    auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+    if (quantity <= 0 || !cost || !cart || !cart->lineAt(lineIndex)) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("106"));
+        return false;
+    }
+    cart->editLine(lineIndex, quantity, *cost);
+    CustomDefaultDialogs::success(trKey("113"), trKey("114"));
+    return true;
+}
+
+void LocalPurchasesInvoiceAddControllerImp::setBarcodeListenerActive(bool on)
+{
+    if (on)
+        m_listenerRestoreTimer.stop();
+    if (m_listening == on)
+        return;
+    m_listening = on;
+    Q_EMIT listeningChanged(on);
+}
+
+void LocalPurchasesInvoiceAddControllerImp::restartListenerRestoreTimer()
+{
+    m_listenerRestoreTimer.start();
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "core/class/status_request.h"
+#include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
+#include "data/model/items_model.h"
+#include "platform/controller.h"
+#include "platform/json.h"
+
+#include <QHash>
+#include <QString>
+#include <QTimer>
+
+#include <cmath>
+
+#include <optional>
+#include <vector>
+
+class MyServices;
+class QWidget;
+
+// Opens the widgets of the purchase screen's line dialogs. Controllers link no widget
+// code, so the screen library installs the real one; without one nothing is shown.
+class PurchaseLineDialogPresenter {
+public:
+    virtual ~PurchaseLineDialogPresenter() = default;
+    // The add-to-cart dialog of the item, its units loaded and the first one chosen.
+    virtual void openAddToCart(QWidget *parent, const ItemsModel &item, const std::vector<ItemUnit> &units,
+                               const QString &chosenUnit) = 0;
+    // The edit dialog of the cart line at that position.
+    virtual void openEditLine(QWidget *parent, int lineIndex) = 0;
+    // Closes the dialog on top of the screen, if any; true when one was open.
+    virtual bool closeOpenDialog() = 0;
+
+    static PurchaseLineDialogPresenter *current();
+    static void install(PurchaseLineDialogPresenter *presenter);
+};
+
+// The item side of the Local purchase screen: categories, every catalogue item, the items
+// the picker shows, the scanner's listening flag and the line dialogs' rules.
+class LocalPurchasesInvoiceAddControllerImp : public Controller {
+    Q_OBJECT
+public:
+    explicit LocalPurchasesInvoiceAddControllerImp(QObject *parent = nullptr);
+    ~LocalPurchasesInvoiceAddControllerImp() override;
+
+    void onInit() override;
+    void onClose() override;
+
+    void getCategories();
+    void showAllItems();
+    void filterData();
+    void setSearchQuery(const QString &text);
+    void changeCategories(int position, const QString &categoryId);
+    void getItems(const QString &categoryId);
+
+    // The first item of allItems whose trimmed barcode equals the trimmed code (letter
+    // case counts); nullptr when none.
+    const ItemsModel *itemByBarcode(const QString &code) const;
+
+    // The units of an item, in stored order; empty when it has none or they cannot be read.
+    static std::vector<ItemUnit> unitsOf(const QString &itemId);
+    // The same from the units read with the items.
+    std::vector<ItemUnit> loadedUnitsOf(const QString &itemId) const { return m_units.value(itemId); }
+    // A unit's name as the interface language shows it.
+    static QString unitName(const ItemUnit &unit);
+
+    // Loads the item's units and opens the add-to-cart dialog; the scanner pauses while
+    // it is open.
+    void showAddToCartDialog(QWidget *parent, const ItemsModel &item);
+    void showEditCartItemDialog(QWidget *parent, int lineIndex);
+    // A line dialog closed: the scanner listens again.
+    void lineDialogClosed();
+
+    // The line dialogs' Save: a whole quantity above 0 and a cost above 0, else the error
+    // snackbar and false (the dialog stays open). On success the cart has the line.
+    static bool submitAddToCart(const ItemsModel &item, const QString &quantityText, const QString &costText,
+                                const QString &unit);
+    static bool submitEditLine(int lineIndex, const QString &quantityText, const QString &costText);
+    // The quantity as the dialogs read it: a whole number, or none.
+    static std::optional<qint64> readQuantity(const QString &text);
+
+    // While on, scans are taken; off while a line dialog, the supplier picker or a field
+    // of the screen holds the keyboard.
+    bool barcodeListenerActive() const { return m_listening; }
+    void setBarcodeListenerActive(bool on);
+    // A field of the screen lost the focus: listening again in 10 seconds.
+    void restartListenerRestoreTimer();
+
+    const Json &categories() const { return m_categories; }
+    std::optional<int> selectedCategoryIndex() const { return m_selectedCategoryIndex; }
+    std::optional<QString> selectedCategoryId() const { return m_selectedCategoryId; }
+    const std::vector<ItemsModel> &allItems() const { return m_allItems; }
+    const std::vector<ItemsModel> &shownItems() const { return m_shownItems; }
+    QString searchQuery() const { return m_searchQuery; }
+    StatusRequest statusRequest() const { return m_statusRequest; }
+    bool showImages() const { return m_showImages; }
+
+Q_SIGNALS:
+    void listeningChanged(bool on);
+
+private:
+    Json m_categories = Json::array();
+    std::optional<int> m_selectedCategoryIndex;
+    std::optional<QString> m_selectedCategoryId;
+    std::vector<ItemsModel> m_allItems;
+    std::vector<ItemsModel> m_shownItems;
+    QString m_searchQuery;
+    StatusRequest m_statusRequest = StatusRequest::none;
+    bool m_showImages = true;
+    bool m_listening = true;
+    QTimer m_listenerRestoreTimer;
+    LocalPurchasesInvoiceData m_data;
+    QHash<QString, int> m_barcodeIndex;   // trimmed barcode → first position in allItems
+    // Every item's units, read with the items: a scan opens its dialog without a query.
+    QHash<QString, std::vector<ItemUnit>> m_units;
+    bool m_unitsLoaded = false;
+};

@@ -1,0 +1,333 @@
+#include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
+
+#include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
+#include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
+#include "controller/settings/settings_options.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/translate_database.h"
+#include "core/services/my_services.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "platform/ui/router.h"
+#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/general/overlay_layer.h"
+#include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_barcode_mode.h"
+#include "widget/local_purchases_cart/purchase_dialogs.h"
+#include "widget/purchases_invoice/local/local_custom_purchase_bottom_bar_summary.h"
+#include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
+#include "widget/sales_invoice/local/local_quick_add_item_dialog.h"
+#include "widget/sales_invoice/local/scanner_wedge.h"
+#include "controller/local_controller/items/local_add_items_controller.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+PurchaseLineDialogs g_lineDialogs;
+PurchaseSavedDialogs g_savedDialogs;
+
+bool barcodeModeSetting()
+{
+    // On, or never stored: barcode mode.
+    MyServices *services = MyServices::find();
+    return !services || services->store().boolean(QStringLiteral("use_barcode"), true);
+}
+
+} // namespace
+
+LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent) : Page(parent)
+{
+    setObjectName(QStringLiteral("localPurchasesInvoiceAdd"));
+    setFocusPolicy(Qt::StrongFocus);
+    // The catalogue form serves the quick add-item dialog.
+    bindController(std::make_unique<LocalAddItemsControllerImp>());
+    m_picker = bindController(std::make_unique<LocalPurchasesInvoiceAddControllerImp>());
+    m_cartController = bindController(std::make_unique<LocalPurchasesCartController>());
+    PurchaseLineDialogPresenter::install(&g_lineDialogs);
+    PurchaseSuccessPresenter::install(&g_savedDialogs);
+    m_barcodeMode = barcodeModeSetting();
+
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_cart = new LocalCustomPurchasesInvoiceCartBarcodeMode(body);
+    if (m_barcodeMode) {
+        column->addWidget(m_cart, 1);
+    } else {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addWidget(buildItemPane(), 1);
+        auto *divider = new QFrame(body);
+        divider->setFrameShape(QFrame::VLine);
+        divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+        row->addWidget(divider);
+        m_cart->setFixedWidth(520);
+        row->addWidget(m_cart);
+        column->addLayout(row, 1);
+    }
+    m_bottomBar = new LocalCustomPurchaseBottomBarSummary([this](QWidget *context) { showInvoiceOptionsDialog(context); },
+                                                          body);
+    column->addWidget(m_bottomBar);
+
+    m_frame = new CustomLocalMainLayout(body, {.showBackButton = true, .title = trKey("100"), .onBack = [] { goBack(); }});
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_frame);
+
+    m_scanner = new ScannerWedge(this, {.ownScanArea = [this]() -> QWidget * { return m_cart; },
+                                        .onScan = [this](const QString &code) { processScannedBarcode(code); },
+                                        .takesOwnScans = [this](const QWidget *focus) {
+                                            return focus == m_cart->barcodeField();
+                                        }});
+    retranslate();
+}
+
+LocalPurchasesInvoiceAdd::~LocalPurchasesInvoiceAdd()
+{
+    if (PurchaseLineDialogPresenter::current() == &g_lineDialogs)
+        PurchaseLineDialogPresenter::install(nullptr);
+    if (PurchaseSuccessPresenter::current() == &g_savedDialogs)
+        PurchaseSuccessPresenter::install(nullptr);
+}
+
+QWidget *LocalPurchasesInvoiceAdd::create(const QVariantMap &)
+{
+    return new LocalPurchasesInvoiceAdd;
+}
+
+QWidget *LocalPurchasesInvoiceAdd::buildItemPane()
+{
+    auto *pane = new QWidget;
+    auto *column = new QVBoxLayout(pane);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(8);
+    m_search = new QLineEdit(pane);
+    m_search->setObjectName(QStringLiteral("itemSearch"));
+    m_search->setMinimumHeight(40);
+    m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kGreyText), QLineEdit::LeadingPosition);
+    m_chips = new QWidget(pane);
+    m_chips->setObjectName(QStringLiteral("categoryChips"));
+    new QHBoxLayout(m_chips);
+    m_chips->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_chips);
+    column->addWidget(m_search);
+    m_noMatch = new QWidget(pane);
+    auto *noMatch = new QVBoxLayout(m_noMatch);
+    noMatch->addStretch();
+    auto *noMatchText = new QLabel(trKey("144"), m_noMatch);
+    noMatchText->setAlignment(Qt::AlignCenter);
+    noMatchText->setStyleSheet(QStringLiteral("color: #757575; font-size: 14px;"));
+    noMatch->addWidget(noMatchText);
+    auto *addItem = new QPushButton(kit_icons::icon(QStringLiteral("add"), Qt::white, 18), trKey("145"), m_noMatch);
+    addItem->setObjectName(QStringLiteral("addNewItem"));
+    addItem->setMinimumHeight(40);
+    addItem->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; padding: 6px 18px; font-weight: bold; }"));
+    noMatch->addWidget(addItem, 0, Qt::AlignHCenter);
+    noMatch->addStretch();
+    column->addWidget(m_noMatch, 1);
+    connect(addItem, &QPushButton::clicked, this, [this] {
+        if (m_picker)
+            m_picker->setBarcodeListenerActive(false);
+        LocalQuickAddItemDialog::open(this);
+        // The new item shows in the list once saved.
+        if (auto *form = Registry::instance().find<LocalAddItemsControllerImp>())
+            connect(form, &LocalAddItemsControllerImp::quickAddSaved, this,
+                    [this] {
+                        if (m_picker)
+                            m_picker->showAllItems();
+                    },
+                    Qt::UniqueConnection);
+    });
+    m_items = new QListWidget(pane);
+    m_items->setObjectName(QStringLiteral("itemGrid"));
+    m_items->setViewMode(QListView::IconMode);
+    m_items->setResizeMode(QListView::Adjust);
+    m_items->setMovement(QListView::Static);
+    m_items->setGridSize(QSize(150, 90));
+    m_items->setWordWrap(true);
+    m_items->setSpacing(6);
+    column->addWidget(m_items, 1);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_picker)
+            m_picker->setSearchQuery(text);
+    });
+    connect(m_search, &QLineEdit::textEdited, this, [this] {
+        if (m_picker)
+            m_picker->setBarcodeListenerActive(false);
+    });
+    connect(m_items, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const int row = m_items->row(item);
+        if (m_picker && row >= 0 && row < int(m_picker->shownItems().size()))
+            m_picker->showAddToCartDialog(this, m_picker->shownItems()[std::size_t(row)]);
+    });
+    connect(m_picker, &Controller::updated, this, &LocalPurchasesInvoiceAdd::refreshItems);
+    refreshItems();
+    return pane;
+}
+
+void LocalPurchasesInvoiceAdd::refreshItems()
+{
+    if (!m_items || !m_picker)
+        return;
+    const bool nothingFound = m_picker->shownItems().empty() && !m_picker->searchQuery().isEmpty();
+    m_noMatch->setVisible(nothingFound);
+    m_items->setVisible(!nothingFound);
+    // The chips: "All", then one per category; the chosen one is marked.
+    auto *chipRow = static_cast<QHBoxLayout *>(m_chips->layout());
+    while (QLayoutItem *old = chipRow->takeAt(0)) {
+        if (QWidget *w = old->widget())
+            w->deleteLater();
+        delete old;
+    }
+    const auto chip = [this, chipRow](const QString &text, bool marked, std::function<void()> onTap) {
+        auto *b = new QPushButton(text, m_chips);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet(marked ? QStringLiteral("QPushButton { background: rgba(52,152,219,26); border: 1.5px solid #3498DB; color: #3498DB; font-weight: bold; border-radius: 8px; padding: 6px 14px; }")
+                                : QStringLiteral("QPushButton { background: transparent; border: none; color: #374151; padding: 6px 14px; }"));
+        connect(b, &QPushButton::clicked, this, std::move(onTap));
+        chipRow->addWidget(b);
+    };
+    chip(trKey("98"), !m_picker->selectedCategoryIndex(), [this] {
+        if (m_picker)
+            m_picker->showAllItems();
+    });
+    const Json &categories = m_picker->categories();
+    for (int i = 0; i < int(categories.size()); ++i) {
+        const Json &row = categories[std::size_t(i)];
+        const QString id = sqlvalue::text(row.value("id", Json()));
+        chip(translateDatabase(sqlvalue::text(row.value("name_ar", Json())), sqlvalue::text(row.value("name_en", Json()))),
+             m_picker->selectedCategoryIndex() == i, [this, i, id] {
+                 if (m_picker)
+                     m_picker->changeCategories(i, id);
+             });
+    }
+    chipRow->addStretch();
+    m_items->clear();
+    for (const ItemsModel &item : m_picker->shownItems()) {
+        auto *entry = new QListWidgetItem(
+            kit_icons::icon(QStringLiteral("box"), kit_style::kAccentBlue, 32),
+            translateDatabase(item.itemsNameAr.value_or(QString()), item.itemsNameEn.value_or(QString())) +
+                QLatin1Char('\n') + trKey("175") + item.itemsId);
+        entry->setTextAlignment(Qt::AlignCenter);
+        m_items->addItem(entry);
+    }
+}
+
+void LocalPurchasesInvoiceAdd::retranslate()
+{
+    if (m_frame)
+        m_frame->setTitle(trKey("100"));
+    if (m_search)
+        m_search->setPlaceholderText(trKey("60"));
+}
+
+void LocalPurchasesInvoiceAdd::showEvent(QShowEvent *event)
+{
+    Page::showEvent(event);
+    m_scanner->setActive(true);
+    // The scan field takes the keyboard from the start.
+    if (OverlayLayer::openLayers(window()).isEmpty() && m_barcodeMode)
+        m_cart->barcodeField()->setFocus(Qt::OtherFocusReason);
+}
+
+void LocalPurchasesInvoiceAdd::hideEvent(QHideEvent *event)
+{
+    Page::hideEvent(event);
+    m_scanner->setActive(false);
+}
+
+void LocalPurchasesInvoiceAdd::processScannedBarcode(const QString &code)
+{
+    // A scan closes an open dialog first: the code on the scanner wins.
+    if (PurchaseLineDialogPresenter *presenter = PurchaseLineDialogPresenter::current())
+        presenter->closeOpenDialog();
+    const auto layers = OverlayLayer::openLayers(window());
+    if (!layers.isEmpty())
+        layers.first()->dismiss();
+    const ItemsModel *item = m_picker ? m_picker->itemByBarcode(code) : nullptr;
+    if (!item) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("262") + code.trimmed() + trKey("261"));
+        return;
+    }
+    m_picker->showAddToCartDialog(this, *item);
+}
+
+void LocalPurchasesInvoiceAdd::goBack()
+{
+    Router::instance().clearAllAndOpen(QStringLiteral("/localPurchasesInvoiceView"));
+}
+
+InvoiceDialogCard *LocalPurchasesInvoiceAdd::showInvoiceOptionsDialog(QWidget *context)
+{
+    LocalPurchasesCartController *cart = m_cartController;
+    if (!cart)
+        return nullptr;
+    auto *card = new InvoiceDialogCard(440);
+    card->setObjectName(QStringLiteral("invoiceOptions"));
+    card->body()->addWidget(card->titleRow(QStringLiteral("receipt"), trKey("391"), kit_style::kAccentBlue, false));
+    auto *heading = new QLabel(trKey("274"), card);
+    heading->setFont(kit_style::font(11, QFont::Bold));
+    card->body()->addWidget(heading);
+    auto *tiles = new QWidget(card);
+    auto *tileRow = new QHBoxLayout(tiles);
+    tileRow->setContentsMargins(0, 0, 0, 0);
+    card->body()->addWidget(tiles);
+    auto rebuildTiles = [tiles, tileRow, cart] {
+        while (QLayoutItem *item = tileRow->takeAt(0)) {
+            if (QWidget *w = item->widget())
+                w->deleteLater();
+            delete item;
+        }
+        const auto choose = [cart](const QString &method) { cart->setSelectedPaymentMethod(method); };
+        QPushButton *cash = buildPaymentMethod(cart->selectedPaymentMethod(), QStringLiteral("cash"), trKey("142"), choose,
+                                               QStringLiteral("cash"), tiles);
+        cash->setObjectName(QStringLiteral("cashTile"));
+        QPushButton *credit = buildPaymentMethod(cart->selectedPaymentMethod(), QStringLiteral("payments"), trKey("143"),
+                                                 choose, QStringLiteral("deferred"), tiles);
+        credit->setObjectName(QStringLiteral("creditTile"));
+        tileRow->addWidget(cash);
+        tileRow->addWidget(credit);
+    };
+    rebuildTiles();
+    connect(cart, &Controller::updated, tiles, rebuildTiles);
+
+    auto *buttons = new QHBoxLayout;
+    QPushButton *cancel = InvoiceDialogCard::textButton(trKey("141"), Qt::white, kit_style::kDarkText, card);
+    QPushButton *print = InvoiceDialogCard::textButton(trKey("140"), kit_style::kGreen, Qt::white, card);
+    print->setObjectName(QStringLiteral("saveAndPrint"));
+    QPushButton *save = InvoiceDialogCard::textButton(trKey("104"), kit_style::kAccentBlue, Qt::white, card);
+    save->setObjectName(QStringLiteral("save"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(print);
+    buttons->addWidget(save);
+    card->body()->addLayout(buttons);
+    const bool saving = cart->isSaving();
+    print->setEnabled(!saving);
+    save->setEnabled(!saving);
+
+    QPointer<LocalPurchasesInvoiceAdd> self(this);
+    QObject::connect(cancel, &QPushButton::clicked, card, &InvoiceDialogCard::close);
+    QObject::connect(print, &QPushButton::clicked, card, [card, self] {
+        card->close();
+        if (self && self->m_cartController)
+            self->m_cartController->saveAndPrintInvoice();
+    });
+    QObject::connect(save, &QPushButton::clicked, card, [card, self] {
+        card->close();
+        if (self && self->m_cartController)
+            self->m_cartController->saveInvoice();
+    });
+    QObject::connect(card, &InvoiceDialogCard::closed, card, &QObject::deleteLater);
+    card->open(context ? context : this);
+    card->relayout();
+    return card;
+}

@@ -1,0 +1,293 @@
+#include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_barcode_mode.h"
+
+#include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
+#include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/translate_database.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/local_purchases_cart/purchase_dialogs.h"
+#include "widget/local_sales_cart/sales_cart_parts.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using sales_cart_parts::css;
+using sales_cart_parts::money;
+
+namespace {
+constexpr int kRestoreMs = 10000;
+}
+
+LocalCustomPurchasesInvoiceCartBarcodeMode::LocalCustomPurchasesInvoiceCartBarcodeMode(QWidget *parent)
+    : QWidget(parent),
+      m_cart(Registry::instance().put(std::make_unique<LocalPurchasesCartController>())),
+      m_picker(Registry::instance().put(std::make_unique<LocalPurchasesInvoiceAddControllerImp>()))
+{
+    setObjectName(QStringLiteral("purchaseBarcodeCart"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(8);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(8);
+    m_supplier = new QLineEdit(this);
+    m_supplier->setObjectName(QStringLiteral("supplierField"));
+    m_supplier->setReadOnly(true);
+    m_supplier->setPlaceholderText(trKey("115"));
+    m_supplier->setAccessibleName(trKey("115"));
+    m_supplier->setMinimumHeight(40);
+    m_supplier->setCursor(Qt::PointingHandCursor);
+    m_supplier->addAction(kit_icons::icon(QStringLiteral("person"), kit_style::kAccentBlue), QLineEdit::LeadingPosition);
+    m_supplier->addAction(kit_icons::icon(QStringLiteral("arrow_drop_down"), kit_style::kGreyText), QLineEdit::TrailingPosition);
+    m_supplier->installEventFilter(this);
+    m_barcode = new QLineEdit(this);
+    m_barcode->setObjectName(QStringLiteral("barcodeField"));
+    m_barcode->setPlaceholderText(trKey("247"));
+    m_barcode->setAccessibleName(trKey("247"));
+    m_barcode->setMinimumHeight(40);
+    m_barcode->setLayoutDirection(Qt::LeftToRight);
+    m_barcode->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kGreyText), QLineEdit::LeadingPosition);
+    m_barcode->installEventFilter(this);
+    m_total = new QLabel(this);
+    m_total->setObjectName(QStringLiteral("cartTotal"));
+    m_total->setAlignment(Qt::AlignCenter);
+    m_total->setMinimumHeight(40);
+    m_total->setStyleSheet(QStringLiteral("QLabel { background: #E3F2FD; color: #1565C0; border-radius: 8px; font-weight: bold; padding: 0 8px; }"));
+    m_deleteAll = new QPushButton(this);
+    m_deleteAll->setObjectName(QStringLiteral("deleteAll"));
+    m_deleteAll->setFixedSize(40, 40);
+    m_deleteAll->setIcon(kit_icons::icon(QStringLiteral("delete"), Qt::white, 20));
+    m_deleteAll->setToolTip(trKey("251"));
+    m_deleteAll->setAccessibleName(trKey("251"));
+    m_deleteAll->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 8px; } QPushButton:disabled { background: #E0E0E0; }")
+                                   .arg(css(kit_style::kRed)));
+    top->addWidget(m_supplier, 3);
+    top->addWidget(m_barcode, 3);
+    top->addWidget(m_total, 2);
+    top->addWidget(m_deleteAll);
+    column->addLayout(top);
+
+    m_hint = new QLabel(trKey("255"), this);
+    m_hint->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(css(kit_style::kGreyText)));
+    column->addWidget(m_hint);
+    m_table = new QTableWidget(0, 5, this);
+    m_table->setObjectName(QStringLiteral("purchaseLines"));
+    m_table->setAccessibleName(trKey("121"));
+    m_table->setHorizontalHeaderLabels({trKey("219"), trKey("59"), trKey("58"), trKey("189"), trKey("252")});
+    m_table->verticalHeader()->hide();
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setAlternatingRowColors(true);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideRight);
+    QHeaderView *header = m_table->horizontalHeader();
+    // The item name takes what the figures leave; names are the long part of a line.
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setMinimumSectionSize(70);
+    header->setSectionResizeMode(4, QHeaderView::Fixed);
+    header->resizeSection(4, 96);
+    m_table->verticalHeader()->setDefaultSectionSize(40);
+    m_table->installEventFilter(this);
+    column->addWidget(m_table, 1);
+    m_empty = new QLabel(this);
+    m_empty->setObjectName(QStringLiteral("emptyCart"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setTextFormat(Qt::RichText);
+    m_empty->setText(QStringLiteral("<div style='font-size:16px;color:#757575'>🛒<br>%1</div><div style='font-size:12px;color:#9CA3AF'>%2</div>")
+                         .arg(trKey("253").toHtmlEscaped(), trKey("254").toHtmlEscaped()));
+    column->addWidget(m_empty, 1);
+
+    m_restore.setSingleShot(true);
+    m_restore.setInterval(kRestoreMs);
+    connect(&m_restore, &QTimer::timeout, this, [this] {
+        if (m_picker)
+            m_picker->setBarcodeListenerActive(true);
+    });
+    connect(m_barcode, &QLineEdit::returnPressed, this, [this] { scan(m_barcode->text()); });
+    connect(m_deleteAll, &QPushButton::clicked, this, [this] {
+        if (!m_cart)
+            return;
+        m_cart->clearCart();
+        CustomDefaultDialogs::success(trKey("127"), trKey("250"));
+    });
+    connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int) {
+        m_table->setFocus();
+        select(row);
+    });
+    if (m_cart)
+        connect(m_cart, &Controller::updated, this, &LocalCustomPurchasesInvoiceCartBarcodeMode::refresh);
+    refresh();
+}
+
+void LocalCustomPurchasesInvoiceCartBarcodeMode::refresh()
+{
+    if (!m_cart)
+        return;
+    m_supplier->setText(m_cart->supplierNameController()->text());
+    m_total->setText(trKey("189") + QStringLiteral(": ") + money(m_cart->totalAmount()));
+    const int n = m_cart->lineCount();
+    m_deleteAll->setEnabled(n > 0);
+    m_table->setVisible(n > 0);
+    m_hint->setVisible(n > 0);
+    m_empty->setVisible(n == 0);
+    m_table->setRowCount(n);
+    for (int i = 0; i < n; ++i) {
+        const CartItemsModel &line = m_cart->cartItems()[std::size_t(i)];
+        QString name = translateDatabase(line.items.itemsNameAr.value_or(QString()), line.items.itemsNameEn.value_or(QString()));
+        if (line.unit && !line.unit->isEmpty())
+            name += QStringLiteral(" | ") + *line.unit;
+        const QStringList cells{name, QString::number(line.quantity), money(line.price), money(line.total())};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *item = m_table->item(i, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                item->setTextAlignment(c == 0 ? int(Qt::AlignVCenter | Qt::AlignLeading) : int(Qt::AlignCenter));
+                m_table->setItem(i, c, item);
+            }
+            item->setText(cells[c]);
+            item->setToolTip(c == 0 ? name : QString());
+        }
+        if (!m_table->cellWidget(i, 4)) {
+            auto *ops = new QWidget(m_table);
+            auto *l = new QHBoxLayout(ops);
+            l->setContentsMargins(4, 2, 4, 2);
+            auto *edit = new QPushButton(ops);
+            edit->setObjectName(QStringLiteral("editLine"));
+            edit->setIcon(kit_icons::icon(QStringLiteral("edit"), kit_style::kAccentBlue, 18));
+            edit->setAccessibleName(trKey("112"));
+            edit->setFlat(true);
+            auto *remove = new QPushButton(ops);
+            remove->setObjectName(QStringLiteral("removeLine"));
+            remove->setIcon(kit_icons::icon(QStringLiteral("delete"), kit_style::kRed, 18));
+            remove->setAccessibleName(trKey("251"));
+            remove->setFlat(true);
+            l->addWidget(edit);
+            l->addWidget(remove);
+            connect(edit, &QPushButton::clicked, this, [this, ops] {
+                const int row = m_table->indexAt(ops->pos()).row();
+                if (m_picker && row >= 0)
+                    m_picker->showEditCartItemDialog(this, row);
+            });
+            connect(remove, &QPushButton::clicked, this, [this, ops] {
+                const int row = m_table->indexAt(ops->pos()).row();
+                if (m_cart && row >= 0)
+                    m_cart->removeLine(row);
+            });
+            m_table->setCellWidget(i, 4, ops);
+        }
+    }
+    select(m_selected < n ? m_selected : -1);
+}
+
+void LocalCustomPurchasesInvoiceCartBarcodeMode::select(int index)
+{
+    m_selected = index;
+    if (index >= 0 && index < m_table->rowCount())
+        m_table->selectRow(index);
+    else
+        m_table->clearSelection();
+}
+
+void LocalCustomPurchasesInvoiceCartBarcodeMode::scan(const QString &code)
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty() || !m_picker)
+        return;
+    const ItemsModel *item = m_picker->itemByBarcode(trimmed);
+    if (!item) {
+        m_barcode->setText(trimmed);
+        CustomDefaultDialogs::warning(trKey("123"), trKey("249"));
+        return;
+    }
+    const int lines = m_cart ? m_cart->lineCount() : 0;
+    m_barcode->clear();
+    if (lines > 0)
+        select(lines - 1);
+    m_picker->showAddToCartDialog(this, *item);
+}
+
+bool LocalCustomPurchasesInvoiceCartBarcodeMode::handleKey(int key)
+{
+    const int n = m_cart ? m_cart->lineCount() : 0;
+    if (n == 0)
+        return false;
+    switch (key) {
+    case Qt::Key_Up:
+        m_table->setFocus();
+        select(m_selected < 1 ? n - 1 : m_selected - 1);
+        return true;
+    case Qt::Key_Down:
+        m_table->setFocus();
+        select(m_selected < n - 1 ? m_selected + 1 : 0);
+        return true;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (m_selected >= 0 && m_selected < n) {
+            const int keep = m_selected;
+            m_cart->removeLine(keep);
+            const int left = m_cart->lineCount();
+            select(keep >= left ? left - 1 : keep);
+        }
+        return true;
+    case Qt::Key_Return:
+        if (m_selected >= 0 && m_selected < n && m_picker)
+            m_picker->showEditCartItemDialog(this, m_selected);
+        return true;
+    case Qt::Key_Escape:
+        m_barcode->setFocus();
+        select(-1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void LocalCustomPurchasesInvoiceCartBarcodeMode::openSupplierPicker()
+{
+    if (m_cart)
+        LocalCustomPurchasesSupplierDialog::openFor(this, m_cart);
+}
+
+bool LocalCustomPurchasesInvoiceCartBarcodeMode::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_supplier && event->type() == QEvent::MouseButtonRelease) {
+        openSupplierPicker();
+        return true;
+    }
+    if ((watched == m_barcode || watched == m_table) && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // Listening rule of the area: the scan field or the table holds the keyboard, or
+        // the scanner listens again 10 seconds after both let it go.
+        QTimer::singleShot(0, this, [this] {
+            QWidget *focus = QApplication::focusWidget();
+            if (focus == m_barcode || focus == m_table) {
+                m_restore.stop();
+            } else if (m_picker) {
+                m_restore.start();
+            }
+        });
+    }
+    if (event->type() == QEvent::KeyPress && (watched == m_table || watched == m_barcode)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == m_barcode) {
+            // The scan field keeps its editing keys; Up and Down do nothing there.
+            if (key == Qt::Key_Up || key == Qt::Key_Down)
+                return true;
+            if (key != Qt::Key_Escape)
+                return false;
+        }
+        return handleKey(key);
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class LocalPurchasesCartController;
+class LocalPurchasesInvoiceAddControllerImp;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// The purchase cart worked with a scanner and the keyboard: the supplier field, a scan
+// field, the total and delete-all above a table of the lines. Up and Down select a line,
+// Enter edits it, Delete removes it, Escape goes back to the scan field.
+class LocalCustomPurchasesInvoiceCartBarcodeMode : public QWidget {
+    Q_OBJECT
+public:
+    explicit LocalCustomPurchasesInvoiceCartBarcodeMode(QWidget *parent = nullptr);
+
+    QLineEdit *supplierField() const { return m_supplier; }
+    QLineEdit *barcodeField() const { return m_barcode; }
+    QLabel *totalLabel() const { return m_total; }
+    QPushButton *deleteAllButton() const { return m_deleteAll; }
+    QTableWidget *table() const { return m_table; }
+    int selectedIndex() const { return m_selected; }
+
+    // A code from the scan field (or a scanner anywhere on the screen): opens the
+    // add-to-cart dialog of the item, or warns and keeps the code.
+    void scan(const QString &code);
+    // A key of the area; true when it was used.
+    bool handleKey(int key);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refresh();
+    void select(int index);
+    void openSupplierPicker();
+
+    QPointer<LocalPurchasesCartController> m_cart;
+    QPointer<LocalPurchasesInvoiceAddControllerImp> m_picker;
+    QLineEdit *m_supplier = nullptr;
+    QLineEdit *m_barcode = nullptr;
+    QLabel *m_total = nullptr;
+    QPushButton *m_deleteAll = nullptr;
+    QTableWidget *m_table = nullptr;
+    QLabel *m_empty = nullptr;
+    QLabel *m_hint = nullptr;
+    int m_selected = -1;
+    QTimer m_restore;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+// The keyboard-wedge scanner of an invoice entry screen. A scanner types a code very fast
+// and ends it with Enter; while the screen is shown every key that reaches its window is
+// heard here, whatever control has the focus. A code typed at scanner speed is taken out
+// of the focused field and handed to onScan; a person typing keeps their keys.
+class ScannerWedge : public QObject {
+    Q_OBJECT
+public:
+    struct Hooks {
+        // The area whose own line edits take scans themselves (the barcode cart), or null.
+        std::function<QWidget *()> ownScanArea;
+        std::function<void(const QString &code)> onScan;
+        // Whether the focused control takes scans itself; unset: any line edit of the
+        // area does.
+        std::function<bool(const QWidget *focus)> takesOwnScans;
+    };
+
+    ScannerWedge(QWidget *screen, Hooks hooks);
+    ~ScannerWedge() override;
+
+    // Listens while on (the screen is shown).
+    void setActive(bool on);
+    // One key event, down or up, as the screen received it.
+    void handleKey(QKeyEvent *event);
+    QString buffer() const { return m_buffer; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool targetIsOwnScanField() const;
+
+    QWidget *m_screen;
+    Hooks m_hooks;
+    bool m_installed = false;
+    QString m_buffer;
+    QDateTime m_lastKeyTime;
+    // The field that had the focus when the current burst began, and its text then: a
+    // scanned code is taken back out of it.
+    QPointer<QLineEdit> m_burstField;
+    QString m_burstFieldText;
+    QDateTime m_burstStart;
+    int m_fastKeys = 0;           // characters in a row at scanner speed
+    bool m_scannerBurst = false;  // the buffer is being typed by a scanner
+    bool m_scanned = false;       // the last key event belongs to a scan
+};

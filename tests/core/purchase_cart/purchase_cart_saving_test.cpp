@@ -1,0 +1,340 @@
+#include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
+#include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "support/cart_items.h"
+#include "support/coro_wait.h"
+#include "support/temp_database.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RecordingPresenter : PurchaseSuccessPresenter {
+    std::vector<SavedPurchaseNotice> shown;
+    std::vector<std::size_t> cartLinesWhenShown;
+    void show(LocalPurchasesCartController *cart, const SavedPurchaseNotice &notice) override
+    {
+        shown.push_back(notice);
+        cartLinesWhenShown.push_back(cart->cartItems().size());
+    }
+};
+
+// A shop with tea sold by the carton (10 in stock, 10 on its unit), coffee without units
+// (5 in stock) and sugar by the bag that so far was only counted in pieces (7 "default");
+// a supplier owed 50, a signed-in user and the purchase cart registered.
+struct Shop {
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    RecordingPresenter presenter;
+    qint64 tea = 0, coffee = 0, sugar = 0, supplier = 0, teaCarton = 0, sugarBag = 0;
+    LocalPurchasesCartController *cart = nullptr;
+
+    Shop()
+    {
+        Dialogs::install(&dialogs);
+        PurchaseSuccessPresenter::install(&presenter);
+        t.store().setString("id", "1");
+        const qint64 category = t.addCategory();
+        tea = t.addItem(category, "شاي", "Tea", "111");
+        coffee = t.addItem(category, "قهوة", "Coffee", "222");
+        sugar = t.addItem(category, "سكر", "Sugar", "333");
+        teaCarton = t.addUnit(tea, "كرتون", "Carton", 30, 10);
+        sugarBag = t.addUnit(sugar, "كيس", "Bag", 4, 0);
+        t.addStock(tea, "كرتون", 10);
+        t.addStock(coffee, "default", 5);
+        t.addStock(sugar, "default", 7);
+        supplier = t.addSupplier("مؤسسة النور", 50);
+        cart = Registry::instance().put(std::make_unique<LocalPurchasesCartController>());
+    }
+    ~Shop()
+    {
+        Registry::instance().clear();
+        PurchaseSuccessPresenter::install(nullptr);
+        Dialogs::install(nullptr);
+    }
+
+    SupplierModel supplierModel()
+    {
+        return SupplierModel::fromJson(t.db().queryFirst("SELECT * FROM supplier WHERE id = ?", {supplier}));
+    }
+    // Tea 3 cartons at 20, coffee 2 at 15, sugar 4 bags at 2.5: 100 before tax.
+    void enterThree(const char *carton = "Carton", const char *bag = "Bag")
+    {
+        cart->addToCart(cartItem(tea, "شاي", "Tea"), 3, QString::fromUtf8(carton), 20);
+        cart->addToCart(cartItem(coffee, "قهوة", "Coffee"), 2, std::nullopt, 15);
+        cart->addToCart(cartItem(sugar, "سكر", "Sugar"), 4, QString::fromUtf8(bag), 2.5);
+    }
+    qint64 invoices() { return t.count("purchases_invoices"); }
+    double stock(qint64 item, const char *unit)
+    {
+        return sqlvalue::number(
+            t.db().queryValue("SELECT quantity FROM stock WHERE items_id = ? AND unit_name = ?", {item, QString::fromUtf8(unit)}),
+            -1);
+    }
+    qint64 unitQuantity(qint64 unitId)
+    {
+        return sqlvalue::integer(t.db().queryValue("SELECT quantity FROM items_units WHERE id = ?", {unitId}));
+    }
+    double balance() { return sqlvalue::number(t.db().queryValue("SELECT balance FROM supplier WHERE id = ?", {supplier})); }
+    const RecordingDialogs::Snack *lastSnack() { return dialogs.snacks.empty() ? nullptr : &dialogs.snacks.back(); }
+};
+
+} // namespace
+
+// The whole road of a credit purchase, every figure worked out by hand.
+TEST(PurchaseCartSaving, ACreditPurchaseOfThreeItemsRaisesStockUnitsAndTheSupplierBalance)
+{
+    Shop s;
+    s.t.env().services().setLang("en");   // units chosen by their English names
+    s.enterThree();
+    s.cart->selectSupplier(s.supplierModel());
+    s.cart->setSelectedPaymentMethod("deferred");
+    s.cart->discountController()->setText("10");
+    coro::wait(s.cart->saveInvoice());
+
+    ASSERT_EQ(s.invoices(), 1) << (s.lastSnack() ? s.lastSnack()->message : QString());
+    const SqlRow invoice = s.t.db().queryFirst("SELECT * FROM purchases_invoices");
+    // T = 60 + 30 + 10 = 100; tax 15 % = 15; discount (100 + 15) × 10 % = 11.5; net 103.5.
+    EXPECT_EQ(sqlvalue::text(invoice["supplier_id"]), QString::number(s.supplier));
+    EXPECT_DOUBLE_EQ(sqlvalue::number(invoice["total_amount"]), 100);
+    EXPECT_DOUBLE_EQ(sqlvalue::number(invoice["tax_percent"]), 15);
+    EXPECT_DOUBLE_EQ(sqlvalue::number(invoice["tax_amount"]), 15);
+    EXPECT_DOUBLE_EQ(sqlvalue::number(invoice["discount_percent"]), 10);
+    EXPECT_NEAR(sqlvalue::number(invoice["discount_amount"]), 11.5, 1e-9);
+    EXPECT_NEAR(sqlvalue::number(invoice["final_amount"]), 103.5, 1e-9);
+    EXPECT_EQ(sqlvalue::text(invoice["selected_payment_method"]), "deferred");
+    EXPECT_NEAR(s.balance(), 153.5, 1e-9);
+
+    const SqlRows lines = s.t.db().query("SELECT * FROM purchases_invoice_details ORDER BY id");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(sqlvalue::text(lines[0]["product_name"]), "Tea");
+    // One name per unit whatever the language it was chosen in.
+    EXPECT_EQ(sqlvalue::text(lines[0]["unit"]), "كرتون");
+    EXPECT_EQ(sqlvalue::text(lines[1]["unit"]), "");
+    EXPECT_EQ(sqlvalue::text(lines[2]["unit"]), "كيس");
+    EXPECT_DOUBLE_EQ(sqlvalue::number(lines[2]["total_price"]), 10);
+
+    EXPECT_DOUBLE_EQ(s.stock(s.tea, "كرتون"), 13);
+    EXPECT_DOUBLE_EQ(s.stock(s.coffee, "default"), 7);
+    // Bags get a stock row of their own; the pieces stay as they were.
+    EXPECT_DOUBLE_EQ(s.stock(s.sugar, "كيس"), 4);
+    EXPECT_DOUBLE_EQ(s.stock(s.sugar, "default"), 7);
+    EXPECT_EQ(s.unitQuantity(s.teaCarton), 13);
+    EXPECT_EQ(s.unitQuantity(s.sugarBag), 4);
+    EXPECT_EQ(sqlvalue::integer(s.t.db().queryValue("SELECT COUNT(*) FROM stock_adjustments WHERE reason = 'purchase'")), 3);
+    EXPECT_DOUBLE_EQ(sqlvalue::number(s.t.db().queryValue(
+                         "SELECT last_purchase_price FROM stock WHERE items_id = ? AND unit_name = 'كرتون'", {s.tea})),
+                     20);
+
+    ASSERT_EQ(s.presenter.shown.size(), 1u);
+    EXPECT_EQ(s.presenter.shown[0].invoiceNumber, sqlvalue::text(invoice["id"]));
+    EXPECT_EQ(s.presenter.cartLinesWhenShown[0], 0u);
+    EXPECT_TRUE(s.cart->cartItems().empty());
+    EXPECT_FALSE(s.cart->selectedSupplier());
+    EXPECT_EQ(s.cart->selectedPaymentMethod(), "deferred");   // kept for the next purchase
+    EXPECT_EQ(s.cart->purchaseToPrint(s.presenter.shown[0].invoiceNumber).lines.size(), 3u);
+}
+
+// A unit row of another item with the same English name is never touched.
+TEST(PurchaseCartSaving, AUnitNameSharedWithAnotherItemRaisesOnlyThisItemsUnit)
+{
+    Shop s;
+    const qint64 otherCarton = s.t.addUnit(s.coffee, "صندوق", "Carton", 40, 2);
+    s.cart->addToCart(cartItem(s.tea, "شاي", "Tea"), 2, QStringLiteral("Carton"), 20);
+    coro::wait(s.cart->saveInvoice());
+    ASSERT_EQ(s.invoices(), 1);
+    EXPECT_EQ(s.unitQuantity(s.teaCarton), 12);
+    EXPECT_EQ(s.unitQuantity(otherCarton), 2);
+}
+
+TEST(PurchaseCartSaving, TheSameItemInTwoUnitsStaysTwoLines)
+{
+    Shop s;
+    const ItemsModel tea = cartItem(s.tea, "شاي", "Tea");
+    s.t.addUnit(s.tea, "حبة", "Piece", 1, 0);
+    s.cart->addToCart(tea, 2, QStringLiteral("كرتون"), 20);
+    s.cart->addToCart(tea, 3, QStringLiteral("حبة"), 1);
+    s.cart->addToCart(tea, 1, QStringLiteral("كرتون"), 22);   // same unit: merged at the new cost
+    ASSERT_EQ(s.cart->lineCount(), 2);
+    EXPECT_EQ(s.cart->cartItems()[0].quantity, 3);
+    EXPECT_DOUBLE_EQ(s.cart->cartItems()[0].price, 22);
+    EXPECT_EQ(s.cart->cartItems()[1].quantity, 3);
+    EXPECT_DOUBLE_EQ(s.cart->totalAmount(), 3 * 22 + 3 * 1);
+
+    coro::wait(s.cart->saveInvoice());
+    EXPECT_DOUBLE_EQ(s.stock(s.tea, "كرتون"), 13);
+    EXPECT_DOUBLE_EQ(s.stock(s.tea, "حبة"), 3);
+}
+
+// A failure after part of the purchase was written leaves nothing of it, and the cart
+// keeps its lines for another try.
+TEST(PurchaseCartSaving, AFailureInTheMiddleWritesNothing)
+{
+    struct Case {
+        const char *name;
+        const char *trigger;   // makes one statement of the save fail
+    };
+    const std::vector<Case> cases = {
+        {"the second line cannot be stored",
+         "CREATE TRIGGER fail BEFORE INSERT ON purchases_invoice_details WHEN NEW.product_name = 'قهوة' "
+         "BEGIN SELECT RAISE(ABORT, 'disk full'); END"},
+        {"the supplier is gone when the balance is raised",
+         "CREATE TRIGGER fail BEFORE UPDATE ON supplier BEGIN SELECT RAISE(ABORT, 'locked'); END"},
+        {"the last unit quantity cannot be raised",
+         "CREATE TRIGGER fail BEFORE UPDATE ON items_units WHEN NEW.items_id = (SELECT id FROM items WHERE "
+         "items_name_en = 'Sugar') BEGIN SELECT RAISE(ABORT, 'busy'); END"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        Shop s;
+        s.t.db().execute(k.trigger);
+        s.enterThree("كرتون", "كيس");
+        s.cart->selectSupplier(s.supplierModel());
+        s.cart->setSelectedPaymentMethod("deferred");
+        coro::wait(s.cart->saveInvoice());
+
+        EXPECT_EQ(s.invoices(), 0);
+        EXPECT_EQ(s.t.count("purchases_invoice_details"), 0);
+        EXPECT_EQ(s.t.count("stock_adjustments"), 0);
+        EXPECT_DOUBLE_EQ(s.stock(s.tea, "كرتون"), 10);
+        EXPECT_DOUBLE_EQ(s.stock(s.coffee, "default"), 5);
+        EXPECT_DOUBLE_EQ(s.stock(s.sugar, "كيس"), -1);   // no row was left behind
+        EXPECT_EQ(s.unitQuantity(s.teaCarton), 10);
+        EXPECT_DOUBLE_EQ(s.balance(), 50);
+        ASSERT_NE(s.lastSnack(), nullptr);
+        EXPECT_EQ(s.lastSnack()->background, CustomDefaultDialogs::kError);
+        EXPECT_TRUE(s.presenter.shown.empty());
+        EXPECT_EQ(s.cart->lineCount(), 3);
+        EXPECT_FALSE(s.cart->isSaving());
+    }
+}
+
+// What is refused before anything is written.
+TEST(PurchaseCartSaving, RefusalsWriteNothing)
+{
+    {
+        Shop s;   // empty cart: a warning, not a success
+        coro::wait(s.cart->saveInvoice());
+        ASSERT_NE(s.lastSnack(), nullptr);
+        EXPECT_EQ(s.lastSnack()->message, trKey("176"));
+        EXPECT_EQ(s.lastSnack()->background, CustomDefaultDialogs::kWarning);
+        EXPECT_EQ(s.invoices(), 0);
+    }
+    {
+        Shop s;   // on credit with nobody to owe
+        s.enterThree();
+        s.cart->setSelectedPaymentMethod("deferred");
+        coro::wait(s.cart->saveInvoice());
+        EXPECT_EQ(s.invoices(), 0);
+        ASSERT_NE(s.lastSnack(), nullptr);
+        EXPECT_EQ(s.lastSnack()->background, CustomDefaultDialogs::kWarning);
+        EXPECT_EQ(s.cart->lineCount(), 3);
+    }
+    {
+        Shop s;   // cash with a supplier: stored, balance untouched
+        s.enterThree();
+        s.cart->selectSupplier(s.supplierModel());
+        coro::wait(s.cart->saveInvoice());
+        EXPECT_EQ(s.invoices(), 1);
+        EXPECT_DOUBLE_EQ(s.balance(), 50);
+    }
+}
+
+// Totals of a 100.00 purchase; the stored amounts always add up: total + tax − discount
+// = final.
+TEST(PurchaseCartSaving, TotalsAndStoredAmounts)
+{
+    struct Case {
+        const char *name;
+        bool taxOn;
+        const char *tax, *discount;
+        bool roundDown;
+        double taxAmount, discountAmount, finalAmount, storedTaxPercent, storedDiscountPercent;
+    };
+    const std::vector<Case> cases = {
+        {"tax and discount", true, "15", "10", false, 15, 11.5, 103.5, 15, 10},
+        {"change discount floors the net into the discount", true, "15", "10", true, 15, 12, 103, 15, 10},
+        {"discount above 100 counts as none", true, "15", "150", false, 15, 0, 115, 15, 0},
+        {"negative discount counts as none", true, "15", "-5", false, 15, 0, 115, 15, 0},
+        {"negative tax counts as none", true, "-15", "0", false, 0, 0, 100, 0, 0},
+        {"tax above 100 counts as none", true, "150", "0", false, 0, 0, 100, 0, 0},
+        {"unreadable tax", true, "abc", "0", false, 0, 0, 100, 0, 0},
+        {"tax switched off", false, "", "10", false, 0, 10, 90, 0, 10},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        Shop s;
+        s.enterThree("كرتون", "كيس");
+        s.cart->setTaxEnabled(k.taxOn);
+        if (k.taxOn)
+            s.cart->taxController()->setText(k.tax);
+        s.cart->discountController()->setText(k.discount);
+        s.cart->setChangeDiscount(k.roundDown);
+        EXPECT_NEAR(s.cart->finalAmount(), k.finalAmount, 1e-9);
+        coro::wait(s.cart->saveInvoice());
+        const SqlRow invoice = s.t.db().queryFirst("SELECT * FROM purchases_invoices");
+        ASSERT_FALSE(invoice.is_null());
+        EXPECT_NEAR(sqlvalue::number(invoice["tax_amount"]), k.taxAmount, 1e-9);
+        EXPECT_NEAR(sqlvalue::number(invoice["discount_amount"]), k.discountAmount, 1e-9);
+        EXPECT_NEAR(sqlvalue::number(invoice["final_amount"]), k.finalAmount, 1e-9);
+        EXPECT_NEAR(sqlvalue::number(invoice["tax_percent"]), k.storedTaxPercent, 1e-9);
+        EXPECT_NEAR(sqlvalue::number(invoice["discount_percent"]), k.storedDiscountPercent, 1e-9);
+    }
+}
+
+// Once stored, a print that fails still ends the purchase: the cart is empty and the
+// dialog shows, so pressing Save again cannot store it twice.
+TEST(PurchaseCartSaving, AFailedPrintStillEndsThePurchase)
+{
+    Shop s;
+    s.t.store().setBool("auto_print", true);
+    s.t.store().setBool("printer_configured", true);   // straight to a printer, and there is none
+    s.enterThree();
+    coro::wait(s.cart->saveAndPrintInvoice());
+    EXPECT_EQ(s.invoices(), 1);
+    ASSERT_EQ(s.presenter.shown.size(), 1u);
+    EXPECT_FALSE(s.presenter.shown[0].printed);
+    EXPECT_FALSE(s.presenter.shown[0].printError.isEmpty());
+    EXPECT_TRUE(s.cart->cartItems().empty());
+    ASSERT_NE(s.lastSnack(), nullptr);
+    EXPECT_EQ(s.lastSnack()->background, CustomDefaultDialogs::kError);
+
+    coro::wait(s.cart->saveAndPrintInvoice());
+    EXPECT_EQ(s.invoices(), 1);
+}
+
+// What the add-to-cart and edit-line dialogs accept: a whole quantity above 0 and a cost
+// above 0; anything else is refused with an error and reaches no line.
+TEST(PurchaseCartSaving, LineDialogEntries)
+{
+    struct Case {
+        const char *quantity, *cost;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"3", "12.5", true}, {"0", "5", false},  {"-2", "5", false}, {"1.5", "5", false},
+        {"abc", "5", false}, {"2", "", false},   {"2", "0", false},  {"2", "x", false},
+        {" 4 ", "10", true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::string(k.quantity) + " / " + k.cost);
+        Shop s;
+        const ItemsModel tea = cartItem(s.tea, "شاي", "Tea");
+        EXPECT_EQ(LocalPurchasesInvoiceAddControllerImp::submitAddToCart(tea, k.quantity, k.cost, "كرتون"), k.accepted);
+        EXPECT_EQ(s.cart->lineCount(), k.accepted ? 1 : 0);
+        ASSERT_NE(s.lastSnack(), nullptr);
+        EXPECT_EQ(s.lastSnack()->background, k.accepted ? CustomDefaultDialogs::kSuccess : CustomDefaultDialogs::kError);
+        if (!k.accepted)
+            EXPECT_EQ(s.lastSnack()->message, trKey("225"));
+
+        s.cart->addToCart(tea, 1, QStringLiteral("حبة"), 1);
+        const int last = s.cart->lineCount() - 1;
+        EXPECT_EQ(LocalPurchasesInvoiceAddControllerImp::submitEditLine(last, k.quantity, k.cost), k.accepted);
+        EXPECT_EQ(s.cart->cartItems()[std::size_t(last)].quantity, k.accepted ? QString(k.quantity).trimmed().toLongLong() : 1);
+        if (!k.accepted)
+            EXPECT_EQ(s.lastSnack()->message, trKey("106"));
+    }
+}

@@ -1,0 +1,320 @@
+#include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
+#include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
+#include "support/cart_items.h"
+#include "support/temp_database.h"
+#include "support/zatca_support.h"
+#include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_barcode_mode.h"
+#include "widget/local_purchases_cart/purchase_dialogs.h"
+#include "widget/purchases_invoice/local/local_custom_purchase_bottom_bar_summary.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void typeAtFocus(const char *text)
+{
+    for (const char *c = text; *c; ++c)
+        QTest::keyClick(QApplication::focusWidget(), *c);
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+PurchaseLineDialog *openLineDialog()
+{
+    auto *dialogs = dynamic_cast<PurchaseLineDialogs *>(PurchaseLineDialogPresenter::current());
+    return dialogs ? dialogs->openDialog() : nullptr;
+}
+
+} // namespace
+
+// A scanner fires while the scan field, a percent field of the bottom bar, the supplier
+// field or the lines table has the keyboard: each time the item's add-to-cart dialog
+// opens, the field keeps what it held, and the line lands in the cart.
+TEST(PurchaseScreenScan, ScansLandInTheCartFromAnyFocusedField)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    const qint64 category = t.addCategory();
+    const qint64 tea = t.addItem(category, "شاي", "Tea", "6281000000011");
+    t.addUnit(tea, "كرتون", "Carton", 30, 10);
+    t.addUnit(tea, "حبة", "Piece", 1, 0);
+    {
+        LocalPurchasesInvoiceAdd screen;   // "use_barcode" never stored: barcode mode
+        screen.resize(1280, 800);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        ASSERT_TRUE(screen.barcodeMode());
+        auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+        ASSERT_NE(cart, nullptr);
+        LocalCustomPurchasesInvoiceCartBarcodeMode *area = screen.cartArea();
+
+        struct Target {
+            const char *name;
+            QWidget *widget;
+        };
+        const std::vector<Target> targets = {
+            {"scan field", area->barcodeField()},
+            {"discount field", screen.bottomBar()->discountField()},
+            {"supplier field", area->supplierField()},
+            {"lines table", area->table()},
+        };
+        int expectedQuantity = 0;
+        for (const Target &target : targets) {
+            SCOPED_TRACE(target.name);
+            QTest::qWait(600);   // a new code, not the tail of the last one
+            target.widget->setFocus();
+            settle();
+            auto *field = qobject_cast<QLineEdit *>(target.widget);
+            const QString before = field ? field->text() : QString();
+            typeAtFocus("6281000000011");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            PurchaseLineDialog *dialog = openLineDialog();
+            ASSERT_NE(dialog, nullptr);
+            if (field)
+                EXPECT_EQ(field->text(), before);
+            ASSERT_NE(dialog->unitChooser(), nullptr);
+            EXPECT_EQ(dialog->unitChooser()->currentText(), "كرتون");   // the first unit, in Arabic
+            EXPECT_FALSE(Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>()->barcodeListenerActive());
+            dialog->quantityField()->setText("2");
+            dialog->costField()->setText("12.5");
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+            settle();
+            expectedQuantity += 2;
+            ASSERT_EQ(cart->lineCount(), 1);
+            EXPECT_EQ(cart->cartItems()[0].quantity, expectedQuantity);
+            EXPECT_EQ(area->table()->item(0, 1)->text(), QString::number(expectedQuantity));
+            EXPECT_TRUE(Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>()->barcodeListenerActive());
+        }
+
+        // An unknown code typed into the scan field stays there to be corrected.
+        QTest::qWait(600);
+        area->barcodeField()->setFocus();
+        area->barcodeField()->setText("999");
+        QTest::keyClick(area->barcodeField(), Qt::Key_Return);
+        EXPECT_EQ(area->barcodeField()->text(), "999");
+        ASSERT_FALSE(dialogs.snacks.empty());
+        EXPECT_EQ(dialogs.snacks.back().message, trKey("249"));
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// From the screen to the stored purchase: Continue, Credit without a supplier is refused,
+// the supplier picked, Save stores it and the saved-invoice dialog shows.
+TEST(PurchaseScreenScan, ContinueCreditAndSave)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    const qint64 category = t.addCategory();
+    const qint64 tea = t.addItem(category, "شاي", "Tea", "111");
+    const qint64 supplier = t.addSupplier("مؤسسة النور", 0);
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        settle();
+        auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+        EXPECT_EQ(screen.bottomBar()->continueButton(), nullptr);   // empty cart: no Continue
+        cart->addToCart(cartItem(tea, "شاي", "Tea"), 4, std::nullopt, 25);
+        settle();
+        ASSERT_NE(screen.bottomBar()->continueButton(), nullptr);
+        EXPECT_EQ(screen.bottomBar()->netLabel()->text(), "115.00");
+        cart->addToCart(cartItem(tea, "شاي", "Tea"), 1, std::nullopt, 25);   // the figures follow
+        settle();
+        EXPECT_EQ(screen.bottomBar()->netLabel()->text(), "143.75");
+        cart->editLine(0, 4, 25);
+        settle();
+
+        InvoiceDialogCard *options = screen.showInvoiceOptionsDialog(&screen);
+        ASSERT_NE(options, nullptr);
+        QTest::mouseClick(options->findChild<QPushButton *>("creditTile"), Qt::LeftButton);
+        EXPECT_EQ(cart->selectedPaymentMethod(), "deferred");
+        QTest::mouseClick(options->findChild<QPushButton *>("save"), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(t.count("purchases_invoices"), 0);
+
+        auto *picker = LocalCustomPurchasesSupplierDialog::openFor(&screen, cart);
+        for (int i = 0; i < 50 && picker->rows().isEmpty(); ++i)
+            settle();
+        ASSERT_EQ(picker->rows().size(), 1);
+        QTest::mouseClick(picker->rows().front(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(screen.cartArea()->supplierField()->text(), "مؤسسة النور");
+
+        options = screen.showInvoiceOptionsDialog(&screen);
+        QTest::mouseClick(options->findChild<QPushButton *>("save"), Qt::LeftButton);
+        for (int i = 0; i < 50 && t.count("purchases_invoices") == 0; ++i)
+            settle();
+        settle();
+        EXPECT_EQ(t.count("purchases_invoices"), 1);
+        EXPECT_DOUBLE_EQ(sqlvalue::number(t.db().queryValue("SELECT balance FROM supplier WHERE id = ?", {supplier})), 115);
+        EXPECT_EQ(cart->lineCount(), 0);
+        EXPECT_TRUE(screen.cartArea()->supplierField()->text().isEmpty());
+        auto *saved = dynamic_cast<PurchaseSavedDialogs *>(PurchaseSuccessPresenter::current());
+        ASSERT_NE(saved, nullptr);
+        EXPECT_TRUE(saved->last && saved->last->isOpen());
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// The screen in both languages, as pictures for a person to look at (MORVITH_SHOTS names
+// the folder).
+TEST(PurchaseScreenPictures, BothLanguages)
+{
+    const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "MORVITH_SHOTS not set";
+    for (const char *lang : {"ar", "en"}) {
+        const QString code = QString::fromLatin1(lang);
+        const bool ar = code == QLatin1String("ar");
+        TempDatabase t;
+        RecordingDialogs dialogs;
+        Dialogs::install(&dialogs);
+        ZatcaScopedTexts texts(code);
+        t.env().services().setLang(code);
+        QApplication::setLayoutDirection(ar ? Qt::RightToLeft : Qt::LeftToRight);
+        t.store().setString("id", "1");
+        const qint64 category = t.addCategory("مشروبات", "Drinks");
+        const qint64 tea = t.addItem(category, "شاي أخضر", "Green Tea", "6281000000011");
+        t.addUnit(tea, "كرتون", "Carton", 30, 10);
+        t.addUnit(tea, "حبة", "Piece", 1, 0);
+        const qint64 water = t.addItem(category, "مياه معدنية", "Mineral Water", "6281000000035");
+        t.addSupplier(ar ? "مؤسسة النور" : "Al Noor Trading", 1200);
+        t.addSupplier(ar ? "شركة الماء" : "Water Co", -250.5);
+        for (const bool barcode : {true, false}) {
+            t.store().setBool("use_barcode", barcode);
+            LocalPurchasesInvoiceAdd screen;
+            screen.resize(1366, 820);
+            screen.show();
+            settle();
+            auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+            cart->addToCart(cartItem(tea, "شاي أخضر", "Green Tea"), 3, ar ? "كرتون" : "Carton", 28.5);
+            cart->addToCart(cartItem(tea, "شاي أخضر", "Green Tea"), 12, ar ? "حبة" : "Piece", 1.25);
+            cart->addToCart(cartItem(water, "مياه معدنية", "Mineral Water"), 48, std::nullopt, 0.75);
+            settle();
+            const QString mode = barcode ? "barcode" : "grid";
+            screen.grab().save(dir + "/purchase_" + mode + "_" + code + ".png");
+            if (!barcode)
+                continue;
+            screen.resize(820, 700);
+            settle();
+            screen.grab().save(dir + "/purchase_narrow_" + code + ".png");
+            screen.resize(1366, 820);
+            Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>()->showAddToCartDialog(
+                &screen, cartItem(tea, "شاي أخضر", "Green Tea"));
+            settle();
+            screen.grab().save(dir + "/purchase_add_line_" + code + ".png");
+            PurchaseLineDialogPresenter::current()->closeOpenDialog();
+            settle();
+            auto *picker = LocalCustomPurchasesSupplierDialog::openFor(&screen, cart);
+            for (int i = 0; i < 20 && picker->rows().isEmpty(); ++i)
+                settle();
+            screen.grab().save(dir + "/purchase_supplier_" + code + ".png");
+            picker->close();
+            settle();
+            InvoiceDialogCard *options = screen.showInvoiceOptionsDialog(&screen);
+            settle();
+            screen.grab().save(dir + "/purchase_options_" + code + ".png");
+            options->close();
+            settle();
+            SavedPurchaseNotice notice{.invoiceNumber = "17", .paymentMethod = "deferred", .finalAmount = 143.75};
+            PurchaseSuccessPresenter::current()->show(cart, notice);
+            settle();
+            screen.grab().save(dir + "/purchase_saved_" + code + ".png");
+        }
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// The keys of the barcode cart on three lines: Down from no selection takes the first,
+// Up the last, both wrap; Delete removes the selected line and keeps a selection; Escape
+// goes back to the scan field. With "use_barcode" off, a search that finds nothing
+// offers Add New Item and a category chip shows that category.
+TEST(PurchaseScreenScan, CartKeysAndItemList)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    const qint64 drinks = t.addCategory("مشروبات", "Drinks");
+    const qint64 food = t.addCategory("أغذية", "Food");
+    const qint64 tea = t.addItem(drinks, "شاي", "Tea", "111");
+    const qint64 rice = t.addItem(food, "أرز", "Rice", "222");
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        settle();
+        auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+        auto *area = screen.cartArea();
+        for (const char *unit : {"كرتون", "حبة", "كيس"})
+            cart->addToCart(cartItem(tea, "شاي", "Tea"), 1, QString::fromUtf8(unit), 2);
+        struct Step {
+            int key;
+            int selected;
+            int lines;
+        };
+        const std::vector<Step> steps = {{Qt::Key_Down, 0, 3},  {Qt::Key_Up, 2, 3},   {Qt::Key_Down, 0, 3},
+                                         {Qt::Key_Up, 2, 3},    {Qt::Key_Delete, 1, 2}, {Qt::Key_Up, 0, 2},
+                                         {Qt::Key_Up, 1, 2},    {Qt::Key_Escape, -1, 2}, {Qt::Key_Delete, -1, 2}};
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.key);
+            area->handleKey(step.key);
+            EXPECT_EQ(area->selectedIndex(), step.selected);
+            EXPECT_EQ(cart->lineCount(), step.lines);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), area->barcodeField());
+        cart->clearCart();
+        EXPECT_FALSE(area->handleKey(Qt::Key_Down));
+        EXPECT_FALSE(area->deleteAllButton()->isEnabled());
+    }
+    t.store().setBool("use_barcode", false);
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        settle();
+        ASSERT_FALSE(screen.barcodeMode());
+        EXPECT_EQ(screen.itemList()->count(), 2);
+        screen.searchField()->setText("zzz");
+        settle();
+        EXPECT_TRUE(screen.noMatchBox()->isVisible());
+        EXPECT_FALSE(screen.itemList()->isVisible());
+        screen.searchField()->clear();
+        settle();
+        const QList<QPushButton *> chips = screen.categoryChips()->findChildren<QPushButton *>();
+        ASSERT_EQ(chips.size(), 3);   // All, Drinks, Food (in the interface language)
+        QTest::mouseClick(chips[2], Qt::LeftButton);
+        settle();
+        ASSERT_EQ(screen.itemList()->count(), 1);
+        EXPECT_TRUE(screen.itemList()->item(0)->text().contains(QString::number(rice)));
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
