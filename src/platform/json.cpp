@@ -107,7 +107,7 @@ public:
 
     Json root;
     std::string error;
-    std::size_t errorAt = 0;
+    bool cutShort = false;   // the text ended inside a value
 
     bool null() { place(Json(nullptr)); return true; }
     bool boolean(bool v) { place(Json(v)); return true; }
@@ -126,13 +126,14 @@ public:
     }
     bool start_array(std::size_t) { m_open.push_back(place(Json(Json::value_t::array))); return true; }
     bool end_array() { m_open.pop_back(); return true; }
-    bool parse_error(std::size_t position, const std::string &, const nlohmann::detail::exception &e)
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &e)
     {
         // Without the bytes last read: they may be a secret from the reply.
         error = e.what();
+        cutShort = error.find("unexpected end of input") != std::string::npos
+            || error.find("missing closing quote") != std::string::npos;
         if (const auto cut = error.find("; last read:"); cut != std::string::npos)
             error.erase(cut);
-        errorAt = position;
         return false;
     }
 
@@ -192,7 +193,7 @@ Json parseLinear(std::string_view text)
 {
     LinearBuilder builder;
     if (!Json::sax_parse(text.begin(), text.end(), &builder))
-        throw ParseError(builder.error, builder.errorAt >= text.size());
+        throw ParseError(builder.error, builder.cutShort || text.find_first_not_of(" \t\r\n") == std::string_view::npos);
     return std::move(builder.root);
 }
 

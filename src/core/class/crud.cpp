@@ -328,17 +328,19 @@ QCoro::Task<RequestOutcome> judgeReply(Exchange x, ConsoleMask mask, const char 
     out.httpStatus = x.status;
     const bool accepted = x.status == 200 || x.status == 201;
     struct Read {
-        QString text;
         std::optional<Json> map;
         RequestFailure failure = RequestFailure::None;
         QString error;
+        QString bodyLine;   // the body as the console shows it
     };
-    auto read = [](const QByteArray &body, const QByteArray &contentType, bool parse) {
+    // Decoding, parsing and masking the body for the console, all linear in its size.
+    auto read = [mask](const QByteArray &body, const QByteArray &contentType, bool parse) {
         Read r;
+        QString text;
         try {
-            r.text = decodeReplyText(body, contentType);
+            text = decodeReplyText(body, contentType);
             if (parse)
-                r.map = replyMap(r.text.toUtf8());
+                r.map = replyMap(text.toUtf8());
         } catch (const ReplyError &e) {
             r.failure = e.failure;
             r.error = QString::fromUtf8(e.what());
@@ -346,10 +348,19 @@ QCoro::Task<RequestOutcome> judgeReply(Exchange x, ConsoleMask mask, const char 
             r.failure = RequestFailure::NotJson;
             r.error = QString::fromUtf8(e.what());
         }
+        if (!parse || r.map) {
+            r.bodyLine = mask(text);
+        } else {
+            // Not JSON (an error page): only its start, and no secret in it.
+            const bool cut = text.size() > kShownNonJson;
+            r.bodyLine = mask(text.left(kShownNonJson))
+                + (cut ? QStringLiteral(" … (%1 characters)").arg(text.size()) : QString());
+        }
         return r;
     };
     Read r;
     if (x.body.size() >= Crud::kLargeReply) {
+        // Off the interface thread: the window stays responsive while a large reply is read.
         const QByteArray body = x.body;
         const QByteArray type = x.contentType;
         r = co_await QtConcurrent::run([read, body, type, accepted] { return read(body, type, accepted); });
@@ -357,14 +368,7 @@ QCoro::Task<RequestOutcome> judgeReply(Exchange x, ConsoleMask mask, const char 
         r = read(x.body, x.contentType, accepted);
     }
     console::line(QStringLiteral("📡 Response Status: ") + QString::number(x.status));
-    if (!accepted || r.map) {
-        console::line(QStringLiteral("📄 Response Body: ") + mask(r.text));
-    } else {
-        // Not JSON (an error page): only its start, and no secret in it.
-        const bool cut = r.text.size() > kShownNonJson;
-        console::line(QStringLiteral("📄 Response Body: ") + mask(r.text.left(kShownNonJson))
-                      + (cut ? QStringLiteral(" … (%1 characters)").arg(r.text.size()) : QString()));
-    }
+    console::line(QStringLiteral("📄 Response Body: ") + r.bodyLine);
     if (!accepted) {
         console::line(QStringLiteral("❌ HTTP Error: ") + QString::number(x.status));
         out.result = StatusRequest::serverFailure;
@@ -434,8 +438,8 @@ QByteArray Crud::basicAuth()
 
 QCoro::Task<RequestResult> Crud::postData(QString url, Json data)
 {
-    const RequestOutcome outcome = co_await sendForm(std::move(url), std::move(data));
-    co_return outcome.result;
+    RequestOutcome outcome = co_await sendForm(std::move(url), std::move(data));
+    co_return std::move(outcome.result);
 }
 
 QCoro::Task<RequestOutcome> Crud::submitData(QString url, Json data)
@@ -499,8 +503,8 @@ QCoro::Task<RequestResult> Crud::getData(QString url, QueryItems query)
         const QByteArray none;
         Exchange x = co_await exchange(request, verb, none);
         QCoro::Task<RequestOutcome> judging = judgeReply(std::move(x), ConsoleMask(), "getData");
-        const RequestOutcome out = co_await std::move(judging);
-        co_return out.result;
+        RequestOutcome out = co_await std::move(judging);
+        co_return std::move(out.result);
     } catch (const std::exception &e) {
         exceptionLines(QString::fromUtf8(e.what()), "getData");
     } catch (...) {
@@ -552,8 +556,8 @@ QCoro::Task<RequestResult> Crud::postJson(QString url, Json body, RequestHeaders
         const QByteArray verb("POST");
         Exchange x = co_await exchange(request, verb, payload);
         QCoro::Task<RequestOutcome> judging = judgeReply(std::move(x), mask, "postJson");
-        const RequestOutcome out = co_await std::move(judging);
-        co_return out.result;
+        RequestOutcome out = co_await std::move(judging);
+        co_return std::move(out.result);
     } catch (const std::exception &e) {
         exceptionLines(QString::fromUtf8(e.what()), "postJson", mask);
     } catch (...) {

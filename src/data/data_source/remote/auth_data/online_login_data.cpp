@@ -8,7 +8,7 @@ QCoro::Task<RequestResult> OnlineLoginData::postData(QString userName, QString p
 {
     QCoro::Task<RequestOutcome> posting = login(std::move(userName), std::move(password));
     RequestOutcome outcome = co_await std::move(posting);
-    co_return outcome.result;
+    co_return std::move(outcome.result);
 }
 
 QCoro::Task<RequestOutcome> OnlineLoginData::login(QString userName, QString password)
