@@ -363,7 +363,9 @@ QCoro::Task<RequestOutcome> judgeReply(Exchange x, ConsoleMask mask, const char 
         // Off the interface thread: the window stays responsive while a large reply is read.
         const QByteArray body = x.body;
         const QByteArray type = x.contentType;
-        r = co_await QtConcurrent::run([read, body, type, accepted] { return read(body, type, accepted); });
+        // Named before the co_await (GCC 12 mishandles temporaries inside one).
+        QFuture<Read> reading = QtConcurrent::run([read, body, type, accepted] { return read(body, type, accepted); });
+        r = co_await reading;
     } else {
         r = read(x.body, x.contentType, accepted);
     }
