@@ -222,6 +222,12 @@ TEST_F(OnlineSignInFailures, TheConsoleKeepsPasswordsAndAddressCredentialsOut)
         EXPECT_TRUE(all.contains("http://***@127.0.0.1")) << all.toStdString();
         EXPECT_EQ(signedInKeys(), QStringList());
     }
+
+    // Echoed as PHP writes JSON, or form-encoded.
+    server.reply("/api/auth/login.php", {200, R"({"status":"fail","typed":"pa\/ss w+1","raw":"pa%2Fss+w%2B1"})"});
+    signIn(server.url("/api"), "pa/ss w+1");
+    EXPECT_FALSE(printed.join('\n').contains("ss w")) << printed.join('\n').toStdString();
+    EXPECT_FALSE(printed.join('\n').contains("pa%2F")) << printed.join('\n').toStdString();
 }
 
 } // namespace

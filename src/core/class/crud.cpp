@@ -193,7 +193,10 @@ public:
             if (text.size() < 3)
                 continue;   // too short to hide without hiding everything
             const QString asJson = json::dump(value);
-            for (const QString &form : {text, asJson.mid(1, asJson.size() - 2), QString::fromLatin1(component(text))})
+            QString slashEscaped = asJson.mid(1, asJson.size() - 2);   // as PHP writes JSON
+            slashEscaped.replace(QLatin1Char('/'), QStringLiteral("\\/"));
+            for (const QString &form : {text, asJson.mid(1, asJson.size() - 2), slashEscaped,
+                                        QString::fromLatin1(component(text))})
                 if (!m_values.contains(form))
                     m_values << form;
         }
@@ -579,6 +582,8 @@ QCoro::Task<RequestResult> Crud::addRequestWithImageOne(QString url, Json data, 
         if (!auth.isEmpty())
             request.setRawHeader("Authorization", auth);
         request.setTransferTimeout(int(m_timeout.count()));
+        // A redirected upload would lose its body: not followed.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
         auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
         multipart->setBoundary(boundary);

@@ -149,7 +149,7 @@ QString maskSecrets(const QString &line)
     out.replace(header, QStringLiteral("\\1") + mask);
 
     // Query and form pairs: ?token=abc&x=1, &api_key=abc.
-    static const QRegularExpression pair(QStringLiteral(R"re((^|[?&\s])([\w\-.]+)=([^&#\s]*))re"));
+    static const QRegularExpression pair(QStringLiteral(R"re((^|[?&\s])([\w\-.]+)=("[^"\n]*"|'[^'\n]*'|[^&#\s]*))re"));
     QString masked;
     qsizetype last = 0;
     auto it = pair.globalMatch(out);
