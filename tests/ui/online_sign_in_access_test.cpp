@@ -1,4 +1,6 @@
+#include "app/my_app.h"
 #include "controller/online_controller/auth/online_login_controller.h"
+#include "platform/ui/main_window.h"
 #include "core/constant/link_api.h"
 #include "core/localization/my_translation.h"
 #include "core/shared/admin_access.h"
@@ -158,3 +160,35 @@ TEST(PlainTextLabels, NamesFromTheServerAreNeverReadAsMarkup)
 }
 
 } // namespace
+
+TEST(OnlineSignInPictures, ServerDownBothLanguages)
+{
+    const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "MORVITH_SHOTS not set";
+    for (const char *lang : {"ar", "en"}) {
+        TestEnv env;
+        env.store().setString("mode", "online");
+        env.store().setString("online_step", "1");
+        env.store().setString("lang", lang);
+        env.services().init();
+        {
+            MyApp app;
+            app.start();
+            Crud *crud = Crud::find();
+            ASSERT_NE(crud, nullptr);
+            crud->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
+            AppLink::setServer(QStringLiteral("http://127.0.0.1:9/api"));   // nothing listens on the discard port
+            ASSERT_TRUE(Router::instance().clearAllAndOpen("/onlineLogin"));
+            auto *login = qobject_cast<OnlineLogin *>(Router::instance().currentPage());
+            ASSERT_NE(login, nullptr);
+            login->userNameField()->field()->setText("amina");
+            login->passwordField()->field()->setText("secret-1");
+            login->loginButton()->click();
+            QTest::qWait(800);
+            app.window()->grab().save(dir + QStringLiteral("/online_sign_in_down_%1.png").arg(QString::fromLatin1(lang)));
+        }
+        Router::instance().clearPages();
+        QApplication::processEvents();
+    }
+}
