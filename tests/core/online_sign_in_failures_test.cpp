@@ -223,6 +223,12 @@ TEST_F(OnlineSignInFailures, TheConsoleKeepsPasswordsAndAddressCredentialsOut)
         EXPECT_EQ(signedInKeys(), QStringList());
     }
 
+    // An error page with an error status is cut as well.
+    server.reply("/api/auth/login.php", {500, longPage, "text/html"});
+    signIn(server.url("/api"));
+    EXPECT_FALSE(printed.join('\n').contains("TAIL-MARK"));
+    EXPECT_FALSE(printed.join('\n').contains("pw-773"));
+
     // Echoed as PHP writes JSON, or form-encoded.
     server.reply("/api/auth/login.php", {200, R"({"status":"fail","typed":"pa\/ss w+1","raw":"pa%2Fss+w%2B1"})"});
     signIn(server.url("/api"), "pa/ss w+1");

@@ -351,7 +351,10 @@ QCoro::Task<RequestOutcome> judgeReply(Exchange x, ConsoleMask mask, const char 
             r.failure = RequestFailure::NotJson;
             r.error = QString::fromUtf8(e.what());
         }
-        if (!parse || r.map) {
+        // An error status's body counts as JSON when it looks like it (it is not parsed).
+        const QString start = QStringView(text).left(64).trimmed().toString();
+        const bool json = r.map || (!parse && (start.startsWith(QLatin1Char('{')) || start.startsWith(QLatin1Char('['))));
+        if (json) {
             r.bodyLine = mask(text);
         } else {
             // Not JSON (an error page): only its start, and no secret in it.
