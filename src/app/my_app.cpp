@@ -1,3 +1,4 @@
+#include "widget/general/plain_text_labels.h"
 #include "app/my_app.h"
 
 #include "bindings/initial_bindings.h"
@@ -36,6 +37,7 @@ void MyApp::start()
     QFont::insertSubstitution(QStringLiteral("Roboto"), QStringLiteral("Noto Sans"));
 
     LocaleController &locale = LocaleController::ensure();
+    installPlainTextLabels();
 
     m_window = std::make_unique<MainWindow>();
     m_window->setWindowTitle(QStringLiteral("admin"));

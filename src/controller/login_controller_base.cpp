@@ -2,6 +2,7 @@
 
 #include "core/services/database_fault.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/request_failure_text.h"
 #include "core/functions/valid_input.h"
 #include "core/services/my_services.h"
 #include "platform/console.h"
@@ -48,6 +49,18 @@ std::optional<SignedInUser> signedInUserOf(const Json &data)
 
 LoginControllerBase::LoginControllerBase() : m_services(MyServices::find()) {}
 
+QCoro::Task<RequestOutcome> LoginControllerBase::checkOutcome(QString userName, QString password)
+{
+    QCoro::Task<RequestResult> checking = check(std::move(userName), std::move(password));
+    RequestResult result = co_await std::move(checking);
+    co_return RequestOutcome{std::move(result)};
+}
+
+QString LoginControllerBase::failureReason() const
+{
+    return request_failure::text(m_failure);
+}
+
 void LoginControllerBase::showPassword()
 {
     m_passwordHidden = !m_passwordHidden;
@@ -81,16 +94,17 @@ QCoro::Task<> LoginControllerBase::login()
         update();
         co_return;
     }
+    m_failure = RequestOutcome{StatusRequest::none};
     setStatus(StatusRequest::loading);
     QPointer<LoginControllerBase> alive(this);
-    RequestResult result = StatusRequest::serverException;
+    RequestOutcome outcome;
     bool broke = false;
     DatabaseFault fault = DatabaseFault::None;
     try {
         // The call is made apart from the co_await: GCC 12 destroys argument temporaries
         // of an awaited call twice.
-        QCoro::Task<RequestResult> checking = check(m_userName, m_password);
-        result = co_await std::move(checking);
+        QCoro::Task<RequestOutcome> checking = checkOutcome(m_userName, m_password);
+        outcome = co_await std::move(checking);
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ Sign-in failed: ") + QString::fromUtf8(e.what()));
         fault = database_fault::of(e);
@@ -109,7 +123,13 @@ QCoro::Task<> LoginControllerBase::login()
         setStatus(StatusRequest::failure);
         co_return;
     }
+    const RequestResult &result = outcome.result;
     if (const auto status = statusOf(result)) {
+        // Nothing is written; the user is told why (offline and server failures by the
+        // overlay, anything else by a message over the form).
+        m_failure = outcome;
+        if (*status == StatusRequest::serverException)
+            CustomDefaultDialogs::error(trKey("8"), failureReason().isEmpty() ? trKey("737") : failureReason());
         setStatus(*status);
         co_return;
     }

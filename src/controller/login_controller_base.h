@@ -37,6 +37,8 @@ public:
     void showPassword();
 
     StatusRequest statusRequest() const { return m_status; }
+    // Why the last request failed, in the current language; empty when it did not.
+    QString failureReason() const;
     // A failure overlay stays until the user dismisses it or tries again.
     void dismissStatus();
 
@@ -47,6 +49,8 @@ public:
 protected:
     // Checks the user: a reply map, or (Online) the failure status of the request.
     virtual QCoro::Task<RequestResult> check(QString userName, QString password) = 0;
+    // check() with why a request failed; the default knows only the result.
+    virtual QCoro::Task<RequestOutcome> checkOutcome(QString userName, QString password);
     virtual QString stepKey() const = 0;
     virtual QString homeRoute() const = 0;
     virtual QString warehouseRoute() const = 0;
@@ -67,6 +71,7 @@ private:
     std::optional<QString> m_passwordError;
     bool m_passwordHidden = true;
     StatusRequest m_status = StatusRequest::none;
+    RequestOutcome m_failure{StatusRequest::none};
     Navigator m_navigator;
 };
 

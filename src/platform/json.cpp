@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace json {
 
@@ -88,6 +90,111 @@ Json fromQString(const QString &text)
 Json parse(const QString &text)
 {
     return Json::parse(text.toStdString());
+}
+
+namespace {
+
+// Builds the document with members appended in order; duplicates are settled once per
+// object when it closes, through a hash of its names.
+class LinearBuilder {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+    using Members = Json::object_t::Container;
+
+    Json root;
+    std::string error;
+    bool cutShort = false;   // the text ended inside a value
+
+    bool null() { place(Json(nullptr)); return true; }
+    bool boolean(bool v) { place(Json(v)); return true; }
+    bool number_integer(number_integer_t v) { place(Json(v)); return true; }
+    bool number_unsigned(number_unsigned_t v) { place(Json(v)); return true; }
+    bool number_float(number_float_t v, const string_t &) { place(Json(v)); return true; }
+    bool string(string_t &v) { place(Json(std::move(v))); return true; }
+    bool binary(binary_t &v) { place(Json::binary(std::move(v))); return true; }
+    bool start_object(std::size_t) { m_open.push_back(place(Json(Json::value_t::object))); return true; }
+    bool key(string_t &k) { m_key = std::move(k); return true; }
+    bool end_object()
+    {
+        settleDuplicates(*m_open.back());
+        m_open.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) { m_open.push_back(place(Json(Json::value_t::array))); return true; }
+    bool end_array() { m_open.pop_back(); return true; }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &e)
+    {
+        // Without the bytes last read: they may be a secret from the reply.
+        error = e.what();
+        cutShort = error.find("unexpected end of input") != std::string::npos
+            || error.find("missing closing quote") != std::string::npos;
+        if (const auto cut = error.find("; last read:"); cut != std::string::npos)
+            error.erase(cut);
+        return false;
+    }
+
+private:
+    // Only the innermost open container grows, so pointers to the outer ones hold.
+    Json *place(Json value)
+    {
+        if (m_open.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        Json &into = *m_open.back();
+        if (into.is_array()) {
+            auto &items = into.get_ref<Json::array_t &>();
+            items.push_back(std::move(value));
+            return &items.back();
+        }
+        Members &members = into.get_ref<Json::object_t &>();
+        members.emplace_back(std::move(m_key), std::move(value));
+        return &members.back().second;
+    }
+
+    static void settleDuplicates(Json &object)
+    {
+        Members &members = object.get_ref<Json::object_t &>();
+        if (members.size() < 2)
+            return;
+        std::unordered_map<std::string_view, std::size_t> first;
+        first.reserve(members.size());
+        bool twice = false;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            twice |= !first.emplace(members[i].first, i).second;
+        if (!twice)
+            return;
+        std::vector<Json> values(members.size());
+        std::vector<bool> keep(members.size(), false);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const std::size_t at = first.at(members[i].first);
+            values[at] = std::move(members[i].second);
+            keep[at] = true;
+        }
+        Members settled;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (keep[i])
+                settled.emplace_back(members[i].first, std::move(values[i]));
+        first.clear();
+        members.swap(settled);
+    }
+
+    std::vector<Json *> m_open;
+    string_t m_key;
+};
+
+} // namespace
+
+Json parseLinear(std::string_view text)
+{
+    LinearBuilder builder;
+    if (!Json::sax_parse(text.begin(), text.end(), &builder))
+        throw ParseError(builder.error, builder.cutShort || text.find_first_not_of(" \t\r\n") == std::string_view::npos);
+    return std::move(builder.root);
 }
 
 QString dump(const Json &value)

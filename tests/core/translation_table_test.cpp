@@ -1,6 +1,7 @@
 #include "core/localization/my_translation.h"
 #include "controller/local_controller/items/catalogue_import.h"
 #include "core/localization/report_texts.h"
+#include "core/functions/request_failure_text.h"
 #include "core/services/database_fault.h"
 #include "platform/translator.h"
 
@@ -33,13 +34,14 @@ QStringList reportKeys()
     return keys;
 }
 
-// The named texts of the database faults, the catalogue import and the spoken name of
-// a field whose label is fixed in English.
+// The named texts of the database faults, the catalogue import, the spoken name of a
+// field whose label is fixed in English, and why a server request failed.
 QStringList noticeKeys()
 {
     QStringList keys = catalogue_import::textKeys() << QStringLiteral("company_name_en");
     for (DatabaseFault f : {DatabaseFault::Damaged, DatabaseFault::Newer, DatabaseFault::Locked, DatabaseFault::NoPermission})
         keys << database_fault::messageKey(f);
+    keys << request_failure::textKeys();
     return keys;
 }
 
@@ -89,7 +91,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     }
     EXPECT_EQ(expected.size(), 1917 + 13);
     const QStringList notices = noticeKeys();
-    EXPECT_EQ(notices.size(), 19);
+    EXPECT_EQ(notices.size(), 19 + 17);
     for (const QString &key : notices) {
         EXPECT_FALSE(expected.contains(key)) << key.toStdString();
         expected.insert(key);
@@ -98,7 +100,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     for (const Translator::Table *table : {&ar, &en}) {
         const QList<QString> keyList = table->keys();
         const QSet<QString> keys(keyList.begin(), keyList.end());
-        EXPECT_EQ(keys.size(), 1917 + 13 + 19);
+        EXPECT_EQ(keys.size(), 1917 + 13 + 19 + 17);
         EXPECT_EQ(keys - expected, QSet<QString>());
         EXPECT_EQ(expected - keys, QSet<QString>());
         for (auto it = table->constBegin(); it != table->constEnd(); ++it)

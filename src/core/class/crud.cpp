@@ -17,7 +17,9 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 #include <stdexcept>
@@ -109,12 +111,25 @@ QString decodeReplyText(const QByteArray &body, const QByteArray &contentType)
 
 namespace {
 
-// The JSON object of a reply text; throws when the text is not JSON or not an object.
-Json replyMap(const QString &text)
+// A reply that is not the JSON object the caller needs; carries why.
+struct ReplyError : std::runtime_error {
+    ReplyError(RequestFailure failure, const std::string &what) : std::runtime_error(what), failure(failure) {}
+    RequestFailure failure;
+};
+
+// The JSON object of a reply text, parsed in time linear in its size; throws ReplyError.
+Json replyMap(const QByteArray &utf8)
 {
-    Json decoded = Json::parse(text.toStdString());
+    if (utf8.trimmed().isEmpty())
+        throw ReplyError(RequestFailure::EmptyReply, "the reply is empty");
+    Json decoded;
+    try {
+        decoded = json::parseLinear(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    } catch (const json::ParseError &e) {
+        throw ReplyError(e.cutShort ? RequestFailure::CutShort : RequestFailure::NotJson, e.what());
+    }
     if (!decoded.is_object())
-        throw std::runtime_error("reply is not a JSON object: " + std::string(decoded.type_name()));
+        throw ReplyError(RequestFailure::NotAnObject, "reply is not a JSON object: " + std::string(decoded.type_name()));
     return decoded;
 }
 
@@ -129,6 +144,18 @@ bool transportFailed(const QNetworkReply &reply)
     if (!reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         return true;
     return error != QNetworkReply::NoError && error < kFirstContentError;
+}
+
+RequestFailure transportFailure(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError: return RequestFailure::Refused;
+    case QNetworkReply::HostNotFoundError: return RequestFailure::HostNotFound;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: return RequestFailure::TimedOut;   // the transfer time-out aborts
+    case QNetworkReply::RemoteHostClosedError: return RequestFailure::ConnectionCut;
+    default: return RequestFailure::ConnectionFailed;
+    }
 }
 
 int httpStatus(const QNetworkReply &reply)
@@ -149,10 +176,49 @@ QString fieldsLine(const Json &data)
     return QLatin1Char('{') + pairs.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
-void exceptionLines(const QString &error, const char *operation = "postData")
+// What console lines of one request must hide: secrets by name, an address's user
+// information, and wherever they appear the values of the request's own secret fields
+// (a server may echo the typed password).
+class ConsoleMask {
+public:
+    ConsoleMask() = default;
+    explicit ConsoleMask(const Json &fields)
+    {
+        if (!fields.is_object())
+            return;
+        for (const auto &[name, value] : fields.items()) {
+            if (!value.is_string() || !isSecretName(QString::fromStdString(name)))
+                continue;
+            const QString text = QString::fromStdString(value.get<std::string>());
+            if (text.size() < 3)
+                continue;   // too short to hide without hiding everything
+            const QString asJson = json::dump(value);
+            QString slashEscaped = asJson.mid(1, asJson.size() - 2);   // as PHP writes JSON
+            slashEscaped.replace(QLatin1Char('/'), QStringLiteral("\\/"));
+            for (const QString &form : {text, asJson.mid(1, asJson.size() - 2), slashEscaped,
+                                        QString::fromLatin1(component(text))})
+                if (!m_values.contains(form))
+                    m_values << form;
+        }
+    }
+    QString operator()(QString line) const
+    {
+        for (const QString &value : m_values)
+            line.replace(value, QString::fromLatin1(kSecretMask));
+        return maskSecrets(line);
+    }
+
+private:
+    QStringList m_values;
+};
+
+// A reply that is not JSON is printed only this far.
+constexpr qsizetype kShownNonJson = 300;
+
+void exceptionLines(const QString &error, const char *operation = "postData", const ConsoleMask &mask = {})
 {
     console::line(QStringLiteral("❌ Exception في %1:").arg(QLatin1String(operation)));
-    console::line(QStringLiteral("Error: ") + maskSecrets(error));
+    console::line(QStringLiteral("Error: ") + mask(error));
     console::line(QStringLiteral("StackTrace: ") + console::currentStack());
 }
 
@@ -216,6 +282,7 @@ void refuseTokenOverPlainHttp(const QUrl &url)
 struct Exchange {
     bool sent = false;             // the request left the station
     bool transportFailed = false;  // no HTTP answer, or one cut short
+    RequestFailure failure = RequestFailure::None;
     QString error;
     int status = 0;
     QByteArray body;
@@ -224,6 +291,9 @@ struct Exchange {
 
 QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray verb, QByteArray body)
 {
+    // A redirected POST would come back as a GET without its fields: it is not followed.
+    if (verb != "GET")
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // A manager per request: its connection closes with it.
     const LaterDeleted<QNetworkAccessManager> manager(new QNetworkAccessManager);
     QNetworkReply *raw = verb == "GET" ? manager->get(request) : manager->post(request, body);
@@ -235,6 +305,8 @@ QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray verb, QByteAr
     Exchange out;
     out.sent = *sent || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     out.transportFailed = transportFailed(*reply);
+    if (out.transportFailed)
+        out.failure = transportFailure(reply->error());
     out.error = reply->errorString();
     if (!out.transportFailed) {
         out.status = httpStatus(*reply);
@@ -245,26 +317,81 @@ QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray verb, QByteAr
 }
 
 // The reply of a request that carries JSON back: status lines on the console, the map on
-// 200 or 201, serverFailure on another status. Throws on a transport failure or a body
-// that is not a JSON object; `unknown` tells whether the server may have acted.
-RequestResult judgeReply(const Exchange &x, bool &unknown)
+// 200 or 201, serverFailure on another status, serverException (with why) when no
+// readable JSON object came. A large reply is decoded and parsed off the interface thread.
+QCoro::Task<RequestOutcome> judgeReply(Exchange x, ConsoleMask mask, const char *operation)
 {
-    unknown = x.sent;
-    if (x.transportFailed)
-        throw std::runtime_error(x.error.toStdString());
-    const bool accepted = x.status == 200 || x.status == 201;
-    unknown = accepted;
-    const QString text = decodeReplyText(x.body, x.contentType);
-    console::line(QStringLiteral("📡 Response Status: ") + QString::number(x.status));
-    console::line(QStringLiteral("📄 Response Body: ") + maskSecrets(text));
-    if (accepted) {
-        Json map = replyMap(text);
-        unknown = false;
-        return map;
+    RequestOutcome out;
+    if (x.transportFailed) {
+        exceptionLines(x.error, operation, mask);
+        out.failure = x.failure;
+        out.outcomeUnknown = x.sent;
+        co_return out;
     }
-    unknown = false;
-    console::line(QStringLiteral("❌ HTTP Error: ") + QString::number(x.status));
-    return StatusRequest::serverFailure;
+    out.httpStatus = x.status;
+    const bool accepted = x.status == 200 || x.status == 201;
+    struct Read {
+        std::optional<Json> map;
+        RequestFailure failure = RequestFailure::None;
+        QString error;
+        QString bodyLine;   // the body as the console shows it
+    };
+    // Decoding, parsing and masking the body for the console, all linear in its size.
+    auto read = [mask](const QByteArray &body, const QByteArray &contentType, bool parse) {
+        Read r;
+        QString text;
+        try {
+            text = decodeReplyText(body, contentType);
+            if (parse)
+                r.map = replyMap(text.toUtf8());
+        } catch (const ReplyError &e) {
+            r.failure = e.failure;
+            r.error = QString::fromUtf8(e.what());
+        } catch (const std::exception &e) {
+            r.failure = RequestFailure::NotJson;
+            r.error = QString::fromUtf8(e.what());
+        }
+        // An error status's body counts as JSON when it looks like it (it is not parsed).
+        const QString start = QStringView(text).left(64).trimmed().toString();
+        const bool json = r.map || (!parse && (start.startsWith(QLatin1Char('{')) || start.startsWith(QLatin1Char('['))));
+        if (json) {
+            r.bodyLine = mask(text);
+        } else {
+            // Not JSON (an error page): only its start, and no secret in it.
+            const bool cut = text.size() > kShownNonJson;
+            r.bodyLine = mask(text.left(kShownNonJson))
+                + (cut ? QStringLiteral(" … (%1 characters)").arg(text.size()) : QString());
+        }
+        return r;
+    };
+    Read r;
+    if (x.body.size() >= Crud::kLargeReply) {
+        // Off the interface thread: the window stays responsive while a large reply is read.
+        const QByteArray body = x.body;
+        const QByteArray type = x.contentType;
+        // Named before the co_await (GCC 12 mishandles temporaries inside one).
+        QFuture<Read> reading = QtConcurrent::run([read, body, type, accepted] { return read(body, type, accepted); });
+        r = co_await reading;
+    } else {
+        r = read(x.body, x.contentType, accepted);
+    }
+    console::line(QStringLiteral("📡 Response Status: ") + QString::number(x.status));
+    console::line(QStringLiteral("📄 Response Body: ") + r.bodyLine);
+    if (!accepted) {
+        console::line(QStringLiteral("❌ HTTP Error: ") + QString::number(x.status));
+        out.result = StatusRequest::serverFailure;
+        out.failure = x.status >= 300 && x.status < 400 ? RequestFailure::Redirected : RequestFailure::HttpStatus;
+        co_return out;
+    }
+    if (!r.map) {
+        exceptionLines(r.error, operation, mask);
+        out.failure = r.failure;
+        // The server answered 200 but its answer cannot be read: it may have acted.
+        out.outcomeUnknown = true;
+        co_return out;
+    }
+    out.result = std::move(*r.map);
+    co_return out;
 }
 
 } // namespace
@@ -319,8 +446,8 @@ QByteArray Crud::basicAuth()
 
 QCoro::Task<RequestResult> Crud::postData(QString url, Json data)
 {
-    const RequestOutcome outcome = co_await sendForm(std::move(url), std::move(data));
-    co_return outcome.result;
+    RequestOutcome outcome = co_await sendForm(std::move(url), std::move(data));
+    co_return std::move(outcome.result);
 }
 
 QCoro::Task<RequestOutcome> Crud::submitData(QString url, Json data)
@@ -330,18 +457,22 @@ QCoro::Task<RequestOutcome> Crud::submitData(QString url, Json data)
 
 QCoro::Task<RequestOutcome> Crud::sendForm(QString url, Json data)
 {
-    console::line(QStringLiteral("🌐 Sending POST to: ") + maskSecrets(url));
+    const ConsoleMask mask(data);
+    console::line(QStringLiteral("🌐 Sending POST to: ") + mask(url));
     console::line(QStringLiteral("📦 Data: ") + fieldsLine(data));
-    bool unknown = false;
+    RequestFailure failure = RequestFailure::ConnectionFailed;
     try {
         const QUrl target(url);
         const std::optional<bool> online = co_await m_check(target.host());
         if (online.has_value() && !*online)
-            co_return RequestOutcome{StatusRequest::offlineFailure, false};
+            co_return RequestOutcome{StatusRequest::offlineFailure, false, RequestFailure::Offline};
+        failure = RequestFailure::NoInternetAnswer;
         if (!online.has_value())
             throw std::runtime_error("the internet check gave no answer for host \"" + target.host().toStdString() + "\"");
 
+        failure = RequestFailure::BadForm;
         const QByteArray body = formEncode(data);
+        failure = RequestFailure::BadAddress;
         QNetworkRequest request(checkedUrl(url));
         for (const auto &[name, value] : data.items())
             if (carriesToken(QString::fromStdString(name)))
@@ -353,15 +484,16 @@ QCoro::Task<RequestOutcome> Crud::sendForm(QString url, Json data)
         // Arguments of an awaited call are named first: GCC 12 mishandles temporaries
         // inside a co_await expression.
         const QByteArray verb("POST");
-        const Exchange x = co_await exchange(request, verb, body);
-        RequestResult judged = judgeReply(x, unknown);
-        co_return RequestOutcome{std::move(judged), false};
+        failure = RequestFailure::ConnectionFailed;
+        Exchange x = co_await exchange(request, verb, body);
+        QCoro::Task<RequestOutcome> judging = judgeReply(std::move(x), mask, "postData");
+        co_return co_await std::move(judging);
     } catch (const std::exception &e) {
-        exceptionLines(QString::fromUtf8(e.what()));
+        exceptionLines(QString::fromUtf8(e.what()), "postData", mask);
     } catch (...) {
-        exceptionLines(QStringLiteral("unknown error"));
+        exceptionLines(QStringLiteral("unknown error"), "postData", mask);
     }
-    co_return RequestOutcome{StatusRequest::serverException, unknown};
+    co_return RequestOutcome{StatusRequest::serverException, false, failure};
 }
 
 QCoro::Task<RequestResult> Crud::getData(QString url, QueryItems query)
@@ -377,9 +509,10 @@ QCoro::Task<RequestResult> Crud::getData(QString url, QueryItems query)
         request.setTransferTimeout(int(m_timeout.count()));
         const QByteArray verb("GET");
         const QByteArray none;
-        const Exchange x = co_await exchange(request, verb, none);
-        bool unknown = false;
-        co_return judgeReply(x, unknown);
+        Exchange x = co_await exchange(request, verb, none);
+        QCoro::Task<RequestOutcome> judging = judgeReply(std::move(x), ConsoleMask(), "getData");
+        RequestOutcome out = co_await std::move(judging);
+        co_return std::move(out.result);
     } catch (const std::exception &e) {
         exceptionLines(QString::fromUtf8(e.what()), "getData");
     } catch (...) {
@@ -414,7 +547,8 @@ QCoro::Task<BytesResult> Crud::getBytes(QString url)
 QCoro::Task<RequestResult> Crud::postJson(QString url, Json body, RequestHeaders headers,
                                           std::optional<std::chrono::milliseconds> timeout)
 {
-    console::line(QStringLiteral("🌐 Sending POST to: ") + maskSecrets(url));
+    const ConsoleMask mask(body);
+    console::line(QStringLiteral("🌐 Sending POST to: ") + mask(url));
     try {
         const QByteArray payload = QByteArray::fromStdString(body.dump());
         console::line(QStringLiteral("📦 Data: ") + maskSecrets(QString::fromUtf8(payload)));
@@ -428,13 +562,14 @@ QCoro::Task<RequestResult> Crud::postJson(QString url, Json body, RequestHeaders
         }
         request.setTransferTimeout(int(timeout.value_or(m_timeout).count()));
         const QByteArray verb("POST");
-        const Exchange x = co_await exchange(request, verb, payload);
-        bool unknown = false;
-        co_return judgeReply(x, unknown);
+        Exchange x = co_await exchange(request, verb, payload);
+        QCoro::Task<RequestOutcome> judging = judgeReply(std::move(x), mask, "postJson");
+        RequestOutcome out = co_await std::move(judging);
+        co_return std::move(out.result);
     } catch (const std::exception &e) {
-        exceptionLines(QString::fromUtf8(e.what()), "postJson");
+        exceptionLines(QString::fromUtf8(e.what()), "postJson", mask);
     } catch (...) {
-        exceptionLines(QStringLiteral("unknown error"), "postJson");
+        exceptionLines(QStringLiteral("unknown error"), "postJson", mask);
     }
     co_return StatusRequest::serverException;
 }
@@ -457,6 +592,8 @@ QCoro::Task<RequestOutcome> Crud::submitUpload(QString url, Json data, QString f
         if (!auth.isEmpty())
             request.setRawHeader("Authorization", auth);
         request.setTransferTimeout(int(m_timeout.count()));
+        // A redirected upload would lose its body: not followed.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
         auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
         multipart->setBoundary(boundary);
@@ -501,7 +638,7 @@ QCoro::Task<RequestOutcome> Crud::submitUpload(QString url, Json data, QString f
         unknown = true;
         const QString text = decodeReplyText(reply->readAll(), reply->rawHeader("Content-Type"));
         console::line(maskSecrets(text));
-        Json map = replyMap(text);
+        Json map = replyMap(text.toUtf8());
         co_return RequestOutcome{std::move(map), false};
     } catch (const std::exception &) {
     } catch (...) {

@@ -30,6 +30,26 @@ const Json *replyOf(const RequestResult &result);
 // A reply map whose "status" is "success".
 bool isSuccessReply(const RequestResult &result);
 
+// Why a request gave no usable reply, so that the user can be told what went wrong.
+enum class RequestFailure {
+    None,
+    Offline,           // the internet check found no connection; nothing was sent
+    NoInternetAnswer,  // the internet check gave no answer
+    BadAddress,        // no host in the server address
+    BadForm,           // a field that is not text
+    Refused,           // nothing listens at the address (the server is down)
+    HostNotFound,      // the server's name cannot be found
+    TimedOut,          // no answer in time
+    ConnectionCut,     // the connection closed before the reply was complete
+    ConnectionFailed,  // any other failure of the connection
+    HttpStatus,        // the server answered with a status other than 200 and 201
+    Redirected,        // the server sent the request elsewhere; a form is not sent on
+    EmptyReply,        // 200 with nothing in it
+    NotJson,           // an error page or other text instead of JSON
+    CutShort,          // JSON that ends too early
+    NotAnObject,       // JSON, but not an object
+};
+
 // A request's answer together with what is known of its fate. A write that timed out
 // after it was sent may have been stored by the server: it must not be sent again on its
 // own, and the user must be told.
@@ -38,6 +58,9 @@ struct RequestOutcome {
     // The request left the station, but no readable answer came back (time-out, connection
     // cut, a 200 whose body cannot be read).
     bool outcomeUnknown = false;
+    // Why the result is a failure status (None for a reply map).
+    RequestFailure failure = RequestFailure::None;
+    int httpStatus = 0;   // the server's status when it answered
 };
 
 // The bytes of a GET (a picture), or the failure status.
@@ -66,7 +89,8 @@ public:
     // value must be a JSON string), form-encoded in the object's order.
     QCoro::Task<RequestResult> postData(QString url, Json data);
 
-    // postData for a create, edit or delete: the same request, with its outcome.
+    // postData with its outcome: why it failed, and for a create, edit or delete whether
+    // the server may have stored it.
     QCoro::Task<RequestOutcome> submitData(QString url, Json data);
 
     // GET of the url with the query pairs encoded as form components. No internet check.
@@ -101,6 +125,9 @@ public:
     // A request whose transfer stalls this long answers serverException.
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     std::chrono::milliseconds transferTimeout() const { return m_timeout; }
+
+    // A reply this large is read off the interface thread.
+    static constexpr qsizetype kLargeReply = 256 * 1024;
 
     // Replaces the internet check (tests).
     void setInternetCheck(InternetCheck check) { m_check = std::move(check); }

@@ -149,7 +149,7 @@ QString maskSecrets(const QString &line)
     out.replace(header, QStringLiteral("\\1") + mask);
 
     // Query and form pairs: ?token=abc&x=1, &api_key=abc.
-    static const QRegularExpression pair(QStringLiteral(R"re((^|[?&\s])([\w\-.]+)=([^&#\s]*))re"));
+    static const QRegularExpression pair(QStringLiteral(R"re((^|[?&\s])([\w\-.]+)=("[^"\n]*"|'[^'\n]*'|[^&#\s]*))re"));
     QString masked;
     qsizetype last = 0;
     auto it = pair.globalMatch(out);
@@ -163,5 +163,25 @@ QString maskSecrets(const QString &line)
         last = m.capturedEnd(3);
     }
     masked += QStringView(out).mid(last);
-    return masked;
+
+    // Free text (an error page, a PHP dump): "password: x", "[token] => x", "key=x".
+    static const QRegularExpression loose(
+        QStringLiteral(R"re((?<![\w"'])([A-Za-z_][\w\-.]*)(\]?\s*(?:=>|:|=)\s*)(?!\*\*\*)("[^"\n]*"|'[^'\n]*'|[^\s&,;<>"'\]\}]+))re"));
+    QString freed;
+    last = 0;
+    auto pairs = loose.globalMatch(masked);
+    while (pairs.hasNext()) {
+        const auto m = pairs.next();
+        if (!isSecretName(m.capturedView(1)))
+            continue;
+        freed += QStringView(masked).mid(last, m.capturedStart(3) - last);
+        freed += mask;
+        last = m.capturedEnd(3);
+    }
+    freed += QStringView(masked).mid(last);
+
+    // The user information of an address ("http://user:password@host").
+    static const QRegularExpression userInfo(QStringLiteral(R"re(\b([A-Za-z][A-Za-z0-9+.\-]*://)[^/?#\s@]+@)re"));
+    freed.replace(userInfo, QStringLiteral("\\1") + mask + QLatin1Char('@'));
+    return freed;
 }

@@ -13,5 +13,7 @@ inline constexpr const char *kSecretMask = "***";
 
 // The line with the value of every secret JSON member at any depth ("password": "x",
 // "api_key": {...}, "tokens": [...]), query or form pair (token=x) and header
-// ("Authorization: Basic x") replaced by the mask; the rest of the line is kept as it was.
+// ("Authorization: Basic x"), a secret pair in free text ("password: x", "[token] => x")
+// and the user information of an address ("http://user:pass@host" → "http://***@host")
+// replaced by the mask; the rest of the line is kept as it was.
 QString maskSecrets(const QString &line);

@@ -1,6 +1,10 @@
 #include "core/shared/admin_access.h"
 
 #include "core/class/crud.h"
+#include "core/constant/link_api.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/request_failure_text.h"
+#include "platform/translator.h"
 #include "data/data_source/local/managers_data/local_managers_data.h"
 #include "data/data_source/remote/managers_data/online_managers_data.h"
 #include "core/shared/top_menu_table.h"
@@ -89,17 +93,40 @@ void LocalUserRecordLookup::activeUserType(const QString &userId, std::function<
     done(type);
 }
 
+void UserRecordLookup::activeUserRecord(const QString &userId, std::function<void(UserRecordAnswer)> done)
+{
+    activeUserType(userId, [done](std::optional<QString> type) { done(UserRecordAnswer{std::move(type)}); });
+}
+
 void OnlineUserRecordLookup::activeUserType(const QString &userId, std::function<void(std::optional<QString>)> done)
+{
+    activeUserRecord(userId, [done](UserRecordAnswer answer) { done(answer.userType); });
+}
+
+void OnlineUserRecordLookup::activeUserRecord(const QString &userId, std::function<void(UserRecordAnswer)> done)
 {
     Crud *crud = Crud::find();
     if (!crud) {
-        done(std::nullopt);
+        done(UserRecordAnswer{std::nullopt, true, request_failure::text({StatusRequest::serverException, false,
+                                                                         RequestFailure::ConnectionFailed})});
         return;
     }
-    // The request runs on; its answer arrives later on this thread.
-    auto source = std::make_shared<OnlineManagersData>(*crud);
-    source->getData().then([source, userId, done](const RequestResult &result) {
-        done(typeInReply(result, userId));
+    // The request runs on; its answer arrives later on this thread. The user list's own
+    // request, with why it failed.
+    crud->submitData(AppLink::viewManagers(), Json::object()).then([userId, done](const RequestOutcome &outcome) {
+        UserRecordAnswer answer;
+        const Json *reply = replyOf(outcome.result);
+        if (!reply) {
+            answer.unreadable = true;
+            answer.why = request_failure::text(outcome);
+        } else if (!isSuccessReply(outcome.result)) {
+            // A refusal of the list itself says nothing about the user: read again later.
+            answer.unreadable = true;
+            answer.why = reply->contains("message") ? json::toQString(reply->at("message")) : QString();
+        } else {
+            answer.userType = typeInReply(outcome.result, userId);
+        }
+        done(answer);
     });
 }
 
@@ -138,24 +165,47 @@ bool AdminRouteAccess::allows(const QString &route)
     const QString mode = m_store.string(QStringLiteral("mode"));
     if (id.isEmpty())
         return false;
-    auto known = [&] { return m_verdict && m_verdict->mode == mode && m_verdict->id == id; };
+    // A record that could not be read is read again now that a screen needs it.
+    auto known = [&] { return m_verdict && m_verdict->mode == mode && m_verdict->id == id && !m_verdict->unreadable; };
     if (!known()) {
         m_waitingRoute = route;
         lookUp(mode, id);
-        if (!known())
+        if (!known()) {
+            if (m_verdict && m_verdict->mode == mode && m_verdict->id == id && !m_reading) {
+                // Read at once and still unreadable.
+                m_waitingRoute.clear();
+                refuse(route, *m_verdict);
+            }
             return false;   // read later; the retry opens the route if the record allows it
+        }
         m_waitingRoute.clear();
     }
     const bool allowed = permits(m_verdict->userType, route);
     if (!allowed)
-        console::line(QStringLiteral("⚠️ Administration screen refused: %1").arg(route));
+        refuse(route, *m_verdict);
     return allowed;
+}
+
+void AdminRouteAccess::refuse(const QString &route, Verdict verdict)
+{
+    console::line(QStringLiteral("⚠️ Administration screen refused: %1").arg(route));
+    if (verdict.unreadable) {
+        const QString why = verdict.why.trimmed();
+        CustomDefaultDialogs::error(trKey("8"), why.isEmpty() ? trKey("admin_access_unreadable")
+                                                              : trKey("admin_access_unreadable") + QLatin1Char('\n') + why);
+    } else {
+        CustomDefaultDialogs::warning(trKey("8"), trKey("admin_access_refused"));
+    }
+    if (m_refused)
+        m_refused(route);
 }
 
 void AdminRouteAccess::prefetch()
 {
     const QString id = m_store.string(QStringLiteral("id"));
     const QString mode = m_store.string(QStringLiteral("mode"));
+    // An unreadable record waits until a screen needs it rather than being asked for
+    // on every screen change.
     if (id.isEmpty() || (m_verdict && m_verdict->mode == mode && m_verdict->id == id))
         return;
     lookUp(mode, id);
@@ -182,11 +232,11 @@ void AdminRouteAccess::lookUp(const QString &mode, const QString &id)
     const auto inCall = std::make_shared<bool>(true);
     const quint64 generation = m_generation;
     QPointer<AdminRouteAccess> self(this);
-    lookup->activeUserType(id, [self, lookup, mode, id, generation, inCall](std::optional<QString> type) {
+    lookup->activeUserRecord(id, [self, lookup, mode, id, generation, inCall](UserRecordAnswer answer) {
         if (!self || self->m_generation != generation)
             return;
         self->m_reading = false;
-        self->m_verdict = Verdict{mode, id, type};
+        self->m_verdict = Verdict{mode, id, answer.userType, answer.unreadable, answer.why};
         if (*inCall)
             return;   // answered at once: allows() reads the verdict itself
         const QString route = std::exchange(self->m_waitingRoute, QString());
@@ -194,11 +244,12 @@ void AdminRouteAccess::lookUp(const QString &mode, const QString &id)
         if (route.isEmpty() || self->m_store.string(QStringLiteral("id")) != id
             || self->m_store.string(QStringLiteral("mode")) != mode)
             return;
-        if (permits(type, route)) {
+        if (!answer.unreadable && permits(answer.userType, route)) {
             if (self->m_retry)
                 self->m_retry(route);
         } else {
-            console::line(QStringLiteral("⚠️ Administration screen refused: %1").arg(route));
+            const Verdict verdict = *self->m_verdict;
+            self->refuse(route, verdict);
         }
     });
     *inCall = false;

@@ -11,6 +11,13 @@
 
 class SettingsStore;
 
+// What a read of the signed-in user's record found.
+struct UserRecordAnswer {
+    std::optional<QString> userType;   // the active user's type; nothing: no such active user
+    bool unreadable = false;           // the record could not be read (server down, bad reply)
+    QString why;                       // for an unreadable record: why, for the user
+};
+
 // Reads the signed-in user's own record in the mode's store of users (the Local user
 // table, the server's user list): the settings store is a file on the station, so it
 // does not decide who is an administrator.
@@ -22,6 +29,9 @@ public:
     // done may run before the call returns.
     virtual void activeUserType(const QString &userId,
                                 std::function<void(std::optional<QString>)> done) = 0;
+    // The same read telling an unreadable record apart from a missing one; by default
+    // every answer counts as read.
+    virtual void activeUserRecord(const QString &userId, std::function<void(UserRecordAnswer)> done);
 };
 
 // The Local user table: the active row of "myadmin" with that id.
@@ -35,14 +45,16 @@ public:
 class OnlineUserRecordLookup : public UserRecordLookup {
 public:
     void activeUserType(const QString &userId, std::function<void(std::optional<QString>)> done) override;
-    // The type of the user in a reply of the user list; nothing when absent or inactive.
+    void activeUserRecord(const QString &userId, std::function<void(UserRecordAnswer)> done) override;
 };
 
 // The router's access check for the administration screens (the routes the top menu
 // shows to administrators only). They open only when the signed-in user's own record
 // says "admin"; the warehouse screen also opens for a "warehouse" user, whose sign-in
 // lands there. A record not yet read is read now; the check answers no meanwhile and,
-// when the record then allows it, opens the route through the retry action.
+// when the record then allows it, opens the route through the retry action. A record
+// that could not be read is read again when a screen next needs it. A refusal is told to
+// the user with its reason, and reported through the refused action.
 class AdminRouteAccess : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +65,8 @@ public:
     // The lookup of a mode ("local" or "online"); without one, restricted routes stay closed.
     void setLookup(const QString &mode, std::unique_ptr<UserRecordLookup> lookup);
     void setRetry(std::function<void(const QString &route)> retry) { m_retry = std::move(retry); }
+    // refused(route) runs when a route is refused because of the user's record.
+    void setRefused(std::function<void(const QString &route)> refused) { m_refused = std::move(refused); }
 
     static bool isRestricted(const QString &route);
 
@@ -68,12 +82,16 @@ private:
         QString mode;
         QString id;
         std::optional<QString> userType;
+        bool unreadable = false;
+        QString why;
     };
     static bool permits(const std::optional<QString> &userType, const QString &route);
     void lookUp(const QString &mode, const QString &id);
+    void refuse(const QString &route, Verdict verdict);
 
     SettingsStore &m_store;
     std::function<void(const QString &)> m_retry;
+    std::function<void(const QString &)> m_refused;
     QHash<QString, std::shared_ptr<UserRecordLookup>> m_lookups;
     std::optional<Verdict> m_verdict;
     bool m_reading = false;

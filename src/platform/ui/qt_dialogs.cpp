@@ -43,7 +43,10 @@ bool QtDialogs::confirm(const QString &title, const QString &message, const QStr
     f.setPointSize(f.pointSize() + 3);
     titleLabel->setFont(f);
     titleLabel->setAlignment(Qt::AlignCenter);
-    auto *messageLabel = new QLabel(message, &dialog);
+    titleLabel->setTextFormat(Qt::PlainText);
+    auto *messageLabel = new QLabel(&dialog);
+    messageLabel->setTextFormat(Qt::PlainText);
+    messageLabel->setText(message);
     messageLabel->setAlignment(Qt::AlignCenter);
     messageLabel->setWordWrap(true);
     layout->addWidget(titleLabel);

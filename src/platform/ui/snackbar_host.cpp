@@ -25,6 +25,8 @@ SnackbarHost::SnackbarHost(QWidget *window) : QWidget(window)
     mf.setWeight(QFont::Light);
     m_message->setFont(mf);
     for (QLabel *l : {m_title, m_message})
+        l->setTextFormat(Qt::PlainText);   // messages may carry a server's or a user's text
+    for (QLabel *l : {m_title, m_message})
         l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     layout->addWidget(m_title);
     layout->addWidget(m_message);

@@ -116,6 +116,7 @@ ChooseModePage::ChooseModePage(QWidget *parent) : Page(parent)
     auto *toastIcon = new QLabel(m_toast);
     toastIcon->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(20, 20));
     m_toastText = new QLabel(m_toast);
+    m_toastText->setTextFormat(Qt::RichText);   // title and message are escaped when set
     toastLayout->addWidget(toastIcon);
     toastLayout->addWidget(m_toastText, 1);
     m_toast->hide();

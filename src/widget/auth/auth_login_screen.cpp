@@ -123,6 +123,7 @@ AuthLoginScreen::AuthLoginScreen(QWidget *parent) : Page(parent)
     m_column->setSpacing(12);
     m_column->addWidget(new CustomLogoAuth(m_card), 0, Qt::AlignHCenter);
     m_heading = new QLabel(m_card);
+    m_heading->setTextFormat(Qt::PlainText);
     QFont hf = m_heading->font();
     hf.setPointSize(18);
     hf.setBold(true);
@@ -170,6 +171,7 @@ AuthLoginScreen::AuthLoginScreen(QWidget *parent) : Page(parent)
     auto *ol = new QVBoxLayout(m_overlay);
     m_overlayText = new QLabel(m_overlay);
     m_overlayText->setAlignment(Qt::AlignCenter);
+    m_overlayText->setTextFormat(Qt::PlainText);
     m_overlayText->setWordWrap(true);
     m_overlayText->setStyleSheet(QStringLiteral("background:rgba(0,0,0,170);color:white;font-size:16px;font-weight:bold;"
                                                 "border-radius:12px;padding:16px;"));
@@ -235,10 +237,14 @@ void AuthLoginScreen::follow()
         cover = pick(QStringLiteral("لا يوجد اتصال بالإنترنت\nاضغط للمحاولة مرة أخرى"),
                      QStringLiteral("No internet connection\nClick to try again"));
         break;
-    case StatusRequest::serverFailure:
-        cover = pick(QStringLiteral("تعذر الوصول إلى الخادم\nاضغط للمحاولة مرة أخرى"),
-                     QStringLiteral("The server could not be reached\nClick to try again"));
+    case StatusRequest::serverFailure: {
+        // The server did answer: say what it answered.
+        const QString reason = m_controller->failureReason();
+        cover = reason.isEmpty() ? pick(QStringLiteral("تعذر الوصول إلى الخادم"), QStringLiteral("The server could not be reached"))
+                                 : reason;
+        cover += pick(QStringLiteral("\nاضغط للمحاولة مرة أخرى"), QStringLiteral("\nClick to try again"));
         break;
+    }
     default:
         break;
     }

@@ -73,6 +73,7 @@ UserBlock::UserBlock(bool online, QWidget *parent) : QWidget(parent), m_online(o
     row->setSpacing(8);
     row->addWidget(new UserBadge(this));
     m_name = new QLabel(this);
+    m_name->setTextFormat(Qt::PlainText);   // the name comes from the server or the user table
     m_name->setFont(kit_style::font(16, QFont::Bold));
     m_name->setStyleSheet(QStringLiteral("color: #2C3E50;"));
     row->addWidget(m_name);

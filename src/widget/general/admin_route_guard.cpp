@@ -2,6 +2,8 @@
 
 #include "core/services/my_services.h"
 #include "core/shared/admin_access.h"
+#include "core/shared/signed_in_user.h"
+#include "platform/settings_store.h"
 #include "platform/registry.h"
 #include "platform/ui/router.h"
 
@@ -20,8 +22,17 @@ void installAdminRouteGuard(Router &router)
         else
             r->push(route);
     };
+    // A sign-in whose landing screen is refused (its record unreadable or not allowing
+    // it) signs nobody in: the form stays, and the settings must not say otherwise.
+    SettingsStore *store = &services->store();
+    auto refused = [r, store](const QString &) {
+        const QString current = r->currentRoute();
+        if (current == QLatin1String("/localLogin") || current == QLatin1String("/onlineLogin"))
+            signed_in_user::logout(*store);
+    };
     AdminRouteAccess *access = Registry::instance().put(std::make_unique<AdminRouteAccess>(services->store(), retry));
     access->setRetry(retry);
+    access->setRefused(refused);
     access->setLookup(QStringLiteral("local"), std::make_unique<LocalUserRecordLookup>());
     access->setLookup(QStringLiteral("online"), std::make_unique<OnlineUserRecordLookup>());
     router.setAccessCheck([](const QString &name) {

@@ -367,9 +367,11 @@ QWidget *HomeDashboardView::buildHeader()
     auto *row = new QHBoxLayout(m_header);
     row->setContentsMargins(20, 14, 20, 14);
     m_greeting = new QLabel(m_header);
+    m_greeting->setTextFormat(Qt::PlainText);
     m_greeting->setObjectName(QStringLiteral("greeting"));
     m_greeting->setFont(kit_style::font(20, QFont::Bold));
     m_name = new QLabel(m_header);
+    m_name->setTextFormat(Qt::PlainText);   // the signed-in user's name, as stored
     m_name->setObjectName(QStringLiteral("displayName"));
     m_name->setFont(kit_style::font(14));
     row->addWidget(m_greeting);

@@ -41,6 +41,7 @@ BarcodePrintDialog::BarcodePrintDialog(ItemLabels labels, QString barcode, QStri
     auto *itemBox = new QLabel(QStringLiteral("<b>%1</b><br>#%2<br><span style='font-family: Courier'>%3</span>")
                                    .arg(translateDatabase(m_nameAr, m_nameEn).toHtmlEscaped(), m_id.toHtmlEscaped(),
                                         m_barcode.toHtmlEscaped()));
+    itemBox->setTextFormat(Qt::RichText);   // escaped above
     itemBox->setAlignment(Qt::AlignCenter);
     itemBox->setStyleSheet(QStringLiteral("background: #F5F5F5; border-radius: 8px; padding: 10px;"));
     v->addWidget(itemBox);

@@ -363,6 +363,10 @@ TEST(MaskSecrets, HidesSecretValuesAndKeepsTheRest)
         {"POST /x api_key=abc&user=5", "POST /x api_key=***&user=5"},
         {"https://h/x.php?api_key=abc&user=5", "https://h/x.php?api_key=***&user=5"},
         {"X-Api-Key: abc", "X-Api-Key: ***"},
+        {"GET http://shop:pw-1@h:8080/x.php?id=2", "GET http://***@h:8080/x.php?id=2"},
+        {"<b>Warning</b> password: hunter2<br>", "<b>Warning</b> password: ***<br>"},
+        {"Array ( [api_key] => k-1 [user] => 5 )", "Array ( [api_key] => *** [user] => 5 )"},
+        {"secret='a b' mode=x", "secret=*** mode=x"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(maskSecrets(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;

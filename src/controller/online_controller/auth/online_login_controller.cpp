@@ -11,6 +11,13 @@ QCoro::Task<RequestResult> OnlineLoginControllerImp::check(QString userName, QSt
     co_return result;
 }
 
+QCoro::Task<RequestOutcome> OnlineLoginControllerImp::checkOutcome(QString userName, QString password)
+{
+    QCoro::Task<RequestOutcome> posting = m_data.login(userName, password);
+    RequestOutcome outcome = co_await std::move(posting);
+    co_return outcome;
+}
+
 void OnlineLoginControllerImp::signedIn(const Json &reply)
 {
     MyServices *services = MyServices::find();

@@ -15,6 +15,7 @@ public:
 
 protected:
     QCoro::Task<RequestResult> check(QString userName, QString password) override;
+    QCoro::Task<RequestOutcome> checkOutcome(QString userName, QString password) override;
     QString stepKey() const override { return QStringLiteral("online_step"); }
     QString homeRoute() const override { return QStringLiteral("/onlineHome"); }
     QString warehouseRoute() const override { return QStringLiteral("/onlineWarehouseView"); }
