@@ -4,16 +4,14 @@
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "core/class/ui/handling_data_view.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/translate_database.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
-#include "widget/items/barcode_print_dialog.h"
 #include "widget/items/item_form_sections.h"
-#include "widget/items/catalogue_cells.h"
+#include "widget/items/items_table.h"
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QComboBox>
@@ -25,35 +23,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSignalBlocker>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-using catalogue_cells::cellText;
-using catalogue_cells::iconButton;
-
-bool settingOn(const char *key)
-{
-    return LocalAddItemsControllerImp::settingOn(key);
-}
-
-QLabel *headerText(const char *key)
-{
-    return cellText(trKey(key));
-}
-
-QPushButton *viewButton(const QString &icon, std::function<void()> action)
-{
-    auto *b = new QPushButton(kit_icons::icon(icon, kit_style::kAccentBlue, 18), trKey("64"));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFlat(true);
-    QObject::connect(b, &QPushButton::clicked, b, std::move(action));
-    return b;
-}
 
 QString toolStyle(const QColor &colour)
 {
@@ -195,82 +169,23 @@ void LocalItemsView::refreshImport()
 void LocalItemsView::rebuild()
 {
     m_overlay->setStatusRequest(m_controller->statusRequest);
+    items_table::fillCategoryFilter(m_category, m_controller->categoryEntries(), m_controller->selectedCategoryId);
 
-    {
-        const QSignalBlocker block(m_category);
-        m_category->clear();
-        m_category->setPlaceholderText(QStringLiteral("▦ ") + trKey("93"));
-        m_category->addItem(trKey("97"), QVariant());
-        int current = -1;
-        for (const auto &entry : m_controller->categoryEntries()) {
-            m_category->addItem(entry.name, entry.id);
-            if (m_controller->selectedCategoryId == entry.id)
-                current = m_category->count() - 1;
-        }
-        m_category->setCurrentIndex(current);
-    }
-
-    const bool images = settingOn("show_images"), units = settingOn("use_units"),
-               addons = settingOn("use_additions"), barcode = settingOn("use_barcode");
-    QList<QWidget *> headers{headerText("45"), headerText("65"), headerText("66")};
-    if (images)
-        headers << headerText("63");
-    if (units)
-        headers << headerText("150");
-    if (addons)
-        headers << headerText("445");
-    headers << headerText("94");
-    if (barcode)
-        headers << headerText("166");
-    headers << headerText("32") << headerText("34");
-
-    QList<QList<QWidget *>> rows;
     const int listed = int(m_controller->shownItems.size());
     const int shown = std::min(listed, m_controller->shownRows);
     m_more->setText(trKey("294"));
     m_more->setVisible(shown < listed);
-    for (int i = 0; i < shown; ++i) {
-        const ItemsModel &item = m_controller->shownItems[std::size_t(i)];
-        QList<QWidget *> row{cellText(item.itemsId), cellText(item.itemsNameAr.value_or(QString())),
-                             cellText(item.itemsNameEn.value_or(QString()))};
-        if (images) {
-            const QString path = item.itemsImage.value_or(QString());
-            row << centredCell(viewButton(QStringLiteral("image"),
-                                      [this, path] { ItemFormSections::showImageDialog(this, "372", path); }));
-        }
-        if (units)
-            row << centredCell(viewButton(QStringLiteral("notes"), [this, item] { showUnits(item); }));
-        if (addons)
-            row << centredCell(viewButton(QStringLiteral("notes"), [this, item] { showAddons(item); }));
-        row << cellText(translateDatabase(item.categoriesNameAr.value_or(QString()),
-                                          item.categoriesNameEn.value_or(QString())));
-        if (barcode) {
-            auto *cell = new QWidget;
-            auto *h = new QHBoxLayout(cell);
-            h->setContentsMargins(0, 0, 0, 0);
-            auto *code = new QLabel(item.itemsBarcode.value_or(QString()));
-            QFont mono(QStringLiteral("Courier"), 13, QFont::DemiBold);
-            mono.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-            code->setFont(mono);
-            h->addWidget(code);
-            const QString codeText = item.itemsBarcode.value_or(QString()), nameAr = item.itemsNameAr.value_or(QString()),
-                          nameEn = item.itemsNameEn.value_or(QString()), id = item.itemsId;
-            h->addWidget(iconButton(QStringLiteral("print"), kit_style::kAccentBlue, trKey("1873"),
-                                    [this, codeText, nameAr, nameEn, id] {
-                                        BarcodePrintDialog::open(m_controller, codeText, nameAr, nameEn, id, this);
-                                    }));
-            row << cell;
-        }
-        row << centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
-                                  [this, item] { m_controller->goToEditItem(item); }));
-        const QString id = item.itemsId;
-        row << centredCell(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
-                                  [this, id] { confirmDelete(id); }));
-        rows << row;
-    }
-    m_table->setRows({});
-    m_table->setHeaders(headers);
-    m_table->setRows(rows);
+    items_table::Options options;
+    options.owner = this;
+    options.showPicture = [this](const ItemsModel &item) {
+        ItemFormSections::showImageDialog(this, "372", item.itemsImage.value_or(QString()));
+    };
+    options.showUnits = [this](const ItemsModel &item) { showUnits(item); };
+    options.showAddons = [this](const ItemsModel &item) { showAddons(item); };
+    options.edit = [this](const ItemsModel &item) { m_controller->goToEditItem(item); };
+    options.remove = [this](const ItemsModel &item) { confirmDelete(item.itemsId); };
+    options.labels = [this] { return ItemLabels{m_controller->services, m_controller->printer}; };
+    items_table::fill(m_table, m_controller->shownItems, std::size_t(std::max(shown, 0)), options);
 }
 
 void LocalItemsView::showUnits(const ItemsModel &item)

@@ -6,7 +6,6 @@
 #include "controller/online_controller/online_items_controller/online_items_view_controller.h"
 #include "core/class/ui/handling_data_view.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/translate_database.h"
 #include "core/shared/ui/branch_filter_widget.h"
 #include "core/shared/ui/branch_selector_widget.h"
 #include "platform/dialogs.h"
@@ -17,8 +16,7 @@
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
-#include "widget/items/barcode_print_dialog.h"
-#include "widget/items/catalogue_cells.h"
+#include "widget/items/items_table.h"
 #include "widget/items/item_form_sections.h"
 #include "widget/items/qt_catalogue_window.h"
 
@@ -30,28 +28,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSignalBlocker>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-using catalogue_cells::cellText;
-using catalogue_cells::iconButton;
-
-bool settingOn(const char *key)
-{
-    return LocalAddItemsControllerImp::settingOn(key);
-}
-
-QPushButton *viewButton(const QString &icon, std::function<void()> action)
-{
-    auto *b = new QPushButton(kit_icons::icon(icon, kit_style::kAccentBlue, 18), trKey("64"));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFlat(true);
-    QObject::connect(b, &QPushButton::clicked, b, std::move(action));
-    return b;
-}
 
 QString toolStyle(const QColor &colour)
 {
@@ -231,87 +210,22 @@ void OnlineItemsView::refreshImport()
 void OnlineItemsView::rebuild()
 {
     m_overlay->setStatusRequest(m_controller->statusRequest);
-    {
-        const QSignalBlocker block(m_category);
-        m_category->clear();
-        m_category->setPlaceholderText(QStringLiteral("▦ ") + trKey("93"));
-        m_category->addItem(trKey("97"), QVariant());
-        int current = -1;
-        for (const auto &entry : m_controller->categoryEntries()) {
-            m_category->addItem(entry.name, entry.id);
-            if (m_controller->selectedCategoryId == entry.id)
-                current = m_category->count() - 1;
-        }
-        m_category->setCurrentIndex(current);
-    }
+    items_table::fillCategoryFilter(m_category, m_controller->categoryEntries(), m_controller->selectedCategoryId);
 
-    const bool images = settingOn("show_images"), units = settingOn("use_units"),
-               addons = settingOn("use_additions"), barcode = settingOn("use_barcode");
-    const bool branches = m_controller->canViewAllBranches();
-    QList<QWidget *> headers{cellText(trKey("45")), cellText(trKey("65")), cellText(trKey("66"))};
-    if (images)
-        headers << cellText(trKey("63"));
-    if (units)
-        headers << cellText(trKey("150"));
-    if (addons)
-        headers << cellText(trKey("445"));
-    headers << cellText(trKey("94"));
-    if (branches)
-        headers << cellText(trKey("95"));
-    if (barcode)
-        headers << cellText(trKey("166"));
-    headers << cellText(trKey("32")) << cellText(trKey("34"));
-
-    QList<QList<QWidget *>> rows;
-    for (const ItemsModel &item : m_controller->filteredItems) {
-        QList<QWidget *> row{cellText(item.itemsId), cellText(item.itemsNameAr.value_or(QString())),
-                             cellText(item.itemsNameEn.value_or(QString()))};
-        if (images) {
-            const QString url = OnlineItemsViewControllerImp::imageUrl(item);
-            row << centredCell(viewButton(QStringLiteral("image"), [this, url] {
-                ItemFormSections::showServerImageDialog(this, "372", url);
-            }));
-        }
-        if (units)
-            row << centredCell(viewButton(QStringLiteral("notes"), [this, item] { showUnits(item); }));
-        if (addons)
-            row << centredCell(viewButton(QStringLiteral("notes"), [this, item] { showAddons(item); }));
-        row << cellText(translateDatabase(item.categoriesNameAr.value_or(QString()),
-                                          item.categoriesNameEn.value_or(QString())));
-        if (branches)
-            row << cellText(translateDatabase(item.branchesNameAr.value_or(QString()),
-                                              item.branchesNameEn.value_or(QString())));
-        if (barcode) {
-            auto *cell = new QWidget;
-            auto *h = new QHBoxLayout(cell);
-            h->setContentsMargins(0, 0, 0, 0);
-            auto *code = new QLabel(item.itemsBarcode.value_or(QString()));
-            QFont mono(QStringLiteral("Courier"), 13, QFont::DemiBold);
-            mono.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-            code->setFont(mono);
-            h->addWidget(code);
-            const QString codeText = item.itemsBarcode.value_or(QString()), nameAr = item.itemsNameAr.value_or(QString()),
-                          nameEn = item.itemsNameEn.value_or(QString()), id = item.itemsId;
-            h->addWidget(iconButton(QStringLiteral("print"), kit_style::kAccentBlue, trKey("1873"),
-                                    [this, codeText, nameAr, nameEn, id] {
-                                        BarcodePrintDialog::open(m_controller->labels, codeText, nameAr, nameEn, id,
-                                                                 this);
-                                    }));
-            row << cell;
-        }
-        auto *edit = iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
-                                [this, item] { m_controller->goToEditItems(item); });
-        const QString id = item.itemsId, image = item.itemsImage.value_or(QString());
-        auto *remove = iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
-                                  [this, id, image] { confirmDelete(id, image); });
-        // A delete on its way: the row waits for the server's word.
-        remove->setEnabled(!m_controller->isDeleting(id));
-        row << centredCell(edit) << centredCell(remove);
-        rows << row;
-    }
-    m_table->setRows({});
-    m_table->setHeaders(headers);
-    m_table->setRows(rows);
+    items_table::Options options;
+    options.owner = this;
+    options.branchColumn = m_controller->canViewAllBranches();
+    options.showPicture = [this](const ItemsModel &item) {
+        ItemFormSections::showServerImageDialog(this, "372", OnlineItemsViewControllerImp::imageUrl(item));
+    };
+    options.showUnits = [this](const ItemsModel &item) { showUnits(item); };
+    options.showAddons = [this](const ItemsModel &item) { showAddons(item); };
+    options.edit = [this](const ItemsModel &item) { m_controller->goToEditItems(item); };
+    options.remove = [this](const ItemsModel &item) { confirmDelete(item.itemsId, item.itemsImage.value_or(QString())); };
+    options.labels = [this] { return m_controller->labels; };
+    // A delete on its way: the row waits for the server's word.
+    options.removable = [this](const QString &id) { return !m_controller->isDeleting(id); };
+    items_table::fill(m_table, m_controller->filteredItems, m_controller->filteredItems.size(), options);
 }
 
 void OnlineItemsView::showUnits(const ItemsModel &item)
