@@ -11,11 +11,15 @@
 #include "widget/items/catalogue_cells.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -124,6 +128,75 @@ void fill(CustomDataTable *table, const std::vector<ItemsModel> &items, std::siz
     table->setRows({});
     table->setHeaders(headers);
     table->setRows(rows);
+}
+
+QString toolStyle(const QColor &colour)
+{
+    return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px 12px; "
+                          "font-weight: bold; } QPushButton:disabled { background: #9E9E9E; }")
+        .arg(colour.name());
+}
+
+void showExportState(QPushButton *button, bool busy, const QString &progress)
+{
+    button->setEnabled(!busy);
+    button->setText(busy ? progress : trKey("1932"));
+    button->setAccessibleName(button->text());
+    button->setIcon(busy ? QIcon() : kit_icons::icon(QStringLiteral("arrow_drop_down"), Qt::white));
+    button->setStyleSheet(toolStyle(QColor(0x43, 0xA0, 0x47)));
+}
+
+void showImportState(QPushButton *button, bool busy, const QString &progress)
+{
+    button->setEnabled(!busy);
+    button->setText(busy ? progress : trKey("1928"));
+    button->setAccessibleName(button->text());
+    button->setIcon(busy ? QIcon() : kit_icons::icon(QStringLiteral("add"), Qt::white));
+    button->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+}
+
+QStringList unitLines(const ItemsModel &item)
+{
+    QStringList entries;
+    for (const ItemUnit &u : item.units)
+        entries << u.unitNameAr + QStringLiteral(" / ") + u.unitNameEn + QStringLiteral("\n") + trKey("132")
+                + u.unitPrice + QStringLiteral("    ") + trKey("264") + u.quantity;
+    return entries;
+}
+
+QStringList addonLines(const ItemsModel &item)
+{
+    QStringList entries;
+    for (const ItemAddons &a : item.addons)
+        entries << a.addonsNameAr + QStringLiteral(" / ") + a.addonsNameEn + QStringLiteral("\n") + trKey("132")
+                + a.addonsPrice;
+    return entries;
+}
+
+void listDialog(QWidget *parent, const QString &title, const QStringList &entries, bool rule)
+{
+    auto *dialog = new QDialog(parent ? parent->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(title);
+    dialog->setFixedWidth(300);
+    auto *v = new QVBoxLayout(dialog);
+    auto *heading = new QLabel(title);
+    heading->setFont(kit_style::font(13, QFont::Bold));
+    v->addWidget(heading);
+    if (rule) {
+        auto *line = new QFrame;
+        line->setFrameShape(QFrame::HLine);
+        v->addWidget(line);
+    }
+    auto *list = new QListWidget;
+    list->addItems(entries);
+    list->setMaximumHeight(200);
+    v->addWidget(list);
+    auto *close = new QPushButton(trKey("152"));
+    close->setStyleSheet(QStringLiteral("QPushButton { background: #E53935; color: white; border-radius: 8px; padding: 6px; }"));
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
+    v->addWidget(close);
+    dialog->open();
 }
 
 void fillCategoryFilter(QComboBox *box, const std::vector<FilterEntry> &entries,

@@ -3,13 +3,16 @@
 #include "controller/local_controller/items/item_labels.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
 class CustomDataTable;
+class QColor;
 class QComboBox;
+class QPushButton;
 class QWidget;
 struct ItemsModel;
 
@@ -36,6 +39,18 @@ struct Options {
 
 // Headers by the catalogue settings, then a row for each of the first `count` items.
 void fill(CustomDataTable *table, const std::vector<ItemsModel> &items, std::size_t count, const Options &options);
+
+// The style of the list's tool buttons (add, workbook, show more) in the given colour.
+QString toolStyle(const QColor &colour);
+// The workbook buttons: their progress and disabled while busy, else their names.
+void showExportState(QPushButton *button, bool busy, const QString &progress);
+void showImportState(QPushButton *button, bool busy, const QString &progress);
+
+// The units and add-ons dialogs' lines: both names, then the price (and a unit's quantity).
+QStringList unitLines(const ItemsModel &item);
+QStringList addonLines(const ItemsModel &item);
+// A title, a rule under it when asked, one entry per line and Close.
+void listDialog(QWidget *parent, const QString &title, const QStringList &entries, bool rule);
 
 // "All" first, then the categories; the chosen one is current, none when nothing is chosen.
 struct FilterEntry {

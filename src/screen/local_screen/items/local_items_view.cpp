@@ -15,53 +15,15 @@
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QComboBox>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-QString toolStyle(const QColor &colour)
-{
-    return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px 12px; "
-                          "font-weight: bold; } QPushButton:disabled { background: #9E9E9E; }")
-        .arg(colour.name());
-}
-
-// The units and add-ons dialogs: a title, a rule and one entry per line.
-void listDialog(QWidget *parent, const QString &title, const QStringList &entries)
-{
-    auto *dialog = new QDialog(parent ? parent->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(title);
-    dialog->setFixedWidth(300);
-    auto *v = new QVBoxLayout(dialog);
-    auto *heading = new QLabel(title);
-    heading->setFont(kit_style::font(13, QFont::Bold));
-    v->addWidget(heading);
-    auto *rule = new QFrame;
-    rule->setFrameShape(QFrame::HLine);
-    v->addWidget(rule);
-    auto *list = new QListWidget;
-    list->addItems(entries);
-    list->setMaximumHeight(200);
-    v->addWidget(list);
-    auto *close = new QPushButton(trKey("152"));
-    close->setStyleSheet(QStringLiteral("QPushButton { background: #E53935; color: white; border-radius: 8px; padding: 6px; }"));
-    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
-    v->addWidget(close);
-    dialog->open();
-}
-
-} // namespace
 
 LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
 {
@@ -80,7 +42,7 @@ LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
     m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kSlate), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->search(text); });
     m_add = new QPushButton;
-    m_add->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+    m_add->setStyleSheet(items_table::toolStyle(kit_style::kAccentBlue));
     connect(m_add, &QPushButton::clicked, this, [this] { m_controller->goToAddItem(); });
     m_export = new QPushButton;
     connect(m_export, &QPushButton::clicked, this, [this] { m_form->exportItemsToExcel(); });
@@ -108,7 +70,7 @@ LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
     m_table = new CustomDataTable({}, {});
     column->addWidget(m_table);
     m_more = new QPushButton;
-    m_more->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+    m_more->setStyleSheet(items_table::toolStyle(kit_style::kAccentBlue));
     m_more->setMinimumWidth(200);
     connect(m_more, &QPushButton::clicked, this, [this] { m_controller->showMore(); });
     column->addWidget(m_more, 0, Qt::AlignHCenter);
@@ -145,22 +107,13 @@ void LocalItemsView::retranslate()
 
 void LocalItemsView::refreshExport()
 {
-    const bool busy = m_form->isExporting();
-    m_export->setEnabled(!busy);
-    m_export->setText(busy ? m_form->exportProgress() : trKey("1932"));
-    m_export->setAccessibleName(m_export->text());
-    m_export->setIcon(busy ? QIcon() : kit_icons::icon(QStringLiteral("arrow_drop_down"), Qt::white));
-    m_export->setStyleSheet(toolStyle(QColor(0x43, 0xA0, 0x47)));
+    items_table::showExportState(m_export, m_form->isExporting(), m_form->exportProgress());
 }
 
 void LocalItemsView::refreshImport()
 {
     const bool busy = m_form->isImporting();
-    m_import->setEnabled(!busy);
-    m_import->setText(busy ? m_form->importProgress() : trKey("1928"));
-    m_import->setAccessibleName(m_import->text());
-    m_import->setIcon(busy ? QIcon() : kit_icons::icon(QStringLiteral("add"), Qt::white));
-    m_import->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+    items_table::showImportState(m_import, busy, m_form->importProgress());
     m_importBar->setVisible(busy);
     m_importBar->setValue(int(m_form->importFraction() * 1000));
     m_importBar->setAccessibleName(busy ? m_form->importProgress() : trKey("1928"));
@@ -194,11 +147,7 @@ void LocalItemsView::showUnits(const ItemsModel &item)
         CustomDefaultDialogs::warning(trKey("105"), trKey("153"));
         return;
     }
-    QStringList entries;
-    for (const ItemUnit &u : item.units)
-        entries << u.unitNameAr + QStringLiteral(" / ") + u.unitNameEn + QStringLiteral("\n") + trKey("132")
-                + u.unitPrice + QStringLiteral("    ") + trKey("264") + u.quantity;
-    listDialog(this, trKey("151"), entries);
+    items_table::listDialog(this, trKey("151"), items_table::unitLines(item), true);
 }
 
 void LocalItemsView::showAddons(const ItemsModel &item)
@@ -207,11 +156,7 @@ void LocalItemsView::showAddons(const ItemsModel &item)
         CustomDefaultDialogs::success(trKey("445"), trKey("451"));
         return;
     }
-    QStringList entries;
-    for (const ItemAddons &a : item.addons)
-        entries << a.addonsNameAr + QStringLiteral(" / ") + a.addonsNameEn + QStringLiteral("\n") + trKey("132")
-                + a.addonsPrice;
-    listDialog(this, trKey("450"), entries);
+    items_table::listDialog(this, trKey("450"), items_table::addonLines(item), true);
 }
 
 void LocalItemsView::confirmDelete(const QString &id)

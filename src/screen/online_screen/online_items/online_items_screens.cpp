@@ -21,44 +21,14 @@
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QComboBox>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
-
-QString toolStyle(const QColor &colour)
-{
-    return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px 12px; "
-                          "font-weight: bold; } QPushButton:disabled { background: #9E9E9E; }")
-        .arg(colour.name());
-}
-
-void listDialog(QWidget *parent, const QString &title, const QStringList &entries)
-{
-    auto *dialog = new QDialog(parent ? parent->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(title);
-    dialog->setFixedWidth(300);
-    auto *v = new QVBoxLayout(dialog);
-    auto *heading = new QLabel(title);
-    heading->setFont(kit_style::font(13, QFont::Bold));
-    v->addWidget(heading);
-    auto *list = new QListWidget;
-    list->addItems(entries);
-    list->setMaximumHeight(200);
-    v->addWidget(list);
-    auto *close = new QPushButton(trKey("152"));
-    close->setStyleSheet(QStringLiteral("QPushButton { background: #E53935; color: white; border-radius: 8px; padding: 6px; }"));
-    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
-    v->addWidget(close);
-    dialog->open();
-}
 
 template <class Form>
 CustomOnlineFormScreen *itemForm(Form *c, const QString &button, const QString &title, std::function<void()> submit,
@@ -122,7 +92,7 @@ OnlineItemsView::OnlineItemsView(QWidget *parent) : Page(parent)
     m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kSlate), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, [c](const QString &text) { c->search(text); });
     m_add = new QPushButton;
-    m_add->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+    m_add->setStyleSheet(items_table::toolStyle(kit_style::kAccentBlue));
     connect(m_add, &QPushButton::clicked, this, [c] { c->goToAddItems(); });
     m_import = new QPushButton;
     connect(m_import, &QPushButton::clicked, this, [this] { m_form->importItemsFromExcel(); });
@@ -189,22 +159,12 @@ void OnlineItemsView::retranslate()
 
 void OnlineItemsView::refreshExport()
 {
-    const bool busy = m_form->isExporting();
-    m_export->setEnabled(!busy);
-    m_export->setText(busy ? m_form->exportProgress() : trKey("1932"));
-    m_export->setAccessibleName(m_export->text());
-    m_export->setIcon(busy ? QIcon() : kit_icons::icon(QStringLiteral("arrow_drop_down"), Qt::white));
-    m_export->setStyleSheet(toolStyle(QColor(0x43, 0xA0, 0x47)));
+    items_table::showExportState(m_export, m_form->isExporting(), m_form->exportProgress());
 }
 
 void OnlineItemsView::refreshImport()
 {
-    const bool busy = m_form->isImporting();
-    m_import->setEnabled(!busy);
-    m_import->setText(busy ? m_form->importProgress() : trKey("1928"));
-    m_import->setAccessibleName(m_import->text());
-    m_import->setIcon(busy ? QIcon() : kit_icons::icon(QStringLiteral("add"), Qt::white));
-    m_import->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+    items_table::showImportState(m_import, m_form->isImporting(), m_form->importProgress());
 }
 
 void OnlineItemsView::rebuild()
@@ -234,11 +194,7 @@ void OnlineItemsView::showUnits(const ItemsModel &item)
         CustomDefaultDialogs::warning(trKey("105"), trKey("153"));
         return;
     }
-    QStringList entries;
-    for (const ItemUnit &u : item.units)
-        entries << u.unitNameAr + QStringLiteral(" / ") + u.unitNameEn + QStringLiteral("\n") + trKey("132")
-                + u.unitPrice + QStringLiteral("    ") + trKey("264") + u.quantity;
-    listDialog(this, trKey("151"), entries);
+    items_table::listDialog(this, trKey("151"), items_table::unitLines(item), false);
 }
 
 void OnlineItemsView::showAddons(const ItemsModel &item)
@@ -247,11 +203,7 @@ void OnlineItemsView::showAddons(const ItemsModel &item)
         CustomDefaultDialogs::warning(trKey("445"), trKey("451"));
         return;
     }
-    QStringList entries;
-    for (const ItemAddons &a : item.addons)
-        entries << a.addonsNameAr + QStringLiteral(" / ") + a.addonsNameEn + QStringLiteral("\n") + trKey("132")
-                + a.addonsPrice;
-    listDialog(this, trKey("450"), entries);
+    items_table::listDialog(this, trKey("450"), items_table::addonLines(item), false);
 }
 
 void OnlineItemsView::confirmDelete(const QString &id, const QString &image)
