@@ -4,90 +4,26 @@
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "core/class/ui/handling_data_view.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/translate_database.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
-#include "widget/items/barcode_print_dialog.h"
 #include "widget/items/item_form_sections.h"
-#include "widget/items/catalogue_cells.h"
+#include "widget/items/items_table.h"
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QComboBox>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSignalBlocker>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-using catalogue_cells::cellText;
-using catalogue_cells::iconButton;
-
-bool settingOn(const char *key)
-{
-    return LocalAddItemsControllerImp::settingOn(key);
-}
-
-QLabel *headerText(const char *key)
-{
-    return cellText(trKey(key));
-}
-
-QPushButton *viewButton(const QString &icon, std::function<void()> action)
-{
-    auto *b = new QPushButton(kit_icons::icon(icon, kit_style::kAccentBlue, 18), trKey("64"));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFlat(true);
-    QObject::connect(b, &QPushButton::clicked, b, std::move(action));
-    return b;
-}
-
-QString toolStyle(const QColor &colour)
-{
-    return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px 12px; "
-                          "font-weight: bold; } QPushButton:disabled { background: #9E9E9E; }")
-        .arg(colour.name());
-}
-
-// The units and add-ons dialogs: a title, a rule and one entry per line.
-void listDialog(QWidget *parent, const QString &title, const QStringList &entries)
-{
-    auto *dialog = new QDialog(parent ? parent->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(title);
-    dialog->setFixedWidth(300);
-    auto *v = new QVBoxLayout(dialog);
-    auto *heading = new QLabel(title);
-    heading->setFont(kit_style::font(13, QFont::Bold));
-    v->addWidget(heading);
-    auto *rule = new QFrame;
-    rule->setFrameShape(QFrame::HLine);
-    v->addWidget(rule);
-    auto *list = new QListWidget;
-    list->addItems(entries);
-    list->setMaximumHeight(200);
-    v->addWidget(list);
-    auto *close = new QPushButton(trKey("152"));
-    close->setStyleSheet(QStringLiteral("QPushButton { background: #E53935; color: white; border-radius: 8px; padding: 6px; }"));
-    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
-    v->addWidget(close);
-    dialog->open();
-}
-
-} // namespace
 
 LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
 {
@@ -106,7 +42,7 @@ LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
     m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kSlate), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->search(text); });
     m_add = new QPushButton;
-    m_add->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+    m_add->setStyleSheet(items_table::toolStyle(kit_style::kAccentBlue));
     connect(m_add, &QPushButton::clicked, this, [this] { m_controller->goToAddItem(); });
     m_export = new QPushButton;
     connect(m_export, &QPushButton::clicked, this, [this] { m_form->exportItemsToExcel(); });
@@ -134,7 +70,7 @@ LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
     m_table = new CustomDataTable({}, {});
     column->addWidget(m_table);
     m_more = new QPushButton;
-    m_more->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+    m_more->setStyleSheet(items_table::toolStyle(kit_style::kAccentBlue));
     m_more->setMinimumWidth(200);
     connect(m_more, &QPushButton::clicked, this, [this] { m_controller->showMore(); });
     column->addWidget(m_more, 0, Qt::AlignHCenter);
@@ -171,22 +107,13 @@ void LocalItemsView::retranslate()
 
 void LocalItemsView::refreshExport()
 {
-    const bool busy = m_form->isExporting();
-    m_export->setEnabled(!busy);
-    m_export->setText(busy ? m_form->exportProgress() : trKey("1932"));
-    m_export->setAccessibleName(m_export->text());
-    m_export->setIcon(busy ? QIcon() : kit_icons::icon(QStringLiteral("arrow_drop_down"), Qt::white));
-    m_export->setStyleSheet(toolStyle(QColor(0x43, 0xA0, 0x47)));
+    items_table::showExportState(m_export, m_form->isExporting(), m_form->exportProgress());
 }
 
 void LocalItemsView::refreshImport()
 {
     const bool busy = m_form->isImporting();
-    m_import->setEnabled(!busy);
-    m_import->setText(busy ? m_form->importProgress() : trKey("1928"));
-    m_import->setAccessibleName(m_import->text());
-    m_import->setIcon(busy ? QIcon() : kit_icons::icon(QStringLiteral("add"), Qt::white));
-    m_import->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+    items_table::showImportState(m_import, busy, m_form->importProgress());
     m_importBar->setVisible(busy);
     m_importBar->setValue(int(m_form->importFraction() * 1000));
     m_importBar->setAccessibleName(busy ? m_form->importProgress() : trKey("1928"));
@@ -195,82 +122,23 @@ void LocalItemsView::refreshImport()
 void LocalItemsView::rebuild()
 {
     m_overlay->setStatusRequest(m_controller->statusRequest);
+    items_table::fillCategoryFilter(m_category, m_controller->categoryEntries(), m_controller->selectedCategoryId);
 
-    {
-        const QSignalBlocker block(m_category);
-        m_category->clear();
-        m_category->setPlaceholderText(QStringLiteral("▦ ") + trKey("93"));
-        m_category->addItem(trKey("97"), QVariant());
-        int current = -1;
-        for (const auto &entry : m_controller->categoryEntries()) {
-            m_category->addItem(entry.name, entry.id);
-            if (m_controller->selectedCategoryId == entry.id)
-                current = m_category->count() - 1;
-        }
-        m_category->setCurrentIndex(current);
-    }
-
-    const bool images = settingOn("show_images"), units = settingOn("use_units"),
-               addons = settingOn("use_additions"), barcode = settingOn("use_barcode");
-    QList<QWidget *> headers{headerText("45"), headerText("65"), headerText("66")};
-    if (images)
-        headers << headerText("63");
-    if (units)
-        headers << headerText("150");
-    if (addons)
-        headers << headerText("445");
-    headers << headerText("94");
-    if (barcode)
-        headers << headerText("166");
-    headers << headerText("32") << headerText("34");
-
-    QList<QList<QWidget *>> rows;
     const int listed = int(m_controller->shownItems.size());
     const int shown = std::min(listed, m_controller->shownRows);
     m_more->setText(trKey("294"));
     m_more->setVisible(shown < listed);
-    for (int i = 0; i < shown; ++i) {
-        const ItemsModel &item = m_controller->shownItems[std::size_t(i)];
-        QList<QWidget *> row{cellText(item.itemsId), cellText(item.itemsNameAr.value_or(QString())),
-                             cellText(item.itemsNameEn.value_or(QString()))};
-        if (images) {
-            const QString path = item.itemsImage.value_or(QString());
-            row << centredCell(viewButton(QStringLiteral("image"),
-                                      [this, path] { ItemFormSections::showImageDialog(this, "372", path); }));
-        }
-        if (units)
-            row << centredCell(viewButton(QStringLiteral("notes"), [this, item] { showUnits(item); }));
-        if (addons)
-            row << centredCell(viewButton(QStringLiteral("notes"), [this, item] { showAddons(item); }));
-        row << cellText(translateDatabase(item.categoriesNameAr.value_or(QString()),
-                                          item.categoriesNameEn.value_or(QString())));
-        if (barcode) {
-            auto *cell = new QWidget;
-            auto *h = new QHBoxLayout(cell);
-            h->setContentsMargins(0, 0, 0, 0);
-            auto *code = new QLabel(item.itemsBarcode.value_or(QString()));
-            QFont mono(QStringLiteral("Courier"), 13, QFont::DemiBold);
-            mono.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-            code->setFont(mono);
-            h->addWidget(code);
-            const QString codeText = item.itemsBarcode.value_or(QString()), nameAr = item.itemsNameAr.value_or(QString()),
-                          nameEn = item.itemsNameEn.value_or(QString()), id = item.itemsId;
-            h->addWidget(iconButton(QStringLiteral("print"), kit_style::kAccentBlue, trKey("1873"),
-                                    [this, codeText, nameAr, nameEn, id] {
-                                        BarcodePrintDialog::open(m_controller, codeText, nameAr, nameEn, id, this);
-                                    }));
-            row << cell;
-        }
-        row << centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
-                                  [this, item] { m_controller->goToEditItem(item); }));
-        const QString id = item.itemsId;
-        row << centredCell(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
-                                  [this, id] { confirmDelete(id); }));
-        rows << row;
-    }
-    m_table->setRows({});
-    m_table->setHeaders(headers);
-    m_table->setRows(rows);
+    items_table::Options options;
+    options.owner = this;
+    options.showPicture = [this](const ItemsModel &item) {
+        ItemFormSections::showImageDialog(this, "372", item.itemsImage.value_or(QString()));
+    };
+    options.showUnits = [this](const ItemsModel &item) { showUnits(item); };
+    options.showAddons = [this](const ItemsModel &item) { showAddons(item); };
+    options.edit = [this](const ItemsModel &item) { m_controller->goToEditItem(item); };
+    options.remove = [this](const ItemsModel &item) { confirmDelete(item.itemsId); };
+    options.labels = [this] { return ItemLabels{m_controller->services, m_controller->printer}; };
+    items_table::fill(m_table, m_controller->shownItems, std::size_t(std::max(shown, 0)), options);
 }
 
 void LocalItemsView::showUnits(const ItemsModel &item)
@@ -279,11 +147,7 @@ void LocalItemsView::showUnits(const ItemsModel &item)
         CustomDefaultDialogs::warning(trKey("105"), trKey("153"));
         return;
     }
-    QStringList entries;
-    for (const ItemUnit &u : item.units)
-        entries << u.unitNameAr + QStringLiteral(" / ") + u.unitNameEn + QStringLiteral("\n") + trKey("132")
-                + u.unitPrice + QStringLiteral("    ") + trKey("264") + u.quantity;
-    listDialog(this, trKey("151"), entries);
+    items_table::listDialog(this, trKey("151"), items_table::unitLines(item), true);
 }
 
 void LocalItemsView::showAddons(const ItemsModel &item)
@@ -292,11 +156,7 @@ void LocalItemsView::showAddons(const ItemsModel &item)
         CustomDefaultDialogs::success(trKey("445"), trKey("451"));
         return;
     }
-    QStringList entries;
-    for (const ItemAddons &a : item.addons)
-        entries << a.addonsNameAr + QStringLiteral(" / ") + a.addonsNameEn + QStringLiteral("\n") + trKey("132")
-                + a.addonsPrice;
-    listDialog(this, trKey("450"), entries);
+    items_table::listDialog(this, trKey("450"), items_table::addonLines(item), true);
 }
 
 void LocalItemsView::confirmDelete(const QString &id)

@@ -6,7 +6,6 @@
 #include "controller/online_controller/online_items_controller/online_items_view_controller.h"
 #include "core/class/ui/handling_data_view.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/translate_database.h"
 #include "core/shared/ui/branch_filter_widget.h"
 #include "core/shared/ui/branch_selector_widget.h"
 #include "platform/dialogs.h"
@@ -17,69 +16,19 @@
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
-#include "widget/items/barcode_print_dialog.h"
-#include "widget/items/catalogue_cells.h"
+#include "widget/items/items_table.h"
 #include "widget/items/item_form_sections.h"
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QComboBox>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSignalBlocker>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-using catalogue_cells::cellText;
-using catalogue_cells::iconButton;
-
-bool settingOn(const char *key)
-{
-    return LocalAddItemsControllerImp::settingOn(key);
-}
-
-QPushButton *viewButton(const QString &icon, std::function<void()> action)
-{
-    auto *b = new QPushButton(kit_icons::icon(icon, kit_style::kAccentBlue, 18), trKey("64"));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFlat(true);
-    QObject::connect(b, &QPushButton::clicked, b, std::move(action));
-    return b;
-}
-
-QString toolStyle(const QColor &colour)
-{
-    return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px 12px; "
-                          "font-weight: bold; } QPushButton:disabled { background: #9E9E9E; }")
-        .arg(colour.name());
-}
-
-void listDialog(QWidget *parent, const QString &title, const QStringList &entries)
-{
-    auto *dialog = new QDialog(parent ? parent->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(title);
-    dialog->setFixedWidth(300);
-    auto *v = new QVBoxLayout(dialog);
-    auto *heading = new QLabel(title);
-    heading->setFont(kit_style::font(13, QFont::Bold));
-    v->addWidget(heading);
-    auto *list = new QListWidget;
-    list->addItems(entries);
-    list->setMaximumHeight(200);
-    v->addWidget(list);
-    auto *close = new QPushButton(trKey("152"));
-    close->setStyleSheet(QStringLiteral("QPushButton { background: #E53935; color: white; border-radius: 8px; padding: 6px; }"));
-    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
-    v->addWidget(close);
-    dialog->open();
-}
 
 template <class Form>
 CustomOnlineFormScreen *itemForm(Form *c, const QString &button, const QString &title, std::function<void()> submit,
@@ -143,7 +92,7 @@ OnlineItemsView::OnlineItemsView(QWidget *parent) : Page(parent)
     m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kSlate), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, [c](const QString &text) { c->search(text); });
     m_add = new QPushButton;
-    m_add->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+    m_add->setStyleSheet(items_table::toolStyle(kit_style::kAccentBlue));
     connect(m_add, &QPushButton::clicked, this, [c] { c->goToAddItems(); });
     m_import = new QPushButton;
     connect(m_import, &QPushButton::clicked, this, [this] { m_form->importItemsFromExcel(); });
@@ -210,108 +159,33 @@ void OnlineItemsView::retranslate()
 
 void OnlineItemsView::refreshExport()
 {
-    const bool busy = m_form->isExporting();
-    m_export->setEnabled(!busy);
-    m_export->setText(busy ? m_form->exportProgress() : trKey("1932"));
-    m_export->setAccessibleName(m_export->text());
-    m_export->setIcon(busy ? QIcon() : kit_icons::icon(QStringLiteral("arrow_drop_down"), Qt::white));
-    m_export->setStyleSheet(toolStyle(QColor(0x43, 0xA0, 0x47)));
+    items_table::showExportState(m_export, m_form->isExporting(), m_form->exportProgress());
 }
 
 void OnlineItemsView::refreshImport()
 {
-    const bool busy = m_form->isImporting();
-    m_import->setEnabled(!busy);
-    m_import->setText(busy ? m_form->importProgress() : trKey("1928"));
-    m_import->setAccessibleName(m_import->text());
-    m_import->setIcon(busy ? QIcon() : kit_icons::icon(QStringLiteral("add"), Qt::white));
-    m_import->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+    items_table::showImportState(m_import, m_form->isImporting(), m_form->importProgress());
 }
 
 void OnlineItemsView::rebuild()
 {
     m_overlay->setStatusRequest(m_controller->statusRequest);
-    {
-        const QSignalBlocker block(m_category);
-        m_category->clear();
-        m_category->setPlaceholderText(QStringLiteral("▦ ") + trKey("93"));
-        m_category->addItem(trKey("97"), QVariant());
-        int current = -1;
-        for (const auto &entry : m_controller->categoryEntries()) {
-            m_category->addItem(entry.name, entry.id);
-            if (m_controller->selectedCategoryId == entry.id)
-                current = m_category->count() - 1;
-        }
-        m_category->setCurrentIndex(current);
-    }
+    items_table::fillCategoryFilter(m_category, m_controller->categoryEntries(), m_controller->selectedCategoryId);
 
-    const bool images = settingOn("show_images"), units = settingOn("use_units"),
-               addons = settingOn("use_additions"), barcode = settingOn("use_barcode");
-    const bool branches = m_controller->canViewAllBranches();
-    QList<QWidget *> headers{cellText(trKey("45")), cellText(trKey("65")), cellText(trKey("66"))};
-    if (images)
-        headers << cellText(trKey("63"));
-    if (units)
-        headers << cellText(trKey("150"));
-    if (addons)
-        headers << cellText(trKey("445"));
-    headers << cellText(trKey("94"));
-    if (branches)
-        headers << cellText(trKey("95"));
-    if (barcode)
-        headers << cellText(trKey("166"));
-    headers << cellText(trKey("32")) << cellText(trKey("34"));
-
-    QList<QList<QWidget *>> rows;
-    for (const ItemsModel &item : m_controller->filteredItems) {
-        QList<QWidget *> row{cellText(item.itemsId), cellText(item.itemsNameAr.value_or(QString())),
-                             cellText(item.itemsNameEn.value_or(QString()))};
-        if (images) {
-            const QString url = OnlineItemsViewControllerImp::imageUrl(item);
-            row << centredCell(viewButton(QStringLiteral("image"), [this, url] {
-                ItemFormSections::showServerImageDialog(this, "372", url);
-            }));
-        }
-        if (units)
-            row << centredCell(viewButton(QStringLiteral("notes"), [this, item] { showUnits(item); }));
-        if (addons)
-            row << centredCell(viewButton(QStringLiteral("notes"), [this, item] { showAddons(item); }));
-        row << cellText(translateDatabase(item.categoriesNameAr.value_or(QString()),
-                                          item.categoriesNameEn.value_or(QString())));
-        if (branches)
-            row << cellText(translateDatabase(item.branchesNameAr.value_or(QString()),
-                                              item.branchesNameEn.value_or(QString())));
-        if (barcode) {
-            auto *cell = new QWidget;
-            auto *h = new QHBoxLayout(cell);
-            h->setContentsMargins(0, 0, 0, 0);
-            auto *code = new QLabel(item.itemsBarcode.value_or(QString()));
-            QFont mono(QStringLiteral("Courier"), 13, QFont::DemiBold);
-            mono.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-            code->setFont(mono);
-            h->addWidget(code);
-            const QString codeText = item.itemsBarcode.value_or(QString()), nameAr = item.itemsNameAr.value_or(QString()),
-                          nameEn = item.itemsNameEn.value_or(QString()), id = item.itemsId;
-            h->addWidget(iconButton(QStringLiteral("print"), kit_style::kAccentBlue, trKey("1873"),
-                                    [this, codeText, nameAr, nameEn, id] {
-                                        BarcodePrintDialog::open(m_controller->labels, codeText, nameAr, nameEn, id,
-                                                                 this);
-                                    }));
-            row << cell;
-        }
-        auto *edit = iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
-                                [this, item] { m_controller->goToEditItems(item); });
-        const QString id = item.itemsId, image = item.itemsImage.value_or(QString());
-        auto *remove = iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
-                                  [this, id, image] { confirmDelete(id, image); });
-        // A delete on its way: the row waits for the server's word.
-        remove->setEnabled(!m_controller->isDeleting(id));
-        row << centredCell(edit) << centredCell(remove);
-        rows << row;
-    }
-    m_table->setRows({});
-    m_table->setHeaders(headers);
-    m_table->setRows(rows);
+    items_table::Options options;
+    options.owner = this;
+    options.branchColumn = m_controller->canViewAllBranches();
+    options.showPicture = [this](const ItemsModel &item) {
+        ItemFormSections::showServerImageDialog(this, "372", OnlineItemsViewControllerImp::imageUrl(item));
+    };
+    options.showUnits = [this](const ItemsModel &item) { showUnits(item); };
+    options.showAddons = [this](const ItemsModel &item) { showAddons(item); };
+    options.edit = [this](const ItemsModel &item) { m_controller->goToEditItems(item); };
+    options.remove = [this](const ItemsModel &item) { confirmDelete(item.itemsId, item.itemsImage.value_or(QString())); };
+    options.labels = [this] { return m_controller->labels; };
+    // A delete on its way: the row waits for the server's word.
+    options.removable = [this](const QString &id) { return !m_controller->isDeleting(id); };
+    items_table::fill(m_table, m_controller->filteredItems, m_controller->filteredItems.size(), options);
 }
 
 void OnlineItemsView::showUnits(const ItemsModel &item)
@@ -320,11 +194,7 @@ void OnlineItemsView::showUnits(const ItemsModel &item)
         CustomDefaultDialogs::warning(trKey("105"), trKey("153"));
         return;
     }
-    QStringList entries;
-    for (const ItemUnit &u : item.units)
-        entries << u.unitNameAr + QStringLiteral(" / ") + u.unitNameEn + QStringLiteral("\n") + trKey("132")
-                + u.unitPrice + QStringLiteral("    ") + trKey("264") + u.quantity;
-    listDialog(this, trKey("151"), entries);
+    items_table::listDialog(this, trKey("151"), items_table::unitLines(item), false);
 }
 
 void OnlineItemsView::showAddons(const ItemsModel &item)
@@ -333,11 +203,7 @@ void OnlineItemsView::showAddons(const ItemsModel &item)
         CustomDefaultDialogs::warning(trKey("445"), trKey("451"));
         return;
     }
-    QStringList entries;
-    for (const ItemAddons &a : item.addons)
-        entries << a.addonsNameAr + QStringLiteral(" / ") + a.addonsNameEn + QStringLiteral("\n") + trKey("132")
-                + a.addonsPrice;
-    listDialog(this, trKey("450"), entries);
+    items_table::listDialog(this, trKey("450"), items_table::addonLines(item), false);
 }
 
 void OnlineItemsView::confirmDelete(const QString &id, const QString &image)

@@ -1,0 +1,218 @@
+#include "widget/items/items_table.h"
+
+#include "controller/local_controller/items/local_add_items_controller.h"
+#include "core/functions/translate_database.h"
+#include "data/model/items_model.h"
+#include "platform/translator.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/items/barcode_print_dialog.h"
+#include "widget/items/catalogue_cells.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace items_table {
+
+namespace {
+
+using catalogue_cells::cellText;
+using catalogue_cells::iconButton;
+
+bool settingOn(const char *key)
+{
+    return LocalAddItemsControllerImp::settingOn(key);
+}
+
+QLabel *headerText(const char *key)
+{
+    return cellText(trKey(key));
+}
+
+QPushButton *viewButton(const QString &icon, std::function<void()> action)
+{
+    auto *b = new QPushButton(kit_icons::icon(icon, kit_style::kAccentBlue, 18), trKey("64"));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFlat(true);
+    QObject::connect(b, &QPushButton::clicked, b, std::move(action));
+    return b;
+}
+
+QWidget *barcodeCell(const ItemsModel &item, const Options &options)
+{
+    auto *cell = new QWidget;
+    auto *h = new QHBoxLayout(cell);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto *code = new QLabel(item.itemsBarcode.value_or(QString()));
+    QFont mono(QStringLiteral("Courier"), 13, QFont::DemiBold);
+    mono.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    code->setFont(mono);
+    h->addWidget(code);
+    const QString codeText = item.itemsBarcode.value_or(QString()), nameAr = item.itemsNameAr.value_or(QString()),
+                  nameEn = item.itemsNameEn.value_or(QString()), id = item.itemsId;
+    QWidget *owner = options.owner;
+    auto labels = options.labels;
+    h->addWidget(iconButton(QStringLiteral("print"), kit_style::kAccentBlue, trKey("1873"),
+                            [labels, owner, codeText, nameAr, nameEn, id] {
+                                BarcodePrintDialog::open(labels ? labels() : ItemLabels{}, codeText, nameAr, nameEn,
+                                                         id, owner);
+                            }));
+    return cell;
+}
+
+} // namespace
+
+void fill(CustomDataTable *table, const std::vector<ItemsModel> &items, std::size_t count, const Options &options)
+{
+    const bool images = settingOn("show_images"), units = settingOn("use_units"),
+               addons = settingOn("use_additions"), barcode = settingOn("use_barcode");
+    QList<QWidget *> headers{headerText("45"), headerText("65"), headerText("66")};
+    if (images)
+        headers << headerText("63");
+    if (units)
+        headers << headerText("150");
+    if (addons)
+        headers << headerText("445");
+    headers << headerText("94");
+    if (options.branchColumn)
+        headers << headerText("95");
+    if (barcode)
+        headers << headerText("166");
+    headers << headerText("32") << headerText("34");
+
+    // Each button runs the screen's action on its own copy of the row's item.
+    auto act = [](const std::function<void(const ItemsModel &)> &action, const ItemsModel &item) {
+        return [action, item] {
+            if (action)
+                action(item);
+        };
+    };
+
+    QList<QList<QWidget *>> rows;
+    count = std::min(count, items.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const ItemsModel &item = items[i];
+        QList<QWidget *> row{cellText(item.itemsId), cellText(item.itemsNameAr.value_or(QString())),
+                             cellText(item.itemsNameEn.value_or(QString()))};
+        if (images)
+            row << centredCell(viewButton(QStringLiteral("image"), act(options.showPicture, item)));
+        if (units)
+            row << centredCell(viewButton(QStringLiteral("notes"), act(options.showUnits, item)));
+        if (addons)
+            row << centredCell(viewButton(QStringLiteral("notes"), act(options.showAddons, item)));
+        row << cellText(translateDatabase(item.categoriesNameAr.value_or(QString()),
+                                          item.categoriesNameEn.value_or(QString())));
+        if (options.branchColumn)
+            row << cellText(translateDatabase(item.branchesNameAr.value_or(QString()),
+                                              item.branchesNameEn.value_or(QString())));
+        if (barcode)
+            row << barcodeCell(item, options);
+        auto *edit = iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"), act(options.edit, item));
+        auto *remove = iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"), act(options.remove, item));
+        if (options.removable)
+            remove->setEnabled(options.removable(item.itemsId));
+        row << centredCell(edit) << centredCell(remove);
+        rows << row;
+    }
+    table->setRows({});
+    table->setHeaders(headers);
+    table->setRows(rows);
+}
+
+QString toolStyle(const QColor &colour)
+{
+    return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px 12px; "
+                          "font-weight: bold; } QPushButton:disabled { background: #9E9E9E; }")
+        .arg(colour.name());
+}
+
+void showExportState(QPushButton *button, bool busy, const QString &progress)
+{
+    button->setEnabled(!busy);
+    button->setText(busy ? progress : trKey("1932"));
+    button->setAccessibleName(button->text());
+    button->setIcon(busy ? QIcon() : kit_icons::icon(QStringLiteral("arrow_drop_down"), Qt::white));
+    button->setStyleSheet(toolStyle(QColor(0x43, 0xA0, 0x47)));
+}
+
+void showImportState(QPushButton *button, bool busy, const QString &progress)
+{
+    button->setEnabled(!busy);
+    button->setText(busy ? progress : trKey("1928"));
+    button->setAccessibleName(button->text());
+    button->setIcon(busy ? QIcon() : kit_icons::icon(QStringLiteral("add"), Qt::white));
+    button->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+}
+
+QStringList unitLines(const ItemsModel &item)
+{
+    QStringList entries;
+    for (const ItemUnit &u : item.units)
+        entries << u.unitNameAr + QStringLiteral(" / ") + u.unitNameEn + QStringLiteral("\n") + trKey("132")
+                + u.unitPrice + QStringLiteral("    ") + trKey("264") + u.quantity;
+    return entries;
+}
+
+QStringList addonLines(const ItemsModel &item)
+{
+    QStringList entries;
+    for (const ItemAddons &a : item.addons)
+        entries << a.addonsNameAr + QStringLiteral(" / ") + a.addonsNameEn + QStringLiteral("\n") + trKey("132")
+                + a.addonsPrice;
+    return entries;
+}
+
+void listDialog(QWidget *parent, const QString &title, const QStringList &entries, bool rule)
+{
+    auto *dialog = new QDialog(parent ? parent->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(title);
+    dialog->setFixedWidth(300);
+    auto *v = new QVBoxLayout(dialog);
+    auto *heading = new QLabel(title);
+    heading->setFont(kit_style::font(13, QFont::Bold));
+    v->addWidget(heading);
+    if (rule) {
+        auto *line = new QFrame;
+        line->setFrameShape(QFrame::HLine);
+        v->addWidget(line);
+    }
+    auto *list = new QListWidget;
+    list->addItems(entries);
+    list->setMaximumHeight(200);
+    v->addWidget(list);
+    auto *close = new QPushButton(trKey("152"));
+    close->setStyleSheet(QStringLiteral("QPushButton { background: #E53935; color: white; border-radius: 8px; padding: 6px; }"));
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
+    v->addWidget(close);
+    dialog->open();
+}
+
+void fillCategoryFilter(QComboBox *box, const std::vector<FilterEntry> &entries,
+                        const std::optional<QString> &selected)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    box->setPlaceholderText(QStringLiteral("▦ ") + trKey("93"));
+    box->addItem(trKey("97"), QVariant());
+    int current = -1;
+    for (const auto &entry : entries) {
+        box->addItem(entry.name, entry.id);
+        if (selected == entry.id)
+            current = box->count() - 1;
+    }
+    box->setCurrentIndex(current);
+}
+
+} // namespace items_table
