@@ -1,5 +1,8 @@
 // Barcode labels of the items list: a PDF roll document or lines on the Bluetooth printer.
 #include "controller/local_controller/items/local_view_items_controller.h"
+#include "core/functions/number_text.h"
+
+#include <climits>
 
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
@@ -19,9 +22,8 @@ constexpr int kLineWidth = 32;
 
 int LocalViewItemsControllerImp::readCopies(const QString &text)
 {
-    bool ok = false;
-    const int copies = text.trimmed().toInt(&ok);
-    return ok ? copies : 1;
+    const auto copies = number_text::parseWhole(text);
+    return copies && *copies >= INT_MIN && *copies <= INT_MAX ? int(*copies) : 1;
 }
 
 QString LocalViewItemsControllerImp::copiesRefusal(int copies)

@@ -1,4 +1,5 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "core/functions/number_text.h"
 
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/invoice_totals.h"
@@ -53,7 +54,7 @@ std::optional<double> parseDecimal(const QString &text)
 {
     static const QRegularExpression pattern(
         QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$|^[+-]?Infinity$|^NaN$)"));
-    const QString trimmed = text.trimmed();
+    const QString trimmed = number_text::westernDigits(text).trimmed();
     if (trimmed.isEmpty() || !pattern.match(trimmed).hasMatch())
         return std::nullopt;
     if (trimmed == QLatin1String("NaN"))

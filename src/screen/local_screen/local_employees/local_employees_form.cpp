@@ -1,4 +1,5 @@
 #include "screen/local_screen/local_employees/local_employees_form.h"
+#include "core/functions/number_text.h"
 
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
@@ -420,9 +421,7 @@ void LocalEmployeesForm::refresh()
         rebuildAllowances();
     }
     m_allowanceCount->setText(QString::number(c->employeeAllowances.size()) + QLatin1Char(' ') + trKey("823"));
-    bool ok = false;
-    const double basic = c->basicSalaryController->text().trimmed().toDouble(&ok);
-    m_basic->setText(QString::number(ok ? basic : 0, 'f', 2));
+    m_basic->setText(QString::number(number_text::parseNumber(c->basicSalaryController->text()).value_or(0), 'f', 2));
     m_total->setText(QString::number(c->totalAllowances, 'f', 2));
     m_net->setText(QString::number(c->netSalary, 'f', 2));
 

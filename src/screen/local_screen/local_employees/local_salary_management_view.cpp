@@ -1,4 +1,5 @@
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
+#include "core/functions/number_text.h"
 
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
@@ -437,7 +438,7 @@ QDialog *LocalSalaryManagementView::showPaymentDialog(const EmployeeSalaryModel 
             CustomDefaultDialogs::error(trKey("105"), trKey(*refusal));
             return;
         }
-        const double amount = c->paymentAmountController->text().trimmed().toDouble();
+        const double amount = number_text::parseNumber(c->paymentAmountController->text()).value_or(0);
         d->accept();
         c->paySalary(id, c->transactionRefController->text(), amount, remaining);
     });
@@ -473,7 +474,7 @@ QDialog *LocalSalaryManagementView::showPartialPaymentDialog(const EmployeeSalar
             CustomDefaultDialogs::error(trKey("105"), trKey(*refusal));
             return;
         }
-        const double amount = c->paymentAmountController->text().trimmed().toDouble();
+        const double amount = number_text::parseNumber(c->paymentAmountController->text()).value_or(0);
         d->accept();
         c->partialPayment(id, c->transactionRefController->text(), c->notesController->text(), amount);
     });
