@@ -29,6 +29,16 @@ QString builtIn(const char *arabic, const char *english)
                                                                      : QString::fromUtf8(english);
 }
 
+// The stored reasons of a refused sale that have a text in both languages.
+struct KnownReason {
+    const char *arabic;
+    const char *english;
+};
+const KnownReason kKnownReasons[] = {
+    {"فشل في تحديث المخزون للمنتج: ", "The stock could not be updated for the item: "},
+    {"فشل في تحديث المخزون", "The stock could not be updated"},
+};
+
 // The strict read of a percent: the save stops on a text that is not a number.
 double strictPercent(const QString &text)
 {
@@ -47,6 +57,32 @@ double appliedDiscountPercent(const QString &text)
 }
 
 } // namespace
+
+namespace sale_messages {
+
+QString failureReason(const QString &stored)
+{
+    QString reason = stored.trimmed();
+    for (const char *lead : {"701"})
+        for (const QString &text : {trKey(lead).trimmed(), Translator::instance().text(QStringLiteral("ar"), QString::fromLatin1(lead)).trimmed(),
+                                    Translator::instance().text(QStringLiteral("en"), QString::fromLatin1(lead)).trimmed()})
+            if (!text.isEmpty() && text != QLatin1String(lead) && reason.startsWith(text)) {
+                reason = reason.mid(text.size()).trimmed();
+                break;
+            }
+    // The class names an error carries ("Exception: ", "DatabaseError: ") say nothing to a shop.
+    static const QRegularExpression className(QStringLiteral("^(?:[A-Za-z]*(?:Exception|Error)\\s*:\\s*)+"));
+    reason.remove(className);
+    reason = reason.trimmed();
+    for (const KnownReason &known : kKnownReasons) {
+        const QString arabic = QString::fromUtf8(known.arabic);
+        if (reason.startsWith(arabic))
+            return builtIn(known.arabic, known.english) + reason.mid(arabic.size());
+    }
+    return reason.isEmpty() ? trKey("177") : reason;
+}
+
+} // namespace sale_messages
 
 namespace sale_numbers {
 
@@ -616,12 +652,12 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
                 message = trKey("177");
             if (print)
                 console::line(message);
-            CustomDefaultDialogs::error(trKey("105"), message);
+            CustomDefaultDialogs::error(trKey("105"), sale_messages::failureReason(message));
         }
     } catch (const std::exception &e) {
         if (print)
             console::line(QString::fromUtf8(e.what()));
-        CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
+        CustomDefaultDialogs::error(trKey("105"), sale_messages::failureReason(QString::fromUtf8(e.what())));
     }
     setSaving(false);
 }

@@ -83,6 +83,13 @@ double decimalOrZero(const QString &text);
 QString shortestText(double value);
 } // namespace sale_numbers
 
+namespace sale_messages {
+// What a person is told when a sale could not be saved: the cause alone, without the
+// "could not create" lead and the error's class name the stored message carries, and in
+// the screen's language where the cause is one the system knows.
+QString failureReason(const QString &stored);
+} // namespace sale_messages
+
 // The sale being rung up on the Local sales screen: its lines, customer, additional
 // number, cash or credit choice, tax and discount inputs, the amounts of the payment
 // dialog and every total. The screen registers one; the cart views, the line dialogs,
