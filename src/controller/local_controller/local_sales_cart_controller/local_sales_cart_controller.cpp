@@ -626,8 +626,9 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
                 // note on the success dialog, which can print it again.
                 try {
                     auto printing = printInvoice(invoiceNumber);
-                    co_await printing;
-                    notice.printed = true;
+                    notice.savedTo = co_await printing;
+                    // A PDF saved to a folder is no printed receipt: the dialog says where it is.
+                    notice.printed = notice.savedTo.isEmpty();
                 } catch (const std::exception &e) {
                     notice.printError = QString::fromUtf8(e.what());
                     console::line(QStringLiteral("❌ ") + notice.printError);

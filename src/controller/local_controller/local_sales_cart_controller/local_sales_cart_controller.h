@@ -56,6 +56,7 @@ struct SaleSnapshot {
 struct SavedSaleNotice {
     QString invoiceNumber;
     bool printed = false;           // the receipt came out
+    QString savedTo;                // where its PDF was saved instead of printed
     QString printError;             // why it did not, when a print was asked for
     QString paymentMethod;
     QString paymentChoice;
@@ -188,7 +189,7 @@ public:
     // --- printing ---------------------------------------------------------------------
     // Prints the receipt of the sale saved under the number. Reads the sale through
     // saleToPrint(invoiceNumber) at the moment of the call. Errors reach the caller.
-    QCoro::Task<void> printInvoice(QString invoiceNumber);
+    QCoro::Task<QString> printInvoice(QString invoiceNumber);
     // The sale the receipt of that invoice number prints: the copy kept when it was
     // saved in this session (the cart may be cleared or hold the next sale by then),
     // else the live cart.
