@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -249,6 +250,15 @@ void LocalInvoiceDetailsSection::rebuild()
         for (int col = 0; col < m_table->columnCount(); ++col) {
             auto *item = new QTableWidgetItem;
             item->setBackground(locked ? kLockedGrey : QColor(Qt::white));
+            // The cell shows a widget; a screen reader reads the item under it.
+            if (QWidget *shown = m_table->cellWidget(r, col)) {
+                QString name;
+                if (auto *label = shown->findChild<QLabel *>())
+                    name = label->text();
+                else if (auto *button = shown->findChild<QAbstractButton *>())
+                    name = button->accessibleName();
+                item->setData(Qt::AccessibleTextRole, name);
+            }
             m_table->setItem(r, col, item);
         }
         m_table->setRowHeight(r, 48);
