@@ -5,12 +5,15 @@
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
 #include "support/temp_database.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/menu.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QFile>
 #include <QStackedWidget>
 #include <QTest>
@@ -157,6 +160,37 @@ TEST_F(MenuWalk, TwoHundredMenuMovesKeepFewPagesAndAScreenReaderReadsEveryOne)
     EXPECT_LE(mostPages, Router::kMenuDepth + 1);   // one more while a closed page awaits deletion
     EXPECT_LE(Router::instance().depth(), Router::kMenuDepth);
     EXPECT_LT(residentKb() - settled, 8 * 1024) << "memory grew with the moves";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MenuWalk, TheTopMenuFitsAWindowOf1280InBothLanguages)
+{
+    for (const char *lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        Translator::instance().setLanguage(QString::fromLatin1(lang));
+        QApplication::setLayoutDirection(QString::fromLatin1(lang) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+        ASSERT_TRUE(Router::instance().clearAllAndOpen("/localItemsView"));
+        window.resize(1280, 800);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        auto *bar = Router::instance().currentPage()->findChild<MainMenuBar *>();
+        ASSERT_NE(bar, nullptr);
+        const auto groups = bar->findChildren<MenuGroupButton *>();
+        ASSERT_FALSE(groups.isEmpty());
+        for (QScrollArea *row : bar->findChildren<QScrollArea *>())
+            EXPECT_EQ(row->horizontalScrollBar()->maximum(), 0) << "the menu scrolls sideways";
+        for (MenuGroupButton *group : groups) {
+            EXPECT_TRUE(group->isVisible());
+            EXPECT_GE(group->width(), group->sizeHint().width()) << group->text().toStdString();
+        }
+        if (const QString dir = qEnvironmentVariable("MORVITH_SHOTS"); !dir.isEmpty())
+            window.grab().save(dir + QStringLiteral("/menu_1280_%1.png").arg(QLatin1String(lang)));
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 } // namespace
