@@ -1,4 +1,5 @@
 #include "screen/local_screen/local_employees/local_employees_form.h"
+#include "widget/general/icon_text_button.h"
 #include "core/functions/number_text.h"
 
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
@@ -245,7 +246,7 @@ QWidget *LocalEmployeesForm::extraSections()
     v->addLayout(head);
     m_allowanceRows = new QVBoxLayout;
     v->addLayout(m_allowanceRows);
-    auto *addRow = new QPushButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("830"));
+    auto *addRow = new IconTextButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("830"));
     addRow->setStyleSheet(payroll_parts::buttonStyle(kit_style::kGreen));
     addRow->setAccessibleName(trKey("830"));
     connect(addRow, &QPushButton::clicked, this, [this] { m_controller->addAllowance(); });

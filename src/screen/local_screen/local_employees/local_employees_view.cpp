@@ -1,4 +1,5 @@
 #include "screen/local_screen/local_employees/local_employees_view.h"
+#include "widget/general/icon_text_button.h"
 
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
@@ -534,7 +535,7 @@ void LocalEmployeesView::_showImageDialog(const EmployeeModel &e)
         hint->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 11px;"));
         v->addWidget(hint);
     }
-    auto *closeButton = new QPushButton(kit_icons::icon(QStringLiteral("cancel"), Qt::white), trKey("152"));
+    auto *closeButton = new IconTextButton(kit_icons::icon(QStringLiteral("cancel"), Qt::white), trKey("152"));
     closeButton->setStyleSheet(buttonStyle(QColor(0x61, 0x61, 0x61)));
     connect(closeButton, &QPushButton::clicked, d, &QDialog::reject);
     v->addWidget(closeButton, 0, Qt::AlignCenter);

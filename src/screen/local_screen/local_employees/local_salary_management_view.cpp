@@ -1,4 +1,5 @@
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
+#include "widget/general/icon_text_button.h"
 #include "core/functions/number_text.h"
 
 #include "controller/local_controller/items/catalogue_window.h"
@@ -493,7 +494,7 @@ QCoro::Task<> LocalSalaryManagementView::showDeductionsListDialog()
     QDialog *d = track(dialog(this, trKey("768"), 600));
     d->setMinimumHeight(400);
     auto *v = new QVBoxLayout(d);
-    auto *add = new QPushButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("769"));
+    auto *add = new IconTextButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("769"));
     add->setAccessibleName(trKey("769"));
     add->setStyleSheet(buttonStyle(kOrange));
     connect(add, &QPushButton::clicked, d, [this, d] {
