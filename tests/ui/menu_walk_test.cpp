@@ -168,28 +168,31 @@ namespace {
 
 TEST_F(MenuWalk, TheTopMenuFitsAWindowOf1280InBothLanguages)
 {
-    for (const char *lang : {"en", "ar"}) {
-        SCOPED_TRACE(lang);
-        Translator::instance().setLanguage(QString::fromLatin1(lang));
-        QApplication::setLayoutDirection(QString::fromLatin1(lang) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
-        ASSERT_TRUE(Router::instance().clearAllAndOpen("/localItemsView"));
-        window.resize(1280, 800);
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        auto *bar = Router::instance().currentPage()->findChild<MainMenuBar *>();
-        ASSERT_NE(bar, nullptr);
-        const auto groups = bar->findChildren<MenuGroupButton *>();
-        ASSERT_FALSE(groups.isEmpty());
-        for (QScrollArea *row : bar->findChildren<QScrollArea *>())
-            EXPECT_EQ(row->horizontalScrollBar()->maximum(), 0) << "the menu scrolls sideways";
-        for (MenuGroupButton *group : groups) {
-            EXPECT_TRUE(group->isVisible());
-            EXPECT_GE(group->width(), group->sizeHint().width()) << group->text().toStdString();
+    // A list frame, the form frame (it names the user) and the counter.
+    const char *routes[] = {"/localItemsView", "/localItemsAdd", "/localSalesInvoiceAdd"};
+    for (const char *lang : {"en", "ar"})
+        for (const char *route : routes) {
+            SCOPED_TRACE(std::string(lang) + " " + route);
+            Translator::instance().setLanguage(QString::fromLatin1(lang));
+            QApplication::setLayoutDirection(QString::fromLatin1(lang) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+            ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(route)));
+            window.resize(1280, 800);
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            auto *bar = Router::instance().currentPage()->findChild<MainMenuBar *>();
+            ASSERT_NE(bar, nullptr);
+            const auto groups = bar->findChildren<MenuGroupButton *>();
+            ASSERT_FALSE(groups.isEmpty());
+            for (QScrollArea *row : bar->findChildren<QScrollArea *>())
+                EXPECT_EQ(row->horizontalScrollBar()->maximum(), 0) << "the menu scrolls sideways";
+            for (MenuGroupButton *group : groups) {
+                EXPECT_TRUE(group->isVisible());
+                EXPECT_GE(group->width(), group->sizeHint().width()) << group->text().toStdString();
+            }
+            if (const QString dir = qEnvironmentVariable("MORVITH_SHOTS"); !dir.isEmpty())
+                window.grab().save(dir + QStringLiteral("/menu_1280_%1_%2.png").arg(QLatin1String(lang), QString::fromLatin1(route).mid(1)));
         }
-        if (const QString dir = qEnvironmentVariable("MORVITH_SHOTS"); !dir.isEmpty())
-            window.grab().save(dir + QStringLiteral("/menu_1280_%1.png").arg(QLatin1String(lang)));
-    }
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
