@@ -183,7 +183,7 @@ LocalEmployeesView::LocalEmployeesView(QWidget *parent) : Page(parent)
         }
         m_controller->searchEmployees(text);
     });
-    m_add = new QPushButton;
+    m_add = new IconTextButton;
     m_add->setStyleSheet(buttonStyle(kBlue));
     connect(m_add, &QPushButton::clicked, this, [this] { m_controller->goToAdd(); });
     sh->addWidget(m_search, 5);
@@ -192,7 +192,7 @@ LocalEmployeesView::LocalEmployeesView(QWidget *parent) : Page(parent)
 
     auto *printRow = new QHBoxLayout;
     printRow->addStretch(1);
-    m_print = new QPushButton;
+    m_print = new IconTextButton;
     m_print->setStyleSheet(buttonStyle(kBlue));
     connect(m_print, &QPushButton::clicked, this, [this] { m_controller->printEmployeesReport(); });
     printRow->addWidget(m_print);
@@ -211,7 +211,7 @@ LocalEmployeesView::LocalEmployeesView(QWidget *parent) : Page(parent)
         const QVariant v = m_status->itemData(index);
         m_controller->filterByStatus(v.isNull() ? std::nullopt : std::optional<QString>(v.toString()));
     });
-    m_clear = new QPushButton;
+    m_clear = new IconTextButton;
     m_clear->setStyleSheet(buttonStyle(QColor(0x61, 0x61, 0x61)));
     connect(m_clear, &QPushButton::clicked, this, [this] { m_controller->clearFilters(); });
     fh->addWidget(m_department, 1);
