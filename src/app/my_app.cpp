@@ -37,6 +37,11 @@ void MyApp::start()
     QFont::insertSubstitution(QStringLiteral("Roboto"), QStringLiteral("Noto Sans"));
 
     LocaleController &locale = LocaleController::ensure();
+    // Before any widget exists: a widget styled by a style sheet keeps the faces it was
+    // built with, and Arabic needs the Arabic face among them.
+    QFont font = QApplication::font();
+    font.setFamilies(appFontFamilies(locale.theme().fontFamily));
+    QApplication::setFont(font);
     installPlainTextLabels();
 
     m_window = std::make_unique<MainWindow>();
@@ -64,16 +69,20 @@ void MyApp::start()
     m_window->show();
 }
 
+QStringList appFontFamilies(const QString &themeFamily)
+{
+    // The emoji font last: several of the system's texts carry an emoji.
+    return {themeFamily.isEmpty() ? QStringLiteral("Noto Sans") : themeFamily, QStringLiteral("Noto Sans Arabic"),
+            QStringLiteral("Noto Color Emoji")};
+}
+
 void MyApp::applyLocale()
 {
     const LocaleController &locale = LocaleController::ensure();
     QApplication::setLayoutDirection(Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     QFont font = QApplication::font();
     const QString family = locale.theme().fontFamily;
-    // The emoji font last: several of the system's texts carry an emoji.
-    font.setFamilies(family.isEmpty() ? QStringList{QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic"),
-                                                    QStringLiteral("Noto Color Emoji")}
-                                      : QStringList{family, QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Color Emoji")});
+    font.setFamilies(appFontFamilies(family));
     QApplication::setFont(font);
 }
 

@@ -9,6 +9,12 @@ class QtDialogs;
 class QtFileChooser;
 class QtPrintService;
 
+#include <QStringList>
+
+// The families every text is drawn with, in the order they are tried: the theme's (or
+// Noto Sans), the Arabic face, then the emoji face.
+QStringList appFontFamilies(const QString &themeFamily);
+
 // The root of the main window: page list, translations, locale, theme and the close
 // confirmation.
 class MyApp : public QObject {

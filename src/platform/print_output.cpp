@@ -77,7 +77,7 @@ QCoro::Task<Outcome> output(SettingsStore &store, pdf::Document document, Output
             markConfiguredWhenPrinted(store, outcome.printed);
         break;
     case Route::Share:
-        co_await share(std::move(document), options.shareFileName);
+        outcome.savedPath = co_await share(std::move(document), options.shareFileName);
         break;
     }
     co_return outcome;

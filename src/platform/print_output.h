@@ -54,6 +54,7 @@ struct Output {
 struct Outcome {
     Route route = Route::Share;
     bool printed = false;
+    QString savedPath;   // where the share route saved the file
     bool cancelled() const { return route == Route::Dialog && !printed; }
     // Callers that only follow the route.
     operator Route() const { return route; }

@@ -1,4 +1,7 @@
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "core/localization/my_translation.h"
+#include "platform/registry.h"
+#include "widget/local_sales_cart/local_sales_success_dialog.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
@@ -9,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QStackedWidget>
 
 #include <functional>
@@ -118,6 +123,100 @@ TEST(AccessibleNames, EveryScreenNamesEveryControlInBothLanguages)
             EXPECT_EQ(nameless(Router::instance().currentPage(), std::string(lang) == "ar"), QStringList());
         }
     }
+    Router::instance().clearPages();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+namespace {
+
+// Every cell of every table under the root, read as a screen reader reads it.
+QStringList namelessCells(QWidget *root)
+{
+    QStringList out;
+    for (QAbstractItemView *view : root->findChildren<QAbstractItemView *>()) {
+        if (!view->isVisible() || !view->model())
+            continue;
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+        QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;
+        if (!cells)
+            continue;
+        for (int r = 0; r < cells->rowCount(); ++r)
+            for (int c = 0; c < cells->columnCount(); ++c)
+                if (QAccessibleInterface *cell = cells->cellAt(r, c); !cell || cell->text(QAccessible::Name).trimmed().isEmpty())
+                    out << QStringLiteral("%1 cell %2,%3").arg(QString::fromLatin1(view->metaObject()->className())).arg(r).arg(c);
+    }
+    return out;
+}
+
+TEST(AccessibleNames, CounterScreensNameEveryControlAndCellWithLinesAndAfterASale)
+{
+    TempDatabase t;
+    LanguageState saved;
+    t.store().setString("id", "1");
+    t.store().setString("userType", "admin");
+    t.store().setString("mode", "local");
+    const qint64 category = t.addCategory();
+    const qint64 tea = t.addItem(category, "شاي", "Tea", "111");
+    t.addStock(tea, "default", 20);
+    Translator::instance().setTables(MyTranslation::keys());
+    QStackedWidget host;
+    host.resize(1280, 800);
+    Router::instance().setHost(&host);
+    registerAppRoutes(Router::instance());
+    host.show();
+    struct View {
+        const char *name;
+        bool images, barcode;
+    };
+    const View views[] = {{"grid", true, false}, {"list", false, false}, {"barcode", false, true}};
+    for (const char *lang : {"ar", "en"}) {
+        Translator::instance().setLanguage(QString::fromLatin1(lang));
+        for (const View &v : views) {
+            SCOPED_TRACE(std::string(lang) + " " + v.name);
+            t.store().setBool("show_images", v.images);
+            t.store().setBool("use_barcode", v.barcode);
+            ASSERT_TRUE(Router::instance().clearAllAndOpen("/localSalesInvoiceAdd"));
+            auto *cart = Registry::instance().find<LocalSalesCartController>();
+            ASSERT_NE(cart, nullptr);
+            ItemsModel item;
+            item.itemsId = QString::number(tea);
+            item.itemsNameAr = QStringLiteral("شاي");
+            item.itemsNameEn = QStringLiteral("Tea");
+            cart->addToCart(item, 2, std::nullopt, 5);
+            QApplication::processEvents();
+            QWidget *page = Router::instance().currentPage();
+            EXPECT_EQ(nameless(page, std::string(lang) == "ar"), QStringList());
+            EXPECT_EQ(namelessCells(page), QStringList());
+
+            SavedSaleNotice notice;
+            notice.invoiceNumber = QStringLiteral("7");
+            notice.finalAmount = 10;
+            notice.paymentMethod = QStringLiteral("cash");
+            notice.paymentChoice = QStringLiteral("cash_payment");
+            LocalSalesSuccessDialog *dialog = LocalSalesSuccessDialog::open(cart, notice, &host);
+            QApplication::processEvents();
+            EXPECT_EQ(nameless(dialog, std::string(lang) == "ar"), QStringList());
+            dialog->close();
+            QApplication::processEvents();
+        }
+    }
+    // A screen reader's toggle action on a view switch changes the view as a click does.
+    bool toggled = false;
+    for (QToolButton *toggle : Router::instance().currentPage()->findChildren<QToolButton *>())
+        if (toggle->isCheckable() && !toggle->isChecked() && !toggle->accessibleName().isEmpty()) {
+            const auto before = std::pair(t.store().boolean("show_images"), t.store().boolean("use_barcode"));
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(toggle);
+            ASSERT_TRUE(iface && iface->actionInterface());
+            iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            QApplication::processEvents();
+            EXPECT_NE(std::pair(t.store().boolean("show_images"), t.store().boolean("use_barcode")), before)
+                << toggle->accessibleName().toStdString();
+            toggled = true;
+            break;
+        }
+    EXPECT_TRUE(toggled);
     Router::instance().clearPages();
     QApplication::processEvents();
 }

@@ -1,11 +1,15 @@
 #include "platform/ui/guarded_application.h"
 
 #include "platform/console.h"
+#include "platform/ui/western_digit_keys.h"
 
 #include <cstdlib>
 #include <exception>
 
-GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    installEventFilter(new WesternDigitKeys(this));
+}
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {

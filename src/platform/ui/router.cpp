@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/ui/page.h"
 
+#include <QApplication>
 #include <QStackedWidget>
 #include <QWidget>
 
@@ -96,6 +97,10 @@ void Router::show(QWidget *w)
 void Router::dispose(Entry &entry)
 {
     if (entry.widget) {
+        // Focus leaves the page while all of it is alive: nothing announces a part of it
+        // once it is being deleted.
+        if (QWidget *focused = QApplication::focusWidget(); focused && entry.widget->isAncestorOf(focused))
+            focused->clearFocus();
         if (m_host)
             m_host->removeWidget(entry.widget);
         entry.widget->hide();
@@ -133,6 +138,29 @@ bool Router::push(const QString &name, const QVariantMap &arguments,
     if (!m_stack.empty() && m_stack.back().name == name)
         return false;
     return open(name, arguments, 0, std::move(onResult));
+}
+
+bool Router::openFromMenu(const QString &name)
+{
+    if (!m_stack.empty() && m_stack.back().name == name)
+        return false;
+    int closing = 0;
+    for (int i = int(m_stack.size()) - 1; i >= 0; --i)
+        if (m_stack[size_t(i)].name == name) {
+            closing = int(m_stack.size()) - i;
+            break;
+        }
+    if (!open(name, {}, closing, {}))
+        return false;
+    // The oldest pages go; the one left at the bottom has no page to hand a result to.
+    const auto excess = qMax(0, depth() - kMenuDepth);
+    for (int i = 0; i < excess; ++i)
+        dispose(m_stack[size_t(i)]);
+    if (excess > 0) {
+        m_stack.erase(m_stack.begin(), m_stack.begin() + excess);
+        m_stack.front().onResult = {};
+    }
+    return true;
 }
 
 bool Router::replace(const QString &name, const QVariantMap &arguments)

@@ -55,6 +55,12 @@ public:
     // now on top that it is shown again. Does nothing when it is the only page.
     bool back(const QVariant &result = {});
 
+    // A move through the top menu: opens the name on top like push(), except that a page
+    // of that name further down closes with every page above it first, and the oldest
+    // pages close once more than kMenuDepth are open. Moving around never piles up pages.
+    bool openFromMenu(const QString &name);
+    static constexpr int kMenuDepth = 6;
+
     // Opens a screen that has no route name on top (it is closed by back()).
     void pushWidget(QWidget *screen, std::function<void(const QVariant &)> onResult = {});
 

@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 #include "widget/general/kit_style.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +47,9 @@ void CustomDataTable::setHeaders(const QList<QWidget *> &headers)
 
 void CustomDataTable::setRows(const QList<QList<QWidget *>> &rows)
 {
+    // Focus leaves a cell before it is deleted, so nothing announces a cell half gone.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     for (const auto &row : m_rows)
         qDeleteAll(row);
     m_rows = rows;

@@ -98,13 +98,18 @@ protected:
             return;
         p.setFont(labelFont());
         const QFontMetrics fm(labelFont());
-        const int textWidth = qMin(fm.horizontalAdvance(label), width_() - 40);
+        // The label is cut only when the box is narrower than it; measured whole, it
+        // would be cut by rounding alone.
+        const int room = width_() - 40;
+        const int full = fm.horizontalAdvance(label) + 2;
+        const QString shown = full <= room ? label : fm.elidedText(label, Qt::ElideRight, room);
+        const int textWidth = qMin(full, room);
         QRect textRect(12, 0, textWidth + 8, labelRoom());
         if (isRightToLeft())
             textRect.moveRight(this->width() - 1 - 12);
         p.fillRect(textRect, Qt::white);
         p.setPen(error ? kit_style::kRed : (focused ? primaryColour() : kit_style::kGreyText));
-        p.drawText(textRect, Qt::AlignCenter, fm.elidedText(label, Qt::ElideRight, textWidth));
+        p.drawText(textRect, Qt::AlignCenter, shown);
     }
 
 private:

@@ -9,6 +9,7 @@ class IconTextButton : public QPushButton {
     Q_OBJECT
 public:
     explicit IconTextButton(QWidget *parent = nullptr) : QPushButton(parent) {}
+    IconTextButton(const QIcon &icon, const QString &text, QWidget *parent = nullptr) : QPushButton(icon, text, parent) {}
     QSize sizeHint() const override;
 
 protected:

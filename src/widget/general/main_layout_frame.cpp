@@ -171,7 +171,7 @@ void MainMenuBar::rebuild()
         QList<DropdownMenu> entries;
         for (const TopMenuEntry &e : g.entries) {
             const QString route = e.route;
-            entries << DropdownMenu{trKey(e.labelKey), e.icon, [route] { Router::instance().push(route); }};
+            entries << DropdownMenu{trKey(e.labelKey), e.icon, [route] { Router::instance().openFromMenu(route); }};
         }
         m_groups << new MenuGroupButton(trKey(g.labelKey), entries);
     }

@@ -192,13 +192,21 @@ MenuGroupButton::MenuGroupButton(const QString &label, QList<DropdownMenu> entri
     setFont(kit_style::font(14, QFont::Medium));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     connect(this, &QAbstractButton::clicked, this, [this] { openPopup(); });
 }
 
 QSize MenuGroupButton::sizeHint() const
 {
-    return {8 + fontMetrics().horizontalAdvance(text()) + 8 + 4 + 16 + 8, 40};
+    // A few pixels over the measured text: joined Arabic measures a little short of
+    // what the ellipsis check needs.
+    return {kSide + fontMetrics().horizontalAdvance(text()) + 6 + 4 + 16 + kSide, 40};
+}
+
+QSize MenuGroupButton::minimumSizeHint() const
+{
+    // A narrow window cuts the labels with an ellipsis before the row has to scroll.
+    return {kSide + fontMetrics().horizontalAdvance(QStringLiteral("Ab…")) + 4 + 16 + kSide, 40};
 }
 
 PopupMenu *MenuGroupButton::openPopup()
@@ -229,7 +237,7 @@ void MenuGroupButton::paintEvent(QPaintEvent *)
     }
     const bool rtl = isRightToLeft();
     const int arrow = 16;
-    const int textWidth = qMax(0, width() - 8 - 4 - arrow - 8 + 4);
+    const int textWidth = qMax(0, width() - 2 * kSide - 4 - arrow);
     const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, textWidth);
     const int used = fontMetrics().horizontalAdvance(shown) + 4 + arrow;
     int x = (width() - used) / 2;

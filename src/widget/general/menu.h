@@ -72,6 +72,7 @@ class MenuGroupButton : public QAbstractButton {
 public:
     MenuGroupButton(const QString &label, QList<DropdownMenu> entries, QWidget *parent = nullptr);
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     const QList<DropdownMenu> &entries() const { return m_entries; }
     // The popup while it is open.
     PopupMenu *popup() const { return m_popup; }
@@ -83,6 +84,7 @@ protected:
     void leaveEvent(QEvent *) override { update(); }
 
 private:
+    static constexpr int kSide = 6;   // space at either end of the button
     QList<DropdownMenu> m_entries;
     QPointer<PopupMenu> m_popup;
 };

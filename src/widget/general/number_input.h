@@ -3,7 +3,8 @@
 class QLineEdit;
 
 // What a number field lets the keyboard type, so that it holds only what its value can
-// be. Texts set by the program are not filtered.
+// be. Arabic-Indic and Eastern Arabic-Indic digits become Western ones as they are typed.
+// Texts set by the program are not filtered.
 namespace number_input {
 
 // A decimal amount that is not negative: digits with at most one point ("12.5", "0.").

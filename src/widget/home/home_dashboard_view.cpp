@@ -6,6 +6,7 @@
 #include "widget/general/ui_texts.h"
 #include "widget/home/home_icons.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -307,6 +308,9 @@ QSize HomeCardGrid::sizeHint() const
 
 void HomeCardGrid::setTiles(const QList<HomeCardTile *> &tiles)
 {
+    // Focus leaves a tile before it is deleted, so nothing announces a tile half gone.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     qDeleteAll(m_tiles);
     m_tiles = tiles;
     for (HomeCardTile *t : m_tiles) {

@@ -1,4 +1,5 @@
 #include "widget/items/barcode_print_dialog.h"
+#include "widget/general/icon_text_button.h"
 
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "core/functions/custom_default_dialogs.h"
@@ -70,7 +71,7 @@ BarcodePrintDialog::BarcodePrintDialog(ItemLabels labels, QString barcode, QStri
     v->addWidget(note);
 
     auto *buttons = new QHBoxLayout;
-    auto *printButton = new QPushButton(kit_icons::icon(QStringLiteral("print"), Qt::white, 18), trKey("319"));
+    auto *printButton = new IconTextButton(kit_icons::icon(QStringLiteral("print"), Qt::white, 18), trKey("319"));
     printButton->setObjectName(QStringLiteral("print"));
     printButton->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; "
                                               "padding: 6px 16px; font-weight: bold; }"));

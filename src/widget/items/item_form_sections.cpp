@@ -1,4 +1,5 @@
 #include "widget/items/item_form_sections.h"
+#include "widget/general/icon_text_button.h"
 
 #include "controller/online_controller/online_items_controller/online_items_add_controller.h"
 #include "controller/online_controller/online_items_controller/online_items_edit_controller.h"
@@ -81,7 +82,7 @@ QWidget *headingRow(const QString &icon, const QString &text, const QString &bad
 
 QPushButton *actionButton(const QString &text, const QString &icon, const QColor &colour = kit_style::kAccentBlue)
 {
-    auto *b = new QPushButton(kit_icons::icon(icon, Qt::white, 18), text);
+    auto *b = new IconTextButton(kit_icons::icon(icon, Qt::white, 18), text);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 6px 14px; "
                                     "font-weight: bold; }")

@@ -5,6 +5,7 @@
 #include "data/model/items_model.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
+#include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/items/barcode_print_dialog.h"
@@ -42,7 +43,7 @@ QLabel *headerText(const char *key)
 
 QPushButton *viewButton(const QString &icon, std::function<void()> action)
 {
-    auto *b = new QPushButton(kit_icons::icon(icon, kit_style::kAccentBlue, 18), trKey("64"));
+    auto *b = new IconTextButton(kit_icons::icon(icon, kit_style::kAccentBlue, 18), trKey("64"));
     b->setCursor(Qt::PointingHandCursor);
     b->setFlat(true);
     QObject::connect(b, &QPushButton::clicked, b, std::move(action));

@@ -116,6 +116,13 @@ public:
             if (index.column() == kNameColumn)
                 return data(index, Qt::DisplayRole);
             return {};
+        case Qt::AccessibleTextRole:
+            // What a screen reader says for a cell: the column and its value; the
+            // operations cell draws its two icons, so it says what they do.
+            if (index.column() == kOperationsColumn)
+                return trKey("32") + QStringLiteral(" / ") + trKey("34");
+            return headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral(": ")
+                   + data(index, Qt::DisplayRole).toString();
         default:
             return {};
         }

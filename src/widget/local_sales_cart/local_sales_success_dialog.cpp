@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -153,6 +154,19 @@ LocalSalesSuccessDialog::LocalSalesSuccessDialog(LocalSalesCartController *cart,
         payment = trKey("187") + trKey(notice.paymentChoice == QLatin1String("cash_payment") ? "292" : "442");
     m_payment = line(payment, this, 13);
     column->addWidget(m_payment);
+
+    // The print settings saved the receipt as a PDF in a folder: say where, so nobody
+    // looks for it at the printer.
+    if (!notice.savedTo.isEmpty()) {
+        const bool arabic = Translator::instance().language() == QLatin1String("ar");
+        auto *saved = line((arabic ? QStringLiteral("تم حفظ ملف الفاتورة (PDF) في: ") : QStringLiteral("The invoice PDF was saved to: "))
+                               + QDir::toNativeSeparators(notice.savedTo),
+                           this, 11, QFont::DemiBold);
+        saved->setObjectName(QStringLiteral("savedTo"));
+        saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        saved->setAccessibleName(saved->text());
+        column->addWidget(saved);
+    }
 
     // A print that failed: the sale is stored; say why and offer the print again.
     m_note = line(QString(), this, 11, QFont::DemiBold);

@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/dialogs.h"
+#include "platform/print_service.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "support/cart_items.h"
@@ -344,3 +345,31 @@ TEST(SaleCartSaving, AnActiveLinkSignsTheSaleOnceForPrintAndReport)
 }
 
 } // namespace
+
+// With printing set to save the PDF, the sale is not said to be printed: the notice
+// carries where the file went, and a printed sale carries no folder.
+TEST(SaleCartSaving, AReceiptSavedAsAFileIsNotCalledPrinted)
+{
+    Shop s;
+    RecordingPrintService printer;
+    PrintService::install(&printer);
+    printer.installed = {PrinterInfo{QStringLiteral("Counter"), true}};
+    for (const bool autoPrint : {false, true}) {
+        SCOPED_TRACE(autoPrint);
+        s.t.store().setBool("auto_print", autoPrint);
+        s.t.store().setBool("printer_configured", autoPrint);
+        s.ringUp();
+        coro::wait(s.cart->saveAndPrintInvoice());
+        ASSERT_FALSE(s.presenter.shown.empty());
+        const SavedSaleNotice notice = s.presenter.shown.back();
+        EXPECT_TRUE(notice.printError.isEmpty()) << notice.printError.toStdString();
+        EXPECT_EQ(notice.printed, autoPrint);
+        if (autoPrint) {
+            EXPECT_TRUE(notice.savedTo.isEmpty());
+        } else {
+            ASSERT_EQ(printer.count(RecordingPrintService::Job::Share), 1);
+            EXPECT_EQ(notice.savedTo, safePdfFileName(printer.jobs.back().fileName));
+        }
+    }
+    PrintService::install(nullptr);
+}

@@ -1,4 +1,5 @@
 #include "controller/local_controller/items/catalogue_form.h"
+#include "core/functions/number_text.h"
 
 #include "controller/local_controller/items/catalogue_window.h"
 #include "core/functions/custom_default_dialogs.h"
@@ -25,9 +26,7 @@ namespace catalogue_form {
 
 double decimalOf(const QString &text)
 {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? value : 0.0;
+    return number_text::parseNumber(text).value_or(0.0);
 }
 
 void logError(const std::exception &error)

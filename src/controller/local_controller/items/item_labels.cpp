@@ -1,12 +1,15 @@
 #include "controller/local_controller/items/item_labels.h"
 
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/number_text.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "platform/console.h"
 #include "platform/print_output.h"
 #include "platform/thermal_printer_channel.h"
 #include "platform/translator.h"
+
+#include <climits>
 
 namespace {
 
@@ -18,9 +21,8 @@ constexpr int kLineWidth = 32;
 
 int ItemLabels::readCopies(const QString &text)
 {
-    bool ok = false;
-    const int copies = text.trimmed().toInt(&ok);
-    return ok ? copies : 1;
+    const auto copies = number_text::parseWhole(text);
+    return copies && *copies >= INT_MIN && *copies <= INT_MAX ? int(*copies) : 1;
 }
 
 QString ItemLabels::copiesRefusal(int copies)

@@ -1,6 +1,5 @@
 // Barcode labels of the items list: a PDF roll document or lines on the Bluetooth printer.
 #include "controller/local_controller/items/local_view_items_controller.h"
-
 #include "controller/local_controller/items/item_labels.h"
 
 int LocalViewItemsControllerImp::readCopies(const QString &text)

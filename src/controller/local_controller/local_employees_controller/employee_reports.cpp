@@ -1,4 +1,5 @@
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
+#include "core/functions/number_text.h"
 
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
@@ -244,9 +245,7 @@ double amountOf(const OptText &text)
 {
     if (!text)
         return 0;
-    bool ok = false;
-    const double v = text->trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    return number_text::parseNumber(*text).value_or(0);
 }
 
 QString arabicMonthName(int month)

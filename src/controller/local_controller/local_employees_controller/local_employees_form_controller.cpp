@@ -1,4 +1,5 @@
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
+#include "core/functions/number_text.h"
 
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
@@ -30,9 +31,7 @@ QString str(const Json &map, const char *key)
 
 double parsed(const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    return number_text::parseNumber(text).value_or(0);
 }
 
 QString dayText(const std::optional<QDate> &date, const char *noneKey)

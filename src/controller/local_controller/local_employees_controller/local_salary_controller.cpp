@@ -1,4 +1,5 @@
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"
+#include "core/functions/number_text.h"
 
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/payroll_backend.h"
@@ -43,11 +44,7 @@ bool contains(const OptText &value, const QString &needle)
 
 std::optional<double> typedAmount(const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return number_text::parseNumber(text);
 }
 
 } // namespace

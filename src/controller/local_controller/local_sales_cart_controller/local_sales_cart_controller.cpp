@@ -1,4 +1,5 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "core/functions/number_text.h"
 
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/invoice_totals.h"
@@ -28,6 +29,16 @@ QString builtIn(const char *arabic, const char *english)
                                                                      : QString::fromUtf8(english);
 }
 
+// The stored reasons of a refused sale that have a text in both languages.
+struct KnownReason {
+    const char *arabic;
+    const char *english;
+};
+const KnownReason kKnownReasons[] = {
+    {"فشل في تحديث المخزون للمنتج: ", "The stock could not be updated for the item: "},
+    {"فشل في تحديث المخزون", "The stock could not be updated"},
+};
+
 // The strict read of a percent: the save stops on a text that is not a number.
 double strictPercent(const QString &text)
 {
@@ -47,13 +58,39 @@ double appliedDiscountPercent(const QString &text)
 
 } // namespace
 
+namespace sale_messages {
+
+QString failureReason(const QString &stored)
+{
+    QString reason = stored.trimmed();
+    for (const char *lead : {"701"})
+        for (const QString &text : {trKey(lead).trimmed(), Translator::instance().text(QStringLiteral("ar"), QString::fromLatin1(lead)).trimmed(),
+                                    Translator::instance().text(QStringLiteral("en"), QString::fromLatin1(lead)).trimmed()})
+            if (!text.isEmpty() && text != QLatin1String(lead) && reason.startsWith(text)) {
+                reason = reason.mid(text.size()).trimmed();
+                break;
+            }
+    // The class names an error carries ("Exception: ", "DatabaseError: ") say nothing to a shop.
+    static const QRegularExpression className(QStringLiteral("^(?:[A-Za-z]*(?:Exception|Error)\\s*:\\s*)+"));
+    reason.remove(className);
+    reason = reason.trimmed();
+    for (const KnownReason &known : kKnownReasons) {
+        const QString arabic = QString::fromUtf8(known.arabic);
+        if (reason.startsWith(arabic))
+            return builtIn(known.arabic, known.english) + reason.mid(arabic.size());
+    }
+    return reason.isEmpty() ? trKey("177") : reason;
+}
+
+} // namespace sale_messages
+
 namespace sale_numbers {
 
 std::optional<double> parseDecimal(const QString &text)
 {
     static const QRegularExpression pattern(
         QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$|^[+-]?Infinity$|^NaN$)"));
-    const QString trimmed = text.trimmed();
+    const QString trimmed = number_text::westernDigits(text).trimmed();
     if (trimmed.isEmpty() || !pattern.match(trimmed).hasMatch())
         return std::nullopt;
     if (trimmed == QLatin1String("NaN"))
@@ -589,8 +626,9 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
                 // note on the success dialog, which can print it again.
                 try {
                     auto printing = printInvoice(invoiceNumber);
-                    co_await printing;
-                    notice.printed = true;
+                    notice.savedTo = co_await printing;
+                    // A PDF saved to a folder is no printed receipt: the dialog says where it is.
+                    notice.printed = notice.savedTo.isEmpty();
                 } catch (const std::exception &e) {
                     notice.printError = QString::fromUtf8(e.what());
                     console::line(QStringLiteral("❌ ") + notice.printError);
@@ -615,12 +653,12 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
                 message = trKey("177");
             if (print)
                 console::line(message);
-            CustomDefaultDialogs::error(trKey("105"), message);
+            CustomDefaultDialogs::error(trKey("105"), sale_messages::failureReason(message));
         }
     } catch (const std::exception &e) {
         if (print)
             console::line(QString::fromUtf8(e.what()));
-        CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
+        CustomDefaultDialogs::error(trKey("105"), sale_messages::failureReason(QString::fromUtf8(e.what())));
     }
     setSaving(false);
 }

@@ -56,6 +56,7 @@ struct SaleSnapshot {
 struct SavedSaleNotice {
     QString invoiceNumber;
     bool printed = false;           // the receipt came out
+    QString savedTo;                // where its PDF was saved instead of printed
     QString printError;             // why it did not, when a print was asked for
     QString paymentMethod;
     QString paymentChoice;
@@ -82,6 +83,13 @@ double decimalOrZero(const QString &text);
 // The shortest text of a decimal, a whole number keeping one decimal place (50.0).
 QString shortestText(double value);
 } // namespace sale_numbers
+
+namespace sale_messages {
+// What a person is told when a sale could not be saved: the cause alone, without the
+// "could not create" lead and the error's class name the stored message carries, and in
+// the screen's language where the cause is one the system knows.
+QString failureReason(const QString &stored);
+} // namespace sale_messages
 
 // The sale being rung up on the Local sales screen: its lines, customer, additional
 // number, cash or credit choice, tax and discount inputs, the amounts of the payment
@@ -181,7 +189,7 @@ public:
     // --- printing ---------------------------------------------------------------------
     // Prints the receipt of the sale saved under the number. Reads the sale through
     // saleToPrint(invoiceNumber) at the moment of the call. Errors reach the caller.
-    QCoro::Task<void> printInvoice(QString invoiceNumber);
+    QCoro::Task<QString> printInvoice(QString invoiceNumber);
     // The sale the receipt of that invoice number prints: the copy kept when it was
     // saved in this session (the cart may be cleared or hold the next sale by then),
     // else the live cart.

@@ -6,8 +6,9 @@
 #include "platform/clock.h"
 
 // Prints the sale saved under the number: receipts and cashier copies or the A4 invoice,
-// and the department copies, by the print settings. Failures reach the caller.
-QCoro::Task<void> LocalSalesCartController::printInvoice(QString invoiceNumber)
+// and the department copies, by the print settings. Failures reach the caller. Answers
+// where the PDF was saved when the settings save it instead of printing it.
+QCoro::Task<QString> LocalSalesCartController::printInvoice(QString invoiceNumber)
 {
     const SaleSnapshot sale = saleToPrint(invoiceNumber);
     const QDateTime now = Clock::current().now();
@@ -28,5 +29,5 @@ QCoro::Task<void> LocalSalesCartController::printInvoice(QString invoiceNumber)
     if (m_signedQrs.contains(invoiceNumber))
         data.signedQrText = m_signedQrs.value(invoiceNumber);
     std::vector<department_copies::Line> lines = sale_print::departmentLines(sale);
-    co_await sale_print::printSale(std::move(data), std::move(lines), invoiceTime);
+    co_return co_await sale_print::printSale(std::move(data), std::move(lines), invoiceTime);
 }

@@ -60,16 +60,17 @@ QCoro::Task<void> printCustomerCopies(const SalesDocumentData &data, const Sales
     }
 }
 
-QCoro::Task<void> printThermal(const SalesDocumentData &data, const SalesDocumentContext &context,
+QCoro::Task<QString> printThermal(const SalesDocumentData &data, const SalesDocumentContext &context,
                                const SaleSettings &s, SettingsStore &store)
 {
     const pdf::PageFormat format = pdf::PageFormat::roll(s.thermalWidthMm);
     const bool configured = store.boolean(QStringLiteral("printer_configured"));
+    QString saved;
     for (int copy = 1; copy <= s.copies; ++copy) {
         if (!s.autoPrint) {
             pdf::Document document = receiptDocument(data, context, s.thermalWidthMm, s.cashierCopy);
             QString fileName = shareFileName(data.invoiceNumber);
-            co_await printing::share(std::move(document), std::move(fileName));
+            saved = co_await printing::share(std::move(document), std::move(fileName));
             continue;
         }
         const pdf::Document receipt = receiptDocument(data, context, s.thermalWidthMm, false);
@@ -87,6 +88,7 @@ QCoro::Task<void> printThermal(const SalesDocumentData &data, const SalesDocumen
         else
             printing::printWithDialog(cashier, format);
     }
+    co_return saved;
 }
 
 } // namespace
@@ -144,7 +146,7 @@ pdf::Document cashierDocument(const SalesDocumentData &data, const SalesDocument
     return document;
 }
 
-QCoro::Task<void> printSale(SalesDocumentData data, std::vector<department_copies::Line> departmentLines,
+QCoro::Task<QString> printSale(SalesDocumentData data, std::vector<department_copies::Line> departmentLines,
                             QDateTime invoiceTime, department_copies::TicketPrinter *printer)
 {
     SettingsStore &store = settings();
@@ -164,17 +166,16 @@ QCoro::Task<void> printSale(SalesDocumentData data, std::vector<department_copie
         co_await department_copies::printAll(departments, format, data.dateText, data.invoiceNumber, *printer);
         if (!s.customerCopyFirst)
             co_await printCustomerCopies(data, context, s, store);
-        co_return;
+        co_return QString();
     }
-    if (s.thermal) {
-        co_await printThermal(data, context, s, store);
-        co_return;
-    }
+    if (s.thermal)
+        co_return co_await printThermal(data, context, s, store);
     pdf::Document document = a4Document(data, context, s.a4Copies);
     printing::Output options{.shareFileName = shareFileName(data.invoiceNumber)};
     const printing::Outcome outcome = co_await printing::output(store, std::move(document), std::move(options));
     if (outcome.cancelled())
         told(false);
+    co_return outcome.savedPath;
 }
 
 } // namespace sale_print

@@ -35,8 +35,9 @@ QString dateTimeText(const QDateTime &localTime);
 
 // Prints the sale. The QR code carries the invoice's own time. The Bluetooth printer of
 // the department copies is the system's unless one is given. Failures reach the caller;
-// what was handed over before stays printed.
-QCoro::Task<void> printSale(SalesDocumentData data, std::vector<department_copies::Line> departmentLines,
+// what was handed over before stays printed. Answers where the PDF was saved when it
+// was saved to a folder instead of printed (empty when it went to a printer).
+QCoro::Task<QString> printSale(SalesDocumentData data, std::vector<department_copies::Line> departmentLines,
                             QDateTime invoiceTime, department_copies::TicketPrinter *printer = nullptr);
 
 // The documents of one print, for the print and for tests.

@@ -1,4 +1,5 @@
 #include "screen/local_screen/items/local_items_view.h"
+#include "widget/general/icon_text_button.h"
 
 #include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
@@ -41,12 +42,12 @@ LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
     m_search->setClearButtonEnabled(true);
     m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kSlate), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->search(text); });
-    m_add = new QPushButton;
+    m_add = new IconTextButton;
     m_add->setStyleSheet(items_table::toolStyle(kit_style::kAccentBlue));
     connect(m_add, &QPushButton::clicked, this, [this] { m_controller->goToAddItem(); });
-    m_export = new QPushButton;
+    m_export = new IconTextButton;
     connect(m_export, &QPushButton::clicked, this, [this] { m_form->exportItemsToExcel(); });
-    m_import = new QPushButton;
+    m_import = new IconTextButton;
     connect(m_import, &QPushButton::clicked, this, [this] { m_form->importItemsFromExcel(); });
     tools->addWidget(m_search, 5);
     tools->addWidget(m_add, 2);

@@ -1,4 +1,6 @@
 #include "screen/local_screen/local_employees/local_employees_form.h"
+#include "widget/general/icon_text_button.h"
+#include "core/functions/number_text.h"
 
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
 #include "widget/general/custom_online_form_screen.h"
@@ -282,7 +284,7 @@ QWidget *LocalEmployeesForm::extraSections()
     v->addLayout(head);
     m_allowanceRows = new QVBoxLayout;
     v->addLayout(m_allowanceRows);
-    auto *addRow = new QPushButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("830"));
+    auto *addRow = new IconTextButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("830"));
     addRow->setStyleSheet(payroll_parts::buttonStyle(kit_style::kGreen));
     addRow->setAccessibleName(trKey("830"));
     connect(addRow, &QPushButton::clicked, this, [this] { m_controller->addAllowance(); });
@@ -463,9 +465,7 @@ void LocalEmployeesForm::refresh()
         rebuildAllowances();
     }
     m_allowanceCount->setText(QString::number(c->employeeAllowances.size()) + QLatin1Char(' ') + trKey("823"));
-    bool ok = false;
-    const double basic = c->basicSalaryController->text().trimmed().toDouble(&ok);
-    m_basic->setText(QString::number(ok ? basic : 0, 'f', 2));
+    m_basic->setText(QString::number(number_text::parseNumber(c->basicSalaryController->text()).value_or(0), 'f', 2));
     m_total->setText(QString::number(c->totalAllowances, 'f', 2));
     m_net->setText(QString::number(c->netSalary, 'f', 2));
 

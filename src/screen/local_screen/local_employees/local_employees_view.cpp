@@ -1,4 +1,5 @@
 #include "screen/local_screen/local_employees/local_employees_view.h"
+#include "widget/general/icon_text_button.h"
 
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
@@ -190,7 +191,7 @@ LocalEmployeesView::LocalEmployeesView(bool online, QWidget *parent) : Page(pare
         }
         m_controller->searchEmployees(text);
     });
-    m_add = new QPushButton;
+    m_add = new IconTextButton;
     m_add->setStyleSheet(buttonStyle(kBlue));
     connect(m_add, &QPushButton::clicked, this, [this] { m_controller->goToAdd(); });
     sh->addWidget(m_search, 5);
@@ -199,7 +200,7 @@ LocalEmployeesView::LocalEmployeesView(bool online, QWidget *parent) : Page(pare
 
     auto *printRow = new QHBoxLayout;
     printRow->addStretch(1);
-    m_print = new QPushButton;
+    m_print = new IconTextButton;
     m_print->setStyleSheet(buttonStyle(kBlue));
     connect(m_print, &QPushButton::clicked, this, [this] { m_controller->printEmployeesReport(); });
     printRow->addWidget(m_print);
@@ -226,7 +227,7 @@ LocalEmployeesView::LocalEmployeesView(bool online, QWidget *parent) : Page(pare
         const QVariant v = m_status->itemData(index);
         m_controller->filterByStatus(v.isNull() ? std::nullopt : std::optional<QString>(v.toString()));
     });
-    m_clear = new QPushButton;
+    m_clear = new IconTextButton;
     m_clear->setStyleSheet(buttonStyle(QColor(0x61, 0x61, 0x61)));
     connect(m_clear, &QPushButton::clicked, this, [this] { m_controller->clearFilters(); });
     fh->addWidget(m_department, 1);
@@ -601,7 +602,7 @@ void LocalEmployeesView::_showImageDialog(const EmployeeModel &e)
         hint->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 11px;"));
         v->addWidget(hint);
     }
-    auto *closeButton = new QPushButton(kit_icons::icon(QStringLiteral("cancel"), Qt::white), trKey("152"));
+    auto *closeButton = new IconTextButton(kit_icons::icon(QStringLiteral("cancel"), Qt::white), trKey("152"));
     closeButton->setStyleSheet(buttonStyle(QColor(0x61, 0x61, 0x61)));
     connect(closeButton, &QPushButton::clicked, d, &QDialog::reject);
     v->addWidget(closeButton, 0, Qt::AlignCenter);

@@ -1,4 +1,6 @@
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
+#include "widget/general/icon_text_button.h"
+#include "core/functions/number_text.h"
 
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
@@ -477,7 +479,7 @@ QDialog *LocalSalaryManagementView::showPaymentDialog(const EmployeeSalaryModel 
             CustomDefaultDialogs::error(trKey("105"), trKey(*refusal));
             return;
         }
-        const double amount = c->paymentAmountController->text().trimmed().toDouble();
+        const double amount = number_text::parseNumber(c->paymentAmountController->text()).value_or(0);
         d->accept();
         c->paySalary(id, c->transactionRefController->text(), amount, remaining);
     });
@@ -515,7 +517,7 @@ QDialog *LocalSalaryManagementView::showPartialPaymentDialog(const EmployeeSalar
             CustomDefaultDialogs::error(trKey("105"), trKey(*refusal));
             return;
         }
-        const double amount = c->paymentAmountController->text().trimmed().toDouble();
+        const double amount = number_text::parseNumber(c->paymentAmountController->text()).value_or(0);
         d->accept();
         c->partialPayment(id, c->transactionRefController->text(), c->notesController->text(), amount);
     });
@@ -534,7 +536,7 @@ QCoro::Task<> LocalSalaryManagementView::showDeductionsListDialog()
     QDialog *d = track(dialog(this, trKey("768"), 600));
     d->setMinimumHeight(400);
     auto *v = new QVBoxLayout(d);
-    auto *add = new QPushButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("769"));
+    auto *add = new IconTextButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("769"));
     add->setAccessibleName(trKey("769"));
     add->setStyleSheet(buttonStyle(kOrange));
     connect(add, &QPushButton::clicked, d, [this, d] {

@@ -177,7 +177,9 @@ QToolButton *LocalSalesInvoiceAdd::buildToggleButton(const QString &icon, bool a
     b->setStyleSheet(active ? QStringLiteral("QToolButton { background: #3498DB; border-radius: 6px; border: none; }")
                             : QStringLiteral("QToolButton { background: transparent; border-radius: 6px; border: none; }"
                                              "QToolButton:hover { background: #F1F5F9; }"));
-    connect(b, &QToolButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
+    // Toggled, not clicked: the keyboard and a screen reader's toggle action switch the
+    // view as a click does.
+    connect(b, &QToolButton::toggled, this, [onTap = std::move(onTap)] { onTap(); });
     return b;
 }
 

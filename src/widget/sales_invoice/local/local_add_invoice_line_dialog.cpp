@@ -1,4 +1,5 @@
 #include "widget/sales_invoice/local/local_add_invoice_line_dialog.h"
+#include "core/functions/number_text.h"
 
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
@@ -39,9 +40,7 @@ QString textOf(const Json &map, const char *key)
 // A typed or stored number; 0 when the text is not one.
 double numberOf(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? value : 0.0;
+    return number_text::parseNumber(text).value_or(0.0);
 }
 
 const char *kFieldStyle = "QLineEdit { border: 1px solid #E2E8F0; border-radius: 8px; padding: 6px 8px; background: white; }"

@@ -1,4 +1,5 @@
 #include "widget/sales_invoice/local/local_invoice_details_section.h"
+#include "core/functions/number_text.h"
 
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
@@ -19,6 +20,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -248,6 +250,15 @@ void LocalInvoiceDetailsSection::rebuild()
         for (int col = 0; col < m_table->columnCount(); ++col) {
             auto *item = new QTableWidgetItem;
             item->setBackground(locked ? kLockedGrey : QColor(Qt::white));
+            // The cell shows a widget; a screen reader reads the item under it.
+            if (QWidget *shown = m_table->cellWidget(r, col)) {
+                QString name;
+                if (auto *label = shown->findChild<QLabel *>())
+                    name = label->text();
+                else if (auto *button = shown->findChild<QAbstractButton *>())
+                    name = button->accessibleName();
+                item->setData(Qt::AccessibleTextRole, name);
+            }
             m_table->setItem(r, col, item);
         }
         m_table->setRowHeight(r, 48);
@@ -429,8 +440,9 @@ bool LocalCustomQuantityPriceEditDialog::eventFilter(QObject *watched, QEvent *e
     return InvoiceDialogCard::eventFilter(watched, event);
 }
 
-QString LocalCustomQuantityPriceEditDialog::quantityMessage(const QString &text)
+QString LocalCustomQuantityPriceEditDialog::quantityMessage(const QString &typed)
 {
+    const QString text = number_text::westernDigits(typed);
     if (text.isEmpty())
         return trKey("223");
     static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
@@ -444,8 +456,9 @@ QString LocalCustomQuantityPriceEditDialog::quantityMessage(const QString &text)
     return {};
 }
 
-QString LocalCustomQuantityPriceEditDialog::priceMessage(const QString &text)
+QString LocalCustomQuantityPriceEditDialog::priceMessage(const QString &typed)
 {
+    const QString text = number_text::westernDigits(typed);
     if (text.isEmpty())
         return trKey("223");
     bool ok = false;
@@ -469,8 +482,8 @@ bool LocalCustomQuantityPriceEditDialog::submit()
         relayout();
         return false;
     }
-    const double quantity = m_quantity->text().toDouble();
-    const double price = m_price->text().toDouble();
+    const double quantity = number_text::parseNumber(m_quantity->text()).value_or(0);
+    const double price = number_text::parseNumber(m_price->text()).value_or(0);
     OnSave onSave = m_onSave;
     close();
     if (onSave)

@@ -50,6 +50,8 @@ QLineEdit *rowField(const QString &label, const QString &text, QWidget *parent)
     edit->setMinimumHeight(34);
     edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #E2E8F0; border-radius: 6px; padding: 2px 8px;"
                                        " background: white; }"));
+    // The label is the field's placeholder: the field asks for room to show it whole.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(label) + 30);
     return edit;
 }
 
