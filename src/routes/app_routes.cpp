@@ -19,6 +19,8 @@
 #include "screen/local_screen/local_employees/local_employees_form.h"
 #include "screen/local_screen/local_employees/local_employees_view.h"
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
+#include "screen/local_screen/local_stock/local_stock_adjustments_history_view.h"
+#include "screen/local_screen/local_stock/local_stock_view.h"
 #include "screen/local_screen/parties/local_party_forms.h"
 #include "screen/local_screen/parties/local_party_list_view.h"
 #include "screen/local_screen/managers/local_managers_screens.h"
@@ -101,8 +103,9 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localCategoriesView"), [](const QVariantMap &) { return new LocalCategoriesView; }),
         page(QStringLiteral("/localCategoriesAdd"), [](const QVariantMap &) { return new LocalCategoriesAdd; }),
         page(QStringLiteral("/localCategoriesEdit"), [](const QVariantMap &a) { return new LocalCategoriesEdit(a); }),
-        page(QStringLiteral("/localStockView"), "398"),
-        page(QStringLiteral("/local_stock_adjustments_history_view"), "1422"),
+        page(QStringLiteral("/localStockView"), [](const QVariantMap &) { return new LocalStockView; }),
+        page(QStringLiteral("/local_stock_adjustments_history_view"),
+             [](const QVariantMap &a) { return new LocalStockAdjustmentsHistoryView(a); }),
         page(QStringLiteral("/localSupplierView"), [](const QVariantMap &) { return new LocalSupplierView; }),
         page(QStringLiteral("/localSupplierAdd"), [](const QVariantMap &a) { return new LocalSupplierAdd(a); }),
         page(QStringLiteral("/localSupplierEdit"), [](const QVariantMap &a) { return new LocalSupplierEdit(a); }),
