@@ -28,9 +28,13 @@ Block centred(const QString &s, double size, bool bold = false, const QColor &co
 Block header(const Input &input)
 {
     Block logo = box(input.logo.isNull() ? Block() : image(input.logo, 60, 60), {.width = 60, .height = 60});
-    Block names = column({centred(input.company.name, 18, true), spacer(5), centred(trKey("1018"), 14)},
-                         {.cross = CrossAxis::Center});
-    Block date = text(trKey("183") + headerDate(input.printedAt), {.size = 10});
+    std::vector<Block> title;
+    if (!input.company.name.isEmpty())
+        title = {centred(input.company.name, 18, true), spacer(5)};
+    title.push_back(centred(trKey("1018"), 14));
+    Block names = column(std::move(title), {.cross = CrossAxis::Center});
+    // The date is held left to right inside the right-to-left line.
+    Block date = text(trKey("183") + QChar(0x202A) + headerDate(input.printedAt) + QChar(0x202C), {.size = 10});
     return column({box(row({logo, expanded(names), date}, {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center}),
                        {.padding = QMarginsF(8, 6, 8, 6), .fillWidth = true, .border = {0.8, kLine}}),
                    spacer(10)},
@@ -73,10 +77,10 @@ Block entries(const Input &input)
             return kGreen;
         }();
         TableRow line{.background = index % 2 == 0 ? QColor(Qt::white) : kLightBlue};
-        line.cells = {centred(stock_rules::listDate(s.lastUpdated), 8),
+        line.cells = {centred(QChar(0x202A) + stock_rules::listDate(s.lastUpdated) + QChar(0x202C), 8),
                       centred(stock_rules::money(price * s.quantity), 8),
                       centred(stock_rules::money(price), 8),
-                      centred(stock_rules::quantityText(s.quantity), 8, true, quantityColour),
+                      centred(stock_rules::quantityShown(s.quantity), 8, true, quantityColour),
                       centred(s.unitName, 8),
                       centred(translateDatabase(s.itemNameAr.value_or(QString()), s.itemNameEn.value_or(QString())), 8),
                       centred(translateDatabase(s.branchNameAr.value_or(QString()), s.branchNameEn.value_or(QString())), 8),

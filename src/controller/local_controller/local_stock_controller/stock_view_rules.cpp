@@ -47,6 +47,11 @@ QString quantityText(double quantity)
     return json::formNumber(quantity);
 }
 
+QString quantityShown(double quantity)
+{
+    return QChar(0x200E) + quantityText(quantity);
+}
+
 QString money(double amount)
 {
     return QString::number(amount, 'f', 2);

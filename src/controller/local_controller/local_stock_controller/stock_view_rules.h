@@ -26,6 +26,8 @@ QColor badgeColour(Level level);
 
 // 12 as "12.0", 2.5 as "2.5".
 QString quantityText(double quantity);
+// The same, held left to right so a minus sign stays in front in a right-to-left line.
+QString quantityShown(double quantity);
 // Two decimals.
 QString money(double amount);
 // 5 March 2025 at 9:07 as "5/3/2025 09:07".

@@ -48,7 +48,7 @@ QPushButton *controlButton(const QString &icon, const QColor &colour)
 QWidget *quantityBadge(double quantity, double threshold)
 {
     const stock_rules::Level level = stock_rules::levelOf(quantity, threshold);
-    auto *badge = new QLabel(stock_rules::quantityText(quantity));
+    auto *badge = new QLabel(stock_rules::quantityShown(quantity));
     badge->setObjectName(QStringLiteral("quantityBadge"));
     badge->setAlignment(Qt::AlignCenter);
     badge->setFont(kit_style::font(10, QFont::Bold));
