@@ -21,6 +21,7 @@
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
 #include "screen/local_screen/local_stock/local_stock_adjustments_history_view.h"
 #include "screen/local_screen/local_stock/local_stock_view.h"
+#include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
 #include "screen/local_screen/parties/local_party_forms.h"
 #include "screen/local_screen/parties/local_party_list_view.h"
 #include "screen/local_screen/managers/local_managers_screens.h"
@@ -138,7 +139,7 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localExpensesAdd"), "434"),
         page(QStringLiteral("/localExpensesEdit"), "896"),
         page(QStringLiteral("/localFinancialReportsView"), "435"),
-        page(QStringLiteral("/localWarehouseView"), "1592"),
+        page(QStringLiteral("/localWarehouseView"), [](const QVariantMap &) { return new LocalWarehouseView; }),
         page(QStringLiteral("/localBackup"), [](const QVariantMap &) { return new BackupScreen; }),
         page(QStringLiteral("/aboutPage"), about()),
     };
