@@ -18,7 +18,7 @@ class LocalStockViewController : public Controller {
 public:
     using Controller::Controller;
 
-    static constexpr int kPageSize = 100;
+    static constexpr int kPageSize = 50;
 
     virtual QCoro::Task<void> getData() = 0;
     virtual QCoro::Task<void> refreshData() = 0;

@@ -198,11 +198,13 @@ void LocalStockView::rebuild()
         more->setToolTip(trKey("294"));
         more->setAccessibleName(trKey("294"));
         more->setAutoRaise(true);
-        more->setPopupMode(QToolButton::InstantPopup);
-        auto *menu = new QMenu(more);
-        menu->addAction(kit_icons::icon(QStringLiteral("history"), kit_style::kDarkText, 18), trKey("1422"), this,
-                        [this, entry] { m_controller->openAdjustmentLog(entry); });
-        more->setMenu(menu);
+        // The menu is made when asked for: a page of rows opens fast.
+        connect(more, &QToolButton::clicked, this, [this, more, entry] {
+            QMenu menu(more);
+            menu.addAction(kit_icons::icon(QStringLiteral("history"), kit_style::kDarkText, 18), trKey("1422"), this,
+                           [this, entry] { m_controller->openAdjustmentLog(entry); });
+            menu.exec(more->mapToGlobal(QPoint(0, more->height())));
+        });
         h->addWidget(more);
         h->addStretch(1);
         rows << QList<QWidget *>{

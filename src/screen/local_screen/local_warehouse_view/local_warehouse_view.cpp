@@ -8,6 +8,7 @@
 #include "platform/ui/router.h"
 #include "screen/local_screen/local_warehouse_view/warehouse_dialogs.h"
 #include "widget/general/custom_data_table.h"
+#include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/items/catalogue_cells.h"
@@ -49,7 +50,7 @@ const Figure kFigures[6] = {{"1345", "box", kBlue},           {"1588", "category
 
 QPushButton *actionButton(const QString &icon, const QColor &colour)
 {
-    auto *b = new QPushButton;
+    auto *b = new IconTextButton;
     b->setIcon(kit_icons::icon(icon, Qt::white, 18));
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(40);
