@@ -19,7 +19,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHash>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -45,16 +47,70 @@ QPushButton *controlButton(const QString &icon, const QColor &colour)
     return b;
 }
 
+// A rounded badge painted by itself: a page of rows needs no style sheet per cell.
+class QuantityBadge : public QWidget {
+public:
+    QuantityBadge(const QString &text, const QColor &background, const QColor &foreground)
+        : m_text(text), m_background(background), m_foreground(foreground)
+    {
+        setFont(kit_style::font(10, QFont::Bold));
+        setAccessibleName(text);
+    }
+    QString text() const { return m_text; }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics fm(font());
+        return {fm.horizontalAdvance(m_text) + 24, fm.height() + 6};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_background);
+        const qreal r = height() / 2.0;
+        p.drawRoundedRect(rect(), r, r);
+        p.setPen(m_foreground);
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    QColor m_background, m_foreground;
+};
+
 QWidget *quantityBadge(double quantity, double threshold)
 {
     const stock_rules::Level level = stock_rules::levelOf(quantity, threshold);
-    auto *badge = new QLabel(stock_rules::quantityShown(quantity));
+    auto *badge = new QuantityBadge(stock_rules::quantityShown(quantity), stock_rules::badgeColour(level),
+                                    stock_rules::textColour(level));
     badge->setObjectName(QStringLiteral("quantityBadge"));
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setFont(kit_style::font(10, QFont::Bold));
-    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; padding: 2px 10px; }")
-                             .arg(stock_rules::badgeColour(level).name(), stock_rules::textColour(level).name()));
     return centredCell(badge);
+}
+
+// The row buttons' pictures, drawn once.
+const QIcon &rowIcon(const char *name)
+{
+    static QHash<QString, QIcon> icons;
+    const QString key = QString::fromLatin1(name);
+    auto it = icons.find(key);
+    if (it == icons.end())
+        it = icons.insert(key, kit_icons::icon(key, key == QLatin1String("edit") ? kit_style::kAccentBlue : kit_style::kGreyText, 20));
+    return *it;
+}
+
+QToolButton *rowButton(const char *icon, const QString &tip)
+{
+    auto *b = new QToolButton;
+    b->setIcon(rowIcon(icon));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
 }
 
 } // namespace
@@ -191,13 +247,10 @@ void LocalStockView::rebuild()
         auto *h = new QHBoxLayout(actions);
         h->setContentsMargins(0, 0, 0, 0);
         h->addStretch(1);
-        h->addWidget(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
-                                [this, entry] { showUpdateDialog(entry); }));
-        auto *more = new QToolButton;
-        more->setIcon(kit_icons::icon(QStringLiteral("more_vert"), kit_style::kGreyText, 20));
-        more->setToolTip(trKey("294"));
-        more->setAccessibleName(trKey("294"));
-        more->setAutoRaise(true);
+        QToolButton *edit = rowButton("edit", trKey("32"));
+        connect(edit, &QToolButton::clicked, this, [this, entry] { showUpdateDialog(entry); });
+        h->addWidget(edit);
+        QToolButton *more = rowButton("more_vert", trKey("294"));
         // The menu is made when asked for: a page of rows opens fast.
         connect(more, &QToolButton::clicked, this, [this, more, entry] {
             QMenu menu(more);
