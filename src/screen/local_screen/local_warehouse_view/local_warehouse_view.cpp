@@ -11,6 +11,7 @@
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/ui_texts.h"
 #include "widget/items/catalogue_cells.h"
 
 #include <QBoxLayout>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -105,6 +107,8 @@ LocalWarehouseView::LocalWarehouseView(QWidget *parent) : Page(parent)
     barRow->addWidget(m_title, 1);
 
     m_tabs = new QTabWidget;
+    // Three tabs always fit; no scroll arrows to name.
+    m_tabs->setUsesScrollButtons(false);
     m_tabs->addTab(buildDashboard(), kit_icons::icon(QStringLiteral("chart"), kBlue), QString());
     m_tabs->addTab(buildItemsTab(), kit_icons::icon(QStringLiteral("box"), kBlue), QString());
     m_tabs->addTab(buildVouchersTab(), kit_icons::icon(QStringLiteral("receipt"), kBlue), QString());
@@ -290,6 +294,11 @@ void LocalWarehouseView::retranslate()
     m_tabs->setTabText(0, trKey("438"));
     m_tabs->setTabText(1, trKey("429"));
     m_tabs->setTabText(2, trKey("1593"));
+    // The tab bar's own arrows (kept hidden) speak the interface language too.
+    for (QToolButton *arrow : m_tabs->tabBar()->findChildren<QToolButton *>()) {
+        const bool left = arrow->objectName() == QLatin1String("ScrollLeftButton");
+        arrow->setAccessibleName(left ? ui_texts::pick("تمرير لليسار", "Scroll left") : ui_texts::pick("تمرير لليمين", "Scroll right"));
+    }
     m_quickHeading->setText(trKey("1594"));
     const char *const quickKeys[7] = {"1550", "48", "1576", "1577", "1595", "775", "401"};
     for (int i = 0; i < 7; ++i) {
