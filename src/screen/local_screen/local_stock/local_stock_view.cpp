@@ -42,6 +42,7 @@ QPushButton *controlButton(const QString &icon, const QColor &colour)
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(38);
     b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 6px 14px; }"
+                                    "QPushButton:checked { background: #E65100; border: 2px solid #BF360C; }"
                                     "QPushButton:disabled { background: #B0BEC5; }")
                          .arg(colour.name()));
     return b;
