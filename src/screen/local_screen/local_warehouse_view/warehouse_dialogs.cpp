@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -77,6 +78,7 @@ WarehouseDialog::WarehouseDialog(LocalWarehouseController *controller, const QSt
     auto *inner = new QWidget;
     m_body = new QVBoxLayout(inner);
     m_body->setSpacing(8);
+    m_body->setAlignment(Qt::AlignTop);
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -102,6 +104,9 @@ WarehouseDialog::WarehouseDialog(LocalWarehouseController *controller, const QSt
     line->setFrameShape(QFrame::HLine);
     layout->addWidget(line);
     layout->addLayout(buttons);
+    // Tall enough to show the whole form, never more than most of the window.
+    const int room = parent && parent->window() ? int(parent->window()->height() * 0.85) : 640;
+    resize(600, std::max(420, std::min(680, room)));
 }
 
 void WarehouseDialog::setSaveText(const QString &text, const QColor &colour)
@@ -190,6 +195,7 @@ WarehouseCategoryDialog::WarehouseCategoryDialog(LocalWarehouseController *contr
         m_icons << b;
     }
     body()->addLayout(icons);
+    body()->addStretch(1);
     paintChoices();
 }
 
@@ -311,6 +317,7 @@ WarehouseVoucherDialog::WarehouseVoucherDialog(LocalWarehouseController *control
     m_notes->setFixedHeight(70);
     body()->addWidget(caption(trKey("513")));
     body()->addWidget(m_notes);
+    body()->addStretch(1);
     addLine();
 }
 
