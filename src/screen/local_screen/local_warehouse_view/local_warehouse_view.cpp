@@ -116,8 +116,15 @@ LocalWarehouseView::LocalWarehouseView(QWidget *parent) : Page(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Until the first answer the screen says it is loading, not that the warehouse is empty.
+    m_loading = new QLabel;
+    m_loading->setAlignment(Qt::AlignCenter);
+    m_loading->setFont(kit_style::font(12));
+    m_body = new QStackedWidget;
+    m_body->addWidget(m_tabs);
+    m_body->addWidget(m_loading);
     layout->addWidget(bar);
-    layout->addWidget(m_tabs, 1);
+    layout->addWidget(m_body, 1);
     connect(m_controller, &Controller::updated, this, &LocalWarehouseView::rebuild);
     retranslate();
 }
@@ -308,6 +315,7 @@ void LocalWarehouseView::retranslate()
     for (int i = 0; i < 6; ++i)
         m_figureNames[i]->setText(trKey(kFigures[i].key));
     m_updating->setText(trKey("1598"));
+    m_loading->setText(trKey("277"));
     m_search->setPlaceholderText(trKey("1599"));
     m_search->setAccessibleName(trKey("1599"));
     m_department->setAccessibleName(trKey("805"));
@@ -341,9 +349,11 @@ void LocalWarehouseView::rebuild()
     for (int i = 0; i < 6; ++i)
         m_figures[i]->setText(values[i]);
     m_updating->setVisible(loading);
+    m_body->setCurrentIndex(loading && c->items.empty() && c->categories.empty() ? 1 : 0);
     m_quick[4]->setEnabled(!c->isPrintingInventory);
     m_quick[4]->setText(c->isPrintingInventory ? trKey("505") : trKey("1595"));
     m_quick[5]->setEnabled(!loading);
+    m_quick[5]->setText(loading ? trKey("1418") : trKey("775"));
     rebuildItems();
     rebuildVouchers();
 }

@@ -52,6 +52,8 @@ private:
     QToolButton *m_back = nullptr;
     QLabel *m_title = nullptr;
     QTabWidget *m_tabs = nullptr;
+    QStackedWidget *m_body = nullptr;   // the loading page, then the tabs
+    QLabel *m_loading = nullptr;
     QLabel *m_quickHeading = nullptr;
     QPushButton *m_quick[7] = {};
     QLabel *m_figures[6] = {};
