@@ -156,12 +156,16 @@ QString SplashController::determineInitialRoute() const
         return QStringLiteral("/chooseModePage");
     const SettingsStore &store = m_services->store();
     const QString mode = store.string(QStringLiteral("mode"));
+    // A warehouse user's whole working area is the warehouse screen.
+    const bool warehouse = store.string(QStringLiteral("userType")) == QLatin1String("warehouse");
     if (mode == QLatin1String("online"))
-        return store.string(QStringLiteral("online_step")) == QLatin1String("2") ? QStringLiteral("/onlineHome")
-                                                                               : QStringLiteral("/onlineLogin");
+        return store.string(QStringLiteral("online_step")) == QLatin1String("2")
+            ? (warehouse ? QStringLiteral("/onlineWarehouseView") : QStringLiteral("/onlineHome"))
+            : QStringLiteral("/onlineLogin");
     if (mode == QLatin1String("local"))
-        return store.string(QStringLiteral("local_step")) == QLatin1String("2") ? QStringLiteral("/localHome")
-                                                                              : QStringLiteral("/localLogin");
+        return store.string(QStringLiteral("local_step")) == QLatin1String("2")
+            ? (warehouse ? QStringLiteral("/localWarehouseView") : QStringLiteral("/localHome"))
+            : QStringLiteral("/localLogin");
     return QStringLiteral("/chooseModePage");
 }
 

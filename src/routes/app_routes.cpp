@@ -20,6 +20,9 @@
 #include "screen/local_screen/local_employees/local_employees_form.h"
 #include "screen/local_screen/local_employees/local_employees_view.h"
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
+#include "screen/local_screen/local_stock/local_stock_adjustments_history_view.h"
+#include "screen/local_screen/local_stock/local_stock_view.h"
+#include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
 #include "screen/local_screen/parties/local_party_forms.h"
 #include "screen/local_screen/parties/local_party_list_view.h"
 #include "screen/local_screen/managers/local_managers_screens.h"
@@ -105,8 +108,9 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localCategoriesView"), [](const QVariantMap &) { return new LocalCategoriesView; }),
         page(QStringLiteral("/localCategoriesAdd"), [](const QVariantMap &) { return new LocalCategoriesAdd; }),
         page(QStringLiteral("/localCategoriesEdit"), [](const QVariantMap &a) { return new LocalCategoriesEdit(a); }),
-        page(QStringLiteral("/localStockView"), "398"),
-        page(QStringLiteral("/local_stock_adjustments_history_view"), "1422"),
+        page(QStringLiteral("/localStockView"), [](const QVariantMap &) { return new LocalStockView; }),
+        page(QStringLiteral("/local_stock_adjustments_history_view"),
+             [](const QVariantMap &a) { return new LocalStockAdjustmentsHistoryView(a); }),
         page(QStringLiteral("/localSupplierView"), [](const QVariantMap &) { return new LocalSupplierView; }),
         page(QStringLiteral("/localSupplierAdd"), [](const QVariantMap &a) { return new LocalSupplierAdd(a); }),
         page(QStringLiteral("/localSupplierEdit"), [](const QVariantMap &a) { return new LocalSupplierEdit(a); }),
@@ -139,7 +143,7 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localExpensesAdd"), "434"),
         page(QStringLiteral("/localExpensesEdit"), "896"),
         page(QStringLiteral("/localFinancialReportsView"), "435"),
-        page(QStringLiteral("/localWarehouseView"), "1592"),
+        page(QStringLiteral("/localWarehouseView"), [](const QVariantMap &) { return new LocalWarehouseView; }),
         page(QStringLiteral("/localBackup"), [](const QVariantMap &) { return new BackupScreen; }),
         page(QStringLiteral("/aboutPage"), about()),
     };

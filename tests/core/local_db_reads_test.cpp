@@ -145,7 +145,7 @@ TEST(LocalDbStockList, UnitPriceFallbackAndBranchShape)
     const qint64 tea = t.addItem(category, "شاي", "Tea", "111");
     const qint64 gone = t.addItem(category, "محذوف");
     t.addUnit(tea, "كرتون", "Carton", 30, 0);
-    t.addUnit(tea, "Piece", "حبة", 2, 0);   // English name "حبة" is not matched
+    t.addUnit(tea, "Piece", "حبة", 2, 0);   // a row kept under the unit's other name is priced too
     const qint64 invoice = addPurchase(t, "1", 10);
     addPurchaseLine(t, invoice, tea, "حبة", 1.25);
     addPurchaseLine(t, invoice, tea, "حبة", 1.5);
@@ -162,7 +162,7 @@ TEST(LocalDbStockList, UnitPriceFallbackAndBranchShape)
 
     const SqlRows rows = LocalStockData().getData();
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(texts(rows, "unit_price"), (std::vector<std::string>{"30.0", "1.5", "0", "0"}));
+    EXPECT_EQ(texts(rows, "unit_price"), (std::vector<std::string>{"30.0", "2.0", "0", "0"}));
     std::vector<std::string> keys;
     for (auto it = rows[0].begin(); it != rows[0].end(); ++it)
         keys.push_back(it.key());

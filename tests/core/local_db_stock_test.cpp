@@ -39,7 +39,9 @@ const char *kCarton = "كرتون";
 const std::vector<StockCase> kCases = {
     {"blank unit moves the default row", {{"default", 5}}, {}, false, "   ", "sale", -2, 0, true, {{"default", 3}}, Log{5, 3, -2}},
     {"no unit creates the default row", {}, {}, false, "", "purchase", 4, 0, true, {{"default", 4}}, Log{0, 4, 4}},
-    {"another unit's row moves, none is created", {{kCarton, 10}}, {}, false, kPiece, "sale", -3, 0, true, {{kCarton, 7}}, Log{10, 7, -3}},
+    {"another unit's row is not borrowed", {{kCarton, 10}}, {}, false, kPiece, "sale", -3, 0, false, {{kCarton, 10}}, std::nullopt},
+    {"a purchase in a unit without a row makes it", {{kCarton, 10}}, {}, false, kPiece, "purchase", 6, 0, true, {{kCarton, 10}, {kPiece, 6}}, Log{0, 6, 6}},
+    {"the same unit under its English name moves", {{"Carton", 10}}, {{kCarton, "Carton", 0}}, false, kCarton, "sale", -3, 0, true, {{"Carton", 7}}, Log{10, 7, -3}},
     {"unit quantity covers the shortfall", {{kPiece, 2}}, {{kPiece, "Piece", 5}}, false, kPiece, "sale", -3, 0, true, {{kPiece, 4}}, Log{2, 4, -3}},
     {"English unit name finds the unit quantity", {{"Piece", 2}}, {{kPiece, "Piece", 5}}, false, "Piece", "sale_edit", -3, 0, true, {{"Piece", 4}}, Log{2, 4, -3}},
     {"largest unit quantity of another unit", {{kPiece, 1}}, {{kPiece, "Piece", 0}, {kCarton, "Carton", 4}}, false, kPiece, "sale", -3, 0, true, {{kPiece, 2}}, Log{1, 2, -3}},

@@ -175,6 +175,9 @@ TEST(LocalWritesStock, WarehouseVouchersAreCheckedWholeAndWrittenWhole)
         {"an unknown item", "out", "OUT-0002", Json::array({line(nails, "1"), line(999, "1")}), "الصنف غير موجود"},
         {"an in line that is no number", "in", "IN-0002", Json::array({line(nails, "2"), line(screws, "two")}), nullptr},
         {"an out line that is no number", "out", "OUT-0003", Json::array({line(nails, "1"), line(screws, "")}), nullptr},
+        {"an in line of zero", "in", "IN-0003", Json::array({line(nails, "2"), line(screws, "0")}), nullptr},
+        {"a negative in line", "in", "IN-0004", Json::array({line(nails, "-2")}), nullptr},
+        {"a negative out line", "out", "OUT-0006", Json::array({line(nails, "-1")}), nullptr},
     };
     for (const Refusal &r : refusals) {
         SCOPED_TRACE(r.what);
@@ -197,21 +200,30 @@ TEST(LocalWritesStock, WarehouseVouchersAreCheckedWholeAndWrittenWhole)
     EXPECT_EQ(json::parse(QString::fromStdString(saved["items"].get<std::string>())).size(), 2u);
     EXPECT_FALSE(saved["created_at"].get<std::string>().empty());
 
-    // Deleting the out voucher gives the nails back; deleting the in voucher takes them
-    // away again, below zero for the screws after one is issued.
+    // Deleting the out voucher gives the nails back; the in voucher cannot be deleted once
+    // one of its screws was issued (the balance would go below zero), and nothing moves.
     ASSERT_EQ(w.voucher("out", "OUT-0005", Json::array({line(screws, "1")}))["status"], "success");
     EXPECT_EQ(w.data.deleteTransaction(saved["id"].get<qint64>()), (Json{{"status", "success"}}));
     EXPECT_DOUBLE_EQ(w.stockOf(nails), 5);
+    const Json refused = w.data.deleteTransaction("1");
+    EXPECT_EQ(refused["status"], "failure");
+    EXPECT_TRUE(QString::fromStdString(refused["message"].get<std::string>()).contains(QStringLiteral("الكمية المتاحة: 1.5")));
+    EXPECT_DOUBLE_EQ(w.stockOf(nails), 5);
+    EXPECT_DOUBLE_EQ(w.stockOf(screws), 1.5);
+    EXPECT_EQ(w.t.count("warehouse_transactions"), 2);
+    // With the screw back the in voucher goes, and with it its stock.
+    ASSERT_EQ(w.voucher("in", "IN-0010", Json::array({line(screws, "1")}))["status"], "success");
     EXPECT_EQ(w.data.deleteTransaction("1"), (Json{{"status", "success"}}));
     EXPECT_DOUBLE_EQ(w.stockOf(nails), 0);
-    EXPECT_DOUBLE_EQ(w.stockOf(screws), -1);
+    EXPECT_DOUBLE_EQ(w.stockOf(screws), 0);
     EXPECT_EQ(w.data.deleteTransaction("1"), (Json{{"status", "failure"}, {"message", "المعاملة غير موجودة"}}));
 
     // A stored voucher whose lines cannot be read is not removed half-way.
     w.t.db().execute("UPDATE warehouse_transactions SET items = ? WHERE invoice_number = 'OUT-0005'",
                      {json::dump(Json::array({line(nails, "1"), line(screws, "?")}))});
-    const qint64 last = sqlvalue::integer(w.t.db().queryValue("SELECT id FROM warehouse_transactions"));
+    const qint64 last =
+        sqlvalue::integer(w.t.db().queryValue("SELECT id FROM warehouse_transactions WHERE invoice_number = 'OUT-0005'"));
     EXPECT_THROW(w.data.deleteTransaction(last), std::exception);
-    EXPECT_EQ(w.t.count("warehouse_transactions"), 1);
+    EXPECT_EQ(w.t.count("warehouse_transactions"), 2);
     EXPECT_DOUBLE_EQ(w.stockOf(nails), 0);
 }

@@ -142,6 +142,6 @@ TEST(PlaceholderPagePictures, BothLanguages)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, PlaceholderPages,
-                         ::testing::Values("/localStockView", "/localReturnsSalesInvoiceView", "/onlineReturnsPurchasesInvoiceView", "/onlineStockView"));
+                         ::testing::Values("/localFinancialReportsView", "/localReturnsSalesInvoiceView", "/onlineReturnsPurchasesInvoiceView", "/onlineStockView"));
 
 } // namespace

@@ -49,8 +49,13 @@ bool LocalStockFunctions::updateStock(Transaction &txn, const QString &itemId, c
 
         SqlRow row = txn.queryFirst("SELECT * FROM stock WHERE items_id = ? AND unit_name = ?", {itemId, unit});
         if (row.is_null()) {
-            console::line(QStringLiteral("لم يوجد بالوحدة ") + unit + QStringLiteral("، البحث عن أي وحدة..."));
-            row = txn.queryFirst("SELECT * FROM stock WHERE items_id = ? LIMIT 1", {itemId});
+            // The same unit may be kept under its name in the other language; another
+            // unit's row is never borrowed (a carton is not a piece): the row is made.
+            console::line(QStringLiteral("لم يوجد بالوحدة ") + unit + QStringLiteral("، البحث بالاسم الآخر للوحدة..."));
+            row = txn.queryFirst("SELECT s.* FROM stock s JOIN items_units u ON u.items_id = s.items_id "
+                                 "AND (s.unit_name = u.unit_name_ar OR s.unit_name = u.unit_name_en) "
+                                 "WHERE s.items_id = ? AND (u.unit_name_ar = ? OR u.unit_name_en = ?) ORDER BY s.id LIMIT 1",
+                                 {itemId, unit, unit});
             if (!row.is_null()) {
                 unit = sqlvalue::text(row["unit_name"]);
                 console::line(QStringLiteral("✅ وُجد بوحدة: ") + unit);

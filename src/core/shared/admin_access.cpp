@@ -33,6 +33,15 @@ bool isWarehouseRoute(const QString &route)
     return route == QLatin1String("/localWarehouseView") || route == QLatin1String("/onlineWarehouseView");
 }
 
+// The screens around signing in and out, which every user may reach.
+bool isOpenToEveryone(const QString &route)
+{
+    static const QSet<QString> routes = {QStringLiteral("/splash"), QStringLiteral("/chooseModePage"),
+                                         QStringLiteral("/localLogin"), QStringLiteral("/onlineLogin"),
+                                         QStringLiteral("/aboutPage")};
+    return routes.contains(route);
+}
+
 QString jsonText(const Json &v)
 {
     if (v.is_string())
@@ -157,8 +166,24 @@ bool AdminRouteAccess::permits(const std::optional<QString> &userType, const QSt
     return isWarehouseRoute(route) && *userType == QLatin1String("warehouse");
 }
 
+bool AdminRouteAccess::confinesToWarehouse() const
+{
+    const QString id = m_store.string(QStringLiteral("id"));
+    if (id.isEmpty())
+        return false;
+    if (m_store.string(QStringLiteral("userType")) == QLatin1String("warehouse"))
+        return true;
+    // The user's own record, once read, holds even when the station's settings say otherwise.
+    return m_verdict && m_verdict->id == id && m_verdict->mode == m_store.string(QStringLiteral("mode"))
+        && m_verdict->userType == QStringLiteral("warehouse");
+}
+
 bool AdminRouteAccess::allows(const QString &route)
 {
+    if (confinesToWarehouse() && !isWarehouseRoute(route) && !isOpenToEveryone(route)) {
+        console::line(QStringLiteral("⚠️ Screen refused to a warehouse user: %1").arg(route));
+        return false;
+    }
     if (!isRestricted(route))
         return true;
     const QString id = m_store.string(QStringLiteral("id"));

@@ -70,8 +70,10 @@ public:
 
     static bool isRestricted(const QString &route);
 
-    // The access check: false refuses the route.
+    // The access check: false refuses the route. A "warehouse" user reaches the warehouse
+    // screen and the sign-in screens only.
     bool allows(const QString &route);
+    bool confinesToWarehouse() const;
     // Reads the signed-in user's record ahead of need, when it is not read yet.
     void prefetch();
     // Drops what was read (sign-out).

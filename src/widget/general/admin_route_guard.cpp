@@ -37,7 +37,9 @@ void installAdminRouteGuard(Router &router)
     access->setLookup(QStringLiteral("online"), std::make_unique<OnlineUserRecordLookup>());
     router.setAccessCheck([](const QString &name) {
         AdminRouteAccess *a = Registry::instance().find<AdminRouteAccess>();
-        return !AdminRouteAccess::isRestricted(name) || (a && a->allows(name));
+        if (a)
+            return a->allows(name);
+        return !AdminRouteAccess::isRestricted(name);
     });
     // Each screen opened reads the signed-in user's record ahead of the menu's need.
     QObject::connect(&router, &Router::routeChanged, access, [] {

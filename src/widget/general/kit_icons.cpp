@@ -59,6 +59,13 @@ const QHash<QString, QString> &bodies()
         {"edit", R"(<path d="M4 20h4L19 9l-4-4L4 16z"/><path d="M13 7l4 4"/>)"},
         {"delete", R"(<path d="M4 7h16M10 11v6M14 11v6"/><path d="M6 7l1 13h10l1-13"/><path d="M9 7V4h6v3"/>)"},
         {"print", R"(<path d="M7 9V3h10v6"/><rect x="3" y="9" width="18" height="8" rx="2"/><path d="M7 14h10v7H7z"/>)"},
+        {"refresh", R"(<path d="M20 11a8 8 0 1 0-2.3 5.7"/><path d="M20 4v7h-7"/>)"},
+        {"more_vert", R"(<circle cx="12" cy="5" r="1.2"/><circle cx="12" cy="12" r="1.2"/><circle cx="12" cy="19" r="1.2"/>)"},
+        {"warning", R"(<path d="M12 3 2 20h20z"/><path d="M12 10v4M12 17h.01"/>)"},
+        {"arrow_down", R"(<path d="M12 4v16M6 14l6 6 6-6"/>)"},
+        {"arrow_up", R"(<path d="M12 20V4M6 10l6-6 6 6"/>)"},
+        {"view", R"(<path d="M2 12s4-7 10-7 10 7 10 7-4 7-10 7S2 12 2 12z"/><circle cx="12" cy="12" r="3"/>)"},
+        {"folder", R"(<path d="M3 6a1 1 0 0 1 1-1h5l2 2h9a1 1 0 0 1 1 1v10a1 1 0 0 1-1 1H4a1 1 0 0 1-1-1z"/>)"},
     };
     return map;
 }

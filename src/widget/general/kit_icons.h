@@ -13,7 +13,7 @@
 // warehouse cash history branch manager badge payments expense business chart globe
 // account settings backup logout back search add calendar arrow_drop_down chevron_down
 // help check_circle cancel all phone email location tag notes lock number money image
-// edit delete print; and any of them + "_add".
+// edit delete print refresh more_vert warning arrow_down arrow_up view folder; and any of them + "_add".
 namespace kit_icons {
 
 QStringList names();

@@ -5,12 +5,16 @@
 #include "platform/clock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 Json LocalStockData::updateStockQuantity(qint64 stockId, double newQuantity, const QString &reason, const QString &notes,
                                          const QString &userId)
 {
     try {
+        // A count is what is on the shelf: never below zero, always a number.
+        if (!std::isfinite(newQuantity) || newQuantity < 0)
+            throw OperationError(QStringLiteral("الكمية يجب أن تكون رقماً لا يقل عن صفر"));
         Transaction txn(SqliteService::db());
         const SqlRow row = txn.queryFirst("SELECT * FROM stock WHERE id = ?", {stockId});
         if (row.is_null())

@@ -51,15 +51,20 @@ struct VoucherLine {
     double quantity = 0;
 };
 
-// The voucher's lines, every quantity read.
-std::vector<VoucherLine> linesOf(const Json &items)
+// The voucher's lines, every quantity read. A new voucher moves stock by a quantity
+// above zero only: a zero line is meaningless and a negative one turns "in" into "out".
+std::vector<VoucherLine> linesOf(const Json &items, bool newVoucher = false)
 {
     const Json list = items.is_string() ? Json::parse(items.get<std::string>()) : items;
     if (!list.is_array())
         throw OperationError(QStringLiteral("أصناف الفاتورة ليست قائمة"));
     std::vector<VoucherLine> lines;
-    for (const Json &line : list)
-        lines.push_back({member(line, "item_id"), quantityOf(member(line, "quantity"))});
+    for (const Json &line : list) {
+        const double quantity = quantityOf(member(line, "quantity"));
+        if (newVoucher && !(quantity > 0))
+            throw OperationError(QStringLiteral("كمية غير صالحة: ") + sqlvalue::text(member(line, "quantity")));
+        lines.push_back({member(line, "item_id"), quantity});
+    }
     return lines;
 }
 
@@ -69,8 +74,10 @@ QString shown(double value)
     return json::formNumber(value);
 }
 
-// Refusal text of an "out" voucher that asks more than an item holds, or none.
-std::optional<QString> shortage(Transaction &txn, const std::vector<VoucherLine> &lines)
+// Refusal text of a move that takes more than an item holds (an "out" voucher, or the
+// undoing of an "in" one), or none.
+// An item no longer in the warehouse refuses an "out" voucher; it holds nothing to undo.
+std::optional<QString> shortage(Transaction &txn, const std::vector<VoucherLine> &lines, bool undoing = false)
 {
     // Each item once, with the sum of its lines, in the order the lines name them.
     std::vector<VoucherLine> wanted;
@@ -86,8 +93,11 @@ std::optional<QString> shortage(Transaction &txn, const std::vector<VoucherLine>
     for (const VoucherLine &item : wanted) {
         const SqlRow row =
             txn.queryFirst("SELECT current_stock, name_ar, name_en, code FROM warehouse_items WHERE id = ?", {item.itemId});
-        if (row.is_null())
+        if (row.is_null()) {
+            if (undoing)
+                continue;
             return QStringLiteral("الصنف غير موجود");
+        }
         const double available = quantityOf(row["current_stock"]);
         if (available < item.quantity) {
             return QStringList{QStringLiteral("كمية غير كافية للصنف:"), QStringLiteral("الكود: ") + sqlvalue::text(row["code"]),
@@ -171,7 +181,7 @@ Json LocalWarehouseData::addTransaction(const Json &voucher)
         return status("failure", QStringLiteral("رقم الفاتورة موجود مسبقاً"));
 
     const Json items = member(voucher, "items");
-    const std::vector<VoucherLine> lines = linesOf(items);
+    const std::vector<VoucherLine> lines = linesOf(items, true);
     const bool out = member(voucher, "type") == "out";
     if (out) {
         if (const auto refusal = shortage(txn, lines))
@@ -199,6 +209,11 @@ Json LocalWarehouseData::deleteTransaction(const SqlParam &voucherId)
     if (voucher.is_null())
         return status("failure", QStringLiteral("المعاملة غير موجودة"));
     const std::vector<VoucherLine> lines = linesOf(voucher["items"]);
+    // Undoing an "in" voucher whose goods already left would leave a negative balance.
+    if (voucher["type"] == "in") {
+        if (const auto refusal = shortage(txn, lines, true))
+            return status("failure", QStringLiteral("لا يمكن حذف الفاتورة، ") + *refusal);
+    }
     const char *undo = voucher["type"] == "in" ? "UPDATE warehouse_items SET current_stock = current_stock - ? WHERE id = ?"
                                                : "UPDATE warehouse_items SET current_stock = current_stock + ? WHERE id = ?";
     for (const VoucherLine &line : lines)

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/class/status_request.h"
+#include "platform/controller.h"
+
+#include <QColor>
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+// One logged stock movement as the history screen reads it.
+struct StockAdjustmentRow {
+    qint64 id = 0;
+    QString itemNameAr;
+    QString itemNameEn;
+    double oldQuantity = 0;
+    double newQuantity = 0;
+    double difference = 0;
+    QString reason;
+    QString notes;   // as stored; "-" is the screen's for a missing one
+    bool hasNotes = false;
+    QString userName;
+    QDateTime createdAt;
+};
+
+// The adjustment log of one stock entry: its 50 newest movements, filtered by period,
+// reason and direction, with a search over the Arabic item name and the notes.
+class LocalStockAdjustmentsHistoryController : public Controller {
+    Q_OBJECT
+public:
+    explicit LocalStockAdjustmentsHistoryController(QString stockEntryId, QObject *parent = nullptr);
+
+    void onInit() override;
+    QCoro::Task<void> getData();
+    void search(const QString &text);
+    void filterByDate(const QString &value);
+    void filterByReason(const QString &value);
+    void filterByType(const QString &value);
+    void resetFilters();
+
+    // The label of a stored reason in the current language (the value itself when
+    // unknown) and its colour.
+    static QString formatReason(const QString &reason);
+    static QColor reasonColor(const QString &reason);
+    // 5 March 2025 at 9:07 as "05/03/2025 09:07".
+    static QString formatDate(const QDateTime &at);
+
+    QString stockEntryId;
+    std::vector<StockAdjustmentRow> allAdjustments;
+    std::vector<StockAdjustmentRow> filteredAdjustments;
+    std::vector<StockAdjustmentRow> displayedAdjustments;
+    StatusRequest statusRequest = StatusRequest::none;
+    QString dateFilter = QStringLiteral("all");
+    QString reasonFilter = QStringLiteral("all");
+    QString typeFilter = QStringLiteral("all");
+    int totalAdjustments = 0;
+    int increaseCount = 0;
+    int decreaseCount = 0;
+    int purchaseCount = 0;
+    int saleCount = 0;
+
+private:
+    void applyFilters();
+    void calculateStatistics();
+    void changed();
+
+    int m_generation = 0;
+};

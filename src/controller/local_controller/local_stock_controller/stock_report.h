@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/functions/document_company.h"
+#include "data/data_source/local/stock_data/local_stock_data.h"
+#include "data/model/stock_model.h"
+#include "platform/pdf_document.h"
+
+#include <QDateTime>
+#include <QImage>
+
+#include <vector>
+
+// The A4 stock report: the entries the stock screen lists, under its four figures.
+namespace stock_report {
+
+struct Input {
+    std::vector<StockModel> rows;
+    StockFigures figures;
+    double lowThreshold = 10;
+    DocumentCompany company;
+    QImage logo;
+    QDateTime printedAt;
+};
+
+pdf::Document document(const Input &input);
+
+// "5-3-2025 9:7": no leading zeros.
+QString headerDate(const QDateTime &at);
+
+} // namespace stock_report

@@ -1,0 +1,89 @@
+#include "controller/local_controller/local_stock_controller/stock_view_rules.h"
+
+#include "platform/json.h"
+#include "platform/settings_store.h"
+
+
+#include <cmath>
+
+namespace stock_rules {
+
+double lowThreshold(const SettingsStore &store)
+{
+    return double(store.getInt(QStringLiteral("low_stock_threshold")).value_or(10));
+}
+
+Level levelOf(double quantity, double threshold)
+{
+    if (quantity <= threshold)
+        return Level::Red;
+    if (quantity <= threshold * 4)
+        return Level::Orange;
+    return Level::Green;
+}
+
+QColor textColour(Level level)
+{
+    switch (level) {
+    case Level::Red: return QColor(0xD3, 0x2F, 0x2F);
+    case Level::Orange: return QColor(0xF5, 0x7C, 0x00);
+    case Level::Green: break;
+    }
+    return QColor(0x38, 0x8E, 0x3C);
+}
+
+QColor badgeColour(Level level)
+{
+    switch (level) {
+    case Level::Red: return QColor(0xFF, 0xCD, 0xD2);
+    case Level::Orange: return QColor(0xFF, 0xE0, 0xB2);
+    case Level::Green: break;
+    }
+    return QColor(0xC8, 0xE6, 0xC9);
+}
+
+QString quantityText(double quantity)
+{
+    return json::formNumber(quantity);
+}
+
+QString quantityShown(double quantity)
+{
+    return QChar(0x200E) + quantityText(quantity);
+}
+
+QString money(double amount)
+{
+    return QString::number(amount, 'f', 2);
+}
+
+QString listDate(const QDateTime &at)
+{
+    return QStringLiteral("%1/%2/%3 %4").arg(at.date().day()).arg(at.date().month()).arg(at.date().year())
+        .arg(at.toString(QStringLiteral("HH:mm")));
+}
+
+const std::vector<std::pair<QString, QString>> &manualReasons()
+{
+    static const std::vector<std::pair<QString, QString>> reasons = {
+        {QStringLiteral("manual_adjustment"), QStringLiteral("1388")}, {QStringLiteral("found"), QStringLiteral("1389")},
+        {QStringLiteral("correction"), QStringLiteral("1390")},       {QStringLiteral("inventory_count"), QStringLiteral("1391")},
+        {QStringLiteral("production"), QStringLiteral("1392")},       {QStringLiteral("damage"), QStringLiteral("1394")},
+        {QStringLiteral("expired"), QStringLiteral("1395")},          {QStringLiteral("lost"), QStringLiteral("1396")},
+        {QStringLiteral("theft"), QStringLiteral("1397")},            {QStringLiteral("sample"), QStringLiteral("1398")},
+        {QStringLiteral("internal_use"), QStringLiteral("1399")},     {QStringLiteral("waste"), QStringLiteral("1401")},
+        {QStringLiteral("quality_issue"), QStringLiteral("1402")},
+    };
+    return reasons;
+}
+
+std::optional<double> readCount(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace stock_rules

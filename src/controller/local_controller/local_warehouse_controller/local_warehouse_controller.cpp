@@ -1,0 +1,464 @@
+#include "controller/local_controller/local_warehouse_controller/local_warehouse_controller.h"
+
+#include "controller/local_controller/local_warehouse_controller/warehouse_prints.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/translate_database.h"
+#include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/warehouse_data/local_warehouse_data.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/dialogs.h"
+#include "platform/json.h"
+#include "platform/print_output.h"
+#include "platform/translator.h"
+
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+struct WarehouseRead {
+    std::vector<WarehouseCategoryModel> categories;
+    std::vector<WarehouseItemModel> items;
+    std::vector<WarehouseTransactionModel> transactions;
+};
+
+template <class Model>
+std::vector<Model> modelsOf(const SqlRows &rows)
+{
+    std::vector<Model> out;
+    out.reserve(rows.size());
+    for (const SqlRow &row : rows) {
+        try {
+            out.push_back(Model::fromJson(row));
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        }
+    }
+    return out;
+}
+
+QString replyMessage(const Json &reply)
+{
+    return sqlvalue::text(reply.value("message", Json()));
+}
+
+QString whole(double value)
+{
+    return QString::number(std::trunc(value), 'f', 0);
+}
+
+} // namespace
+
+QString LocalWarehouseController::formatDate(const QDateTime &at)
+{
+    return QStringLiteral("%1/%2/%3").arg(at.date().day()).arg(at.date().month()).arg(at.date().year());
+}
+
+QStringList LocalWarehouseController::departmentNames() const
+{
+    QStringList names;
+    for (const WarehouseItemModel &item : items) {
+        const QString name = translateDatabase(item.categoryNameAr.value_or(QString()), item.categoryNameEn.value_or(QString()));
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+const WarehouseItemModel *LocalWarehouseController::itemById(const QString &id) const
+{
+    for (const WarehouseItemModel &item : items)
+        if (item.id.value_or(QString()) == id)
+            return &item;
+    return nullptr;
+}
+
+void LocalWarehouseControllerImp::onInit()
+{
+    loadAllData();
+}
+
+QCoro::Task<void> LocalWarehouseControllerImp::loadAllData()
+{
+    const int generation = ++m_generation;
+    statusRequest = StatusRequest::loading;
+    update();
+    auto reading = SqliteService::run([]() -> std::optional<WarehouseRead> {
+        try {
+            LocalWarehouseData data;
+            WarehouseRead read;
+            read.categories = modelsOf<WarehouseCategoryModel>(data.getCategories());
+            read.items = modelsOf<WarehouseItemModel>(data.getItems());
+            read.transactions = modelsOf<WarehouseTransactionModel>(data.getTransactions());
+            return read;
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    });
+    QPointer<LocalWarehouseControllerImp> self(this);
+    std::optional<WarehouseRead> read = co_await reading;
+    // A later load replaces this one as a whole.
+    if (!self || generation != m_generation)
+        co_return;
+    if (!read) {
+        statusRequest = StatusRequest::failure;
+        update();
+        co_return;
+    }
+    categories = std::move(read->categories);
+    items = std::move(read->items);
+    transactions = std::move(read->transactions);
+    statusRequest = items.empty() ? StatusRequest::empty : StatusRequest::success;
+    applyItemFilters();
+    applyTransactionFilters();
+    calculateStatistics();
+    update();
+}
+
+QCoro::Task<void> LocalWarehouseControllerImp::refreshData()
+{
+    QCoro::Task<void> loading = loadAllData();
+    co_await loading;
+}
+
+void LocalWarehouseControllerImp::applyItemFilters()
+{
+    categoryFilteredItems.clear();
+    for (const WarehouseItemModel &item : items) {
+        if (selectedCategory && !selectedCategory->isEmpty()
+            && translateDatabase(item.categoryNameAr.value_or(QString()), item.categoryNameEn.value_or(QString()))
+                   != *selectedCategory)
+            continue;
+        categoryFilteredItems.push_back(item);
+    }
+    const QString wanted = searchText.toLower();
+    filteredItems.clear();
+    for (const WarehouseItemModel &item : categoryFilteredItems) {
+        if (!wanted.isEmpty() && !item.nameAr.toLower().contains(wanted) && !item.nameEn.toLower().contains(wanted)
+            && !item.code.toLower().contains(wanted) && !item.categoryNameAr.value_or(QString()).toLower().contains(wanted)
+            && !item.categoryNameEn.value_or(QString()).toLower().contains(wanted))
+            continue;
+        filteredItems.push_back(item);
+    }
+}
+
+void LocalWarehouseControllerImp::applyTransactionFilters()
+{
+    typeFilteredTransactions.clear();
+    for (const WarehouseTransactionModel &t : transactions)
+        if (!selectedTransactionType || selectedTransactionType->isEmpty() || t.type == *selectedTransactionType)
+            typeFilteredTransactions.push_back(t);
+    filteredTransactions = typeFilteredTransactions;
+}
+
+void LocalWarehouseControllerImp::calculateStatistics()
+{
+    totalItems = int(items.size());
+    totalCategories = int(categories.size());
+    totalInQuantity = totalOutQuantity = 0;
+    for (const WarehouseTransactionModel &t : transactions) {
+        for (const TransactionItemModel &line : t.items) {
+            if (t.type == QLatin1String("in"))
+                totalInQuantity += line.quantity;
+            else if (t.type == QLatin1String("out"))
+                totalOutQuantity += line.quantity;
+        }
+    }
+    lowStockCount = outOfStockCount = 0;
+    for (const WarehouseItemModel &item : items) {
+        lowStockCount += item.currentStock > 0 && item.currentStock <= 10;
+        outOfStockCount += item.currentStock == 0;
+    }
+}
+
+void LocalWarehouseControllerImp::search(const QString &text)
+{
+    searchText = text;
+    applyItemFilters();
+    update();
+}
+
+void LocalWarehouseControllerImp::filterByCategory(const std::optional<QString> &displayName)
+{
+    selectedCategory = displayName;
+    applyItemFilters();
+    update();
+}
+
+void LocalWarehouseControllerImp::filterByTransactionType(const std::optional<QString> &type)
+{
+    selectedTransactionType = type;
+    applyTransactionFilters();
+    update();
+}
+
+void LocalWarehouseControllerImp::resetFilters()
+{
+    selectedCategory.reset();
+    selectedTransactionType.reset();
+    searchText.clear();
+    applyItemFilters();
+    applyTransactionFilters();
+    update();
+}
+
+QCoro::Task<Json> LocalWarehouseControllerImp::write(std::function<Json()> call)
+{
+    statusRequest = StatusRequest::loading;
+    update();
+    auto writing = SqliteService::run([call]() -> Json {
+        try {
+            return call();
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return Json{{"status", "failure"}, {"message", e.what()}};
+        }
+    });
+    const Json reply = co_await writing;
+    co_return reply;
+}
+
+QCoro::Task<bool> LocalWarehouseControllerImp::finishWrite(Json reply, QString successMessage, QString fallback)
+{
+    QPointer<LocalWarehouseControllerImp> self(this);
+    const bool stored = reply.value("status", Json()) == "success";
+    if (stored) {
+        CustomDefaultDialogs::success(trKey("24"), successMessage);
+        QCoro::Task<void> reload = refreshData();
+        co_await reload;
+    } else {
+        const QString message = replyMessage(reply);
+        CustomDefaultDialogs::error(trKey("105"), message.isEmpty() ? fallback : message);
+    }
+    if (self) {
+        statusRequest = StatusRequest::none;
+        update();
+    }
+    co_return stored;
+}
+
+QCoro::Task<bool> LocalWarehouseControllerImp::deleteItem(QString id)
+{
+    Dialogs *dialogs = Dialogs::current();
+    if (!dialogs || !dialogs->confirm(trKey("125"), trKey("1569"), trKey("34"), trKey("141")))
+        co_return false;
+    QCoro::Task<Json> writing = write([id] { return LocalWarehouseData().deleteItem(id); });
+    const Json reply = co_await writing;
+    QCoro::Task<bool> finishing = finishWrite(reply, trKey("265"), trKey("1570"));
+    co_return co_await finishing;
+}
+
+QCoro::Task<bool> LocalWarehouseControllerImp::deleteTransaction(QString id)
+{
+    Dialogs *dialogs = Dialogs::current();
+    if (!dialogs || !dialogs->confirm(trKey("125"), trKey("1580"), trKey("34"), trKey("141")))
+        co_return false;
+    QCoro::Task<Json> writing = write([id] { return LocalWarehouseData().deleteTransaction(id); });
+    const Json reply = co_await writing;
+    QCoro::Task<bool> finishing = finishWrite(reply, trKey("1581"), trKey("1582"));
+    co_return co_await finishing;
+}
+
+QCoro::Task<bool> LocalWarehouseControllerImp::addCategory(QString nameAr, QString nameEn, QString prefix, QString color,
+                                                           QString icon)
+{
+    prefix = prefix.toUpper();
+    if (nameAr.isEmpty() || nameEn.isEmpty() || prefix.size() != 3) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("1558"));
+        co_return false;
+    }
+    const Json category{{"name_ar", nameAr.toStdString()}, {"name_en", nameEn.toStdString()}, {"prefix", prefix.toStdString()},
+                        {"color", color.toStdString()},   {"icon", icon.toStdString()},      {"is_active", 1}};
+    QCoro::Task<Json> writing = write([category] { return LocalWarehouseData().addCategory(category); });
+    const Json reply = co_await writing;
+    QCoro::Task<bool> finishing = finishWrite(reply, trKey("1547"), trKey("1548"));
+    co_return co_await finishing;
+}
+
+QCoro::Task<bool> LocalWarehouseControllerImp::addItem(QString categoryId, QString nameAr, QString nameEn)
+{
+    if (categoryId.isEmpty() || nameAr.isEmpty() || nameEn.isEmpty()) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("1564"));
+        co_return false;
+    }
+    const Json item{{"name_ar", nameAr.toStdString()}, {"name_en", nameEn.toStdString()},
+                    {"category_id", categoryId.toStdString()}};
+    QCoro::Task<Json> writing = write([item] { return LocalWarehouseData().addItem(item); });
+    const Json reply = co_await writing;
+    const QString message = trKey("1565") + QStringLiteral(" : ") + sqlvalue::text(reply.value("code", Json()));
+    QCoro::Task<bool> finishing = finishWrite(reply, message, trKey("238"));
+    co_return co_await finishing;
+}
+
+QCoro::Task<bool> LocalWarehouseControllerImp::updateItem(WarehouseItemModel item, QString categoryId, QString nameAr,
+                                                          QString nameEn)
+{
+    if (categoryId.isEmpty() || nameAr.isEmpty() || nameEn.isEmpty()) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("1564"));
+        co_return false;
+    }
+    const Json values{{"id", item.id.value_or(QString()).toStdString()}, {"name_ar", nameAr.toStdString()},
+                      {"name_en", nameEn.toStdString()}, {"category_id", categoryId.toStdString()}};
+    QCoro::Task<Json> writing = write([values] { return LocalWarehouseData().updateItem(values); });
+    const Json reply = co_await writing;
+    QCoro::Task<bool> finishing = finishWrite(reply, trKey("538"), trKey("1568"));
+    co_return co_await finishing;
+}
+
+QString LocalWarehouseControllerImp::generateNextInvoiceNumber(const QString &type) const
+{
+    const QString prefix = type == QLatin1String("in") ? QStringLiteral("IN") : QStringLiteral("OUT");
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    qint64 largest = 0;
+    for (const WarehouseTransactionModel &t : transactions) {
+        if (t.type != type || !t.invoiceNumber.startsWith(prefix))
+            continue;
+        QString rest = t.invoiceNumber;
+        const qsizetype at = rest.indexOf(prefix + QLatin1Char('-'));
+        if (at >= 0)
+            rest.remove(at, prefix.size() + 1);
+        if (!digits.match(rest).hasMatch())
+            continue;
+        largest = std::max(largest, rest.toLongLong());
+    }
+    return prefix + QLatin1Char('-') + QStringLiteral("%1").arg(largest + 1, 4, 10, QLatin1Char('0'));
+}
+
+QCoro::Task<bool> LocalWarehouseControllerImp::addTransaction(QString type, QString number,
+                                                              std::vector<VoucherLineInput> lines, QString notes)
+{
+    if (number.trimmed().isEmpty() || lines.empty()) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("1567"));
+        co_return false;
+    }
+    for (const VoucherLineInput &line : lines) {
+        if (line.itemId.isEmpty() || line.quantity.trimmed().isEmpty()) {
+            CustomDefaultDialogs::error(trKey("105"), trKey("1572"));
+            co_return false;
+        }
+        // Only a quantity above zero moves stock the way the voucher says.
+        bool ok = false;
+        const double q = line.quantity.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(q) || q <= 0) {
+            CustomDefaultDialogs::error(trKey("105"), trKey("1572"));
+            co_return false;
+        }
+    }
+    if (type == QLatin1String("out")) {
+        // Each item's lines together, as the database checks them.
+        std::vector<std::pair<QString, double>> asked;
+        for (const VoucherLineInput &line : lines) {
+            auto it = std::find_if(asked.begin(), asked.end(), [&](const auto &a) { return a.first == line.itemId; });
+            const double q = line.quantity.trimmed().toDouble();
+            if (it == asked.end())
+                asked.emplace_back(line.itemId, q);
+            else
+                it->second += q;
+        }
+        for (const auto &[itemId, quantity] : asked) {
+            const WarehouseItemModel *item = itemById(itemId);
+            if (!item || quantity <= item->currentStock)
+                continue;
+            const QStringList message{trKey("188") + QStringLiteral(" : ") + translateDatabase(item->nameAr, item->nameEn),
+                                      trKey("1574") + QStringLiteral(" : ") + whole(quantity),
+                                      trKey("1380") + QStringLiteral(" : ") + whole(item->currentStock), trKey("1575")};
+            CustomDefaultDialogs::warning(trKey("1573"), message.join(QLatin1Char('\n')));
+            co_return false;
+        }
+    }
+    Json itemsJson = Json::array();
+    for (const VoucherLineInput &line : lines) {
+        const WarehouseItemModel *item = itemById(line.itemId);
+        itemsJson.push_back(Json{{"item_id", line.itemId.toStdString()},
+                                 {"item_code", item ? item->code.toStdString() : std::string()},
+                                 {"item_name_ar", item ? item->nameAr.toStdString() : std::string()},
+                                 {"item_name_en", item ? item->nameEn.toStdString() : std::string()},
+                                 {"quantity", line.quantity.toStdString()}});
+    }
+    const Json voucher{{"type", type.toStdString()},
+                       {"invoice_number", number.toStdString()},
+                       {"date", Clock::current().now().toString(Qt::ISODateWithMs).toStdString()},
+                       {"items", json::dump(itemsJson).toStdString()},
+                       {"notes", notes.toStdString()}};
+    QCoro::Task<Json> writing = write([voucher] { return LocalWarehouseData().addTransaction(voucher); });
+    const Json reply = co_await writing;
+    QCoro::Task<bool> finishing = finishWrite(reply, trKey("139"), trKey("149"));
+    co_return co_await finishing;
+}
+
+QCoro::Task<void> LocalWarehouseControllerImp::printTransactionInvoice(WarehouseTransactionModel voucher)
+{
+    if (isPrintingInvoice)
+        co_return;
+    isPrintingInvoice = true;
+    update();
+    QPointer<LocalWarehouseControllerImp> self(this);
+    QString failure;
+    try {
+        MyServices *services = MyServices::find();
+        if (!services)
+            throw std::runtime_error("No settings");
+        printing::Output options{.shareFileName = trKey("1585") + voucher.invoiceNumber + QStringLiteral(".pdf"),
+                                 .jobName = trKey(voucher.type == QLatin1String("in") ? "1576" : "1577"),
+                                 .routing = printing::Routing::dialogWhenAutoPrint};
+        QCoro::Task<printing::Outcome> output = printing::output(
+            services->store(), warehouse_prints::voucherDocument(voucher, Clock::current().now().date()), std::move(options));
+        const printing::Outcome outcome = co_await output;
+        if (!outcome.cancelled())
+            CustomDefaultDialogs::success(trKey("24"), trKey("1586"));
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!failure.isEmpty()) {
+        console::line(QStringLiteral("❌ ") + failure);
+        CustomDefaultDialogs::error(trKey("105"), trKey("1584") + QStringLiteral(" : ") + failure);
+    }
+    if (self) {
+        self->isPrintingInvoice = false;
+        self->update();
+    }
+}
+
+QCoro::Task<void> LocalWarehouseControllerImp::printInventoryReport()
+{
+    if (isPrintingInventory)
+        co_return;
+    isPrintingInventory = true;
+    update();
+    QPointer<LocalWarehouseControllerImp> self(this);
+    QString failure;
+    try {
+        MyServices *services = MyServices::find();
+        if (!services)
+            throw std::runtime_error("No settings");
+        warehouse_prints::Inventory inventory{filteredItems, totalItems, totalCategories, lowStockCount, outOfStockCount,
+                                              Clock::current().now()};
+        printing::Output options{.shareFileName = trKey("1583") + QString::number(QDateTime::currentMSecsSinceEpoch())
+                                     + QStringLiteral(".pdf"),
+                                 .jobName = trKey("1587"),
+                                 .routing = printing::Routing::dialogWhenAutoPrint};
+        QCoro::Task<printing::Outcome> output =
+            printing::output(services->store(), warehouse_prints::inventoryDocument(inventory), std::move(options));
+        const printing::Outcome outcome = co_await output;
+        if (!outcome.cancelled())
+            CustomDefaultDialogs::success(trKey("24"), trKey("1011"));
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!failure.isEmpty()) {
+        console::line(QStringLiteral("❌ ") + failure);
+        CustomDefaultDialogs::error(trKey("105"), trKey("1584") + QStringLiteral(" : ") + failure);
+    }
+    if (self) {
+        self->isPrintingInventory = false;
+        self->update();
+    }
+}

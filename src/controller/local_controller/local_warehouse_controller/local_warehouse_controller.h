@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/class/status_request.h"
+#include "data/model/warehouse_category_model.h"
+#include "data/model/warehouse_item_model.h"
+#include "data/model/warehouse_transaction_model.h"
+#include "platform/controller.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// One line of the voucher being entered: the chosen item and the quantity as typed.
+struct VoucherLineInput {
+    QString itemId;   // empty: none chosen
+    QString quantity;
+};
+
+// The raw-material warehouse: departments, coded items with their balance and numbered
+// in and out vouchers, with the figures of the control panel, the department filter and
+// search over the items, the type filter over the vouchers, the writes of the dialogs and
+// the two prints. Every write answers whether it was stored, so that a dialog closes only
+// then and keeps what was typed otherwise.
+class LocalWarehouseController : public Controller {
+    Q_OBJECT
+public:
+    using Controller::Controller;
+
+    virtual QCoro::Task<void> loadAllData() = 0;
+    virtual QCoro::Task<void> refreshData() = 0;
+    virtual void search(const QString &text) = 0;
+    virtual void filterByCategory(const std::optional<QString> &displayName) = 0;
+    virtual void filterByTransactionType(const std::optional<QString> &type) = 0;
+    virtual void resetFilters() = 0;
+    virtual QCoro::Task<bool> deleteItem(QString id) = 0;
+    virtual QCoro::Task<bool> deleteTransaction(QString id) = 0;
+
+    virtual QCoro::Task<bool> addCategory(QString nameAr, QString nameEn, QString prefix, QString color, QString icon) = 0;
+    virtual QCoro::Task<bool> addItem(QString categoryId, QString nameAr, QString nameEn) = 0;
+    virtual QCoro::Task<bool> updateItem(WarehouseItemModel item, QString categoryId, QString nameAr, QString nameEn) = 0;
+    virtual QString generateNextInvoiceNumber(const QString &type) const = 0;
+    virtual QCoro::Task<bool> addTransaction(QString type, QString number, std::vector<VoucherLineInput> lines,
+                                             QString notes) = 0;
+
+    virtual QCoro::Task<void> printTransactionInvoice(WarehouseTransactionModel voucher) = 0;
+    virtual QCoro::Task<void> printInventoryReport() = 0;
+
+    // 5 March 2025 as "5/3/2025".
+    static QString formatDate(const QDateTime &at);
+    // The department names the items carry, each once, in the order of the items.
+    QStringList departmentNames() const;
+    const WarehouseItemModel *itemById(const QString &id) const;
+
+    std::vector<WarehouseItemModel> items;
+    std::vector<WarehouseItemModel> categoryFilteredItems;
+    std::vector<WarehouseItemModel> filteredItems;
+    std::vector<WarehouseCategoryModel> categories;
+    std::vector<WarehouseTransactionModel> transactions;
+    std::vector<WarehouseTransactionModel> typeFilteredTransactions;
+    std::vector<WarehouseTransactionModel> filteredTransactions;
+    StatusRequest statusRequest = StatusRequest::none;
+    QString searchText;
+    std::optional<QString> selectedCategory;
+    std::optional<QString> selectedTransactionType;
+    int totalItems = 0;
+    int totalCategories = 0;
+    double totalInQuantity = 0;
+    double totalOutQuantity = 0;
+    int lowStockCount = 0;
+    int outOfStockCount = 0;
+    bool isPrintingInventory = false;
+    bool isPrintingInvoice = false;
+};
+
+class LocalWarehouseControllerImp : public LocalWarehouseController {
+    Q_OBJECT
+public:
+    using LocalWarehouseController::LocalWarehouseController;
+
+    void onInit() override;
+    QCoro::Task<void> loadAllData() override;
+    QCoro::Task<void> refreshData() override;
+    void search(const QString &text) override;
+    void filterByCategory(const std::optional<QString> &displayName) override;
+    void filterByTransactionType(const std::optional<QString> &type) override;
+    void resetFilters() override;
+    QCoro::Task<bool> deleteItem(QString id) override;
+    QCoro::Task<bool> deleteTransaction(QString id) override;
+    QCoro::Task<bool> addCategory(QString nameAr, QString nameEn, QString prefix, QString color, QString icon) override;
+    QCoro::Task<bool> addItem(QString categoryId, QString nameAr, QString nameEn) override;
+    QCoro::Task<bool> updateItem(WarehouseItemModel item, QString categoryId, QString nameAr, QString nameEn) override;
+    QString generateNextInvoiceNumber(const QString &type) const override;
+    QCoro::Task<bool> addTransaction(QString type, QString number, std::vector<VoucherLineInput> lines,
+                                     QString notes) override;
+    QCoro::Task<void> printTransactionInvoice(WarehouseTransactionModel voucher) override;
+    QCoro::Task<void> printInventoryReport() override;
+
+private:
+    void applyItemFilters();
+    void applyTransactionFilters();
+    void calculateStatistics();
+    // Runs a write on the database worker with the screen in loading; answers the reply,
+    // or a failure map carrying the error's text.
+    QCoro::Task<Json> write(std::function<Json()> call);
+    QCoro::Task<bool> finishWrite(Json reply, QString successMessage, QString fallback);
+
+    int m_generation = 0;
+};

@@ -1,0 +1,195 @@
+#include "screen/local_screen/local_stock/local_stock_adjustments_history_view.h"
+
+#include "controller/local_controller/local_stock_controller/local_stock_adjustments_history_controller.h"
+#include "core/class/ui/handling_data_view.h"
+#include "core/functions/translate_database.h"
+#include "platform/translator.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_table_view_screen.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/items/catalogue_cells.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+using catalogue_cells::cellText;
+using catalogue_cells::iconButton;
+
+namespace {
+
+const QColor kCounterColours[5] = {QColor(0x21, 0x96, 0xF3), QColor(0x4C, 0xAF, 0x50), QColor(0xF4, 0x43, 0x36),
+                                   QColor(0xFF, 0x98, 0x00), QColor(0x9C, 0x27, 0xB0)};
+const char *const kCounterKeys[5] = {"1427", "464", "1428", "912", "1429"};
+const char *const kCounterIcons[5] = {"history", "arrow_up", "arrow_down", "bag", "receipt"};
+
+QWidget *badge(const QString &text, const QColor &fg, const QColor &bg, const QColor &frame = {})
+{
+    auto *l = new QLabel(text);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(kit_style::font(9, QFont::Bold));
+    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 2px 8px; }")
+                         .arg(fg.name(), bg.name(QColor::HexArgb), (frame.isValid() ? frame : bg).name(QColor::HexArgb)));
+    return centredCell(l);
+}
+
+QColor faded(QColor c, int alpha)
+{
+    c.setAlpha(alpha);
+    return c;
+}
+
+void select(QComboBox *box, const QString &value)
+{
+    box->blockSignals(true);
+    box->setCurrentIndex(std::max(0, box->findData(value)));
+    box->blockSignals(false);
+}
+
+} // namespace
+
+LocalStockAdjustmentsHistoryView::LocalStockAdjustmentsHistoryView(const QVariantMap &arguments, QWidget *parent)
+    : Page(parent)
+{
+    m_hasItemName = arguments.contains(QStringLiteral("item_name"));
+    m_itemName = arguments.value(QStringLiteral("item_name")).toString();
+    m_controller = bindController(std::make_unique<LocalStockAdjustmentsHistoryController>(
+        arguments.value(QStringLiteral("stock_id")).toString()));
+
+    auto *counters = new QFrame;
+    counters->setObjectName(QStringLiteral("counters"));
+    counters->setStyleSheet(QStringLiteral("#counters { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    auto *counterRow = new QHBoxLayout(counters);
+    for (int i = 0; i < 5; ++i) {
+        auto *item = new QWidget;
+        auto *h = new QHBoxLayout(item);
+        auto *icon = new QLabel;
+        icon->setPixmap(kit_icons::pixmap(QString::fromLatin1(kCounterIcons[i]), 20, kCounterColours[i]));
+        auto *v = new QVBoxLayout;
+        m_counters[i] = new QLabel(QStringLiteral("0"));
+        m_counters[i]->setFont(kit_style::font(16, QFont::Bold));
+        m_counters[i]->setStyleSheet(QStringLiteral("color: %1;").arg(kCounterColours[i].name()));
+        m_counterNames[i] = new QLabel;
+        m_counterNames[i]->setStyleSheet(QStringLiteral("color: #757575;"));
+        v->addWidget(m_counters[i]);
+        v->addWidget(m_counterNames[i]);
+        h->addWidget(icon);
+        h->addLayout(v);
+        counterRow->addWidget(item, 1);
+    }
+
+    m_period = new QComboBox;
+    m_reason = new QComboBox;
+    m_type = new QComboBox;
+    for (QComboBox *box : {m_period, m_reason, m_type})
+        box->setMinimumHeight(34);
+    connect(m_period, &QComboBox::activated, this, [this](int i) { m_controller->filterByDate(m_period->itemData(i).toString()); });
+    connect(m_reason, &QComboBox::activated, this, [this](int i) { m_controller->filterByReason(m_reason->itemData(i).toString()); });
+    connect(m_type, &QComboBox::activated, this, [this](int i) { m_controller->filterByType(m_type->itemData(i).toString()); });
+    m_refresh = iconButton(QStringLiteral("refresh"), kit_style::kAccentBlue, trKey("775"), [this] { m_controller->getData(); });
+    m_reset = iconButton(QStringLiteral("cancel"), kit_style::kGreyText, trKey("1435"), [this] { m_controller->resetFilters(); });
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(m_period, 1);
+    filters->addWidget(m_reason, 1);
+    filters->addWidget(m_type, 1);
+    filters->addWidget(m_refresh);
+    filters->addWidget(m_reset);
+
+    m_table = new CustomTableViewScreen([this](const QString &text) { m_controller->search(text); }, {}, QString(), true,
+                                        false, {}, {});
+    m_overlay = new HandlingDataView(m_controller->statusRequest, m_table);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+    column->addWidget(counters);
+    column->addLayout(filters);
+    column->addWidget(m_overlay, 1);
+    m_frame = new CustomLocalMainLayout(content, FrameOptions{true, QString(), {}, nullptr});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    connect(m_controller, &Controller::updated, this, &LocalStockAdjustmentsHistoryView::rebuild);
+    retranslate();
+}
+
+void LocalStockAdjustmentsHistoryView::fillChoosers()
+{
+    auto fill = [](QComboBox *box, const QString &label, const std::vector<std::pair<const char *, const char *>> &entries) {
+        box->blockSignals(true);
+        box->clear();
+        for (const auto &[value, key] : entries)
+            box->addItem(trKey(key), QString::fromLatin1(value));
+        box->setAccessibleName(label);
+        box->setToolTip(label);
+        box->blockSignals(false);
+    };
+    fill(m_period, trKey("1013"), {{"all", "97"}, {"today", "567"}, {"week", "1430"}, {"month", "1431"}});
+    fill(m_reason, trKey("1425"),
+         {{"all", "97"}, {"purchase", "1106"}, {"sale", "909"}, {"return_purchase", "1432"}, {"return_sale", "1433"},
+          {"manual_adjustment", "1388"}});
+    fill(m_type, trKey("687"), {{"all", "314"}, {"increase", "30"}, {"decrease", "1434"}});
+}
+
+void LocalStockAdjustmentsHistoryView::retranslate()
+{
+    m_frame->setTitle(m_hasItemName ? trKey("1421") + m_itemName : trKey("1422"));
+    for (int i = 0; i < 5; ++i)
+        m_counterNames[i]->setText(trKey(kCounterKeys[i]));
+    m_refresh->setToolTip(trKey("775"));
+    m_refresh->setAccessibleName(trKey("775"));
+    m_reset->setToolTip(trKey("1435"));
+    m_reset->setAccessibleName(trKey("1435"));
+    m_table->searchField()->setPlaceholderText(trKey("553"));
+    m_table->searchField()->setAccessibleName(trKey("553"));
+    fillChoosers();
+    rebuild();
+}
+
+void LocalStockAdjustmentsHistoryView::rebuild()
+{
+    auto *c = m_controller;
+    m_overlay->setStatusRequest(c->statusRequest);
+    const int values[5] = {c->totalAdjustments, c->increaseCount, c->decreaseCount, c->purchaseCount, c->saleCount};
+    for (int i = 0; i < 5; ++i)
+        m_counters[i]->setText(QString::number(values[i]));
+    select(m_period, c->dateFilter);
+    select(m_reason, c->reasonFilter);
+    select(m_type, c->typeFilter);
+
+    QList<QWidget *> headers{cellText(QStringLiteral("#"))};
+    for (const char *key : {"961", "1423", "1385", "1424", "1425", "657", "1426", "231"})
+        headers << cellText(trKey(key));
+    QList<QList<QWidget *>> rows;
+    int position = 0;
+    for (const StockAdjustmentRow &r : c->displayedAdjustments) {
+        const bool up = r.difference > 0;
+        const QString difference = (up ? QStringLiteral("+") : QString()) + QString::number(r.difference, 'f', 2);
+        const QColor reasonColour = LocalStockAdjustmentsHistoryController::reasonColor(r.reason);
+        QLabel *name = cellText(translateDatabase(r.itemNameAr, r.itemNameEn));
+        name->setMaximumWidth(220);
+        QLabel *notes = cellText(r.hasNotes ? r.notes : QStringLiteral("-"));
+        notes->setWordWrap(true);
+        notes->setMaximumWidth(220);
+        rows << QList<QWidget *>{
+            cellText(QString::number(++position)),
+            name,
+            cellText(QString::number(r.oldQuantity, 'f', 2)),
+            cellText(QString::number(r.newQuantity, 'f', 2)),
+            up ? badge(difference, QColor(0x38, 0x8E, 0x3C), QColor(0xC8, 0xE6, 0xC9))
+               : badge(difference, QColor(0xD3, 0x2F, 0x2F), QColor(0xFF, 0xCD, 0xD2)),
+            badge(LocalStockAdjustmentsHistoryController::formatReason(r.reason), reasonColour, faded(reasonColour, 25),
+                  faded(reasonColour, 76)),
+            notes,
+            cellText(r.userName.isEmpty() ? trKey("457") : r.userName),
+            cellText(LocalStockAdjustmentsHistoryController::formatDate(r.createdAt))};
+    }
+    m_table->setRows({});
+    m_table->setHeaders(headers);
+    m_table->setRows(rows);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ui/page.h"
+
+#include <QVariantMap>
+
+class CustomTableViewScreen;
+class HandlingDataView;
+class LocalStockAdjustmentsHistoryController;
+class MainLayoutFrame;
+class QComboBox;
+class QLabel;
+class QToolButton;
+
+// "/local_stock_adjustments_history_view": the newest movements of one stock entry with
+// five counters, filters by period, reason and direction, and a search.
+class LocalStockAdjustmentsHistoryView : public Page {
+    Q_OBJECT
+public:
+    explicit LocalStockAdjustmentsHistoryView(const QVariantMap &arguments, QWidget *parent = nullptr);
+
+    LocalStockAdjustmentsHistoryController *controller() const { return m_controller; }
+    CustomTableViewScreen *tableScreen() const { return m_table; }
+    QComboBox *periodChooser() const { return m_period; }
+    QComboBox *reasonChooser() const { return m_reason; }
+    QComboBox *typeChooser() const { return m_type; }
+    QLabel *counterLabel(int index) const { return m_counters[index]; }
+
+protected:
+    void retranslate() override;
+
+private:
+    void rebuild();
+    void fillChoosers();
+
+    LocalStockAdjustmentsHistoryController *m_controller = nullptr;
+    QString m_itemName;
+    bool m_hasItemName = false;
+    MainLayoutFrame *m_frame = nullptr;
+    HandlingDataView *m_overlay = nullptr;
+    CustomTableViewScreen *m_table = nullptr;
+    QLabel *m_counters[5] = {};
+    QLabel *m_counterNames[5] = {};
+    QComboBox *m_period = nullptr;
+    QComboBox *m_reason = nullptr;
+    QComboBox *m_type = nullptr;
+    QToolButton *m_refresh = nullptr;
+    QToolButton *m_reset = nullptr;
+};

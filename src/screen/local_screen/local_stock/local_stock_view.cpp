@@ -1,0 +1,286 @@
+#include "screen/local_screen/local_stock/local_stock_view.h"
+
+#include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
+#include "controller/local_controller/local_stock_controller/stock_view_rules.h"
+#include "core/class/ui/handling_data_view.h"
+#include "core/functions/translate_database.h"
+#include "platform/translator.h"
+#include "screen/local_screen/local_stock/stock_update_dialog.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_table_view_screen.h"
+#include "widget/general/icon_text_button.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/items/catalogue_cells.h"
+#include "widget/items/qt_catalogue_window.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QHash>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+using catalogue_cells::cellText;
+using catalogue_cells::iconButton;
+
+namespace {
+
+const QColor kFigureColours[4] = {QColor(0x21, 0x96, 0xF3), QColor(0x4C, 0xAF, 0x50), QColor(0xFF, 0x98, 0x00),
+                                  QColor(0xF4, 0x43, 0x36)};
+const char *const kFigureKeys[4] = {"1345", "1346", "1347", "1348"};
+const char *const kFigureIcons[4] = {"inventory", "box", "warning", "cancel"};
+
+QPushButton *controlButton(const QString &icon, const QColor &colour)
+{
+    auto *b = new IconTextButton;
+    b->setIcon(kit_icons::icon(icon, Qt::white, 18));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setMinimumHeight(38);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 6px 14px; }"
+                                    "QPushButton:checked { background: #E65100; border: 2px solid #BF360C; }"
+                                    "QPushButton:disabled { background: #B0BEC5; }")
+                         .arg(colour.name()));
+    return b;
+}
+
+// A rounded badge painted by itself: a page of rows needs no style sheet per cell.
+class QuantityBadge : public QWidget {
+public:
+    QuantityBadge(const QString &text, const QColor &background, const QColor &foreground)
+        : m_text(text), m_background(background), m_foreground(foreground)
+    {
+        setFont(kit_style::font(10, QFont::Bold));
+        setAccessibleName(text);
+    }
+    QString text() const { return m_text; }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics fm(font());
+        return {fm.horizontalAdvance(m_text) + 24, fm.height() + 6};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_background);
+        const qreal r = height() / 2.0;
+        p.drawRoundedRect(rect(), r, r);
+        p.setPen(m_foreground);
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    QColor m_background, m_foreground;
+};
+
+QWidget *quantityBadge(double quantity, double threshold)
+{
+    const stock_rules::Level level = stock_rules::levelOf(quantity, threshold);
+    auto *badge = new QuantityBadge(stock_rules::quantityShown(quantity), stock_rules::badgeColour(level),
+                                    stock_rules::textColour(level));
+    badge->setObjectName(QStringLiteral("quantityBadge"));
+    return centredCell(badge);
+}
+
+// The row buttons' pictures, drawn once.
+const QIcon &rowIcon(const char *name)
+{
+    static QHash<QString, QIcon> icons;
+    const QString key = QString::fromLatin1(name);
+    auto it = icons.find(key);
+    if (it == icons.end())
+        it = icons.insert(key, kit_icons::icon(key, key == QLatin1String("edit") ? kit_style::kAccentBlue : kit_style::kGreyText, 20));
+    return *it;
+}
+
+QToolButton *rowButton(const char *icon, const QString &tip)
+{
+    auto *b = new QToolButton;
+    b->setIcon(rowIcon(icon));
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace
+
+LocalStockView::LocalStockView(QWidget *parent) : Page(parent)
+{
+    m_controller = bindController(std::make_unique<LocalStockViewControllerImp>());
+    QtCatalogueWindow::ensureInstalled();
+
+    // The figures card.
+    auto *figuresCard = new QFrame;
+    figuresCard->setObjectName(QStringLiteral("figuresCard"));
+    figuresCard->setStyleSheet(QStringLiteral("#figuresCard { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    auto *figuresColumn = new QVBoxLayout(figuresCard);
+    auto *headingRow = new QHBoxLayout;
+    m_heading = new QLabel;
+    m_heading->setFont(kit_style::font(12, QFont::Bold));
+    m_caption = new QLabel;
+    m_caption->setObjectName(QStringLiteral("caption"));
+    m_caption->setStyleSheet(QStringLiteral("#caption { background: #E3F2FD; color: #1565C0; border-radius: 10px; padding: 2px 10px; }"));
+    headingRow->addWidget(m_heading);
+    headingRow->addStretch(1);
+    headingRow->addWidget(m_caption);
+    figuresColumn->addLayout(headingRow);
+    auto *figuresRow = new QHBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        auto *card = new QFrame;
+        card->setObjectName(QStringLiteral("figure"));
+        card->setStyleSheet(QStringLiteral("#figure { background: %1; border-radius: 8px; }")
+                                .arg(QColor(kFigureColours[i].red(), kFigureColours[i].green(), kFigureColours[i].blue(), 25)
+                                         .name(QColor::HexArgb)));
+        auto *v = new QVBoxLayout(card);
+        auto *icon = new QLabel;
+        icon->setPixmap(kit_icons::pixmap(QString::fromLatin1(kFigureIcons[i]), 22, kFigureColours[i]));
+        icon->setAlignment(Qt::AlignCenter);
+        m_figures[i] = new QLabel(QStringLiteral("0"));
+        m_figures[i]->setAlignment(Qt::AlignCenter);
+        m_figures[i]->setFont(kit_style::font(18, QFont::Bold));
+        m_figures[i]->setStyleSheet(QStringLiteral("color: %1;").arg(kFigureColours[i].name()));
+        m_figureNames[i] = new QLabel;
+        m_figureNames[i]->setAlignment(Qt::AlignCenter);
+        v->addWidget(icon);
+        v->addWidget(m_figures[i]);
+        v->addWidget(m_figureNames[i]);
+        figuresRow->addWidget(card, 1);
+    }
+    figuresColumn->addLayout(figuresRow);
+
+    // The controls.
+    m_low = controlButton(QStringLiteral("warning"), QColor(0xFF, 0x98, 0x00));
+    m_low->setCheckable(true);
+    m_refresh = controlButton(QStringLiteral("refresh"), kit_style::kAccentBlue);
+    m_print = controlButton(QStringLiteral("print"), kit_style::kSlate);
+    connect(m_low, &QPushButton::clicked, this, [this] { m_controller->filterByLowStock(); });
+    connect(m_refresh, &QPushButton::clicked, this, [this] { m_controller->refreshData(); });
+    connect(m_print, &QPushButton::clicked, this, [this] { m_controller->printStockReport(); });
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(m_low);
+    controls->addStretch(1);
+    controls->addWidget(m_refresh);
+    controls->addWidget(m_print);
+
+    m_table = new CustomTableViewScreen([this](const QString &text) { m_controller->search(text); }, {}, QString(), true,
+                                        false, {}, {});
+    m_more = new QPushButton;
+    m_more->setCursor(Qt::PointingHandCursor);
+    connect(m_more, &QPushButton::clicked, this, [this] { m_controller->showMore(); });
+
+    auto *tableBox = new QWidget;
+    auto *tableColumn = new QVBoxLayout(tableBox);
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    tableColumn->addWidget(m_table, 1);
+    tableColumn->addWidget(m_more, 0, Qt::AlignHCenter);
+    m_overlay = new HandlingDataView(m_controller->statusRequest, tableBox);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+    column->addWidget(figuresCard);
+    column->addLayout(controls);
+    column->addWidget(m_overlay, 1);
+    m_frame = new CustomLocalMainLayout(content, FrameOptions{true, trKey("90"), {}, nullptr});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    connect(m_controller, &Controller::updated, this, &LocalStockView::rebuild);
+    retranslate();
+}
+
+void LocalStockView::retranslate()
+{
+    m_frame->setTitle(trKey("90"));
+    m_heading->setText(trKey("1445"));
+    for (int i = 0; i < 4; ++i)
+        m_figureNames[i]->setText(trKey(kFigureKeys[i]));
+    m_low->setText(trKey("1347"));
+    m_low->setAccessibleName(trKey("1347"));
+    m_refresh->setText(trKey("775"));
+    m_refresh->setAccessibleName(trKey("775"));
+    m_print->setAccessibleName(trKey("319"));
+    m_more->setText(trKey("294"));
+    m_more->setAccessibleName(trKey("294"));
+    m_table->searchField()->setPlaceholderText(trKey("553"));
+    m_table->searchField()->setAccessibleName(trKey("553"));
+    rebuild();
+}
+
+void LocalStockView::rebuild()
+{
+    LocalStockViewController *c = m_controller;
+    m_overlay->setStatusRequest(c->statusRequest);
+    const qint64 values[4] = {c->totalItems, c->totalEntries, c->lowStockCount, c->outOfStockCount};
+    for (int i = 0; i < 4; ++i)
+        m_figures[i]->setText(QString::number(values[i]));
+    QStringList caption;
+    if (c->showLowStockOnly)
+        caption << trKey("1347");
+    if (!c->searchText.isEmpty())
+        caption << trKey("553");
+    m_caption->setText(caption.isEmpty() ? trKey("1447") : caption.join(QStringLiteral(" • ")));
+    m_low->setChecked(c->showLowStockOnly);
+    m_print->setEnabled(!c->isPrinting);
+    m_print->setText(c->isPrinting ? trKey("505") : trKey("319"));
+
+    QList<QWidget *> headers{cellText(QStringLiteral("#"))};
+    for (const char *key : {"95", "1252", "197", "59", "58", "189", "1342", "869"})
+        headers << cellText(trKey(key));
+    QList<QList<QWidget *>> rows;
+    int position = 0;
+    for (const StockModel &entry : c->displayedStock) {
+        const double price = entry.unitPrice.value_or(0);
+        auto *actions = new QWidget;
+        auto *h = new QHBoxLayout(actions);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addStretch(1);
+        QToolButton *edit = rowButton("edit", trKey("32"));
+        connect(edit, &QToolButton::clicked, this, [this, entry] { showUpdateDialog(entry); });
+        h->addWidget(edit);
+        QToolButton *more = rowButton("more_vert", trKey("294"));
+        // The menu is made when asked for: a page of rows opens fast.
+        connect(more, &QToolButton::clicked, this, [this, more, entry] {
+            QMenu menu(more);
+            menu.addAction(kit_icons::icon(QStringLiteral("history"), kit_style::kDarkText, 18), trKey("1422"), this,
+                           [this, entry] { m_controller->openAdjustmentLog(entry); });
+            menu.exec(more->mapToGlobal(QPoint(0, more->height())));
+        });
+        h->addWidget(more);
+        h->addStretch(1);
+        rows << QList<QWidget *>{
+            cellText(QString::number(++position)),
+            cellText(translateDatabase(entry.branchNameAr.value_or(QString()), entry.branchNameEn.value_or(QString()))),
+            cellText(translateDatabase(entry.itemNameAr.value_or(QString()), entry.itemNameEn.value_or(QString()))),
+            cellText(entry.unitName),
+            quantityBadge(entry.quantity, c->lowThreshold),
+            cellText(stock_rules::money(price)),
+            cellText(stock_rules::money(price * entry.quantity)),
+            cellText(stock_rules::listDate(entry.lastUpdated)),
+            actions};
+    }
+    m_table->setRows({});
+    m_table->setHeaders(headers);
+    m_table->setRows(rows);
+    m_more->setVisible(c->hasMore());
+}
+
+void LocalStockView::showUpdateDialog(const StockModel &entry)
+{
+    auto *dialog = new StockUpdateDialog(m_controller, entry, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ui/page.h"
+
+class CustomTableViewScreen;
+class HandlingDataView;
+class LocalStockViewController;
+class MainLayoutFrame;
+class QLabel;
+class QPushButton;
+struct StockModel;
+
+// "/localStockView": the four figures, the low-stock filter, reload and print, and the
+// stock entries with their counted-quantity update and adjustment log.
+class LocalStockView : public Page {
+    Q_OBJECT
+public:
+    explicit LocalStockView(QWidget *parent = nullptr);
+
+    LocalStockViewController *controller() const { return m_controller; }
+    CustomTableViewScreen *tableScreen() const { return m_table; }
+    QPushButton *lowStockButton() const { return m_low; }
+    QPushButton *printButton() const { return m_print; }
+    QPushButton *moreButton() const { return m_more; }
+    QLabel *figureLabel(int index) const { return m_figures[index]; }
+    QLabel *captionLabel() const { return m_caption; }
+
+    // The update dialog of an entry, as the row's edit button opens it.
+    void showUpdateDialog(const StockModel &entry);
+
+protected:
+    void retranslate() override;
+
+private:
+    void rebuild();
+
+    LocalStockViewController *m_controller = nullptr;
+    MainLayoutFrame *m_frame = nullptr;
+    HandlingDataView *m_overlay = nullptr;
+    CustomTableViewScreen *m_table = nullptr;
+    QLabel *m_heading = nullptr;
+    QLabel *m_caption = nullptr;
+    QLabel *m_figures[4] = {};
+    QLabel *m_figureNames[4] = {};
+    QPushButton *m_low = nullptr;
+    QPushButton *m_refresh = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_more = nullptr;
+};

@@ -1,0 +1,500 @@
+#include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
+
+#include "controller/local_controller/local_warehouse_controller/local_warehouse_controller.h"
+#include "core/functions/translate_database.h"
+#include "core/localization/locale_controller.h"
+#include "platform/json.h"
+#include "platform/translator.h"
+#include "platform/ui/router.h"
+#include "screen/local_screen/local_warehouse_view/warehouse_dialogs.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/icon_text_button.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/general/ui_texts.h"
+#include "widget/items/catalogue_cells.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <cmath>
+
+using catalogue_cells::cellText;
+using catalogue_cells::iconButton;
+
+namespace {
+
+const QColor kGreen{0x4C, 0xAF, 0x50};
+const QColor kOrange{0xFF, 0x98, 0x00};
+const QColor kRed{0xF4, 0x43, 0x36};
+const QColor kBlue{0x21, 0x96, 0xF3};
+
+struct Figure {
+    const char *key;
+    const char *icon;
+    QColor colour;
+};
+const Figure kFigures[6] = {{"1345", "box", kBlue},           {"1588", "category", kGreen},
+                            {"1346", "arrow_down", QColor(0x00, 0x96, 0x88)}, {"1597", "arrow_up", kOrange},
+                            {"1589", "warning", QColor(0xFF, 0xC1, 0x07)}, {"1590", "cancel", kRed}};
+
+QPushButton *actionButton(const QString &icon, const QColor &colour)
+{
+    auto *b = new IconTextButton;
+    b->setIcon(kit_icons::icon(icon, Qt::white, 18));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setMinimumHeight(40);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 6px 14px; }"
+                                    "QPushButton:disabled { background: #B0BEC5; }")
+                         .arg(colour.name()));
+    return b;
+}
+
+QColor balanceColour(double stock)
+{
+    return stock > 10 ? kGreen : stock > 0 ? kOrange : kRed;
+}
+
+QWidget *pill(const QString &text, const QColor &colour)
+{
+    auto *l = new QLabel(text);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(kit_style::font(10, QFont::Bold));
+    QColor faint = colour;
+    faint.setAlpha(51);
+    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; border-radius: 10px; padding: 2px 12px; }")
+                         .arg(colour.name(), faint.name(QColor::HexArgb)));
+    return centredCell(l);
+}
+
+QString decimal(double value)
+{
+    return QChar(0x200E) + json::formNumber(value);
+}
+
+} // namespace
+
+LocalWarehouseView::LocalWarehouseView(QWidget *parent) : Page(parent)
+{
+    m_controller = bindController(std::make_unique<LocalWarehouseControllerImp>());
+
+    auto *bar = new QFrame;
+    bar->setObjectName(QStringLiteral("warehouseBar"));
+    bar->setStyleSheet(QStringLiteral("#warehouseBar { background: #1565C0; } QLabel { color: white; }"));
+    auto *barRow = new QHBoxLayout(bar);
+    m_back = new QToolButton;
+    m_back->setAutoRaise(true);
+    m_back->setIcon(kit_icons::icon(QStringLiteral("back"), Qt::white, 22, layoutDirection() == Qt::RightToLeft));
+    // Only a screen pushed over another has somewhere to go back to; the warehouse user's
+    // sign-in replaced everything.
+    m_back->setVisible(Router::instance().depth() >= 1);
+    connect(m_back, &QToolButton::clicked, this, [] { Router::instance().back(); });
+    m_title = new QLabel;
+    m_title->setFont(kit_style::font(14, QFont::Bold));
+    barRow->addWidget(m_back);
+    barRow->addWidget(m_title, 1);
+
+    m_tabs = new QTabWidget;
+    // Three tabs always fit; no scroll arrows to name.
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->addTab(buildDashboard(), kit_icons::icon(QStringLiteral("chart"), kBlue), QString());
+    m_tabs->addTab(buildItemsTab(), kit_icons::icon(QStringLiteral("box"), kBlue), QString());
+    m_tabs->addTab(buildVouchersTab(), kit_icons::icon(QStringLiteral("receipt"), kBlue), QString());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // Until the first answer the screen says it is loading, not that the warehouse is empty.
+    m_loading = new QLabel;
+    m_loading->setAlignment(Qt::AlignCenter);
+    m_loading->setFont(kit_style::font(12));
+    m_body = new QStackedWidget;
+    m_body->addWidget(m_tabs);
+    m_body->addWidget(m_loading);
+    layout->addWidget(bar);
+    layout->addWidget(m_body, 1);
+    connect(m_controller, &Controller::updated, this, &LocalWarehouseView::rebuild);
+    retranslate();
+}
+
+QWidget *LocalWarehouseView::buildDashboard()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    m_quickHeading = new QLabel;
+    m_quickHeading->setFont(kit_style::font(13, QFont::Bold));
+    column->addWidget(m_quickHeading);
+    const std::pair<const char *, QColor> buttons[7] = {{"folder", kBlue},    {"add", kBlue},       {"arrow_down", kGreen},
+                                                         {"arrow_up", kOrange}, {"print", QColor(0x60, 0x7D, 0x8B)},
+                                                         {"refresh", kBlue},   {"globe", QColor(0x67, 0x3A, 0xB7)}};
+    auto *grid = new QGridLayout;
+    for (int i = 0; i < 7; ++i) {
+        m_quick[i] = actionButton(QString::fromLatin1(buttons[i].first), buttons[i].second);
+        grid->addWidget(m_quick[i], i / 4, i % 4);
+    }
+    connect(m_quick[0], &QPushButton::clicked, this, &LocalWarehouseView::showAddCategoryDialog);
+    connect(m_quick[1], &QPushButton::clicked, this, &LocalWarehouseView::showAddItemDialog);
+    connect(m_quick[2], &QPushButton::clicked, this, [this] { showAddTransactionDialog(QStringLiteral("in")); });
+    connect(m_quick[3], &QPushButton::clicked, this, [this] { showAddTransactionDialog(QStringLiteral("out")); });
+    connect(m_quick[4], &QPushButton::clicked, this, [this] { m_controller->printInventoryReport(); });
+    connect(m_quick[5], &QPushButton::clicked, this, [this] { m_controller->refreshData(); });
+    connect(m_quick[6], &QPushButton::clicked, this, [] {
+        LocaleController &locale = LocaleController::ensure();
+        locale.changLanguage(Translator::instance().language() == QLatin1String("ar") ? QStringLiteral("en")
+                                                                                      : QStringLiteral("ar"));
+    });
+    column->addLayout(grid);
+
+    auto *cards = new QGridLayout;
+    for (int i = 0; i < 6; ++i) {
+        auto *card = new QFrame;
+        card->setObjectName(QStringLiteral("figureCard"));
+        card->setStyleSheet(QStringLiteral("#figureCard { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+        auto *v = new QVBoxLayout(card);
+        auto *icon = new QLabel;
+        icon->setPixmap(kit_icons::pixmap(QString::fromLatin1(kFigures[i].icon), 28, kFigures[i].colour));
+        icon->setAlignment(Qt::AlignCenter);
+        m_figures[i] = new QLabel(QStringLiteral("0"));
+        m_figures[i]->setAlignment(Qt::AlignCenter);
+        m_figures[i]->setFont(kit_style::font(20, QFont::Bold));
+        m_figures[i]->setStyleSheet(QStringLiteral("color: %1;").arg(kFigures[i].colour.name()));
+        m_figureNames[i] = new QLabel;
+        m_figureNames[i]->setAlignment(Qt::AlignCenter);
+        v->addWidget(icon);
+        v->addWidget(m_figures[i]);
+        v->addWidget(m_figureNames[i]);
+        cards->addWidget(card, i / 2, i % 2);
+    }
+    column->addLayout(cards);
+    m_updating = new QLabel;
+    m_updating->setAlignment(Qt::AlignCenter);
+    m_updating->setStyleSheet(QStringLiteral("QLabel { background: rgba(0,0,0,25); padding: 8px; border-radius: 8px; }"));
+    column->addWidget(m_updating);
+    column->addStretch(1);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    return scroll;
+}
+
+QWidget *LocalWarehouseView::buildItemsTab()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(12, 12, 12, 12);
+    auto *toolbar = new QHBoxLayout;
+    m_search = new QLineEdit;
+    m_search->setMinimumHeight(36);
+    m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kGreyText), QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &t) { m_controller->search(t); });
+    m_department = new QComboBox;
+    m_department->setMinimumHeight(36);
+    m_department->setMinimumWidth(160);
+    connect(m_department, &QComboBox::activated, this, [this](int i) {
+        const QVariant v = m_department->itemData(i);
+        m_controller->filterByCategory(v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt);
+    });
+    m_itemsReset = iconButton(QStringLiteral("refresh"), kit_style::kGreyText, trKey("1435"), [this] {
+        m_search->blockSignals(true);
+        m_search->clear();
+        m_search->blockSignals(false);
+        m_controller->resetFilters();
+    });
+    m_itemsAdd = iconButton(QStringLiteral("add"), kBlue, trKey("48"), [this] { showAddItemDialog(); });
+    toolbar->addWidget(m_search, 2);
+    toolbar->addWidget(m_department, 1);
+    toolbar->addWidget(m_itemsReset);
+    toolbar->addWidget(m_itemsAdd);
+    column->addLayout(toolbar);
+
+    m_itemsStack = new QStackedWidget;
+    m_itemsTable = new CustomDataTable({}, {});
+    auto *tableScroll = new QScrollArea;
+    tableScroll->setWidgetResizable(true);
+    tableScroll->setFrameShape(QFrame::NoFrame);
+    tableScroll->setWidget(m_itemsTable);
+    auto *empty = new QWidget;
+    auto *emptyColumn = new QVBoxLayout(empty);
+    auto *emptyIcon = new QLabel;
+    emptyIcon->setPixmap(kit_icons::pixmap(QStringLiteral("box"), 80, QColor(0xBD, 0xBD, 0xBD)));
+    emptyIcon->setAlignment(Qt::AlignCenter);
+    m_emptyTitle = new QLabel;
+    m_emptyTitle->setFont(kit_style::font(14, QFont::Bold));
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    m_emptyText = new QLabel;
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    m_emptyAdd = actionButton(QStringLiteral("add"), kBlue);
+    connect(m_emptyAdd, &QPushButton::clicked, this, &LocalWarehouseView::showAddItemDialog);
+    emptyColumn->addStretch(1);
+    emptyColumn->addWidget(emptyIcon);
+    emptyColumn->addWidget(m_emptyTitle);
+    emptyColumn->addWidget(m_emptyText);
+    emptyColumn->addWidget(m_emptyAdd, 0, Qt::AlignCenter);
+    emptyColumn->addStretch(1);
+    m_itemsStack->addWidget(tableScroll);
+    m_itemsStack->addWidget(empty);
+    column->addWidget(m_itemsStack, 1);
+    return page;
+}
+
+QWidget *LocalWarehouseView::buildVouchersTab()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(12, 12, 12, 12);
+    auto *toolbar = new QHBoxLayout;
+    m_type = new QComboBox;
+    m_type->setMinimumHeight(36);
+    m_type->setMinimumWidth(160);
+    connect(m_type, &QComboBox::activated, this, [this](int i) {
+        const QVariant v = m_type->itemData(i);
+        m_controller->filterByTransactionType(v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt);
+    });
+    m_vouchersReset = iconButton(QStringLiteral("refresh"), kit_style::kGreyText, trKey("1435"), [this] {
+        m_search->blockSignals(true);
+        m_search->clear();
+        m_search->blockSignals(false);
+        m_controller->resetFilters();
+    });
+    m_inButton = iconButton(QStringLiteral("arrow_down"), kGreen, trKey("1603"), [this] { showAddTransactionDialog("in"); });
+    m_outButton = iconButton(QStringLiteral("arrow_up"), kOrange, trKey("1604"), [this] { showAddTransactionDialog("out"); });
+    toolbar->addWidget(m_type);
+    toolbar->addStretch(1);
+    toolbar->addWidget(m_vouchersReset);
+    toolbar->addWidget(m_inButton);
+    toolbar->addWidget(m_outButton);
+    column->addLayout(toolbar);
+    m_vouchersStack = new QStackedWidget;
+    m_vouchersTable = new CustomDataTable({}, {});
+    auto *tableScroll = new QScrollArea;
+    tableScroll->setWidgetResizable(true);
+    tableScroll->setFrameShape(QFrame::NoFrame);
+    tableScroll->setWidget(m_vouchersTable);
+    m_noVouchers = new QLabel;
+    m_noVouchers->setAlignment(Qt::AlignCenter);
+    m_noVouchers->setFont(kit_style::font(13, QFont::Bold));
+    m_vouchersStack->addWidget(tableScroll);
+    m_vouchersStack->addWidget(m_noVouchers);
+    column->addWidget(m_vouchersStack, 1);
+    return page;
+}
+
+void LocalWarehouseView::retranslate()
+{
+    m_title->setText(trKey("1578"));
+    m_back->setAccessibleName(trKey("1578"));
+    m_tabs->setTabText(0, trKey("438"));
+    m_tabs->setTabText(1, trKey("429"));
+    m_tabs->setTabText(2, trKey("1593"));
+    // The tab bar's own arrows (kept hidden) speak the interface language too.
+    for (QToolButton *arrow : m_tabs->tabBar()->findChildren<QToolButton *>()) {
+        const bool left = arrow->objectName() == QLatin1String("ScrollLeftButton");
+        arrow->setAccessibleName(left ? ui_texts::pick("تمرير لليسار", "Scroll left") : ui_texts::pick("تمرير لليمين", "Scroll right"));
+    }
+    m_quickHeading->setText(trKey("1594"));
+    const char *const quickKeys[7] = {"1550", "48", "1576", "1577", "1595", "775", "401"};
+    for (int i = 0; i < 7; ++i) {
+        m_quick[i]->setText(trKey(quickKeys[i]));
+        m_quick[i]->setAccessibleName(trKey(quickKeys[i]));
+    }
+    for (int i = 0; i < 6; ++i)
+        m_figureNames[i]->setText(trKey(kFigures[i].key));
+    m_updating->setText(trKey("1598"));
+    m_loading->setText(trKey("277"));
+    m_search->setPlaceholderText(trKey("1599"));
+    m_search->setAccessibleName(trKey("1599"));
+    m_department->setAccessibleName(trKey("805"));
+    m_type->setAccessibleName(trKey("1602"));
+    m_emptyTitle->setText(trKey("1600"));
+    m_emptyText->setText(trKey("1601"));
+    m_emptyAdd->setText(trKey("48"));
+    m_emptyAdd->setAccessibleName(trKey("48"));
+    m_noVouchers->setText(trKey("1605"));
+    for (auto [button, key] : {std::pair{m_itemsReset, "1435"}, {m_vouchersReset, "1435"}, {m_itemsAdd, "48"},
+                               {m_inButton, "1603"}, {m_outButton, "1604"}}) {
+        button->setToolTip(trKey(key));
+        button->setAccessibleName(trKey(key));
+    }
+    m_type->blockSignals(true);
+    m_type->clear();
+    m_type->addItem(trKey("97"));
+    m_type->addItem(trKey("1603"), QStringLiteral("in"));
+    m_type->addItem(trKey("1604"), QStringLiteral("out"));
+    m_type->blockSignals(false);
+    rebuild();
+}
+
+void LocalWarehouseView::rebuild()
+{
+    LocalWarehouseController *c = m_controller;
+    const bool loading = c->statusRequest == StatusRequest::loading;
+    const QString values[6] = {QString::number(c->totalItems),       QString::number(c->totalCategories),
+                               decimal(c->totalInQuantity),          decimal(c->totalOutQuantity),
+                               QString::number(c->lowStockCount),    QString::number(c->outOfStockCount)};
+    for (int i = 0; i < 6; ++i)
+        m_figures[i]->setText(values[i]);
+    m_updating->setVisible(loading);
+    m_body->setCurrentIndex(loading && c->items.empty() && c->categories.empty() ? 1 : 0);
+    m_quick[4]->setEnabled(!c->isPrintingInventory);
+    m_quick[4]->setText(c->isPrintingInventory ? trKey("505") : trKey("1595"));
+    m_quick[5]->setEnabled(!loading);
+    m_quick[5]->setText(loading ? trKey("1418") : trKey("775"));
+    rebuildItems();
+    rebuildVouchers();
+}
+
+void LocalWarehouseView::rebuildItems()
+{
+    LocalWarehouseController *c = m_controller;
+    m_department->blockSignals(true);
+    m_department->clear();
+    m_department->addItem(trKey("97"));
+    for (const QString &name : c->departmentNames())
+        m_department->addItem(name, name);
+    if (c->selectedCategory)
+        m_department->setCurrentIndex(std::max(0, m_department->findData(*c->selectedCategory)));
+    m_department->blockSignals(false);
+
+    QList<QWidget *> headers{cellText(QStringLiteral("#"))};
+    for (const char *key : {"1566", "219", "805", "75", "869"})
+        headers << cellText(trKey(key));
+    QList<QList<QWidget *>> rows;
+    int position = 0;
+    for (const WarehouseItemModel &item : c->filteredItems) {
+        auto *actions = new QWidget;
+        auto *h = new QHBoxLayout(actions);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(iconButton(QStringLiteral("edit"), kBlue, trKey("32"), [this, item] { showEditItemDialog(item); }));
+        const QString id = item.id.value_or(QString());
+        h->addWidget(iconButton(QStringLiteral("delete"), kRed, trKey("34"), [this, id] { m_controller->deleteItem(id); }));
+        QLabel *name = cellText(translateDatabase(item.nameAr, item.nameEn));
+        name->setMaximumWidth(300);
+        rows << QList<QWidget *>{cellText(QString::number(++position)), cellText(item.code), name,
+                                 cellText(translateDatabase(item.categoryNameAr.value_or(QString()),
+                                                            item.categoryNameEn.value_or(QString()))),
+                                 pill(QChar(0x200E) + QString::number(std::trunc(item.currentStock), 'f', 0),
+                                      balanceColour(item.currentStock)),
+                                 centredCell(actions)};
+    }
+    m_itemsTable->setRows({});
+    m_itemsTable->setHeaders(headers);
+    m_itemsTable->setRows(rows);
+    m_itemsStack->setCurrentIndex(c->filteredItems.empty() && c->statusRequest != StatusRequest::loading ? 1 : 0);
+}
+
+void LocalWarehouseView::rebuildVouchers()
+{
+    LocalWarehouseController *c = m_controller;
+    m_type->blockSignals(true);
+    m_type->setCurrentIndex(c->selectedTransactionType ? std::max(0, m_type->findData(*c->selectedTransactionType)) : 0);
+    m_type->blockSignals(false);
+    QList<QWidget *> headers{cellText(QStringLiteral("#"))};
+    for (const char *key : {"687", "942", "943", "429", "869"})
+        headers << cellText(trKey(key));
+    QList<QList<QWidget *>> rows;
+    int position = 0;
+    for (const WarehouseTransactionModel &t : c->filteredTransactions) {
+        const bool in = t.type == QLatin1String("in");
+        auto *type = new QLabel(trKey(in ? "1603" : "1604"));
+        type->setAlignment(Qt::AlignCenter);
+        type->setStyleSheet(in ? QStringLiteral("QLabel { background: #C8E6C9; color: #1B5E20; border-radius: 8px; padding: 2px 10px; }")
+                               : QStringLiteral("QLabel { background: #FFE0B2; color: #E65100; border-radius: 8px; padding: 2px 10px; }"));
+        QLabel *number = cellText(t.invoiceNumber);
+        number->setFont(kit_style::font(10, QFont::Bold));
+        QStringList tip;
+        for (const TransactionItemModel &line : t.items)
+            tip << translateDatabase(line.itemNameAr, line.itemNameEn) + QStringLiteral(": ") + json::formNumber(line.quantity);
+        auto *count = new QLabel(QString::number(t.items.size()) + QLatin1Char(' ') + trKey("584"));
+        count->setAlignment(Qt::AlignCenter);
+        count->setToolTip(tip.join(QLatin1Char('\n')));
+        count->setStyleSheet(QStringLiteral("QLabel { background: #E3F2FD; color: #1565C0; border-radius: 8px; padding: 2px 10px; }"));
+        auto *actions = new QWidget;
+        auto *h = new QHBoxLayout(actions);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(iconButton(QStringLiteral("view"), kBlue, trKey("64"), [this, t] { showDetails(t); }));
+        QToolButton *print = iconButton(QStringLiteral("print"), kGreen, trKey("319"), [this, t] { m_controller->printTransactionInvoice(t); });
+        print->setEnabled(!c->isPrintingInvoice);
+        h->addWidget(print);
+        const QString id = t.id.value_or(QString());
+        h->addWidget(iconButton(QStringLiteral("delete"), kRed, trKey("34"), [this, id] { m_controller->deleteTransaction(id); }));
+        rows << QList<QWidget *>{cellText(QString::number(++position)), centredCell(type), number,
+                                 cellText(LocalWarehouseController::formatDate(t.date)), centredCell(count), centredCell(actions)};
+    }
+    m_vouchersTable->setRows({});
+    m_vouchersTable->setHeaders(headers);
+    m_vouchersTable->setRows(rows);
+    m_vouchersStack->setCurrentIndex(c->filteredTransactions.empty() ? 1 : 0);
+}
+
+void LocalWarehouseView::showAddCategoryDialog()
+{
+    auto *d = new WarehouseCategoryDialog(m_controller, this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->open();
+}
+
+void LocalWarehouseView::showAddItemDialog()
+{
+    auto *d = new WarehouseItemDialog(m_controller, std::nullopt, this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->open();
+}
+
+void LocalWarehouseView::showEditItemDialog(const WarehouseItemModel &item)
+{
+    auto *d = new WarehouseItemDialog(m_controller, item, this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->open();
+}
+
+void LocalWarehouseView::showAddTransactionDialog(const QString &type)
+{
+    auto *d = new WarehouseVoucherDialog(m_controller, type, this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->open();
+}
+
+void LocalWarehouseView::showDetails(const WarehouseTransactionModel &voucher)
+{
+    auto *d = new QDialog(this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowTitle(trKey("282") + QLatin1Char(' ') + voucher.invoiceNumber);
+    d->setMinimumWidth(400);
+    auto *v = new QVBoxLayout(d);
+    auto *date = new QLabel(trKey("943") + QStringLiteral(" : ") + LocalWarehouseController::formatDate(voucher.date));
+    date->setFont(kit_style::font(10, QFont::Bold));
+    v->addWidget(date);
+    if (!voucher.notes.value_or(QString()).isEmpty())
+        v->addWidget(new QLabel(trKey("513") + QStringLiteral(" : ") + *voucher.notes));
+    auto *heading = new QLabel(trKey("429") + QStringLiteral(" :"));
+    heading->setFont(kit_style::font(10, QFont::Bold));
+    v->addWidget(heading);
+    for (const TransactionItemModel &line : voucher.items) {
+        auto *h = new QHBoxLayout;
+        h->addWidget(new QLabel(QStringLiteral("• ") + translateDatabase(line.itemNameAr, line.itemNameEn)), 1);
+        auto *q = new QLabel(json::formNumber(line.quantity));
+        q->setFont(kit_style::font(10, QFont::Bold));
+        h->addWidget(q);
+        v->addLayout(h);
+    }
+    auto *close = new QPushButton(trKey("152"));
+    close->setAccessibleName(trKey("152"));
+    QObject::connect(close, &QPushButton::clicked, d, &QDialog::accept);
+    v->addWidget(close, 0, Qt::AlignRight);
+    d->open();
+}

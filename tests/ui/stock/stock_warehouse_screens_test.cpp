@@ -1,0 +1,260 @@
+#include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
+#include "controller/local_controller/local_warehouse_controller/local_warehouse_controller.h"
+#include "controller/splash_controller.h"
+#include "core/localization/my_translation.h"
+#include "core/middleware/my_middleware.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "platform/ui/router.h"
+#include "routes/app_routes.h"
+#include "screen/local_screen/local_stock/local_stock_adjustments_history_view.h"
+#include "screen/local_screen/local_stock/local_stock_view.h"
+#include "screen/local_screen/local_stock/stock_update_dialog.h"
+#include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
+#include "screen/local_screen/local_warehouse_view/warehouse_dialogs.h"
+#include "support/coro_wait.h"
+#include "support/temp_database.h"
+#include "widget/general/admin_route_guard.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/custom_table_view_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+void settle(int rounds = 8)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+struct Shop {
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    QHash<QString, Translator::Table> savedTables = Translator::instance().tables();
+    QString savedLanguage = Translator::instance().language();
+    QString shots = qEnvironmentVariable("MORVITH_SHOTS");
+    QString code;
+
+    explicit Shop(const QString &language) : code(language)
+    {
+        Translator::instance().setTables(MyTranslation::keys());
+        Translator::instance().setLanguage(language);
+        t.env().services().setLang(language);
+        QApplication::setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        Dialogs::install(&dialogs);
+        for (const auto &[k, v] : {std::pair{"id", "1"}, {"name", "Admin"}, {"userType", "admin"}, {"mode", "local"},
+                                   {"local_step", "2"}})
+            t.store().setString(k, v);
+        t.store().setInt("low_stock_threshold", 5);
+    }
+    ~Shop()
+    {
+        Router::instance().clearPages();
+        Router::instance().setAccessCheck({});
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        Translator::instance().setLanguage(savedLanguage);
+        Translator::instance().setTables(savedTables);
+    }
+    void shoot(QWidget &w, const QString &name)
+    {
+        settle();
+        if (!shots.isEmpty())
+            w.grab().save(shots + "/" + name + "_" + code + ".png");
+    }
+    bool ar() const { return code == QLatin1String("ar"); }
+};
+
+} // namespace
+
+// The stock screen lists the entries with their figures; the update dialog refuses a
+// negative count and stays open with it, and closes once a count is stored.
+TEST(StockScreens, StockListAndUpdateDialog)
+{
+    for (const char *language : {"ar", "en"}) {
+        Shop s(QString::fromLatin1(language));
+        const qint64 category = s.t.addCategory();
+        const qint64 tea = s.t.addItem(category, "شاي أخضر", "Green Tea", "6281000001");
+        s.t.addUnit(tea, "كرتون", "Box", 30, 12);
+        s.t.addStock(tea, "كرتون", 12);
+        s.t.addStock(s.t.addItem(category, "حليب", "Milk", "222"), "لتر", 4);
+        s.t.addStock(s.t.addItem(category, "سكر", "Sugar"), "كيس", 0);
+        s.t.addStock(s.t.addItem(category, "أرز", "Rice"), "كيس", 35.5);
+        LocalStockView view;
+        view.resize(1280, 800);
+        view.show();
+        settle();
+        auto *c = view.controller();
+        ASSERT_EQ(c->displayedStock.size(), 4u);
+        EXPECT_EQ(view.tableScreen()->table()->rowCount(), 4);
+        EXPECT_EQ(view.figureLabel(0)->text(), "4");
+        EXPECT_EQ(view.figureLabel(2)->text(), "1");
+        EXPECT_EQ(view.figureLabel(3)->text(), "1");
+        EXPECT_EQ(view.captionLabel()->text(), trKey("1447"));
+        s.shoot(view, "stock_list");
+
+        view.lowStockButton()->click();
+        settle();
+        EXPECT_EQ(view.tableScreen()->table()->rowCount(), 2);
+        EXPECT_EQ(view.captionLabel()->text(), trKey("1347"));
+        view.lowStockButton()->click();
+        settle();
+
+        StockModel teaRow;
+        for (const StockModel &m : c->displayedStock)
+            if (m.itemsId == tea)
+                teaRow = m;
+        auto *dialog = new StockUpdateDialog(c, teaRow, &view);
+        dialog->show();
+        settle();
+        s.shoot(*dialog, "stock_update_dialog");
+        dialog->quantityField()->setText("-3");
+        dialog->updateButton()->click();
+        settle();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->quantityField()->text(), "-3");
+        EXPECT_EQ(s.t.count("stock_adjustments"), 0);
+        dialog->quantityField()->setText("10");
+        dialog->reasonChooser()->setCurrentIndex(dialog->reasonChooser()->findData("damage"));
+        dialog->updateButton()->click();
+        settle();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(s.t.count("stock_adjustments"), 1);
+        EXPECT_DOUBLE_EQ(s.t.stockQuantity(tea, "كرتون"), 10);
+        delete dialog;
+
+        LocalStockAdjustmentsHistoryView history(
+            {{"stock_id", QString::number(teaRow.id)}, {"item_name", s.ar() ? "شاي أخضر" : "Green Tea"}});
+        history.resize(1280, 700);
+        history.show();
+        settle();
+        EXPECT_EQ(history.tableScreen()->table()->rowCount(), 1);
+        EXPECT_EQ(history.counterLabel(2)->text(), "1");
+        s.shoot(history, "stock_adjustment_log");
+    }
+}
+
+// The warehouse screen's tabs, and a voucher dialog whose save is refused keeps its lines.
+TEST(StockScreens, WarehouseScreenAndARefusedVoucherKeepsItsLines)
+{
+    for (const char *language : {"ar", "en"}) {
+        Shop s(QString::fromLatin1(language));
+        LocalWarehouseView view;
+        view.resize(1200, 800);
+        view.show();
+        settle();
+        auto *c = view.controller();
+        ASSERT_TRUE(coro::wait(c->addCategory("مواد تنظيف", "Cleaning", "CLN", "#009688", "inventory")));
+        const QString cat = c->categories.front().id.value_or(QString());
+        ASSERT_TRUE(coro::wait(c->addItem(cat, "صابون سائل 5 لتر", "Liquid Soap 5 L")));
+        ASSERT_TRUE(coro::wait(c->addItem(cat, "مناديل ورقية", "Paper Towels")));
+        const QString soap = c->items.back().code == "CLN-0001" ? c->items.back().id.value_or(QString())
+                                                                 : c->items.front().id.value_or(QString());
+        ASSERT_TRUE(coro::wait(c->addTransaction("in", "IN-0001", {{soap, "12"}}, "")));
+        settle();
+        EXPECT_EQ(view.figureLabel(0)->text(), "2");
+        EXPECT_EQ(view.backButton()->isVisible(), false);
+        s.shoot(view, "warehouse_panel");
+        view.tabs()->setCurrentIndex(1);
+        EXPECT_EQ(view.itemsTable()->rowCount(), 2);
+        s.shoot(view, "warehouse_items");
+        view.tabs()->setCurrentIndex(2);
+        EXPECT_EQ(view.vouchersTable()->rowCount(), 1);
+        s.shoot(view, "warehouse_vouchers");
+
+        auto *dialog = new WarehouseVoucherDialog(c, "out", &view);
+        dialog->show();
+        settle();
+        EXPECT_EQ(dialog->number()->text(), "OUT-0001");
+        dialog->lineItem(0)->setCurrentIndex(dialog->lineItem(0)->findData(soap));
+        dialog->lineQuantity(0)->setText("8");
+        dialog->addLine();
+        dialog->lineItem(1)->setCurrentIndex(dialog->lineItem(1)->findData(soap));
+        dialog->lineQuantity(1)->setText("8");
+        settle();
+        s.shoot(*dialog, "warehouse_out_voucher");
+        dialog->saveButton()->click();
+        settle();
+        // 16 asked of 12: refused, the dialog and both lines stay.
+        EXPECT_TRUE(dialog->isVisible());
+        ASSERT_EQ(dialog->lineCount(), 2);
+        EXPECT_EQ(dialog->lineQuantity(1)->text(), "8");
+        EXPECT_EQ(s.dialogs.snacks.back().title, trKey("1573"));
+        EXPECT_EQ(s.t.count("warehouse_transactions"), 1);
+        dialog->lineQuantity(1)->setText("4");
+        dialog->saveButton()->click();
+        settle();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(s.t.count("warehouse_transactions"), 2);
+        delete dialog;
+
+        auto *category = new WarehouseCategoryDialog(c, &view);
+        category->show();
+        s.shoot(*category, "warehouse_category_dialog");
+        delete category;
+    }
+}
+
+// A warehouse user lands on the warehouse screen, without a way back, and no other
+// screen opens for them, even when the station's settings are changed by hand; an
+// administrator opens it over the home screen and goes back with the arrow.
+TEST(StockScreens, AWarehouseUserReachesOnlyTheWarehouse)
+{
+    Shop s(QStringLiteral("en"));
+    const qint64 keeper = s.t.db().insert(
+        "INSERT INTO myadmin (user_name, name, password, user_type) VALUES ('store', 'Store Keeper', 'x', 'warehouse')");
+    QStackedWidget host;
+    host.resize(1200, 800);
+    Router &router = Router::instance();
+    router.setHost(&host);
+    for (const RoutePage &page : localRoutes())
+        router.addPage(page);
+    installAdminRouteGuard(router);
+
+    s.t.store().setString("id", QString::number(keeper));
+    s.t.store().setString("userType", "warehouse");
+    EXPECT_EQ(SplashController().determineInitialRoute(), "/localWarehouseView");
+    EXPECT_EQ(LocalMyMiddleWare(&s.t.env().services()).redirect("/local"), "/localWarehouseView");
+    ASSERT_TRUE(router.clearAllAndOpen("/localWarehouseView"));
+    settle();
+    auto *warehouse = qobject_cast<LocalWarehouseView *>(router.currentPage());
+    ASSERT_NE(warehouse, nullptr);
+    EXPECT_TRUE(warehouse->backButton()->isHidden());
+    for (const char *route : {"/localHome", "/localStockView", "/localItemsView", "/localSalesInvoiceAdd"})
+        EXPECT_FALSE(router.push(route)) << route;
+    // The settings file now claims a cashier; the user table still says warehouse.
+    s.t.store().setString("userType", "cashier");
+    EXPECT_FALSE(router.push("/localHome"));
+    EXPECT_EQ(router.stackNames(), QStringList{"/localWarehouseView"});
+    EXPECT_TRUE(router.push("/aboutPage"));
+    router.back();
+
+    // An administrator.
+    router.clearAllAndOpen("/localLogin");
+    s.t.store().setString("id", "1");
+    s.t.store().setString("userType", "admin");
+    ASSERT_TRUE(router.clearAllAndOpen("/localHome"));
+    ASSERT_TRUE(router.push("/localWarehouseView"));
+    settle();
+    warehouse = qobject_cast<LocalWarehouseView *>(router.currentPage());
+    ASSERT_NE(warehouse, nullptr);
+    EXPECT_FALSE(warehouse->backButton()->isHidden());
+    warehouse->backButton()->click();
+    settle();
+    EXPECT_EQ(router.currentRoute(), "/localHome");
+}
