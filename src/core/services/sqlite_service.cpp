@@ -121,6 +121,8 @@ std::unique_ptr<Database> SqliteService::_initDB()
             try {
                 if (version == 0)
                     _onCreate(*db, local_schema::kVersion);
+                if (version >= 0 && version < 3)
+                    local_schema::addSaleCashPart(*db);
                 db->execute("PRAGMA user_version = " + std::to_string(local_schema::kVersion));
                 db->execute("COMMIT");
             } catch (...) {
