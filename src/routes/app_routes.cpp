@@ -9,6 +9,8 @@
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/local_screen/home/local_home.h"
 #include "screen/local_screen/settings/local_settings.h"
+#include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
+#include "screen/local_screen/local_cashier_closure/local_cashier_closure_report.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/company_info/local_company_info_screens.h"
@@ -124,8 +126,9 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localReturnsSalesInvoiceView"), "468"),
         page(QStringLiteral("/localReturnsSalesInvoiceAdd"), "469"),
         page(QStringLiteral("/localSettings"), [](const QVariantMap &) { return new LocalSettings; }),
-        page(QStringLiteral("/localCashierClosure"), "634"),
-        page(QStringLiteral("/localCashierClosureReport"), "662"),
+        page(QStringLiteral("/localCashierClosure"), [](const QVariantMap &) { return new LocalCashierClosure; }),
+        page(QStringLiteral("/localCashierClosureReport"),
+             [](const QVariantMap &a) { return new LocalCashierClosureReport(a); }),
         page(QStringLiteral("/localClosuresHistoryView"), "1137"),
         page(QStringLiteral("/localEmployeesView"), [](const QVariantMap &) { return new LocalEmployeesView; }),
         page(QStringLiteral("/localEmployeesAdd"), &LocalEmployeesForm::createAdd),
