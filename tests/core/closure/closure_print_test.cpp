@@ -35,6 +35,7 @@ QByteArray sharedPdf(ClosureShop &s)
 
 TEST(ClosurePrint, Figures)
 {
+    ClosureShop s{QStringLiteral("en")};
     const Json row{{"total_cash_sales", 250.0}, {"total_network_sales", "60"}, {"total_deferred_sales", 70},
                    {"total_exchange_sales", 40.0}, {"total_cash_returns", 30.0}, {"total_exchange_returns", nullptr}};
     const closure_print::Figures f = closure_print::Figures::of(row);
@@ -43,6 +44,7 @@ TEST(ClosurePrint, Figures)
     EXPECT_DOUBLE_EQ(f.netWithoutCredit(), 320);
     EXPECT_DOUBLE_EQ(f.netWithCredit(), 390);
     EXPECT_EQ(closure_print::differenceText(2.5), "+2.5");
+    EXPECT_EQ(closure_print::netLabel("671"), "Net Sales (Cash + Network + Exchange Sales)");
     EXPECT_EQ(closure_print::differenceText(-5), "-5.0");
     EXPECT_EQ(closure_print::differenceText(0), "0.0");
 }

@@ -135,8 +135,8 @@ Block a4Closure(const ClosureInput &in)
     salesRow(f.cashReturns, "648", false);
     salesRow(f.exchangeReturns, "649", false);
     salesRow(f.totalReturns(), "650", true);
-    salesRow(f.netWithoutCredit(), "671", true);
-    salesRow(f.netWithCredit(), "672", true);
+    sales.push_back(twoCells(moneyCell(two(f.netWithoutCredit()), in.currency, true), netLabel("671"), kTint, true));
+    sales.push_back(twoCells(moneyCell(two(f.netWithCredit()), in.currency, true), netLabel("672"), kTint, true));
     sales.push_back(twoCells(centred(text(c, "total_sales_count").isEmpty() ? QStringLiteral("0") : text(c, "total_sales_count"), 8, true),
                              trKey("673"), kTint, true));
     sales.push_back(twoCells(centred(text(c, "total_exchange_count").isEmpty() ? QStringLiteral("0")
@@ -198,8 +198,8 @@ Block thermalClosure(const ClosureInput &in)
         divider(0.5, Qt::black, 16), thermalLine(l("648"), two(f.cashReturns), in.currency),
         thermalLine(l("649"), two(f.exchangeReturns), in.currency),
         thermalLine(l("650"), two(f.totalReturns()), in.currency, true), divider(0.5, Qt::black, 16),
-        thermalLine(l("671"), two(f.netWithoutCredit()), in.currency, true),
-        thermalLine(l("672"), two(f.netWithCredit()), in.currency, true),
+        thermalLine(netLabel("671") + QStringLiteral(" : "), two(f.netWithoutCredit()), in.currency, true),
+        thermalLine(netLabel("672") + QStringLiteral(" : "), two(f.netWithCredit()), in.currency, true),
         divider(1, Qt::black, 16), centred(trKey("676"), 11, true), spacer(5),
         thermalLine(l("640"), plain(amount(c, "opening_balance")), in.currency),
         thermalLine(l("678"), plain(amount(c, "expected_cash")), in.currency),
@@ -381,6 +381,15 @@ Figures Figures::of(const Json &row)
 {
     return {amount(row, "total_cash_sales"),   amount(row, "total_network_sales"), amount(row, "total_deferred_sales"),
             amount(row, "total_exchange_sales"), amount(row, "total_cash_returns"), amount(row, "total_exchange_returns")};
+}
+
+QString netLabel(const char *key)
+{
+    QString text = trKey(key);
+    const qsizetype close = text.lastIndexOf(QLatin1Char(')'));
+    if (close < 0)
+        return text;
+    return text.insert(close, QStringLiteral(" + ") + trKey("691"));
 }
 
 QString differenceText(double difference)

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -72,6 +73,8 @@ QLineEdit *moneyField()
     edit->setPlaceholderText(QStringLiteral("0.00"));
     edit->setMinimumHeight(40);
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    // Counted cash and a starting float are plain amounts: no letters, no sign.
+    number_input::decimalOnly(edit);
     return edit;
 }
 
@@ -293,10 +296,15 @@ void LocalCashierClosure::rebuild()
 
     const bool hasPeriod = c->summaryData.is_object() && c->summaryData.contains("period_info");
     m_period->setVisible(hasPeriod);
-    if (hasPeriod)
-        m_period->setText(trKey("642") + QString::fromStdString(c->summaryData["period_info"].is_string()
-                                                                    ? c->summaryData["period_info"].get<std::string>()
-                                                                    : std::string()));
+    if (hasPeriod) {
+        QString period = QString::fromStdString(c->summaryData["period_info"].is_string()
+                                                    ? c->summaryData["period_info"].get<std::string>()
+                                                    : std::string());
+        // Dates read left to right inside an Arabic line.
+        static const QRegularExpression date(QStringLiteral("(\\d{4}-\\d{2}-\\d{2})"));
+        period.replace(date, QStringLiteral("\u200E\\1\u200E"));
+        m_period->setText(trKey("642") + period);
+    }
     while (QLayoutItem *item = m_figures->takeAt(0)) {
         delete item->widget();
         delete item;

@@ -200,8 +200,8 @@ void LocalCashierClosureReport::rebuild()
     in->addWidget(line(sep("649"), two(f.exchangeReturns), kPurple, true));
     in->addWidget(line(sep("650"), two(f.totalReturns()), kRed, true));
     in->addWidget(rule());
-    in->addWidget(line(sep("671"), two(f.netWithoutCredit()), kAccent, true, true));
-    in->addWidget(line(sep("672"), two(f.netWithCredit()), kDarkGreen, true, true));
+    in->addWidget(line(closure_print::netLabel("671") + QStringLiteral(" : "), two(f.netWithoutCredit()), kAccent, true, true));
+    in->addWidget(line(closure_print::netLabel("672") + QStringLiteral(" : "), two(f.netWithCredit()), kDarkGreen, true, true));
     auto *stats = new QHBoxLayout;
     stats->addWidget(statBox(trKey("673"), countText(c, "total_sales_count"), kBlue), 1);
     stats->addWidget(statBox(trKey("674"), countText(c, "total_returns_count"), kRed), 1);
