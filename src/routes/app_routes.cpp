@@ -11,6 +11,7 @@
 #include "screen/local_screen/settings/local_settings.h"
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure_report.h"
+#include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/company_info/local_company_info_screens.h"
@@ -129,7 +130,7 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localCashierClosure"), [](const QVariantMap &) { return new LocalCashierClosure; }),
         page(QStringLiteral("/localCashierClosureReport"),
              [](const QVariantMap &a) { return new LocalCashierClosureReport(a); }),
-        page(QStringLiteral("/localClosuresHistoryView"), "1137"),
+        page(QStringLiteral("/localClosuresHistoryView"), [](const QVariantMap &) { return new LocalClosuresHistoryView; }),
         page(QStringLiteral("/localEmployeesView"), [](const QVariantMap &) { return new LocalEmployeesView; }),
         page(QStringLiteral("/localEmployeesAdd"), &LocalEmployeesForm::createAdd),
         page(QStringLiteral("/localEmployeesEdit"), &LocalEmployeesForm::createEdit),

@@ -6,6 +6,10 @@
 #include "platform/translator.h"
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure_report.h"
+#include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
+#include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
+
+#include <QDialog>
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +103,6 @@ TEST(ClosureScreens, CloseShiftAndReportInBothLanguages)
             EXPECT_EQ(screen.differenceLabel()->text(), "-5.00");
             c.shoot(screen, QStringLiteral("close_shift"));
         }
-        Registry::instance().clear();
         const QVariantMap row{{"cashier_name", "سارة"}, {"created_at", "2024-03-10T18:00:00.000"},
                               {"total_cash_sales", 290.0}, {"total_network_sales", 60.0}, {"total_deferred_sales", 70.0},
                               {"total_exchange_sales", 40.0}, {"total_cash_returns", 0.0}, {"total_exchange_returns", 0.0},
@@ -116,5 +119,40 @@ TEST(ClosureScreens, CloseShiftAndReportInBothLanguages)
         for (const char *expected : {"290.00", "460.00", "5.00", "430.00", "390.00"})
             EXPECT_TRUE(values.contains(QString::fromLatin1(expected))) << expected << " in " << values.join('|').toStdString();
         c.shoot(report, QStringLiteral("closure_report"));
+    }
+}
+
+// The history with a date filter set, its table, totals and the details of one closing.
+TEST(ClosureScreens, HistoryAndDetailsInBothLanguages)
+{
+    for (const char *language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        Counter c{QString::fromLatin1(language)};
+        for (int i = 0; i < 2; ++i)
+            c.t.db().insertRow("cashier_closures",
+                               Json{{"cashier_name", "سارة"}, {"user_id", 1}, {"shift_start_date", "2024-03-09T08:00:00.000"},
+                                    {"shift_end_date", "2024-03-09T18:00:00.000"}, {"total_cash_sales", 1234.5},
+                                    {"opening_balance", 100.0}, {"expected_cash", 1334.5}, {"actual_cash", 1330.0},
+                                    {"cash_difference", i == 0 ? -4.5 : 0.0}, {"total_sales_count", 12}});
+        LocalClosuresHistoryView screen;
+        screen.resize(1100, 900);
+        screen.show();
+        settle();
+        EXPECT_FALSE(screen.printButton()->isEnabled());
+        EXPECT_FALSE(screen.totalsCard()->isVisible());
+        screen.pickDate(true, QDate(2024, 3, 9));
+        settle();
+        EXPECT_TRUE(screen.printButton()->isEnabled());
+        EXPECT_TRUE(screen.totalsCard()->isVisible());
+        EXPECT_EQ(screen.controller()->closures.size(), 2u);
+        c.shoot(screen, QStringLiteral("closures_history"));
+        QDialog *details = screen.detailsDialog(screen.controller()->closures.front());
+        details->show();
+        c.shoot(*details, QStringLiteral("closure_details"));
+        QStringList values;
+        for (QLabel *l : details->findChildren<QLabel *>(QStringLiteral("value")))
+            values << l->text().remove(QChar(0x200E));
+        EXPECT_TRUE(values.contains("1,234.50")) << values.join('|').toStdString();
+        delete details;
     }
 }
