@@ -12,6 +12,7 @@
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure_report.h"
 #include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
+#include "screen/local_screen/local_expenses/local_expenses_screens.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/company_info/local_company_info_screens.h"
@@ -135,9 +136,9 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localEmployeesAdd"), &LocalEmployeesForm::createAdd),
         page(QStringLiteral("/localEmployeesEdit"), &LocalEmployeesForm::createEdit),
         page(QStringLiteral("/localSalaryManagementView"), [](const QVariantMap &) { return new LocalSalaryManagementView; }),
-        page(QStringLiteral("/localExpensesView"), "433"),
-        page(QStringLiteral("/localExpensesAdd"), "434"),
-        page(QStringLiteral("/localExpensesEdit"), "896"),
+        page(QStringLiteral("/localExpensesView"), [](const QVariantMap &) { return new LocalExpensesView; }),
+        page(QStringLiteral("/localExpensesAdd"), &LocalExpenseForm::createAdd),
+        page(QStringLiteral("/localExpensesEdit"), &LocalExpenseForm::createEdit),
         page(QStringLiteral("/localFinancialReportsView"), "435"),
         page(QStringLiteral("/localWarehouseView"), "1592"),
         page(QStringLiteral("/localBackup"), [](const QVariantMap &) { return new BackupScreen; }),

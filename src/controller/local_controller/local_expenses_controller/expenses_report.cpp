@@ -58,7 +58,7 @@ Block header(const Input &in)
     Block top = box(row({expanded(company), in.logo.isNull() ? Block() : image(in.logo, 80, 80)}, {.cross = CrossAxis::Start}),
                     {.padding = QMarginsF(8, 8, 8, 8), .fillWidth = true, .border = {0.5, kLine}});
     std::vector<Block> lines{centred(trKey("1017"), 12, true),
-                             centred(trKey("308") + sep + ltr(in.printedAt.toString(QStringLiteral("d-M-yyyy H:m"))), 10)};
+                             centred(trKey("308") + sep + ltr(in.printedAt.toString(QStringLiteral("d-M-yyyy HH:mm"))), 10)};
     if (in.fromDate || in.toDate) {
         QString period = trKey("1013") + sep;
         if (in.fromDate)
