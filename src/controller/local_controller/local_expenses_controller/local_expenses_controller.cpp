@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/local_expenses_controller/expenses_report.h"
+#include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/upload_files.h"
 #include "core/functions/valid_input.h"
@@ -273,7 +274,7 @@ QString ExpenseFormController::amountError() const
         return *message;
     // An expense is money paid out: a zero or negative amount would turn the reports.
     if (amountController->text().trimmed().toDouble() <= 0)
-        return trKey("1544");
+        return builtInText("يجب أن يكون المبلغ أكبر من صفر", "The amount must be above zero");
     return {};
 }
 
