@@ -239,7 +239,9 @@ void LocalClosuresHistoryView::retranslate()
     m_filtersTitle->setText(trKey("1483"));
     m_clear->setText(trKey("318"));
     m_clearFrom->setToolTip(trKey("318"));
+    m_clearFrom->setAccessibleName(trKey("318") + QStringLiteral(" - ") + trKey("1313"));
     m_clearTo->setToolTip(trKey("318"));
+    m_clearTo->setAccessibleName(trKey("318") + QStringLiteral(" - ") + trKey("1315"));
     m_empty->setText(trKey("1485"));
     rebuild();
 }
