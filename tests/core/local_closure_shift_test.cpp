@@ -249,6 +249,14 @@ TEST(LocalClosureShift, ADayWithEveryKindOfPaymentClosedTwice)
     EXPECT_EQ(again["total_sales_count"], 0);
     EXPECT_TRUE(s.claimedBy("sales_invoices", second).empty());
     EXPECT_EQ(s.claimedBy("sales_invoices", first).size(), 5u);
+
+    // A card-and-cash sale corrected down to 30 after 50 was taken in cash counts 30.
+    s.clock.advanceSecs(60);
+    mixed(30, 50, localIsoTimestamp(s.clock.now()));
+    s.clock.advanceSecs(1);
+    const Json corrected = data.getCashierSummaryByUser(QString::number(s.sara));
+    EXPECT_EQ(corrected["cash_sales"], pair(30, 0));
+    EXPECT_EQ(corrected["network_sales"], pair(0, 1));
 }
 
 TEST(LocalClosureShift, AFailedClosingWritesAndStampsNothing)

@@ -87,7 +87,9 @@ Json LocalCashierClosureData::_querySalesData(Database &executor, const QString 
                                with({"cash", "cash_payment"}));
     // A card sale topped up in cash: its cash part is drawer cash, the rest is card.
     const std::string mixed =
-        std::string("SELECT COALESCE(SUM(COALESCE(cash_amount, 0)), 0) AS total, COUNT(*) AS count FROM sales_invoices") +
+        // A sale corrected later never counts more cash than its own final amount.
+        std::string("SELECT COALESCE(SUM(MAX(0, MIN(COALESCE(cash_amount, 0), final_amount))), 0) AS total, COUNT(*) AS count "
+                    "FROM sales_invoices") +
         kOpenShift + " AND selected_payment_method = ? AND selected_network_or_cash_payment = ?";
     const Sum cashParts = sumOf(executor, mixed, with({"cash", "network_payment"}));
     const Sum cardSales = sumOf(executor, sales + " AND selected_payment_method = ? AND selected_network_or_cash_payment = ?",
