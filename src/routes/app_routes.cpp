@@ -10,6 +10,10 @@
 #include "screen/local_screen/home/local_home.h"
 #include "screen/local_screen/settings/local_settings.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
+#include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
+#include "screen/local_screen/local_cashier_closure/local_cashier_closure_report.h"
+#include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
+#include "screen/local_screen/local_expenses/local_expenses_screens.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/company_info/local_company_info_screens.h"
@@ -132,16 +136,17 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localReturnsSalesInvoiceView"), "468"),
         page(QStringLiteral("/localReturnsSalesInvoiceAdd"), "469"),
         page(QStringLiteral("/localSettings"), [](const QVariantMap &) { return new LocalSettings; }),
-        page(QStringLiteral("/localCashierClosure"), "634"),
-        page(QStringLiteral("/localCashierClosureReport"), "662"),
-        page(QStringLiteral("/localClosuresHistoryView"), "1137"),
+        page(QStringLiteral("/localCashierClosure"), [](const QVariantMap &) { return new LocalCashierClosure; }),
+        page(QStringLiteral("/localCashierClosureReport"),
+             [](const QVariantMap &a) { return new LocalCashierClosureReport(a); }),
+        page(QStringLiteral("/localClosuresHistoryView"), [](const QVariantMap &) { return new LocalClosuresHistoryView; }),
         page(QStringLiteral("/localEmployeesView"), [](const QVariantMap &) { return new LocalEmployeesView; }),
         page(QStringLiteral("/localEmployeesAdd"), &LocalEmployeesForm::createAdd),
         page(QStringLiteral("/localEmployeesEdit"), &LocalEmployeesForm::createEdit),
         page(QStringLiteral("/localSalaryManagementView"), [](const QVariantMap &) { return new LocalSalaryManagementView; }),
-        page(QStringLiteral("/localExpensesView"), "433"),
-        page(QStringLiteral("/localExpensesAdd"), "434"),
-        page(QStringLiteral("/localExpensesEdit"), "896"),
+        page(QStringLiteral("/localExpensesView"), [](const QVariantMap &) { return new LocalExpensesView; }),
+        page(QStringLiteral("/localExpensesAdd"), &LocalExpenseForm::createAdd),
+        page(QStringLiteral("/localExpensesEdit"), &LocalExpenseForm::createEdit),
         page(QStringLiteral("/localFinancialReportsView"), "435"),
         page(QStringLiteral("/localWarehouseView"), [](const QVariantMap &) { return new LocalWarehouseView; }),
         page(QStringLiteral("/localBackup"), [](const QVariantMap &) { return new BackupScreen; }),

@@ -1,4 +1,5 @@
 #include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
+#include "data/data_source/local/expenses_data/local_expenses_data.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
 #include "support/temp_database.h"
@@ -92,7 +93,8 @@ TEST(LocalClosureShift, SummaryAcrossTwoCashiersAndAClosedShift)
     s.sale(0, "cash", "cash_payment", 333, at(10, 12));                  // nobody's sale
 
     s.sale(s.omar, "cash", "cash_payment", 999, at(10, 10));
-    s.sale(s.omar, "cash", "cash_payment", 1, s.thirtyDaysAgo());        // the first second of his window
+    s.sale(s.omar, "cash", "cash_payment", 1, s.thirtyDaysAgo());
+    // His first shift reaches back to his oldest unclaimed sale, however old.
     s.sale(s.omar, "cash", "cash_payment", 1000, localIsoTimestamp(s.now.addSecs(-30LL * 24 * 3600 - 1)));
     s.giveBack(s.omar, kCash, 5, at(10, 17));
 
@@ -110,10 +112,10 @@ TEST(LocalClosureShift, SummaryAcrossTwoCashiersAndAClosedShift)
                           {"period_info", (trKey("271") + " 2024-03-10 " + trKey("272") + " 2024-03-10").toStdString()}}));
 
     const Json omar = data.getCashierSummaryByUser(QString::number(s.omar));
-    EXPECT_EQ(omar["cash_sales"], pair(1000, 2));
+    EXPECT_EQ(omar["cash_sales"], pair(2000, 3));
     EXPECT_EQ(omar["cash_returns"], pair(5, 1));
     EXPECT_EQ(omar["last_closure_balance"], 0.0);
-    EXPECT_EQ(omar["current_cash_balance"], 995.0);
+    EXPECT_EQ(omar["current_cash_balance"], 1995.0);
     EXPECT_EQ(omar["period_info"], (trKey("271") + " 2024-02-09 " + trKey("272") + " 2024-03-10").toStdString());
 
     try {
@@ -126,8 +128,8 @@ TEST(LocalClosureShift, SummaryAcrossTwoCashiersAndAClosedShift)
     EXPECT_EQ(s.t.consoleLines().last(), QStringLiteral("Error in getCashierSummaryByUser: Exception: المستخدم غير موجود"));
 }
 
-// The worked example of a closing: opening 100, cash sales 500, exchange sales 50, cash
-// returns 30, exchange returns 20, network 200, 590 counted.
+// The worked example of a closing: opening 100, cash sales 1500 (1000 of them a month
+// old), exchange sales 50, cash returns 30, exchange returns 20, network 200, 590 counted.
 TEST(LocalClosureShift, AClosingClaimsExactlyTheUnclaimedDocumentsAndTheNextClaimsNone)
 {
     Shift s;
@@ -143,7 +145,10 @@ TEST(LocalClosureShift, AClosingClaimsExactlyTheUnclaimedDocumentsAndTheNextClai
         s.giveBack(s.sara, kExchange, 20, at(10, 15)),
         s.giveBack(s.sara, kBank, 9, at(10, 16)),   // claimed, counted in no figure
     };
-    const qint64 tooOld = s.sale(s.sara, "cash", "cash_payment", 1000, localIsoTimestamp(QDateTime(QDate(2024, 2, 1), QTime(9, 0))));
+    // Older than a month and never claimed: the first closing reaches back to it.
+    const qint64 old = s.sale(s.sara, "cash", "cash_payment", 1000, localIsoTimestamp(QDateTime(QDate(2024, 2, 1), QTime(9, 0))));
+    std::set<qint64> saraClaimed = saraSales;
+    saraClaimed.insert(old);
     const qint64 omarSale = s.sale(s.omar, "cash", "cash_payment", 999, at(10, 12));
     const qint64 omarReturn = s.giveBack(s.omar, kCash, 5, at(10, 12));
 
@@ -153,23 +158,22 @@ TEST(LocalClosureShift, AClosingClaimsExactlyTheUnclaimedDocumentsAndTheNextClai
     EXPECT_EQ(first, 1);
     const Json row = data.getClosureDetails(first)["closure_info"];
     const Json expected{{"cashier_name", "سارة"}, {"user_id", s.sara},
-                        {"shift_start_date", s.thirtyDaysAgo().toStdString()},
+                        {"shift_start_date", "2024-02-01T09:00:00.000"},
                         {"shift_end_date", "2024-03-10T18:00:00.000"},
-                        {"total_cash_sales", 500.0}, {"total_network_sales", 200.0}, {"total_deferred_sales", 80.0},
-                        {"total_exchange_sales", 50.0}, {"total_returns", 50.0}, {"total_sales_count", 5},
+                        {"total_cash_sales", 1500.0}, {"total_network_sales", 200.0}, {"total_deferred_sales", 80.0},
+                        {"total_exchange_sales", 50.0}, {"total_returns", 50.0}, {"total_sales_count", 6},
                         {"total_returns_count", 2}, {"total_exchange_count", 1}, {"opening_balance", 100.0},
-                        {"expected_cash", 600.0}, {"expected_network", 200.0}, {"expected_cash_and_network", 800.0},
-                        {"actual_cash", 590.0}, {"cash_difference", -10.0}, {"cashier_closing_balance", 600.0},
+                        {"expected_cash", 1600.0}, {"expected_network", 200.0}, {"expected_cash_and_network", 1800.0},
+                        {"actual_cash", 590.0}, {"cash_difference", -1010.0}, {"cashier_closing_balance", 1600.0},
                         {"total_cash_returns", 30.0}, {"total_exchange_returns", 20.0}, {"total_cash_returns_count", 1},
                         {"total_exchange_returns_count", 1}, {"notes", ""}, {"status", "closed"},
                         {"created_at", "2024-03-10T18:00:00.000"}, {"updated_at", "2024-03-10T18:00:00.000"}};
     for (const auto &[key, value] : expected.items())
         EXPECT_EQ(row[key], value) << key;
 
-    EXPECT_EQ(s.claimedBy("sales_invoices", first), saraSales);
+    EXPECT_EQ(s.claimedBy("sales_invoices", first), saraClaimed);
     EXPECT_EQ(s.claimedBy("returns_sales_invoices", first), saraReturns);
-    for (qint64 untouched : {tooOld, omarSale})
-        EXPECT_TRUE(s.t.db().queryValue("SELECT closure_id FROM sales_invoices WHERE id = ?", {untouched}).is_null());
+    EXPECT_TRUE(s.t.db().queryValue("SELECT closure_id FROM sales_invoices WHERE id = ?", {omarSale}).is_null());
     EXPECT_TRUE(s.t.db().queryValue("SELECT closure_id FROM returns_sales_invoices WHERE id = ?", {omarReturn}).is_null());
 
     // A minute later: the next shift starts where this one ended, and holds nothing.
@@ -190,6 +194,69 @@ TEST(LocalClosureShift, AClosingClaimsExactlyTheUnclaimedDocumentsAndTheNextClai
     const Json summary = data.getCashierSummaryByUser(QString::number(s.sara));
     EXPECT_EQ(summary["cash_sales"], pair(0, 0));
     EXPECT_EQ(summary["last_closure_balance"], 600.0);
+}
+
+// One day at the counter, worked by hand: opening 50; cash sale 120; card sale 80; credit
+// sale 70; a 100 sale paid 60 by card and 40 in cash; exchange sale 30; a cash refund of
+// 25; a 15 expense paid from the drawer. Expected cash = 50 + 120 + 40 + 30 - 25 = 215
+// (expenses are not part of the shift); network = 80 + 60 = 140.
+TEST(LocalClosureShift, ADayWithEveryKindOfPaymentClosedTwice)
+{
+    Shift s;
+    auto mixed = [&s](double total, double cashPart, const QString &at) {
+        const qint64 id = s.sale(s.sara, "cash", "network_payment", total, at);
+        s.t.db().update("UPDATE sales_invoices SET cash_amount = ? WHERE id = ?", {cashPart, id});
+        return id;
+    };
+    s.sale(s.sara, "cash", "cash_payment", 120, at(10, 9));
+    s.sale(s.sara, "cash", "network_payment", 80, at(10, 10));
+    s.sale(s.sara, "deferred", "cash_payment", 70, at(10, 11));
+    mixed(100, 40, at(10, 12));
+    s.sale(s.sara, "cash", "exchange_payment", 30, at(10, 13));
+    s.giveBack(s.sara, kCash, 25, at(10, 14));
+    LocalExpensesData().addData(Json{{"expense_title", "شاي"}, {"expense_description", "ضيافة"}, {"expense_amount", "15"}, {"expense_category", "مصاريف ضيافة داخلية"},
+                                     {"expense_date", "2024-03-10"}, {"expense_invoice", ""}});
+
+    LocalCashierClosureData data;
+    const Json summary = data.getCashierSummaryByUser(QString::number(s.sara));
+    EXPECT_EQ(summary["cash_sales"], pair(160, 1));
+    EXPECT_EQ(summary["network_sales"], pair(140, 2));
+    EXPECT_EQ(summary["deferred_sales"], pair(70, 1));
+    EXPECT_EQ(summary["exchange_sales"], pair(30, 1));
+    EXPECT_EQ(summary["cash_returns"], pair(25, 1));
+
+    const qint64 first = data.closeCashierAccount(Json{{"cashier_name", "سارة"}, {"user_id", std::to_string(s.sara)},
+                                                       {"opening_balance", "50"}, {"actual_cash", "215"}});
+    const Json row = data.getClosureDetails(first)["closure_info"];
+    EXPECT_EQ(row["expected_cash"], 215.0);
+    EXPECT_EQ(row["cash_difference"], 0.0);
+    EXPECT_EQ(row["total_cash_sales"], 160.0);
+    EXPECT_EQ(row["total_network_sales"], 140.0);
+    EXPECT_EQ(row["expected_network"], 140.0);
+    EXPECT_EQ(row["total_sales_count"], 5);
+    EXPECT_EQ(s.claimedBy("sales_invoices", first).size(), 5u);
+    EXPECT_EQ(s.claimedBy("returns_sales_invoices", first).size(), 1u);
+
+    // Closing again at once finds nothing: no sale or return is claimed twice.
+    s.clock.advanceSecs(1);
+    const qint64 second = data.closeCashierAccount(Json{{"cashier_name", "سارة"}, {"user_id", std::to_string(s.sara)},
+                                                        {"opening_balance", "215"}, {"actual_cash", "215"}});
+    const Json again = data.getClosureDetails(second)["closure_info"];
+    for (const char *key : {"total_cash_sales", "total_network_sales", "total_deferred_sales", "total_exchange_sales",
+                            "total_returns"})
+        EXPECT_EQ(again[key], 0.0) << key;
+    EXPECT_EQ(again["expected_cash"], 215.0);
+    EXPECT_EQ(again["total_sales_count"], 0);
+    EXPECT_TRUE(s.claimedBy("sales_invoices", second).empty());
+    EXPECT_EQ(s.claimedBy("sales_invoices", first).size(), 5u);
+
+    // A card-and-cash sale corrected down to 30 after 50 was taken in cash counts 30.
+    s.clock.advanceSecs(60);
+    mixed(30, 50, localIsoTimestamp(s.clock.now()));
+    s.clock.advanceSecs(1);
+    const Json corrected = data.getCashierSummaryByUser(QString::number(s.sara));
+    EXPECT_EQ(corrected["cash_sales"], pair(30, 0));
+    EXPECT_EQ(corrected["network_sales"], pair(0, 1));
 }
 
 TEST(LocalClosureShift, AFailedClosingWritesAndStampsNothing)

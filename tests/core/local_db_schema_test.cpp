@@ -183,7 +183,8 @@ const std::vector<TableDef> kTables = {
        {"has_returns", "INTEGER", false, "0", false},
        {"exchange_amount", "REAL", false, "0.00", false},
        {"closure_id", "INTEGER", false, nullptr, false},
-       {"user_id", "INTEGER", false, nullptr, false}},
+       {"user_id", "INTEGER", false, nullptr, false},
+       {"cash_amount", "REAL", false, "0", false}},
       {},
       {}},
     {"sales_invoice_details",
@@ -702,7 +703,7 @@ TEST(LocalDbSchema, MatchesTheFileFormatTableByTable)
         EXPECT_EQ(cols, std::vector<std::string>(expected.columns.begin(), expected.columns.end()));
     }
 
-    EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), 2);
+    EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), local_schema::kVersion);
     EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA foreign_keys")), 1);
 }
 
@@ -750,13 +751,13 @@ TEST(LocalDbFile, WithoutAdministratorPasswordNoUserIsCreated)
 {
     TempDatabase t(TempDatabase::Admin::NotConfigured);
     EXPECT_EQ(t.count("myadmin"), 0);
-    EXPECT_EQ(sqlvalue::integer(t.db().queryValue("PRAGMA user_version")), 2);
+    EXPECT_EQ(sqlvalue::integer(t.db().queryValue("PRAGMA user_version")), local_schema::kVersion);
 }
 
 TEST(LocalDbFile, NewerFileIsRefusedAndLeftUntouched)
 {
     TempDatabase t;
-    t.db().execute("PRAGMA user_version = 3");
+    t.db().execute("PRAGMA user_version = " + std::to_string(local_schema::kVersion + 1));
     SqliteService::close();
     const QByteArray before = fileDigest(t.file());
 
@@ -789,7 +790,7 @@ TEST(LocalDbFile, FailedCreationLeavesNoTablesAndIsTriedAgain)
         EXPECT_EQ(sqlvalue::integer(raw->queryValue("SELECT COUNT(*) FROM sqlite_master")), 1);
         raw->execute("DROP TABLE items");
     }
-    EXPECT_EQ(sqlvalue::integer(SqliteService::db().queryValue("PRAGMA user_version")), 2);
+    EXPECT_EQ(sqlvalue::integer(SqliteService::db().queryValue("PRAGMA user_version")), local_schema::kVersion);
     EXPECT_EQ(t.count("myadmin"), 1);
 }
 
@@ -802,7 +803,7 @@ TEST(LocalDbFile, UnknownOlderVersionIsMarkedWithoutCreatingTables)
         auto raw = Database::open(t.file());
         raw->execute("PRAGMA user_version = -3");
     }
-    EXPECT_EQ(sqlvalue::integer(SqliteService::db().queryValue("PRAGMA user_version")), 2);
+    EXPECT_EQ(sqlvalue::integer(SqliteService::db().queryValue("PRAGMA user_version")), local_schema::kVersion);
     EXPECT_EQ(sqlvalue::integer(SqliteService::db().queryValue("SELECT COUNT(*) FROM sqlite_master")), 0);
 }
 

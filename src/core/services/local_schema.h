@@ -2,11 +2,14 @@
 
 #include <vector>
 
-// The schema of the Local database file. Version 2 added indexes only; the tables and
-// columns are those of version 1.
+class Database;
+
+// The schema of the Local database file. Version 1 is the table and index list below;
+// version 2 added indexes only; later versions are steps applied in order on top of it
+// (new files too).
 namespace local_schema {
 
-inline constexpr int kVersion = 2;
+inline constexpr int kVersion = 3;
 
 // The 36 CREATE TABLE statements, in creation order.
 const std::vector<const char *> &tableStatements();
@@ -15,5 +18,9 @@ const std::vector<const char *> &indexStatements();
 // The CREATE INDEX statements added by version 2 (all IF NOT EXISTS); a new file gets
 // them right after the first ones, a version-1 file when it is opened.
 const std::vector<const char *> &version2IndexStatements();
+
+// Step to version 3: sales_invoices.cash_amount (REAL, default 0), the cash part of a
+// sale paid by card and cash. Safe to run on a file that already has it.
+void addSaleCashPart(Database &db);
 
 } // namespace local_schema

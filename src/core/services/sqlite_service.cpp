@@ -123,6 +123,8 @@ std::unique_ptr<Database> SqliteService::_initDB()
                     _onCreate(*db, local_schema::kVersion);
                 else if (version == 1)
                     _createIndexes(*db, local_schema::version2IndexStatements());
+                if (version >= 0 && version < 3)
+                    local_schema::addSaleCashPart(*db);
                 db->execute("PRAGMA user_version = " + std::to_string(local_schema::kVersion));
                 db->execute("COMMIT");
             } catch (...) {

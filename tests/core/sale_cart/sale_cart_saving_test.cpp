@@ -252,6 +252,34 @@ TEST(SaleCartSaving, StoredPercentAndExchangeAreTheOnesApplied)
     }
 }
 
+// A card sale topped up in cash keeps the cash that stays in the drawer (the change given
+// back is not part of it); other sales keep none.
+TEST(SaleCartSaving, ACardAndCashSaleKeepsItsCashPart)
+{
+    struct Case {
+        const char *name, *kind, *network, *cash;
+        double cashPart;
+    } cases[] = {
+        {"card only", "network_payment", "115", "", 0},
+        {"60 card, 40 of 50 cash", "network_payment", "75", "50", 40},
+        {"exact top-up", "network_payment", "100", "15", 15},
+        {"cash sale", "cash_payment", "115", "30", 0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        Shop s;
+        s.ringUp();
+        s.cart->taxPercentController()->setText("0");
+        s.cart->setSelectedNetworkOrCashPayment(QString::fromLatin1(k.kind));
+        s.cart->receivedAmountController()->setText(QString::fromLatin1(k.network));
+        s.cart->cashAmountController()->setText(QString::fromLatin1(k.cash));
+        coro::wait(s.cart->saveInvoice());
+        ASSERT_EQ(s.sales(), 1);
+        EXPECT_DOUBLE_EQ(sqlvalue::number(s.lastSale()["final_amount"]), 115);
+        EXPECT_DOUBLE_EQ(sqlvalue::number(s.lastSale()["cash_amount"]), k.cashPart);
+    }
+}
+
 TEST(SaleCartSaving, UnreadablePercentsAndAMissingUserStopTheSave)
 {
     for (const char *which : {"discount", "tax", "user"}) {

@@ -554,6 +554,10 @@ NewSalesInvoice LocalSalesCartController::buildSalesInvoice() const
     const bool exchange = m_paymentChoice == QLatin1String("exchange_payment");
     sale.exchangeAmount = exchange ? exchangeAmount() : 0;
     sale.exchangeReturnNumber = exchange ? m_exchangeInvoiceId->text() : QString();
+    // A card sale topped up in cash keeps the cash that stays in the drawer (change given
+    // back is not part of it), so the shift's expected cash counts it.
+    if (m_paymentChoice == QLatin1String("network_payment") && m_paymentMethod == QLatin1String("cash"))
+        sale.cashAmount = std::clamp(sale.finalAmount - networkAmount(), 0.0, cashAmount());
     sale.userId = userId;
     return sale;
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr qint64 kFirstShiftSecs = 30LL * 24 * 60 * 60;
-
 // The user's documents of the period that no closing has claimed yet.
 constexpr const char *kOpenShift =
     " WHERE user_id = ? AND (closure_id IS NULL OR closure_id = 0 OR closure_id = '') AND created_at BETWEEN ? AND ?";
@@ -85,10 +83,19 @@ Json LocalCashierClosureData::_querySalesData(Database &executor, const QString 
         return params;
     };
 
-    const Sum cash = sumOf(executor, sales + " AND selected_payment_method = ? AND selected_network_or_cash_payment = ?",
-                           with({"cash", "cash_payment"}));
-    const Sum network = sumOf(executor, sales + " AND selected_payment_method = ? AND selected_network_or_cash_payment = ?",
-                              with({"cash", "network_payment"}));
+    const Sum cashOnly = sumOf(executor, sales + " AND selected_payment_method = ? AND selected_network_or_cash_payment = ?",
+                               with({"cash", "cash_payment"}));
+    // A card sale topped up in cash: its cash part is drawer cash, the rest is card.
+    const std::string mixed =
+        // A sale corrected later never counts more cash than its own final amount.
+        std::string("SELECT COALESCE(SUM(MAX(0, MIN(COALESCE(cash_amount, 0), final_amount))), 0) AS total, COUNT(*) AS count "
+                    "FROM sales_invoices") +
+        kOpenShift + " AND selected_payment_method = ? AND selected_network_or_cash_payment = ?";
+    const Sum cashParts = sumOf(executor, mixed, with({"cash", "network_payment"}));
+    const Sum cardSales = sumOf(executor, sales + " AND selected_payment_method = ? AND selected_network_or_cash_payment = ?",
+                                with({"cash", "network_payment"}));
+    const Sum cash{cashOnly.total + cashParts.total, cashOnly.count};
+    const Sum network{cardSales.total - cashParts.total, cardSales.count};
     const Sum deferred = sumOf(executor, sales + " AND selected_payment_method = ?", with({"deferred"}));
     const Sum exchange = sumOf(executor, sales + " AND selected_network_or_cash_payment = ?", with({"exchange_payment"}));
     const Sum cashReturns = sumOf(executor, returns, with({QStringLiteral("نقدي")}));
@@ -164,9 +171,8 @@ Json LocalCashierClosureData::getCashierSummaryByUser(const QString &userId)
             "SELECT * FROM cashier_closures WHERE user_id = ? ORDER BY created_at DESC, id DESC LIMIT 1", {userId});
         const double lastBalance = last.is_null() ? 0.0 : safeToDouble(last["cashier_closing_balance"]);
         const QDateTime now = Clock::current().now();
-        const QString start =
-            last.is_null() ? localIsoTimestamp(now.addSecs(-kFirstShiftSecs)) : sqlvalue::text(last["shift_end_date"]);
         const QString end = localIsoTimestamp(now);
+        const QString start = last.is_null() ? _firstShiftStart(db, userId, end) : sqlvalue::text(last["shift_end_date"]);
 
         const Json f = _calculateCurrentSalesData(db, userId, start, end);
         const double cashSales = safeToDouble(f.at("cash_sales_total"));
@@ -201,8 +207,9 @@ qint64 LocalCashierClosureData::closeCashierAccount(const Json &data)
         Transaction txn(SqliteService::db());
         const QString userId = sqlvalue::text(valueOr(data, "user_id"));
         const QDateTime now = Clock::current().now();
-        const QString start = _getLastEndDate(txn, userId).value_or(localIsoTimestamp(now.addSecs(-kFirstShiftSecs)));
         const QString end = localIsoTimestamp(now);
+        const std::optional<QString> lastEnd = _getLastEndDate(txn, userId);
+        const QString start = lastEnd ? *lastEnd : _firstShiftStart(txn.db(), userId, end);
 
         // Inside the transaction, so the sums and the claims below cover the same
         // documents; a failed sum fails the closing rather than recording zeros.
@@ -269,6 +276,18 @@ Json LocalCashierClosureData::getClosureDetails(qint64 closureId)
         console::line(QStringLiteral("Error in getClosureDetails: ") + describe(e));
         throw OperationError(trKey("699") + describe(e));
     }
+}
+
+QString LocalCashierClosureData::_firstShiftStart(Database &executor, const QString &userId, const QString &end)
+{
+    // A first shift reaches back to the user's oldest unclaimed document, however old,
+    // so nothing sold before the first closing is left out of every closing.
+    const char *unclaimed = " WHERE user_id = ? AND (closure_id IS NULL OR closure_id = 0 OR closure_id = '') AND created_at <= ?";
+    const Json oldest = executor.queryValue(std::string("SELECT MIN(created_at) FROM (SELECT created_at FROM sales_invoices") +
+                                                unclaimed + " UNION ALL SELECT created_at FROM returns_sales_invoices" +
+                                                unclaimed + ")",
+                                            {userId, end, userId, end});
+    return oldest.is_null() ? end : sqlvalue::text(oldest);
 }
 
 std::optional<QString> LocalCashierClosureData::_getLastEndDate(Transaction &txn, const QString &userId)

@@ -12,12 +12,13 @@
 // error maps.
 //
 // A shift belongs to one user and runs from the end of his last closing (the first one:
-// 30 days back) to now; it counts his sales and sales returns that no closing has
+// from his oldest unclaimed document) to now; it counts his sales and sales returns that no closing has
 // claimed yet (closure_id null, 0 or empty), created_at compared as text, both ends
 // included.
 class LocalCashierClosureData {
 public:
-    // The open shift of the user: {"cash_sales", "network_sales", "deferred_sales",
+    // The open shift of the user (the cash part of a card-and-cash sale counts as cash
+    // sales, its remainder as network sales): {"cash_sales", "network_sales", "deferred_sales",
     // "exchange_sales", "cash_returns", "exchange_returns", "total_returns" (each
     // {"total", "count"}), "last_closure_balance", "current_cash_balance", "period_info"}.
     // Throws OperationError(text 693 + the cause); reads only.
@@ -45,6 +46,9 @@ public:
     static Json _calculateCurrentSalesData(Database &executor, const QString &userId, const QString &start,
                                            const QString &end);
 
+    // Where a user's first shift starts: his oldest unclaimed sale or sales return up to
+    // end, or end itself when he has none.
+    static QString _firstShiftStart(Database &executor, const QString &userId, const QString &end);
     // The latest shift_end_date of the user's closings, or nothing.
     static std::optional<QString> _getLastEndDate(Transaction &txn, const QString &userId);
     // Stamps closureId on the user's unclaimed sales and sales returns of the period.

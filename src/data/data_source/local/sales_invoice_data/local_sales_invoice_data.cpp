@@ -39,10 +39,10 @@ qint64 saveSale(Transaction &txn, const NewSalesInvoice &sale)
     const qint64 invoiceId = txn.insert(
         "INSERT INTO sales_invoices (customer_id, delivery_number, total_amount, tax_percent, discount_percent, tax_amount, "
         "discount_amount, final_amount, selected_payment_method, selected_network_or_cash_payment, notes, exchange_amount, "
-        "user_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?)",
+        "cash_amount, user_id, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?)",
         {textOrNull(sale.customerId), textOrNull(sale.deliveryNumber), sale.totalAmount, sale.taxPercent, sale.discountPercent,
          sale.taxAmount, sale.discountAmount, sale.finalAmount, sale.paymentMethod, sale.paymentKind, sale.exchangeAmount,
-         textOrNull(sale.userId), nowLocalIso()});
+         sale.cashAmount, textOrNull(sale.userId), nowLocalIso()});
 
     if (deferred) {
         const qint64 changed = txn.update("UPDATE customers SET balance = COALESCE(balance, 0) + ? WHERE id = ?",

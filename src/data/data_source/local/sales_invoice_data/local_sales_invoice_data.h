@@ -18,6 +18,8 @@ struct NewSalesInvoice {
     double discountAmount = 0;
     double discountPercent = 0;
     double exchangeAmount = 0;
+    // The cash part of a sale paid by card and cash (what stays in the drawer); 0 else.
+    double cashAmount = 0;
     double finalAmount = 0;
     double taxAmount = 0;
     double taxPercent = 0;

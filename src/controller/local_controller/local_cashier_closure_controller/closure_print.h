@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/functions/document_company.h"
+#include "platform/json.h"
+#include "platform/pdf_document.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+class SettingsStore;
+
+// The printed closings: one closing (A4 or a 58 mm roll) and the closings list (A4
+// landscape or a 58 mm roll).
+namespace closure_print {
+
+// A stored amount as a number: absent 0, a number itself, a numeric text its value.
+double amount(const Json &row, const char *key);
+
+// The sales figures of a closing row.
+struct Figures {
+    double cash = 0, network = 0, credit = 0, exchange = 0, cashReturns = 0, exchangeReturns = 0;
+    double totalSales() const { return cash + network + credit + exchange; }
+    double totalReturns() const { return cashReturns + exchangeReturns; }
+    // Cash, network and exchange sales less the returns (credit left out).
+    double netWithoutCredit() const { return cash + network + exchange - totalReturns(); }
+    double netWithCredit() const { return netWithoutCredit() + credit; }
+    static Figures of(const Json &row);
+};
+
+// The label of a net-sales row ("671", "672") naming the exchange sales it also sums.
+QString netLabel(const char *key);
+// "+2.5", "-5.0", "0.0": the shortest decimal text with a fraction, a plus above 0.
+QString differenceText(double difference);
+// The closing's own time: its creation, else its shift end, as "yyyy-MM-dd HH:mm".
+QString closingTime(const Json &row);
+
+struct ClosureInput {
+    Json closure = Json::object();
+    qint64 id = 0;
+    DocumentCompany company;
+    QImage logo;
+    QImage currency;
+    bool thermal = false;
+};
+pdf::Document closureDocument(const ClosureInput &input);
+
+struct HistoryFilters {
+    QString cashier;
+    QString closureNumber;
+    QString from;   // yyyy-MM-dd, empty when not set
+    QString to;
+};
+struct HistoryInput {
+    std::vector<Json> closures;
+    Json totals = Json::object();
+    HistoryFilters filters;
+    bool filtered = false;
+    DocumentCompany company;
+    QImage logo;
+    QImage currency;
+    QDateTime printedAt;
+    bool thermal = false;
+};
+pdf::Document historyDocument(const HistoryInput &input);
+
+bool isThermal(const SettingsStore &store);
+// The page the print dialog offers: the roll width of "thermal_paper_size", else A4
+// (landscape for the closings list).
+pdf::PageFormat dialogFormat(const SettingsStore &store, bool landscape);
+
+// Prints one closing again by the print settings; the company is read off the interface
+// thread. Reports the outcome by snackbar: success, nothing on a cancelled dialog, the
+// failure otherwise.
+QCoro::Task<void> printClosure(Json closure, qint64 id);
+// Prints the closings list: the print dialog when "auto_print" is on, else the shared file.
+QCoro::Task<void> printHistory(HistoryInput input);
+
+} // namespace closure_print

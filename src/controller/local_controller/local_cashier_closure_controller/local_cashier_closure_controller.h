@@ -1,0 +1,70 @@
+#pragma once
+
+#include "controller/form_controls.h"
+#include "core/class/status_request.h"
+#include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
+#include "platform/controller.h"
+#include "platform/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+class MyServices;
+
+// The signed-in user's shift: its summary as read off the interface thread, the counted
+// cash against the expected cash, and the one closing that claims the shift.
+class LocalCashierClosureControllerImp : public Controller {
+    Q_OBJECT
+public:
+    LocalCashierClosureControllerImp();
+
+    void onInit() override;
+    void onClose() override;
+
+    QCoro::Task<void> getCashierSummary();
+    // Refreshes the summary, asks the cashier to confirm the figures as they now stand and
+    // closes the shift. The screen's close button runs it.
+    QCoro::Task<void> requestClosing();
+    // Validates and writes the closing (no question asked). A shift closed from this
+    // screen is never closed a second time from it.
+    QCoro::Task<void> closeCashierAccount();
+
+    double getExpectedCash() const;
+    double getCashDifference() const;
+    double actualCash() const;
+    // The figure of one summary kind ("cash_sales", ...): its total and its count.
+    double totalOf(const char *kind) const;
+    QString countOf(const char *kind) const;
+
+    static double safeToDouble(const Json &value);
+    static QString validateCashierName(const QString &text);
+    static QString validateOpeningBalance(const QString &text);
+    static QString validateActualCash(const QString &text);
+    // The number a money field holds, or nothing when it does not read as one.
+    static std::optional<double> parseAmount(const QString &text);
+
+    void updateOpeningBalance(const QString &) { update(); }
+    void updateActualCash(const QString &) { update(); }
+    void updateNotes(const QString &) { update(); }
+
+    TextController *cashierNameController = nullptr;
+    TextController *openingBalanceController = nullptr;
+    TextController *actualCashController = nullptr;
+    TextController *notesController = nullptr;
+
+    StatusRequest summaryStatusRequest = StatusRequest::none;
+    StatusRequest closeStatusRequest = StatusRequest::none;
+    Json summaryData = Json::object();
+    bool isSummaryLoaded = false;
+    // The closing written from this screen; 0 while none.
+    qint64 closedId = 0;
+
+Q_SIGNALS:
+    // The fields failed their checks; the screen shows each field's message.
+    void validationFailed();
+
+private:
+    bool fieldsValid();
+
+    MyServices *m_services = nullptr;
+};

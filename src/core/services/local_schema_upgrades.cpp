@@ -1,0 +1,18 @@
+#include "core/services/local_schema.h"
+
+#include "core/services/database.h"
+
+namespace local_schema {
+
+// Version 3: a sale paid partly by card and partly in cash keeps its cash part, so the
+// shift's expected cash can count it. Older sales read 0 (they never kept it).
+void addSaleCashPart(Database &db)
+{
+    const SqlRows columns = db.query("PRAGMA table_info(sales_invoices)");
+    for (const SqlRow &column : columns)
+        if (sqlvalue::text(column["name"]) == QLatin1String("cash_amount"))
+            return;
+    db.execute("ALTER TABLE sales_invoices ADD COLUMN cash_amount REAL DEFAULT 0");
+}
+
+} // namespace local_schema

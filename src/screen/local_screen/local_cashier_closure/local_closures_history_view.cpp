@@ -1,0 +1,396 @@
+#include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
+
+#include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
+#include "core/class/ui/handling_data_view.h"
+#include "dynamic_currency_image/ui/dynamic_currency_image.h"
+#include "platform/translator.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_table_view_screen.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/items/catalogue_cells.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using catalogue_cells::cellText;
+using catalogue_cells::iconButton;
+
+namespace {
+
+const QColor kGreen{0x4C, 0xAF, 0x50};
+const QColor kRed{0xF4, 0x43, 0x36};
+const QColor kBlue{0x21, 0x96, 0xF3};
+const QColor kOrange{0xFF, 0x98, 0x00};
+const QColor kPurple{0x9C, 0x27, 0xB0};
+const QColor kIndigo{0x3F, 0x51, 0xB5};
+
+QString ltr(const QString &t)
+{
+    return QChar(0x200E) + t + QChar(0x200E);
+}
+
+QLabel *coloured(const QString &text, const QColor &colour, int size = 10, bool bold = true)
+{
+    auto *l = new QLabel(text);
+    l->setFont(kit_style::font(size, bold ? QFont::Bold : QFont::Normal));
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    return l;
+}
+
+QColor differenceColour(const Json &value)
+{
+    return std::round(LocalClosuresHistoryControllerImp::parseDouble(value) * 100) < 0 ? kRed : kGreen;
+}
+
+const Json &field(const Json &row, const char *key)
+{
+    static const Json none;
+    return row.is_object() && row.contains(key) ? row[key] : none;
+}
+
+QWidget *figure(const QString &label, const QString &value, const QColor &colour)
+{
+    auto *w = new QFrame;
+    w->setObjectName(QStringLiteral("figure"));
+    QColor tint = colour;
+    tint.setAlpha(20);
+    w->setStyleSheet(QStringLiteral("#figure { background: %1; border-radius: 8px; }").arg(tint.name(QColor::HexArgb)));
+    auto *v = new QVBoxLayout(w);
+    auto *l = new QLabel(label);
+    l->setStyleSheet(QStringLiteral("color: #757575;"));
+    auto *row = new QHBoxLayout;
+    auto *value_ = coloured(ltr(value), colour, 12);
+    value_->setObjectName(QStringLiteral("value"));
+    row->addWidget(value_);
+    row->addWidget(new DynamicCurrencyImage(20, 20));
+    row->addStretch(1);
+    v->addWidget(l);
+    v->addLayout(row);
+    return w;
+}
+
+QPushButton *dateButton()
+{
+    auto *b = new QPushButton;
+    b->setMinimumHeight(40);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setIcon(kit_icons::icon(QStringLiteral("calendar"), kit_style::kGreyText, 18));
+    return b;
+}
+
+} // namespace
+
+LocalClosuresHistoryView::LocalClosuresHistoryView(QWidget *parent) : Page(parent)
+{
+    m_controller = bindController(std::make_unique<LocalClosuresHistoryControllerImp>());
+    LocalClosuresHistoryControllerImp *c = m_controller;
+
+    m_cashier = new QLineEdit;
+    m_number = new QLineEdit;
+    for (QLineEdit *e : {m_cashier, m_number}) {
+        e->setMinimumHeight(40);
+        e->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kAccentBlue), QLineEdit::LeadingPosition);
+    }
+    connect(m_cashier, &QLineEdit::textEdited, this, [c](const QString &t) {
+        c->cashierFilterController->setText(t);
+        c->applyFilters();
+    });
+    connect(m_number, &QLineEdit::textEdited, this, [c](const QString &t) {
+        c->closuresIdFilterController->setText(t);
+        c->applyFilters();
+    });
+    m_print = new QPushButton;
+    m_print->setMinimumHeight(40);
+    m_print->setIcon(kit_icons::icon(QStringLiteral("print"), Qt::white, 18));
+    m_print->setStyleSheet(QStringLiteral("QPushButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #10B981, "
+                                          "stop:1 #059669); color: white; border-radius: 8px; padding: 6px 14px; }"
+                                          "QPushButton:disabled { background: #E2E8F0; color: #94A3B8; }"));
+    connect(m_print, &QPushButton::clicked, this, [c] { c->printClosuresHistory(); });
+
+    auto *panel = new QFrame;
+    panel->setObjectName(QStringLiteral("panel"));
+    panel->setStyleSheet(QStringLiteral("#panel { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }"));
+    auto *pv = new QVBoxLayout(panel);
+    auto *top = new QHBoxLayout;
+    const bool admin = c->isAdmin();
+    m_cashier->setVisible(admin);
+    m_number->setVisible(admin);
+    top->addWidget(m_cashier, 2);
+    top->addWidget(m_number, 2);
+    if (admin)
+        top->addStretch(1);
+    top->addWidget(m_print, 2);
+    pv->addLayout(top);
+    auto *head = new QHBoxLayout;
+    auto *mark = new QLabel;
+    mark->setPixmap(kit_icons::icon(QStringLiteral("notes"), kit_style::kAccentBlue, 20).pixmap(20, 20));
+    m_filtersTitle = new QLabel;
+    m_filtersTitle->setFont(kit_style::font(12, QFont::Bold));
+    m_badge = new QLabel;
+    m_clear = new QPushButton;
+    m_clear->setIcon(kit_icons::icon(QStringLiteral("cancel"), QColor(0xEF, 0x44, 0x44), 16));
+    m_clear->setStyleSheet(QStringLiteral("QPushButton { color: #EF4444; border: 1px solid #EF4444; border-radius: 8px; padding: 4px 10px; background: white; }"));
+    connect(m_clear, &QPushButton::clicked, this, [this, c] {
+        m_cashier->clear();
+        m_number->clear();
+        c->clearFilters();
+    });
+    head->addWidget(mark);
+    head->addWidget(m_filtersTitle);
+    head->addWidget(m_badge);
+    head->addStretch(1);
+    head->addWidget(m_clear);
+    pv->addLayout(head);
+    auto *dates = new QHBoxLayout;
+    m_from = dateButton();
+    m_to = dateButton();
+    m_clearFrom = iconButton(QStringLiteral("cancel"), QColor(0xEF, 0x44, 0x44), QString(), [this] { pickDate(true, std::nullopt); });
+    m_clearTo = iconButton(QStringLiteral("cancel"), QColor(0xEF, 0x44, 0x44), QString(), [this] { pickDate(false, std::nullopt); });
+    connect(m_from, &QPushButton::clicked, this, [this] { chooseDate(true); });
+    connect(m_to, &QPushButton::clicked, this, [this] { chooseDate(false); });
+    dates->addWidget(m_from, 1);
+    dates->addWidget(m_clearFrom);
+    dates->addWidget(m_to, 1);
+    dates->addWidget(m_clearTo);
+    pv->addLayout(dates);
+
+    m_tableTitle = new QLabel;
+    m_tableTitle->setFont(kit_style::font(12, QFont::Bold));
+    m_empty = new QLabel;
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setMinimumHeight(120);
+    m_empty->setStyleSheet(QStringLiteral("color: #6B7280; background: white; border: 1px dashed #D1D5DB; border-radius: 12px;"));
+    m_table = new CustomTableViewScreen({}, {}, QString(), false, false, {}, {});
+
+    m_totals = new QFrame;
+    m_totals->setObjectName(QStringLiteral("totals"));
+    m_totals->setStyleSheet(QStringLiteral("#totals { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }"));
+    m_totalsGrid = new QGridLayout(m_totals);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(12);
+    column->addWidget(panel);
+    column->addWidget(m_tableTitle);
+    column->addWidget(m_empty);
+    column->addWidget(m_table, 1);
+    column->addWidget(m_totals);
+    column->addStretch(0);
+    m_overlay = new HandlingDataView(c->statusRequest, content);
+    m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("1455"), {}, nullptr});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    connect(c, &Controller::updated, this, &LocalClosuresHistoryView::rebuild);
+    connect(c, &LocalClosuresHistoryController::detailsReady, this, [this](const Json &closure) {
+        QDialog *dialog = detailsDialog(closure);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    retranslate();
+}
+
+void LocalClosuresHistoryView::pickDate(bool from, std::optional<QDate> day)
+{
+    (from ? m_controller->fromDate : m_controller->toDate) = day;
+    m_controller->applyFilters();
+}
+
+void LocalClosuresHistoryView::chooseDate(bool from)
+{
+    QDialog picker(this);
+    auto *calendar = new QCalendarWidget(&picker);
+    calendar->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
+    const std::optional<QDate> current = from ? m_controller->fromDate : m_controller->toDate;
+    calendar->setSelectedDate(current.value_or(QDate::currentDate()));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &picker);
+    auto *v = new QVBoxLayout(&picker);
+    v->addWidget(calendar);
+    v->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &picker, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &picker, &QDialog::reject);
+    connect(calendar, &QCalendarWidget::activated, &picker, &QDialog::accept);
+    if (picker.exec() == QDialog::Accepted)
+        pickDate(from, calendar->selectedDate());
+}
+
+void LocalClosuresHistoryView::retranslate()
+{
+    m_frame->setTitle(trKey("1455"));
+    m_cashier->setPlaceholderText(trKey("1481"));
+    m_cashier->setAccessibleName(trKey("1481"));
+    m_number->setPlaceholderText(trKey("1482"));
+    m_number->setAccessibleName(trKey("1482"));
+    m_print->setText(trKey("682"));
+    m_print->setAccessibleName(trKey("682"));
+    m_filtersTitle->setText(trKey("1483"));
+    m_clear->setText(trKey("318"));
+    m_clearFrom->setToolTip(trKey("318"));
+    m_clearFrom->setAccessibleName(trKey("318") + QStringLiteral(" - ") + trKey("1313"));
+    m_clearTo->setToolTip(trKey("318"));
+    m_clearTo->setAccessibleName(trKey("318") + QStringLiteral(" - ") + trKey("1315"));
+    m_empty->setText(trKey("1485"));
+    rebuild();
+}
+
+void LocalClosuresHistoryView::rebuild()
+{
+    LocalClosuresHistoryControllerImp *c = m_controller;
+    m_overlay->setStatusRequest(c->statusRequest == StatusRequest::none ? StatusRequest::success : c->statusRequest);
+    const bool active = c->hasActiveFilters;
+    m_print->setEnabled(active);
+    m_badge->setText(QStringLiteral("● ") + trKey(active ? "723" : "724"));
+    m_badge->setStyleSheet(QStringLiteral("color: %1;").arg(active ? QStringLiteral("#10B981") : QStringLiteral("#6B7280")));
+    m_clear->setVisible(active);
+    auto dateLook = [](QPushButton *b, QToolButton *clear, const std::optional<QDate> &d, const QString &label) {
+        b->setText(d ? ltr(d->toString(QStringLiteral("yyyy-MM-dd"))) : label);
+        b->setAccessibleName(label);
+        b->setStyleSheet(d ? QStringLiteral("QPushButton { border: 2px solid #3B82F6; border-radius: 8px; background: white; padding: 4px 10px; }")
+                           : QStringLiteral("QPushButton { border: 1px solid #D1D5DB; border-radius: 8px; background: white; color: #9CA3AF; padding: 4px 10px; }"));
+        clear->setVisible(d.has_value());
+    };
+    dateLook(m_from, m_clearFrom, c->fromDate, trKey("1313"));
+    dateLook(m_to, m_clearTo, c->toDate, trKey("1315"));
+
+    const bool none = c->closures.empty();
+    m_tableTitle->setVisible(active && !none);
+    m_tableTitle->setText(trKey("1304") + QStringLiteral(" (") + QString::number(c->closures.size()) + QLatin1Char(')'));
+    m_empty->setVisible(active && none && c->statusRequest == StatusRequest::success);
+    m_table->setVisible(active && !none);
+    QList<QWidget *> headers;
+    for (const char *key : {"#", "1456", "1470", "665", "1424", "869"})
+        headers << cellText(QLatin1String(key) == QLatin1String("#") ? QStringLiteral("#") : trKey(key));
+    QList<QList<QWidget *>> rows;
+    int index = 0;
+    for (const Json &row : c->closures) {
+        const qint64 id = field(row, "id").is_number() ? field(row, "id").get<qint64>() : 0;
+        const QString name = field(row, "cashier_name").is_null() ? QStringLiteral("-") : json::toQString(field(row, "cashier_name"));
+        auto *actions = new QWidget;
+        auto *h = new QHBoxLayout(actions);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(iconButton(QStringLiteral("search"), QColor(0x3B, 0x82, 0xF6), trKey("585"), [c, id] { c->viewClosureDetails(id); }));
+        h->addWidget(iconButton(QStringLiteral("print"), QColor(0x10, 0xB9, 0x81), trKey("319"), [c, id] { c->printClosure(id); }));
+        rows << QList<QWidget *>{cellText(QString::number(++index)), cellText(name),
+                                 cellText(ltr(LocalClosuresHistoryControllerImp::formatDateTime(field(row, "shift_end_date")))),
+                                 cellText(QString::number(id)),
+                                 centredCell(coloured(ltr(LocalClosuresHistoryControllerImp::money(field(row, "cash_difference"))),
+                                                      differenceColour(field(row, "cash_difference")))),
+                                 centredCell(actions)};
+    }
+    m_table->setRows({});
+    m_table->setHeaders(headers);
+    m_table->setRows(rows);
+
+    while (QLayoutItem *item = m_totalsGrid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const bool showTotals = !none && c->closuresTotals.is_object() && !c->closuresTotals.empty();
+    m_totals->setVisible(showTotals);
+    if (showTotals) {
+        const Json &t = c->closuresTotals;
+        auto heading = new QLabel(trKey("1476"));
+        heading->setFont(kit_style::font(12, QFont::Bold));
+        m_totalsGrid->addWidget(heading, 0, 0, 1, 3);
+        auto m = [&t](const char *key) { return LocalClosuresHistoryControllerImp::money(field(t, key)); };
+        m_totalsGrid->addWidget(figure(trKey("1486"), m("total_cash_sales"), kGreen), 1, 0);
+        m_totalsGrid->addWidget(figure(trKey("1487"), m("total_network_sales"), kBlue), 1, 1);
+        m_totalsGrid->addWidget(figure(trKey("1488"), m("total_deferred_sales"), kOrange), 1, 2);
+        m_totalsGrid->addWidget(figure(trKey("650"), m("total_returns"), kRed), 2, 0);
+        m_totalsGrid->addWidget(figure(trKey("678"), m("total_expected_cash"), kPurple), 2, 1);
+        m_totalsGrid->addWidget(figure(trKey("652"), m("total_actual_cash"), kIndigo), 2, 2);
+        m_totalsGrid->addWidget(figure(trKey("679"), m("total_cash_difference"), differenceColour(field(t, "total_cash_difference"))),
+                                3, 0, 1, 3);
+    }
+}
+
+QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
+{
+    auto *dialog = new QDialog(this);
+    dialog->setWindowTitle(trKey("1466"));
+    dialog->resize(900, 640);
+    auto *v = new QVBoxLayout(dialog);
+    auto *band = new QLabel(trKey("1466") + QStringLiteral(" #") + json::toQString(field(closure, "id")));
+    band->setObjectName(QStringLiteral("title"));
+    band->setFont(kit_style::font(14, QFont::Bold));
+    band->setStyleSheet(QStringLiteral("background: #3498DB; color: white; padding: 12px; border-radius: 8px;"));
+    v->addWidget(band);
+    auto *body = new QWidget;
+    auto *grid = new QGridLayout(body);
+    int r = 0;
+    auto section = [&](const char *key) {
+        auto *t = new QLabel(QStringLiteral("▍") + trKey(key));
+        t->setFont(kit_style::font(12, QFont::Bold));
+        t->setStyleSheet(QStringLiteral("color: #3498DB;"));
+        grid->addWidget(t, r++, 0, 1, 2);
+    };
+    auto item = [&](const char *key, const QString &value, const QColor &colour, int col, bool span = false) {
+        auto *w = new QWidget;
+        auto *iv = new QVBoxLayout(w);
+        auto *l = new QLabel(trKey(key));
+        l->setStyleSheet(QStringLiteral("color: #757575;"));
+        auto *val = coloured(ltr(value), colour, 12);
+        val->setObjectName(QStringLiteral("value"));
+        iv->addWidget(l);
+        iv->addWidget(val);
+        grid->addWidget(w, r, col, 1, span ? 2 : 1);
+        if (span || col == 1)
+            ++r;
+    };
+    const auto money = [&closure](const char *key) { return LocalClosuresHistoryControllerImp::formatMoney(field(closure, key)); };
+    const auto count = [&closure](const char *key) {
+        return field(closure, key).is_null() ? QStringLiteral("0") : json::toQString(field(closure, key));
+    };
+    section("236");
+    item("636", field(closure, "cashier_name").is_null() ? QStringLiteral("-") : json::toQString(field(closure, "cashier_name")),
+         Qt::black, 0, true);
+    item("1469", LocalClosuresHistoryControllerImp::formatDateTime(field(closure, "shift_start_date")), Qt::black, 0);
+    item("1470", LocalClosuresHistoryControllerImp::formatDateTime(field(closure, "shift_end_date")), Qt::black, 1);
+    section("420");
+    item("1471", money("opening_balance"), kGreen, 0, true);
+    item("643", money("total_cash_sales"), kGreen, 0);
+    item("645", money("total_network_sales"), kBlue, 1);
+    item("646", money("total_deferred_sales"), kOrange, 0);
+    item("566", money("total_returns"), kRed, 1);
+    section("1492");
+    item("678", money("expected_cash"), kPurple, 0);
+    item("652", money("actual_cash"), kIndigo, 1);
+    const bool up = std::round(LocalClosuresHistoryControllerImp::parseDouble(field(closure, "cash_difference")) * 100) >= 0;
+    item("679", money("cash_difference"), up ? QColor(0x38, 0x8E, 0x3C) : QColor(0xD3, 0x2F, 0x2F), 0, true);
+    section("1468");
+    auto *stats = new QHBoxLayout;
+    for (const auto &[key, column] : {std::pair{"997", "total_sales_count"}, {"1116", "total_returns_count"},
+                                      {"1496", "total_exchange_count"}}) {
+        auto *box = new QVBoxLayout;
+        auto *n = coloured(count(column), kit_style::kAccentBlue, 16);
+        n->setAlignment(Qt::AlignCenter);
+        auto *l = new QLabel(trKey(key));
+        l->setAlignment(Qt::AlignCenter);
+        box->addWidget(n);
+        box->addWidget(l);
+        stats->addLayout(box);
+    }
+    grid->addLayout(stats, r++, 0, 1, 2);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(body);
+    v->addWidget(scroll, 1);
+    auto *close = new QPushButton(trKey("152"));
+    connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
+    v->addWidget(close, 0, Qt::AlignRight);
+    return dialog;
+}

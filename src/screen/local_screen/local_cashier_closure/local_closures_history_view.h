@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/json.h"
+#include "platform/ui/page.h"
+
+#include <QDate>
+
+#include <optional>
+
+class CustomTableViewScreen;
+class HandlingDataView;
+class LocalClosuresHistoryControllerImp;
+class MainLayoutFrame;
+class QDialog;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// The closings history: date filters (and, for an administrator, cashier name and closing
+// number), the matching closings with their details and prints, and their totals.
+class LocalClosuresHistoryView : public Page {
+    Q_OBJECT
+public:
+    explicit LocalClosuresHistoryView(QWidget *parent = nullptr);
+
+    LocalClosuresHistoryControllerImp *controller() const { return m_controller; }
+    QLineEdit *cashierField() const { return m_cashier; }
+    QPushButton *printButton() const { return m_print; }
+    CustomTableViewScreen *tableScreen() const { return m_table; }
+    QFrame *totalsCard() const { return m_totals; }
+    // Sets a date filter as the picker does (nothing clears it).
+    void pickDate(bool from, std::optional<QDate> day);
+    // The details dialog of one closing (shown modeless in tests).
+    QDialog *detailsDialog(const Json &closure);
+
+protected:
+    void retranslate() override;
+
+private:
+    void rebuild();
+    void chooseDate(bool from);
+
+    LocalClosuresHistoryControllerImp *m_controller = nullptr;
+    MainLayoutFrame *m_frame = nullptr;
+    HandlingDataView *m_overlay = nullptr;
+    QLineEdit *m_cashier = nullptr;
+    QLineEdit *m_number = nullptr;
+    QPushButton *m_print = nullptr;
+    QLabel *m_filtersTitle = nullptr;
+    QLabel *m_badge = nullptr;
+    QPushButton *m_clear = nullptr;
+    QPushButton *m_from = nullptr;
+    QPushButton *m_to = nullptr;
+    QToolButton *m_clearFrom = nullptr;
+    QToolButton *m_clearTo = nullptr;
+    QLabel *m_tableTitle = nullptr;
+    QLabel *m_empty = nullptr;
+    CustomTableViewScreen *m_table = nullptr;
+    QFrame *m_totals = nullptr;
+    QGridLayout *m_totalsGrid = nullptr;
+};

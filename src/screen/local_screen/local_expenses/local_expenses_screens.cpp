@@ -1,0 +1,537 @@
+#include "screen/local_screen/local_expenses/local_expenses_screens.h"
+
+#include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
+#include "core/class/ui/handling_data_view.h"
+#include "dynamic_currency_image/ui/dynamic_currency_image.h"
+#include "platform/dialogs.h"
+#include "platform/translator.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_table_view_screen.h"
+#include "widget/general/drop_area.h"
+#include "widget/general/elided_label.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/items/catalogue_cells.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using catalogue_cells::cellText;
+using catalogue_cells::iconButton;
+
+namespace {
+
+QString ltr(const QString &t)
+{
+    return QChar(0x200E) + t + QChar(0x200E);
+}
+
+QString dayText(const std::optional<QDate> &d, const QString &none)
+{
+    return d ? ltr(QStringLiteral("%1/%2/%3").arg(d->day()).arg(d->month()).arg(d->year())) : none;
+}
+
+// The system date picker over 2000 to the last day given; nothing on cancel.
+std::optional<QDate> pickDay(QWidget *parent, const std::optional<QDate> &current, const QDate &last)
+{
+    QDialog picker(parent);
+    auto *calendar = new QCalendarWidget(&picker);
+    calendar->setDateRange(QDate(2000, 1, 1), last);
+    calendar->setSelectedDate(current.value_or(QDate::currentDate()));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &picker);
+    auto *v = new QVBoxLayout(&picker);
+    v->addWidget(calendar);
+    v->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &picker, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &picker, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, &picker, &QDialog::accept);
+    if (picker.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return calendar->selectedDate();
+}
+
+QLabel *caption()
+{
+    auto *l = new QLabel;
+    l->setFont(kit_style::font(9, QFont::DemiBold));
+    return l;
+}
+
+QLabel *errorLabel()
+{
+    auto *l = new QLabel;
+    l->setStyleSheet(QStringLiteral("color: #E53935;"));
+    l->setVisible(false);
+    return l;
+}
+
+void showError(QLabel *l, const QString &message)
+{
+    l->setText(message);
+    l->setVisible(!message.isEmpty());
+}
+
+QWidget *stacked(QLabel *top, QWidget *field, QLabel *error = nullptr)
+{
+    auto *w = new QWidget;
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    v->addWidget(top);
+    v->addWidget(field);
+    if (error)
+        v->addWidget(error);
+    return w;
+}
+
+// The picture of the file, or nothing when it cannot be drawn (a PDF, a missing file).
+QPixmap pictureOf(const QString &path)
+{
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+void showFileDialog(QWidget *parent, const QString &title, const QString &path)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.resize(500, 600);
+    auto *v = new QVBoxLayout(&dialog);
+    auto *band = new QLabel(title);
+    band->setStyleSheet(QStringLiteral("background: #3498DB; color: white; padding: 10px; border-radius: 6px; font-weight: bold;"));
+    v->addWidget(band);
+    auto *picture = new QLabel;
+    picture->setAlignment(Qt::AlignCenter);
+    const QPixmap pixmap = pictureOf(path);
+    if (pixmap.isNull()) {
+        picture->setText(trKey("886"));
+        picture->setMinimumHeight(200);
+        picture->setStyleSheet(QStringLiteral("background: #EEEEEE; color: #757575; border-radius: 8px;"));
+    } else {
+        picture->setPixmap(pixmap.scaled(460, 500, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    v->addWidget(picture, 1);
+    auto *close = new QPushButton(trKey("152"));
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    v->addWidget(close, 0, Qt::AlignRight);
+    dialog.exec();
+}
+
+QString text(const OptText &v)
+{
+    return v.value_or(QString());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The list
+
+LocalExpensesView::LocalExpensesView(QWidget *parent) : Page(parent)
+{
+    m_controller = bindController(std::make_unique<LocalViewExpensesControllerImp>());
+    LocalViewExpensesControllerImp *c = m_controller;
+
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("filters"));
+    card->setStyleSheet(QStringLiteral("#filters { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    auto *cv = new QVBoxLayout(card);
+    m_filterTitle = new QLabel;
+    m_filterTitle->setFont(kit_style::font(12, QFont::Bold));
+    cv->addWidget(m_filterTitle);
+    m_from = new QPushButton;
+    m_to = new QPushButton;
+    for (QPushButton *b : {m_from, m_to}) {
+        b->setMinimumHeight(38);
+        b->setIcon(kit_icons::icon(QStringLiteral("calendar"), kit_style::kGreyText, 18));
+    }
+    connect(m_from, &QPushButton::clicked, this, [this] { chooseDate(true); });
+    connect(m_to, &QPushButton::clicked, this, [this] { chooseDate(false); });
+    m_category = new QComboBox;
+    m_category->setMinimumHeight(38);
+    connect(m_category, &QComboBox::activated, this, [this, c](int index) {
+        const QVariant value = m_category->itemData(index);
+        c->selectedCategory = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+        c->filter();
+    });
+    m_clear = new QPushButton;
+    m_clear->setMinimumHeight(38);
+    connect(m_clear, &QPushButton::clicked, this, [c] { c->clearFilters(); });
+    m_fromCaption = caption();
+    m_toCaption = caption();
+    m_categoryCaption = caption();
+    auto *row = new QHBoxLayout;
+    row->addWidget(stacked(m_fromCaption, m_from), 1);
+    row->addWidget(stacked(m_toCaption, m_to), 1);
+    row->addWidget(stacked(m_categoryCaption, m_category), 2);
+    row->addWidget(m_clear, 1, Qt::AlignBottom);
+    cv->addLayout(row);
+    m_strip = new QWidget;
+    auto *strip = new QHBoxLayout(m_strip);
+    strip->setContentsMargins(0, 0, 0, 0);
+    m_countCaption = caption();
+    m_count = new QLabel;
+    m_count->setFont(kit_style::font(12, QFont::Bold));
+    m_totalCaption = caption();
+    m_total = new QLabel;
+    m_total->setFont(kit_style::font(12, QFont::Bold));
+    strip->addWidget(m_countCaption);
+    strip->addWidget(m_count);
+    strip->addSpacing(24);
+    strip->addWidget(m_totalCaption);
+    strip->addWidget(m_total);
+    strip->addWidget(new DynamicCurrencyImage(20, 20));
+    strip->addStretch(1);
+    cv->addWidget(m_strip);
+
+    m_print = new QPushButton;
+    m_print->setMinimumHeight(38);
+    m_print->setIcon(kit_icons::icon(QStringLiteral("print"), Qt::white, 18));
+    m_print->setStyleSheet(QStringLiteral("QPushButton { background: #64748B; color: white; border-radius: 8px; padding: 6px 14px; }"
+                                          "QPushButton:disabled { background: #B0BEC5; }"));
+    connect(m_print, &QPushButton::clicked, this, [c] { c->printExpensesReport(); });
+
+    m_table = new CustomTableViewScreen([c](const QString &t) { c->search(t); }, [c] { c->goToAddExpense(); }, QString(), true,
+                                        true, {}, {});
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+    column->addWidget(card);
+    column->addWidget(m_print, 0, Qt::AlignRight);
+    column->addWidget(m_table, 1);
+    m_overlay = new HandlingDataView(c->statusRequest, content);
+    m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("433"), {}, nullptr});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    connect(c, &Controller::updated, this, &LocalExpensesView::rebuild);
+    retranslate();
+}
+
+void LocalExpensesView::shownAgain()
+{
+    m_controller->getData();
+}
+
+void LocalExpensesView::chooseDate(bool from)
+{
+    std::optional<QDate> &target = from ? m_controller->fromDate : m_controller->toDate;
+    if (const auto day = pickDay(this, target, QDate::currentDate())) {
+        target = day;
+        m_controller->filter();
+    }
+}
+
+void LocalExpensesView::retranslate()
+{
+    m_frame->setTitle(trKey("433"));
+    m_filterTitle->setText(trKey("1310"));
+    m_fromCaption->setText(trKey("1313"));
+    m_toCaption->setText(trKey("1315"));
+    m_categoryCaption->setText(trKey("94"));
+    m_category->setAccessibleName(trKey("94"));
+    m_clear->setText(trKey("318"));
+    m_countCaption->setText(trKey("1035"));
+    m_totalCaption->setText(trKey("1216"));
+    m_table->setAddButtonText(trKey("434"));
+    m_table->searchField()->setPlaceholderText(trKey("60"));
+    rebuild();
+}
+
+void LocalExpensesView::showInvoice(const ExpensesModel &expense)
+{
+    showFileDialog(this, expense.expenseTitle ? text(expense.expenseTitle) : trKey("887"), text(expense.expenseInvoice));
+}
+
+void LocalExpensesView::confirmDelete(const QString &id)
+{
+    Dialogs *dialogs = Dialogs::current();
+    if (!dialogs || !dialogs->confirm(trKey("14"), trKey("15"), trKey("34"), trKey("141")))
+        return;
+    m_controller->deleteExpense(id);
+}
+
+void LocalExpensesView::rebuild()
+{
+    LocalViewExpensesControllerImp *c = m_controller;
+    m_overlay->setStatusRequest(c->statusRequest);
+    m_from->setText(dayText(c->fromDate, trKey("1314")));
+    m_to->setText(dayText(c->toDate, trKey("1314")));
+    m_from->setAccessibleName(trKey("1313"));
+    m_to->setAccessibleName(trKey("1315"));
+    m_category->clear();
+    m_category->addItem(trKey("1312"));
+    for (const QString &stored : c->getAvailableCategories())
+        m_category->addItem(expense_categories::displayName(stored), stored);
+    m_category->setCurrentIndex(c->selectedCategory ? std::max(0, m_category->findData(*c->selectedCategory)) : 0);
+    m_strip->setVisible(!c->filteredExpenses.empty());
+    m_count->setText(QString::number(c->filteredExpenses.size()));
+    m_total->setText(QString::number(c->getTotalAmount(), 'f', 2));
+    m_print->setEnabled(!c->isPrinting);
+    m_print->setText(c->isPrinting ? trKey("258") : trKey("682"));
+    m_print->setAccessibleName(trKey("682"));
+
+    QList<QWidget *> headers;
+    for (const char *key : {"45", "73", "94", "280", "231", "887", "32", "34"})
+        headers << cellText(trKey(key));
+    QList<QList<QWidget *>> rows;
+    for (const ExpensesModel &e : c->filteredExpenses) {
+        const QString id = text(e.id);
+        auto *title = new ElidedLabel(text(e.expenseTitle));
+        title->setMaximumWidth(150);
+        const QString stored = text(e.expenseCategory);
+        const QColor colour = expense_categories::colour(stored);
+        QColor tint = colour;
+        tint.setAlpha(26);
+        auto *chip = new QLabel(expense_categories::displayName(stored));
+        chip->setStyleSheet(QStringLiteral("color: %1; border: 1px solid %1; background: %2; border-radius: 10px; padding: 2px 8px;")
+                                .arg(colour.name(), tint.name(QColor::HexArgb)));
+        auto *amount = new QWidget;
+        auto *ah = new QHBoxLayout(amount);
+        ah->setContentsMargins(4, 0, 4, 0);
+        auto *amountText = new QLabel(text(e.expenseAmount));
+        amountText->setFont(kit_style::font(10, QFont::Bold));
+        ah->addStretch(1);
+        ah->addWidget(amountText);
+        ah->addWidget(new DynamicCurrencyImage(24, 24));
+        ah->addStretch(1);
+        QWidget *invoice = nullptr;
+        if (!text(e.expenseInvoice).isEmpty()) {
+            const QPixmap picture = pictureOf(text(e.expenseInvoice));
+            auto *b = new QToolButton;
+            b->setIconSize(QSize(40, 40));
+            b->setIcon(picture.isNull() ? kit_icons::icon(QStringLiteral("image"), kit_style::kGreyText, 24)
+                                        : QIcon(picture.scaled(40, 40, Qt::KeepAspectRatioByExpanding)));
+            b->setToolTip(trKey("887"));
+            b->setAccessibleName(trKey("887"));
+            connect(b, &QToolButton::clicked, this, [this, e] { showInvoice(e); });
+            invoice = b;
+        } else {
+            auto *none = new QLabel;
+            none->setPixmap(kit_icons::icon(QStringLiteral("receipt"), kit_style::kGreyText, 22).pixmap(22, 22));
+            invoice = none;
+        }
+        rows << QList<QWidget *>{cellText(id), centredCell(title), centredCell(chip), amount, cellText(ltr(text(e.expenseDate))),
+                                 centredCell(invoice),
+                                 centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
+                                                        [c, e] { c->goToEditExpense(e); })),
+                                 centredCell(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
+                                                        [this, id] { confirmDelete(id); }))};
+    }
+    m_table->setRows({});
+    m_table->setHeaders(headers);
+    m_table->setRows(rows);
+}
+
+// ---------------------------------------------------------------------------------------
+// The forms
+
+Page *LocalExpenseForm::createAdd(const QVariantMap &)
+{
+    return new LocalExpenseForm(std::nullopt);
+}
+
+Page *LocalExpenseForm::createEdit(const QVariantMap &arguments)
+{
+    const QString record = arguments.value(QStringLiteral("expenseModel")).toString();
+    try {
+        return new LocalExpenseForm(ExpensesModel::fromJson(json::parse(record)));
+    } catch (const std::exception &) {
+        // Opened without a record: the list it belongs to instead.
+        return new LocalExpensesView;
+    }
+}
+
+LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, QWidget *parent) : Page(parent)
+{
+    const bool edit = edited.has_value();
+    m_controller = bindController(std::make_unique<ExpenseFormController>(std::move(edited)), edit ? QStringLiteral("edit") : QString());
+    ExpenseFormController *c = m_controller;
+
+    for (QLabel *&l : m_captions)
+        l = caption();
+    m_title = new QLineEdit(c->titleController->text());
+    m_description = new QPlainTextEdit(c->descriptionController->text());
+    m_description->setFixedHeight(80);
+    m_amount = new QLineEdit(c->amountController->text());
+    m_category = new QComboBox;
+    for (const QString &stored : expense_categories::all())
+        m_category->addItem(expense_categories::displayName(stored), stored);
+    m_category->setCurrentIndex(c->selectedCategory ? m_category->findData(*c->selectedCategory) : -1);
+    m_date = new QPushButton;
+    m_date->setIcon(kit_icons::icon(QStringLiteral("calendar"), kit_style::kGreyText, 18));
+    for (QWidget *w : std::initializer_list<QWidget *>{m_title, m_amount, m_category, m_date})
+        w->setMinimumHeight(40);
+    m_titleError = errorLabel();
+    m_descriptionError = errorLabel();
+    m_amountError = errorLabel();
+    m_categoryError = errorLabel();
+    m_dateError = errorLabel();
+    connect(m_title, &QLineEdit::textEdited, this, [c](const QString &t) { c->titleController->setText(t); });
+    connect(m_description, &QPlainTextEdit::textChanged, this, [this, c] { c->descriptionController->setText(m_description->toPlainText()); });
+    connect(m_amount, &QLineEdit::textEdited, this, [c](const QString &t) { c->amountController->setText(t); });
+    connect(m_title, &QLineEdit::returnPressed, m_description, qOverload<>(&QWidget::setFocus));
+    connect(m_category, &QComboBox::activated, this, [this, c](int index) {
+        c->selectedCategory = m_category->itemData(index).toString();
+        rebuild();
+    });
+    connect(m_date, &QPushButton::clicked, this, [this, c] {
+        if (const auto day = pickDay(this, c->selectedDate, QDate(2100, 1, 1))) {
+            c->selectedDate = day;
+            rebuild();
+        }
+    });
+
+    // The invoice attachment.
+    m_invoiceBadge = new QLabel;
+    m_invoiceBadge->setStyleSheet(QStringLiteral("color: #3498DB; background: #EAF4FB; border-radius: 8px; padding: 4px 10px;"));
+    m_currentInvoice = new QPushButton;
+    m_currentInvoice->setIcon(kit_icons::icon(QStringLiteral("search"), kit_style::kAccentBlue, 18));
+    const QString storedInvoice = c->edited() ? c->edited()->expenseInvoice.value_or(QString()) : QString();
+    m_currentInvoice->setVisible(!storedInvoice.isEmpty());
+    connect(m_currentInvoice, &QPushButton::clicked, this, [this, storedInvoice] { showFileDialog(this, trKey("888"), storedInvoice); });
+    m_drop = new DropArea([c](const QStringList &paths) { return c->dropInvoice(paths); }, [c] { c->chooseInvoiceImage(); });
+    m_drop->setMinimumHeight(250);
+    auto *dropColumn = new QVBoxLayout(m_drop);
+    m_dropText = new QLabel;
+    m_dropText->setAlignment(Qt::AlignCenter);
+    m_dropText->setWordWrap(true);
+    m_preview = new QLabel;
+    m_preview->setAlignment(Qt::AlignCenter);
+    dropColumn->addWidget(m_preview, 1);
+    dropColumn->addWidget(m_dropText);
+    m_choose = new QPushButton;
+    m_choose->setMinimumHeight(50);
+    m_choose->setIcon(kit_icons::icon(QStringLiteral("image"), Qt::white, 18));
+    m_choose->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; }"));
+    connect(m_choose, &QPushButton::clicked, this, [c] { c->chooseInvoiceImage(); });
+    m_remove = new QPushButton;
+    m_remove->setFixedSize(50, 50);
+    m_remove->setIcon(kit_icons::icon(QStringLiteral("delete"), Qt::white, 20));
+    m_remove->setStyleSheet(QStringLiteral("QPushButton { background: #E53935; border-radius: 8px; }"));
+    connect(m_remove, &QPushButton::clicked, this, [c] { c->removeInvoice(); });
+
+    m_save = new QPushButton;
+    m_save->setMinimumHeight(46);
+    m_save->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 10px; font-weight: bold; }"
+                                         "QPushButton:disabled { background: #B0BEC5; }"));
+    connect(m_save, &QPushButton::clicked, this, [c] { c->save(); });
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(10);
+    column->addWidget(stacked(m_captions[0], m_title, m_titleError));
+    column->addWidget(stacked(m_captions[1], m_description, m_descriptionError));
+    auto *pair = new QHBoxLayout;
+    pair->addWidget(stacked(m_captions[2], m_amount, m_amountError), 1);
+    pair->addWidget(stacked(m_captions[3], m_category, m_categoryError), 1);
+    column->addLayout(pair);
+    column->addWidget(stacked(m_captions[4], m_date, m_dateError));
+    auto *head = new QHBoxLayout;
+    head->addWidget(m_invoiceBadge);
+    head->addStretch(1);
+    head->addWidget(m_currentInvoice);
+    column->addLayout(head);
+    column->addWidget(m_drop);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_choose, 1);
+    buttons->addWidget(m_remove);
+    column->addLayout(buttons);
+    column->addWidget(m_save);
+    column->addStretch(1);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    m_frame = new CustomLocalMainLayout(scroll, FrameOptions{true, trKey(edit ? "896" : "434"), {}, nullptr});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    connect(c, &Controller::updated, this, &LocalExpenseForm::rebuild);
+    connect(c, &ExpenseFormController::validationFailed, this, &LocalExpenseForm::showErrors);
+    retranslate();
+    m_description->setFocus();
+}
+
+void LocalExpenseForm::retranslate()
+{
+    const bool edit = m_controller->isEdit();
+    m_frame->setTitle(trKey(edit ? "896" : "434"));
+    const char *keys[] = {"892", "893", "280", "94", "231"};
+    for (int i = 0; i < 5; ++i)
+        m_captions[i]->setText(trKey(keys[i]));
+    m_title->setPlaceholderText(trKey("892"));
+    m_title->setAccessibleName(trKey("892"));
+    m_description->setPlaceholderText(trKey("893"));
+    m_description->setAccessibleName(trKey("893"));
+    m_amount->setPlaceholderText(trKey("280"));
+    m_amount->setAccessibleName(trKey("280"));
+    m_category->setPlaceholderText(trKey("94"));
+    m_category->setAccessibleName(trKey("94"));
+    m_invoiceBadge->setText(trKey(edit ? "887" : "878"));
+    m_currentInvoice->setText(trKey("888"));
+    m_currentInvoice->setToolTip(trKey("889"));
+    m_remove->setToolTip(trKey("884"));
+    m_remove->setAccessibleName(trKey("884"));
+    m_save->setText(trKey(edit ? "32" : "30"));
+    m_save->setAccessibleName(m_save->text());
+    rebuild();
+}
+
+void LocalExpenseForm::showErrors()
+{
+    ExpenseFormController *c = m_controller;
+    showError(m_titleError, c->titleError());
+    showError(m_descriptionError, c->descriptionError());
+    showError(m_amountError, c->amountError());
+    showError(m_categoryError, c->categoryError());
+    showError(m_dateError, c->dateError());
+}
+
+void LocalExpenseForm::rebuild()
+{
+    ExpenseFormController *c = m_controller;
+    const bool edit = c->isEdit();
+    m_date->setText(dayText(c->selectedDate, trKey("231")));
+    m_date->setAccessibleName(trKey("231"));
+    const bool chosen = c->invoiceFile.has_value();
+    m_remove->setVisible(chosen);
+    m_choose->setText(chosen ? trKey("883") : trKey(edit ? "891" : "878"));
+    m_choose->setAccessibleName(m_choose->text());
+    m_drop->setStyleSheet(chosen ? QStringLiteral("DropArea { border: 3px solid #3498DB; border-radius: 12px; background: white; }")
+                                 : QStringLiteral("DropArea { border: 2px dashed #E0E0E0; border-radius: 12px; background: #FAFAFA; }"));
+    if (chosen) {
+        const QPixmap picture = pictureOf(*c->invoiceFile);
+        m_preview->setPixmap(picture.isNull() ? QPixmap() : picture.scaled(400, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_preview->setVisible(!picture.isNull());
+        m_dropText->setText(QStringLiteral("✔ ") + trKey(edit ? "890" : "878") + QStringLiteral("\n")
+                            + QFileInfo(*c->invoiceFile).fileName());
+    } else {
+        m_preview->clear();
+        m_preview->setVisible(false);
+        m_dropText->setText(trKey("880") + QStringLiteral("\n") + trKey("881") + QStringLiteral("\n(") + trKey("882") + QLatin1Char(')'));
+    }
+    const bool saving = c->statusRequest == StatusRequest::loading;
+    m_save->setEnabled(!saving);
+    if (saving)
+        m_save->setText(trKey("258"));
+    else
+        m_save->setText(trKey(edit ? "32" : "30"));
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "data/model/expenses_model.h"
+#include "platform/ui/page.h"
+
+#include <QVariantMap>
+
+#include <optional>
+
+class CustomTableViewScreen;
+class DropArea;
+class ExpenseFormController;
+class HandlingDataView;
+class LocalViewExpensesControllerImp;
+class MainLayoutFrame;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+// The expenses list: date range, category, search, the count and total of what is shown,
+// the report, and each expense's invoice, edit and delete.
+class LocalExpensesView : public Page {
+    Q_OBJECT
+public:
+    explicit LocalExpensesView(QWidget *parent = nullptr);
+
+    LocalViewExpensesControllerImp *controller() const { return m_controller; }
+    CustomTableViewScreen *tableScreen() const { return m_table; }
+    QLabel *totalLabel() const { return m_total; }
+    void confirmDelete(const QString &id);
+    void shownAgain() override;
+
+protected:
+    void retranslate() override;
+
+private:
+    void rebuild();
+    void chooseDate(bool from);
+    void showInvoice(const ExpensesModel &expense);
+
+    LocalViewExpensesControllerImp *m_controller = nullptr;
+    MainLayoutFrame *m_frame = nullptr;
+    HandlingDataView *m_overlay = nullptr;
+    QLabel *m_filterTitle = nullptr;
+    QLabel *m_fromCaption = nullptr;
+    QLabel *m_toCaption = nullptr;
+    QLabel *m_categoryCaption = nullptr;
+    QPushButton *m_from = nullptr;
+    QPushButton *m_to = nullptr;
+    QComboBox *m_category = nullptr;
+    QPushButton *m_clear = nullptr;
+    QWidget *m_strip = nullptr;
+    QLabel *m_countCaption = nullptr;
+    QLabel *m_count = nullptr;
+    QLabel *m_totalCaption = nullptr;
+    QLabel *m_total = nullptr;
+    QPushButton *m_print = nullptr;
+    CustomTableViewScreen *m_table = nullptr;
+};
+
+// The add form (no record) and the edit form (arguments {"expenseModel": the record as JSON
+// text}): title, description, amount, category, date and the invoice attachment.
+class LocalExpenseForm : public Page {
+    Q_OBJECT
+public:
+    explicit LocalExpenseForm(std::optional<ExpensesModel> edited, QWidget *parent = nullptr);
+    static Page *createAdd(const QVariantMap &);
+    static Page *createEdit(const QVariantMap &arguments);
+
+    ExpenseFormController *controller() const { return m_controller; }
+    QLineEdit *amountField() const { return m_amount; }
+    QPushButton *saveButton() const { return m_save; }
+    QLabel *amountError() const { return m_amountError; }
+
+protected:
+    void retranslate() override;
+
+private:
+    void rebuild();
+    void showErrors();
+
+    ExpenseFormController *m_controller = nullptr;
+    MainLayoutFrame *m_frame = nullptr;
+    QLabel *m_captions[5] = {};
+    QLineEdit *m_title = nullptr;
+    QPlainTextEdit *m_description = nullptr;
+    QLineEdit *m_amount = nullptr;
+    QComboBox *m_category = nullptr;
+    QPushButton *m_date = nullptr;
+    QLabel *m_titleError = nullptr;
+    QLabel *m_descriptionError = nullptr;
+    QLabel *m_amountError = nullptr;
+    QLabel *m_categoryError = nullptr;
+    QLabel *m_dateError = nullptr;
+    QLabel *m_invoiceBadge = nullptr;
+    QPushButton *m_currentInvoice = nullptr;
+    DropArea *m_drop = nullptr;
+    QLabel *m_dropText = nullptr;
+    QLabel *m_preview = nullptr;
+    QPushButton *m_choose = nullptr;
+    QPushButton *m_remove = nullptr;
+    QPushButton *m_save = nullptr;
+};

@@ -1,0 +1,146 @@
+#include "controller/local_controller/local_cashier_closure_controller/closure_print.h"
+#include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
+#include "platform/print_output.h"
+#include "support/coro_wait.h"
+#include "support/document_tools.h"
+#include "support/shop_company.h"
+#include "closure_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Closes the administrator's shift of the morning (a mixed sale among them) and answers
+// the stored row.
+Json closeMorning(ClosureShop &s)
+{
+    s.sale("cash", "cash_payment", 1234.5, ClosureShop::at(9));
+    s.sale("cash", "network_payment", 100, ClosureShop::at(10), 40);
+    s.sale("deferred", "cash_payment", 70, ClosureShop::at(11));
+    s.giveBack("نقدي", 30, ClosureShop::at(12));
+    LocalCashierClosureData data;
+    const qint64 id = data.closeCashierAccount(Json{{"cashier_name", "سارة"}, {"user_id", "1"},
+                                                    {"opening_balance", "100"}, {"actual_cash", "1339.5"}});
+    return data.getClosureDetails(id)["closure_info"];
+}
+
+QByteArray sharedPdf(ClosureShop &s)
+{
+    if (s.printer.jobs.empty() || s.printer.jobs.back().kind != RecordingPrintService::Job::Share)
+        return {};
+    return s.printer.jobs.back().pdf;
+}
+
+} // namespace
+
+TEST(ClosurePrint, Figures)
+{
+    ClosureShop s{QStringLiteral("en")};
+    const Json row{{"total_cash_sales", 250.0}, {"total_network_sales", "60"}, {"total_deferred_sales", 70},
+                   {"total_exchange_sales", 40.0}, {"total_cash_returns", 30.0}, {"total_exchange_returns", nullptr}};
+    const closure_print::Figures f = closure_print::Figures::of(row);
+    EXPECT_DOUBLE_EQ(f.totalSales(), 420);
+    EXPECT_DOUBLE_EQ(f.totalReturns(), 30);
+    EXPECT_DOUBLE_EQ(f.netWithoutCredit(), 320);
+    EXPECT_DOUBLE_EQ(f.netWithCredit(), 390);
+    EXPECT_EQ(closure_print::differenceText(2.5), "+2.5");
+    EXPECT_EQ(closure_print::netLabel("671"), "Net Sales (Cash + Network + Exchange Sales)");
+    EXPECT_EQ(closure_print::differenceText(-5), "-5.0");
+    EXPECT_EQ(closure_print::differenceText(0), "0.0");
+}
+
+// A reprint on a later day, by another user: the A4 page shows the closing's own date and
+// cashier, and the shared file is named after the closing. Read back in both languages.
+TEST(ClosurePrint, OneClosingAgainOnA4AndOnTheRoll)
+{
+    for (const char *language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        ClosureShop s{QString::fromLatin1(language)};
+        const QString logo = s.t.env().dir() + "/logo.png";
+        shop_company::saveRoundLogo(logo, Qt::darkBlue);
+        shop_company::add(logo);
+        const Json closure = closeMorning(s);
+        s.clock.set(QDateTime(QDate(2024, 4, 2), QTime(9, 30)));
+        s.t.store().setString("name", "Omar");
+
+        coro::wait(closure_print::printClosure(closure, closure["id"].get<qint64>()));
+        QByteArray pdf = sharedPdf(s);
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_EQ(s.printer.jobs.back().fileName, trKey("684") + "1.pdf");
+        doctools::keepPdf(pdf, QStringLiteral("closure_a4_%1").arg(language), true);
+        EXPECT_EQ(doctools::pdfPageSizes(pdf).first().toSize(), QSize(595, 842));
+        QString text = doctools::pdfText(pdf).simplified();
+        for (const QString &expected : {trKey("662"), QStringLiteral("2024-03-10 18:00"), QStringLiteral("سارة"),
+                                        QStringLiteral("1274.50"),     // cash: 1234.5 + the 40 cash part
+                                        QStringLiteral("60.00"), QStringLiteral("70.00"),
+                                        QStringLiteral("1344.5"),      // expected: 100 + 1234.5 + 40 - 30
+                                        QStringLiteral("-5.0"), trKey("1465")})
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains("2024-04-02")) << "a reprint shows the closing's date";
+        EXPECT_FALSE(text.contains("Omar")) << "the closing's cashier signs, not the one who prints";
+        ASSERT_NE(s.lastSnack(), nullptr);
+        EXPECT_EQ(s.lastSnack()->message, trKey("685"));
+
+        s.t.store().setString("paper_size", "حراري");
+        coro::wait(closure_print::printClosure(closure, 1));
+        pdf = sharedPdf(s);
+        doctools::keepPdf(pdf, QStringLiteral("closure_roll_%1").arg(language), true);
+        EXPECT_NEAR(doctools::pdfPageSizes(pdf).first().width(), pdf::mm(58), 1);
+        text = doctools::pdfText(pdf).simplified();
+        for (const QString &expected : {trKey("689"), QStringLiteral("1274.50"), QStringLiteral("2024-03-10 18:00"),
+                                        QStringLiteral("سارة")})
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+// With "auto_print" on, a cancelled print dialog is no success; the dialog is offered the
+// roll width of the setting.
+TEST(ClosurePrint, ACancelledDialogIsNoSuccess)
+{
+    ClosureShop s;
+    const Json closure = closeMorning(s);
+    s.t.store().setBool("auto_print", true);
+    s.t.store().setString("paper_size", "حراري");
+    s.t.store().setString("thermal_paper_size", "80mm");
+    s.printer.dialogAccepts = false;
+    coro::wait(closure_print::printClosure(closure, 1));
+    ASSERT_EQ(s.printer.jobs.size(), 1u);
+    EXPECT_NEAR(s.printer.jobs[0].format.width, pdf::mm(72), 0.5);
+    EXPECT_TRUE(s.dialogs.snacks.empty());
+    EXPECT_FALSE(s.t.store().boolean("printer_configured"));
+}
+
+// The closings list on A4 landscape with its filters and totals; the print dialog is
+// offered landscape too.
+TEST(ClosurePrint, TheClosingsListOnLandscape)
+{
+    ClosureShop s{QStringLiteral("en")};
+    closure_print::HistoryInput input;
+    input.closures = {Json{{"cashier_name", "سارة"}, {"shift_start_date", "2024-03-10T08:00:00.000"},
+                           {"shift_end_date", "2024-03-10T18:00:00.000"}, {"total_cash_sales", 1234.5},
+                           {"cash_difference", -5.0}, {"expected_cash", 350.0}},
+                      Json{{"cashier_name", nullptr}, {"shift_start_date", "garbage"}, {"cash_difference", 0.0}}};
+    input.totals = Json{{"total_cash_sales", 1234.5}, {"total_cash_difference", -5.0}, {"total_expected_cash", 350.0}};
+    input.filters.cashier = "سارة";
+    input.filters.from = "2024-03-01";
+    input.filtered = true;
+    coro::wait(closure_print::printHistory(input));
+    const QByteArray pdf = sharedPdf(s);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_EQ(s.printer.jobs.back().fileName, "Closings_Report20240310.pdf");
+    doctools::keepPdf(pdf, QStringLiteral("closings_landscape"), true);
+    EXPECT_EQ(doctools::pdfPageSizes(pdf).first().toSize(), QSize(842, 595));
+    const QString text = doctools::pdfText(pdf).simplified();
+    for (const QString &expected : {trKey("1475"), trKey("529"), QStringLiteral("1,234.50"), QStringLiteral("-5.00"),
+                                    QStringLiteral("2024-03-01"), QStringLiteral("03-10 08:00"), trKey("1480")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+
+    s.t.store().setBool("auto_print", true);
+    coro::wait(closure_print::printHistory(input));
+    ASSERT_EQ(s.printer.jobs.back().kind, RecordingPrintService::Job::Dialog);
+    EXPECT_GT(s.printer.jobs.back().format.width, s.printer.jobs.back().format.height);
+
+    input.closures.clear();
+    coro::wait(closure_print::printHistory(input));
+    EXPECT_EQ(s.lastSnack()->message, trKey("1473"));
+}

@@ -1,0 +1,158 @@
+#include "controller/local_controller/local_cashier_closure_controller/local_cashier_closure_controller.h"
+#include "core/localization/my_translation.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
+#include "screen/local_screen/local_cashier_closure/local_cashier_closure_report.h"
+#include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
+#include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
+
+#include <QDialog>
+#include "support/temp_database.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+void settle(int rounds = 8)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+struct Counter {
+    FixedClock clock{QDateTime(QDate(2024, 3, 10), QTime(18, 0))};
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    QHash<QString, Translator::Table> savedTables = Translator::instance().tables();
+    QString savedLanguage = Translator::instance().language();
+    QString shots = qEnvironmentVariable("MORVITH_SHOTS");
+    QString code;
+
+    explicit Counter(const QString &language) : code(language)
+    {
+        Clock::install(&clock);
+        Translator::instance().setTables(MyTranslation::keys());
+        Translator::instance().setLanguage(language);
+        t.env().services().setLang(language);
+        QApplication::setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        Dialogs::install(&dialogs);
+        for (const auto &[k, v] : {std::pair{"id", "1"}, {"name", "سارة"}, {"userType", "admin"}, {"mode", "local"}})
+            t.store().setString(k, v);
+        auto sale = [this](const char *method, const char *kind, double amount, double cashPart, int hour) {
+            t.db().insert("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, "
+                          "selected_payment_method, selected_network_or_cash_payment, created_at, user_id, cash_amount) "
+                          "VALUES (?, 0, 0, ?, ?, ?, ?, 1, ?)",
+                          {amount, amount, method, kind, localIsoTimestamp(QDateTime(QDate(2024, 3, 10), QTime(hour, 0))),
+                           cashPart});
+        };
+        sale("cash", "cash_payment", 250, 0, 9);
+        sale("cash", "network_payment", 100, 40, 10);
+        sale("deferred", "cash_payment", 70, 0, 11);
+        sale("cash", "exchange_payment", 40, 0, 12);
+    }
+    ~Counter()
+    {
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+        Clock::install(nullptr);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        Translator::instance().setLanguage(savedLanguage);
+        Translator::instance().setTables(savedTables);
+    }
+    void shoot(QWidget &w, const QString &name)
+    {
+        settle();
+        if (!shots.isEmpty())
+            w.grab().save(shots + "/" + name + "_" + code + ".png");
+    }
+};
+
+} // namespace
+
+// The close-shift screen follows the counted cash as it is typed, and the report shows the
+// stored closing; both in both languages (pictures under MORVITH_SHOTS).
+TEST(ClosureScreens, CloseShiftAndReportInBothLanguages)
+{
+    for (const char *language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        Counter c{QString::fromLatin1(language)};
+        {
+            LocalCashierClosure screen;
+            screen.resize(1000, 1500);
+            screen.show();
+            settle();
+            ASSERT_TRUE(screen.controller()->isSummaryLoaded);
+            EXPECT_TRUE(screen.closeButton()->isVisible());
+            EXPECT_EQ(screen.openingField()->text(), "0.00");
+            QTest::keyClicks(screen.openingField(), "0");   // 0.000: still zero
+            screen.openingField()->clear();
+            QTest::keyClicks(screen.openingField(), "100");
+            EXPECT_EQ(screen.expectedLabel()->text(), "430.00");   // 100 + 250 + 40 + 40
+            QTest::keyClicks(screen.actualField(), "425");
+            EXPECT_EQ(screen.differenceLabel()->text(), "-5.00");
+            c.shoot(screen, QStringLiteral("close_shift"));
+        }
+        const QVariantMap row{{"cashier_name", "سارة"}, {"created_at", "2024-03-10T18:00:00.000"},
+                              {"total_cash_sales", 290.0}, {"total_network_sales", 60.0}, {"total_deferred_sales", 70.0},
+                              {"total_exchange_sales", 40.0}, {"total_cash_returns", 0.0}, {"total_exchange_returns", 0.0},
+                              {"total_sales_count", 4}, {"total_returns_count", 0}, {"total_exchange_count", 1},
+                              {"opening_balance", 100.0}, {"expected_cash", 430.0}, {"actual_cash", 425.0},
+                              {"cash_difference", -5.0}, {"expected_network", 60.0}, {"cashier_closing_balance", 430.0}};
+        LocalCashierClosureReport report(QVariantMap{{"closure_id", 7}, {"closure_data", row}});
+        report.resize(1000, 1500);
+        report.show();
+        settle();
+        QStringList values;
+        for (QLabel *l : report.findChildren<QLabel *>(QStringLiteral("value")))
+            values << l->text();
+        for (const char *expected : {"290.00", "460.00", "5.00", "430.00", "390.00"})
+            EXPECT_TRUE(values.contains(QString::fromLatin1(expected))) << expected << " in " << values.join('|').toStdString();
+        c.shoot(report, QStringLiteral("closure_report"));
+    }
+}
+
+// The history with a date filter set, its table, totals and the details of one closing.
+TEST(ClosureScreens, HistoryAndDetailsInBothLanguages)
+{
+    for (const char *language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        Counter c{QString::fromLatin1(language)};
+        for (int i = 0; i < 2; ++i)
+            c.t.db().insertRow("cashier_closures",
+                               Json{{"cashier_name", "سارة"}, {"user_id", 1}, {"shift_start_date", "2024-03-09T08:00:00.000"},
+                                    {"shift_end_date", "2024-03-09T18:00:00.000"}, {"total_cash_sales", 1234.5},
+                                    {"opening_balance", 100.0}, {"expected_cash", 1334.5}, {"actual_cash", 1330.0},
+                                    {"cash_difference", i == 0 ? -4.5 : 0.0}, {"total_sales_count", 12}});
+        LocalClosuresHistoryView screen;
+        screen.resize(1100, 900);
+        screen.show();
+        settle();
+        EXPECT_FALSE(screen.printButton()->isEnabled());
+        EXPECT_FALSE(screen.totalsCard()->isVisible());
+        screen.pickDate(true, QDate(2024, 3, 9));
+        settle();
+        EXPECT_TRUE(screen.printButton()->isEnabled());
+        EXPECT_TRUE(screen.totalsCard()->isVisible());
+        EXPECT_EQ(screen.controller()->closures.size(), 2u);
+        c.shoot(screen, QStringLiteral("closures_history"));
+        QDialog *details = screen.detailsDialog(screen.controller()->closures.front());
+        details->show();
+        c.shoot(*details, QStringLiteral("closure_details"));
+        QStringList values;
+        for (QLabel *l : details->findChildren<QLabel *>(QStringLiteral("value")))
+            values << l->text().remove(QChar(0x200E));
+        EXPECT_TRUE(values.contains("1,234.50")) << values.join('|').toStdString();
+        delete details;
+    }
+}
