@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -944,9 +946,13 @@ TEST(LocalDbMigration, VersionOneFileGetsTheIndexesAndKeepsTablesAndRows)
     }
 
     Database &db = SqliteService::db();
-    EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), 2);
-    EXPECT_EQ(tablesAndColumns(db), oldTables);
-    EXPECT_EQ(tablesAndColumns(db), freshTables);
+    EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), local_schema::kVersion);
+    // Every table and column is kept; the one added is the sale's cash part of the next version.
+    const std::vector<std::string> now = tablesAndColumns(db);
+    for (const std::string &column : oldTables)
+        EXPECT_NE(std::find(now.begin(), now.end(), column), now.end()) << column;
+    EXPECT_EQ(now.size(), oldTables.size() + 1);
+    EXPECT_EQ(now, freshTables);
     EXPECT_EQ(indexNames(db), freshIndexes);
     for (const char *table : {"sales_invoices", "sales_invoice_details", "sales_invoice_addons", "customers_payments", "items_units"})
         EXPECT_EQ(t.count(table), 1) << table;

@@ -51,7 +51,11 @@ TEST(LocalDbUpgrade, AFirstVersionFileGainsTheSaleCashPartAndKeepsEverything)
     std::set<std::string> tablesAfter;
     for (const SqlRow &row : db.query("SELECT name FROM sqlite_master"))
         tablesAfter.insert(row["name"].get<std::string>());
-    EXPECT_EQ(tablesAfter, tablesBefore);
+    // Everything is kept; what is new are the indexes of the version in between.
+    for (const std::string &name : tablesBefore)
+        EXPECT_TRUE(tablesAfter.count(name)) << name;
+    for (const std::string &name : tablesAfter)
+        EXPECT_TRUE(tablesBefore.count(name) || name.rfind("idx_", 0) == 0) << name;
 
     std::set<std::string> expectedColumns = salesColumnsBefore;
     expectedColumns.insert("cash_amount");
