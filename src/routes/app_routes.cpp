@@ -28,6 +28,7 @@
 #include "screen/online_screen/online_employees/online_employees_screens.h"
 #include "screen/online_screen/online_categories/online_categories_screens.h"
 #include "screen/online_screen/online_items/online_items_screens.h"
+#include "screen/online_screen/online_parties/online_party_list_view.h"
 #include "screen/online_screen/settings/online_settings.h"
 #include "screen/splash_screen/splash_screen.h"
 #include "widget/items/qt_catalogue_window.h"
@@ -173,7 +174,7 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineBranchesView"), [](const QVariantMap &) { return new OnlineBranchesView; }),
         page(QStringLiteral("/onlineBranchesAdd"), [](const QVariantMap &) { return new OnlineBranchesAdd; }),
         page(QStringLiteral("/onlineBranchesEdit"), [](const QVariantMap &a) { return new OnlineBranchesEdit(a); }),
-        page(QStringLiteral("/onlineSupplierView"), "109"),
+        page(QStringLiteral("/onlineSupplierView"), [](const QVariantMap &) { return new OnlineSupplierView; }),
         page(QStringLiteral("/onlineSupplierAdd"), "110"),
         page(QStringLiteral("/onlineSupplierEdit"), "111"),
         page(QStringLiteral("/onlineItemsView"), [](const QVariantMap &) { return new OnlineItemsView; }),
@@ -182,7 +183,7 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineCompanyInfoView"), "159"),
         page(QStringLiteral("/onlineCompanyInfoAdd"), "160"),
         page(QStringLiteral("/onlineCompanyInfoEdit"), "161"),
-        page(QStringLiteral("/onlineCustomersView"), "67"),
+        page(QStringLiteral("/onlineCustomersView"), [](const QVariantMap &) { return new OnlineCustomersView; }),
         page(QStringLiteral("/onlineCustomersAdd"), "68"),
         page(QStringLiteral("/onlineCustomersEdit"), "69"),
         page(QStringLiteral("/onlineSettings"), [](const QVariantMap &) { return new OnlineSettings; }),
