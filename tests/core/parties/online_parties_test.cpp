@@ -1,7 +1,9 @@
 // The customers and suppliers kept on the business server: what the lists ask for and
 // show, what a delete and a payment post, and what the user is told when the server says
 // yes, says no, answers with an error or cannot be reached.
+#include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/local_party/party_payment_controller.h"
+#include "controller/online_controller/online_parties_controller/online_party_forms.h"
 #include "controller/online_controller/online_parties_controller/online_party_list.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
@@ -126,7 +128,26 @@ protected:
     ZatcaScopedTexts texts{QStringLiteral("en")};
     RecordingDialogs dialogs;
     Crud *crud = nullptr;
+    // A form as its screen starts it, once the user and the branches are known.
+    template <class C>
+    C *form(QVariantMap arguments = {})
+    {
+        auto made = std::make_unique<C>(std::move(arguments));
+        C *c = made.get();
+        forms.push_back(std::move(made));
+        c->onInit();
+        settle(200ms);
+        return c;
+    }
+    static void fill(LocalPartyFormController *c, const std::vector<std::pair<const char *, QString>> &values)
+    {
+        for (const auto &[column, text] : values)
+            c->field(column)->setText(text);
+    }
+
     bool online = true;
+    RecordingCatalogueWindow window;
+    std::vector<std::unique_ptr<OnlinePartyFormController>> forms;
     std::vector<std::unique_ptr<OnlinePartyListController>> lists;
 };
 
@@ -304,4 +325,76 @@ TEST_F(OnlineParties, ASupplierPaymentGoesToTheSupplierAddresses)
     EXPECT_TRUE(coro::wait(pay->confirm()));
     EXPECT_EQ(fieldsOf(sent(kSupplierPay).back().body),
               (Fields{{"supplier_id", "4"}, {"invoice_id", "31"}, {"paid_amount", "75.5"}, {"payment_method", "cash"}, {"notes", ""}}));
+}
+
+TEST_F(OnlineParties, ANewCustomerIsPostedUnderTheServersNamesWithTheStationBranch)
+{
+    env.store().setBool("link_zatca", false);
+    const QString kAdd = QStringLiteral("/api/customers/addcustomers.php");
+    auto *c = form<OnlineCustomersAddControllerImp>(QVariantMap{{"fromInvoice", true}});
+    fill(c, {{"name", "Huda "}, {"tax_number", "  300000000000003 "}});
+    const Fields expected{{"name", "Huda "}, {"address", ""}, {"phone", ""}, {"taxnumber", "300000000000003"},
+                          {"email", ""}, {"branch_id", "2"}, {"building_number", ""}, {"street_name", ""},
+                          {"district", ""}, {"city", ""}, {"postal_code", ""}, {"additional_number", ""}};
+    struct Case {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool online;
+        StatusRequest status;
+        QString told;
+    };
+    for (const Case &k : std::vector<Case>{
+             {"refused", reply(R"({"status":"failure","message":"duplicate"})"), true, StatusRequest::failure, "duplicate"},
+             {"HTTP 500", reply("oops", 500), true, StatusRequest::serverFailure, online_texts::serverError()},
+             {"offline", reply(R"({"status":"success"})"), false, StatusRequest::offlineFailure, QString()}}) {
+        server.reply(kAdd, k.reply);
+        online = k.online;
+        const size_t before = sent(kAdd).size();
+        coro::wait(c->addCustomers());
+        EXPECT_EQ(c->statusRequest, k.status) << k.name;
+        if (!k.told.isEmpty())
+            EXPECT_EQ(lastSnack(), k.told) << k.name;
+        EXPECT_EQ(sent(kAdd).size(), before + (k.online ? 1 : 0)) << k.name;
+        EXPECT_EQ(c->field("name")->text(), QStringLiteral("Huda ")) << k.name;
+        EXPECT_TRUE(window.calls.empty()) << k.name;
+    }
+    online = true;
+    server.reply(kAdd, reply(R"({"status":"success","data":{"id":"55","name":"Huda","branch_id":"2","balance":"0"}})"));
+    coro::wait(c->addCustomers());
+    EXPECT_EQ(fieldsOf(sent(kAdd).back().body), expected);
+    ASSERT_FALSE(window.calls.empty());
+    ASSERT_EQ(window.calls.back().what, "closeWith");
+    EXPECT_EQ(window.calls.back().result.value<CustomersModel>().id, QStringLiteral("55"));
+}
+
+TEST_F(OnlineParties, WithoutABranchNothingIsPosted)
+{
+    server.reply("/api/managers/viewmanagers.php",
+                 reply(R"({"status":"success","data":[{"id":12,"name":"Omar","user_type":"user"}]})"));
+    env.store().remove("selected_branch_id");
+    auto *c = form<OnlineSupplierAddControllerImp>();
+    fill(c, {{"name", "Nile"}, {"phone", "0500000009"}, {"email", "a@b.co"}, {"address", "Cairo"}, {"tax_number", "12"}});
+    coro::wait(c->addSupplier());
+    EXPECT_TRUE(sent(QStringLiteral("/api/supplier/addsupplier.php")).empty());
+    EXPECT_EQ(dialogs.snacks.back().title, trKey("105"));
+    EXPECT_FALSE(lastSnack().isEmpty());
+}
+
+TEST_F(OnlineParties, AnEditedSupplierKeepsItsOwnBranch)
+{
+    const QString kEdit = QStringLiteral("/api/supplier/editsupplier.php");
+    SupplierModel nile = SupplierModel::fromJson(Json{{"id", "4"}, {"branch_id", "3"}, {"name", "Nile"}, {"phone", "0500000009"},
+                                                      {"email", "a@b.co"}, {"address", "Cairo"}, {"tax_number", "12"}, {"balance", "0"}});
+    auto *c = form<OnlineSupplierEditControllerImp>(QVariantMap{{"supplierModel", QVariant::fromValue(nile)}});
+    coro::wait(c->editSupplier());
+    EXPECT_TRUE(sent(kEdit).empty());   // nothing changed
+    c->field("address")->setText(QStringLiteral("Giza"));
+    server.reply(kEdit, reply(R"({"status":"success"})"));
+    coro::wait(c->editSupplier());
+    ASSERT_EQ(sent(kEdit).size(), 1u);
+    EXPECT_EQ(fieldsOf(sent(kEdit).back().body),
+              (Fields{{"name", "Nile"}, {"address", "Giza"}, {"phone", "0500000009"}, {"taxnumber", "12"},
+                      {"email", "a@b.co"}, {"id", "4"}, {"branch_id", "3"}}));
+    EXPECT_EQ(window.calls.back().what, "clearAllAndOpen");
+    EXPECT_EQ(window.calls.back().route, "/onlineSupplierView");
 }
