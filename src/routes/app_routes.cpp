@@ -28,6 +28,7 @@
 #include "screen/online_screen/online_employees/online_employees_screens.h"
 #include "screen/online_screen/online_categories/online_categories_screens.h"
 #include "screen/online_screen/online_items/online_items_screens.h"
+#include "screen/online_screen/online_parties/online_party_forms.h"
 #include "screen/online_screen/online_parties/online_party_list_view.h"
 #include "screen/online_screen/settings/online_settings.h"
 #include "screen/splash_screen/splash_screen.h"
@@ -175,8 +176,8 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineBranchesAdd"), [](const QVariantMap &) { return new OnlineBranchesAdd; }),
         page(QStringLiteral("/onlineBranchesEdit"), [](const QVariantMap &a) { return new OnlineBranchesEdit(a); }),
         page(QStringLiteral("/onlineSupplierView"), [](const QVariantMap &) { return new OnlineSupplierView; }),
-        page(QStringLiteral("/onlineSupplierAdd"), "110"),
-        page(QStringLiteral("/onlineSupplierEdit"), "111"),
+        page(QStringLiteral("/onlineSupplierAdd"), [](const QVariantMap &a) { return new OnlineSupplierAdd(a); }),
+        page(QStringLiteral("/onlineSupplierEdit"), [](const QVariantMap &a) { return new OnlineSupplierEdit(a); }),
         page(QStringLiteral("/onlineItemsView"), [](const QVariantMap &) { return new OnlineItemsView; }),
         page(QStringLiteral("/onlineItemsAdd"), [](const QVariantMap &) { return new OnlineItemsAdd; }),
         page(QStringLiteral("/onlineItemsEdit"), [](const QVariantMap &a) { return new OnlineItemsEdit(a); }),
@@ -184,8 +185,8 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineCompanyInfoAdd"), "160"),
         page(QStringLiteral("/onlineCompanyInfoEdit"), "161"),
         page(QStringLiteral("/onlineCustomersView"), [](const QVariantMap &) { return new OnlineCustomersView; }),
-        page(QStringLiteral("/onlineCustomersAdd"), "68"),
-        page(QStringLiteral("/onlineCustomersEdit"), "69"),
+        page(QStringLiteral("/onlineCustomersAdd"), [](const QVariantMap &a) { return new OnlineCustomersAdd(a); }),
+        page(QStringLiteral("/onlineCustomersEdit"), [](const QVariantMap &a) { return new OnlineCustomersEdit(a); }),
         page(QStringLiteral("/onlineSettings"), [](const QVariantMap &) { return new OnlineSettings; }),
         page(QStringLiteral("/onlineCashierClosure"), "634"),
         page(QStringLiteral("/onlineCashierClosureReport"), "662"),
