@@ -8,7 +8,10 @@
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
+#include "core/functions/online_company_info.h"
 #include "platform/dialogs.h"
+#include "platform/print_service.h"
+#include "support/document_tools.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "support/coro_wait.h"
@@ -397,4 +400,24 @@ TEST_F(OnlineParties, AnEditedSupplierKeepsItsOwnBranch)
                       {"email", "a@b.co"}, {"id", "4"}, {"branch_id", "3"}}));
     EXPECT_EQ(window.calls.back().what, "clearAllAndOpen");
     EXPECT_EQ(window.calls.back().route, "/onlineSupplierView");
+}
+
+TEST_F(OnlineParties, ThePrintedListHoldsTheRowsShownUnderTheServersCompany)
+{
+    RecordingPrintService printer;
+    PrintService::install(&printer);
+    online_company::forget();
+    server.reply("/api/company_info/viewcompanyinfo.php",
+                 reply(R"({"status":"success","data":[{"id":"1","name_ar":"متجر الندى","name_en":"Nada Shop","address":"Riyadh","phone":"0110000000","tax_number":"300000000000003","logo":""}]})"));
+    auto *c = started<OnlineCustomersViewControllerImp>();
+    c->applyNameFilter(QStringLiteral("ali"));
+    coro::wait(c->print());
+    PrintService::install(nullptr);
+    ASSERT_FALSE(printer.jobs.empty());
+    EXPECT_EQ(printer.jobs.back().fileName, trKey("404"));
+    const QString text = doctools::pdfText(printer.jobs.back().pdf).simplified();
+    for (const QString expected : {"Nada Shop", "Khalid", "ALI", "150.00", "20.00"})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("Sara"));
+    EXPECT_FALSE(c->isPrinting);
 }

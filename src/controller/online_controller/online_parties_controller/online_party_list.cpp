@@ -3,6 +3,7 @@
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/online_controller/online_parties_controller/online_party_backend.h"
 #include "core/constant/link_api.h"
+#include "core/functions/online_company_info.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 
@@ -123,6 +124,7 @@ void OnlinePartyListController::applyAllFilters()
             continue;
         filteredParties.push_back(record);
     }
+    matchCount = qint64(filteredParties.size());
     update();
 }
 
@@ -150,6 +152,7 @@ void OnlinePartyListController::clearFilters()
     branchFilter = QStringLiteral("all");
     balanceFilter = QStringLiteral("all");
     filteredParties = partyList;
+    matchCount = qint64(filteredParties.size());
     update();
 }
 
@@ -227,4 +230,38 @@ QString OnlinePartyListController::getBranchName(const QString &branchId) const
         if (b.id.value_or(QString()) == branchId)
             return translateDatabase(b.nameAr.value_or(QStringLiteral("غير معروف")), b.nameEn.value_or(QStringLiteral("Unknown")));
     return translateDatabase(QStringLiteral("غير معروف"), QStringLiteral("Unknown"));
+}
+
+QCoro::Task<void> OnlinePartyListController::print()
+{
+    if (isPrinting)
+        co_return;
+    QPointer<OnlinePartyListController> self(this);
+    isPrinting = true;
+    update();
+    std::vector<party_list_print::PartyLine> parties;
+    for (const PartyRow &row : rows())
+        parties.push_back({row.id, row.name, row.phone, row.taxNumber, row.balance});
+    DocumentCompany company;
+    QImage logo;
+    Crud &server = crud();
+    auto loading = online_company::load(server);
+    const std::optional<CompanyInfoModel> info = co_await loading;
+    if (info) {
+        company.name = translateDatabase(info->nameAr.value_or(QString()), info->nameEn.value_or(QString()));
+        company.address = info->address.value_or(QString());
+        company.phone = info->phone.value_or(QString());
+        company.taxNumber = info->taxNumber.value_or(QString());
+        company.returnDays = info->returnDate.value_or(QString());
+        auto fetching = online_company::loadLogo(server, *info);
+        const std::optional<QByteArray> bytes = co_await fetching;
+        if (bytes)
+            logo.loadFromData(*bytes);
+    }
+    QCoro::Task<void> printing = party_list_print::printParties(m_side, std::move(parties), company, logo);
+    co_await printing;
+    if (self) {
+        isPrinting = false;
+        update();
+    }
 }

@@ -38,7 +38,9 @@ public:
     bool showsBranch() const override { return canViewAllBranches(); }
     void goToAddParty() override;
     void goToEditParty(const QString &id) override;
-    QCoro::Task<void> print() override { co_return; }
+    // The parties the table shows, with the company read from the server.
+    QCoro::Task<void> print() override;
+    bool isPrinting = false;
 
     // "Not Specified", the branch's name, or "Unknown" for a branch not loaded.
     QString getBranchName(const QString &branchId) const;
