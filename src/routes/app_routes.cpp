@@ -28,6 +28,7 @@
 #include "screen/online_screen/online_employees/online_employees_screens.h"
 #include "screen/online_screen/online_categories/online_categories_screens.h"
 #include "screen/online_screen/online_items/online_items_screens.h"
+#include "screen/online_screen/online_managers/online_managers_view.h"
 #include "screen/online_screen/online_parties/online_party_forms.h"
 #include "screen/online_screen/online_parties/online_party_list_view.h"
 #include "screen/online_screen/settings/online_settings.h"
@@ -156,7 +157,7 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineLogin"), onlineLogin()),
         page(QStringLiteral("/onlineAddManagers"), "26"),
         page(QStringLiteral("/onlineEditManagers"), "31"),
-        page(QStringLiteral("/onlineViewManagers"), "33"),
+        page(QStringLiteral("/onlineViewManagers"), [](const QVariantMap &) { return new OnlineManagersView; }),
         page(QStringLiteral("/onlineHome"), [](const QVariantMap &) { return new OnlineHome; }),
         page(QStringLiteral("/onlineCategoriesView"), [](const QVariantMap &) { return new OnlineCategoriesView; }),
         page(QStringLiteral("/onlineCategoriesAdd"), [](const QVariantMap &) { return new OnlineCategoriesAdd; }),

@@ -3,7 +3,9 @@
 // yes, says no, answers with an error or cannot be reached.
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/local_party/party_payment_controller.h"
+#include "controller/online_controller/online_managers_controller/online_view_managers_controller.h"
 #include "controller/online_controller/online_parties_controller/online_party_forms.h"
+#include "platform/console.h"
 #include "controller/online_controller/online_parties_controller/online_party_list.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
@@ -420,4 +422,40 @@ TEST_F(OnlineParties, ThePrintedListHoldsTheRowsShownUnderTheServersCompany)
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Sara"));
     EXPECT_FALSE(c->isPrinting);
+}
+
+TEST_F(OnlineParties, AUsersPasswordIsNeverListedNorLoggedAndDeletesFollowTheServer)
+{
+    QStringList logged;
+    console::setSink([&logged](const QString &line) { logged << line; });
+    const QString kUsers = QStringLiteral("/api/managers/viewmanagers.php");
+    const QString kDelete = QStringLiteral("/api/managers/deletemanagers.php");
+    server.reply(kUsers, reply(R"({"status":"success","data":[
+ {"id":12,"name":"Amina","username":"amina","password":"s3cret-hash","user_type":"admin","branch_id":2,"is_active":1},
+ {"id":14,"name":"Omar","username":"omar","password":"0mar-pass","user_type":"cashier","branch_id":3,"is_active":1}]})"));
+    OnlineViewManagersControllerImp users;
+    coro::wait(users.getData());
+    ASSERT_EQ(users.shownManagers.size(), 2u);
+    for (const ManagersModel &m : users.shownManagers) {
+        EXPECT_FALSE(m.password.has_value());
+        EXPECT_FALSE(QString::fromStdString(m.toJson().dump()).contains("s3cret"));
+    }
+
+    // The signed-in user is never deleted; the server's refusal keeps the row.
+    EXPECT_FALSE(coro::wait(users.deleteManagers(QStringLiteral("12"))));
+    EXPECT_TRUE(sent(kDelete).empty());
+    server.reply(kDelete, reply(R"({"status":"failure","message":"last admin"})"));
+    EXPECT_FALSE(coro::wait(users.deleteManagers(QStringLiteral("14"))));
+    EXPECT_EQ(lastSnack(), QStringLiteral("last admin"));
+    EXPECT_EQ(users.shownManagers.size(), 2u);
+    server.reply(kDelete, reply(R"({"status":"success"})"));
+    EXPECT_TRUE(coro::wait(users.deleteManagers(QStringLiteral("14"))));
+    EXPECT_EQ(fieldsOf(sent(kDelete).back().body), (Fields{{"id", "14"}}));
+    EXPECT_EQ(users.shownManagers.size(), 1u);
+
+    console::setSink({});
+    for (const QString &line : logged) {
+        EXPECT_FALSE(line.contains("s3cret")) << line.toStdString();
+        EXPECT_FALSE(line.contains("0mar-pass")) << line.toStdString();
+    }
 }

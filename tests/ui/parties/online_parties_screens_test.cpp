@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "screen/online_screen/online_managers/online_managers_view.h"
 #include "screen/online_screen/online_parties/online_party_forms.h"
 #include "screen/online_screen/online_parties/online_party_list_view.h"
 #include "support/loopback_server.h"
@@ -89,6 +90,19 @@ TEST(OnlinePartiesScreens, ListsAndFormsInBothLanguages)
             settle();
             if (!shots.isEmpty())
                 add.grab().save(shots + "/online_customers_add_" + code + ".png");
+        }
+        {
+            server.reply("/api/managers/viewmanagers.php",
+                         {200, R"({"status":"success","data":[{"id":12,"name":"Amina","username":"amina","password":"s3cret-hash","user_type":"admin","branch_id":2,"is_active":1}]})"});
+            OnlineManagersView users;
+            users.resize(1280, 760);
+            users.show();
+            settle(20);
+            for (QLabel *label : users.findChildren<QLabel *>())
+                EXPECT_FALSE(label->text().contains("s3cret")) << language;
+            EXPECT_TRUE(showsText(users, QStringLiteral("amina")) || showsText(users, QStringLiteral("Amina"))) << language;
+            if (!shots.isEmpty())
+                users.grab().save(shots + "/online_users_list_" + code + ".png");
         }
         Registry::instance().clear();
         Dialogs::install(nullptr);
