@@ -36,6 +36,9 @@
 #include "screen/online_screen/online_employees/online_employees_screens.h"
 #include "screen/online_screen/online_categories/online_categories_screens.h"
 #include "screen/online_screen/online_items/online_items_screens.h"
+#include "screen/online_screen/online_managers/online_managers_view.h"
+#include "screen/online_screen/online_parties/online_party_forms.h"
+#include "screen/online_screen/online_parties/online_party_list_view.h"
 #include "screen/online_screen/settings/online_settings.h"
 #include "screen/splash_screen/splash_screen.h"
 #include "widget/items/qt_catalogue_window.h"
@@ -164,7 +167,7 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineLogin"), onlineLogin()),
         page(QStringLiteral("/onlineAddManagers"), "26"),
         page(QStringLiteral("/onlineEditManagers"), "31"),
-        page(QStringLiteral("/onlineViewManagers"), "33"),
+        page(QStringLiteral("/onlineViewManagers"), [](const QVariantMap &) { return new OnlineManagersView; }),
         page(QStringLiteral("/onlineHome"), [](const QVariantMap &) { return new OnlineHome; }),
         page(QStringLiteral("/onlineCategoriesView"), [](const QVariantMap &) { return new OnlineCategoriesView; }),
         page(QStringLiteral("/onlineCategoriesAdd"), [](const QVariantMap &) { return new OnlineCategoriesAdd; }),
@@ -183,18 +186,18 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineBranchesView"), [](const QVariantMap &) { return new OnlineBranchesView; }),
         page(QStringLiteral("/onlineBranchesAdd"), [](const QVariantMap &) { return new OnlineBranchesAdd; }),
         page(QStringLiteral("/onlineBranchesEdit"), [](const QVariantMap &a) { return new OnlineBranchesEdit(a); }),
-        page(QStringLiteral("/onlineSupplierView"), "109"),
-        page(QStringLiteral("/onlineSupplierAdd"), "110"),
-        page(QStringLiteral("/onlineSupplierEdit"), "111"),
+        page(QStringLiteral("/onlineSupplierView"), [](const QVariantMap &) { return new OnlineSupplierView; }),
+        page(QStringLiteral("/onlineSupplierAdd"), [](const QVariantMap &a) { return new OnlineSupplierAdd(a); }),
+        page(QStringLiteral("/onlineSupplierEdit"), [](const QVariantMap &a) { return new OnlineSupplierEdit(a); }),
         page(QStringLiteral("/onlineItemsView"), [](const QVariantMap &) { return new OnlineItemsView; }),
         page(QStringLiteral("/onlineItemsAdd"), [](const QVariantMap &) { return new OnlineItemsAdd; }),
         page(QStringLiteral("/onlineItemsEdit"), [](const QVariantMap &a) { return new OnlineItemsEdit(a); }),
         page(QStringLiteral("/onlineCompanyInfoView"), "159"),
         page(QStringLiteral("/onlineCompanyInfoAdd"), "160"),
         page(QStringLiteral("/onlineCompanyInfoEdit"), "161"),
-        page(QStringLiteral("/onlineCustomersView"), "67"),
-        page(QStringLiteral("/onlineCustomersAdd"), "68"),
-        page(QStringLiteral("/onlineCustomersEdit"), "69"),
+        page(QStringLiteral("/onlineCustomersView"), [](const QVariantMap &) { return new OnlineCustomersView; }),
+        page(QStringLiteral("/onlineCustomersAdd"), [](const QVariantMap &a) { return new OnlineCustomersAdd(a); }),
+        page(QStringLiteral("/onlineCustomersEdit"), [](const QVariantMap &a) { return new OnlineCustomersEdit(a); }),
         page(QStringLiteral("/onlineSettings"), [](const QVariantMap &) { return new OnlineSettings; }),
         page(QStringLiteral("/onlineCashierClosure"), "634"),
         page(QStringLiteral("/onlineCashierClosureReport"), "662"),

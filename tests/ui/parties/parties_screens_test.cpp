@@ -81,7 +81,7 @@ struct Screens {
     }
 };
 
-QString errorOf(CustomLocalFormScreen *form, int index)
+QString errorOf(FormScreenBase *form, int index)
 {
     return form->textFields().value(index) ? form->textFields()[index]->errorText() : QStringLiteral("<none>");
 }

@@ -194,14 +194,17 @@ QCoro::Task<> LocalPartyFormController::save()
 
 namespace {
 
-// The open list's controller (or a new one) reloads.
-QCoro::Task<> reloadList(const PartySide &side)
+} // namespace
+
+QCoro::Task<> LocalPartyFormController::reloadList()
 {
-    if (side.isCustomer())
+    if (m_side.isCustomer())
         co_await Registry::instance().putNew<LocalViewCustomersControllerImp>()->getData();
     else
         co_await Registry::instance().putNew<LocalViewSupplierControllerImp>()->getData();
 }
+
+namespace {
 
 // Runs a write off the interface thread; a thrown error is logged and answers nothing.
 QCoro::Task<std::optional<qint64>> write(std::function<qint64()> store)
@@ -219,33 +222,46 @@ QCoro::Task<std::optional<qint64>> write(std::function<qint64()> store)
 
 } // namespace
 
+QCoro::Task<LocalPartyFormController::Stored> LocalPartyFormController::store(bool add, Json map)
+{
+    std::function<qint64()> store;
+    if (add) {
+        store = [side = &m_side, map] { return side->data()->addData(map); };
+    } else {
+        map["id"] = textOf(record, "id").toLongLong();
+        store = [side = &m_side, map] { return side->data()->editData(map); };
+    }
+    QPointer<LocalPartyFormController> self(this);
+    QCoro::Task<std::optional<qint64>> writing = write(std::move(store));
+    const std::optional<qint64> id = co_await writing;
+    // The form comes back usable when nothing was written.
+    if (!id)
+        co_return Stored{false, StatusRequest::none, trKey("8"), {}};
+    if (*id < 1)
+        co_return Stored{false, StatusRequest::failure, {}, {}};
+    co_return Stored{true, StatusRequest::success, {}, add && self ? savedModel(*id) : QVariant()};
+}
+
 QCoro::Task<> LocalPartyFormController::add()
 {
     if (!validate() || statusRequest == StatusRequest::loading)
         co_return;
     statusRequest = StatusRequest::loading;
     update();
-    const Json map = values();
     const PartySide *side = &m_side;
     QPointer<LocalPartyFormController> self(this);
-    std::function<qint64()> store = [side, map] { return side->data()->addData(map); };
-    QCoro::Task<std::optional<qint64>> writing = write(std::move(store));
-    const std::optional<qint64> id = co_await writing;
+    QCoro::Task<Stored> writing = store(true, values());
+    const Stored stored = co_await writing;
     if (!self)
         co_return;
-    if (!id) {
-        // The form comes back usable; nothing was written.
-        statusRequest = StatusRequest::none;
-        CustomDefaultDialogs::error(trKey("105"), trKey("8"));
+    if (!stored.done) {
+        statusRequest = stored.status;
+        if (!stored.told.isEmpty())
+            CustomDefaultDialogs::error(trKey("105"), stored.told);
         update();
         co_return;
     }
-    if (*id < 1) {
-        statusRequest = StatusRequest::failure;
-        update();
-        co_return;
-    }
-    const QVariant saved = savedModel(*id);
+    const QVariant saved = stored.model;
     const bool answerCaller = fromInvoice();
     catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
     update();
@@ -257,11 +273,11 @@ QCoro::Task<> LocalPartyFormController::add()
     }
     const PartySide &partySide = *side;
     if (partySide.isCustomer()) {
-        co_await reloadList(partySide);
+        co_await reloadList();
         catalogue_window::clearAllAndOpen(QString::fromLatin1(partySide.viewRoute));
     } else {
         catalogue_window::clearAllAndOpen(QString::fromLatin1(partySide.viewRoute));
-        co_await reloadList(partySide);
+        co_await reloadList();
     }
 }
 
@@ -280,26 +296,19 @@ QCoro::Task<> LocalPartyFormController::change()
     }
     statusRequest = StatusRequest::loading;
     update();
-    Json map = values();
-    map["id"] = textOf(record, "id").toLongLong();
     QPointer<LocalPartyFormController> self(this);
-    std::function<qint64()> store = [side = &m_side, map] { return side->data()->editData(map); };
-    QCoro::Task<std::optional<qint64>> writing = write(std::move(store));
-    const std::optional<qint64> changed = co_await writing;
+    QCoro::Task<Stored> writing = store(false, values());
+    const Stored stored = co_await writing;
     if (!self)
         co_return;
-    if (!changed) {
-        statusRequest = StatusRequest::none;
-        CustomDefaultDialogs::error(trKey("105"), trKey("8"));
-        update();
-        co_return;
-    }
-    if (*changed < 1) {
-        statusRequest = StatusRequest::failure;
+    if (!stored.done) {
+        statusRequest = stored.status;
+        if (!stored.told.isEmpty())
+            CustomDefaultDialogs::error(trKey("105"), stored.told);
         update();
         co_return;
     }
     catalogue_window::clearAllAndOpen(QString::fromLatin1(partySide.viewRoute));
-    co_await reloadList(partySide);
+    co_await reloadList();
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
 }

@@ -57,6 +57,19 @@ public:
     // The customer tax-number rule (spaces around the text ignored).
     static std::optional<QString> validTaxNumber(const QString &text);
 
+protected:
+    // What became of a write, as the form reacts to it.
+    struct Stored {
+        bool done = false;
+        StatusRequest status = StatusRequest::none;  // the form's state when not done
+        QString told;                                // the error shown, empty for none
+        QVariant model;                              // the saved record, for an add's caller
+    };
+    // Writes the values: a new record, or the edit of `record`.
+    virtual QCoro::Task<Stored> store(bool add, Json values);
+    // The open list's controller reloads.
+    virtual QCoro::Task<> reloadList();
+
 private:
     QCoro::Task<> add();
     QCoro::Task<> change();

@@ -4,7 +4,7 @@
 
 QCoro::Task<void> LocalPartyListController::openPayment(QString id, QString name)
 {
-    auto *payment = new PartyPaymentController(side(), id, name, this);
+    auto *payment = new PartyPaymentController(side(), id, name, this, paymentBackend());
     QPointer<PartyPaymentController> alive(payment);
     const bool read = co_await payment->load();
     if (!alive)

@@ -19,9 +19,11 @@
 #include <QVariant>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class PartyPaymentBackend;
 class PartyPaymentController;
 
 // One row of a party list as the screens draw it.
@@ -31,6 +33,7 @@ struct PartyRow {
     QString phone;
     QString taxNumber;
     double balance = 0;
+    QString branch;   // the branch's name, on lists that show it
 };
 
 // The list screens of customers and suppliers: a page of parties read off the interface
@@ -56,10 +59,14 @@ public:
     // Reads the party's open credit invoices: none shows the warning, otherwise
     // paymentReady hands the screen the dialog's state.
     QCoro::Task<void> openPayment(QString id, QString name);
+    // Where the payment dialog reads and writes; nothing for the shop's own database.
+    virtual std::shared_ptr<PartyPaymentBackend> paymentBackend() const { return nullptr; }
 
     // What the shared list screen reads and does, whatever the party's record type.
     virtual std::vector<PartyRow> rows() const = 0;
     virtual bool hasMoreRows() const = 0;
+    // The branch column, for a user who may see every branch.
+    virtual bool showsBranch() const { return false; }
     virtual void goToAddParty() = 0;
     virtual void goToEditParty(const QString &id) = 0;
     virtual QCoro::Task<void> print() = 0;

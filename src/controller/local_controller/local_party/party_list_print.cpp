@@ -231,36 +231,48 @@ PageFormat dialogFormat(const SettingsStore &store)
 
 QCoro::Task<void> print(const PartySide &side, PartyQuery query)
 {
+    const PartySide *sidePtr = &side;
+    auto reading = SqliteService::run(
+        [sidePtr, query]() -> std::optional<std::pair<SqlRows, document_company::Header>> {
+            try {
+                return std::make_pair(sidePtr->data()->getAll(query), document_company::load());
+            } catch (const std::exception &e) {
+                console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+                return std::nullopt;
+            }
+        });
+    auto read = co_await reading;
+    if (!read) {
+        console::line(QStringLiteral("❌ ") + trKey("8"));
+        CustomDefaultDialogs::error(trKey("105"), trKey("8"));
+        co_return;
+    }
+    auto &[rows, header] = *read;
+    std::vector<PartyLine> parties;
+    for (const SqlRow &row : rows)
+        parties.push_back({sqlvalue::text(row["id"]), sqlvalue::text(row["name"]), sqlvalue::text(row["phone"]),
+                           sqlvalue::text(row["tax_number"]), sqlvalue::number(row["balance"])});
+    QCoro::Task<void> printing = printParties(side, std::move(parties), header.company, header.logo);
+    co_await printing;
+}
+
+QCoro::Task<void> printParties(const PartySide &side, std::vector<PartyLine> parties, DocumentCompany company,
+                               QImage logo)
+{
     QString failure;
     try {
         MyServices *services = MyServices::find();
         if (!services)
             throw std::runtime_error("No settings");
         SettingsStore &store = services->store();
-        const PartySide *sidePtr = &side;
-        auto reading = SqliteService::run(
-            [sidePtr, query]() -> std::optional<std::pair<SqlRows, document_company::Header>> {
-                try {
-                    return std::make_pair(sidePtr->data()->getAll(query), document_company::load());
-                } catch (const std::exception &e) {
-                    console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-                    return std::nullopt;
-                }
-            });
-        auto read = co_await reading;
-        if (!read)
-            throw std::runtime_error(trKey("8").toStdString());
-        auto &[rows, header] = *read;
         Input input;
         input.side = &side;
-        input.company = header.company;
-        input.logo = header.logo;
+        input.company = std::move(company);
+        input.logo = std::move(logo);
         input.currency = loadDynamicCurrencyImage().image;
         input.printedAt = Clock::current().now();
         input.thermal = isThermal(store);
-        for (const SqlRow &row : rows)
-            input.parties.push_back({sqlvalue::text(row["id"]), sqlvalue::text(row["name"]), sqlvalue::text(row["phone"]),
-                                     sqlvalue::text(row["tax_number"]), sqlvalue::number(row["balance"])});
+        input.parties = std::move(parties);
         printing::Output options{.shareFileName = trKey(side.printFileKey),
                                  .dialogFormat = dialogFormat(store),
                                  .jobName = trKey(side.printTitleKey)};

@@ -48,5 +48,8 @@ pdf::PageFormat dialogFormat(const SettingsStore &store);
 // the document and sends it out by the print settings. A failure (no printer, no file)
 // shows "105" with its reason.
 QCoro::Task<void> print(const PartySide &side, PartyQuery query);
+// The same printout of parties already read (the Online lists, with the server's company).
+QCoro::Task<void> printParties(const PartySide &side, std::vector<PartyLine> parties, DocumentCompany company,
+                               QImage logo);
 
 } // namespace party_list_print

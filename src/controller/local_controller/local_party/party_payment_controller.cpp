@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_party/party_payment_controller.h"
 
+#include "core/class/server_write.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_party_data.h"
@@ -20,11 +21,55 @@ double cents(double value)
     return std::round(value * 100) / 100;
 }
 
+class LocalPaymentBackend : public PartyPaymentBackend {
+public:
+    explicit LocalPaymentBackend(const PartySide &side) : m_side(side) {}
+
+    QCoro::Task<std::optional<std::vector<PartyPaymentController::UnpaidInvoice>>> unpaidInvoices(
+        QString partyId) override
+    {
+        const PartySide *side = &m_side;
+        auto reading = SqliteService::run([side, partyId]() -> std::optional<SqlRows> {
+            try {
+                return side->data()->getUnpaidInvoices(partyId);
+            } catch (const std::exception &e) {
+                console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+                return std::nullopt;
+            }
+        });
+        const std::optional<SqlRows> rows = co_await reading;
+        if (!rows)
+            co_return std::nullopt;
+        std::vector<PartyPaymentController::UnpaidInvoice> out;
+        for (const SqlRow &row : *rows)
+            out.push_back({sqlvalue::text(row["id"]), cents(std::abs(sqlvalue::number(row["remaining"])))});
+        co_return out;
+    }
+
+    QCoro::Task<Answer> sendPayment(Json payment) override
+    {
+        const PartySide *side = &m_side;
+        auto writing = SqliteService::run([side, payment] { return side->data()->sendPayment(payment); });
+        const Json answer = co_await writing;
+        co_return Answer{answer.value("status", "") == "success", false,
+                         QString::fromStdString(answer.value("message", ""))};
+    }
+
+private:
+    const PartySide &m_side;
+};
+
 } // namespace
 
+std::shared_ptr<PartyPaymentBackend> PartyPaymentBackend::local(const PartySide &side)
+{
+    return std::make_shared<LocalPaymentBackend>(side);
+}
+
 PartyPaymentController::PartyPaymentController(const PartySide &side, QString partyId, QString partyName,
-                                               QObject *parent)
-    : QObject(parent), m_side(side), m_partyId(std::move(partyId)), m_partyName(std::move(partyName))
+                                               QObject *parent, std::shared_ptr<PartyPaymentBackend> backend)
+    : QObject(parent), m_side(side), m_backend(backend ? std::move(backend) : PartyPaymentBackend::local(side)),
+      m_partyId(std::move(partyId)), m_partyName(std::move(partyName))
 {
     amount = new TextController(this);
     notes = new TextController(this);
@@ -32,23 +77,13 @@ PartyPaymentController::PartyPaymentController(const PartySide &side, QString pa
 
 QCoro::Task<bool> PartyPaymentController::load()
 {
-    const PartySide *side = &m_side;
-    const QString id = m_partyId;
-    auto reading = SqliteService::run([side, id]() -> std::optional<SqlRows> {
-        try {
-            return side->data()->getUnpaidInvoices(id);
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            return std::nullopt;
-        }
-    });
+    std::shared_ptr<PartyPaymentBackend> backend = m_backend;
+    auto reading = backend->unpaidInvoices(m_partyId);
     QPointer<PartyPaymentController> self(this);
-    const std::optional<SqlRows> rows = co_await reading;
+    auto rows = co_await reading;
     if (!self || !rows)
         co_return false;
-    invoices.clear();
-    for (const SqlRow &row : *rows)
-        invoices.push_back({sqlvalue::text(row["id"]), cents(std::abs(sqlvalue::number(row["remaining"])))});
+    invoices = std::move(*rows);
     co_return true;
 }
 
@@ -98,21 +133,23 @@ QCoro::Task<bool> PartyPaymentController::confirm()
                        {"paid_amount", paidAmountText(value).toStdString()},
                        {"payment_method", paymentMethod.toStdString()},
                        {"notes", notes->text().trimmed().toStdString()}};
-    const PartySide *side = &m_side;
-    auto writing = SqliteService::run([side, payment] { return side->data()->sendPayment(payment); });
+    std::shared_ptr<PartyPaymentBackend> backend = m_backend;
+    auto writing = backend->sendPayment(payment);
     QPointer<PartyPaymentController> self(this);
-    const Json answer = co_await writing;
+    const PartyPaymentBackend::Answer answer = co_await writing;
     if (!self)
         co_return false;
     saving = false;
-    if (answer.value("status", "") == "success") {
+    if (answer.recorded) {
         CustomDefaultDialogs::success(trKey("25"), trKey("303"));
         Q_EMIT changed();
         co_return true;
     }
-    const QString message = QString::fromStdString(answer.value("message", ""));
-    if (message == trKey("302") || message == trKey("301"))
-        amountError = message;
+    if (answer.message == trKey("302") || answer.message == trKey("301"))
+        amountError = answer.message;
+    else if (answer.outcomeUnknown)
+        // Not sent again on its own: the server may have recorded it.
+        CustomDefaultDialogs::error(trKey("105"), online_texts::outcomeUnknown());
     else
         CustomDefaultDialogs::error(trKey("105"), trKey("304"));
     Q_EMIT changed();

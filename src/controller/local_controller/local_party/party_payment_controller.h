@@ -2,13 +2,17 @@
 
 #include "controller/form_controls.h"
 #include "controller/local_controller/local_party/party_side.h"
+#include "platform/json.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+class PartyPaymentBackend;
 
 // The state of one payment dialog against a party's open credit invoice, made afresh
 // each time the dialog opens. Amounts are compared and shown in cents.
@@ -20,7 +24,9 @@ public:
         double remaining = 0;   // rounded to cents
     };
 
-    PartyPaymentController(const PartySide &side, QString partyId, QString partyName, QObject *parent = nullptr);
+    // Without a backend the party's invoices are read from the shop's own database.
+    PartyPaymentController(const PartySide &side, QString partyId, QString partyName, QObject *parent = nullptr,
+                           std::shared_ptr<PartyPaymentBackend> backend = nullptr);
 
     const PartySide &side() const { return m_side; }
     QString partyId() const { return m_partyId; }
@@ -56,6 +62,26 @@ Q_SIGNALS:
 
 private:
     const PartySide &m_side;
+    std::shared_ptr<PartyPaymentBackend> m_backend;
     QString m_partyId;
     QString m_partyName;
+};
+
+// Where a payment dialog reads a party's open invoices and records a payment: the shop's
+// own database, or the business server.
+class PartyPaymentBackend {
+public:
+    struct Answer {
+        bool recorded = false;
+        bool outcomeUnknown = false;   // sent, but no answer came: it may be stored
+        QString message;               // the refusal's reason, when one was given
+    };
+
+    virtual ~PartyPaymentBackend() = default;
+    // The open invoices with their remaining amounts in cents; nothing when the read failed.
+    virtual QCoro::Task<std::optional<std::vector<PartyPaymentController::UnpaidInvoice>>> unpaidInvoices(
+        QString partyId) = 0;
+    virtual QCoro::Task<Answer> sendPayment(Json payment) = 0;
+
+    static std::shared_ptr<PartyPaymentBackend> local(const PartySide &side);
 };

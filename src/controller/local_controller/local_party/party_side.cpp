@@ -28,6 +28,22 @@ const PartySide &PartySide::suppliers()
     return side;
 }
 
+const PartySide &PartySide::onlineCustomers()
+{
+    static const PartySide side{Kind::Customer, "/onlineCustomersView", "/onlineCustomersAdd", "/onlineCustomersEdit",
+                                "customersModel", "customer_id", "67", "68", "69", "402", "403", "405", "406",
+                                "404", "407"};
+    return side;
+}
+
+const PartySide &PartySide::onlineSuppliers()
+{
+    static const PartySide side{Kind::Supplier, "/onlineSupplierView", "/onlineSupplierAdd", "/onlineSupplierEdit",
+                                "supplierModel", "supplier_id", "109", "110", "111", "295", "296", "307", "310",
+                                "306", "320"};
+    return side;
+}
+
 namespace party_balance {
 
 double of(const QString &balanceText)

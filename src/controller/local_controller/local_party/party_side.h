@@ -31,6 +31,9 @@ struct PartySide {
 
     static const PartySide &customers();
     static const PartySide &suppliers();
+    // The same screens over the business server.
+    static const PartySide &onlineCustomers();
+    static const PartySide &onlineSuppliers();
 };
 
 // Balances on screen and paper: two decimals, Western digits; a positive balance is an

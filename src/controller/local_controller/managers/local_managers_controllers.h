@@ -35,9 +35,9 @@ public:
     void search(const QString &text) override;
     // Deletes the user once the database did; the signed-in user and the last active
     // administrator are refused with the reason. Answers whether the user went.
-    QCoro::Task<bool> deleteManagers(QString id);
-    void goToAddManagers();
-    void goToEditManagers(const ManagersModel &model);
+    virtual QCoro::Task<bool> deleteManagers(QString id);
+    virtual void goToAddManagers();
+    virtual void goToEditManagers(const ManagersModel &model);
 };
 
 // The add and edit forms of a user.

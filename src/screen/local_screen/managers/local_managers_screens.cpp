@@ -3,6 +3,7 @@
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/managers/local_managers_controllers.h"
 #include "core/class/ui/handling_data_view.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
@@ -113,8 +114,13 @@ bool showError(QLabel *label, const std::optional<QString> &message)
 
 LocalManagersView::LocalManagersView(QWidget *parent) : Page(parent)
 {
+    build(bindController(std::make_unique<LocalViewManagersControllerImp>()), false);
+}
+
+void LocalManagersView::build(LocalViewManagersControllerImp *controller, bool online)
+{
+    m_controller = controller;
     QtCatalogueWindow::ensureInstalled();
-    m_controller = bindController(std::make_unique<LocalViewManagersControllerImp>());
     m_table = new CustomTableViewScreen([this](const QString &text) { m_controller->search(text); },
                                         [this] { m_controller->goToAddManagers(); }, trKey("26"), true, true, {}, {});
     auto *scroll = new QScrollArea;
@@ -122,7 +128,10 @@ LocalManagersView::LocalManagersView(QWidget *parent) : Page(parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
-    m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("33"), {}, nullptr});
+    if (online)
+        m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey("33"), {}, nullptr});
+    else
+        m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("33"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -132,6 +141,8 @@ LocalManagersView::LocalManagersView(QWidget *parent) : Page(parent)
 
 void LocalManagersView::retranslate()
 {
+    if (!m_frame)
+        return;
     m_frame->setTitle(trKey("33"));
     m_table->setAddButtonText(trKey("26"));
     rebuild();

@@ -26,13 +26,18 @@ public:
     void confirmDelete(const QString &id);
 
 protected:
+    // For a twin that binds its own controller and then builds.
+    struct Unbuilt {};
+    LocalManagersView(Unbuilt, QWidget *parent) : Page(parent) {}
+    // The screen over the controller; the Online frame for the server's users.
+    void build(LocalViewManagersControllerImp *controller, bool online);
     void retranslate() override;
 
 private:
     void rebuild();
     QWidget *_buildPermissionsChips(const ManagersModel &model) const;
 
-    LocalViewManagersControllerImp *m_controller;
+    LocalViewManagersControllerImp *m_controller = nullptr;
     MainLayoutFrame *m_frame = nullptr;
     HandlingDataView *m_overlay = nullptr;
     CustomTableViewScreen *m_table = nullptr;

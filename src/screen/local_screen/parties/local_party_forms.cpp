@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_party/party_form_controllers.h"
 #include "widget/general/custom_local_form_screen.h"
+#include "widget/general/custom_online_form_screen.h"
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QVBoxLayout>
@@ -37,20 +38,20 @@ QString iconOf(const char *column)
 
 } // namespace
 
-void LocalPartyFormPage::build(LocalPartyFormController *c)
+void LocalPartyFormPage::build(LocalPartyFormController *c, bool online)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = c;
     const PartySide &side = c->side();
     // The focus chain follows the fields in form order; the last one submits.
     int order = 0;
-    QList<LocalFormRowModel> rows;
+    std::vector<std::vector<FormFieldSetup>> setups;
     const auto &layout = rowsOf(side.isCustomer());
     int total = 0;
     for (const auto &row : layout)
         total += int(row.size());
     for (const auto &row : layout) {
-        LocalFormRowModel model;
+        std::vector<FormFieldSetup> cells;
         for (const char *column : row) {
             ++order;
             const PartyField *field = nullptr;
@@ -61,17 +62,36 @@ void LocalPartyFormPage::build(LocalPartyFormController *c)
                 continue;
             const std::string name(column);
             TextValidator valid = [c, name](const QString &text) { return c->check(name.c_str(), text); };
-            model.fields << LocalCustomFormFieldBuilder::textField(field->text, c->focusNode(order),
+            cells.push_back(LocalCustomFormFieldBuilder::textField(field->text, c->focusNode(order),
                                                                    QString::fromLatin1(field->labelKey), iconOf(column),
                                                                    QString::fromLatin1(field->labelKey), valid, 1,
-                                                                   order < total ? c->focusNode(order + 1) : nullptr);
+                                                                   order < total ? c->focusNode(order + 1) : nullptr));
         }
-        rows << model;
+        setups.push_back(std::move(cells));
     }
-    m_form = new CustomLocalFormScreen(QString::fromLatin1(c->isEdit() ? "32" : "30"), c->formKey, rows,
-                                       [c] { c->save(); },
-                                       QString::fromLatin1(c->isEdit() ? side.editKey : side.addKey), c->statusRequest,
-                                       nullptr, c->isEdit());
+    const QString button = QString::fromLatin1(c->isEdit() ? "32" : "30");
+    const QString title = QString::fromLatin1(c->isEdit() ? side.editKey : side.addKey);
+    if (online) {
+        QList<FormRowModel> rows;
+        for (const auto &cells : setups) {
+            FormRowModel model;
+            for (const FormFieldSetup &cell : cells)
+                model.fields << online_form::FormFieldModel{cell};
+            rows << model;
+        }
+        m_form = new CustomOnlineFormScreen(button, c->formKey, rows, [c] { c->save(); }, title, c->statusRequest,
+                                            nullptr, c->isEdit());
+    } else {
+        QList<LocalFormRowModel> rows;
+        for (const auto &cells : setups) {
+            LocalFormRowModel model;
+            for (const FormFieldSetup &cell : cells)
+                model.fields << local_form::FormFieldModel{cell};
+            rows << model;
+        }
+        m_form = new CustomLocalFormScreen(button, c->formKey, rows, [c] { c->save(); }, title, c->statusRequest,
+                                           nullptr, c->isEdit());
+    }
     auto *layoutBox = new QVBoxLayout(this);
     layoutBox->setContentsMargins(0, 0, 0, 0);
     layoutBox->addWidget(m_form);

@@ -4,7 +4,7 @@
 
 #include <QVariantMap>
 
-class CustomLocalFormScreen;
+class FormScreenBase;
 class LocalPartyFormController;
 
 // The add and edit forms of customers and suppliers: the side's rows of fields in the
@@ -13,15 +13,16 @@ class LocalPartyFormPage : public Page {
     Q_OBJECT
 public:
     LocalPartyFormController *controller() const { return m_controller; }
-    CustomLocalFormScreen *form() const { return m_form; }
+    FormScreenBase *form() const { return m_form; }
 
 protected:
     explicit LocalPartyFormPage(QWidget *parent = nullptr) : Page(parent) {}
-    void build(LocalPartyFormController *controller);
+    // The Local form frame, or the Online one.
+    void build(LocalPartyFormController *controller, bool online = false);
 
 private:
     LocalPartyFormController *m_controller = nullptr;
-    CustomLocalFormScreen *m_form = nullptr;
+    FormScreenBase *m_form = nullptr;
 };
 
 // "/localCustomersAdd", or pushed by the sales screen with {"fromInvoice": true}.

@@ -8,6 +8,7 @@
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
@@ -95,9 +96,11 @@ QWidget *balanceCell(const PartyRow &row, bool withLabel)
 
 } // namespace
 
-void LocalPartyListView::build(LocalPartyListController *controller)
+void LocalPartyListView::build(LocalPartyListController *controller, bool online, QWidget *branchFilter,
+                               std::function<void()> clearBranch)
 {
     m_controller = controller;
+    m_clearBranch = std::move(clearBranch);
     QtCatalogueWindow::ensureInstalled();
     const PartySide &side = m_controller->side();
 
@@ -116,6 +119,8 @@ void LocalPartyListView::build(LocalPartyListController *controller)
         m_balance->setCurrentIndex(0);
         m_balance->blockSignals(false);
         m_controller->clearFilters();
+        if (m_clearBranch)
+            m_clearBranch();
     });
     m_add = actionButton(QStringLiteral("add"), kit_style::kAccentBlue);
     m_print = actionButton(QStringLiteral("print"), kit_style::kSlate);
@@ -131,6 +136,8 @@ void LocalPartyListView::build(LocalPartyListController *controller)
     auto *filterRow = new QHBoxLayout(filters);
     filterRow->setContentsMargins(0, 0, 0, 0);
     filterRow->addWidget(captioned(m_nameCaption, m_name), 2);
+    if (branchFilter)
+        filterRow->addWidget(branchFilter, 1, Qt::AlignBottom);
     filterRow->addWidget(captioned(m_balanceCaption, m_balance), 1);
     filterRow->addWidget(m_clear, 0, Qt::AlignBottom);
     auto *buttons = new QWidget;
@@ -162,7 +169,10 @@ void LocalPartyListView::build(LocalPartyListController *controller)
     column->addWidget(m_table, 1);
     column->addWidget(m_more, 0, Qt::AlignHCenter);
     m_overlay = new HandlingDataView(m_controller->statusRequest, content);
-    m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey(side.titleKey), {}, nullptr});
+    if (online)
+        m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey(side.titleKey), {}, nullptr});
+    else
+        m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey(side.titleKey), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -218,24 +228,30 @@ void LocalPartyListView::rebuild()
 {
     m_overlay->setStatusRequest(m_controller->statusRequest);
     const bool customers = m_controller->side().isCustomer();
+    const bool branches = m_controller->showsBranch();
     QList<QWidget *> headers;
-    for (const char *key : {"45", "70", "71", "74", "75", "312", "32", "34"})
-        headers << cellText(trKey(key));
+    for (const char *key : {"45", "70", "71", "74", "75", "312", "95", "32", "34"})
+        if (branches || QLatin1String(key) != QLatin1String("95"))
+            headers << cellText(trKey(key));
     QList<QList<QWidget *>> rows;
     for (const PartyRow &row : m_controller->rows()) {
         const QString id = row.id;
         const QString name = row.name;
-        rows << QList<QWidget *>{
+        QList<QWidget *> cells{
             cellText(row.id),
             cellText(row.name),
             cellText(row.phone),
             cellText(row.taxNumber),
             balanceCell(row, customers),
             centredCell(iconButton(QStringLiteral("payments"), kit_style::kGreen, trKey("312"),
-                                   [this, id, name] { m_controller->openPayment(id, name); })),
+                                   [this, id, name] { m_controller->openPayment(id, name); }))};
+        if (branches)
+            cells << cellText(row.branch);
+        cells << QList<QWidget *>{
             centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
                                    [this, id] { m_controller->goToEditParty(id); })),
             centredCell(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"), [this, id] { confirmDelete(id); }))};
+        rows << cells;
     }
     m_table->setRows({});
     m_table->setHeaders(headers);

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class CustomTableViewScreen;
 class HandlingDataView;
 class LocalPartyListController;
@@ -37,8 +39,10 @@ public:
 
 protected:
     explicit LocalPartyListView(QWidget *parent = nullptr) : Page(parent) {}
-    // Builds the screen over the side's registered list controller.
-    void build(LocalPartyListController *controller);
+    // Builds the screen over the side's registered list controller; branchFilter (Online,
+    // administrators) sits between the name and the balance filters.
+    void build(LocalPartyListController *controller, bool online = false, QWidget *branchFilter = nullptr,
+               std::function<void()> clearBranch = {});
     void retranslate() override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -60,6 +64,7 @@ private:
     QPushButton *m_add = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_more = nullptr;
+    std::function<void()> m_clearBranch;
 };
 
 // "/localCustomersView".

@@ -1,0 +1,94 @@
+#include "controller/online_controller/online_parties_controller/online_party_backend.h"
+
+#include "core/class/crud.h"
+#include "core/class/server_write.h"
+#include "core/constant/link_api.h"
+
+#include <cmath>
+
+namespace {
+
+QString textOf(const Json &value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_null())
+        return {};
+    return QString::fromStdString(value.dump());
+}
+
+std::optional<double> numberOf(const Json &value)
+{
+    if (value.is_number())
+        return value.get<double>();
+    if (value.is_string()) {
+        bool ok = false;
+        const double n = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
+        if (ok && std::isfinite(n))
+            return n;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Crud &OnlinePartyPaymentBackend::crud() const
+{
+    if (m_crud)
+        return *m_crud;
+    if (Crud *registered = Crud::find())
+        return *registered;
+    static Crud unbound;
+    return unbound;
+}
+
+std::vector<PartyPaymentController::UnpaidInvoice> OnlinePartyPaymentBackend::invoicesOf(const Json &reply)
+{
+    std::vector<PartyPaymentController::UnpaidInvoice> out;
+    if (!reply.is_object())
+        return out;
+    const Json *list = nullptr;
+    if (reply.contains("data") && reply["data"].is_array())
+        list = &reply["data"];
+    else if (reply.contains("invoices") && reply["invoices"].is_array())
+        list = &reply["invoices"];
+    if (!list)
+        return out;
+    for (const Json &entry : *list) {
+        if (!entry.is_object() || !entry.contains("id"))
+            continue;
+        const std::optional<double> remaining = entry.contains("remaining") ? numberOf(entry["remaining"]) : std::nullopt;
+        const double held = remaining ? std::round(*remaining * 100) / 100 : 0;
+        // An overpaid or settled invoice (remaining 0 or below) takes no payment.
+        if (!(held > 0))
+            continue;
+        out.push_back({textOf(entry["id"]), held});
+    }
+    return out;
+}
+
+QCoro::Task<std::optional<std::vector<PartyPaymentController::UnpaidInvoice>>> OnlinePartyPaymentBackend::unpaidInvoices(
+    QString partyId)
+{
+    const bool customer = m_side.isCustomer();
+    const QString url = customer ? AppLink::getUnpaidISalesInvoices() : AppLink::getUnpaidIPurchasesInvoices();
+    auto request = crud().postData(url, Json{{m_side.partyKey, partyId.toStdString()}});
+    const RequestResult result = co_await request;
+    const Json *reply = replyOf(result);
+    if (!reply)
+        co_return std::nullopt;
+    co_return invoicesOf(*reply);
+}
+
+QCoro::Task<PartyPaymentBackend::Answer> OnlinePartyPaymentBackend::sendPayment(Json payment)
+{
+    const QString url = m_side.isCustomer() ? AppLink::addSalesPayment() : AppLink::addPurchasesPayment();
+    auto request = crud().submitData(url, std::move(payment));
+    const RequestOutcome outcome = co_await request;
+    const WriteResult judged = judgeWrite(outcome);
+    Answer answer;
+    answer.recorded = judged.done();
+    answer.outcomeUnknown = judged.verdict == WriteVerdict::unknown;
+    answer.message = judged.serverMessage;
+    co_return answer;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "controller/local_controller/local_party/party_payment_controller.h"
+#include "controller/local_controller/local_party/party_side.h"
+
+#include <memory>
+
+class Crud;
+
+// The payments of customers and suppliers kept on the business server. Only invoices that
+// still owe something are offered; a payment is judged by the server's reply and never
+// sent again on its own.
+class OnlinePartyPaymentBackend : public PartyPaymentBackend {
+public:
+    explicit OnlinePartyPaymentBackend(const PartySide &side, Crud *crud = nullptr) : m_side(side), m_crud(crud) {}
+
+    QCoro::Task<std::optional<std::vector<PartyPaymentController::UnpaidInvoice>>> unpaidInvoices(
+        QString partyId) override;
+    QCoro::Task<Answer> sendPayment(Json payment) override;
+
+    // The open invoices of a reply: "data" when it is a list, else "invoices".
+    static std::vector<PartyPaymentController::UnpaidInvoice> invoicesOf(const Json &reply);
+
+private:
+    Crud &crud() const;
+
+    const PartySide &m_side;
+    Crud *m_crud;
+};

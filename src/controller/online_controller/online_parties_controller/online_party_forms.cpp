@@ -1,0 +1,125 @@
+#include "controller/online_controller/online_parties_controller/online_party_forms.h"
+
+#include "controller/online_controller/online_parties_controller/online_party_list.h"
+#include "core/class/crud.h"
+#include "core/class/server_write.h"
+#include "core/constant/link_api.h"
+#include "data/model/customers_model.h"
+#include "data/model/supplier_model.h"
+#include "platform/registry.h"
+
+#include <QPointer>
+
+namespace {
+
+QString valueOf(const Json &values, const char *key)
+{
+    if (!values.is_object() || !values.contains(key) || !values[key].is_string())
+        return {};
+    return QString::fromStdString(values[key].get<std::string>());
+}
+
+QString recordText(const Json &record, const char *key)
+{
+    if (!record.is_object() || !record.contains(key) || record[key].is_null())
+        return {};
+    const Json &v = record[key];
+    return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString::fromStdString(v.dump());
+}
+
+} // namespace
+
+OnlinePartyFormController::OnlinePartyFormController(const PartySide &side, bool edit, QVariantMap arguments, Crud *crud)
+    : LocalPartyFormController(side, edit, std::move(arguments)), BranchesMixinBase(static_cast<Controller &>(*this)),
+      m_crud(crud)
+{
+}
+
+Crud &OnlinePartyFormController::crud() const
+{
+    if (m_crud)
+        return *m_crud;
+    if (Crud *registered = Crud::find())
+        return *registered;
+    static Crud unbound;
+    return unbound;
+}
+
+void OnlinePartyFormController::onInit()
+{
+    LocalPartyFormController::onInit();
+    if (isEdit()) {
+        const QString own = recordText(record, "branch_id");
+        if (!own.isEmpty())
+            selectedBranchId = own;
+    }
+    ensureBranchesInitialized();
+}
+
+Json OnlinePartyFormController::serverForm(bool add, const Json &values, const QString &branchId) const
+{
+    const bool customer = side().isCustomer();
+    const auto put = [&values](Json &form, const char *key, const char *column) {
+        form[key] = valueOf(values, column).toStdString();
+    };
+    Json form = Json::object();
+    put(form, "name", "name");
+    if (!add && customer)
+        form["branch_id"] = branchId.toStdString();
+    put(form, "address", "address");
+    put(form, "phone", "phone");
+    // Blanks around the tax number would reach the e-invoice's buyer number.
+    form["taxnumber"] = valueOf(values, "tax_number").trimmed().toStdString();
+    put(form, "email", "email");
+    if (add)
+        form["branch_id"] = branchId.toStdString();
+    if (customer)
+        for (const char *column : {"building_number", "street_name", "district", "city", "postal_code", "additional_number"})
+            put(form, column, column);
+    if (!add) {
+        form["id"] = recordText(record, "id").toStdString();
+        if (!customer)
+            form["branch_id"] = branchId.toStdString();
+    }
+    return form;
+}
+
+QCoro::Task<LocalPartyFormController::Stored> OnlinePartyFormController::store(bool add, Json values)
+{
+    const QString own = add ? QString() : recordText(record, "branch_id");
+    const branch_scope::WriteBranch branch =
+        writeBranch(own.isEmpty() ? std::nullopt : std::optional<QString>(own));
+    if (!branch.ok())
+        co_return Stored{false, StatusRequest::none, branch.refusal, {}};
+    const Json form = serverForm(add, values, *branch.branchId);
+    const bool customer = side().isCustomer();
+    const QString url = customer ? (add ? AppLink::customersAdd() : AppLink::customersEdit())
+                                 : (add ? AppLink::supplierAdd() : AppLink::supplierEdit());
+    QPointer<OnlinePartyFormController> self(this);
+    auto request = crud().submitData(url, form);
+    const RequestOutcome outcome = co_await request;
+    const WriteResult judged = judgeWrite(outcome);
+    if (!judged.done())
+        co_return Stored{false, judged.status(), judged.userText(), {}};
+    // The caller of an add form takes the server's record, or what was posted.
+    Json saved = judged.reply.contains("data") && judged.reply["data"].is_object() ? judged.reply["data"] : Json();
+    if (saved.is_null()) {
+        saved = values;
+        saved["branch_id"] = branch.branchId->toStdString();
+        saved["balance"] = "0";
+    }
+    const QVariant model = customer ? QVariant::fromValue(CustomersModel::fromJson(saved))
+                                    : QVariant::fromValue(SupplierModel::fromJson(saved));
+    co_return Stored{true, StatusRequest::success, {}, model};
+}
+
+QCoro::Task<> OnlinePartyFormController::reloadList()
+{
+    OnlinePartyListController *list = nullptr;
+    if (side().isCustomer())
+        list = Registry::instance().find<OnlineCustomersViewControllerImp>();
+    else
+        list = Registry::instance().find<OnlineSupplierViewControllerImp>();
+    if (list)
+        co_await list->getData();
+}
