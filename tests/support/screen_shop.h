@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "support/settle.h"
 #include "support/temp_database.h"
 
 #include <QApplication>
@@ -16,15 +17,6 @@
 #include <utility>
 
 namespace screen_test {
-
-// Lets queued work and repaints run, as a user's pause would.
-inline void settle(int rounds = 8)
-{
-    for (int i = 0; i < rounds; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
 
 // A signed-in administrator's local shop in one language, with the screens' texts; the
 // language, direction and dialogs are put back as they were afterwards. With MORVITH_SHOTS
