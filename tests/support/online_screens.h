@@ -2,12 +2,11 @@
 
 // Header only: it uses widgets, and test_support links the core library alone.
 
-#include "core/class/crud.h"
-#include "core/constant/link_api.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "support/loopback_server.h"
+#include "support/online_connection.h"
 #include "support/settle.h"
 #include "support/test_env.h"
 #include "support/zatca_support.h"
@@ -17,9 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
-
 // Online screens against a loopback business server, always reachable, with the screens'
 // texts and recorded dialogs. With MORVITH_SHOTS set to a folder, shot() leaves pictures.
 class OnlineScreensTest : public ::testing::Test {
@@ -27,12 +23,7 @@ protected:
     // Registers the connection to the loopback server and installs the dialogs.
     Crud *connectServer()
     {
-        using namespace std::chrono_literals;
-        auto made = std::make_unique<Crud>();
-        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
-        made->setTransferTimeout(2s);
-        Crud *crud = Registry::instance().put(std::move(made));
-        AppLink::setServer(server.url(QStringLiteral("/api")));
+        Crud *crud = connectToLoopback(server);
         Dialogs::install(&dialogs);
         return crud;
     }
