@@ -11,6 +11,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "support/loopback_server.h"
+#include "support/online_connection.h"
 #include "support/shell_support.h"
 #include "support/test_env.h"
 
@@ -43,11 +44,7 @@ class OnlineBranches : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto made = std::make_unique<Crud>();
-        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
-        made->setTransferTimeout(2s);
-        crud = Registry::instance().put(std::move(made));
-        AppLink::setServer(server.url(QStringLiteral("/api")));
+        crud = connectToLoopback(server);
         Dialogs::install(&dialogs);
         server.reply(kList, {200, kBranches});
     }

@@ -8,6 +8,7 @@
 #include "platform/translator.h"
 #include "screen/online_screen/online_branches/online_branches_screens.h"
 #include "support/loopback_server.h"
+#include "support/online_screens.h"
 #include "support/test_env.h"
 #include "support/zatca_support.h"
 #include "widget/general/custom_data_table.h"
@@ -36,10 +37,7 @@ const QByteArray kBranches = R"({"status":"success","data":[
 
 void settle(int rounds = 5)
 {
-    for (int i = 0; i < rounds; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(20);
-    }
+    screen_test::settle(rounds);
 }
 
 QList<QToolButton *> buttonsWithTip(QWidget *root, const QString &tip)
@@ -59,29 +57,14 @@ QPushButton *named(QWidget *root, const char *name)
     return nullptr;
 }
 
-class OnlineBranchesScreens : public ::testing::Test {
+class OnlineBranchesScreens : public OnlineScreensTest {
 protected:
     void SetUp() override
     {
-        auto made = std::make_unique<Crud>();
-        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
-        made->setTransferTimeout(2s);
-        crud = Registry::instance().put(std::move(made));
-        AppLink::setServer(server.url(QStringLiteral("/api")));
-        Dialogs::install(&dialogs);
+        settleRounds = 5;
+        crud = connectServer();
         server.reply(kList, {200, kBranches});
         language(QStringLiteral("en"));
-    }
-    void TearDown() override
-    {
-        Dialogs::install(nullptr);
-        QApplication::setLayoutDirection(Qt::LeftToRight);
-    }
-    void language(const QString &code)
-    {
-        env.services().setLang(code);
-        Translator::instance().setLanguage(code);
-        QApplication::setLayoutDirection(code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
     }
     void storeDefault(const QString &id, const QString &name)
     {
@@ -89,19 +72,7 @@ protected:
         env.store().setString(QStringLiteral("selected_branch_name"), name);
         env.store().setString(QStringLiteral("selected_branch_location"), QStringLiteral("حائل"));
     }
-    void shot(QWidget *w, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
-        if (dir.isEmpty())
-            return;
-        settle();
-        w->grab().save(dir + "/" + name + ".png");
-    }
 
-    TestEnv env;
-    ZatcaScopedTexts texts{QStringLiteral("en")};
-    LoopbackServer server;
-    RecordingDialogs dialogs;
     Crud *crud = nullptr;
 };
 

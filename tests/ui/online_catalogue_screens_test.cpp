@@ -13,6 +13,7 @@
 #include "screen/online_screen/online_categories/online_categories_screens.h"
 #include "screen/online_screen/online_items/online_items_screens.h"
 #include "support/loopback_server.h"
+#include "support/online_screens.h"
 #include "support/test_env.h"
 #include "support/zatca_support.h"
 #include "widget/general/custom_data_table.h"
@@ -39,24 +40,13 @@ const QByteArray kItems = R"({"status":"success","data":[
    "categories_name_ar":"حلويات","categories_name_en":"Sweets","branch_id":"3","branches_name_ar":"الرئيسي",
    "branches_name_en":"Main","items_barcode":"0042"}]})";
 
-void settle(int rounds = 8)
-{
-    for (int i = 0; i < rounds; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
+using screen_test::settle;
 
-class OnlineCatalogueScreens : public ::testing::Test {
+class OnlineCatalogueScreens : public OnlineScreensTest {
 protected:
     void SetUp() override
     {
-        auto made = std::make_unique<Crud>();
-        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
-        made->setTransferTimeout(2s);
-        Registry::instance().put(std::move(made));
-        AppLink::setServer(server.url(QStringLiteral("/api")));
-        Dialogs::install(&dialogs);
+        connectServer();
         env.store().setString(QStringLiteral("id"), QStringLiteral("12"));
         env.store().setString(QStringLiteral("selected_branch_id"), QStringLiteral("3"));
         for (const char *key : {"use_units", "use_additions", "use_barcode", "show_images", "use_fixed_price"})
@@ -74,29 +64,9 @@ protected:
     }
     void TearDown() override
     {
-        Dialogs::install(nullptr);
-        QApplication::setLayoutDirection(Qt::LeftToRight);
+        OnlineScreensTest::TearDown();
         AppLink::setServer({});
     }
-    void language(const QString &code)
-    {
-        env.services().setLang(code);
-        Translator::instance().setLanguage(code);
-        QApplication::setLayoutDirection(code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-    }
-    void shot(QWidget *w, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
-        if (dir.isEmpty())
-            return;
-        settle();
-        w->grab().save(dir + "/" + name + ".png");
-    }
-
-    TestEnv env;
-    ZatcaScopedTexts texts{QStringLiteral("en")};
-    LoopbackServer server;
-    RecordingDialogs dialogs;
 };
 
 TEST_F(OnlineCatalogueScreens, EveryScreenShowsTheServersCatalogueInBothLanguages)

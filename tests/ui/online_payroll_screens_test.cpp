@@ -18,6 +18,7 @@
 #include "platform/ui/router.h"
 #include "screen/online_screen/online_employees/online_employees_screens.h"
 #include "support/loopback_server.h"
+#include "support/routed_screens.h"
 #include "support/test_env.h"
 #include "widget/general/custom_data_table.h"
 
@@ -47,15 +48,13 @@ LoopbackServer::Reply ok(const QByteArray &data)
     return {200, R"({"status":"success","data":)" + data + "}"};
 }
 
-class OnlinePayrollScreensUi : public ::testing::TestWithParam<const char *> {
+class OnlinePayrollScreensUi : public RoutedScreensTest {
 protected:
+    OnlinePayrollScreensUi() : RoutedScreensTest(QStringLiteral("online_payroll_")) {}
+
     void SetUp() override
     {
-        Dialogs::install(&dialogs);
-        MyTranslation::install();
-        LocaleController::ensure().changLanguage(GetParam());
-        QApplication::setLayoutDirection(QByteArray(GetParam()) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
-        Clock::install(&clock);
+        enterLanguage(&dialogs, &clock);
         auto made = std::make_unique<Crud>();
         made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
         made->setTransferTimeout(2s);
@@ -98,30 +97,7 @@ protected:
     }
     void TearDown() override
     {
-        Router::instance().clearPages();
-        window.hide();
-        QApplication::processEvents();
-        Translator::instance().setLanguage("");
-        Registry::instance().clear();
-        Clock::install(nullptr);
-        Dialogs::install(nullptr);
-        QApplication::setLayoutDirection(Qt::LeftToRight);
-    }
-    void shot(QWidget *w, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QApplication::processEvents();
-        QTest::qWait(30);
-        w->grab().save(dir + "/online_payroll_" + name + "_" + GetParam() + ".png");
-    }
-    template <class T>
-    T *open(const QString &route)
-    {
-        Router::instance().clearAllAndOpen(route);
-        QApplication::processEvents();
-        return qobject_cast<T *>(Router::instance().currentPage());
+        leave(window);
     }
 
     TestEnv env;

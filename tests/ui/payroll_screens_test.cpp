@@ -19,6 +19,7 @@
 #include "screen/local_screen/local_employees/local_employees_form.h"
 #include "screen/local_screen/local_employees/local_employees_view.h"
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
+#include "support/routed_screens.h"
 #include "support/temp_database.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_form_screen.h"
@@ -61,16 +62,13 @@ public:
     std::optional<QString> chooseFile(const QStringList &) override { return path; }
 };
 
-class PayrollScreensUi : public ::testing::TestWithParam<const char *> {
+class PayrollScreensUi : public RoutedScreensTest {
 protected:
+    PayrollScreensUi() : RoutedScreensTest(QStringLiteral("payroll_")) {}
+
     void SetUp() override
     {
-        Dialogs::install(&dialogs);
-        MyTranslation::install();
-        LocaleController::ensure().changLanguage(GetParam());
-        // As the application does on a language change.
-        QApplication::setLayoutDirection(QByteArray(GetParam()) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
-        Clock::install(&clock);
+        enterLanguage(&dialogs, &clock);
         db.db().execute("INSERT INTO company_info (name_ar, name_en, address, phone, return_date, tax_number, email, logo) "
                         "VALUES ('متجر الندى', 'Nada Shop', 'الرياض', '0110000000', '', '', '', '')");
         LocalEmployeeData data;
@@ -96,31 +94,8 @@ protected:
     }
     void TearDown() override
     {
-        Router::instance().clearPages();
-        window.hide();
-        QApplication::processEvents();
-        Registry::instance().clear();
         FileChooser::install(nullptr);
-        Clock::install(nullptr);
-        Dialogs::install(nullptr);
-        QApplication::setLayoutDirection(Qt::LeftToRight);
-        Translator::instance().setLanguage("");
-    }
-    void shot(QWidget *w, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QApplication::processEvents();
-        QTest::qWait(30);
-        w->grab().save(dir + "/payroll_" + name + "_" + GetParam() + ".png");
-    }
-    template <class T>
-    T *open(const QString &route)
-    {
-        Router::instance().clearAllAndOpen(route);
-        QApplication::processEvents();
-        return qobject_cast<T *>(Router::instance().currentPage());
+        leave(window);
     }
 
     TempDatabase db;

@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "support/cart_items.h"
+#include "support/cart_shop.h"
 #include "support/coro_wait.h"
 #include "support/temp_database.h"
 
@@ -12,31 +13,14 @@
 
 namespace {
 
-struct RecordingPresenter : PurchaseSuccessPresenter {
-    std::vector<SavedPurchaseNotice> shown;
-    std::vector<std::size_t> cartLinesWhenShown;
-    void show(LocalPurchasesCartController *cart, const SavedPurchaseNotice &notice) override
-    {
-        shown.push_back(notice);
-        cartLinesWhenShown.push_back(cart->cartItems().size());
-    }
-};
-
 // A shop with tea sold by the carton (10 in stock, 10 on its unit), coffee without units
 // (5 in stock) and sugar by the bag that so far was only counted in pieces (7 "default");
 // a supplier owed 50, a signed-in user and the purchase cart registered.
-struct Shop {
-    TempDatabase t;
-    RecordingDialogs dialogs;
-    RecordingPresenter presenter;
+struct Shop : CartShop<PurchaseSuccessPresenter, LocalPurchasesCartController, SavedPurchaseNotice> {
     qint64 tea = 0, coffee = 0, sugar = 0, supplier = 0, teaCarton = 0, sugarBag = 0;
-    LocalPurchasesCartController *cart = nullptr;
 
     Shop()
     {
-        Dialogs::install(&dialogs);
-        PurchaseSuccessPresenter::install(&presenter);
-        t.store().setString("id", "1");
         const qint64 category = t.addCategory();
         tea = t.addItem(category, "شاي", "Tea", "111");
         coffee = t.addItem(category, "قهوة", "Coffee", "222");
@@ -47,13 +31,7 @@ struct Shop {
         t.addStock(coffee, "default", 5);
         t.addStock(sugar, "default", 7);
         supplier = t.addSupplier("مؤسسة النور", 50);
-        cart = Registry::instance().put(std::make_unique<LocalPurchasesCartController>());
-    }
-    ~Shop()
-    {
-        Registry::instance().clear();
-        PurchaseSuccessPresenter::install(nullptr);
-        Dialogs::install(nullptr);
+        registerCart();
     }
 
     SupplierModel supplierModel()

@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "support/cart_items.h"
+#include "support/cart_shop.h"
 #include "support/coro_wait.h"
 #include "support/temp_database.h"
 
@@ -12,30 +13,13 @@
 
 namespace {
 
-struct RecordingPresenter : SaleSuccessPresenter {
-    std::vector<SavedSaleNotice> shown;
-    std::vector<std::size_t> cartLinesWhenShown;
-    void show(LocalSalesCartController *cart, const SavedSaleNotice &notice) override
-    {
-        shown.push_back(notice);
-        cartLinesWhenShown.push_back(cart->cartItems().size());
-    }
-};
-
 // A shop with tea (carton 30) and coffee, one customer and one sales return of 20, with a
 // signed-in cashier and the cart of the sales screen registered.
-struct Shop {
-    TempDatabase t;
-    RecordingDialogs dialogs;
-    RecordingPresenter presenter;
+struct Shop : CartShop<SaleSuccessPresenter, LocalSalesCartController, SavedSaleNotice> {
     qint64 tea = 0, coffee = 0, customer = 0, salesReturn = 0;
-    LocalSalesCartController *cart = nullptr;
 
     Shop()
     {
-        Dialogs::install(&dialogs);
-        SaleSuccessPresenter::install(&presenter);
-        t.store().setString("id", "1");
         const qint64 category = t.addCategory();
         tea = t.addItem(category, "شاي", "Tea", "111");
         coffee = t.addItem(category, "قهوة", "Coffee", "222");
@@ -45,13 +29,7 @@ struct Shop {
         customer = t.addCustomer("سالم", 0);
         t.db().execute("UPDATE customers SET tax_number = '300000000000003', address = 'الرياض' WHERE id = ?", {customer});
         salesReturn = t.addSalesReturn();
-        cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
-    }
-    ~Shop()
-    {
-        Registry::instance().clear();
-        SaleSuccessPresenter::install(nullptr);
-        Dialogs::install(nullptr);
+        registerCart();
     }
 
     // Tea 3 cartons at 30 with add-ons of 5, coffee 1 at 20: 115 before tax.

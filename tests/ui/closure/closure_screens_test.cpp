@@ -10,7 +10,7 @@
 #include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
 
 #include <QDialog>
-#include "support/temp_database.h"
+#include "support/screen_shop.h"
 
 #include <gtest/gtest.h>
 
@@ -22,33 +22,20 @@
 
 namespace {
 
-void settle(int rounds = 8)
-{
-    for (int i = 0; i < rounds; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
+using screen_test::settle;
 
-struct Counter {
+// The day's clock, in place before the shop opens and taken away after it closes.
+struct FixedDay {
     FixedClock clock{QDateTime(QDate(2024, 3, 10), QTime(18, 0))};
-    TempDatabase t;
-    RecordingDialogs dialogs;
-    QHash<QString, Translator::Table> savedTables = Translator::instance().tables();
-    QString savedLanguage = Translator::instance().language();
-    QString shots = qEnvironmentVariable("MORVITH_SHOTS");
-    QString code;
+    FixedDay() { Clock::install(&clock); }
+    ~FixedDay() { Clock::install(nullptr); }
+    FixedDay(const FixedDay &) = delete;
+    FixedDay &operator=(const FixedDay &) = delete;
+};
 
-    explicit Counter(const QString &language) : code(language)
+struct Counter : FixedDay, screen_test::ScreenShop {
+    explicit Counter(const QString &language) : ScreenShop(language, "سارة")
     {
-        Clock::install(&clock);
-        Translator::instance().setTables(MyTranslation::keys());
-        Translator::instance().setLanguage(language);
-        t.env().services().setLang(language);
-        QApplication::setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-        Dialogs::install(&dialogs);
-        for (const auto &[k, v] : {std::pair{"id", "1"}, {"name", "سارة"}, {"userType", "admin"}, {"mode", "local"}})
-            t.store().setString(k, v);
         auto sale = [this](const char *method, const char *kind, double amount, double cashPart, int hour) {
             t.db().insert("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, "
                           "selected_payment_method, selected_network_or_cash_payment, created_at, user_id, cash_amount) "
@@ -60,21 +47,6 @@ struct Counter {
         sale("cash", "network_payment", 100, 40, 10);
         sale("deferred", "cash_payment", 70, 0, 11);
         sale("cash", "exchange_payment", 40, 0, 12);
-    }
-    ~Counter()
-    {
-        Registry::instance().clear();
-        Dialogs::install(nullptr);
-        Clock::install(nullptr);
-        QApplication::setLayoutDirection(Qt::LeftToRight);
-        Translator::instance().setLanguage(savedLanguage);
-        Translator::instance().setTables(savedTables);
-    }
-    void shoot(QWidget &w, const QString &name)
-    {
-        settle();
-        if (!shots.isEmpty())
-            w.grab().save(shots + "/" + name + "_" + code + ".png");
     }
 };
 

@@ -5,7 +5,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "screen/local_screen/local_expenses/local_expenses_screens.h"
-#include "support/temp_database.h"
+#include "support/screen_shop.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_table_view_screen.h"
 
@@ -19,50 +19,16 @@
 
 namespace {
 
-void settle(int rounds = 8)
-{
-    for (int i = 0; i < rounds; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
+using screen_test::settle;
 
-struct Office {
-    TempDatabase t;
-    RecordingDialogs dialogs;
-    QHash<QString, Translator::Table> savedTables = Translator::instance().tables();
-    QString savedLanguage = Translator::instance().language();
-    QString shots = qEnvironmentVariable("MORVITH_SHOTS");
-    QString code;
-
-    explicit Office(const QString &language) : code(language)
+struct Office : screen_test::ScreenShop {
+    explicit Office(const QString &language) : ScreenShop(language)
     {
-        Translator::instance().setTables(MyTranslation::keys());
-        Translator::instance().setLanguage(language);
-        t.env().services().setLang(language);
-        QApplication::setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-        Dialogs::install(&dialogs);
-        for (const auto &[k, v] : {std::pair{"id", "1"}, {"name", "Admin"}, {"userType", "admin"}, {"mode", "local"}})
-            t.store().setString(k, v);
         for (const auto &[title, amount, category, date] :
              {std::tuple{"إيجار المحل لشهر مارس", "1500", "إيجار", "2025-03-05"}, {"كهرباء", "320.75", "مرافق (ماء، كهرباء، غاز)", "2025-03-08"},
               {"ضيافة", "12.50", "آخرى", "2025-03-10"}})
             LocalExpensesData().addData(Json{{"expense_title", title}, {"expense_description", "وصف"}, {"expense_amount", amount},
                                              {"expense_category", category}, {"expense_date", date}, {"expense_invoice", ""}});
-    }
-    ~Office()
-    {
-        Registry::instance().clear();
-        Dialogs::install(nullptr);
-        QApplication::setLayoutDirection(Qt::LeftToRight);
-        Translator::instance().setLanguage(savedLanguage);
-        Translator::instance().setTables(savedTables);
-    }
-    void shoot(QWidget &w, const QString &name)
-    {
-        settle();
-        if (!shots.isEmpty())
-            w.grab().save(shots + "/" + name + "_" + code + ".png");
     }
 };
 

@@ -15,6 +15,7 @@
 #include "screen/local_screen/parties/local_party_forms.h"
 #include "screen/local_screen/parties/local_party_list_view.h"
 #include "support/shop_company.h"
+#include "support/screen_shop.h"
 #include "support/temp_database.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_form_screen.h"
@@ -40,45 +41,12 @@ namespace {
 
 void settle(int rounds = 5)
 {
-    for (int i = 0; i < rounds; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(20);
-    }
+    screen_test::settle(rounds);
 }
 
 // A signed-in administrator's shop in one language, with the screens' texts.
-struct Screens {
-    TempDatabase t;
-    RecordingDialogs dialogs;
-    QHash<QString, Translator::Table> savedTables = Translator::instance().tables();
-    QString savedLanguage = Translator::instance().language();
-    QString shots = qEnvironmentVariable("MORVITH_SHOTS");
-    QString code;
-
-    explicit Screens(const QString &language) : code(language)
-    {
-        Translator::instance().setTables(MyTranslation::keys());
-        Translator::instance().setLanguage(language);
-        t.env().services().setLang(language);
-        QApplication::setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-        Dialogs::install(&dialogs);
-        for (const auto &[k, v] : {std::pair{"id", "1"}, {"name", "Admin"}, {"userType", "admin"}, {"mode", "local"}})
-            t.store().setString(k, v);
-    }
-    ~Screens()
-    {
-        Registry::instance().clear();
-        Dialogs::install(nullptr);
-        QApplication::setLayoutDirection(Qt::LeftToRight);
-        Translator::instance().setLanguage(savedLanguage);
-        Translator::instance().setTables(savedTables);
-    }
-    void shoot(QWidget &w, const QString &name)
-    {
-        settle();
-        if (!shots.isEmpty())
-            w.grab().save(shots + "/" + name + "_" + code + ".png");
-    }
+struct Screens : screen_test::ScreenShop {
+    explicit Screens(const QString &language) : ScreenShop(language) { settleRounds = 5; }
 };
 
 QString errorOf(FormScreenBase *form, int index)

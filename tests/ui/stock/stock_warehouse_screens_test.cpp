@@ -14,6 +14,7 @@
 #include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
 #include "screen/local_screen/local_warehouse_view/warehouse_dialogs.h"
 #include "support/coro_wait.h"
+#include "support/screen_shop.h"
 #include "support/temp_database.h"
 #include "widget/general/admin_route_guard.h"
 #include "widget/general/custom_data_table.h"
@@ -33,51 +34,18 @@
 
 namespace {
 
-void settle(int rounds = 8)
-{
-    for (int i = 0; i < rounds; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
+using screen_test::settle;
 
-struct Shop {
-    TempDatabase t;
-    RecordingDialogs dialogs;
-    QHash<QString, Translator::Table> savedTables = Translator::instance().tables();
-    QString savedLanguage = Translator::instance().language();
-    QString shots = qEnvironmentVariable("MORVITH_SHOTS");
-    QString code;
-
-    explicit Shop(const QString &language) : code(language)
+struct Shop : screen_test::ScreenShop {
+    explicit Shop(const QString &language) : ScreenShop(language, "Admin", {{"local_step", "2"}})
     {
-        Translator::instance().setTables(MyTranslation::keys());
-        Translator::instance().setLanguage(language);
-        t.env().services().setLang(language);
-        QApplication::setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-        Dialogs::install(&dialogs);
-        for (const auto &[k, v] : {std::pair{"id", "1"}, {"name", "Admin"}, {"userType", "admin"}, {"mode", "local"},
-                                   {"local_step", "2"}})
-            t.store().setString(k, v);
         t.store().setInt("low_stock_threshold", 5);
     }
     ~Shop()
     {
         Router::instance().clearPages();
         Router::instance().setAccessCheck({});
-        Registry::instance().clear();
-        Dialogs::install(nullptr);
-        QApplication::setLayoutDirection(Qt::LeftToRight);
-        Translator::instance().setLanguage(savedLanguage);
-        Translator::instance().setTables(savedTables);
     }
-    void shoot(QWidget &w, const QString &name)
-    {
-        settle();
-        if (!shots.isEmpty())
-            w.grab().save(shots + "/" + name + "_" + code + ".png");
-    }
-    bool ar() const { return code == QLatin1String("ar"); }
 };
 
 } // namespace
