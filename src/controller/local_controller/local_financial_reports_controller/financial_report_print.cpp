@@ -1,0 +1,534 @@
+#include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
+
+#include "platform/translator.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+using namespace pdf;
+
+namespace financial_report_print {
+
+namespace reading {
+
+namespace {
+const Json &emptyList()
+{
+    static const Json empty = Json::array();
+    return empty;
+}
+const Json &emptyObject()
+{
+    static const Json empty = Json::object();
+    return empty;
+}
+const Json &valueOf(const Json &map, const char *key)
+{
+    static const Json null;
+    if (!map.is_object())
+        return null;
+    auto it = map.find(key);
+    return it == map.end() ? null : *it;
+}
+double numberOf(const Json &v)
+{
+    if (v.is_number())
+        return v.get<double>();
+    if (v.is_string()) {
+        bool ok = false;
+        const double d = QString::fromStdString(v.get<std::string>()).trimmed().toDouble(&ok);
+        return ok && std::isfinite(d) ? d : 0;
+    }
+    return 0;
+}
+} // namespace
+
+double number(const Json &map, const char *key)
+{
+    return numberOf(valueOf(map, key));
+}
+
+qint64 whole(const Json &map, const char *key)
+{
+    return qint64(std::llround(number(map, key)));
+}
+
+QString text(const Json &map, const char *key)
+{
+    const Json &v = valueOf(map, key);
+    if (v.is_null())
+        return {};
+    if (v.is_string())
+        return QString::fromStdString(v.get<std::string>());
+    return plain(v);
+}
+
+const Json &list(const Json &map, const char *key)
+{
+    const Json &v = valueOf(map, key);
+    return v.is_array() ? v : emptyList();
+}
+
+const Json &object(const Json &map, const char *key)
+{
+    const Json &v = valueOf(map, key);
+    return v.is_object() ? v : emptyObject();
+}
+
+QString twoDecimals(double value)
+{
+    if (std::round(value * 100) == 0)
+        value = 0;   // no "-0.00"
+    return QString::number(value, 'f', 2);
+}
+
+QString plain(const Json &value)
+{
+    if (value.is_null())
+        return QStringLiteral("0");
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_number_integer())
+        return QString::number(value.get<qint64>());
+    if (value.is_number()) {
+        const double d = value.get<double>();
+        QString s = QString::number(d, 'g', 17);
+        // the shortest text that reads back to the same number
+        for (int digits = 1; digits <= 17; ++digits) {
+            const QString t = QString::number(d, 'g', digits);
+            if (t.toDouble() == d) {
+                s = t;
+                break;
+            }
+        }
+        if (s.contains(QLatin1Char('e')))
+            s = QString::number(d, 'f', 2);
+        if (!s.contains(QLatin1Char('.')))
+            s += QStringLiteral(".0");
+        return s;
+    }
+    return QString::fromStdString(value.dump());
+}
+
+} // namespace reading
+
+using namespace reading;
+
+namespace {
+
+const QColor kGreen{0x4C, 0xAF, 0x50};
+const QColor kRed{0xF4, 0x43, 0x36};
+const QColor kGrey{0x61, 0x61, 0x61};
+const QColor kHeaderRow{0xE0, 0xE0, 0xE0};
+
+struct TitleRow {
+    const char *key;
+    const char *title;
+};
+
+const TitleRow kTitles[] = {
+    {"profit_loss", "1015"}, {"sales", "1016"},       {"purchases", "1025"},  {"expenses", "1017"},
+    {"cash_flow", "933"},    {"inventory", "1018"},   {"top_selling", "935"}, {"customers", "936"},
+    {"suppliers", "937"},    {"returns", "938"},      {"tax", "939"},         {"employee_performance", "940"},
+};
+
+Block textBlock(const QString &s, double size, bool bold = false, const QColor &color = {}, Align align = Align::Start)
+{
+    return pdf::text(s, {.size = size, .bold = bold, .color = color}, {.align = align});
+}
+
+Block cell(const QString &s, bool bold = false, const QColor &color = {})
+{
+    return textBlock(s, 9, bold, color, Align::Center);
+}
+
+Block heading(const QString &s, const QColor &color = {})
+{
+    return column({textBlock(s, 12, true, color), spacer(4)}, {.cross = CrossAxis::Stretch});
+}
+
+// A ruled table whose first row is the heading; columns listed left to right.
+Block grid(const std::vector<QString> &head, std::vector<TableRow> rows, const QColor &headBackground = kHeaderRow)
+{
+    TableRow top{.background = headBackground};
+    for (const QString &h : head)
+        top.cells.push_back(cell(h, true));
+    rows.insert(rows.begin(), std::move(top));
+    TableStyle style = TableStyle::grid(0.5, QColor(0x9E, 0x9E, 0x9E));
+    style.cellPadding = QMarginsF(4, 4, 4, 4);
+    style.headerRows = 1;
+    return table(std::vector<ColumnWidth>(head.size(), ColumnWidth::flex()), std::move(rows), style);
+}
+
+TableRow line(std::vector<Block> cells, const QColor &background = {})
+{
+    return TableRow{std::move(cells), background};
+}
+
+Block panel(std::vector<Block> children, const QColor &background, const QColor &border)
+{
+    return box(column(std::move(children), {.cross = CrossAxis::Stretch, .spacing = 4}),
+               {.padding = QMarginsF(8, 8, 8, 8), .margin = QMarginsF(0, 0, 0, 10), .fillWidth = true,
+                .background = background, .border = {1, border}, .radius = 4});
+}
+
+QString periodLine(const Json &map, const char *fromKey, const char *toKey)
+{
+    const QString from = reading::text(map, fromKey);
+    const QString to = reading::text(map, toKey);
+    qint64 days = whole(map, "period_days");
+    const QDate a = QDate::fromString(from, QStringLiteral("yyyy-MM-dd"));
+    const QDate b = QDate::fromString(to, QStringLiteral("yyyy-MM-dd"));
+    if (days == 0 && a.isValid() && b.isValid() && a <= b)
+        days = a.daysTo(b) + 1;   // the Local query does not count them
+    return trKey("271") + ' ' + from + ' ' + trKey("272") + ' ' + to + QStringLiteral(" (") + QString::number(days) + ' '
+        + trKey("1028") + ')';
+}
+
+QString paymentKindText(const Json &entry)
+{
+    const QString kind = reading::text(entry, "selected_network_or_cash_payment");
+    if (kind == QLatin1String("cash_payment"))
+        return trKey("292");
+    if (kind == QLatin1String("network_payment"))
+        return trKey("442");
+    if (kind == QLatin1String("exchange_payment"))
+        return trKey("596");
+    return trKey("457");
+}
+
+QString paymentChoiceText(const Json &entry);
+
+std::vector<Block> profitLossBody(const Json &m)
+{
+    const Profit p = profitOf(m);
+    const bool loss = p.loss();
+    const QColor netColour = loss ? kRed : kGreen;
+    std::vector<Block> out;
+    out.push_back(heading(trKey("1145")));
+    out.push_back(textBlock(periodLine(m, "from_date", "to_date"), 10, false, kGrey));
+    out.push_back(spacer(8));
+
+    Block badge = box(textBlock(trKey("927") + QStringLiteral(" : ") + twoDecimals(p.margin) + '%', 9, true, Qt::white),
+                      {.padding = QMarginsF(6, 3, 6, 3), .background = netColour, .radius = 8});
+    Block summary = grid({trKey("945"), trKey("688")},
+                         {line({cell(twoDecimals(p.revenue), true, kGreen), cell(trKey("1146"))}),
+                          line({cell(twoDecimals(p.costs), true, kRed), cell(trKey("911"))}),
+                          line({cell(twoDecimals(p.net), true, netColour),
+                                cell(trKey("1021") + ' ' + trKey(loss ? "1023" : "1022"), true)},
+                               loss ? QColor(0xFF, 0xCD, 0xD2) : QColor(0xC8, 0xE6, 0xC9))});
+    out.push_back(panel({row({textBlock(trKey("1020"), 12, true), badge},
+                             {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center}),
+                         summary},
+                        loss ? QColor(0xFF, 0xEB, 0xEE) : QColor(0xE8, 0xF5, 0xE9),
+                        loss ? QColor(0xEF, 0x9A, 0x9A) : QColor(0xA5, 0xD6, 0xA7)));
+
+    std::vector<TableRow> revenue{
+        line({cell(plain(m.value("sales_count", Json(0)))), cell(plain(m.value("total_sales", Json(0)))), cell(trKey("998"))}),
+        line({cell(plain(m.value("returns_count", Json(0)))), cell(plain(m.value("total_returns", Json(0))), false, kRed),
+              cell(trKey("566"))})};
+    if (number(m, "tax_collected") > 0)
+        revenue.push_back(line({cell(QStringLiteral("-")), cell(plain(m.value("tax_collected", Json(0)))), cell(trKey("1148"))}));
+    out.push_back(panel({heading(trKey("1147"), QColor(0x2E, 0x7D, 0x32)),
+                         grid({trKey("1044"), trKey("280"), trKey("687")}, std::move(revenue), QColor(0xC8, 0xE6, 0xC9))},
+                        QColor(0xE8, 0xF5, 0xE9), QColor(0xA5, 0xD6, 0xA7)));
+
+    std::vector<TableRow> costs{
+        line({cell(plain(m.value("purchases_count", Json(0)))), cell(plain(m.value("total_purchases", Json(0)))),
+              cell(trKey("422"))})};
+    if (m.contains("total_purchase_returns"))
+        costs.push_back(line({cell(plain(m.value("purchase_returns_count", Json(0)))),
+                              cell(plain(m.value("total_purchase_returns", Json(0))), false, kGreen), cell(trKey("1115"))}));
+    costs.push_back(line({cell(plain(m.value("expenses_count", Json(0)))), cell(plain(m.value("total_expenses", Json(0)))),
+                          cell(trKey("433"))}));
+    costs.push_back(line({cell(plain(m.value("salary_payments_count", Json(0)))),
+                          cell(plain(m.value("total_salaries", Json(0)))), cell(trKey("875"))}));
+    out.push_back(panel({heading(trKey("1149"), QColor(0xC6, 0x28, 0x28)),
+                         grid({trKey("1044"), trKey("280"), trKey("687")}, std::move(costs), QColor(0xFF, 0xCD, 0xD2))},
+                        QColor(0xFF, 0xEB, 0xEE), QColor(0xEF, 0x9A, 0x9A)));
+
+    if (const Json &methods = list(m, "payment_methods"); !methods.empty()) {
+        std::vector<TableRow> rows;
+        for (const Json &e : methods)
+            rows.push_back(line({cell(plain(e.value("count", Json(0)))), cell(plain(e.value("amount", Json(0)))),
+                                 cell(paymentKindText(e)), cell(paymentChoiceText(e))}));
+        out.push_back(heading(trKey("1033")));
+        out.push_back(grid({trKey("1044"), trKey("280"), trKey("1150"), trKey("274")}, std::move(rows)));
+    }
+    return out;
+}
+
+Block amount(const QString &figure, const QImage &currency, double size = 9, bool bold = false, const QColor &color = {})
+{
+    if (currency.isNull())
+        return textBlock(figure, size, bold, color, Align::Center);
+    return row({textBlock(figure, size, bold, color), hspace(2), image(currency, 0, size)},
+               {.main = MainAxis::Center, .cross = CrossAxis::Center});
+}
+
+QString oneDecimal(double value)
+{
+    if (std::round(value * 10) == 0)
+        value = 0;
+    return QString::number(value, 'f', 1);
+}
+
+// Sunday is 0, as SQLite's strftime('%w') gives it.
+QString weekdayText(const Json &entry)
+{
+    static const char *byName[][2] = {{"monday", "1158"}, {"tuesday", "1159"}, {"wednesday", "1160"}, {"thursday", "1161"},
+                                      {"friday", "1162"}, {"saturday", "1163"}, {"sunday", "1164"}};
+    const QString name = reading::text(entry, "day_name").toLower();
+    for (const auto &d : byName)
+        if (name == QLatin1String(d[0]))
+            return trKey(d[1]);
+    const Json &number = entry.is_object() && entry.contains("day_number") ? entry["day_number"] : Json();
+    if (!number.is_null()) {
+        static const char *byNumber[] = {"1164", "1158", "1159", "1160", "1161", "1162", "1163"};
+        const int n = int(reading::number(entry, "day_number"));
+        if (n >= 0 && n <= 6)
+            return trKey(byNumber[n]);
+    }
+    return {};
+}
+
+QString paymentChoiceText(const Json &entry)
+{
+    return trKey(reading::text(entry, "selected_payment_method") == QLatin1String("cash") ? "142" : "143");
+}
+
+Block figure(const QString &caption, Block value)
+{
+    return column({textBlock(caption, 9, false, kGrey, Align::Center), spacer(3), value}, {.cross = CrossAxis::Center});
+}
+
+// The keys and texts by which the purchases body differs from the sales body.
+struct TradeSide {
+    bool sales;
+    const char *title, *summaryHeading, *totalCaption, *paymentHeading, *partyList, *partyHeading, *partyTotal, *partyName,
+        *productHeading, *productRevenue, *dailyList, *dailyHeading, *dailyTotal, *dayKey, *invoicesHeading, *noData;
+    QColor summaryBackground, summaryBorder, main, finalBackground;
+};
+
+const TradeSide kSalesSide{true, "1152", "669", "670", "1033", "top_customers", "1154", "1155", "customer_name", "1157",
+                           "1087", "daily_sales", "1151", "420", "sale_date", "1165", "1027",
+                           QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9), kGreen, QColor(0xC8, 0xE6, 0xC9)};
+const TradeSide kPurchasesSide{false, "1166", "1060", "975", "1061", "top_supplier", "1167", "975", "supplier_name", "1169",
+                               "1170", "daily_purchases", "1171", "422", "purchase_date", "1172", "1026",
+                               QColor(0xFF, 0xF3, 0xE0), QColor(0xFF, 0xCC, 0x80), QColor(0xFF, 0x98, 0x00),
+                               QColor(0xFF, 0xE0, 0xB2)};
+
+// Sales and purchases share one layout over their own keys.
+std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage &currency)
+{
+    const QColor orange(0xFF, 0x98, 0x00);
+    std::vector<Block> out;
+    out.push_back(heading(trKey(side.title)));
+    out.push_back(textBlock(periodLine(m, "from_date", "to_date"), 10, false, kGrey));
+    out.push_back(spacer(8));
+
+    const double growth = number(m, "growth_rate");
+    const bool up = growth >= 0;
+    const QColor badgeColour = (side.sales ? up : !up) ? kGreen : kRed;
+    Block badge = box(textBlock(trKey("1038") + QStringLiteral(" : ")
+                                    + (side.sales ? oneDecimal(growth) : plain(m.value("growth_rate", Json(0)))) + '%',
+                                9, true, Qt::white),
+                      {.padding = QMarginsF(6, 3, 6, 3), .background = badgeColour, .radius = 8});
+    Block figures = row({expanded(figure(trKey(side.totalCaption),
+                                         amount(plain(m.value("total_amount", Json(0))), currency, 11, true, side.main))),
+                         expanded(figure(trKey("286"), textBlock(QString::number(whole(m, "invoice_count")), 11, true,
+                                                                 QColor(0x21, 0x96, 0xF3), Align::Center))),
+                         expanded(figure(trKey("970"),
+                                         amount(side.sales ? twoDecimals(number(m, "average_invoice_value"))
+                                                           : plain(m.value("average_invoice_value", Json(0))),
+                                                currency, 11, true, side.sales ? orange : kRed)))});
+    out.push_back(panel({row({textBlock(trKey(side.summaryHeading), 12, true), badge},
+                             {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center}),
+                         figures},
+                        side.summaryBackground, side.summaryBorder));
+
+    std::vector<TableRow> breakdown{line({amount(plain(m.value("subtotal", Json(0))), currency), cell(trKey("1054"))})};
+    if (number(m, "total_discount") > 0)
+        breakdown.push_back(line({amount(plain(m["total_discount"]), currency, 9, false, side.sales ? kRed : kGreen),
+                                  cell(trKey("1055"))}));
+    if (number(m, "total_tax") > 0)
+        breakdown.push_back(line({amount(plain(m["total_tax"]), currency), cell(trKey("1056"))}));
+    breakdown.push_back(line({amount(plain(m.value("total_amount", Json(0))), currency, 9, true, side.main),
+                              cell(trKey("1057"), true)},
+                             side.finalBackground));
+    out.push_back(panel({heading(trKey("1053")),
+                         grid({trKey("280"), trKey("688")}, std::move(breakdown), QColor(0xEE, 0xEE, 0xEE))},
+                        QColor(0xFA, 0xFA, 0xFA), QColor(0xEE, 0xEE, 0xEE)));
+
+    if (const Json &methods = list(m, "payment_methods"); !methods.empty()) {
+        std::vector<TableRow> rows;
+        for (const Json &e : methods) {
+            std::vector<Block> cells{cell(plain(e.value("percentage", Json(0))) + '%'), cell(plain(e.value("count", Json(0)))),
+                                     amount(plain(e.value("amount", Json(0))), currency)};
+            if (side.sales)
+                cells.push_back(cell(paymentKindText(e)));
+            cells.push_back(cell(paymentChoiceText(e)));
+            rows.push_back(line(std::move(cells)));
+        }
+        out.push_back(heading(trKey(side.paymentHeading)));
+        out.push_back(side.sales ? grid({trKey("1153"), trKey("1044"), trKey("280"), trKey("1150"), trKey("274")}, std::move(rows))
+                                 : grid({trKey("1153"), trKey("1044"), trKey("280"), trKey("946")}, std::move(rows)));
+        out.push_back(spacer(10));
+    }
+    if (const Json &parties = list(m, side.partyList); !parties.empty()) {
+        std::vector<TableRow> rows;
+        for (size_t i = 0; i < parties.size() && i < 10; ++i) {
+            const Json &e = parties[i];
+            const QString name = reading::text(e, side.partyName);
+            rows.push_back(line({amount(side.sales ? oneDecimal(number(e, "average_invoice")) : plain(e.value("average_invoice", Json(0))),
+                                        currency),
+                                 cell(plain(e.value("invoice_count", Json(0)))),
+                                 amount(plain(e.value("total_spent", Json(0))), currency, 9, true, side.main),
+                                 cell(name.isEmpty() ? trKey("457") : name)}));
+        }
+        out.push_back(heading(trKey(side.partyHeading)));
+        out.push_back(grid({trKey("970"), trKey("286"), trKey(side.partyTotal), trKey(side.sales ? "1156" : "1168")},
+                           std::move(rows)));
+        out.push_back(spacer(10));
+    }
+    if (const Json &products = list(m, "top_products"); !products.empty()) {
+        std::vector<TableRow> rows;
+        for (size_t i = 0; i < products.size() && i < 10; ++i) {
+            const Json &e = products[i];
+            rows.push_back(line({cell(plain(e.value("invoice_count", Json(0)))),
+                                 amount(side.sales ? oneDecimal(number(e, "average_price")) : plain(e.value("average_price", Json(0))),
+                                        currency),
+                                 amount(plain(e.value("total_revenue", Json(0))), currency, 9, true, side.main),
+                                 cell(side.sales ? plain(e.value("total_quantity", Json(0)))
+                                                 : QString::number(number(e, "total_quantity"), 'f', 0)),
+                                 cell(reading::text(e, "product_name"))}));
+        }
+        out.push_back(heading(trKey(side.productHeading)));
+        out.push_back(grid({trKey("286"), trKey("964"), trKey(side.productRevenue), trKey("59"), trKey("961")}, std::move(rows)));
+        out.push_back(spacer(10));
+    }
+    if (const Json &daily = list(m, side.dailyList); !daily.empty()) {
+        std::vector<TableRow> rows;
+        for (size_t n = 0; n < daily.size() && n < 10; ++n) {
+            const Json &e = daily[daily.size() - 1 - n];
+            rows.push_back(line({amount(side.sales ? oneDecimal(number(e, "daily_average")) : plain(e.value("daily_average", Json(0))),
+                                        currency),
+                                 cell(plain(e.value("daily_count", Json(0)))), amount(plain(e.value("daily_total", Json(0))), currency),
+                                 cell(weekdayText(e)), cell(reading::text(e, side.dayKey))}));
+        }
+        out.push_back(heading(trKey(side.dailyHeading)));
+        out.push_back(grid({trKey("970"), trKey("1044"), trKey(side.dailyTotal), trKey("567"), trKey("943")}, std::move(rows)));
+        out.push_back(spacer(10));
+    }
+    if (const Json &invoices = list(m, "invoices"); !invoices.empty()) {
+        std::vector<TableRow> rows;
+        for (size_t i = 0; i < invoices.size() && i < 20; ++i) {
+            const Json &e = invoices[i];
+            const QString party = reading::text(e, side.sales ? "customer_name" : "supplier_name");
+            rows.push_back(line({cell(paymentChoiceText(e)), cell(party.isEmpty() && side.sales ? trKey("1009") : party),
+                                 amount(plain(e.value("final_amount", Json(0))), currency),
+                                 cell(reading::text(e, "created_at").section(QLatin1Char(' '), 0, 0)), cell(reading::text(e, "id"))}));
+        }
+        out.push_back(heading(trKey(side.invoicesHeading)));
+        out.push_back(side.sales ? grid({trKey("274"), trKey("418"), trKey("945"), trKey("231"), trKey("942")}, std::move(rows))
+                                 : grid({trKey("274"), trKey("279"), trKey("280"), trKey("943"), trKey("230")}, std::move(rows)));
+    } else if (whole(m, "invoice_count") == 0) {
+        // Without a list of invoices the "no data" line only stands for a period without any.
+        out.push_back(textBlock(trKey(side.noData), 11, false, QColor(0x75, 0x75, 0x75)));
+    }
+    return out;
+}
+
+} // namespace
+
+const std::vector<QString> &reportKeys()
+{
+    static const std::vector<QString> keys = [] {
+        std::vector<QString> k;
+        for (const TitleRow &t : kTitles)
+            k.push_back(QString::fromLatin1(t.key));
+        return k;
+    }();
+    return keys;
+}
+
+QString titleKey(const QString &reportKey)
+{
+    for (const TitleRow &t : kTitles)
+        if (reportKey == QLatin1String(t.key))
+            return QString::fromLatin1(t.title);
+    return QStringLiteral("1019");
+}
+
+QString title(const QString &reportKey)
+{
+    return trKey(titleKey(reportKey));
+}
+
+QString printTimeText(const QDateTime &at)
+{
+    return QStringLiteral("%1-%2-%3 %4:%5")
+        .arg(at.date().day())
+        .arg(at.date().month())
+        .arg(at.date().year())
+        .arg(at.time().hour())
+        .arg(at.time().minute());
+}
+
+Block header(const Header &input)
+{
+    static const QImage fallback(QStringLiteral(":/images/logo.png"));
+    const QImage &logo = input.logo.isNull() ? fallback : input.logo;
+    const auto day = [](const QDate &d) { return QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year()); };
+    std::vector<Block> dates{textBlock(trKey("183") + input.printTime, 10, false, {}, Align::Left)};
+    if (input.from.isValid() && input.to.isValid())
+        dates.push_back(textBlock(trKey("1013") + QStringLiteral(" : ") + day(input.from) + QStringLiteral(" - ") + day(input.to),
+                                  10, false, {}, Align::Left));
+    Block middle = column({textBlock(input.companyName, 18, true, {}, Align::Center), spacer(5),
+                           textBlock(title(input.reportKey), 14, false, {}, Align::Center)},
+                          {.cross = CrossAxis::Stretch});
+    Block inside = row({sized(60, 60, logo.isNull() ? Block() : image(logo, 60, 60)), hspace(10), expanded(middle), hspace(10),
+                        column(std::move(dates), {.cross = CrossAxis::Start})},
+                       {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center});
+    return box(inside, {.padding = QMarginsF(10, 10, 10, 10), .margin = QMarginsF(0, 0, 0, 10), .fillWidth = true,
+                        .border = {1, Qt::black}});
+}
+
+Profit profitOf(const Json &m)
+{
+    Profit p;
+    p.revenue = number(m, "total_sales") - number(m, "total_returns");
+    p.costs = number(m, "total_purchases") - number(m, "total_purchase_returns") + number(m, "total_expenses")
+        + number(m, "total_salaries");
+    p.net = p.revenue - p.costs;
+    p.margin = p.revenue != 0 ? p.net / p.revenue * 100 : 0;
+    return p;
+}
+
+std::vector<Block> body(const QString &reportKey, const Json &map, const QImage &currency)
+{
+    if (reportKey == QLatin1String("profit_loss"))
+        return profitLossBody(map);
+    if (reportKey == QLatin1String("sales"))
+        return tradeBody(map, kSalesSide, currency);
+    if (reportKey == QLatin1String("purchases"))
+        return tradeBody(map, kPurchasesSide, currency);
+    return {textBlock(trKey("1014"), 12)};
+}
+
+Document document(const Header &h, const Json &map, const QImage &currency)
+{
+    Document doc;
+    doc.title = title(h.reportKey);
+    Section section;
+    section.format = PageFormat::a4(15);
+    section.theme.face = FontFace::BoldOnly;
+    const Block top = header(h);
+    section.header = [top](const PageContext &) { return top; };
+    section.body = body(h.reportKey, map, currency);
+    doc.addFlow(std::move(section));
+    return doc;
+}
+
+} // namespace financial_report_print
