@@ -163,6 +163,14 @@ TEST_F(FinancialReportsPrint, UpdateReportLoadsEveryReportForItsPeriodAndPrintsI
         {"purchases",
          {"Purchase Report", "Comprehensive Purchase Report", "300.0", "Top Suppliers (Top 10)", "Nile",
           "Top Purchased Products (Top 10)", "Flour", "Daily Purchases (Last 10 Days)", "2025-02-05", "Wednesday"}},
+        // Output 60 + 30 = 90 on 600; input 40 on 260; the returns give back 80 × 25 % = 20
+        // and 40 × 25 % = 10: owed (90 − 20) − (40 − 10) = 40.
+        {"tax",
+         {"Tax Report", "Comprehensive Tax Report", "From 2025-02-01 To 2025-02-28", "Net Tax Summary", "90.00", "40.00",
+          "-20.00", "-10.00", "Net Tax Payable", "600.00", "680.00", "260.00", "300.00", "Return Taxes", "Amount Due to the Government"}},
+        {"returns",
+         {"Returns Report", "Comprehensive Returns Report", "Returns Summary", "Recent Sales Returns (Top 15)", "Ali",
+          "100.00", "Recent Purchase Returns (Top 15)", "Nile", "50.00", "Return Rate Analysis"}},
     };
     for (const Case &k : cases)
         expectLines(printed(c, QString::fromLatin1(k.key)), QString::fromLatin1(k.key), k.lines);
@@ -186,6 +194,8 @@ TEST_F(FinancialReportsPrint, AnEmptyMonthWithoutCompanyPrintsZeros)
     EXPECT_FALSE(sales.contains("Sales by Payment Method"));
     const QString purchases = printed(c, QStringLiteral("purchases"));
     expectLines(purchases, "purchases", {"No Purchase Data for the Selected Period"});
+    expectLines(printed(c, QStringLiteral("tax")), "tax", {"Comprehensive Tax Report", "Amount Due to the Government", "0.00"});
+    expectLines(printed(c, QStringLiteral("returns")), "returns", {"Comprehensive Returns Report"});
     EXPECT_EQ(dialogs.snacks.back().message, "Report Printed Successfully");
 }
 

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include <cmath>
 
 using namespace pdf;
@@ -97,7 +99,7 @@ QString plain(const Json &value)
         // the shortest text that reads back to the same number
         for (int digits = 1; digits <= 17; ++digits) {
             const QString t = QString::number(d, 'g', digits);
-            if (t.toDouble() == d) {
+            if (t.toDouble() == d && !t.contains(QLatin1Char('e'))) {
                 s = t;
                 break;
             }
@@ -135,7 +137,11 @@ const TitleRow kTitles[] = {
 
 Block textBlock(const QString &s, double size, bool bold = false, const QColor &color = {}, Align align = Align::Start)
 {
-    return pdf::text(s, {.size = size, .bold = bold, .color = color}, {.align = align});
+    TextOptions options{.align = align};
+    // Figures read left to right even on a right-to-left page, so a minus stays in front.
+    if (!s.isEmpty() && (s.front() == QLatin1Char('-') || s.front().isDigit()))
+        options.direction = Qt::LeftToRight;
+    return pdf::text(s, {.size = size, .bold = bold, .color = color}, options);
 }
 
 Block cell(const QString &s, bool bold = false, const QColor &color = {})
@@ -440,6 +446,182 @@ std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage 
     return out;
 }
 
+// A table whose columns are given from the right edge of the page.
+Block gridFromRight(std::vector<QString> head, std::vector<TableRow> rows, const QColor &headBackground = kHeaderRow)
+{
+    std::reverse(head.begin(), head.end());
+    for (TableRow &r : rows)
+        std::reverse(r.cells.begin(), r.cells.end());
+    return grid(head, std::move(rows), headBackground);
+}
+
+QString simplePeriod(const Json &m)
+{
+    const Json &period = object(m, "period");
+    return trKey("271") + ' ' + reading::text(period, "from_date") + ' ' + trKey("272") + ' ' + reading::text(period, "to_date");
+}
+
+Block titled(const QString &title, const QColor &color = {})
+{
+    return column({textBlock(title, 14, true, color), spacer(4)}, {.cross = CrossAxis::Stretch});
+}
+
+Block money(const Json &entry, const char *key, const QImage &currency, bool bold = false, const QColor &color = {})
+{
+    return amount(twoDecimals(number(entry, key)), currency, 8, bold, color);
+}
+
+QString count(const Json &entry, const char *key)
+{
+    const Json &v = entry.is_object() && entry.contains(key) ? entry[key] : Json();
+    return v.is_null() ? QStringLiteral("0") : plain(v);
+}
+
+std::vector<Block> taxBody(const Json &m, const QImage &currency)
+{
+    const QColor red = kRed, green = kGreen;
+    std::vector<Block> out{textBlock(trKey("1256"), 16, true), textBlock(simplePeriod(m), 12, false, kGrey), spacer(8)};
+    const Json &net = object(m, "net_tax_calculation");
+    const double owed = number(net, "net_tax_payable");
+    if (!net.empty()) {
+        std::vector<TableRow> rows{
+            line({cell(trKey("1258")), amount(twoDecimals(number(net, "total_output_tax")), currency, 9, false, red)}),
+            line({cell(trKey("1259")), amount(twoDecimals(number(net, "total_input_tax")), currency, 9, false, green)})};
+        // Returned goods give their tax back on either side.
+        if (net.contains("sales_returns_tax"))
+            rows.push_back(line({cell(trKey("1264")), amount(twoDecimals(-number(net, "sales_returns_tax")), currency, 9)}));
+        if (net.contains("purchase_returns_tax"))
+            rows.push_back(line({cell(trKey("1115") + QStringLiteral(" - ") + trKey("1264")),
+                                 amount(twoDecimals(-number(net, "purchase_returns_tax")), currency, 9)}));
+        rows.push_back(line({cell(trKey("986"), true), amount(twoDecimals(owed), currency, 9, true, owed >= 0 ? red : green)},
+                            kHeaderRow));
+        out.push_back(panel({titled(trKey("1257")), gridFromRight({trKey("688"), trKey("280")}, std::move(rows))},
+                            Qt::white, QColor(0x9E, 0x9E, 0x9E)));
+    }
+    if (const Json &summary = list(m, "tax_summary"); !summary.empty()) {
+        std::vector<TableRow> rows;
+        for (const Json &e : summary)
+            rows.push_back(line({cell(reading::text(e, "tax_description")), cell(count(e, "transactions_count")),
+                                 money(e, "total_before_tax", currency),
+                                 money(e, "total_tax_amount", currency, true,
+                                       reading::text(e, "tax_type") == QLatin1String("sales_tax") ? red : green),
+                                 money(e, "total_after_tax", currency),
+                                 cell(twoDecimals(number(e, "average_tax_rate")) + '%')}));
+        out.push_back(titled(trKey("987")));
+        out.push_back(gridFromRight({trKey("1263"), trKey("1129"), trKey("1262"), trKey("1261"), trKey("1260"), trKey("1130")},
+                                    std::move(rows)));
+        out.push_back(spacer(10));
+    }
+    if (const Json &returns = list(m, "returns_tax"); !returns.empty()) {
+        std::vector<TableRow> rows;
+        for (const Json &e : returns)
+            rows.push_back(line({cell(count(e, "total_returns_count")), money(e, "total_returns", currency),
+                                 money(e, "total_returns_tax", currency, true, QColor(0xFF, 0x98, 0x00))}));
+        out.push_back(titled(trKey("1133")));
+        out.push_back(gridFromRight({trKey("1116"), trKey("650"), trKey("1264")}, std::move(rows)));
+        out.push_back(spacer(10));
+    }
+    const bool due = owed >= 0;
+    const QColor colour = due ? red : green;
+    out.push_back(panel({textBlock(trKey(due ? "1127" : "1128"), 14, true, colour, Align::Center),
+                         amount(twoDecimals(std::abs(owed)), currency, 20, true, colour)},
+                        due ? QColor(0xFF, 0xEB, 0xEE) : QColor(0xE8, 0xF5, 0xE9),
+                        due ? QColor(0xEF, 0x9A, 0x9A) : QColor(0xA5, 0xD6, 0xA7)));
+    return out;
+}
+
+QString ratio(const Json &map, const char *key)
+{
+    const Json &v = map.is_object() && map.contains(key) ? map[key] : Json();
+    if (v.is_null())
+        return QStringLiteral("0%");
+    return plain(v.is_number_integer() ? Json(v.get<double>()) : v) + '%';
+}
+
+std::vector<Block> returnsBody(const Json &m, const QImage &currency)
+{
+    std::vector<Block> out{textBlock(trKey("1221"), 16, true), textBlock(simplePeriod(m), 12, false, kGrey), spacer(8)};
+    const QColor orange(0xFF, 0x98, 0x00);
+    if (const Json &summary = list(m, "returns_summary"); !summary.empty()) {
+        std::vector<TableRow> rows;
+        for (const Json &e : summary)
+            rows.push_back(line({cell(reading::text(e, "return_type_name")), cell(count(e, "total_returns")),
+                                 money(e, "total_amount", currency, true, orange), money(e, "average_return_amount", currency)}));
+        out.push_back(panel({titled(trKey("980")),
+                             gridFromRight({trKey("1222"), trKey("1116"), trKey("1216"), trKey("1117")}, std::move(rows))},
+                            QColor(0xFF, 0xF3, 0xE0), QColor(0xFF, 0xCC, 0x80)));
+    }
+    if (const Json &rate = object(m, "return_rate_analysis"); !rate.empty()) {
+        std::vector<TableRow> rows{
+            line({cell(trKey("1119")), cell(count(rate, "total_returns")), cell(ratio(rate, "return_rate_percentage"), false, kRed)}),
+            line({cell(trKey("1120")), money(rate, "total_return_amount", currency),
+                  cell(ratio(rate, "return_amount_percentage"), false, kRed)})};
+        out.push_back(panel({titled(trKey("1118")), gridFromRight({trKey("688"), trKey("280"), trKey("1153")}, std::move(rows))},
+                            QColor(0xFF, 0xEB, 0xEE), QColor(0xEF, 0x9A, 0x9A)));
+    }
+    struct Listing {
+        const char *key, *title, *partyHeading, *partyKey;
+        QColor titleColour, headBackground, amountColour;
+    };
+    for (const Listing &l : {Listing{"sales_returns", "1223", "418", "customer_name", QColor(0x15, 0x65, 0xC0),
+                                     QColor(0xBB, 0xDE, 0xFB), QColor(0x21, 0x96, 0xF3)},
+                             Listing{"purchase_returns", "1225", "122", "supplier_name", QColor(0x2E, 0x7D, 0x32),
+                                     QColor(0xC8, 0xE6, 0xC9), kGreen}}) {
+        const Json &entries = list(m, l.key);
+        if (entries.empty())
+            continue;
+        std::vector<TableRow> rows;
+        for (size_t i = 0; i < entries.size() && i < 15; ++i) {
+            const Json &e = entries[i];
+            const QString party = reading::text(e, l.partyKey);
+            rows.push_back(line({cell(reading::text(e, "return_id")), cell(party.isEmpty() ? trKey("457") : party),
+                                 money(e, "final_return_amount", currency, true, l.amountColour),
+                                 cell(reading::text(e, "refund_method")), cell(reading::text(e, "return_date"))}));
+        }
+        out.push_back(titled(trKey(l.title), l.titleColour));
+        out.push_back(gridFromRight({trKey("507"), trKey(l.partyHeading), trKey("280"), trKey("1224"), trKey("231")},
+                                    std::move(rows), l.headBackground));
+        out.push_back(spacer(10));
+    }
+    for (const Listing &l : {Listing{"most_returned_sales_products", "1249", "", "", QColor(0xC6, 0x28, 0x28),
+                                     QColor(0xFF, 0xCD, 0xD2), kRed},
+                             Listing{"most_returned_purchase_products", "1253", "", "", QColor(0x6A, 0x1B, 0x9A),
+                                     QColor(0xE1, 0xBE, 0xE7), QColor(0x9C, 0x27, 0xB0)}}) {
+        const Json &entries = list(m, l.key);
+        if (entries.empty())
+            continue;
+        std::vector<TableRow> rows;
+        for (size_t i = 0; i < entries.size() && i < 10; ++i) {
+            const Json &e = entries[i];
+            rows.push_back(line({cell(reading::text(e, "product_name")), cell(count(e, "total_returned_quantity")),
+                                 money(e, "total_return_amount", currency, true, l.amountColour),
+                                 cell(count(e, "return_frequency")), money(e, "average_unit_price", currency)}));
+        }
+        out.push_back(titled(trKey(l.title), l.titleColour));
+        out.push_back(gridFromRight({trKey("1252"), trKey("1251"), trKey("1216"), trKey("1250"), trKey("964")},
+                                    std::move(rows), l.headBackground));
+        out.push_back(spacer(10));
+    }
+    for (const Listing &l : {Listing{"return_reasons_analysis", "1123", "512", "return_reason", QColor(0xEF, 0x6C, 0x00),
+                                     QColor(0xFF, 0xE0, 0xB2), orange},
+                             Listing{"refund_methods_analysis", "1125", "511", "refund_method", QColor(0x00, 0x69, 0x5C),
+                                     QColor(0xB2, 0xDF, 0xDB), QColor(0x00, 0x96, 0x88)}}) {
+        const Json &entries = list(m, l.key);
+        if (entries.empty())
+            continue;
+        std::vector<TableRow> rows;
+        for (const Json &e : entries)
+            rows.push_back(line({cell(reading::text(e, l.partyKey)),
+                                 cell(trKey(reading::text(e, "source_type") == QLatin1String("sales") ? "909" : "912")),
+                                 cell(count(e, "frequency")), money(e, "total_amount", currency, true, l.amountColour)}));
+        out.push_back(titled(trKey(l.title), l.titleColour));
+        out.push_back(gridFromRight({trKey(l.partyHeading), trKey("1255"), trKey("1254"), trKey("1216")}, std::move(rows),
+                                    l.headBackground));
+        out.push_back(spacer(10));
+    }
+    return out;
+}
+
 } // namespace
 
 const std::vector<QString> &reportKeys()
@@ -514,6 +696,10 @@ std::vector<Block> body(const QString &reportKey, const Json &map, const QImage 
         return tradeBody(map, kSalesSide, currency);
     if (reportKey == QLatin1String("purchases"))
         return tradeBody(map, kPurchasesSide, currency);
+    if (reportKey == QLatin1String("tax"))
+        return taxBody(map, currency);
+    if (reportKey == QLatin1String("returns"))
+        return returnsBody(map, currency);
     return {textBlock(trKey("1014"), 12)};
 }
 
