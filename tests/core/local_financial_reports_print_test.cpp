@@ -168,6 +168,17 @@ TEST_F(FinancialReportsPrint, UpdateReportLoadsEveryReportForItsPeriodAndPrintsI
         {"tax",
          {"Tax Report", "Comprehensive Tax Report", "From 2025-02-01 To 2025-02-28", "Net Tax Summary", "90.00", "40.00",
           "-20.00", "-10.00", "Net Tax Payable", "600.00", "680.00", "260.00", "300.00", "Return Taxes", "Amount Due to the Government"}},
+        {"expenses",
+         {"Expenses Report", "Comprehensive Expense Report", "(28 Day)", "Key Indicators", "Number of Expenses : 1",
+          "Expenses Breakdown by Category", "rent", "60.00", "Top 10 Expenses", "2025-02-07"}},
+        // Cash in: the cash-paid sale 460; out: the cash purchase 300 and the expense 60.
+        {"cash_flow",
+         {"Cash Flow Report", "Comprehensive Cash Flow Report", "460.00", "300.00", "360.00", "Net Flow", "100.00",
+          "Net Cash Flows", "Closing Balance"}},
+        // Cake 200 + 200 over 2 units, Tea 200 over 2 units: revenue 600.
+        {"top_selling",
+         {"Best Selling Products", "Best Selling Product Report", "Number of Unique Products", "600.00", "Cake", "400.00",
+          "Tea", "200.00", "100.00"}},
         {"returns",
          {"Returns Report", "Comprehensive Returns Report", "Returns Summary", "Recent Sales Returns (Top 15)", "Ali",
           "100.00", "Recent Purchase Returns (Top 15)", "Nile", "50.00", "Return Rate Analysis"}},
@@ -196,6 +207,9 @@ TEST_F(FinancialReportsPrint, AnEmptyMonthWithoutCompanyPrintsZeros)
     expectLines(purchases, "purchases", {"No Purchase Data for the Selected Period"});
     expectLines(printed(c, QStringLiteral("tax")), "tax", {"Comprehensive Tax Report", "Amount Due to the Government", "0.00"});
     expectLines(printed(c, QStringLiteral("returns")), "returns", {"Comprehensive Returns Report"});
+    expectLines(printed(c, QStringLiteral("expenses")), "expenses", {"No Expenses for the Selected Period"});
+    expectLines(printed(c, QStringLiteral("top_selling")), "top_selling", {"No product data"});
+    expectLines(printed(c, QStringLiteral("cash_flow")), "cash_flow", {"Closing Balance", "0.00"});
     EXPECT_EQ(dialogs.snacks.back().message, "Report Printed Successfully");
 }
 

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <optional>
 
 #include <cmath>
 
@@ -489,7 +490,7 @@ std::vector<Block> taxBody(const Json &m, const QImage &currency)
             line({cell(trKey("1259")), amount(twoDecimals(number(net, "total_input_tax")), currency, 9, false, green)})};
         // Returned goods give their tax back on either side.
         if (net.contains("sales_returns_tax"))
-            rows.push_back(line({cell(trKey("1264")), amount(twoDecimals(-number(net, "sales_returns_tax")), currency, 9)}));
+            rows.push_back(line({cell(trKey("1111") + QStringLiteral(" - ") + trKey("1264")), amount(twoDecimals(-number(net, "sales_returns_tax")), currency, 9)}));
         if (net.contains("purchase_returns_tax"))
             rows.push_back(line({cell(trKey("1115") + QStringLiteral(" - ") + trKey("1264")),
                                  amount(twoDecimals(-number(net, "purchase_returns_tax")), currency, 9)}));
@@ -622,6 +623,219 @@ std::vector<Block> returnsBody(const Json &m, const QImage &currency)
     return out;
 }
 
+// The month's name for "january" ... "december" or for a month number "1" ... "12"
+// (the Local query gives numbers); empty for anything else.
+QString monthNameText(const QString &value)
+{
+    static const char *names[] = {"january", "february", "march",     "april",   "may",      "june",
+                                  "july",    "august",   "september", "october", "november", "december"};
+    int month = 0;
+    const QString lower = value.trimmed().toLower();
+    for (int i = 0; i < 12; ++i)
+        if (lower == QLatin1String(names[i]))
+            month = i + 1;
+    if (month == 0) {
+        bool ok = false;
+        const int n = lower.toInt(&ok);
+        if (ok && n >= 1 && n <= 12)
+            month = n;
+    }
+    if (month == 0)
+        return {};
+    static const char *arabic[] = {"يناير", "فبراير", "مارس",   "أبريل",  "مايو",   "يونيو",
+                                   "يوليو", "أغسطس", "سبتمبر", "أكتوبر", "نوفمبر", "ديسمبر"};
+    if (Translator::instance().language() == QLatin1String("ar"))
+        return QString::fromUtf8(arabic[month - 1]);
+    QString english = QString::fromLatin1(names[month - 1]);
+    english[0] = english[0].toUpper();
+    return english;
+}
+
+// "label : value", read in the language's own direction.
+Block labelled(const QString &label, Block value)
+{
+    if (Translator::instance().language() == QLatin1String("ar"))
+        return row({textBlock(label + QStringLiteral(" : "), 10), value}, {.cross = CrossAxis::Center});
+    Block caption = pdf::text(label + QStringLiteral(" : "), {.size = 10}, {.direction = Qt::LeftToRight});
+    return row({value, caption}, {.cross = CrossAxis::Center});
+}
+
+std::vector<Block> expensesBody(const Json &m, const QImage &currency)
+{
+    std::vector<Block> out{heading(trKey("1173")), textBlock(periodLine(m, "from_date", "to_date"), 10, false, kGrey), spacer(8)};
+    const double growth = number(m, "growth_rate");
+    Block right = column({labelled(trKey("922"), amount(plain(m.value("total_expenses", Json(0))), currency, 10, true, kRed)),
+                          labelled(trKey("1035"), textBlock(plain(m.value("expense_count", Json(0))), 10)),
+                          labelled(trKey("1037"), amount(twoDecimals(number(m, "average_expense")), currency, 10))},
+                         {.cross = CrossAxis::Start, .spacing = 4});
+    Block left = column({labelled(trKey("1038"), textBlock(plain(m.value("growth_rate", Json(0))) + '%', 10, false,
+                                                           growth > 0 ? kRed : kGreen)),
+                         labelled(trKey("1039"), amount(twoDecimals(number(m, "monthly_average")), currency, 10)),
+                         labelled(trKey("1040"), textBlock(plain(m.value("invoices_percentage", Json(0))) + '%', 10))},
+                        {.cross = CrossAxis::Start, .spacing = 4});
+    out.push_back(panel({textBlock(trKey("1174"), 12, true), row({right, left}, {.main = MainAxis::SpaceBetween})},
+                        QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
+    out.push_back(panel({textBlock(trKey("1041"), 12, true),
+                         row({labelled(trKey("1042"), textBlock(plain(m.value("with_invoices_count", Json(0))), 10)),
+                              labelled(trKey("1043"), amount(plain(m.value("with_invoices_total", Json(0))), currency, 10))},
+                             {.main = MainAxis::SpaceBetween})},
+                        QColor(0xE8, 0xF5, 0xE9), QColor(0xA5, 0xD6, 0xA7)));
+    const Json &categories = list(m, "categories");
+    if (!categories.empty()) {
+        std::vector<TableRow> rows;
+        for (const Json &e : categories)
+            rows.push_back(line({cell((e.contains("percentage") && !e["percentage"].is_null() ? plain(e["percentage"]) : QStringLiteral("0")) + '%'),
+                                 amount(twoDecimals(number(e, "category_average")), currency),
+                                 cell(plain(e.value("category_count", Json(0)))),
+                                 amount(twoDecimals(number(e, "category_total")), currency),
+                                 cell(reading::text(e, "expense_category"))}));
+        out.push_back(heading(trKey("1175")));
+        out.push_back(grid({trKey("1153"), trKey("1045"), trKey("1044"), trKey("280"), trKey("1176")}, std::move(rows)));
+        out.push_back(spacer(10));
+    }
+    if (const Json &largest = list(m, "largest_expenses"); !largest.empty()) {
+        std::vector<TableRow> rows;
+        for (size_t i = 0; i < largest.size() && i < 10; ++i) {
+            const Json &e = largest[i];
+            rows.push_back(line({cell(reading::text(e, "expense_date")), cell(reading::text(e, "expense_category")),
+                                 amount(plain(e.value("amount", Json(0))), currency, 9, true, kRed),
+                                 cell(reading::text(e, "expense_title"))}));
+        }
+        out.push_back(heading(trKey("1177")));
+        out.push_back(grid({trKey("231"), trKey("965"), trKey("280"), trKey("73")}, std::move(rows)));
+        out.push_back(spacer(10));
+    }
+    const Json &monthly = list(m, "monthly_expenses");
+    if (monthly.size() >= 2) {
+        std::vector<TableRow> rows;
+        for (const Json &e : monthly)
+            rows.push_back(line({cell(plain(e.value("monthly_count", Json(0)))),
+                                 amount(plain(e.value("monthly_total", Json(0))), currency),
+                                 cell(monthNameText(reading::text(e, "month_name")) + ' ' + reading::text(e, "year"))}));
+        out.push_back(heading(trKey("1049")));
+        out.push_back(grid({trKey("1044"), trKey("189"), trKey("777")}, std::move(rows)));
+    } else if (categories.empty()) {
+        out.push_back(textBlock(trKey("report_no_expenses"), 11, false, QColor(0x75, 0x75, 0x75)));
+    }
+    return out;
+}
+
+std::vector<Block> cashFlowBody(const Json &m, const QImage &currency)
+{
+    const double net = number(m, "net_cash_flow");
+    const bool outflow = !(net >= 0);
+    const QColor netColour = outflow ? kRed : kGreen;
+    const auto money2 = [&currency](double v, bool bold = false, const QColor &c = {}) {
+        return amount(twoDecimals(v), currency, 9, bold, c);
+    };
+    std::vector<Block> out{heading(trKey("1178")), textBlock(simplePeriod(m), 10, false, kGrey), spacer(8)};
+    Block badge = box(row({textBlock(trKey("952") + QStringLiteral(" : "), 9, true, Qt::white), money2(net, true, Qt::white)},
+                          {.cross = CrossAxis::Center}),
+                      {.padding = QMarginsF(6, 3, 6, 3), .background = netColour, .radius = 8});
+    out.push_back(panel({row({textBlock(trKey("1179"), 12, true), badge},
+                             {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center})},
+                        outflow ? QColor(0xFF, 0xEB, 0xEE) : QColor(0xE8, 0xF5, 0xE9),
+                        outflow ? QColor(0xEF, 0x9A, 0x9A) : QColor(0xA5, 0xD6, 0xA7)));
+    out.push_back(panel({row({textBlock(trKey("953"), 11, true), money2(number(m, "opening_balance"), true, QColor(0x21, 0x96, 0xF3))},
+                             {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center})},
+                        QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
+    std::vector<TableRow> in;
+    for (const Json &e : list(m, "cash_inflows"))
+        in.push_back(line({money2(number(e, "amount")), cell(reading::text(e, "description"))}));
+    if (number(m, "cash_returns") > 0)
+        in.push_back(line({money2(-number(m, "cash_returns"), false, kRed), cell(trKey("648"))}));
+    in.push_back(line({money2(number(m, "total_inflows"), true, QColor(0x2E, 0x7D, 0x32)), cell(trKey("1068"), true)},
+                      QColor(0xA5, 0xD6, 0xA7)));
+    out.push_back(heading(trKey("1180"), QColor(0x2E, 0x7D, 0x32)));
+    out.push_back(panel({grid({trKey("280"), trKey("688")}, std::move(in), QColor(0xC8, 0xE6, 0xC9))}, QColor(0xE8, 0xF5, 0xE9),
+                        QColor(0xA5, 0xD6, 0xA7)));
+    std::vector<TableRow> outRows;
+    for (const Json &e : list(m, "cash_outflows"))
+        outRows.push_back(line({money2(number(e, "amount")), cell(reading::text(e, "description"))}));
+    outRows.push_back(line({money2(number(m, "total_outflows"), true, QColor(0xC6, 0x28, 0x28)), cell(trKey("1070"), true)},
+                           QColor(0xEF, 0x9A, 0x9A)));
+    out.push_back(heading(trKey("1181"), QColor(0xC6, 0x28, 0x28)));
+    out.push_back(panel({grid({trKey("280"), trKey("688")}, std::move(outRows), QColor(0xFF, 0xCD, 0xD2))},
+                        QColor(0xFF, 0xEB, 0xEE), QColor(0xEF, 0x9A, 0x9A)));
+    const double closing = number(m, "closing_balance");
+    out.push_back(panel({grid({trKey("688"), trKey("945")},
+                              {line({cell(trKey("953")), money2(number(m, "opening_balance"))}),
+                               line({cell(trKey("1068")), money2(number(m, "total_inflows"), false, kGreen)}),
+                               line({cell(trKey("1070")), money2(number(m, "total_outflows"), false, kRed)}),
+                               line({cell(trKey("1182"), true), money2(net, true, netColour)},
+                                    outflow ? QColor(0xFF, 0xCD, 0xD2) : QColor(0xC8, 0xE6, 0xC9)),
+                               line({cell(trKey("954"), true), money2(closing, true, closing >= 0 ? kGreen : kRed)},
+                                    QColor(0xFF, 0xF9, 0xC4))})},
+                        QColor(0xFA, 0xFA, 0xFA), QColor(0xE0, 0xE0, 0xE0)));
+    return out;
+}
+
+std::vector<Block> topSellingBody(const Json &m, const QImage &currency)
+{
+    const Json &summary = object(m, "summary");
+    const double revenue = number(summary, "total_revenue");
+    std::vector<Block> out{heading(trKey("1192")), textBlock(simplePeriod(m), 10, false, kGrey), spacer(8)};
+    Block badge = box(row({textBlock(trKey("1087") + QStringLiteral(" : "), 9, true, Qt::white),
+                           amount(twoDecimals(revenue), currency, 9, true, Qt::white)},
+                          {.cross = CrossAxis::Center}),
+                      {.padding = QMarginsF(6, 3, 6, 3), .background = QColor(0x21, 0x96, 0xF3), .radius = 8});
+    out.push_back(panel({row({textBlock(trKey("1193"), 12, true), badge},
+                             {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center})},
+                        QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
+    out.push_back(panel({grid({trKey("1194"), trKey("1186")},
+                              {line({cell(trKey("1195")), cell(plain(summary.value("unique_products", Json(0))))}),
+                               line({cell(trKey("1196")), cell(QString::number(number(summary, "total_quantity"), 'f', 0))}),
+                               line({cell(trKey("1197")), amount(twoDecimals(number(summary, "average_unit_price")), currency)}),
+                               line({cell(trKey("963"), true), amount(twoDecimals(revenue), currency, 9, true, QColor(0x21, 0x96, 0xF3))},
+                                    QColor(0xBB, 0xDE, 0xFB))})},
+                        QColor(0xFA, 0xFA, 0xFA), QColor(0xE0, 0xE0, 0xE0)));
+    out.push_back(heading(trKey("935"), QColor(0x15, 0x65, 0xC0)));
+    // The ranked items: "top_items" when the source gives them, else the items ranked by
+    // revenue with the quantities of the ranking by quantity.
+    std::vector<TableRow> rows;
+    if (const Json &items = list(m, "top_items"); !items.empty()) {
+        for (size_t i = 0; i < items.size() && i < 15; ++i) {
+            const Json &e = items[i];
+            rows.push_back(line({cell(reading::text(e, "product_name")), cell(count(e, "total_quantity_sold")),
+                                 cell(count(e, "total_revenue")), cell(count(e, "average_price")),
+                                 cell(reading::text(e, "category_name"))}));
+        }
+    } else {
+        const Json &byRevenue = list(m, "top_by_revenue");
+        const Json &byQuantity = list(m, "top_by_quantity");
+        for (size_t i = 0; i < byRevenue.size() && i < 15; ++i) {
+            const Json &e = byRevenue[i];
+            const QString name = reading::text(e, "product_name");
+            std::optional<double> quantity;
+            for (const Json &q : byQuantity)
+                if (reading::text(q, "product_name") == name)
+                    quantity = number(q, "total_quantity");
+            const double itemRevenue = number(e, "total_revenue");
+            rows.push_back(line({cell(name), cell(quantity ? plain(Json(*quantity)) : QString()),
+                                 amount(twoDecimals(itemRevenue), currency),
+                                 quantity && *quantity > 0 ? amount(twoDecimals(itemRevenue / *quantity), currency) : cell(QString()),
+                                 cell(QString())}));
+        }
+    }
+    if (rows.empty()) {
+        out.push_back(box(textBlock(trKey("966"), 11, false, QColor(0x75, 0x75, 0x75), Align::Center),
+                          {.padding = QMarginsF(10, 10, 10, 10), .fillWidth = true, .background = QColor(0xF5, 0xF5, 0xF5),
+                           .border = {1, QColor(0xE0, 0xE0, 0xE0)}}));
+    } else {
+        TableRow top{.background = QColor(0xBB, 0xDE, 0xFB)};
+        for (const char *h : {"961", "962", "963", "964", "965"})
+            top.cells.push_back(cell(trKey(h), true));
+        rows.insert(rows.begin(), std::move(top));
+        TableStyle style = TableStyle::grid(0.5, QColor(0x9E, 0x9E, 0x9E));
+        style.cellPadding = QMarginsF(4, 4, 4, 4);
+        style.headerRows = 1;
+        out.push_back(table({ColumnWidth::flex(2), ColumnWidth::flex(1), ColumnWidth::flex(1), ColumnWidth::flex(1),
+                             ColumnWidth::flex(1.5)},
+                            std::move(rows), style));
+    }
+    return out;
+}
+
 } // namespace
 
 const std::vector<QString> &reportKeys()
@@ -698,6 +912,12 @@ std::vector<Block> body(const QString &reportKey, const Json &map, const QImage 
         return tradeBody(map, kPurchasesSide, currency);
     if (reportKey == QLatin1String("tax"))
         return taxBody(map, currency);
+    if (reportKey == QLatin1String("expenses"))
+        return expensesBody(map, currency);
+    if (reportKey == QLatin1String("cash_flow"))
+        return cashFlowBody(map, currency);
+    if (reportKey == QLatin1String("top_selling"))
+        return topSellingBody(map, currency);
     if (reportKey == QLatin1String("returns"))
         return returnsBody(map, currency);
     return {textBlock(trKey("1014"), 12)};
