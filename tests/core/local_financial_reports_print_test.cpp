@@ -23,6 +23,7 @@ namespace {
 //   return on the first sale, 12 Feb: 100
 //   purchase 5 Feb Nile 260 +40 = 300 (Flour 10×26); purchase return 6 Feb: 50
 //   expense  7 Feb rent 60;  salary paid 14 Feb: 120
+//   stock    Tea 20 cups at 10 = 200, Cake 5 pieces at 100 = 500
 //   January: one sale of 999 (outside)
 class FinancialReportsPrint : public ::testing::Test {
 protected:
@@ -57,6 +58,9 @@ protected:
         addPurchaseLine(db, p1, 7, "Flour", 10, 26, 260);
         addPurchaseReturn(db, {.invoiceId = p1, .total = 40, .taxPercent = 25, .final = 50, .at = "2025-02-06T08:00:00.000"});
         addExpense(db, "2025-02-07", "60", "rent");
+        const qint64 drinks = t.addCategory("مشروبات", "Drinks");
+        t.addUnit(t.addItem(drinks, "شاي", "Tea", "111"), "كوب", "Cup", 10, 20);
+        t.addUnit(t.addItem(drinks, "كعك", "Cake", "333"), "قطعة", "Piece", 100, 5);
         const qint64 salem = addEmployee(db, {.code = "EMP-1", .nameAr = "سالم", .basicSalary = 120});
         addSalary(db, {.employeeId = salem, .month = 2, .year = 2025, .basic = 120, .net = 120, .status = "paid",
                        .paymentDate = text("2025-02-14T10:00:00.000"), .paid = 120});
@@ -179,6 +183,8 @@ TEST_F(FinancialReportsPrint, UpdateReportLoadsEveryReportForItsPeriodAndPrintsI
         {"top_selling",
          {"Best Selling Products", "Best Selling Product Report", "Number of Unique Products", "600.00", "Cake", "400.00",
           "Tea", "200.00", "100.00"}},
+        // Stock 200 + 500 = 700 over two units: 350 each on average.
+        {"inventory", {"Inventory Report", "700.00", "350.00", "500.00", "200.00", "كعك", "شاي"}},
         {"returns",
          {"Returns Report", "Comprehensive Returns Report", "Returns Summary", "Recent Sales Returns (Top 15)", "Ali",
           "100.00", "Recent Purchase Returns (Top 15)", "Nile", "50.00", "Return Rate Analysis"}},
@@ -210,6 +216,7 @@ TEST_F(FinancialReportsPrint, AnEmptyMonthWithoutCompanyPrintsZeros)
     expectLines(printed(c, QStringLiteral("expenses")), "expenses", {"No Expenses for the Selected Period"});
     expectLines(printed(c, QStringLiteral("top_selling")), "top_selling", {"No product data"});
     expectLines(printed(c, QStringLiteral("cash_flow")), "cash_flow", {"Closing Balance", "0.00"});
+    expectLines(printed(c, QStringLiteral("inventory")), "inventory", {"Inventory Report", "0.00"});
     EXPECT_EQ(dialogs.snacks.back().message, "Report Printed Successfully");
 }
 

@@ -836,6 +836,95 @@ std::vector<Block> topSellingBody(const Json &m, const QImage &currency)
     return out;
 }
 
+// A share of the whole: the entry's own "percentage" when it has one, else its value
+// over the total.
+QString shareText(const Json &entry, const char *valueKey, double total)
+{
+    if (entry.is_object() && entry.contains("percentage") && !entry["percentage"].is_null())
+        return plain(entry["percentage"]) + '%';
+    return twoDecimals(total > 0 ? number(entry, valueKey) / total * 100 : 0) + '%';
+}
+
+std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
+{
+    const Json &summary = object(m, "summary");
+    const double stockValue = number(summary, "total_inventory_value");
+    const qint64 units = whole(summary, "total_items_count");
+    const QColor orange(0xFF, 0x98, 0x00), purple(0x9C, 0x27, 0xB0);
+    const auto fig = [](const char *key, Block value) { return expanded(figure(trKey(key), value)); };
+    std::vector<Block> out{heading(trKey("1183")), spacer(4)};
+    out.push_back(panel({textBlock(trKey("1184"), 12, true),
+                         row({fig("1185", amount(twoDecimals(stockValue), currency, 11, true, kGreen)),
+                              fig("228", textBlock(QString::number(units), 11, true, QColor(0x21, 0x96, 0xF3), Align::Center)),
+                              fig("958", amount(twoDecimals(number(summary, "total_addons_value")), currency, 11, true, orange))})},
+                        QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
+    // Figures the source does not give are worked out from its rows, or left out.
+    std::vector<Block> figures{fig("959", amount(twoDecimals(number(summary, "grand_total_value")), currency, 11, true, kRed))};
+    const double average = summary.contains("average_item_value") ? number(summary, "average_item_value")
+                                                                  : (units > 0 ? stockValue / double(units) : 0);
+    figures.push_back(fig("1074", amount(twoDecimals(average), currency, 11, true, purple)));
+    if (summary.contains("low_stock_count"))
+        figures.push_back(fig("1075", textBlock(count(summary, "low_stock_count"), 11, true, orange, Align::Center)));
+    if (summary.contains("zero_stock_count"))
+        figures.push_back(fig("1076", textBlock(count(summary, "zero_stock_count"), 11, true, kRed, Align::Center)));
+    out.push_back(panel({row(std::move(figures))}, QColor(0xFA, 0xFA, 0xFA), QColor(0xEE, 0xEE, 0xEE)));
+
+    if (const Json &levels = list(m, "stock_analysis"); !levels.empty()) {
+        std::vector<TableRow> rows;
+        for (const Json &e : levels)
+            rows.push_back(line({cell(shareText(e, "level_value", stockValue)), amount(twoDecimals(number(e, "level_value")), currency),
+                                 cell(count(e, "items_count")), cell(reading::text(e, "stock_level"))}));
+        out.push_back(heading(trKey("1078")));
+        out.push_back(grid({trKey("1153"), trKey("1186"), trKey("1044"), trKey("1187")}, std::move(rows)));
+        out.push_back(spacer(10));
+    }
+    if (const Json &categories = list(m, "category_breakdown"); !categories.empty()) {
+        std::vector<TableRow> rows;
+        for (const Json &e : categories)
+            rows.push_back(line({cell(shareText(e, "category_value", stockValue)),
+                                 amount(twoDecimals(number(e, "category_value")), currency, 9, true, kGreen),
+                                 cell(count(e, "total_quantity")), cell(count(e, "items_count")),
+                                 cell(reading::text(e, "category_name"))}));
+        out.push_back(heading(trKey("1081")));
+        out.push_back(grid({trKey("1153"), trKey("1186"), trKey("59"), trKey("1044"), trKey("94")}, std::move(rows)));
+        out.push_back(spacer(10));
+    }
+    if (const Json &top = list(m, "top_valuable_items"); !top.empty()) {
+        std::vector<TableRow> rows;
+        for (const Json &e : top)
+            rows.push_back(line({cell(reading::text(e, "branch_name")), cell(reading::text(e, "category_name")),
+                                 amount(twoDecimals(number(e, "total_value")), currency, 9, true, kGreen),
+                                 amount(twoDecimals(number(e, "unit_price")), currency), cell(count(e, "quantity")),
+                                 cell(reading::text(e, "product_name"))}));
+        out.push_back(heading(trKey("1188")));
+        out.push_back(grid({trKey("95"), trKey("94"), trKey("1186"), trKey("58"), trKey("59"), trKey("961")}, std::move(rows)));
+        out.push_back(spacer(10));
+    }
+    if (const Json &low = list(m, "low_stock_items"); !low.empty()) {
+        std::vector<TableRow> rows;
+        for (size_t i = 0; i < low.size() && i < 15; ++i) {
+            const Json &e = low[i];
+            rows.push_back(line({amount(twoDecimals(number(e, "total_value")), currency),
+                                 amount(twoDecimals(number(e, "unit_price")), currency),
+                                 cell(count(e, "quantity"), true, QColor(0xEF, 0x6C, 0x00)), cell(reading::text(e, "product_name"))}));
+        }
+        out.push_back(heading(trKey("1189"), QColor(0xEF, 0x6C, 0x00)));
+        out.push_back(grid({trKey("1186"), trKey("58"), trKey("59"), trKey("961")}, std::move(rows), QColor(0xFF, 0xE0, 0xB2)));
+        out.push_back(spacer(10));
+    }
+    if (const Json &zero = list(m, "zero_stock_items"); !zero.empty()) {
+        std::vector<TableRow> rows;
+        for (size_t i = 0; i < zero.size() && i < 20; ++i) {
+            const Json &e = zero[i];
+            rows.push_back(line({amount(twoDecimals(number(e, "unit_price")), currency), cell(reading::text(e, "branch_name")),
+                                 cell(reading::text(e, "category_name")), cell(reading::text(e, "product_name"))}));
+        }
+        out.push_back(heading(trKey("1190"), QColor(0xC6, 0x28, 0x28)));
+        out.push_back(grid({trKey("1191"), trKey("95"), trKey("94"), trKey("961")}, std::move(rows), QColor(0xFF, 0xCD, 0xD2)));
+    }
+    return out;
+}
+
 } // namespace
 
 const std::vector<QString> &reportKeys()
@@ -912,6 +1001,8 @@ std::vector<Block> body(const QString &reportKey, const Json &map, const QImage 
         return tradeBody(map, kPurchasesSide, currency);
     if (reportKey == QLatin1String("tax"))
         return taxBody(map, currency);
+    if (reportKey == QLatin1String("inventory"))
+        return inventoryBody(map, currency);
     if (reportKey == QLatin1String("expenses"))
         return expensesBody(map, currency);
     if (reportKey == QLatin1String("cash_flow"))
