@@ -185,6 +185,8 @@ TEST_F(FinancialReportsPrint, UpdateReportLoadsEveryReportForItsPeriodAndPrintsI
           "Tea", "200.00", "100.00"}},
         // Stock 200 + 500 = 700 over two units: 350 each on average.
         {"inventory", {"Inventory Report", "700.00", "350.00", "500.00", "200.00", "كعك", "شاي"}},
+        {"customers", {"Customer Report", "Ali", "460.00", "Total Revenue"}},
+        {"suppliers", {"Supplier Report", "Nile", "300.00", "Total Purchases"}},
         {"returns",
          {"Returns Report", "Comprehensive Returns Report", "Returns Summary", "Recent Sales Returns (Top 15)", "Ali",
           "100.00", "Recent Purchase Returns (Top 15)", "Nile", "50.00", "Return Rate Analysis"}},
@@ -217,6 +219,8 @@ TEST_F(FinancialReportsPrint, AnEmptyMonthWithoutCompanyPrintsZeros)
     expectLines(printed(c, QStringLiteral("top_selling")), "top_selling", {"No product data"});
     expectLines(printed(c, QStringLiteral("cash_flow")), "cash_flow", {"Closing Balance", "0.00"});
     expectLines(printed(c, QStringLiteral("inventory")), "inventory", {"Inventory Report", "0.00"});
+    expectLines(printed(c, QStringLiteral("customers")), "customers", {"Customer Report", "0.00"});
+    expectLines(printed(c, QStringLiteral("suppliers")), "suppliers", {"Supplier Report", "0.00"});
     EXPECT_EQ(dialogs.snacks.back().message, "Report Printed Successfully");
 }
 

@@ -925,6 +925,142 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
     return out;
 }
 
+enum class Kind { Text, Count, Amount, Average, PaymentChoice };
+
+struct Column {
+    const char *header;
+    const char *field;
+    Kind kind = Kind::Text;
+    bool bold = false;
+    QColor colour;
+};
+
+struct ListSection {
+    const char *list;
+    const char *title;
+    QColor titleColour, headBackground;
+    size_t limit;   // 0: every entry
+    std::vector<Column> columns;   // left to right
+};
+
+Block valueCell(const Json &e, const Column &c, const QImage &currency)
+{
+    switch (c.kind) {
+    case Kind::Count:
+        return cell(count(e, c.field), c.bold, c.colour);
+    case Kind::Amount:
+        return amount(twoDecimals(number(e, c.field)), currency, 8, c.bold, c.colour);
+    case Kind::Average:
+        return amount(twoDecimals(number(e, c.field)), currency, 8, c.bold, c.colour);
+    case Kind::PaymentChoice:
+        return cell(paymentChoiceText(e));
+    case Kind::Text:
+        break;
+    }
+    return cell(reading::text(e, c.field), c.bold, c.colour);
+}
+
+void addSection(std::vector<Block> &out, const Json &m, const ListSection &section, const QImage &currency)
+{
+    const Json &entries = list(m, section.list);
+    if (entries.empty())
+        return;
+    std::vector<QString> head;
+    for (const Column &c : section.columns)
+        head.push_back(trKey(c.header));
+    std::vector<TableRow> rows;
+    for (size_t i = 0; i < entries.size() && (section.limit == 0 || i < section.limit); ++i) {
+        TableRow r;
+        for (const Column &c : section.columns)
+            r.cells.push_back(valueCell(entries[i], c, currency));
+        rows.push_back(std::move(r));
+    }
+    out.push_back(titled(trKey(section.title), section.titleColour));
+    out.push_back(grid(head, std::move(rows), section.headBackground));
+    out.push_back(spacer(10));
+}
+
+struct Stat {
+    const char *field;
+    const char *label;
+    Kind kind;
+    QColor colour;
+};
+
+Block statsBox(const Json &stats, const std::vector<Stat> &lines, const QImage &currency, const QColor &background,
+               const QColor &border)
+{
+    std::vector<TableRow> rows;
+    for (const Stat &l : lines)
+        rows.push_back(line({l.kind == Kind::Count ? cell(count(stats, l.field), false, l.colour)
+                                                    : amount(twoDecimals(number(stats, l.field)), currency, 9, false, l.colour),
+                             cell(trKey(l.label))}));
+    return panel({titled(trKey("1199")), grid({trKey("1186"), trKey("688")}, std::move(rows), QColor(0xEE, 0xEE, 0xEE))},
+                 background, border);
+}
+
+std::vector<Block> customersBody(const Json &m, const QImage &currency)
+{
+    std::vector<Block> out{heading(trKey("1198")), textBlock(simplePeriod(m), 10, false, kGrey), spacer(8)};
+    out.push_back(statsBox(object(m, "general_stats"),
+                           {{"total_active_customers", "1200", Kind::Count, {}},
+                            {"total_invoices", "1089", Kind::Count, {}},
+                            {"total_revenue", "963", Kind::Amount, kGreen},
+                            {"average_invoice_value", "1201", Kind::Amount, {}},
+                            {"total_outstanding_balance", "1202", Kind::Amount, kRed}},
+                           currency, QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
+    const std::vector<ListSection> sections{
+        {"top_by_revenue", "1203", QColor(0x2E, 0x7D, 0x32), QColor(0xC8, 0xE6, 0xC9), 0,
+         {{"970", "average_invoice_amount", Kind::Average}, {"286", "invoices_count", Kind::Count},
+          {"963", "total_revenue", Kind::Amount, true, kGreen}, {"1097", "phone"}, {"1156", "customer_name"}}},
+        {"top_by_frequency", "1204", QColor(0x15, 0x65, 0xC0), QColor(0xBB, 0xDE, 0xFB), 0,
+         {{"970", "average_invoice_amount", Kind::Average}, {"963", "total_revenue", Kind::Amount},
+          {"286", "invoices_count", Kind::Count, true, QColor(0x21, 0x96, 0xF3)}, {"1097", "phone"}, {"1156", "customer_name"}}},
+        {"customers_with_balances", "1093", QColor(0xC6, 0x28, 0x28), QColor(0xFF, 0xCD, 0xD2), 15,
+         {{"1205", "total_deferred_amount", Kind::Amount}, {"1206", "deferred_invoices_count", Kind::Count},
+          {"1207", "outstanding_balance", Kind::Amount, true, kRed}, {"1097", "phone"}, {"1156", "customer_name"}}},
+        {"customers_report", "1208", QColor(), kHeaderRow, 15,
+         {{"75", "current_balance", Kind::Amount}, {"1209", "total_payments", Kind::Amount},
+          {"422", "total_purchases", Kind::Amount}, {"278", "total_invoices", Kind::Count}, {"1097", "phone"},
+          {"418", "customer_name"}}},
+    };
+    for (const ListSection &section : sections)
+        addSection(out, m, section, currency);
+    return out;
+}
+
+std::vector<Block> suppliersBody(const Json &m, const QImage &currency)
+{
+    std::vector<Block> out{heading(trKey("1210")), textBlock(simplePeriod(m), 10, false, kGrey), spacer(8)};
+    out.push_back(statsBox(object(m, "general_stats"),
+                           {{"total_active_suppliers", "1211", Kind::Count, {}},
+                            {"total_invoices", "1089", Kind::Count, {}},
+                            {"total_purchases", "975", Kind::Amount, kGreen},
+                            {"average_invoice_value", "1201", Kind::Amount, {}},
+                            {"total_outstanding_balance", "1202", Kind::Amount, kRed}},
+                           currency, QColor(0xE8, 0xF5, 0xE9), QColor(0xA5, 0xD6, 0xA7)));
+    const std::vector<ListSection> sections{
+        {"top_by_purchases", "1213", QColor(0x2E, 0x7D, 0x32), QColor(0xC8, 0xE6, 0xC9), 0,
+         {{"970", "average_invoice_amount", Kind::Average}, {"286", "invoices_count", Kind::Count},
+          {"975", "total_purchases", Kind::Amount, true, kGreen}, {"1097", "phone"}, {"1168", "supplier_name"}}},
+        {"top_by_frequency", "1214", QColor(0x15, 0x65, 0xC0), QColor(0xBB, 0xDE, 0xFB), 0,
+         {{"970", "average_invoice_amount", Kind::Average}, {"975", "total_purchases", Kind::Amount},
+          {"286", "invoices_count", Kind::Count, true, QColor(0x21, 0x96, 0xF3)}, {"1097", "phone"}, {"1168", "supplier_name"}}},
+        {"suppliers_with_balances", "1215", QColor(0xC6, 0x28, 0x28), QColor(0xFF, 0xCD, 0xD2), 15,
+         {{"1205", "total_deferred_amount", Kind::Amount}, {"1206", "deferred_invoices_count", Kind::Count},
+          {"1207", "outstanding_balance", Kind::Amount, true, kRed}, {"1097", "phone"}, {"1168", "supplier_name"}}},
+        {"payment_method_analysis", "1104", QColor(0x6A, 0x1B, 0x9A), QColor(0xE1, 0xBE, 0xE7), 0,
+         {{"1216", "total_amount", Kind::Amount, true, QColor(0x9C, 0x27, 0xB0)}, {"286", "invoices_count", Kind::Count},
+          {"1217", "unique_suppliers", Kind::Count}, {"274", "selected_payment_method", Kind::PaymentChoice}}},
+        {"new_suppliers", "1218", QColor(0xEF, 0x6C, 0x00), QColor(0xFF, 0xE0, 0xB2), 10,
+         {{"975", "total_purchased", Kind::Amount, false, QColor(0xFF, 0x98, 0x00)}, {"1219", "purchases_count", Kind::Count},
+          {"1220", "registration_date"}, {"1097", "phone"}, {"1168", "supplier_name"}}},
+    };
+    for (const ListSection &section : sections)
+        addSection(out, m, section, currency);
+    return out;
+}
+
 } // namespace
 
 const std::vector<QString> &reportKeys()
@@ -1001,6 +1137,10 @@ std::vector<Block> body(const QString &reportKey, const Json &map, const QImage 
         return tradeBody(map, kPurchasesSide, currency);
     if (reportKey == QLatin1String("tax"))
         return taxBody(map, currency);
+    if (reportKey == QLatin1String("customers"))
+        return customersBody(map, currency);
+    if (reportKey == QLatin1String("suppliers"))
+        return suppliersBody(map, currency);
     if (reportKey == QLatin1String("inventory"))
         return inventoryBody(map, currency);
     if (reportKey == QLatin1String("expenses"))
