@@ -185,6 +185,11 @@ TEST_F(FinancialReportsPrint, UpdateReportLoadsEveryReportForItsPeriodAndPrintsI
           "Tea", "200.00", "100.00"}},
         // Stock 200 + 500 = 700 over two units: 350 each on average.
         {"inventory", {"Inventory Report", "700.00", "350.00", "500.00", "200.00", "كعك", "شاي"}},
+        // Sales are kept by cashier account, which no employee is linked to: the report says so
+        // instead of crediting them to whichever employee shares the account's number.
+        {"employee_performance",
+         {"Employee Performance", "General Employee Statistics", "Total Active Employees", "Average Base Salary", "120.00",
+          "cannot be credited to employees"}},
         {"customers", {"Customer Report", "Ali", "460.00", "Total Revenue"}},
         {"suppliers", {"Supplier Report", "Nile", "300.00", "Total Purchases"}},
         {"returns",

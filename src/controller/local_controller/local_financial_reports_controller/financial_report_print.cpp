@@ -1061,6 +1061,82 @@ std::vector<Block> suppliersBody(const Json &m, const QImage &currency)
     return out;
 }
 
+std::vector<Block> employeePerformanceBody(const Json &m, const QImage &currency)
+{
+    std::vector<Block> out{textBlock(trKey("1265"), 16, true), textBlock(simplePeriod(m), 12, false, kGrey), spacer(8)};
+    // Sales, closures and returns are kept by cashier account; only a source that links
+    // those accounts to employees may credit them to anyone.
+    const bool linked = m.is_object() && m.value("employee_user_link", Json(false)) == Json(true);
+    const QColor blue(0x21, 0x96, 0xF3), indigo(0x3F, 0x51, 0xB5), grey(0x9E, 0x9E, 0x9E), purple(0x9C, 0x27, 0xB0),
+        orange(0xFF, 0x98, 0x00), cyan(0x00, 0xBC, 0xD4);
+    if (const Json &stats = object(m, "employee_statistics"); !stats.empty()) {
+        struct Row {
+            const char *field, *label;
+            QColor colour;
+            bool perEmployeeSales;
+        };
+        std::vector<TableRow> rows;
+        for (const Row &r : {Row{"total_active_employees", "1267", blue, false}, Row{"employees_with_sales", "1268", kGreen, true},
+                             Row{"employees_with_closures", "1269", blue, true},
+                             Row{"sales_finance_employees", "1227", indigo, false},
+                             Row{"support_department_employees", "1231", grey, false},
+                             Row{"total_departments", "1270", purple, false}, Row{"total_positions", "1271", orange, false}}) {
+            if (r.perEmployeeSales && !linked)
+                continue;
+            rows.push_back(line({cell(count(stats, r.field), false, r.colour), cell(trKey(r.label))}));
+        }
+        rows.push_back(line({amount(twoDecimals(number(stats, "average_basic_salary")), currency, 9, true, kRed),
+                             cell(trKey("1272"), true)},
+                            kHeaderRow));
+        // The company's sales and commissions here are summed through the same accounts.
+        std::vector<Block> parts{titled(trKey("1266")), grid({trKey("1186"), trKey("688")}, std::move(rows))};
+        if (linked) {
+            parts.push_back(spacer(6));
+            parts.push_back(grid({trKey("1186"), trKey("1273")},
+                                 {line({amount(twoDecimals(number(stats, "total_company_sales")), currency, 9, true, kGreen),
+                                        cell(trKey("1229"))}),
+                                  line({amount(twoDecimals(number(stats, "total_actual_commissions")), currency, 9, true, cyan),
+                                        cell(trKey("1230"))})}));
+        }
+        out.push_back(panel(std::move(parts),
+                            QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
+    }
+    if (const Json &summary = object(m, "performance_summary"); !summary.empty()) {
+        std::vector<TableRow> rows;
+        struct Row {
+            const char *field, *label;
+            QColor colour;
+        };
+        for (const Row &r : {Row{"active_sales_employees", "1233", kGreen}, Row{"active_finance_employees", "1234", blue},
+                             Row{"inactive_sales_employees_count", "1235", orange},
+                             Row{"inactive_finance_employees_count", "1236", kRed}, Row{"support_employees_count", "1231", grey}})
+            rows.push_back(line({cell(count(summary, r.field), false, r.colour), cell(trKey(r.label))}));
+        out.push_back(panel({titled(trKey("1232")), grid({trKey("1044"), trKey("1274")}, std::move(rows))},
+                            QColor(0xF3, 0xE5, 0xF5), QColor(0xCE, 0x93, 0xD8)));
+    }
+    if (!linked) {
+        out.push_back(box(textBlock(trKey("report_no_employee_link"), 11, true, QColor(0xC6, 0x28, 0x28), Align::Center),
+                          {.padding = QMarginsF(10, 10, 10, 10), .fillWidth = true, .background = QColor(0xFF, 0xEB, 0xEE),
+                           .border = {1, QColor(0xEF, 0x9A, 0x9A)}}));
+        return out;
+    }
+    addSection(out, m,
+               {"sales_performance", "1275", QColor(), kHeaderRow, 15,
+                {{"1276", "performance_rating", Kind::Text, true}, {"1277", "calculated_commission", Kind::Amount, false, kGreen},
+                 {"1278", "lowest_sale", Kind::Amount}, {"1279", "highest_sale", Kind::Amount, false, kGreen},
+                 {"1280", "average_sale_amount", Kind::Amount}, {"670", "total_sales_amount", Kind::Amount, true, QColor(0x2E, 0x7D, 0x32)},
+                 {"997", "total_sales", Kind::Count}, {"805", "department_name"}, {"995", "employee_name", Kind::Text, true}}},
+               currency);
+    addSection(out, m,
+               {"closure_performance", "1281", QColor(), kHeaderRow, 15,
+                {{"1283", "accuracy_rating", Kind::Text, true}, {"1285", "perfect_closures", Kind::Count, false, kGreen},
+                 {"1286", "average_cash_difference", Kind::Amount}, {"670", "total_handled_sales", Kind::Amount},
+                 {"566", "total_handled_returns", Kind::Amount, false, orange}, {"1287", "total_closures", Kind::Count},
+                 {"995", "employee_name", Kind::Text, true}}},
+               currency);
+    return out;
+}
+
 } // namespace
 
 const std::vector<QString> &reportKeys()
@@ -1137,6 +1213,8 @@ std::vector<Block> body(const QString &reportKey, const Json &map, const QImage 
         return tradeBody(map, kPurchasesSide, currency);
     if (reportKey == QLatin1String("tax"))
         return taxBody(map, currency);
+    if (reportKey == QLatin1String("employee_performance"))
+        return employeePerformanceBody(map, currency);
     if (reportKey == QLatin1String("customers"))
         return customersBody(map, currency);
     if (reportKey == QLatin1String("suppliers"))
