@@ -9,6 +9,7 @@
 #include "support/document_tools.h"
 #include "support/temp_database.h"
 #include "support/test_env.h"
+#include "platform/translator.h"
 #include "support/zatca_support.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ protected:
             ADD_FAILURE() << "no PDF for " << key.toStdString();
             return {};
         }
-        doctools::keepPdf(printer.jobs.back().pdf, "financial_" + key, true);
+        doctools::keepPdf(printer.jobs.back().pdf, "financial_" + key + '_' + Translator::instance().language(), true);
         return doctools::pdfText(printer.jobs.back().pdf);
     }
 
@@ -264,4 +265,22 @@ TEST_F(FinancialReportsPrint, UnknownReportPrintsItsNotice)
     LocalFinancialReportsControllerImp c;
     c.setPeriod(QStringLiteral("month"));
     expectLines(printed(c, QStringLiteral("weekly")), "weekly", {"Financial Report", "Report Type Not Available"});
+}
+
+TEST_F(FinancialReportsPrint, ArabicPagesNameTheShopAndReportInArabic)
+{
+    seedFebruary();
+    addCompany();
+    Translator::instance().setLanguage(QStringLiteral("ar"));
+    t.env().services().setLang("ar");
+    LocalFinancialReportsControllerImp c;
+    c.setPeriod(QStringLiteral("month"));
+    struct Case {
+        const char *key;
+        std::vector<const char *> lines;
+    };
+    for (const Case &k : {Case{"profit_loss", {"متجر الندى", "تقرير الأرباح والخسائر", "580.00", "150.00", "صافي الربح"}},
+                          Case{"tax", {"تقرير الضرائب", "مبلغ مستحق للدولة", "40.00"}},
+                          Case{"expenses", {"تقرير المصروفات", "60.00", "rent"}}})
+        expectLines(printed(c, QString::fromLatin1(k.key)), QString::fromLatin1(k.key) + "_ar", k.lines);
 }
