@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
 
+#include "core/localization/report_texts.h"
 #include "platform/translator.h"
 
 #include <QLocale>
@@ -125,6 +126,12 @@ const QColor kRed{0xF4, 0x43, 0x36};
 const QColor kGrey{0x61, 0x61, 0x61};
 const QColor kHeaderRow{0xE0, 0xE0, 0xE0};
 
+// Dates and times keep their left-to-right order inside right-to-left text.
+QString ltr(const QString &text)
+{
+    return text.isEmpty() ? text : QChar(0x200E) + text + QChar(0x200E);
+}
+
 struct TitleRow {
     const char *key;
     const char *title;
@@ -189,7 +196,7 @@ QString periodLine(const Json &map, const char *fromKey, const char *toKey)
     const QDate b = QDate::fromString(to, QStringLiteral("yyyy-MM-dd"));
     if (days == 0 && a.isValid() && b.isValid() && a <= b)
         days = a.daysTo(b) + 1;   // the Local query does not count them
-    return trKey("271") + ' ' + from + ' ' + trKey("272") + ' ' + to + QStringLiteral(" (") + QString::number(days) + ' '
+    return trKey("271") + ' ' + ltr(from) + ' ' + trKey("272") + ' ' + ltr(to) + QStringLiteral(" (") + QString::number(days) + ' '
         + trKey("1028") + ')';
 }
 
@@ -459,7 +466,8 @@ Block gridFromRight(std::vector<QString> head, std::vector<TableRow> rows, const
 QString simplePeriod(const Json &m)
 {
     const Json &period = object(m, "period");
-    return trKey("271") + ' ' + reading::text(period, "from_date") + ' ' + trKey("272") + ' ' + reading::text(period, "to_date");
+    return trKey("271") + ' ' + ltr(reading::text(period, "from_date")) + ' ' + trKey("272") + ' '
+        + ltr(reading::text(period, "to_date"));
 }
 
 Block titled(const QString &title, const QColor &color = {})
@@ -640,15 +648,7 @@ QString monthNameText(const QString &value)
         if (ok && n >= 1 && n <= 12)
             month = n;
     }
-    if (month == 0)
-        return {};
-    static const char *arabic[] = {"يناير", "فبراير", "مارس",   "أبريل",  "مايو",   "يونيو",
-                                   "يوليو", "أغسطس", "سبتمبر", "أكتوبر", "نوفمبر", "ديسمبر"};
-    if (Translator::instance().language() == QLatin1String("ar"))
-        return QString::fromUtf8(arabic[month - 1]);
-    QString english = QString::fromLatin1(names[month - 1]);
-    english[0] = english[0].toUpper();
-    return english;
+    return month == 0 ? QString() : trKey(report_texts::monthKey(month));
 }
 
 // "label : value", read in the language's own direction.
@@ -715,7 +715,7 @@ std::vector<Block> expensesBody(const Json &m, const QImage &currency)
         out.push_back(heading(trKey("1049")));
         out.push_back(grid({trKey("1044"), trKey("189"), trKey("777")}, std::move(rows)));
     } else if (categories.empty()) {
-        out.push_back(textBlock(trKey("report_no_expenses"), 11, false, QColor(0x75, 0x75, 0x75)));
+        out.push_back(textBlock(trKey(report_texts::noExpensesKey()), 11, false, QColor(0x75, 0x75, 0x75)));
     }
     return out;
 }
@@ -1115,7 +1115,7 @@ std::vector<Block> employeePerformanceBody(const Json &m, const QImage &currency
                             QColor(0xF3, 0xE5, 0xF5), QColor(0xCE, 0x93, 0xD8)));
     }
     if (!linked) {
-        out.push_back(box(textBlock(trKey("report_no_employee_link"), 11, true, QColor(0xC6, 0x28, 0x28), Align::Center),
+        out.push_back(box(textBlock(trKey(report_texts::noEmployeeLinkKey()), 11, true, QColor(0xC6, 0x28, 0x28), Align::Center),
                           {.padding = QMarginsF(10, 10, 10, 10), .fillWidth = true, .background = QColor(0xFF, 0xEB, 0xEE),
                            .border = {1, QColor(0xEF, 0x9A, 0x9A)}}));
         return out;
@@ -1177,8 +1177,8 @@ Block header(const Header &input)
 {
     static const QImage fallback(QStringLiteral(":/images/logo.png"));
     const QImage &logo = input.logo.isNull() ? fallback : input.logo;
-    const auto day = [](const QDate &d) { return QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year()); };
-    std::vector<Block> dates{textBlock(trKey("183") + input.printTime, 10, false, {}, Align::Left)};
+    const auto day = [](const QDate &d) { return ltr(QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year())); };
+    std::vector<Block> dates{textBlock(trKey("183") + ltr(input.printTime), 10, false, {}, Align::Left)};
     if (input.from.isValid() && input.to.isValid())
         dates.push_back(textBlock(trKey("1013") + QStringLiteral(" : ") + day(input.from) + QStringLiteral(" - ") + day(input.to),
                                   10, false, {}, Align::Left));
