@@ -118,7 +118,7 @@ TEST(ReportTexts, KeysExistOnlyForTwelveMonths)
         EXPECT_FALSE(isNumber) << key.toStdString();
         distinct.insert(key);
     }
-    EXPECT_EQ(distinct.size(), 13);
+    EXPECT_EQ(distinct.size(), 14);
 }
 
 struct StoredText {
