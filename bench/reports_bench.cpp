@@ -3,7 +3,13 @@
 // the same run. Prints the median of each and their ratio.
 #include "shop_year.h"
 
+#include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
+#include "controller/local_controller/local_financial_reports_controller/local_financial_reports_controller.h"
 #include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
+#include "platform/pdf_render.h"
+
+#include <QCoro/QCoroTask>
+#include <QGuiApplication>
 
 #include <functional>
 
@@ -192,7 +198,7 @@ std::vector<Report> reports()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);   // the PDFs need fonts
     shop_year::Shop shop;
     Database &db = shop.db();
     std::printf("sales in the file: %lld, lines: %lld\n",
@@ -224,6 +230,30 @@ int main(int argc, char **argv)
             std::printf("%-22s %-5s %12.1f %12.1f %7.2f\n", report.name, p.name, a, b, a / b);
             std::fflush(stdout);
         }
+    }
+    if (!only.isEmpty() && !QStringLiteral("update").contains(only))
+        return 0;
+    // The whole "Update Report" of the reports screen (thirteen reports one after another,
+    // each on the database worker), then each report's PDF built from what it loaded.
+    std::printf("\n%-22s %-5s %12s\n", "update report", "days", "ms");
+    for (const auto &p : periods) {
+        LocalFinancialReportsControllerImp controller;
+        controller.setCustomDateRange(QDate::fromString(p.from, Qt::ISODate), QDate::fromString(p.to, Qt::ISODate));
+        QCoro::waitFor(controller.loadCompleteReports());
+        std::vector<double> runs;
+        for (int i = 0; i < p.runs; ++i)
+            runs.push_back(shop_year::timeMs([&] { QCoro::waitFor(controller.loadCompleteReports()); }));
+        std::printf("%-22s %-5s %12.1f\n", "all thirteen", p.name, shop_year::median(runs));
+        for (const QString &key : financial_report_print::reportKeys()) {
+            financial_report_print::Header header{QStringLiteral("1-6-2025 9:0"), QImage(), QStringLiteral("Shop"), key,
+                                                  controller.startDate, controller.endDate};
+            const Json *map = controller.reportData(key);
+            std::vector<double> pdfRuns;
+            for (int i = 0; i < p.runs; ++i)
+                pdfRuns.push_back(shop_year::timeMs([&] { pdf::render(financial_report_print::document(header, *map, QImage())); }));
+            std::printf("  pdf %-18s %-5s %12.1f\n", key.toUtf8().constData(), p.name, shop_year::median(pdfRuns));
+        }
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -374,7 +374,10 @@ TEST(LocalReportsAdvanced, TaxReportOfMarchTakesReturnsTaxBeforeTax)
     const Json d = dataOf(LocalFinancialReportsData().getTaxReport("1/3/2025", "31/3/2025"));
     expectRow(d["period"], R"({"from_date":"1/3/2025","to_date":"31/3/2025"})");
     // Output: S1 150 + S2 30 + S4 15 = 195 (S3 carries no tax); input: PU1 60 + PU2 150 = 210.
-    expectRow(d["net_tax_calculation"], R"({"total_output_tax":195.0,"total_input_tax":210.0,"net_tax_payable":-15.0})");
+    // Returns give their tax back: sales R1..R3 (100 + 200 + 40) × 15 % = 51, purchases
+    // PR1, PR2 (100 + 50) × 15 % = 22.5; owed (195 − 51) − (210 − 22.5) = −43.5.
+    expectRow(d["net_tax_calculation"], R"({"total_output_tax":195.0,"total_input_tax":210.0,"net_tax_payable":-43.5,
+        "sales_returns_tax":51.0,"purchase_returns_tax":22.5})");
     expectRow(d["tax_summary"], R"json([
         {"tax_type":"sales_tax","tax_description":"ضرائب المبيعات (مستحقة)","transactions_count":3,"total_before_tax":1300.0,
          "total_tax_amount":195.0,"total_after_tax":1495.0,"average_tax_rate":15.0},

@@ -107,7 +107,8 @@ TEST(LocalReportsBasic, ProfitAndLossOfDecemberCountsTheLastDayToTheMinute)
     expectRow(r, R"({"total_sales":1000.0,"total_purchases":500.0,"total_expenses":100.0,"total_salaries":200.0,
         "total_returns":100.0,"net_revenue":900.0,"total_costs":800.0,"net_profit":100.0,"profit_margin":11.11111111111111,
         "tax_collected":132.0,"sales_count":4,"purchases_count":2,"expenses_count":3,"salary_payments_count":2,
-        "returns_count":1,"from_date":"2024-12-01","to_date":"2024-12-31"})");
+        "returns_count":1,"from_date":"2024-12-01","to_date":"2024-12-31","total_purchase_returns":0.0,
+        "purchase_returns_count":0})");
     EXPECT_NEAR(r["profit_margin"].get<double>(), 100.0 / 900.0 * 100.0, 1e-12);
 
     // Without a period every row counts: sales 1000 + 500 + 999; salaries 200 + 100 (the

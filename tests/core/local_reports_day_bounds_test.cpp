@@ -134,10 +134,10 @@ TEST(LocalReportsDayBounds, TaxNetFollowsTheSalesAndPurchasesOfThePeriod)
     LocalFinancialReportsData reports;
     // Sales and purchases carry the same tax at each moment: nothing is owed.
     EXPECT_EQ(reports.getTaxReport("2025-03-01", "2025-03-31")["data"]["net_tax_calculation"].dump(),
-              R"({"total_output_tax":1110.0,"total_input_tax":1110.0,"net_tax_payable":0.0})");
+              R"({"total_output_tax":1110.0,"total_input_tax":1110.0,"net_tax_payable":0.0,"sales_returns_tax":0.0,"purchase_returns_tax":0.0})");
     t.db().execute("DELETE FROM purchases_invoices WHERE created_at >= '2025-03-31'");
     EXPECT_EQ(reports.getTaxReport("2025-03-01", "2025-03-31")["data"]["net_tax_calculation"].dump(),
-              R"({"total_output_tax":1110.0,"total_input_tax":10.0,"net_tax_payable":1100.0})");
+              R"({"total_output_tax":1110.0,"total_input_tax":10.0,"net_tax_payable":1100.0,"sales_returns_tax":0.0,"purchase_returns_tax":0.0})");
     EXPECT_EQ(reports.getTaxReport("2030-01-01", "2030-01-31")["data"]["net_tax_calculation"].dump(),
-              R"({"total_output_tax":0,"total_input_tax":0,"net_tax_payable":0})");
+              R"({"total_output_tax":0,"total_input_tax":0,"net_tax_payable":0,"sales_returns_tax":0.0,"purchase_returns_tax":0.0})");
 }

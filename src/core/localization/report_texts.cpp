@@ -7,6 +7,11 @@ QString noExpensesKey()
     return QStringLiteral("report_no_expenses");
 }
 
+QString noEmployeeLinkKey()
+{
+    return QStringLiteral("report_no_employee_link");
+}
+
 QString monthKey(int month)
 {
     if (month < 1 || month > 12)

@@ -9,6 +9,10 @@ namespace report_texts {
 // "No Expenses for the Selected Period".
 QString noExpensesKey();
 
+// "Sales, closures and returns cannot be credited to employees ...": the employee
+// performance report of a shop whose cashier accounts are linked to no employee.
+QString noEmployeeLinkKey();
+
 // The key of the month's name for 1..12; an empty text for any other number.
 QString monthKey(int month);
 

@@ -539,19 +539,29 @@ Json LocalFinancialReportsData::getTaxReport(const QString &startDate, const QSt
         // Output and input tax are the two sums just read; the sales are not read again.
         const Json output = salesTax.value("total_tax_amount", Json(0));
         const Json input = purchasesTax.value("total_tax_amount", Json(0));
-        Json net = Json::object();
-        net["total_output_tax"] = output;
-        net["total_input_tax"] = input;
-        if (output.is_number_integer() && input.is_number_integer())
-            net["net_tax_payable"] = output.get<std::int64_t>() - input.get<std::int64_t>();
-        else
-            net["net_tax_payable"] = number(output) - number(input);
         // The tax share of a return is taken on its amount before tax.
         const Json returnsTax = firstRow(db,
             "SELECT COALESCE(SUM(final_return_amount), 0) AS total_returns, "
             "COALESCE(SUM(total_return_amount * tax_return_percent / 100), 0) AS total_returns_tax, "
             "COUNT(*) AS total_returns_count FROM returns_sales_invoices WHERE created_at >= ? AND created_at < ?",
             period);
+        const Json purchaseReturnsTax = firstRow(db,
+            "SELECT COALESCE(SUM(total_return_amount * tax_return_percent / 100), 0) AS tax "
+            "FROM returns_purchases_invoices WHERE created_at >= ? AND created_at < ?",
+            period);
+        // Returned goods give their tax back on both sides: what is owed is the output tax
+        // less the sales returns' tax, less the input tax net of the purchase returns' tax.
+        const double salesReturnsTax = number(returnsTax.value("total_returns_tax", Json()));
+        const double purchaseReturnTax = number(purchaseReturnsTax.value("tax", Json()));
+        Json net = Json::object();
+        net["total_output_tax"] = output;
+        net["total_input_tax"] = input;
+        if (output.is_number_integer() && input.is_number_integer() && salesReturnsTax == 0 && purchaseReturnTax == 0)
+            net["net_tax_payable"] = output.get<std::int64_t>() - input.get<std::int64_t>();
+        else
+            net["net_tax_payable"] = (number(output) - salesReturnsTax) - (number(input) - purchaseReturnTax);
+        net["sales_returns_tax"] = salesReturnsTax;
+        net["purchase_returns_tax"] = purchaseReturnTax;
 
         const auto entry = [](const char *type, const char *description, const Json &row) {
             Json e = Json::object();

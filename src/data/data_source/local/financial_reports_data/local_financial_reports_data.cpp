@@ -199,13 +199,20 @@ Json LocalFinancialReportsData::getProfitLossReport(const QString &fromDate, con
                 + byDay("created_at"),
             period);
 
+        // Goods sent back to a supplier lower what the purchases cost.
+        const Json purchaseReturns = firstRow(db,
+            "SELECT COALESCE(SUM(final_return_amount), 0) AS total, COUNT(*) AS count FROM returns_purchases_invoices"
+                + byDay("created_at"),
+            period);
+
         const double totalSales = number(sales.value("total", Json()));
+        const double totalPurchaseReturns = number(purchaseReturns.value("total", Json()));
         const double totalPurchases = number(purchases.value("total", Json()));
         const double totalExpenses = number(expenses.value("total", Json()));
         const double totalSalaries = number(salaries.value("total", Json()));
         const double totalReturns = number(returns.value("total", Json()));
         const double netRevenue = totalSales - totalReturns;
-        const double totalCosts = totalPurchases + totalExpenses + totalSalaries;
+        const double totalCosts = totalPurchases - totalPurchaseReturns + totalExpenses + totalSalaries;
         const double netProfit = netRevenue - totalCosts;
 
         Json report = Json::object();
@@ -226,6 +233,8 @@ Json LocalFinancialReportsData::getProfitLossReport(const QString &fromDate, con
         report["returns_count"] = integer(returns.value("count", Json()));
         report["from_date"] = fromDate.toStdString();
         report["to_date"] = toDate.toStdString();
+        report["total_purchase_returns"] = totalPurchaseReturns;
+        report["purchase_returns_count"] = integer(purchaseReturns.value("count", Json()));
         return report;
     } catch (const std::exception &e) {
         return errorMap(e.what());

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/json.h"
+#include "platform/pdf_document.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+// The A4 financial report PDFs: one header on every page and one body per report key.
+// Each body reads nothing but the report map it is given, through the reading rule
+// below, so a map that came from another source prints the same way.
+namespace financial_report_print {
+
+// How a body reads its map: a missing or null value is 0 (or an empty text / list);
+// a text is read as a number when it is one, else 0.
+namespace reading {
+double number(const Json &map, const char *key);
+qint64 whole(const Json &map, const char *key);
+QString text(const Json &map, const char *key);
+// The list under the key; an empty list when it is missing or not a list.
+const Json &list(const Json &map, const char *key);
+const Json &object(const Json &map, const char *key);
+// Two decimals, no grouping: 1234.5 gives "1234.50".
+QString twoDecimals(double value);
+// The value's own text: whole numbers without a point, others shortest with a point.
+QString plain(const Json &value);
+} // namespace reading
+
+// The twelve report keys, in their print-menu order.
+const std::vector<QString> &reportKeys();
+// The title key of the report ("1019" for an unknown key).
+QString titleKey(const QString &reportKey);
+QString title(const QString &reportKey);
+
+// What every page's header shows.
+struct Header {
+    QString printTime;     // "d-M-yyyy H:m"
+    QImage logo;           // null: the application's own logo
+    QString companyName;   // in the interface language; may be empty
+    QString reportKey;
+    QDate from, to;        // the period the figures were loaded for
+};
+
+// 5 March 2025 at 09:07 gives "5-3-2025 9:7".
+QString printTimeText(const QDateTime &at);
+
+pdf::Block header(const Header &input);
+
+// Profit, loss and margin as printed: revenue net of the sales returns, costs net of
+// the purchase returns.
+struct Profit {
+    double revenue = 0;
+    double costs = 0;
+    double net = 0;
+    double margin = 0;   // percent of the revenue; 0 without revenue
+    bool loss() const { return !(net >= 0); }
+};
+Profit profitOf(const Json &profitLoss);
+
+// The body of the report key, from its map; a single "1014" text for an unknown key.
+std::vector<pdf::Block> body(const QString &reportKey, const Json &map, const QImage &currency);
+
+// The whole A4 document: the header on every page, the body flowing over the pages.
+pdf::Document document(const Header &header, const Json &map, const QImage &currency);
+
+} // namespace financial_report_print

@@ -1,0 +1,340 @@
+#include "controller/local_controller/local_financial_reports_controller/local_financial_reports_controller.h"
+
+#include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/document_company.h"
+#include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "dynamic_currency_image/load_dynamic_currency_image.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/print_output.h"
+#include "platform/settings_store.h"
+#include "platform/translator.h"
+
+#include <QCoro/QCoroFuture>
+
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <typeinfo>
+
+namespace {
+
+const char *const kBasic[] = {"profit_loss", "sales", "purchases", "expenses", "salaries"};
+const char *const kAdvanced[] = {"cash_flow",  "inventory", "top_selling", "customers",
+                                 "suppliers", "returns",   "tax",         "employee_performance"};
+
+struct Query {
+    QString loaderName;
+    bool plainMap = false;   // answers the map itself or {"error"}; else {"status", "data"}
+};
+
+Query queryOf(const QString &key)
+{
+    static const std::map<QString, Query> table{
+        {"profit_loss", {"getProfitLossReport", true}},
+        {"sales", {"getSalesReport", true}},
+        {"purchases", {"getPurchasesReport", true}},
+        {"expenses", {"getExpensesReport", true}},
+        {"salaries", {"getSalariesReport", false}},
+        {"cash_flow", {"getCashFlowReport", false}},
+        {"inventory", {"getInventoryValuationReport", false}},
+        {"top_selling", {"getTopSellingItemsReport", false}},
+        {"customers", {"getCustomersReport", false}},
+        {"suppliers", {"getSuppliersReport", false}},
+        {"returns", {"getReturnsReport", false}},
+        {"tax", {"getTaxReport", false}},
+        {"employee_performance", {"getEmployeePerformanceReport", false}},
+    };
+    auto it = table.find(key);
+    return it == table.end() ? Query{} : it->second;
+}
+
+QString dayText(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+Json runQuery(const QString &key, const QDate &from, const QDate &to, int limit)
+{
+    LocalFinancialReportsData data;
+    const QString a = dayText(from), b = dayText(to);
+    if (key == QLatin1String("profit_loss"))
+        return data.getProfitLossReport(a, b);
+    if (key == QLatin1String("sales"))
+        return data.getSalesReport(a, b);
+    if (key == QLatin1String("purchases"))
+        return data.getPurchasesReport(a, b);
+    if (key == QLatin1String("expenses"))
+        return data.getExpensesReport(a, b);
+    if (key == QLatin1String("salaries"))
+        return data.getSalariesReport(a, b);
+    if (key == QLatin1String("cash_flow"))
+        return data.getCashFlowReport(a, b);
+    if (key == QLatin1String("inventory"))
+        return data.getInventoryValuationReport();
+    if (key == QLatin1String("top_selling"))
+        return data.getTopSellingItemsReport(a, limit, b);
+    if (key == QLatin1String("customers"))
+        return data.getCustomersReport(QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)));
+    if (key == QLatin1String("suppliers"))
+        return data.getSuppliersReport(QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)));
+    if (key == QLatin1String("returns"))
+        return data.getReturnsReport(a, b);
+    if (key == QLatin1String("tax"))
+        return data.getTaxReport(a, b);
+    if (key == QLatin1String("employee_performance"))
+        return data.getEmployeePerformanceReport(a, b);
+    throw std::invalid_argument("unknown report " + key.toStdString());
+}
+
+void errorLines(const QString &where, const std::exception &e)
+{
+    console::line(QStringLiteral("خطأ في ") + where + QStringLiteral(" - التفاصيل: ") + QString::fromUtf8(e.what()));
+    console::line(QStringLiteral("خطأ في ") + where + QStringLiteral(" - نوع الخطأ: ") + QString::fromUtf8(typeid(e).name()));
+}
+
+} // namespace
+
+LocalFinancialReportsControllerImp::LocalFinancialReportsControllerImp(QObject *parent)
+    : LocalFinancialReportsController(parent)
+{
+    for (const char *key : {"929", "930", "931", "932"})
+        reportTabs << trKey(key);
+}
+
+void LocalFinancialReportsControllerImp::onInit()
+{
+    console::line(QStringLiteral("بدء تهيئة المتحكم المحلي - onInit (Local)"));
+    setPeriod(QStringLiteral("month"));
+    loadAllReports();   // runs on; the screen follows the status
+    console::line(QStringLiteral("انتهاء تهيئة المتحكم المحلي بنجاح - onInit (Local)"));
+}
+
+void LocalFinancialReportsControllerImp::onClose()
+{
+    console::line(QStringLiteral("إغلاق المتحكم المحلي - onClose (Local)"));
+    clearAllData();
+}
+
+Json *LocalFinancialReportsControllerImp::mapOf(const QString &key)
+{
+    return const_cast<Json *>(reportData(key));
+}
+
+const Json *LocalFinancialReportsControllerImp::reportData(const QString &key) const
+{
+    const std::pair<const char *, const Json *> maps[] = {
+        {"profit_loss", &profitLossData}, {"sales", &salesData},
+        {"purchases", &purchasesData},    {"expenses", &expensesData},
+        {"salaries", &salariesData},      {"cash_flow", &cashFlowData},
+        {"inventory", &inventoryData},    {"top_selling", &topSellingData},
+        {"customers", &customersData},    {"suppliers", &suppliersData},
+        {"returns", &returnsData},        {"tax", &taxData},
+        {"employee_performance", &employeePerformanceData},
+    };
+    for (const auto &[name, map] : maps)
+        if (key == QLatin1String(name))
+            return map;
+    return nullptr;
+}
+
+LocalFinancialReportsControllerImp::Loaded LocalFinancialReportsControllerImp::loaded(const QString &key) const
+{
+    auto it = m_loaded.find(key);
+    return it == m_loaded.end() ? Loaded{} : it->second;
+}
+
+bool LocalFinancialReportsControllerImp::isCurrent(const QString &key) const
+{
+    const Loaded l = loaded(key);
+    if (!l.from.isValid() && !l.to.isValid())
+        return false;
+    // The inventory holds today's stock whatever the period.
+    return key == QLatin1String("inventory") || (l.from == startDate && l.to == endDate);
+}
+
+void LocalFinancialReportsControllerImp::clearAllData()
+{
+    for (const char *key : kBasic)
+        *mapOf(QString::fromLatin1(key)) = Json::object();
+    for (const char *key : kAdvanced)
+        *mapOf(QString::fromLatin1(key)) = Json::object();
+    m_loaded.clear();
+    statusRequest = StatusRequest::none;
+    update();
+}
+
+void LocalFinancialReportsControllerImp::setPeriod(const QString &name)
+{
+    selectedPeriod = name;
+    const QDate today = Clock::current().now().date();
+    const int y = today.year(), m = today.month();
+    if (name == QLatin1String("month")) {
+        startDate = QDate(y, m, 1);
+        endDate = startDate.addMonths(1).addDays(-1);
+    } else if (name == QLatin1String("quarter")) {
+        const int q = (m - 1) / 3 * 3;
+        startDate = QDate(y, q + 1, 1);
+        endDate = startDate.addMonths(3).addDays(-1);
+    } else if (name == QLatin1String("year")) {
+        startDate = QDate(y, 1, 1);
+        endDate = QDate(y, 12, 31);
+    }
+    update();
+}
+
+void LocalFinancialReportsControllerImp::setCustomDateRange(const QDate &start, const QDate &end)
+{
+    selectedPeriod = QStringLiteral("custom");
+    startDate = start;
+    endDate = end;
+    update();
+}
+
+void LocalFinancialReportsControllerImp::changeTab(int index)
+{
+    currentTabIndex = index;
+    update();
+}
+
+void LocalFinancialReportsControllerImp::setTopItemsLimit(int limit)
+{
+    topItemsLimit = limit;
+    update();
+}
+
+QCoro::Task<> LocalFinancialReportsControllerImp::loadReport(QString key)
+{
+    const Query query = queryOf(key);
+    Json *target = mapOf(key);
+    if (!target)
+        co_return;
+    statusRequest = StatusRequest::loading;
+    m_loaded[key].status = StatusRequest::loading;
+    update();
+    const QDate from = startDate, to = endDate;
+    const int limit = topItemsLimit;
+    StatusRequest outcome = StatusRequest::failure;
+    try {
+        auto running = SqliteService::run([key, from, to, limit]() -> std::pair<Json, std::string> {
+            try {
+                return {runQuery(key, from, to, limit), {}};
+            } catch (const std::exception &e) {
+                return {Json(), e.what()};
+            }
+        });
+        auto [answer, thrown] = co_await running;
+        if (!thrown.empty())
+            throw std::runtime_error(thrown);
+        if (query.plainMap) {
+            if (answer.is_object() && answer.contains("error")) {
+                console::line(QStringLiteral("خطأ في ") + query.loaderName + QStringLiteral(" - الاستجابة: ")
+                              + QString::fromStdString(answer["error"].is_string() ? answer["error"].get<std::string>()
+                                                                                   : answer["error"].dump()));
+            } else if (answer.is_object()) {
+                *target = std::move(answer);
+                outcome = StatusRequest::success;
+            }
+        } else if (answer.is_object() && answer.value("status", Json()) == Json("success")) {
+            const Json data = answer.value("data", Json());
+            if (!data.is_object())
+                throw std::runtime_error("data is not a map");
+            *target = data;
+            outcome = StatusRequest::success;
+        } else {
+            const Json message = answer.is_object() ? answer.value("message", Json()) : Json();
+            console::line(QStringLiteral("خطأ في ") + query.loaderName + QStringLiteral(" - الاستجابة: ")
+                          + QString::fromStdString(message.is_string() ? message.get<std::string>() : answer.dump()));
+        }
+    } catch (const std::exception &e) {
+        errorLines(query.loaderName, e);
+    }
+    Loaded &state = m_loaded[key];
+    state.status = outcome;
+    if (outcome == StatusRequest::success) {
+        state.from = from;
+        state.to = to;
+    }
+    statusRequest = outcome;
+    update();
+}
+
+QCoro::Task<> LocalFinancialReportsControllerImp::loadAllReports()
+{
+    console::line(QStringLiteral("بدء تحميل التقارير الأساسية - loadAllReports (Local)"));
+    for (const char *key : kBasic)
+        co_await loadReport(QString::fromLatin1(key));
+    console::line(QStringLiteral("انتهاء تحميل التقارير الأساسية بنجاح - loadAllReports (Local)"));
+}
+
+QCoro::Task<> LocalFinancialReportsControllerImp::loadAdvancedReports()
+{
+    console::line(QStringLiteral("بدء تحميل التقارير المتقدمة - loadAdvancedReports (Local)"));
+    for (const char *key : kAdvanced)
+        co_await loadReport(QString::fromLatin1(key));
+    console::line(QStringLiteral("انتهاء تحميل التقارير المتقدمة بنجاح - loadAdvancedReports (Local)"));
+}
+
+QCoro::Task<> LocalFinancialReportsControllerImp::loadCompleteReports()
+{
+    console::line(QStringLiteral("بدء تحميل جميع التقارير - loadCompleteReports (Local)"));
+    co_await loadAllReports();
+    co_await loadAdvancedReports();
+    console::line(QStringLiteral("انتهاء تحميل جميع التقارير بنجاح - loadCompleteReports (Local)"));
+}
+
+QCoro::Task<> LocalFinancialReportsControllerImp::printFinancialReport(QString reportType)
+{
+    isPrinting = true;
+    update();
+    QString failure;
+    try {
+        MyServices *services = MyServices::find();
+        if (!services)
+            throw std::runtime_error("No settings");
+        // Figures are printed only under the period they were loaded for.
+        if (reportData(reportType) && !isCurrent(reportType)) {
+            co_await loadReport(reportType);
+            if (!isCurrent(reportType))
+                throw std::runtime_error(trKey("1012").toStdString());
+        }
+        auto reading = SqliteService::run([]() -> std::optional<document_company::Header> {
+            try {
+                return document_company::load();
+            } catch (const std::exception &e) {
+                console::line(QStringLiteral("خطأ في طباعة التقرير: ") + QString::fromUtf8(e.what()));
+                return std::nullopt;
+            }
+        });
+        auto company = co_await reading;
+        if (!company)
+            throw std::runtime_error(trKey("1012").toStdString());
+        financial_report_print::Header header;
+        header.printTime = financial_report_print::printTimeText(Clock::current().now());
+        header.logo = company->logo;
+        header.companyName = company->company.name;
+        header.reportKey = reportType;
+        const Loaded l = loaded(reportType);
+        header.from = reportData(reportType) ? l.from : startDate;
+        header.to = reportData(reportType) ? l.to : endDate;
+        const Json *map = reportData(reportType);
+        pdf::Document doc = financial_report_print::document(header, map ? *map : Json::object(),
+                                                             loadDynamicCurrencyImage().image);
+        printing::Output options{.shareFileName = trKey("899") + '_' + reportType + '_'
+                                     + QString::number(Clock::current().now().toMSecsSinceEpoch()) + QStringLiteral(".pdf"),
+                                 .jobName = financial_report_print::title(reportType)};
+        printing::Outcome outcome = co_await printing::output(services->store(), std::move(doc), std::move(options));
+        if (!outcome.cancelled())
+            CustomDefaultDialogs::success(trKey("24"), trKey("1011"));
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!failure.isEmpty()) {
+        console::line(QStringLiteral("خطأ في طباعة التقرير: ") + failure);
+        CustomDefaultDialogs::error(trKey("105"), trKey("1012"));
+    }
+    isPrinting = false;
+    update();
+}

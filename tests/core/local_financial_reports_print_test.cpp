@@ -1,0 +1,286 @@
+// The financial reports controller of Local mode: periods, "Update Report", per-report
+// states, and the A4 report PDFs read back as text.
+#include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
+#include "controller/local_controller/local_financial_reports_controller/local_financial_reports_controller.h"
+#include "local_reports_fixture.h"
+#include "platform/dialogs.h"
+#include "platform/print_service.h"
+#include "support/coro_wait.h"
+#include "support/document_tools.h"
+#include "support/temp_database.h"
+#include "support/test_env.h"
+#include "platform/translator.h"
+#include "support/zatca_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace reports_fixture;
+
+namespace {
+
+// February 2025, printed on the 15th at 09:05:
+//   sales    3 Feb Ali  400 +60 tax     = 460 cash / cash_payment (Tea 2×100, Cake 1×200)
+//           10 Feb —    200 +30 tax −10 = 220 cash / network_payment (Cake 1×200)
+//   return on the first sale, 12 Feb: 100
+//   purchase 5 Feb Nile 260 +40 = 300 (Flour 10×26); purchase return 6 Feb: 50
+//   expense  7 Feb rent 60;  salary paid 14 Feb: 120
+//   stock    Tea 20 cups at 10 = 200, Cake 5 pieces at 100 = 500
+//   January: one sale of 999 (outside)
+class FinancialReportsPrint : public ::testing::Test {
+protected:
+    FinancialReportsPrint()
+    {
+        Clock::install(&clock);
+        t.env().services().setLang("en");
+        Dialogs::install(&dialogs);
+        PrintService::install(&printer);
+    }
+    ~FinancialReportsPrint() override
+    {
+        PrintService::install(nullptr);
+        Dialogs::install(nullptr);
+        Clock::install(nullptr);
+    }
+
+    void seedFebruary()
+    {
+        Database &db = t.db();
+        const qint64 ali = t.addCustomer("Ali");
+        const qint64 nile = t.addSupplier("Nile");
+        const qint64 s1 = addSale(db, {.at = "2025-02-03T09:00:00.000", .total = 400, .tax = 60, .final = 460, .customerId = ali});
+        const qint64 s2 = addSale(db, {.at = "2025-02-10T12:00:00.000", .total = 200, .tax = 30, .discount = 10, .final = 220,
+                                       .kind = "network_payment"});
+        addSale(db, {.at = "2025-01-20T10:00:00.000", .total = 999, .final = 999});
+        addSaleLine(db, s1, 1, "Tea", 2, 100, 200);
+        addSaleLine(db, s1, 2, "Cake", 1, 200, 200);
+        addSaleLine(db, s2, 2, "Cake", 1, 200, 200);
+        addSalesReturn(db, {.invoiceId = s1, .total = 80, .taxPercent = 25, .final = 100, .at = "2025-02-12T10:00:00.000"});
+        const qint64 p1 = addPurchase(db, {.at = "2025-02-05T08:00:00.000", .total = 260, .tax = 40, .final = 300, .supplierId = nile});
+        addPurchaseLine(db, p1, 7, "Flour", 10, 26, 260);
+        addPurchaseReturn(db, {.invoiceId = p1, .total = 40, .taxPercent = 25, .final = 50, .at = "2025-02-06T08:00:00.000"});
+        addExpense(db, "2025-02-07", "60", "rent");
+        const qint64 drinks = t.addCategory("مشروبات", "Drinks");
+        t.addUnit(t.addItem(drinks, "شاي", "Tea", "111"), "كوب", "Cup", 10, 20);
+        t.addUnit(t.addItem(drinks, "كعك", "Cake", "333"), "قطعة", "Piece", 100, 5);
+        const qint64 salem = addEmployee(db, {.code = "EMP-1", .nameAr = "سالم", .basicSalary = 120});
+        addSalary(db, {.employeeId = salem, .month = 2, .year = 2025, .basic = 120, .net = 120, .status = "paid",
+                       .paymentDate = text("2025-02-14T10:00:00.000"), .paid = 120});
+    }
+
+    void addCompany()
+    {
+        t.db().execute("INSERT INTO company_info (name_ar, name_en, address, phone, return_date, tax_number, email, logo) "
+                       "VALUES ('متجر الندى', 'Nada Shop', 'الرياض', '0110000000', '', '', '', '')");
+    }
+
+    QString printed(LocalFinancialReportsControllerImp &c, const QString &key)
+    {
+        const size_t before = printer.jobs.size();
+        coro::wait(c.printFinancialReport(key));
+        if (printer.jobs.size() != before + 1) {
+            ADD_FAILURE() << "no PDF for " << key.toStdString();
+            return {};
+        }
+        doctools::keepPdf(printer.jobs.back().pdf, "financial_" + key + '_' + Translator::instance().language(), true);
+        return doctools::pdfText(printer.jobs.back().pdf);
+    }
+
+    FixedClock clock{QDateTime(QDate(2025, 2, 15), QTime(9, 5))};
+    TempDatabase t;
+    ZatcaScopedTexts texts{QStringLiteral("en")};
+    RecordingDialogs dialogs;
+    RecordingPrintService printer;
+};
+
+void expectLines(const QString &text, const QString &key, const std::vector<const char *> &lines)
+{
+    for (const char *line : lines)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << key.toStdString() << ": " << line << "\n" << text.toStdString();
+}
+
+} // namespace
+
+TEST_F(FinancialReportsPrint, PeriodsFollowTheCalendar)
+{
+    LocalFinancialReportsControllerImp c;
+    struct Case {
+        QDate today;
+        const char *period;
+        QDate start, end;
+    };
+    for (const Case &k : {Case{{2025, 2, 15}, "month", {2025, 2, 1}, {2025, 2, 28}},
+                          Case{{2024, 2, 15}, "month", {2024, 2, 1}, {2024, 2, 29}},
+                          Case{{2025, 11, 3}, "quarter", {2025, 10, 1}, {2025, 12, 31}},
+                          Case{{2025, 5, 31}, "quarter", {2025, 4, 1}, {2025, 6, 30}},
+                          Case{{2025, 5, 31}, "year", {2025, 1, 1}, {2025, 12, 31}}}) {
+        clock.set(QDateTime(k.today, QTime(12, 0)));
+        c.setPeriod(QString::fromLatin1(k.period));
+        EXPECT_EQ(c.startDate, k.start) << k.period;
+        EXPECT_EQ(c.endDate, k.end) << k.period;
+    }
+    // An unknown name keeps the dates; a custom range is stored as given, even reversed.
+    c.setPeriod(QStringLiteral("week"));
+    EXPECT_EQ(c.startDate, QDate(2025, 1, 1));
+    c.setCustomDateRange(QDate(2025, 3, 9), QDate(2025, 3, 1));
+    EXPECT_EQ(c.selectedPeriod, "custom");
+    EXPECT_EQ(c.startDate, QDate(2025, 3, 9));
+    EXPECT_EQ(c.endDate, QDate(2025, 3, 1));
+    c.setTopItemsLimit(50);
+    c.changeTab(2);
+    EXPECT_EQ(c.topItemsLimit, 50);
+    EXPECT_EQ(c.currentTabIndex, 2);
+    EXPECT_EQ(c.reportTabs.size(), 4);
+}
+
+TEST_F(FinancialReportsPrint, UpdateReportLoadsEveryReportForItsPeriodAndPrintsIt)
+{
+    seedFebruary();
+    addCompany();
+    LocalFinancialReportsControllerImp c;
+    c.setPeriod(QStringLiteral("month"));
+    coro::wait(c.loadCompleteReports());
+    EXPECT_EQ(c.statusRequest, StatusRequest::success);
+    for (const QString &key : financial_report_print::reportKeys()) {
+        EXPECT_EQ(c.loaded(key).status, StatusRequest::success) << key.toStdString();
+        EXPECT_TRUE(c.isCurrent(key)) << key.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(c.salesData["total_amount"].get<double>(), 680);
+
+    // Revenue 680 − 100 returns = 580; costs 300 − 50 + 60 + 120 = 430; net 150;
+    // margin 150 / 580 = 25.86 %.
+    const auto profit = financial_report_print::profitOf(c.profitLossData);
+    EXPECT_DOUBLE_EQ(profit.revenue, 580);
+    EXPECT_DOUBLE_EQ(profit.costs, 430);
+
+    struct Case {
+        const char *key;
+        std::vector<const char *> lines;
+    };
+    const std::vector<Case> cases{
+        {"profit_loss",
+         {"Profit and Loss Report", "Nada Shop", "Date : 15-2-2025 9:5", "Period : 1/2/2025 - 28/2/2025",
+          "From 2025-02-01 To 2025-02-28 (28 Day)", "Profit Margin : 25.86%", "580.00", "430.00", "150.00", "Net Profit",
+          "680.0", "100.0", "Purchase Returns", "50.0", "60.0", "120.0", "Taxes Collected"}},
+        {"sales",
+         {"Sales Report", "Comprehensive Sales Report", "(28 Day)", "680.0", "Invoices Count", "340.00", "Subtotal", "600.0",
+          "Total Discounts", "10.0", "Total Taxes", "90.0", "Final Total", "Sales by Payment Method", "Network", "Ali",
+          "Best Selling Products (Top 10)", "Cake", "Tea", "Daily Sales (Last 10 Days)", "2025-02-10", "Monday"}},
+        {"purchases",
+         {"Purchase Report", "Comprehensive Purchase Report", "300.0", "Top Suppliers (Top 10)", "Nile",
+          "Top Purchased Products (Top 10)", "Flour", "Daily Purchases (Last 10 Days)", "2025-02-05", "Wednesday"}},
+        // Output 60 + 30 = 90 on 600; input 40 on 260; the returns give back 80 × 25 % = 20
+        // and 40 × 25 % = 10: owed (90 − 20) − (40 − 10) = 40.
+        {"tax",
+         {"Tax Report", "Comprehensive Tax Report", "From 2025-02-01 To 2025-02-28", "Net Tax Summary", "90.00", "40.00",
+          "-20.00", "-10.00", "Net Tax Payable", "600.00", "680.00", "260.00", "300.00", "Return Taxes", "Amount Due to the Government"}},
+        {"expenses",
+         {"Expenses Report", "Comprehensive Expense Report", "(28 Day)", "Key Indicators", "Number of Expenses : 1",
+          "Expenses Breakdown by Category", "rent", "60.00", "Top 10 Expenses", "2025-02-07"}},
+        // Cash in: the cash-paid sale 460; out: the cash purchase 300 and the expense 60.
+        {"cash_flow",
+         {"Cash Flow Report", "Comprehensive Cash Flow Report", "460.00", "300.00", "360.00", "Net Flow", "100.00",
+          "Net Cash Flows", "Closing Balance"}},
+        // Cake 200 + 200 over 2 units, Tea 200 over 2 units: revenue 600.
+        {"top_selling",
+         {"Best Selling Products", "Best Selling Product Report", "Number of Unique Products", "600.00", "Cake", "400.00",
+          "Tea", "200.00", "100.00"}},
+        // Stock 200 + 500 = 700 over two units: 350 each on average.
+        {"inventory", {"Inventory Report", "700.00", "350.00", "500.00", "200.00", "كعك", "شاي"}},
+        // Sales are kept by cashier account, which no employee is linked to: the report says so
+        // instead of crediting them to whichever employee shares the account's number.
+        {"employee_performance",
+         {"Employee Performance", "General Employee Statistics", "Total Active Employees", "Average Base Salary", "120.00",
+          "cannot be credited to employees"}},
+        {"customers", {"Customer Report", "Ali", "460.00", "Total Revenue"}},
+        {"suppliers", {"Supplier Report", "Nile", "300.00", "Total Purchases"}},
+        {"returns",
+         {"Returns Report", "Comprehensive Returns Report", "Returns Summary", "Recent Sales Returns (Top 15)", "Ali",
+          "100.00", "Recent Purchase Returns (Top 15)", "Nile", "50.00", "Return Rate Analysis"}},
+    };
+    for (const Case &k : cases)
+        expectLines(printed(c, QString::fromLatin1(k.key)), QString::fromLatin1(k.key), k.lines);
+    // A month with sales never says it had none.
+    EXPECT_FALSE(doctools::pdfText(printer.jobs[1].pdf).contains("No Sales Data"));
+    EXPECT_TRUE(printer.jobs[0].fileName.startsWith("Reports_profit_loss_"));
+    EXPECT_TRUE(printer.jobs[0].fileName.endsWith(".pdf"));
+    EXPECT_EQ(dialogs.snacks.back().message, "Report Printed Successfully");
+    EXPECT_FALSE(c.isPrinting);
+}
+
+TEST_F(FinancialReportsPrint, AnEmptyMonthWithoutCompanyPrintsZeros)
+{
+    LocalFinancialReportsControllerImp c;
+    c.setPeriod(QStringLiteral("month"));
+    // Nothing loaded yet: the print loads the report of the period first.
+    const QString pl = printed(c, QStringLiteral("profit_loss"));
+    expectLines(pl, "profit_loss", {"Profit and Loss Report", "Profit Margin : 0.00%", "0.00", "Net Profit", "(28 Day)"});
+    const QString sales = printed(c, QStringLiteral("sales"));
+    expectLines(sales, "sales", {"Comprehensive Sales Report", "Growth Rate : 0.0%", "No Sales Data for the Selected Period"});
+    EXPECT_FALSE(sales.contains("Sales by Payment Method"));
+    const QString purchases = printed(c, QStringLiteral("purchases"));
+    expectLines(purchases, "purchases", {"No Purchase Data for the Selected Period"});
+    expectLines(printed(c, QStringLiteral("tax")), "tax", {"Comprehensive Tax Report", "Amount Due to the Government", "0.00"});
+    expectLines(printed(c, QStringLiteral("returns")), "returns", {"Comprehensive Returns Report"});
+    expectLines(printed(c, QStringLiteral("expenses")), "expenses", {"No Expenses for the Selected Period"});
+    expectLines(printed(c, QStringLiteral("top_selling")), "top_selling", {"No product data"});
+    expectLines(printed(c, QStringLiteral("cash_flow")), "cash_flow", {"Closing Balance", "0.00"});
+    expectLines(printed(c, QStringLiteral("inventory")), "inventory", {"Inventory Report", "0.00"});
+    expectLines(printed(c, QStringLiteral("customers")), "customers", {"Customer Report", "0.00"});
+    expectLines(printed(c, QStringLiteral("suppliers")), "suppliers", {"Supplier Report", "0.00"});
+    EXPECT_EQ(dialogs.snacks.back().message, "Report Printed Successfully");
+}
+
+TEST_F(FinancialReportsPrint, FiguresArePrintedOnlyUnderThePeriodTheyWereLoadedFor)
+{
+    seedFebruary();
+    addCompany();
+    LocalFinancialReportsControllerImp c;
+    c.setPeriod(QStringLiteral("month"));
+    coro::wait(c.loadAllReports());
+    ASSERT_DOUBLE_EQ(c.salesData["total_amount"].get<double>(), 680);
+
+    // The period moves to January without "Update Report": the print reloads it.
+    c.setCustomDateRange(QDate(2025, 1, 1), QDate(2025, 1, 31));
+    EXPECT_FALSE(c.isCurrent(QStringLiteral("sales")));
+    const QString text = printed(c, QStringLiteral("sales"));
+    expectLines(text, "sales", {"Period : 1/1/2025 - 31/1/2025", "999.0"});
+    EXPECT_FALSE(text.contains("680.0"));
+    EXPECT_TRUE(c.isCurrent(QStringLiteral("sales")));
+
+    // A report whose query fails keeps its own failure, whatever loads after it.
+    t.db().execute("DROP TABLE purchases_invoice_details");
+    coro::wait(c.loadAllReports());
+    EXPECT_EQ(c.loaded(QStringLiteral("purchases")).status, StatusRequest::failure);
+    EXPECT_EQ(c.loaded(QStringLiteral("expenses")).status, StatusRequest::success);
+    EXPECT_EQ(c.loaded(QStringLiteral("purchases")).to, QDate(2025, 2, 28));   // figures still February's
+    // ... and is not printed under January.
+    coro::wait(c.printFinancialReport(QStringLiteral("purchases")));
+    EXPECT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(dialogs.snacks.back().message, "An Error Occurred While Printing the Report");
+    EXPECT_FALSE(c.isPrinting);
+}
+
+TEST_F(FinancialReportsPrint, UnknownReportPrintsItsNotice)
+{
+    LocalFinancialReportsControllerImp c;
+    c.setPeriod(QStringLiteral("month"));
+    expectLines(printed(c, QStringLiteral("weekly")), "weekly", {"Financial Report", "Report Type Not Available"});
+}
+
+TEST_F(FinancialReportsPrint, ArabicPagesNameTheShopAndReportInArabic)
+{
+    seedFebruary();
+    addCompany();
+    Translator::instance().setLanguage(QStringLiteral("ar"));
+    t.env().services().setLang("ar");
+    LocalFinancialReportsControllerImp c;
+    c.setPeriod(QStringLiteral("month"));
+    struct Case {
+        const char *key;
+        std::vector<const char *> lines;
+    };
+    for (const Case &k : {Case{"profit_loss", {"متجر الندى", "تقرير الأرباح والخسائر", "580.00", "150.00", "صافي الربح"}},
+                          Case{"tax", {"تقرير الضرائب", "مبلغ مستحق للدولة", "40.00"}},
+                          Case{"expenses", {"تقرير المصروفات", "60.00", "rent"}}})
+        expectLines(printed(c, QString::fromLatin1(k.key)), QString::fromLatin1(k.key) + "_ar", k.lines);
+}
