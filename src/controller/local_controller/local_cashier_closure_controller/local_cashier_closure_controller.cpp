@@ -16,6 +16,7 @@
 #include <QVariantMap>
 
 #include <exception>
+#include <type_traits>
 #include <variant>
 
 namespace {
@@ -36,6 +37,21 @@ struct Answer {
     std::optional<T> value;
     QString error;
 };
+
+// Runs a call of the closures store on the database worker, its exception turned into
+// the answer's error text.
+template <class F>
+auto onWorker(F call)
+{
+    using T = std::invoke_result_t<F &>;
+    return SqliteService::run([call = std::move(call)]() -> Answer<T> {
+        try {
+            return {call(), {}};
+        } catch (const std::exception &e) {
+            return {std::nullopt, QString::fromUtf8(e.what())};
+        }
+    });
+}
 
 } // namespace
 
@@ -66,13 +82,7 @@ QCoro::Task<void> LocalCashierClosureControllerImp::getCashierSummary()
         update();
         co_return;
     }
-    auto reading = SqliteService::run([id]() -> Answer<Json> {
-        try {
-            return {LocalCashierClosureData().getCashierSummaryByUser(id), {}};
-        } catch (const std::exception &e) {
-            return {std::nullopt, QString::fromUtf8(e.what())};
-        }
-    });
+    auto reading = onWorker([id] { return LocalCashierClosureData().getCashierSummaryByUser(id); });
     QPointer<LocalCashierClosureControllerImp> self(this);
     Answer<Json> answer = co_await reading;
     if (!self)
@@ -155,13 +165,7 @@ QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
                     {"opening_balance", openingBalanceController->text().toStdString()},
                     {"actual_cash", actualCashController->text().toStdString()},
                     {"notes", notesController->text().toStdString()}};
-    auto closing = SqliteService::run([data]() -> Answer<qint64> {
-        try {
-            return {LocalCashierClosureData().closeCashierAccount(data), {}};
-        } catch (const std::exception &e) {
-            return {std::nullopt, QString::fromUtf8(e.what())};
-        }
-    });
+    auto closing = onWorker([data] { return LocalCashierClosureData().closeCashierAccount(data); });
     QPointer<LocalCashierClosureControllerImp> self(this);
     Answer<qint64> written = co_await closing;
     if (!self)
@@ -183,13 +187,7 @@ QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
     closedId = *written.value;
     closeStatusRequest = StatusRequest::success;
     const qint64 closureId = closedId;
-    auto reading = SqliteService::run([closureId]() -> Answer<Json> {
-        try {
-            return {LocalCashierClosureData().getClosureDetails(closureId), {}};
-        } catch (const std::exception &e) {
-            return {std::nullopt, QString::fromUtf8(e.what())};
-        }
-    });
+    auto reading = onWorker([closureId] { return LocalCashierClosureData().getClosureDetails(closureId); });
     Answer<Json> details = co_await reading;
     if (!self)
         co_return;
