@@ -53,6 +53,19 @@ auto onWorker(F call)
     });
 }
 
+// A call of the store that failed: logged under its name, its status failed and the
+// error's text shown.
+template <class T>
+bool failed(const Answer<T> &answer, StatusRequest &status, const char *call)
+{
+    if (answer.value)
+        return false;
+    console::line(QStringLiteral("Error in ") + QLatin1String(call) + QStringLiteral(": ") + answer.error);
+    status = StatusRequest::failure;
+    CustomDefaultDialogs::error(trKey("105"), answer.error);
+    return true;
+}
+
 } // namespace
 
 LocalCashierClosureControllerImp::LocalCashierClosureControllerImp() : m_services(MyServices::find()) {}
@@ -87,11 +100,8 @@ QCoro::Task<void> LocalCashierClosureControllerImp::getCashierSummary()
     Answer<Json> answer = co_await reading;
     if (!self)
         co_return;
-    if (!answer.value) {
-        console::line(QStringLiteral("Error in getCashierSummary: ") + answer.error);
-        summaryStatusRequest = StatusRequest::failure;
-        // The data source's message already starts with the summary's error text.
-        CustomDefaultDialogs::error(trKey("105"), answer.error);
+    // The data source's message already starts with the summary's error text.
+    if (failed(answer, summaryStatusRequest, "getCashierSummary")) {
         update();
         co_return;
     }
@@ -170,10 +180,7 @@ QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
     Answer<qint64> written = co_await closing;
     if (!self)
         co_return;
-    if (!written.value) {
-        console::line(QStringLiteral("Error in closeCashierAccount: ") + written.error);
-        closeStatusRequest = StatusRequest::failure;
-        CustomDefaultDialogs::error(trKey("105"), written.error);
+    if (failed(written, closeStatusRequest, "closeCashierAccount")) {
         update();
         co_return;
     }
