@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using sales_cart_parts::addNotice;
+using sales_cart_parts::clearList;
 using sales_cart_parts::css;
 using sales_cart_parts::money;
 
@@ -305,25 +307,8 @@ QList<QPushButton *> LocalCustomPurchasesSupplierDialog::rows() const
 
 void LocalCustomPurchasesSupplierDialog::rebuildList()
 {
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->setObjectName(QStringLiteral("retired"));
-            w->deleteLater();
-        }
-        delete item;
-    }
-    const auto centred = [this](QWidget *icon, const QString &text) {
-        auto *box = new QWidget(m_list);
-        auto *c = new QVBoxLayout(box);
-        c->setContentsMargins(0, 40, 0, 40);
-        c->addWidget(icon, 0, Qt::AlignHCenter);
-        auto *label = new QLabel(text, box);
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(css(kit_style::kGreyText)));
-        c->addWidget(label);
-        m_listLayout->addWidget(box);
-    };
+    clearList(m_listLayout);
+    const auto centred = [this](QWidget *icon, const QString &text) { addNotice(m_listLayout, m_list, icon, text); };
     if (!m_suppliers || m_suppliers->statusRequest == StatusRequest::loading) {
         centred(new Spinner(32, 3, m_list), trKey("258"));
         return;

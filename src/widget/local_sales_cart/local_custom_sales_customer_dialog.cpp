@@ -161,25 +161,8 @@ QList<QPushButton *> LocalCustomSalesCustomerDialog::rows() const
 
 void LocalCustomSalesCustomerDialog::rebuildList()
 {
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->setObjectName(QStringLiteral("retired"));
-            w->deleteLater();
-        }
-        delete item;
-    }
-    const auto centred = [this](QWidget *icon, const QString &text) {
-        auto *box = new QWidget(m_list);
-        auto *c = new QVBoxLayout(box);
-        c->setContentsMargins(0, 40, 0, 40);
-        c->addWidget(icon, 0, Qt::AlignHCenter);
-        auto *label = new QLabel(text, box);
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(css(kit_style::kGreyText)));
-        c->addWidget(label);
-        m_listLayout->addWidget(box);
-    };
+    clearList(m_listLayout);
+    const auto centred = [this](QWidget *icon, const QString &text) { addNotice(m_listLayout, m_list, icon, text); };
     if (!m_customers || m_customers->statusRequest == StatusRequest::loading) {
         centred(new Spinner(32, 3, m_list), trKey("258"));
         return;

@@ -3,10 +3,13 @@
 #include "controller/form_controls.h"
 #include "platform/translator.h"
 #include "widget/general/icon_text_button.h"
+#include "widget/general/kit_style.h"
 #include "widget/general/ui_texts.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace sales_cart_parts {
 
@@ -59,6 +62,31 @@ QWidget *tintedBox(const QColor &color, QWidget *parent, int borderWidth, double
     box->setAttribute(Qt::WA_StyledBackground);
     setBoxColour(box, color, borderWidth, tint);
     return box;
+}
+
+void clearList(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->setObjectName(QStringLiteral("retired"));
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void addNotice(QBoxLayout *layout, QWidget *parent, QWidget *icon, const QString &text)
+{
+    auto *box = new QWidget(parent);
+    auto *c = new QVBoxLayout(box);
+    c->setContentsMargins(0, 40, 0, 40);
+    c->addWidget(icon, 0, Qt::AlignHCenter);
+    auto *label = new QLabel(text, box);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(css(kit_style::kGreyText)));
+    c->addWidget(label);
+    layout->addWidget(box);
 }
 
 } // namespace sales_cart_parts

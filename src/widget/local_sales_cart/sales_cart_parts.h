@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QString>
 
+class QBoxLayout;
 class QIcon;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QLineEdit;
@@ -26,6 +28,13 @@ void setBoxColour(QWidget *box, const QColor &color, int borderWidth = 1, double
 
 // A button whose icon and text stay together in the middle in either direction.
 QPushButton *iconButton(const QIcon &icon, const QString &text, QWidget *parent);
+
+// Empties a picker's list. The old rows hide and are renamed at once but go later: the
+// click that rebuilt the list may still be running in one of them.
+void clearList(QLayout *layout);
+
+// The list's loading or empty notice: the icon centred over a grey text.
+void addNotice(QBoxLayout *layout, QWidget *parent, QWidget *icon, const QString &text);
 
 // "#rrggbb" for style sheets.
 QString css(const QColor &color);

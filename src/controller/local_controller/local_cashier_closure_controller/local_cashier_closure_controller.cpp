@@ -16,6 +16,7 @@
 #include <QVariantMap>
 
 #include <exception>
+#include <type_traits>
 #include <variant>
 
 namespace {
@@ -36,6 +37,34 @@ struct Answer {
     std::optional<T> value;
     QString error;
 };
+
+// Runs a call of the closures store on the database worker, its exception turned into
+// the answer's error text.
+template <class F>
+auto onWorker(F call)
+{
+    using T = std::invoke_result_t<F &>;
+    return SqliteService::run([call = std::move(call)]() -> Answer<T> {
+        try {
+            return {call(), {}};
+        } catch (const std::exception &e) {
+            return {std::nullopt, QString::fromUtf8(e.what())};
+        }
+    });
+}
+
+// A call of the store that failed: logged under its name, its status failed and the
+// error's text shown.
+template <class T>
+bool failed(const Answer<T> &answer, StatusRequest &status, const char *call)
+{
+    if (answer.value)
+        return false;
+    console::line(QStringLiteral("Error in ") + QLatin1String(call) + QStringLiteral(": ") + answer.error);
+    status = StatusRequest::failure;
+    CustomDefaultDialogs::error(trKey("105"), answer.error);
+    return true;
+}
 
 } // namespace
 
@@ -66,22 +95,13 @@ QCoro::Task<void> LocalCashierClosureControllerImp::getCashierSummary()
         update();
         co_return;
     }
-    auto reading = SqliteService::run([id]() -> Answer<Json> {
-        try {
-            return {LocalCashierClosureData().getCashierSummaryByUser(id), {}};
-        } catch (const std::exception &e) {
-            return {std::nullopt, QString::fromUtf8(e.what())};
-        }
-    });
+    auto reading = onWorker([id] { return LocalCashierClosureData().getCashierSummaryByUser(id); });
     QPointer<LocalCashierClosureControllerImp> self(this);
     Answer<Json> answer = co_await reading;
     if (!self)
         co_return;
-    if (!answer.value) {
-        console::line(QStringLiteral("Error in getCashierSummary: ") + answer.error);
-        summaryStatusRequest = StatusRequest::failure;
-        // The data source's message already starts with the summary's error text.
-        CustomDefaultDialogs::error(trKey("105"), answer.error);
+    // The data source's message already starts with the summary's error text.
+    if (failed(answer, summaryStatusRequest, "getCashierSummary")) {
         update();
         co_return;
     }
@@ -155,21 +175,12 @@ QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
                     {"opening_balance", openingBalanceController->text().toStdString()},
                     {"actual_cash", actualCashController->text().toStdString()},
                     {"notes", notesController->text().toStdString()}};
-    auto closing = SqliteService::run([data]() -> Answer<qint64> {
-        try {
-            return {LocalCashierClosureData().closeCashierAccount(data), {}};
-        } catch (const std::exception &e) {
-            return {std::nullopt, QString::fromUtf8(e.what())};
-        }
-    });
+    auto closing = onWorker([data] { return LocalCashierClosureData().closeCashierAccount(data); });
     QPointer<LocalCashierClosureControllerImp> self(this);
     Answer<qint64> written = co_await closing;
     if (!self)
         co_return;
-    if (!written.value) {
-        console::line(QStringLiteral("Error in closeCashierAccount: ") + written.error);
-        closeStatusRequest = StatusRequest::failure;
-        CustomDefaultDialogs::error(trKey("105"), written.error);
+    if (failed(written, closeStatusRequest, "closeCashierAccount")) {
         update();
         co_return;
     }
@@ -183,13 +194,7 @@ QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
     closedId = *written.value;
     closeStatusRequest = StatusRequest::success;
     const qint64 closureId = closedId;
-    auto reading = SqliteService::run([closureId]() -> Answer<Json> {
-        try {
-            return {LocalCashierClosureData().getClosureDetails(closureId), {}};
-        } catch (const std::exception &e) {
-            return {std::nullopt, QString::fromUtf8(e.what())};
-        }
-    });
+    auto reading = onWorker([closureId] { return LocalCashierClosureData().getClosureDetails(closureId); });
     Answer<Json> details = co_await reading;
     if (!self)
         co_return;

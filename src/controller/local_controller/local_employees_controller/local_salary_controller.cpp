@@ -21,6 +21,16 @@ bool succeeded(const Json &answer)
     return answer.is_object() && answer.value("status", "") == "success";
 }
 
+// The reply's "data" list read as rows of the model.
+template <typename Model>
+std::vector<Model> rowsOf(const Json &answer)
+{
+    std::vector<Model> rows;
+    for (const Json &row : answer.value("data", Json::array()))
+        rows.push_back(Model::fromJson(row));
+    return rows;
+}
+
 QString messageOf(const Json &answer, const char *fallbackKey = nullptr)
 {
     if (answer.is_object() && answer.contains("message") && answer["message"].is_string())
@@ -97,10 +107,7 @@ QCoro::Task<> LocalSalaryControllerImp::getSalariesList()
     const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
     if (succeeded(answer)) {
-        std::vector<EmployeeSalaryModel> rows;
-        for (const Json &row : answer.value("data", Json::array()))
-            rows.push_back(EmployeeSalaryModel::fromJson(row));
-        salaryList = std::move(rows);
+        salaryList = rowsOf<EmployeeSalaryModel>(answer);
         _calculateStatistics();
         // The table shows what its filters say (this month when the screen opens), not
         // every month the shop has ever paid.
@@ -124,10 +131,7 @@ QCoro::Task<> LocalSalaryControllerImp::getDeductionTypes()
     const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
     if (succeeded(answer)) {
-        std::vector<EmployeeDeductionTypeModel> types;
-        for (const Json &row : answer.value("data", Json::array()))
-            types.push_back(EmployeeDeductionTypeModel::fromJson(row));
-        deductionTypes = std::move(types);
+        deductionTypes = rowsOf<EmployeeDeductionTypeModel>(answer);
     }
     update();
 }
@@ -391,10 +395,7 @@ QCoro::Task<> LocalSalaryControllerImp::getEmployeeDeductions()
     const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
     if (result.ok()) {
-        std::vector<EmployeeDeductionModel> entries;
-        for (const Json &row : answer.value("data", Json::array()))
-            entries.push_back(EmployeeDeductionModel::fromJson(row));
-        employeeDeductions = std::move(entries);
+        employeeDeductions = rowsOf<EmployeeDeductionModel>(answer);
     } else {
         CustomDefaultDialogs::error(trKey("105"), result.failureText("744"));
     }

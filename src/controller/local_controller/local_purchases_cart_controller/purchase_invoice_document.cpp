@@ -106,20 +106,13 @@ Block a4Header(const PurchaseDocumentData &d, const PurchaseDocumentContext &c)
                   {.cross = CrossAxis::Stretch});
 }
 
-Block partyLine(const QString &key, const QString &value)
-{
-    return richText({{key.trimmed() + QLatin1Char(' '), {.size = 8, .bold = true, .color = kDarkGrey}},
-                     {embedded(value), {.size = 8, .color = kGrey}}},
-                    textOptions());
-}
-
 Block a4Supplier(const PurchaseDocumentData &d)
 {
     std::vector<Block> lines;
     if (!d.supplierName.isEmpty())
-        lines.push_back(partyLine(trKey("185"), d.supplierName));
+        lines.push_back(keyedLine(trKey("185"), d.supplierName));
     if (showsTaxNumber(d, false))
-        lines.push_back(partyLine(trKey("186"), d.supplierTaxNumber));
+        lines.push_back(keyedLine(trKey("186"), d.supplierTaxNumber));
     Block key = label(trKey("187").trimmed(), 8, true, kDarkGrey);
     Block badge = box(label(paymentWord(d.paymentMethod), 8, true, kDarkGrey),
                       {.padding = QMarginsF(6, 1, 6, 1), .background = kLightGrey, .radius = 4});

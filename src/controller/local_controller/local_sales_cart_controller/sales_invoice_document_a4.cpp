@@ -105,21 +105,14 @@ Block afterSaleCustomer(const SalesDocumentData &d)
     return box(richText(std::move(spans), textOptions()), {.padding = QMarginsF(6, 5, 6, 5), .border = {0.3}});
 }
 
-Block reprintCustomerLine(const QString &key, const QString &value)
-{
-    return richText({{key.trimmed() + QLatin1Char(' '), {.size = 8, .bold = true, .color = kDarkGrey}},
-                     {embedded(value), {.size = 8, .color = kGrey}}},
-                    textOptions());
-}
-
 Block reprintCustomer(const SalesDocumentData &d)
 {
     std::vector<Block> lines;
     if (!d.customerName.isEmpty())
-        lines.push_back(reprintCustomerLine(trKey("411"), d.customerName));
+        lines.push_back(keyedLine(trKey("411"), d.customerName));
     if (d.paymentMethod == QLatin1String("cash") || d.paymentMethod == QLatin1String("deferred")) {
         if (!d.customerTaxNumber.isEmpty() && d.taxAmount > 0)
-            lines.push_back(reprintCustomerLine(trKey("412"), d.customerTaxNumber));
+            lines.push_back(keyedLine(trKey("412"), d.customerTaxNumber));
         Block key = label(trKey("187").trimmed(), 8, true, kDarkGrey);
         Block badge = box(label(paymentWord(d.paymentMethod, d.cashOrNetwork), 8, true, kDarkGrey),
                           {.padding = QMarginsF(6, 1, 6, 1), .background = kLightGrey, .radius = 4});
@@ -127,7 +120,7 @@ Block reprintCustomer(const SalesDocumentData &d)
         lines.push_back(paragraphDirection() == Qt::LeftToRight ? row({badge, hspace(4), key})
                                                                 : row({key, hspace(4), badge}));
         if (!d.deliveryNumber.isEmpty())
-            lines.push_back(reprintCustomerLine(trKey("444"), d.deliveryNumber));
+            lines.push_back(keyedLine(trKey("444"), d.deliveryNumber));
     }
     return box(row({box({.width = 4, .height = 40, .background = kDarkGrey}), hspace(10),
                     expanded(column(std::move(lines), {.cross = CrossAxis::Start, .spacing = 3}))}),

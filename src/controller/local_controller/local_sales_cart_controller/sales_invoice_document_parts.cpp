@@ -114,6 +114,13 @@ QString embedded(const QString &name)
     return name + (paragraphDirection() == Qt::LeftToRight ? QChar(0x200E) : QChar(0x200F));
 }
 
+Block keyedLine(const QString &key, const QString &value)
+{
+    return richText({{key.trimmed() + QLatin1Char(' '), {.size = 8, .bold = true, .color = kDarkGrey}},
+                     {embedded(value), {.size = 8, .color = kGrey}}},
+                    textOptions());
+}
+
 QString addonText(const QString &name)
 {
     const QString lead = paragraphDirection() == Qt::LeftToRight ? QString(QChar(0x200E)) : QString();

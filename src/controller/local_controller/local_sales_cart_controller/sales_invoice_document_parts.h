@@ -32,6 +32,9 @@ pdf::Block amountText(const QString &amount, const pdf::TextStyle &style, pdf::A
 // after an Arabic label).
 QString embedded(const QString &name);
 
+// "key value" of a party line on the A4 page: the key bold and dark, the value grey.
+pdf::Block keyedLine(const QString &key, const QString &value);
+
 // "+ name" of an add-on, the plus sign before the name in either language.
 QString addonText(const QString &name);
 

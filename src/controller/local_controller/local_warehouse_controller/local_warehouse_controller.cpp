@@ -394,11 +394,13 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addTransaction(QString type, QStr
     co_return co_await finishing;
 }
 
-QCoro::Task<void> LocalWarehouseControllerImp::printTransactionInvoice(WarehouseTransactionModel voucher)
+QCoro::Task<void> LocalWarehouseControllerImp::print(bool LocalWarehouseController::*busy,
+                                                     std::function<pdf::Document()> document,
+                                                     printing::Output options, QString successKey)
 {
-    if (isPrintingInvoice)
+    if (this->*busy)
         co_return;
-    isPrintingInvoice = true;
+    this->*busy = true;
     update();
     QPointer<LocalWarehouseControllerImp> self(this);
     QString failure;
@@ -406,14 +408,10 @@ QCoro::Task<void> LocalWarehouseControllerImp::printTransactionInvoice(Warehouse
         MyServices *services = MyServices::find();
         if (!services)
             throw std::runtime_error("No settings");
-        printing::Output options{.shareFileName = trKey("1585") + voucher.invoiceNumber + QStringLiteral(".pdf"),
-                                 .jobName = trKey(voucher.type == QLatin1String("in") ? "1576" : "1577"),
-                                 .routing = printing::Routing::dialogWhenAutoPrint};
-        QCoro::Task<printing::Outcome> output = printing::output(
-            services->store(), warehouse_prints::voucherDocument(voucher, Clock::current().now().date()), std::move(options));
+        QCoro::Task<printing::Outcome> output = printing::output(services->store(), document(), std::move(options));
         const printing::Outcome outcome = co_await output;
         if (!outcome.cancelled())
-            CustomDefaultDialogs::success(trKey("24"), trKey("1586"));
+            CustomDefaultDialogs::success(trKey("24"), successKey);
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -422,43 +420,37 @@ QCoro::Task<void> LocalWarehouseControllerImp::printTransactionInvoice(Warehouse
         CustomDefaultDialogs::error(trKey("105"), trKey("1584") + QStringLiteral(" : ") + failure);
     }
     if (self) {
-        self->isPrintingInvoice = false;
+        self->*busy = false;
         self->update();
     }
 }
 
+QCoro::Task<void> LocalWarehouseControllerImp::printTransactionInvoice(WarehouseTransactionModel voucher)
+{
+    printing::Output options{.shareFileName = trKey("1585") + voucher.invoiceNumber + QStringLiteral(".pdf"),
+                             .jobName = trKey(voucher.type == QLatin1String("in") ? "1576" : "1577"),
+                             .routing = printing::Routing::dialogWhenAutoPrint};
+    std::function<pdf::Document()> document = [voucher] {
+        return warehouse_prints::voucherDocument(voucher, Clock::current().now().date());
+    };
+    QCoro::Task<void> printing = print(&LocalWarehouseController::isPrintingInvoice, std::move(document),
+                                       std::move(options), trKey("1586"));
+    co_await printing;
+}
+
 QCoro::Task<void> LocalWarehouseControllerImp::printInventoryReport()
 {
-    if (isPrintingInventory)
-        co_return;
-    isPrintingInventory = true;
-    update();
-    QPointer<LocalWarehouseControllerImp> self(this);
-    QString failure;
-    try {
-        MyServices *services = MyServices::find();
-        if (!services)
-            throw std::runtime_error("No settings");
-        warehouse_prints::Inventory inventory{filteredItems, totalItems, totalCategories, lowStockCount, outOfStockCount,
-                                              Clock::current().now()};
-        printing::Output options{.shareFileName = trKey("1583") + QString::number(QDateTime::currentMSecsSinceEpoch())
-                                     + QStringLiteral(".pdf"),
-                                 .jobName = trKey("1587"),
-                                 .routing = printing::Routing::dialogWhenAutoPrint};
-        QCoro::Task<printing::Outcome> output =
-            printing::output(services->store(), warehouse_prints::inventoryDocument(inventory), std::move(options));
-        const printing::Outcome outcome = co_await output;
-        if (!outcome.cancelled())
-            CustomDefaultDialogs::success(trKey("24"), trKey("1011"));
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!failure.isEmpty()) {
-        console::line(QStringLiteral("❌ ") + failure);
-        CustomDefaultDialogs::error(trKey("105"), trKey("1584") + QStringLiteral(" : ") + failure);
-    }
-    if (self) {
-        self->isPrintingInventory = false;
-        self->update();
-    }
+    // The figures are taken when the print is asked for, as the screen shows them then.
+    warehouse_prints::Inventory inventory{filteredItems, totalItems, totalCategories, lowStockCount, outOfStockCount,
+                                          Clock::current().now()};
+    printing::Output options{.shareFileName = trKey("1583") + QString::number(QDateTime::currentMSecsSinceEpoch())
+                                 + QStringLiteral(".pdf"),
+                             .jobName = trKey("1587"),
+                             .routing = printing::Routing::dialogWhenAutoPrint};
+    std::function<pdf::Document()> document = [inventory = std::move(inventory)] {
+        return warehouse_prints::inventoryDocument(inventory);
+    };
+    QCoro::Task<void> printing = print(&LocalWarehouseController::isPrintingInventory, std::move(document),
+                                       std::move(options), trKey("1011"));
+    co_await printing;
 }

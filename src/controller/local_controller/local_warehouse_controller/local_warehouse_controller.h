@@ -5,6 +5,7 @@
 #include "data/model/warehouse_item_model.h"
 #include "data/model/warehouse_transaction_model.h"
 #include "platform/controller.h"
+#include "platform/print_output.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -106,6 +107,10 @@ private:
     // or a failure map carrying the error's text.
     QCoro::Task<Json> write(std::function<Json()> call);
     QCoro::Task<bool> finishWrite(Json reply, QString successMessage, QString fallback);
+    // Both prints: one at a time per kind (busy), the document built and sent out, then the
+    // success or failure dialog.
+    QCoro::Task<void> print(bool LocalWarehouseController::*busy, std::function<pdf::Document()> document,
+                            printing::Output options, QString successKey);
 
     int m_generation = 0;
 };

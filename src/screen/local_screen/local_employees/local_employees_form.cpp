@@ -347,10 +347,7 @@ QWidget *LocalEmployeesForm::extraSections()
 void LocalEmployeesForm::rebuildAllowances()
 {
     LocalEmployeesFormController *c = m_controller;
-    while (QLayoutItem *item = m_allowanceRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    payroll_parts::clearLayout(m_allowanceRows);
     for (int i = 0; i < int(c->employeeAllowances.size()); ++i) {
         const EmployeeAllowanceRow &row = c->employeeAllowances[size_t(i)];
         auto *box = new QFrame;

@@ -282,10 +282,7 @@ void LocalEmployeesView::rebuild()
     LocalEmployeesViewControllerImp *c = m_controller;
     m_overlay->setStatusRequest(c->statusRequest);
 
-    while (QLayoutItem *item = m_cards->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(m_cards);
     m_cards->addWidget(statCard(trKey("839"), QString::number(c->activeCount), QStringLiteral("person"), QColor(0x43, 0xA0, 0x47), false), 1);
     m_cards->addWidget(statCard(trKey("840"), QString::number(c->inactiveCount), QStringLiteral("person"), QColor(0xFF, 0x91, 0x00), false), 1);
     m_cards->addWidget(statCard(trKey("841"), QString::number(c->terminatedCount), QStringLiteral("cancel"), QColor(0xE5, 0x39, 0x35), false), 1);

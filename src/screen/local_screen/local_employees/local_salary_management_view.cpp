@@ -297,10 +297,7 @@ void LocalSalaryManagementView::rebuild()
     LocalSalaryControllerImp *c = m_controller;
     m_overlay->setStatusRequest(c->statusRequest);
 
-    while (QLayoutItem *item = m_cards->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(m_cards);
     m_cards->addWidget(statCard(trKey("856"), wholeAmount(c->totalNetSalaries), QStringLiteral("cash"), kBlue, true), 1);
     m_cards->addWidget(statCard(trKey("754"), wholeAmount(c->totalPaid), QStringLiteral("payments"), QColor(0x43, 0xA0, 0x47), true), 1);
     m_cards->addWidget(statCard(trKey("857"), wholeAmount(c->totalRemaining), QStringLiteral("history"), kOrange, true), 1);
@@ -451,6 +448,29 @@ QComboBox *methodChoice(LocalSalaryControllerImp *c)
     return box;
 }
 
+// What both payment dialogs show first: whose salary, the month, what remains, the amount,
+// the method and the transfer's reference.
+void addPaymentFields(QVBoxLayout *v, LocalSalaryControllerImp *c, const EmployeeSalaryModel &row, double remaining)
+{
+    v->addWidget(new QLabel(trKey("751") + nameOf(row)));
+    v->addWidget(new QLabel(trKey("752") + row.salaryMonth.value_or(QString()) + QLatin1Char('/') + row.salaryYear.value_or(QString())));
+    v->addWidget(amountLine(trKey("753"), remaining));
+    v->addWidget(new QLabel(trKey("754")));
+    v->addWidget(boundField(c->paymentAmountController, trKey("754")));
+    v->addWidget(new QLabel(trKey("274")));
+    v->addWidget(methodChoice(c));
+    v->addWidget(new QLabel(trKey("755")));
+    v->addWidget(boundField(c->transactionRefController, trKey("755")));
+}
+
+QPushButton *payButton(const QString &text, const QColor &colour)
+{
+    auto *pay = new QPushButton(text);
+    pay->setAccessibleName(text);
+    pay->setStyleSheet(buttonStyle(colour));
+    return pay;
+}
+
 } // namespace
 
 QDialog *LocalSalaryManagementView::showPaymentDialog(const EmployeeSalaryModel &row)
@@ -461,18 +481,8 @@ QDialog *LocalSalaryManagementView::showPaymentDialog(const EmployeeSalaryModel 
     c->transactionRefController->clear();
     QDialog *d = track(dialog(this, trKey("750"), 300));
     auto *v = new QVBoxLayout(d);
-    v->addWidget(new QLabel(trKey("751") + nameOf(row)));
-    v->addWidget(new QLabel(trKey("752") + row.salaryMonth.value_or(QString()) + QLatin1Char('/') + row.salaryYear.value_or(QString())));
-    v->addWidget(amountLine(trKey("753"), remaining));
-    v->addWidget(new QLabel(trKey("754")));
-    v->addWidget(boundField(c->paymentAmountController, trKey("754")));
-    v->addWidget(new QLabel(trKey("274")));
-    v->addWidget(methodChoice(c));
-    v->addWidget(new QLabel(trKey("755")));
-    v->addWidget(boundField(c->transactionRefController, trKey("755")));
-    auto *pay = new QPushButton(trKey("756"));
-    pay->setAccessibleName(trKey("756"));
-    pay->setStyleSheet(buttonStyle(QColor(0x43, 0xA0, 0x47)));
+    addPaymentFields(v, c, row, remaining);
+    QPushButton *pay = payButton(trKey("756"), QColor(0x43, 0xA0, 0x47));
     const QString id = row.id.value_or(QString());
     connect(pay, &QPushButton::clicked, d, [c, d, id, remaining] {
         if (const auto refusal = LocalSalaryControllerImp::fullPaymentRefusal(c->paymentAmountController->text(), remaining)) {
@@ -497,20 +507,10 @@ QDialog *LocalSalaryManagementView::showPartialPaymentDialog(const EmployeeSalar
     c->notesController->clear();
     QDialog *d = track(dialog(this, trKey("757"), 300));
     auto *v = new QVBoxLayout(d);
-    v->addWidget(new QLabel(trKey("751") + nameOf(row)));
-    v->addWidget(new QLabel(trKey("752") + row.salaryMonth.value_or(QString()) + QLatin1Char('/') + row.salaryYear.value_or(QString())));
-    v->addWidget(amountLine(trKey("753"), remaining));
-    v->addWidget(new QLabel(trKey("754")));
-    v->addWidget(boundField(c->paymentAmountController, trKey("754")));
-    v->addWidget(new QLabel(trKey("274")));
-    v->addWidget(methodChoice(c));
-    v->addWidget(new QLabel(trKey("755")));
-    v->addWidget(boundField(c->transactionRefController, trKey("755")));
+    addPaymentFields(v, c, row, remaining);
     v->addWidget(new QLabel(trKey("513")));
     v->addWidget(boundNotes(c->notesController, trKey("513")));
-    auto *pay = new QPushButton(trKey("757"));
-    pay->setAccessibleName(trKey("757"));
-    pay->setStyleSheet(buttonStyle(QColor(0x1E, 0x88, 0xE5)));
+    QPushButton *pay = payButton(trKey("757"), QColor(0x1E, 0x88, 0xE5));
     const QString id = row.id.value_or(QString());
     connect(pay, &QPushButton::clicked, d, [c, d, id, remaining] {
         if (const auto refusal = LocalSalaryControllerImp::partialPaymentRefusal(c->paymentAmountController->text(), remaining)) {

@@ -7,6 +7,7 @@
 
 class QDialog;
 class QLabel;
+class QLayout;
 class QToolButton;
 class QWidget;
 
@@ -29,6 +30,8 @@ QWidget *card(QWidget *content);
 void successMessage(QWidget *parent, const QString &title, const QString &text);
 // The dialog every payroll dialog starts from: modal, deleted when closed.
 QDialog *dialog(QWidget *parent, const QString &title, int width);
+// Empties a layout that is filled again at once, its widgets deleted with it.
+void clearLayout(QLayout *layout);
 // A button style with white text on the colour.
 QString buttonStyle(const QColor &colour);
 
