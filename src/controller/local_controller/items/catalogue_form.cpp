@@ -79,6 +79,35 @@ QCoro::Task<> showSavedAndOpen(QString route)
 
 } // namespace catalogue_form
 
+void LocalItemFormBase::loadItem(const ItemsModel &item)
+{
+    nameAr = new TextController(item.itemsNameAr.value_or(QString()), m_owner);
+    nameEn = new TextController(item.itemsNameEn.value_or(QString()), m_owner);
+    descriptionAr = new TextController(item.itemsDescriptionAr.value_or(QString()), m_owner);
+    descriptionEn = new TextController(item.itemsDescriptionEn.value_or(QString()), m_owner);
+    barcodeController = new TextController(item.itemsBarcode.value_or(QString()), m_owner);
+    formKey = new FormKey(m_owner);
+    for (const ItemUnit &u : item.units)
+        unitRows.push_back(Json{{"unit_name_ar", u.unitNameAr.toStdString()},
+                                {"unit_name_en", u.unitNameEn.toStdString()},
+                                {"unit_price", catalogue_form::decimalOf(u.unitPrice)}});
+    for (const ItemAddons &a : item.addons)
+        addonRows.push_back(Json{{"addons_name_ar", a.addonsNameAr.toStdString()},
+                                 {"addons_name_en", a.addonsNameEn.toStdString()},
+                                 {"addons_price", catalogue_form::decimalOf(a.addonsPrice)}});
+}
+
+void LocalItemFormBase::clearFields()
+{
+    nameAr->clear();
+    nameEn->clear();
+    descriptionAr->clear();
+    descriptionEn->clear();
+    unitRows.clear();
+    addonRows.clear();
+    selectedImage.reset();
+}
+
 void LocalItemFormBase::getCategorise()
 {
     statusRequest = StatusRequest::loading;

@@ -5,6 +5,7 @@
 #include "core/services/database.h"
 #include "data/data_source/local/categories_data/local_categories_data.h"
 #include "data/model/categories_model.h"
+#include "data/model/items_model.h"
 #include "platform/json.h"
 
 #include <QCoroTask>
@@ -37,6 +38,24 @@ bool readInto(std::vector<Model> &models, Read read)
         for (const SqlRow &row : read())
             loaded.push_back(Model::fromJson(row));
         models.insert(models.end(), loaded.begin(), loaded.end());
+        return true;
+    } catch (const std::exception &e) {
+        logError(e);
+        return false;
+    }
+}
+
+// Replaces `models` with the entries of a server reply's list, read as models. When an
+// entry cannot be read, `models` is left as it was, the failure is written to the console
+// and the answer is false.
+template <class Model>
+bool readReplyInto(std::vector<Model> &models, const Json &entries)
+{
+    try {
+        std::vector<Model> loaded;
+        for (const Json &entry : entries)
+            loaded.push_back(Model::fromJson(entry));
+        models = std::move(loaded);
         return true;
     } catch (const std::exception &e) {
         logError(e);
@@ -91,6 +110,10 @@ public:
     void setUnitPrice(int index, const QString &text);
     void setAddonPrice(int index, const QString &text);
     void chooseImage();
+    // The edit forms' fields and unit and add-on rows, as the stored item has them.
+    void loadItem(const ItemsModel &item);
+    // Empties the fields, the rows and the picture (the add form, ready for the next item).
+    void clearFields();
     // A drop on the empty picture area: the first file, when it ends in ".png", ".jpg"
     // or ".jpeg" (lower case); anything else is ignored. Answers whether it was taken.
     bool dropImage(const QStringList &paths);

@@ -14,7 +14,9 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <QCoroFuture>
 #include <QCoroTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <chrono>
 #include <stdexcept>
@@ -160,6 +162,52 @@ QCoro::Task<> writeAndSave(std::vector<CategoriesModel> categories, std::vector<
                                       + QStringLiteral("\n• %1 ").arg(unitCount) + trKey("1963")
                                       + QStringLiteral("\n\n📁 ") + trKey("1964") + QStringLiteral("\n")
                                       + path);
+}
+
+QCoro::Task<> writeAndSave(std::vector<CategoriesModel> categories, std::vector<ItemsModel> items,
+                           QPointer<QObject> owner, std::function<void(bool, const QString &)> show)
+{
+    std::function<void(bool, const QString &)> progress = [owner, show = std::move(show)](bool on, const QString &text) {
+        if (owner)
+            show(on, text);
+    };
+    std::function<bool()> alive = [owner] { return !owner.isNull(); };
+    return writeAndSave(std::move(categories), std::move(items), std::move(progress), std::move(alive));
+}
+
+QCoro::Task<Reading> readFile(QString path, catalogue_import::Limits limits)
+{
+    struct Outcome {
+        std::optional<catalogue_import::Records> records;
+        std::optional<catalogue_import::Refused> refused;
+        QString error;
+    };
+    QFuture<Outcome> reading = QtConcurrent::run([path = std::move(path), limits = std::move(limits)] {
+        Outcome out;
+        try {
+            out.records = catalogue_import::readFile(path, limits);
+        } catch (const catalogue_import::Refused &e) {
+            out.refused = e;
+        } catch (const std::exception &e) {
+            out.error = QString::fromUtf8(e.what());
+        } catch (...) {
+            out.error = QStringLiteral("unknown error");
+        }
+        return out;
+    });
+    Outcome read = co_await std::move(reading);
+    if (read.refused)
+        read.error = read.refused->message();
+    co_return Reading{std::move(read.records), std::move(read.error)};
+}
+
+void reportFailure(const QString &consoleText, const char *messageKey, const QString &detail,
+                   const std::function<void()> &stop)
+{
+    console::line(consoleText + detail);
+    console::line(QStringLiteral("📍 Stack Trace: ") + console::currentStack());
+    stop();
+    CustomDefaultDialogs::error(trKey("105"), trKey(messageKey) + QStringLiteral("\n") + detail);
 }
 
 } // namespace catalogue_workbook

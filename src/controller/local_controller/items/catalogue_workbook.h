@@ -1,12 +1,16 @@
 #pragma once
 
+#include "controller/local_controller/items/catalogue_import.h"
 #include "data/model/categories_model.h"
 #include "data/model/items_model.h"
 
 #include <QCoroTask>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace catalogue_workbook {
@@ -18,5 +22,23 @@ namespace catalogue_workbook {
 // a failure throws.
 QCoro::Task<> writeAndSave(std::vector<CategoriesModel> categories, std::vector<ItemsModel> items,
                            std::function<void(bool, const QString &)> progress, std::function<bool()> alive);
+
+// The same for a form's controller: `show` follows every step while `owner` is there.
+QCoro::Task<> writeAndSave(std::vector<CategoriesModel> categories, std::vector<ItemsModel> items,
+                           QPointer<QObject> owner, std::function<void(bool, const QString &)> show);
+
+// A workbook file read and checked off the interface thread: its records, or why not.
+struct Reading {
+    std::optional<catalogue_import::Records> records;
+    QString error;
+};
+// A refusal's message is made once awaited, back on the interface thread, in the
+// language shown now.
+QCoro::Task<Reading> readFile(QString path, catalogue_import::Limits limits);
+
+// Tells of a failed export or import: the console lines, then `stop` (the form's
+// progress turned off), then the error message under `messageKey`.
+void reportFailure(const QString &consoleText, const char *messageKey, const QString &detail,
+                   const std::function<void()> &stop);
 
 } // namespace catalogue_workbook

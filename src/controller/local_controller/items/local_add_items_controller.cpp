@@ -192,16 +192,10 @@ QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
 
 void LocalAddItemsControllerImp::clearAddItemsForm()
 {
-    nameAr->clear();
-    nameEn->clear();
-    descriptionAr->clear();
-    descriptionEn->clear();
+    clearFields();
     autoGenerateBarcode = true;
     generatedBarcode = generateRandomBarcode();
     barcodeController->setText(*generatedBarcode);
-    unitRows.clear();
-    addonRows.clear();
-    selectedImage.reset();
     update();
 }
 

@@ -76,21 +76,17 @@ QCoro::Task<> LocalAddItemsControllerImp::exportItemsToExcel()
         console::line(QStringLiteral("✅ تم جلب %1 صنف").arg(items.size()));
 
         // Named first: GCC 12 mishandles temporaries inside a co_await expression.
-        std::function<void(bool, const QString &)> progress = [self](bool on, const QString &text) {
-            if (self)
-                self->setExporting(on, text);
+        std::function<void(bool, const QString &)> show = [this](bool on, const QString &text) {
+            setExporting(on, text);
         };
-        std::function<bool()> alive = [self] { return !self.isNull(); };
         QCoro::Task<> writing =
-            catalogue_workbook::writeAndSave(std::move(categories), std::move(items), progress, alive);
+            catalogue_workbook::writeAndSave(std::move(categories), std::move(items), QPointer<QObject>(self), show);
         co_await std::move(writing);
     } catch (const std::exception &e) {
-        const QString message = QString::fromUtf8(e.what());
-        console::line(QStringLiteral("❌ خطأ أثناء التصدير: ") + message);
-        console::line(QStringLiteral("📍 Stack Trace: ") + console::currentStack());
-        if (self)
-            setExporting(false, QString());
-        CustomDefaultDialogs::error(trKey("105"), trKey("1965") + QStringLiteral("\n") + message);
+        catalogue_workbook::reportFailure(QStringLiteral("❌ خطأ أثناء التصدير: "), "1965", QString::fromUtf8(e.what()), [&] {
+            if (self)
+                setExporting(false, QString());
+        });
     }
 }
 
@@ -109,34 +105,13 @@ QCoro::Task<> LocalAddItemsControllerImp::importItemsFromExcel()
     setImporting(true, trKey("1934"));
     console::line(QStringLiteral("📊 بدء استيراد البيانات من Excel..."));
     // Read and checked whole before anything is added, so a refused file adds nothing.
-    struct Reading {
-        std::optional<catalogue_import::Records> records;
-        std::optional<catalogue_import::Refused> refused;
-        QString error;
-    };
-    QFuture<Reading> reading = QtConcurrent::run([path = *chosen, limits = importLimits] {
-        Reading out;
-        try {
-            out.records = catalogue_import::readFile(path, limits);
-        } catch (const catalogue_import::Refused &e) {
-            out.refused = e;
-        } catch (const std::exception &e) {
-            out.error = QString::fromUtf8(e.what());
-        } catch (...) {
-            out.error = QStringLiteral("unknown error");
-        }
-        return out;
-    });
-    Reading read = co_await std::move(reading);
+    QCoro::Task<catalogue_workbook::Reading> reading = catalogue_workbook::readFile(*chosen, importLimits);
+    catalogue_workbook::Reading read = co_await std::move(reading);
     if (!self)
         co_return;
-    if (read.refused)
-        read.error = read.refused->message();   // in the language shown now
     if (!read.records) {
-        console::line(QStringLiteral("❌ خطأ أثناء استيراد الملف: ") + read.error);
-        console::line(QStringLiteral("📍 Stack Trace: ") + console::currentStack());
-        setImporting(false, QString());
-        CustomDefaultDialogs::error(trKey("105"), trKey("1941") + QStringLiteral("\n") + read.error);
+        catalogue_workbook::reportFailure(QStringLiteral("❌ خطأ أثناء استيراد الملف: "), "1941", read.error,
+                                          [this] { setImporting(false, QString()); });
         co_return;
     }
     console::line(QStringLiteral("✅ تم قراءة %1 فئة").arg(read.records->categories.size()));

@@ -28,21 +28,8 @@ void LocalEditItemsControllerImp::onInit()
     const QVariant item = m_arguments.value(QStringLiteral("itemsModel"));
     if (item.canConvert<ItemsModel>())
         itemsModel = item.value<ItemsModel>();
-    nameAr = new TextController(itemsModel.itemsNameAr.value_or(QString()), this);
-    nameEn = new TextController(itemsModel.itemsNameEn.value_or(QString()), this);
-    descriptionAr = new TextController(itemsModel.itemsDescriptionAr.value_or(QString()), this);
-    descriptionEn = new TextController(itemsModel.itemsDescriptionEn.value_or(QString()), this);
-    barcodeController = new TextController(itemsModel.itemsBarcode.value_or(QString()), this);
-    formKey = new FormKey(this);
+    loadItem(itemsModel);
     categoryId = itemsModel.categoriesId;
-    for (const ItemUnit &u : itemsModel.units)
-        unitRows.push_back(Json{{"unit_name_ar", utf8(u.unitNameAr)},
-                                {"unit_name_en", utf8(u.unitNameEn)},
-                                {"unit_price", catalogue_form::decimalOf(u.unitPrice)}});
-    for (const ItemAddons &a : itemsModel.addons)
-        addonRows.push_back(Json{{"addons_name_ar", utf8(a.addonsNameAr)},
-                                 {"addons_name_en", utf8(a.addonsNameEn)},
-                                 {"addons_price", catalogue_form::decimalOf(a.addonsPrice)}});
     m_originalUnits = unitRows;
     m_originalAddons = addonRows;
     initializeFocusNodes();

@@ -65,15 +65,8 @@ QCoro::Task<> OnlineCategoriesViewControllerImp::getData()
     statusRequest = StatusRequest::success;
     const Json &reply = *replyOf(result);
     if (isSuccessReply(result)) {
-        try {
-            std::vector<CategoriesModel> loaded;
-            for (const Json &entry : reply.value("data", Json::array()))
-                loaded.push_back(CategoriesModel::fromJson(entry));
-            allCategories = std::move(loaded);
-        } catch (const std::exception &e) {
-            catalogue_form::logError(e);
+        if (!catalogue_form::readReplyInto(allCategories, reply.value("data", Json::array())))
             statusRequest = StatusRequest::failure;
-        }
         applySearch();
         co_return;
     }

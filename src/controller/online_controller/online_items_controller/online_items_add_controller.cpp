@@ -195,16 +195,10 @@ QCoro::Task<> OnlineItemsAddControllerImp::addItems(bool shouldNavigate)
 
 void OnlineItemsAddControllerImp::clearAddItemsForm()
 {
-    nameAr->clear();
-    nameEn->clear();
-    descriptionAr->clear();
-    descriptionEn->clear();
+    clearFields();
     isAutoGenerate = true;
     generatedBarcode = generateRandomBarcode();
     barcodeController->setText(*generatedBarcode);
-    unitRows.clear();
-    addonRows.clear();
-    selectedImage.reset();
     update();
 }
 

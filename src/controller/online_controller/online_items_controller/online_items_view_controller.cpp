@@ -68,15 +68,8 @@ QCoro::Task<> OnlineItemsViewControllerImp::getData()
     statusRequest = StatusRequest::success;
     const Json &reply = *replyOf(result);
     if (isSuccessReply(result)) {
-        try {
-            std::vector<ItemsModel> loaded;
-            for (const Json &entry : reply.value("data", Json::array()))
-                loaded.push_back(ItemsModel::fromJson(entry));
-            allItems = std::move(loaded);
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        if (!catalogue_form::readReplyInto(allItems, reply.value("data", Json::array())))
             statusRequest = StatusRequest::failure;
-        }
         if (auto *form = Registry::instance().find<OnlineItemsAddControllerImp>())
             for (const ItemsModel &item : allItems)
                 if (item.itemsBarcode && !item.itemsBarcode->isEmpty())

@@ -117,21 +117,17 @@ QCoro::Task<> OnlineItemsAddControllerImp::exportItemsToExcel()
             co_return;
         std::vector<ItemsModel> items = listOf<ItemsModel>(itemReply, "items");
         // Named first: GCC 12 mishandles temporaries inside a co_await expression.
-        std::function<void(bool, const QString &)> progress = [self](bool on, const QString &text) {
-            if (self)
-                self->setExporting(on, text);
+        std::function<void(bool, const QString &)> show = [this](bool on, const QString &text) {
+            setExporting(on, text);
         };
-        std::function<bool()> alive = [self] { return !self.isNull(); };
         QCoro::Task<> writing =
-            catalogue_workbook::writeAndSave(std::move(categories), std::move(items), progress, alive);
+            catalogue_workbook::writeAndSave(std::move(categories), std::move(items), QPointer<QObject>(self), show);
         co_await std::move(writing);
     } catch (const std::exception &e) {
-        const QString message = QString::fromUtf8(e.what());
-        console::line(QStringLiteral("❌ خطأ أثناء التصدير: ") + message);
-        console::line(QStringLiteral("📍 Stack Trace: ") + console::currentStack());
-        if (self)
-            setExporting(false, QString());
-        CustomDefaultDialogs::error(trKey("105"), trKey("1965") + QStringLiteral("\n") + message);
+        catalogue_workbook::reportFailure(QStringLiteral("❌ خطأ أثناء التصدير: "), "1965", QString::fromUtf8(e.what()), [&] {
+            if (self)
+                setExporting(false, QString());
+        });
     }
 }
 
@@ -147,35 +143,14 @@ QCoro::Task<> OnlineItemsAddControllerImp::importItemsFromExcel()
         co_return;
     }
     setImporting(true, trKey("1934"));
-    struct Reading {
-        std::optional<catalogue_import::Records> records;
-        std::optional<catalogue_import::Refused> refused;
-        QString error;
-    };
     // Read and checked whole, off the interface thread, before anything is sent.
-    QFuture<Reading> reading = QtConcurrent::run([path = *chosen, limits = importLimits] {
-        Reading out;
-        try {
-            out.records = catalogue_import::readFile(path, limits);
-        } catch (const catalogue_import::Refused &e) {
-            out.refused = e;
-        } catch (const std::exception &e) {
-            out.error = QString::fromUtf8(e.what());
-        } catch (...) {
-            out.error = QStringLiteral("unknown error");
-        }
-        return out;
-    });
-    Reading read = co_await std::move(reading);
+    QCoro::Task<catalogue_workbook::Reading> reading = catalogue_workbook::readFile(*chosen, importLimits);
+    catalogue_workbook::Reading read = co_await std::move(reading);
     if (!self)
         co_return;
-    if (read.refused)
-        read.error = read.refused->message();
     if (!read.records) {
-        console::line(QStringLiteral("❌ خطأ أثناء استيراد الملف: ") + read.error);
-        console::line(QStringLiteral("📍 Stack Trace: ") + console::currentStack());
-        setImporting(false, QString());
-        CustomDefaultDialogs::error(trKey("105"), trKey("1941") + QStringLiteral("\n") + read.error);
+        catalogue_workbook::reportFailure(QStringLiteral("❌ خطأ أثناء استيراد الملف: "), "1941", read.error,
+                                          [this] { setImporting(false, QString()); });
         co_return;
     }
     co_await _importToSQLiteWithProgress(std::move(*read.records));

@@ -15,6 +15,7 @@
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/items/catalogue_cells.h"
+#include "widget/items/catalogue_page.h"
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QHBoxLayout>
@@ -57,15 +58,7 @@ LocalCategoriesView::LocalCategoriesView(QWidget *parent) : Page(parent)
     m_controller = bindController(std::make_unique<LocalViewCategoriesControllerImp>());
     m_table = new CustomTableViewScreen([this](const QString &text) { m_controller->search(text); },
                                         [this] { m_controller->goToAddCategories(); }, trKey("38"), true, true, {}, {});
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(m_table);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
-    m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("44"), {}, nullptr});
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    m_frame = catalogue_page::frame<CustomLocalMainLayout>(this, m_table, m_controller->statusRequest, trKey("44"), m_overlay);
     connect(m_controller, &Controller::updated, this, &LocalCategoriesView::rebuild);
     rebuild();
 }

@@ -11,6 +11,7 @@
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/items/catalogue_page.h"
 #include "widget/items/item_form_sections.h"
 #include "widget/items/items_table.h"
 #include "widget/items/qt_catalogue_window.h"
@@ -77,15 +78,7 @@ LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
     column->addWidget(m_more, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
-    m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("13"), {}, nullptr});
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    m_frame = catalogue_page::frame<CustomLocalMainLayout>(this, content, m_controller->statusRequest, trKey("13"), m_overlay);
 
     connect(m_controller, &Controller::updated, this, &LocalItemsView::rebuild);
     connect(m_form, &LocalAddItemsControllerImp::exportStateChanged, this, &LocalItemsView::refreshExport);

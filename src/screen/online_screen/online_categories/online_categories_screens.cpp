@@ -12,6 +12,7 @@
 #include "widget/general/custom_online_form_screen.h"
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/custom_table_view_screen.h"
+#include "widget/items/catalogue_page.h"
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QPointer>
@@ -24,15 +25,7 @@ OnlineCategoriesView::OnlineCategoriesView(QWidget *parent) : Page(parent)
     m_controller = bindController(std::make_unique<OnlineCategoriesViewControllerImp>());
     m_table = new CustomTableViewScreen([this](const QString &text) { m_controller->search(text); },
                                         [this] { m_controller->goToAddCategories(); }, trKey("38"), true, true, {}, {});
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(m_table);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
-    m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey("44"), {}, nullptr});
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    m_frame = catalogue_page::frame<CustomOnlineMainLayout>(this, m_table, m_controller->statusRequest, trKey("44"), m_overlay);
     connect(m_controller, &Controller::updated, this, &OnlineCategoriesView::rebuild);
     rebuild();
 }

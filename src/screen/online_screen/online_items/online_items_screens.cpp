@@ -16,6 +16,7 @@
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/items/catalogue_page.h"
 #include "widget/items/items_table.h"
 #include "widget/items/item_form_sections.h"
 #include "widget/items/qt_catalogue_window.h"
@@ -125,15 +126,7 @@ OnlineItemsView::OnlineItemsView(QWidget *parent) : Page(parent)
     column->addWidget(m_table);
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
-    m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey("13"), {}, nullptr});
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    m_frame = catalogue_page::frame<CustomOnlineMainLayout>(this, content, m_controller->statusRequest, trKey("13"), m_overlay);
 
     connect(m_controller, &Controller::updated, this, &OnlineItemsView::rebuild);
     connect(m_form, &OnlineItemsAddControllerImp::exportStateChanged, this, &OnlineItemsView::refreshExport);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/class/status_request.h"
+#include "core/class/ui/handling_data_view.h"
+#include "widget/general/main_layout_frame.h"
+
+#include <QFrame>
+#include <QScrollArea>
+#include <QString>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace catalogue_page {
+
+// A catalogue list page, Local or Online alike: `content` scrolled under the loading and
+// error overlay, in the mode's main frame (with its back button and `title`), filling
+// `page` edge to edge. `overlay` receives the overlay, to follow the status later.
+template <class MainFrame>
+MainFrame *frame(QWidget *page, QWidget *content, StatusRequest status, const QString &title,
+                 HandlingDataView *&overlay)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    overlay = new HandlingDataView(status, scroll);
+    auto *main = new MainFrame(overlay, FrameOptions{true, title, {}, nullptr});
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(main);
+    return main;
+}
+
+} // namespace catalogue_page
