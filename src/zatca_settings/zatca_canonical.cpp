@@ -42,9 +42,9 @@ QByteArray strippedCanonicalForm(const QByteArray &xml)
     if (!doc)
         throw std::runtime_error("the invoice document is not well-formed XML");
     std::unique_ptr<xmlXPathContext, ContextFree> ctx(xmlXPathNewContext(doc.get()));
-    xmlXPathRegisterNs(ctx.get(), x("ext"), x("urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2"));
-    xmlXPathRegisterNs(ctx.get(), x("cac"), x("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"));
-    xmlXPathRegisterNs(ctx.get(), x("cbc"), x("urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2"));
+    xmlXPathRegisterNs(ctx.get(), x("ext"), x(kExtNamespace));
+    xmlXPathRegisterNs(ctx.get(), x("cac"), x(kCacNamespace));
+    xmlXPathRegisterNs(ctx.get(), x("cbc"), x(kCbcNamespace));
     std::unique_ptr<xmlXPathObject, ObjectFree> found(xmlXPathEvalExpression(
         x("/*/ext:UBLExtensions | /*/cac:Signature | /*/cac:AdditionalDocumentReference[cbc:ID='QR']"), ctx.get()));
     if (!found)

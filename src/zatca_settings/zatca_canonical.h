@@ -7,6 +7,13 @@
 // (no comments). Throws std::runtime_error when the text is not well-formed XML.
 namespace zatca_canonical {
 
+// The document's XML namespaces: fixed identifiers of the invoice standard, which the
+// gateway requires to the letter.
+inline constexpr const char kExtNamespace[] = "urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2";
+inline constexpr const char kCacNamespace[] = "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
+inline constexpr const char kCbcNamespace[] = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
+inline constexpr const char kInvoiceNamespace[] = "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
+
 QByteArray strippedCanonicalForm(const QByteArray &xml);
 
 // SHA-256 of the canonical form.

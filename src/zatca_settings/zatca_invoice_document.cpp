@@ -288,10 +288,9 @@ QString render(const Document &d, const ZatcaSettings &settings, const QString &
 
     XmlLines x;
     x.raw(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
-    x.raw(QStringLiteral(R"(<Invoice xmlns="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2")"
-                         R"( xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2")"
-                         R"( xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2")"
-                         R"( xmlns:ext="urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2">)"));
+    x.raw(QStringLiteral(R"(<Invoice xmlns="%1" xmlns:cac="%2" xmlns:cbc="%3" xmlns:ext="%4">)")
+              .arg(QLatin1String(zatca_canonical::kInvoiceNamespace), QLatin1String(zatca_canonical::kCacNamespace),
+                   QLatin1String(zatca_canonical::kCbcNamespace), QLatin1String(zatca_canonical::kExtNamespace)));
     x.raw(extensions);
     x.raw(QStringLiteral("\n"));
     x.setDepth(1);
