@@ -144,10 +144,14 @@ QFrame *card()
 
 } // namespace
 
-ItemFormAccess ItemFormAccess::of(LocalAddItemsControllerImp *c)
+namespace {
+
+// The add forms of both modes: the barcode switch and the code it drew.
+template <class AddController>
+ItemFormAccess addFormAccess(AddController *c, bool *autoGenerate)
 {
     ItemFormAccess a{c, c};
-    a.autoGenerate = &c->autoGenerateBarcode;
+    a.autoGenerate = autoGenerate;
     a.generated = &c->generatedBarcode;
     // Switching on draws once more, so the code shown is always a new one.
     a.toggleAuto = [c](bool on) {
@@ -156,6 +160,13 @@ ItemFormAccess ItemFormAccess::of(LocalAddItemsControllerImp *c)
             c->toggleAutoGenerate(true);
     };
     return a;
+}
+
+} // namespace
+
+ItemFormAccess ItemFormAccess::of(LocalAddItemsControllerImp *c)
+{
+    return addFormAccess(c, &c->autoGenerateBarcode);
 }
 
 ItemFormAccess ItemFormAccess::of(LocalEditItemsControllerImp *c)
@@ -167,15 +178,7 @@ ItemFormAccess ItemFormAccess::of(LocalEditItemsControllerImp *c)
 
 ItemFormAccess ItemFormAccess::of(OnlineItemsAddControllerImp *c)
 {
-    ItemFormAccess a{c, c};
-    a.autoGenerate = &c->isAutoGenerate;
-    a.generated = &c->generatedBarcode;
-    a.toggleAuto = [c](bool on) {
-        c->toggleAutoGenerate(on);
-        if (on)
-            c->toggleAutoGenerate(true);
-    };
-    return a;
+    return addFormAccess(c, &c->isAutoGenerate);
 }
 
 ItemFormAccess ItemFormAccess::of(OnlineItemsEditControllerImp *c)
