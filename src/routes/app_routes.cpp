@@ -35,6 +35,7 @@
 #include "screen/online_screen/online_branches/online_branches_screens.h"
 #include "screen/online_screen/online_employees/online_employees_screens.h"
 #include "screen/online_screen/online_categories/online_categories_screens.h"
+#include "screen/online_screen/online_company_info/online_company_info_screens.h"
 #include "screen/online_screen/online_items/online_items_screens.h"
 #include "screen/online_screen/online_managers/online_managers_view.h"
 #include "screen/online_screen/online_parties/online_party_forms.h"
@@ -165,8 +166,8 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/splash"), splash()),
         guarded,
         page(QStringLiteral("/onlineLogin"), onlineLogin()),
-        page(QStringLiteral("/onlineAddManagers"), "26"),
-        page(QStringLiteral("/onlineEditManagers"), "31"),
+        page(QStringLiteral("/onlineAddManagers"), [](const QVariantMap &) { return new OnlineManagersAdd; }),
+        page(QStringLiteral("/onlineEditManagers"), [](const QVariantMap &a) { return new OnlineManagersEdit(a); }),
         page(QStringLiteral("/onlineViewManagers"), [](const QVariantMap &) { return new OnlineManagersView; }),
         page(QStringLiteral("/onlineHome"), [](const QVariantMap &) { return new OnlineHome; }),
         page(QStringLiteral("/onlineCategoriesView"), [](const QVariantMap &) { return new OnlineCategoriesView; }),
@@ -192,9 +193,9 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineItemsView"), [](const QVariantMap &) { return new OnlineItemsView; }),
         page(QStringLiteral("/onlineItemsAdd"), [](const QVariantMap &) { return new OnlineItemsAdd; }),
         page(QStringLiteral("/onlineItemsEdit"), [](const QVariantMap &a) { return new OnlineItemsEdit(a); }),
-        page(QStringLiteral("/onlineCompanyInfoView"), "159"),
-        page(QStringLiteral("/onlineCompanyInfoAdd"), "160"),
-        page(QStringLiteral("/onlineCompanyInfoEdit"), "161"),
+        page(QStringLiteral("/onlineCompanyInfoView"), [](const QVariantMap &) { return new OnlineCompanyInfoView; }),
+        page(QStringLiteral("/onlineCompanyInfoAdd"), [](const QVariantMap &) { return new OnlineCompanyInfoAdd; }),
+        page(QStringLiteral("/onlineCompanyInfoEdit"), [](const QVariantMap &a) { return new OnlineCompanyInfoEdit(a); }),
         page(QStringLiteral("/onlineCustomersView"), [](const QVariantMap &) { return new OnlineCustomersView; }),
         page(QStringLiteral("/onlineCustomersAdd"), [](const QVariantMap &a) { return new OnlineCustomersAdd(a); }),
         page(QStringLiteral("/onlineCustomersEdit"), [](const QVariantMap &a) { return new OnlineCustomersEdit(a); }),
