@@ -337,6 +337,8 @@ QCoro::Task<> LocalManagersFormController::add()
         update();
         co_return;
     }
+    statusRequest = StatusRequest::success;
+    update();
     const QString route = viewRoute();
     const Reloader reload = viewReloader();
     catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
@@ -381,6 +383,8 @@ QCoro::Task<> LocalManagersFormController::change()
         update();
         co_return;
     }
+    statusRequest = StatusRequest::success;
+    update();
     const QString route = viewRoute();
     const Reloader reload = viewReloader();
     catalogue_window::clearAllAndOpen(route);
