@@ -11,11 +11,13 @@
 #include "screen/online_screen/online_managers/online_managers_view.h"
 #include "screen/online_screen/online_parties/online_party_forms.h"
 #include "support/online_screens.h"
+#include "widget/general/overlay_layer.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -109,6 +111,21 @@ TEST_P(OnlineAdministrationScreens, TheCompanyScreenShowsTheServersRecordWithIts
         EXPECT_EQ(edit.controller()->nameEn->text(), QStringLiteral("Nada Shop"));
         EXPECT_TRUE(showsText(edit, trKey("359")));
         shot(&edit, "online_company_edit_" + code());
+        // The stored logo comes from the server's upload folder.
+        QToolButton *old = nullptr;
+        for (QToolButton *b : edit.findChildren<QToolButton *>())
+            if (b->accessibleName() == trKey("360"))
+                old = b;
+        ASSERT_NE(old, nullptr);
+        old->click();
+        screen_test::settle(15);
+        auto *layer = edit.findChild<OverlayLayer *>();
+        ASSERT_NE(layer, nullptr);
+        bool shown = false;
+        for (QLabel *label : layer->findChildren<QLabel *>())
+            shown = shown || (!label->pixmap().isNull() && label->pixmap().width() > 100);
+        EXPECT_TRUE(shown);
+        shot(&edit, "online_company_old_logo_" + code());
     }
 }
 

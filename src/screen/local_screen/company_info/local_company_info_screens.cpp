@@ -279,7 +279,7 @@ CompanyLogoSection::CompanyLogoSection(LocalCompanyInfoFormController *controlle
     : QWidget(parent), m_controller(controller)
 {
     auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 8, 0, 0);
+    v->setContentsMargins(12, 10, 12, 12);   // inside the form's framed box
     auto *head = new QHBoxLayout;
     auto *icon = new QLabel;
     icon->setPixmap(kit_icons::pixmap(QStringLiteral("image"), 20, kit_style::kAccentBlue));
