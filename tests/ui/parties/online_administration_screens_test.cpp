@@ -10,6 +10,8 @@
 #include "screen/online_screen/online_company_info/online_company_info_screens.h"
 #include "screen/online_screen/online_managers/online_managers_view.h"
 #include "screen/online_screen/online_parties/online_party_forms.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "platform/ui/qt_dialogs.h"
 #include "support/online_screens.h"
 #include "widget/general/overlay_layer.h"
 
@@ -17,6 +19,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QComboBox>
 #include <QImage>
@@ -210,6 +213,27 @@ TEST_P(OnlineAdministrationScreens, AnAdministratorChoosesThePartysBranchOnTheEd
         EXPECT_EQ(selector->shows(), BranchSelectorWidget::Shows::Choice);
         shot(&edit, "online_supplier_edit_" + code());
     }
+}
+
+// The notice an add form gives at a station without a default branch, as drawn.
+TEST_P(OnlineAdministrationScreens, TheNoBranchNoticeIsOrangeWithOneButton)
+{
+    QWidget window;
+    window.resize(900, 600);
+    window.show();
+    QtDialogs drawn(&window, nullptr);
+    QString okText;
+    QTimer::singleShot(200, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        shot(modal, "online_no_branch_notice_" + code());
+        const auto buttons = modal->findChildren<QPushButton *>();
+        ASSERT_EQ(buttons.size(), 1);
+        okText = buttons[0]->text();
+        buttons[0]->click();
+    });
+    drawn.notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
+    EXPECT_EQ(okText, trKey("1353"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineAdministrationScreens, ::testing::Values("ar", "en"));
