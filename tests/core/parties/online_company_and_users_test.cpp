@@ -374,6 +374,7 @@ TEST_F(OnlineAdministration, AnEditedUserKeepsThePasswordUnlessANewOneIsTyped)
     EXPECT_TRUE(sent(kUserEdit).empty());
     EXPECT_EQ(calls(), QStringList{"replace /onlineViewManagers"});
     EXPECT_EQ(lastSnack(), trKey("35"));
+    EXPECT_EQ(dialogs.snacks.back().background, CustomDefaultDialogs::kWarning);
 
     // On the edit form the type changes alone.
     c->chooseType("stock");

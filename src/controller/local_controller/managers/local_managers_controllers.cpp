@@ -348,6 +348,11 @@ QCoro::Task<> LocalManagersFormController::add()
     co_await reload();
 }
 
+void LocalManagersFormController::tellUnchanged() const
+{
+    CustomDefaultDialogs::success(trKey("24"), trKey("35"));
+}
+
 bool LocalManagersFormController::unchanged() const
 {
     const ManagersModel &m = managersModel;
@@ -361,7 +366,7 @@ QCoro::Task<> LocalManagersFormController::change()
 {
     if (unchanged()) {
         catalogue_window::replace(viewRoute());
-        CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
+        tellUnchanged();
         co_return;
     }
     const QString id = managersModel.id.value_or(QString());

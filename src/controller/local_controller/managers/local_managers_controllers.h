@@ -110,6 +110,8 @@ protected:
     virtual QCoro::Task<Stored> store(bool add);
     // Nothing to save: every field as the edited user has it.
     virtual bool unchanged() const;
+    // The message of an edit with nothing to save.
+    virtual void tellUnchanged() const;
     virtual QString viewRoute() const { return QStringLiteral("/localViewManagers"); }
     // Loads the users list's controller again; called once the form may be gone.
     using Reloader = QCoro::Task<> (*)();

@@ -4,11 +4,13 @@
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
+#include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "data/data_source/remote/branches_data/online_branches_data.h"
 #include "data/data_source/remote/managers_data/online_managers_data.h"
 #include "platform/console.h"
 #include "platform/registry.h"
+#include "platform/translator.h"
 
 #include <QPointer>
 
@@ -150,6 +152,11 @@ bool OnlineManagersFormController::unchanged() const
     return LocalManagersFormController::unchanged() && canViewAllBranches == m.canViewAllBranches
         && canTransferStock == m.canTransferStock
         && branchId.value_or(QString()) == m.branchId.value_or(QString());
+}
+
+void OnlineManagersFormController::tellUnchanged() const
+{
+    CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
 }
 
 QCoro::Task<std::optional<QString>> OnlineManagersFormController::lastAdministratorRefusal()

@@ -39,6 +39,7 @@ public:
 protected:
     QCoro::Task<Stored> store(bool add) override;
     bool unchanged() const override;
+    void tellUnchanged() const override;
     QString viewRoute() const override { return QStringLiteral("/onlineViewManagers"); }
     Reloader viewReloader() const override;
 
