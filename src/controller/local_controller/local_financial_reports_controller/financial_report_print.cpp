@@ -1182,6 +1182,10 @@ Block header(const Header &input)
     if (input.from.isValid() && input.to.isValid())
         dates.push_back(textBlock(trKey("1013") + QStringLiteral(" : ") + day(input.from) + QStringLiteral(" - ") + day(input.to),
                                   10, false, {}, Align::Left));
+    if (!input.branchName.isEmpty()) {
+        dates.push_back(spacer(5));
+        dates.push_back(textBlock(input.branchName, 14, false, {}, Align::Left));
+    }
     Block middle = column({textBlock(input.companyName, 18, true, {}, Align::Center), spacer(5),
                            textBlock(title(input.reportKey), 14, false, {}, Align::Center)},
                           {.cross = CrossAxis::Stretch});

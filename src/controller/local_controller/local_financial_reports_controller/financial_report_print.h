@@ -43,6 +43,7 @@ struct Header {
     QString companyName;   // in the interface language; may be empty
     QString reportKey;
     QDate from, to;        // the period the figures were loaded for
+    QString branchName;    // the branch the figures belong to; empty: no branch line
 };
 
 // 5 March 2025 at 09:07 gives "5-3-2025 9:7".
