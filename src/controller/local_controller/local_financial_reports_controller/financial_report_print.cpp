@@ -1,7 +1,10 @@
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
 
 #include "core/localization/report_texts.h"
+#include "platform/console.h"
 #include "platform/translator.h"
+
+#include <QRegularExpression>
 
 #include <QLocale>
 
@@ -35,16 +38,26 @@ const Json &valueOf(const Json &map, const char *key)
     auto it = map.find(key);
     return it == map.end() ? null : *it;
 }
-double numberOf(const Json &v)
+// A number, or a text holding one, digit grouping ("1,200.50") included.
+std::optional<double> readNumber(const Json &v)
 {
     if (v.is_number())
         return v.get<double>();
     if (v.is_string()) {
+        QString s = QString::fromStdString(v.get<std::string>()).trimmed();
+        static const QRegularExpression grouped(QStringLiteral("^[-+]?\\d{1,3}(,\\d{3})+(\\.\\d+)?$"));
+        if (grouped.match(s).hasMatch())
+            s.remove(QLatin1Char(','));
         bool ok = false;
-        const double d = QString::fromStdString(v.get<std::string>()).trimmed().toDouble(&ok);
-        return ok && std::isfinite(d) ? d : 0;
+        const double d = s.toDouble(&ok);
+        if (ok && std::isfinite(d))
+            return d;
     }
-    return 0;
+    return std::nullopt;
+}
+double numberOf(const Json &v)
+{
+    return readNumber(v).value_or(0);
 }
 } // namespace
 
@@ -78,6 +91,23 @@ const Json &object(const Json &map, const char *key)
 {
     const Json &v = valueOf(map, key);
     return v.is_object() ? v : emptyObject();
+}
+
+QString fixed(const Json &map, const char *key, int decimals)
+{
+    const Json &v = valueOf(map, key);
+    const std::optional<double> read = v.is_null() ? std::optional<double>(0) : readNumber(v);
+    if (!read) {
+        // Printed as unreadable, never as a made-up 0.
+        console::line(QStringLiteral("⚠️ قيمة غير رقمية في التقرير: ") + QString::fromLatin1(key) + QStringLiteral(" = ")
+                      + QString::fromStdString(v.dump()));
+        return QStringLiteral("—");
+    }
+    double value = *read;
+    const double scale = std::pow(10.0, decimals);
+    if (std::round(value * scale) == 0)
+        value = 0;   // no "-0.00"
+    return QString::number(value, 'f', decimals);
 }
 
 QString twoDecimals(double value)
@@ -213,6 +243,7 @@ QString paymentKindText(const Json &entry)
 }
 
 QString paymentChoiceText(const Json &entry);
+QString count(const Json &entry, const char *key);
 
 std::vector<Block> profitLossBody(const Json &m)
 {
@@ -269,6 +300,24 @@ std::vector<Block> profitLossBody(const Json &m)
                                  cell(paymentKindText(e)), cell(paymentChoiceText(e))}));
         out.push_back(heading(trKey("1033")));
         out.push_back(grid({trKey("1044"), trKey("280"), trKey("1150"), trKey("274")}, std::move(rows)));
+        out.push_back(spacer(10));
+    }
+    if (const Json &categories = list(m, "expenses_by_category"); !categories.empty()) {
+        std::vector<TableRow> rows;
+        for (const Json &e : categories)
+            rows.push_back(line({cell(count(e, "count")), cell(count(e, "amount")), cell(reading::text(e, "expense_category"))}));
+        out.push_back(heading(trKey("1034")));
+        out.push_back(grid({trKey("1044"), trKey("280"), trKey("965")}, std::move(rows)));
+        out.push_back(spacer(10));
+    }
+    if (const Json &daily = list(m, "daily_sales"); !daily.empty()) {
+        std::vector<TableRow> rows;
+        for (size_t n = 0; n < daily.size() && n < 10; ++n) {
+            const Json &e = daily[daily.size() - 1 - n];
+            rows.push_back(line({cell(count(e, "daily_count")), cell(count(e, "daily_sales")), cell(reading::text(e, "sale_date"))}));
+        }
+        out.push_back(heading(trKey("1151")));
+        out.push_back(grid({trKey("1044"), trKey("420"), trKey("943")}, std::move(rows)));
     }
     return out;
 }
@@ -333,6 +382,13 @@ const TradeSide kPurchasesSide{false, "1166", "1060", "975", "1061", "top_suppli
                                QColor(0xFF, 0xF3, 0xE0), QColor(0xFF, 0xCC, 0x80), QColor(0xFF, 0x98, 0x00),
                                QColor(0xFF, 0xE0, 0xB2)};
 
+// The server names the day of either list "sale_date".
+QString dayOf(const Json &entry, const char *key)
+{
+    const QString day = reading::text(entry, key);
+    return day.isEmpty() ? reading::text(entry, "sale_date") : day;
+}
+
 // Sales and purchases share one layout over their own keys.
 std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage &currency)
 {
@@ -354,7 +410,7 @@ std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage 
                          expanded(figure(trKey("286"), textBlock(QString::number(whole(m, "invoice_count")), 11, true,
                                                                  QColor(0x21, 0x96, 0xF3), Align::Center))),
                          expanded(figure(trKey("970"),
-                                         amount(side.sales ? twoDecimals(number(m, "average_invoice_value"))
+                                         amount(side.sales ? fixed(m, "average_invoice_value")
                                                            : plain(m.value("average_invoice_value", Json(0))),
                                                 currency, 11, true, side.sales ? orange : kRed)))});
     out.push_back(panel({row({textBlock(trKey(side.summaryHeading), 12, true), badge},
@@ -395,7 +451,7 @@ std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage 
         for (size_t i = 0; i < parties.size() && i < 10; ++i) {
             const Json &e = parties[i];
             const QString name = reading::text(e, side.partyName);
-            rows.push_back(line({amount(side.sales ? oneDecimal(number(e, "average_invoice")) : plain(e.value("average_invoice", Json(0))),
+            rows.push_back(line({amount(side.sales ? fixed(e, "average_invoice", 1) : plain(e.value("average_invoice", Json(0))),
                                         currency),
                                  cell(plain(e.value("invoice_count", Json(0)))),
                                  amount(plain(e.value("total_spent", Json(0))), currency, 9, true, side.main),
@@ -411,7 +467,7 @@ std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage 
         for (size_t i = 0; i < products.size() && i < 10; ++i) {
             const Json &e = products[i];
             rows.push_back(line({cell(plain(e.value("invoice_count", Json(0)))),
-                                 amount(side.sales ? oneDecimal(number(e, "average_price")) : plain(e.value("average_price", Json(0))),
+                                 amount(side.sales ? fixed(e, "average_price", 1) : plain(e.value("average_price", Json(0))),
                                         currency),
                                  amount(plain(e.value("total_revenue", Json(0))), currency, 9, true, side.main),
                                  cell(side.sales ? plain(e.value("total_quantity", Json(0)))
@@ -426,10 +482,10 @@ std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage 
         std::vector<TableRow> rows;
         for (size_t n = 0; n < daily.size() && n < 10; ++n) {
             const Json &e = daily[daily.size() - 1 - n];
-            rows.push_back(line({amount(side.sales ? oneDecimal(number(e, "daily_average")) : plain(e.value("daily_average", Json(0))),
+            rows.push_back(line({amount(side.sales ? fixed(e, "daily_average", 1) : plain(e.value("daily_average", Json(0))),
                                         currency),
                                  cell(plain(e.value("daily_count", Json(0)))), amount(plain(e.value("daily_total", Json(0))), currency),
-                                 cell(weekdayText(e)), cell(reading::text(e, side.dayKey))}));
+                                 cell(weekdayText(e)), cell(dayOf(e, side.dayKey))}));
         }
         out.push_back(heading(trKey(side.dailyHeading)));
         out.push_back(grid({trKey("970"), trKey("1044"), trKey(side.dailyTotal), trKey("567"), trKey("943")}, std::move(rows)));
@@ -477,12 +533,15 @@ Block titled(const QString &title, const QColor &color = {})
 
 Block money(const Json &entry, const char *key, const QImage &currency, bool bold = false, const QColor &color = {})
 {
-    return amount(twoDecimals(number(entry, key)), currency, 8, bold, color);
+    return amount(fixed(entry, key), currency, 8, bold, color);
 }
 
 QString count(const Json &entry, const char *key)
 {
     const Json &v = entry.is_object() && entry.contains(key) ? entry[key] : Json();
+    if (v.is_number_float() && std::isfinite(v.get<double>()) && v.get<double>() == std::trunc(v.get<double>())
+        && std::abs(v.get<double>()) < 1e15)
+        return QString::number(qint64(v.get<double>()));   // a count sent as 12.0 is 12
     return v.is_null() ? QStringLiteral("0") : plain(v);
 }
 
@@ -494,8 +553,8 @@ std::vector<Block> taxBody(const Json &m, const QImage &currency)
     const double owed = number(net, "net_tax_payable");
     if (!net.empty()) {
         std::vector<TableRow> rows{
-            line({cell(trKey("1258")), amount(twoDecimals(number(net, "total_output_tax")), currency, 9, false, red)}),
-            line({cell(trKey("1259")), amount(twoDecimals(number(net, "total_input_tax")), currency, 9, false, green)})};
+            line({cell(trKey("1258")), amount(fixed(net, "total_output_tax"), currency, 9, false, red)}),
+            line({cell(trKey("1259")), amount(fixed(net, "total_input_tax"), currency, 9, false, green)})};
         // Returned goods give their tax back on either side.
         if (net.contains("sales_returns_tax"))
             rows.push_back(line({cell(trKey("1111") + QStringLiteral(" - ") + trKey("1264")), amount(twoDecimals(-number(net, "sales_returns_tax")), currency, 9)}));
@@ -515,7 +574,7 @@ std::vector<Block> taxBody(const Json &m, const QImage &currency)
                                  money(e, "total_tax_amount", currency, true,
                                        reading::text(e, "tax_type") == QLatin1String("sales_tax") ? red : green),
                                  money(e, "total_after_tax", currency),
-                                 cell(twoDecimals(number(e, "average_tax_rate")) + '%')}));
+                                 cell(fixed(e, "average_tax_rate") + '%')}));
         out.push_back(titled(trKey("987")));
         out.push_back(gridFromRight({trKey("1263"), trKey("1129"), trKey("1262"), trKey("1261"), trKey("1260"), trKey("1130")},
                                     std::move(rows)));
@@ -666,11 +725,11 @@ std::vector<Block> expensesBody(const Json &m, const QImage &currency)
     const double growth = number(m, "growth_rate");
     Block right = column({labelled(trKey("922"), amount(plain(m.value("total_expenses", Json(0))), currency, 10, true, kRed)),
                           labelled(trKey("1035"), textBlock(plain(m.value("expense_count", Json(0))), 10)),
-                          labelled(trKey("1037"), amount(twoDecimals(number(m, "average_expense")), currency, 10))},
+                          labelled(trKey("1037"), amount(fixed(m, "average_expense"), currency, 10))},
                          {.cross = CrossAxis::Start, .spacing = 4});
     Block left = column({labelled(trKey("1038"), textBlock(plain(m.value("growth_rate", Json(0))) + '%', 10, false,
                                                            growth > 0 ? kRed : kGreen)),
-                         labelled(trKey("1039"), amount(twoDecimals(number(m, "monthly_average")), currency, 10)),
+                         labelled(trKey("1039"), amount(fixed(m, "monthly_average"), currency, 10)),
                          labelled(trKey("1040"), textBlock(plain(m.value("invoices_percentage", Json(0))) + '%', 10))},
                         {.cross = CrossAxis::Start, .spacing = 4});
     out.push_back(panel({textBlock(trKey("1174"), 12, true), row({right, left}, {.main = MainAxis::SpaceBetween})},
@@ -685,9 +744,9 @@ std::vector<Block> expensesBody(const Json &m, const QImage &currency)
         std::vector<TableRow> rows;
         for (const Json &e : categories)
             rows.push_back(line({cell((e.contains("percentage") && !e["percentage"].is_null() ? plain(e["percentage"]) : QStringLiteral("0")) + '%'),
-                                 amount(twoDecimals(number(e, "category_average")), currency),
+                                 amount(fixed(e, "category_average"), currency),
                                  cell(plain(e.value("category_count", Json(0)))),
-                                 amount(twoDecimals(number(e, "category_total")), currency),
+                                 amount(fixed(e, "category_total"), currency),
                                  cell(reading::text(e, "expense_category"))}));
         out.push_back(heading(trKey("1175")));
         out.push_back(grid({trKey("1153"), trKey("1045"), trKey("1044"), trKey("280"), trKey("1176")}, std::move(rows)));
@@ -783,9 +842,9 @@ std::vector<Block> topSellingBody(const Json &m, const QImage &currency)
                              {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center})},
                         QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
     out.push_back(panel({grid({trKey("1194"), trKey("1186")},
-                              {line({cell(trKey("1195")), cell(plain(summary.value("unique_products", Json(0))))}),
+                              {line({cell(trKey("1195")), cell(count(summary, "unique_products"))}),
                                line({cell(trKey("1196")), cell(QString::number(number(summary, "total_quantity"), 'f', 0))}),
-                               line({cell(trKey("1197")), amount(twoDecimals(number(summary, "average_unit_price")), currency)}),
+                               line({cell(trKey("1197")), amount(fixed(summary, "average_unit_price"), currency)}),
                                line({cell(trKey("963"), true), amount(twoDecimals(revenue), currency, 9, true, QColor(0x21, 0x96, 0xF3))},
                                     QColor(0xBB, 0xDE, 0xFB))})},
                         QColor(0xFA, 0xFA, 0xFA), QColor(0xE0, 0xE0, 0xE0)));
@@ -856,10 +915,10 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
     out.push_back(panel({textBlock(trKey("1184"), 12, true),
                          row({fig("1185", amount(twoDecimals(stockValue), currency, 11, true, kGreen)),
                               fig("228", textBlock(QString::number(units), 11, true, QColor(0x21, 0x96, 0xF3), Align::Center)),
-                              fig("958", amount(twoDecimals(number(summary, "total_addons_value")), currency, 11, true, orange))})},
+                              fig("958", amount(fixed(summary, "total_addons_value"), currency, 11, true, orange))})},
                         QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
     // Figures the source does not give are worked out from its rows, or left out.
-    std::vector<Block> figures{fig("959", amount(twoDecimals(number(summary, "grand_total_value")), currency, 11, true, kRed))};
+    std::vector<Block> figures{fig("959", amount(fixed(summary, "grand_total_value"), currency, 11, true, kRed))};
     const double average = summary.contains("average_item_value") ? number(summary, "average_item_value")
                                                                   : (units > 0 ? stockValue / double(units) : 0);
     figures.push_back(fig("1074", amount(twoDecimals(average), currency, 11, true, purple)));
@@ -872,7 +931,7 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
     if (const Json &levels = list(m, "stock_analysis"); !levels.empty()) {
         std::vector<TableRow> rows;
         for (const Json &e : levels)
-            rows.push_back(line({cell(shareText(e, "level_value", stockValue)), amount(twoDecimals(number(e, "level_value")), currency),
+            rows.push_back(line({cell(shareText(e, "level_value", stockValue)), amount(fixed(e, "level_value"), currency),
                                  cell(count(e, "items_count")), cell(reading::text(e, "stock_level"))}));
         out.push_back(heading(trKey("1078")));
         out.push_back(grid({trKey("1153"), trKey("1186"), trKey("1044"), trKey("1187")}, std::move(rows)));
@@ -882,7 +941,7 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
         std::vector<TableRow> rows;
         for (const Json &e : categories)
             rows.push_back(line({cell(shareText(e, "category_value", stockValue)),
-                                 amount(twoDecimals(number(e, "category_value")), currency, 9, true, kGreen),
+                                 amount(fixed(e, "category_value"), currency, 9, true, kGreen),
                                  cell(count(e, "total_quantity")), cell(count(e, "items_count")),
                                  cell(reading::text(e, "category_name"))}));
         out.push_back(heading(trKey("1081")));
@@ -893,8 +952,8 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
         std::vector<TableRow> rows;
         for (const Json &e : top)
             rows.push_back(line({cell(reading::text(e, "branch_name")), cell(reading::text(e, "category_name")),
-                                 amount(twoDecimals(number(e, "total_value")), currency, 9, true, kGreen),
-                                 amount(twoDecimals(number(e, "unit_price")), currency), cell(count(e, "quantity")),
+                                 amount(fixed(e, "total_value"), currency, 9, true, kGreen),
+                                 amount(fixed(e, "unit_price"), currency), cell(count(e, "quantity")),
                                  cell(reading::text(e, "product_name"))}));
         out.push_back(heading(trKey("1188")));
         out.push_back(grid({trKey("95"), trKey("94"), trKey("1186"), trKey("58"), trKey("59"), trKey("961")}, std::move(rows)));
@@ -904,8 +963,8 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
         std::vector<TableRow> rows;
         for (size_t i = 0; i < low.size() && i < 15; ++i) {
             const Json &e = low[i];
-            rows.push_back(line({amount(twoDecimals(number(e, "total_value")), currency),
-                                 amount(twoDecimals(number(e, "unit_price")), currency),
+            rows.push_back(line({amount(fixed(e, "total_value"), currency),
+                                 amount(fixed(e, "unit_price"), currency),
                                  cell(count(e, "quantity"), true, QColor(0xEF, 0x6C, 0x00)), cell(reading::text(e, "product_name"))}));
         }
         out.push_back(heading(trKey("1189"), QColor(0xEF, 0x6C, 0x00)));
@@ -916,7 +975,7 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
         std::vector<TableRow> rows;
         for (size_t i = 0; i < zero.size() && i < 20; ++i) {
             const Json &e = zero[i];
-            rows.push_back(line({amount(twoDecimals(number(e, "unit_price")), currency), cell(reading::text(e, "branch_name")),
+            rows.push_back(line({amount(fixed(e, "unit_price"), currency), cell(reading::text(e, "branch_name")),
                                  cell(reading::text(e, "category_name")), cell(reading::text(e, "product_name"))}));
         }
         out.push_back(heading(trKey("1190"), QColor(0xC6, 0x28, 0x28)));
@@ -949,9 +1008,9 @@ Block valueCell(const Json &e, const Column &c, const QImage &currency)
     case Kind::Count:
         return cell(count(e, c.field), c.bold, c.colour);
     case Kind::Amount:
-        return amount(twoDecimals(number(e, c.field)), currency, 8, c.bold, c.colour);
+        return amount(fixed(e, c.field), currency, 8, c.bold, c.colour);
     case Kind::Average:
-        return amount(twoDecimals(number(e, c.field)), currency, 8, c.bold, c.colour);
+        return amount(fixed(e, c.field), currency, 8, c.bold, c.colour);
     case Kind::PaymentChoice:
         return cell(paymentChoiceText(e));
     case Kind::Text:
@@ -993,7 +1052,7 @@ Block statsBox(const Json &stats, const std::vector<Stat> &lines, const QImage &
     std::vector<TableRow> rows;
     for (const Stat &l : lines)
         rows.push_back(line({l.kind == Kind::Count ? cell(count(stats, l.field), false, l.colour)
-                                                    : amount(twoDecimals(number(stats, l.field)), currency, 9, false, l.colour),
+                                                    : amount(fixed(stats, l.field), currency, 9, false, l.colour),
                              cell(trKey(l.label))}));
     return panel({titled(trKey("1199")), grid({trKey("1186"), trKey("688")}, std::move(rows), QColor(0xEE, 0xEE, 0xEE))},
                  background, border);
@@ -1085,7 +1144,7 @@ std::vector<Block> employeePerformanceBody(const Json &m, const QImage &currency
                 continue;
             rows.push_back(line({cell(count(stats, r.field), false, r.colour), cell(trKey(r.label))}));
         }
-        rows.push_back(line({amount(twoDecimals(number(stats, "average_basic_salary")), currency, 9, true, kRed),
+        rows.push_back(line({amount(fixed(stats, "average_basic_salary"), currency, 9, true, kRed),
                              cell(trKey("1272"), true)},
                             kHeaderRow));
         // The company's sales and commissions here are summed through the same accounts.
@@ -1093,9 +1152,9 @@ std::vector<Block> employeePerformanceBody(const Json &m, const QImage &currency
         if (linked) {
             parts.push_back(spacer(6));
             parts.push_back(grid({trKey("1186"), trKey("1273")},
-                                 {line({amount(twoDecimals(number(stats, "total_company_sales")), currency, 9, true, kGreen),
+                                 {line({amount(fixed(stats, "total_company_sales"), currency, 9, true, kGreen),
                                         cell(trKey("1229"))}),
-                                  line({amount(twoDecimals(number(stats, "total_actual_commissions")), currency, 9, true, cyan),
+                                  line({amount(fixed(stats, "total_actual_commissions"), currency, 9, true, cyan),
                                         cell(trKey("1230"))})}));
         }
         out.push_back(panel(std::move(parts),
