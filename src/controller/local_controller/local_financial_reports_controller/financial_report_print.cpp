@@ -784,46 +784,46 @@ std::vector<Block> cashFlowBody(const Json &m, const QImage &currency)
     const double net = number(m, "net_cash_flow");
     const bool outflow = !(net >= 0);
     const QColor netColour = outflow ? kRed : kGreen;
-    const auto money2 = [&currency](double v, bool bold = false, const QColor &c = {}) {
-        return amount(twoDecimals(v), currency, 9, bold, c);
+    const auto money2 = [&currency](const QString &v, bool bold = false, const QColor &c = {}) {
+        return amount(v, currency, 9, bold, c);
     };
     std::vector<Block> out{heading(trKey("1178")), textBlock(simplePeriod(m), 10, false, kGrey), spacer(8)};
-    Block badge = box(row({textBlock(trKey("952") + QStringLiteral(" : "), 9, true, Qt::white), money2(net, true, Qt::white)},
+    Block badge = box(row({textBlock(trKey("952") + QStringLiteral(" : "), 9, true, Qt::white), money2(fixed(m, "net_cash_flow"), true, Qt::white)},
                           {.cross = CrossAxis::Center}),
                       {.padding = QMarginsF(6, 3, 6, 3), .background = netColour, .radius = 8});
     out.push_back(panel({row({textBlock(trKey("1179"), 12, true), badge},
                              {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center})},
                         outflow ? QColor(0xFF, 0xEB, 0xEE) : QColor(0xE8, 0xF5, 0xE9),
                         outflow ? QColor(0xEF, 0x9A, 0x9A) : QColor(0xA5, 0xD6, 0xA7)));
-    out.push_back(panel({row({textBlock(trKey("953"), 11, true), money2(number(m, "opening_balance"), true, QColor(0x21, 0x96, 0xF3))},
+    out.push_back(panel({row({textBlock(trKey("953"), 11, true), money2(fixed(m, "opening_balance"), true, QColor(0x21, 0x96, 0xF3))},
                              {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center})},
                         QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
     std::vector<TableRow> in;
     for (const Json &e : list(m, "cash_inflows"))
-        in.push_back(line({money2(number(e, "amount")), cell(reading::text(e, "description"))}));
+        in.push_back(line({money2(fixed(e, "amount")), cell(reading::text(e, "description"))}));
     if (number(m, "cash_returns") > 0)
-        in.push_back(line({money2(-number(m, "cash_returns"), false, kRed), cell(trKey("648"))}));
-    in.push_back(line({money2(number(m, "total_inflows"), true, QColor(0x2E, 0x7D, 0x32)), cell(trKey("1068"), true)},
+        in.push_back(line({money2(twoDecimals(-number(m, "cash_returns")), false, kRed), cell(trKey("648"))}));
+    in.push_back(line({money2(fixed(m, "total_inflows"), true, QColor(0x2E, 0x7D, 0x32)), cell(trKey("1068"), true)},
                       QColor(0xA5, 0xD6, 0xA7)));
     out.push_back(heading(trKey("1180"), QColor(0x2E, 0x7D, 0x32)));
     out.push_back(panel({grid({trKey("280"), trKey("688")}, std::move(in), QColor(0xC8, 0xE6, 0xC9))}, QColor(0xE8, 0xF5, 0xE9),
                         QColor(0xA5, 0xD6, 0xA7)));
     std::vector<TableRow> outRows;
     for (const Json &e : list(m, "cash_outflows"))
-        outRows.push_back(line({money2(number(e, "amount")), cell(reading::text(e, "description"))}));
-    outRows.push_back(line({money2(number(m, "total_outflows"), true, QColor(0xC6, 0x28, 0x28)), cell(trKey("1070"), true)},
+        outRows.push_back(line({money2(fixed(e, "amount")), cell(reading::text(e, "description"))}));
+    outRows.push_back(line({money2(fixed(m, "total_outflows"), true, QColor(0xC6, 0x28, 0x28)), cell(trKey("1070"), true)},
                            QColor(0xEF, 0x9A, 0x9A)));
     out.push_back(heading(trKey("1181"), QColor(0xC6, 0x28, 0x28)));
     out.push_back(panel({grid({trKey("280"), trKey("688")}, std::move(outRows), QColor(0xFF, 0xCD, 0xD2))},
                         QColor(0xFF, 0xEB, 0xEE), QColor(0xEF, 0x9A, 0x9A)));
     const double closing = number(m, "closing_balance");
     out.push_back(panel({grid({trKey("688"), trKey("945")},
-                              {line({cell(trKey("953")), money2(number(m, "opening_balance"))}),
-                               line({cell(trKey("1068")), money2(number(m, "total_inflows"), false, kGreen)}),
-                               line({cell(trKey("1070")), money2(number(m, "total_outflows"), false, kRed)}),
-                               line({cell(trKey("1182"), true), money2(net, true, netColour)},
+                              {line({cell(trKey("953")), money2(fixed(m, "opening_balance"))}),
+                               line({cell(trKey("1068")), money2(fixed(m, "total_inflows"), false, kGreen)}),
+                               line({cell(trKey("1070")), money2(fixed(m, "total_outflows"), false, kRed)}),
+                               line({cell(trKey("1182"), true), money2(fixed(m, "net_cash_flow"), true, netColour)},
                                     outflow ? QColor(0xFF, 0xCD, 0xD2) : QColor(0xC8, 0xE6, 0xC9)),
-                               line({cell(trKey("954"), true), money2(closing, true, closing >= 0 ? kGreen : kRed)},
+                               line({cell(trKey("954"), true), money2(fixed(m, "closing_balance"), true, closing >= 0 ? kGreen : kRed)},
                                     QColor(0xFF, 0xF9, 0xC4))})},
                         QColor(0xFA, 0xFA, 0xFA), QColor(0xE0, 0xE0, 0xE0)));
     return out;
@@ -855,9 +855,10 @@ std::vector<Block> topSellingBody(const Json &m, const QImage &currency)
     if (const Json &items = list(m, "top_items"); !items.empty()) {
         for (size_t i = 0; i < items.size() && i < 15; ++i) {
             const Json &e = items[i];
+            const QString category = reading::text(e, "category_name");
             rows.push_back(line({cell(reading::text(e, "product_name")), cell(count(e, "total_quantity_sold")),
-                                 cell(count(e, "total_revenue")), cell(count(e, "average_price")),
-                                 cell(reading::text(e, "category_name"))}));
+                                 amount(fixed(e, "total_revenue"), currency), amount(fixed(e, "average_price"), currency),
+                                 cell(category.isEmpty() ? trKey("457") : category)}));
         }
     } else {
         const Json &byRevenue = list(m, "top_by_revenue");
