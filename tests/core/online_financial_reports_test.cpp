@@ -116,7 +116,20 @@ const std::map<QString, const char *> kReplies{
                             "average_sale_amount":"375.13","highest_sale":600,"lowest_sale":"100","calculated_commission":"45",
                             "performance_rating":"ممتاز"}],
       "closure_performance":[{"employee_name":"Salem","total_closures":2,"total_handled_returns":"80","total_handled_sales":1500.5,
-                              "average_cash_difference":"0","perfect_closures":2,"accuracy_rating":"ممتاز"}]})"},
+                              "average_cash_difference":"0","perfect_closures":2,"accuracy_rating":"ممتاز"}],
+      "salary_performance":[{"employee_name":"Salem","department_name":"Sales","basic_salary":"3000","average_monthly_salary":3000,
+                             "employee_sales_count":4,"employee_sales_amount":"1500.5","calculated_commission":45,"total_expected_income":"3045"}],
+      "department_performance":[{"department_name":"Sales","employees_count":2,"total_department_sales":"4","total_department_revenue":"1500.5",
+                                 "average_sale_per_transaction":375.13,"total_department_salaries":"6000","revenue_to_salary_ratio":0.25,
+                                 "active_sales_employees":1,"revenue_per_active_employee":"1500.5","department_rating":"ضعيف"}],
+      "position_performance":[{"position_name":"Cashier","department_name":"Sales","employees_count":"2","total_position_sales":4,
+                               "total_position_revenue":"1500.5","average_sale_per_transaction":"375.13","average_position_salary":3000,
+                               "revenue_per_employee":"750.25","sales_per_employee":"2"}],
+      "most_active_employees":[{"employee_name":"Salem","department_name":"Sales","position_name":"Cashier","sales_count":4,
+                                "closures_count":2,"returns_handled":1,"total_activity_score":"7","total_sales_amount":"1234.56",
+                                "activity_level":"نشاط عالي"}],
+      "inactive_sales_employees":[{"employee_name":"Hind","employee_code":"EMP-7","department_name":"Sales","position_name":"Seller"}],
+      "support_department_employees":[{"employee_name":"Karim","employee_code":"EMP-9","department_name":"IT","total_sales_amount":0}]})"},
 };
 
 const char *const kReportFiles[][2] = {
@@ -355,7 +368,10 @@ TEST_F(OnlineFinancialReports, EachReportPrintsTheServersFigures)
           "Tea", "40.00", "Damaged"}},
         {"tax", {"Comprehensive Tax Report", "1200.50", "-250.50", "Refundable Amount", "250.50", "VAT 15%", "15.00%", "90.00", "13.50"}},
         {"employee_performance",
-         {"Employee Performance", "General Employee Statistics", "12", "3000.00", "1500.50", "Salem", "375.13"}},
+         {"Employee Performance", "General Employee Statistics", "12", "3000.00", "1500.50", "Salem", "375.13",
+          "Employee Performance in Salaries and Commissions", "3045.00", "Department Performance (with Ratings and Productivity)",
+          "6000.00", "0.25", "Position and Job Performance", "Cashier", "750.25", "2.0", "Most Active Employees", "1235",
+          "Sales Employees Inactive for the Specified Period", "Hind", "EMP-7", "Karim", "EMP-9"}},
     };
     for (const Case &k : cases) {
         const std::optional<QString> text = printed(*c, QString::fromLatin1(k.key));

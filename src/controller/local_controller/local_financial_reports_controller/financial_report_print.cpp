@@ -850,10 +850,11 @@ std::vector<Block> topSellingBody(const Json &m, const QImage &currency)
                         QColor(0xFA, 0xFA, 0xFA), QColor(0xE0, 0xE0, 0xE0)));
     out.push_back(heading(trKey("935"), QColor(0x15, 0x65, 0xC0)));
     // The ranked items: "top_items" when the source gives them, else the items ranked by
-    // revenue with the quantities of the ranking by quantity.
+    // revenue with the quantities of the ranking by quantity. Every item is printed: the
+    // limit chosen on screen (10, 20 or 50) already bounds the list.
     std::vector<TableRow> rows;
     if (const Json &items = list(m, "top_items"); !items.empty()) {
-        for (size_t i = 0; i < items.size() && i < 15; ++i) {
+        for (size_t i = 0; i < items.size(); ++i) {
             const Json &e = items[i];
             const QString category = reading::text(e, "category_name");
             rows.push_back(line({cell(reading::text(e, "product_name")), cell(count(e, "total_quantity_sold")),
@@ -863,7 +864,7 @@ std::vector<Block> topSellingBody(const Json &m, const QImage &currency)
     } else {
         const Json &byRevenue = list(m, "top_by_revenue");
         const Json &byQuantity = list(m, "top_by_quantity");
-        for (size_t i = 0; i < byRevenue.size() && i < 15; ++i) {
+        for (size_t i = 0; i < byRevenue.size(); ++i) {
             const Json &e = byRevenue[i];
             const QString name = reading::text(e, "product_name");
             std::optional<double> quantity;
@@ -985,7 +986,9 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
     return out;
 }
 
-enum class Kind { Text, Count, Amount, Average, PaymentChoice };
+// Figure: two decimals; Figure1: one decimal, both without the currency; Rounded: an
+// amount without decimals.
+enum class Kind { Text, Count, Amount, Average, PaymentChoice, Figure, Figure1, Rounded };
 
 struct Column {
     const char *header;
@@ -1014,6 +1017,12 @@ Block valueCell(const Json &e, const Column &c, const QImage &currency)
         return amount(fixed(e, c.field), currency, 8, c.bold, c.colour);
     case Kind::PaymentChoice:
         return cell(paymentChoiceText(e));
+    case Kind::Figure:
+        return cell(fixed(e, c.field), c.bold, c.colour);
+    case Kind::Figure1:
+        return cell(fixed(e, c.field, 1), c.bold, c.colour);
+    case Kind::Rounded:
+        return amount(fixed(e, c.field, 0), currency, 8, c.bold, c.colour);
     case Kind::Text:
         break;
     }
@@ -1070,10 +1079,10 @@ std::vector<Block> customersBody(const Json &m, const QImage &currency)
                             {"total_outstanding_balance", "1202", Kind::Amount, kRed}},
                            currency, QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
     const std::vector<ListSection> sections{
-        {"top_by_revenue", "1203", QColor(0x2E, 0x7D, 0x32), QColor(0xC8, 0xE6, 0xC9), 0,
+        {"top_by_revenue", "1203", QColor(0x2E, 0x7D, 0x32), QColor(0xC8, 0xE6, 0xC9), 10,
          {{"970", "average_invoice_amount", Kind::Average}, {"286", "invoices_count", Kind::Count},
           {"963", "total_revenue", Kind::Amount, true, kGreen}, {"1097", "phone"}, {"1156", "customer_name"}}},
-        {"top_by_frequency", "1204", QColor(0x15, 0x65, 0xC0), QColor(0xBB, 0xDE, 0xFB), 0,
+        {"top_by_frequency", "1204", QColor(0x15, 0x65, 0xC0), QColor(0xBB, 0xDE, 0xFB), 10,
          {{"970", "average_invoice_amount", Kind::Average}, {"963", "total_revenue", Kind::Amount},
           {"286", "invoices_count", Kind::Count, true, QColor(0x21, 0x96, 0xF3)}, {"1097", "phone"}, {"1156", "customer_name"}}},
         {"customers_with_balances", "1093", QColor(0xC6, 0x28, 0x28), QColor(0xFF, 0xCD, 0xD2), 15,
@@ -1100,10 +1109,10 @@ std::vector<Block> suppliersBody(const Json &m, const QImage &currency)
                             {"total_outstanding_balance", "1202", Kind::Amount, kRed}},
                            currency, QColor(0xE8, 0xF5, 0xE9), QColor(0xA5, 0xD6, 0xA7)));
     const std::vector<ListSection> sections{
-        {"top_by_purchases", "1213", QColor(0x2E, 0x7D, 0x32), QColor(0xC8, 0xE6, 0xC9), 0,
+        {"top_by_purchases", "1213", QColor(0x2E, 0x7D, 0x32), QColor(0xC8, 0xE6, 0xC9), 10,
          {{"970", "average_invoice_amount", Kind::Average}, {"286", "invoices_count", Kind::Count},
           {"975", "total_purchases", Kind::Amount, true, kGreen}, {"1097", "phone"}, {"1168", "supplier_name"}}},
-        {"top_by_frequency", "1214", QColor(0x15, 0x65, 0xC0), QColor(0xBB, 0xDE, 0xFB), 0,
+        {"top_by_frequency", "1214", QColor(0x15, 0x65, 0xC0), QColor(0xBB, 0xDE, 0xFB), 10,
          {{"970", "average_invoice_amount", Kind::Average}, {"975", "total_purchases", Kind::Amount},
           {"286", "invoices_count", Kind::Count, true, QColor(0x21, 0x96, 0xF3)}, {"1097", "phone"}, {"1168", "supplier_name"}}},
         {"suppliers_with_balances", "1215", QColor(0xC6, 0x28, 0x28), QColor(0xFF, 0xCD, 0xD2), 15,
@@ -1193,6 +1202,59 @@ std::vector<Block> employeePerformanceBody(const Json &m, const QImage &currency
                  {"1286", "average_cash_difference", Kind::Amount}, {"670", "total_handled_sales", Kind::Amount},
                  {"566", "total_handled_returns", Kind::Amount, false, orange}, {"1287", "total_closures", Kind::Count},
                  {"995", "employee_name", Kind::Text, true}}},
+               currency);
+    // The lists a source that keeps payroll, departments and positions with the sales adds.
+    const QColor darkPurple(0x6A, 0x1B, 0x9A), darkOrange(0xEF, 0x6C, 0x00), red = kRed;
+    addSection(out, m,
+               {"salary_performance", "1238", darkPurple, QColor(0xE1, 0xBE, 0xE7), 15,
+                {{"1288", "total_expected_income", Kind::Amount, true, purple},
+                 {"1277", "calculated_commission", Kind::Amount, false, kGreen}, {"1289", "employee_sales_amount", Kind::Amount},
+                 {"997", "employee_sales_count", Kind::Count}, {"1290", "average_monthly_salary", Kind::Amount},
+                 {"807", "basic_salary", Kind::Amount}, {"805", "department_name"}, {"995", "employee_name", Kind::Text, true}}},
+               currency);
+    addSection(out, m,
+               {"department_performance", "1291", QColor(0x28, 0x35, 0x93), QColor(0xC5, 0xCA, 0xE9), 0,
+                {{"1292", "department_rating", Kind::Text, true}, {"1293", "revenue_per_active_employee", Kind::Amount},
+                 {"1294", "active_sales_employees", Kind::Count, false, kGreen},
+                 {"1295", "revenue_to_salary_ratio", Kind::Figure, true}, {"856", "total_department_salaries", Kind::Amount, false, red},
+                 {"1296", "average_sale_per_transaction", Kind::Amount},
+                 {"963", "total_department_revenue", Kind::Amount, true, kGreen}, {"997", "total_department_sales", Kind::Count},
+                 {"1297", "employees_count", Kind::Count}, {"1298", "department_name", Kind::Text, true}}},
+               currency);
+    addSection(out, m,
+               {"position_performance", "1299", QColor(0x4E, 0x34, 0x2E), QColor(0xD7, 0xCC, 0xC8), 15,
+                {{"1244", "sales_per_employee", Kind::Figure1, false, blue}, {"1245", "revenue_per_employee", Kind::Amount, true},
+                 {"842", "average_position_salary", Kind::Amount, false, red},
+                 {"1296", "average_sale_per_transaction", Kind::Amount},
+                 {"963", "total_position_revenue", Kind::Amount, true, QColor(0x79, 0x55, 0x48)},
+                 {"997", "total_position_sales", Kind::Count}, {"1297", "employees_count", Kind::Count}, {"805", "department_name"},
+                 {"806", "position_name", Kind::Text, true}}},
+               currency);
+    addSection(out, m,
+               {"most_active_employees", "1300", darkOrange, QColor(0xFF, 0xCC, 0x80), 15,
+                {{"1301", "activity_level", Kind::Text, true}, {"1289", "total_sales_amount", Kind::Rounded, false, kGreen},
+                 {"1302", "weighted_activity_score", Kind::Count, true, orange},
+                 {"1303", "total_activity_score", Kind::Count, true, purple}, {"566", "returns_handled", Kind::Count},
+                 {"1304", "closures_count", Kind::Count}, {"420", "sales_count", Kind::Count}, {"806", "position_name"},
+                 {"805", "department_name"}, {"995", "employee_name", Kind::Text, true}}},
+               currency);
+    const auto staffColumns = [](const QColor &closures, const QColor &sales) {
+        return std::vector<Column>{{"1116", "returns_count", Kind::Count},   {"1287", "closures_count", Kind::Count, false, closures},
+                                   {"997", "sales_count", Kind::Count, false, sales}, {"806", "position_name"},
+                                   {"805", "department_name"}, {"782", "employee_code"},
+                                   {"995", "employee_name", Kind::Text, true}};
+    };
+    addSection(out, m,
+               {"inactive_sales_employees", "1305", QColor(0xC6, 0x28, 0x28), QColor(0xEF, 0x9A, 0x9A), 20,
+                staffColumns({}, red)},
+               currency);
+    addSection(out, m,
+               {"inactive_finance_employees", "1306", darkOrange, QColor(0xFF, 0xCC, 0x80), 20, staffColumns(orange, {})},
+               currency);
+    std::vector<Column> support = staffColumns({}, {});
+    support.insert(support.begin(), Column{"1308", "total_sales_amount", Kind::Amount, false, grey});
+    addSection(out, m,
+               {"support_department_employees", "1307", QColor(0x42, 0x42, 0x42), QColor(0xE0, 0xE0, 0xE0), 20, std::move(support)},
                currency);
     return out;
 }

@@ -338,11 +338,19 @@ QCoro::Task<std::optional<FinancialReportsControllerBase::PrintCompany>> OnlineF
 
 Json OnlineFinancialReportsControllerImp::printable(const QString &key, const Json &map) const
 {
+    if (key != QLatin1String("employee_performance") || !map.is_object())
+        return map;
+    Json read = map;
     // The server credits sales, closings and returns to the employees themselves.
-    if (key == QLatin1String("employee_performance") && map.is_object() && !map.contains("employee_user_link")) {
-        Json linked = map;
-        linked["employee_user_link"] = true;
-        return linked;
+    if (!read.contains("employee_user_link"))
+        read["employee_user_link"] = true;
+    // An employee without weighted points is ranked by the plain count of activities.
+    if (Json &active = read["most_active_employees"]; active.is_array()) {
+        for (Json &row : active)
+            if (row.is_object() && (!row.contains("weighted_activity_score") || row["weighted_activity_score"].is_null()))
+                row["weighted_activity_score"] = row.value("total_activity_score", Json(0));
+    } else if (active.is_null()) {
+        read.erase("most_active_employees");
     }
-    return map;
+    return read;
 }
