@@ -505,3 +505,29 @@ TEST_F(OnlineFinancialReports, FiguresThatCannotBeReadAreMarkedAndRowsOfTheWrong
     ASSERT_TRUE(unknown);
     expectLines(*unknown, "weekly", {"Financial Report", "Report Type Not Available"});
 }
+
+TEST_F(OnlineFinancialReports, StartingUpWaitsForTheUserThenLoadsThisMonthsBasicReports)
+{
+    auto c = std::make_unique<OnlineFinancialReportsControllerImp>();
+    EXPECT_FALSE(c->startDate.isValid());
+    EXPECT_EQ(c->reportTabs.size(), 4);
+    c->onInit();
+    for (int i = 0; i < 40 && c->loaded(QStringLiteral("expenses")).status != StatusRequest::success; ++i)
+        settle(25ms);
+    EXPECT_EQ(c->selectedPeriod, "month");
+    EXPECT_EQ(c->startDate, QDate(2026, 3, 1));
+    EXPECT_EQ(c->endDate, QDate(2026, 3, 31));
+    ASSERT_TRUE(c->companyInfo);
+    EXPECT_EQ(c->companyInfo->nameEn, "Nada Shop");
+
+    // The user and the branches come first; then the four basic reports, one after another.
+    // The salaries report, which nothing shows, is not asked for.
+    QStringList paths;
+    for (const auto &r : server.requests())
+        if (r.path != kCompany)
+            paths << r.path;
+    EXPECT_EQ(paths, (QStringList{kManagers, kBranches, pathOf("profit_loss"), pathOf("sales"), pathOf("purchases"),
+                                  pathOf("expenses")}));
+    EXPECT_EQ(c->statusRequest, StatusRequest::success);
+    EXPECT_TRUE(c->cashFlowData.empty());   // the advanced reports wait for "Update Report"
+}
