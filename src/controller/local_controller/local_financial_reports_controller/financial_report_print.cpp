@@ -711,11 +711,12 @@ QString monthNameText(const QString &value)
 }
 
 // "label : value", read in the language's own direction.
-Block labelled(const QString &label, Block value)
+Block labelled(const QString &label, Block value, double size = 10, bool bold = false, const QColor &color = {})
 {
     if (Translator::instance().language() == QLatin1String("ar"))
-        return row({textBlock(label + QStringLiteral(" : "), 10), value}, {.cross = CrossAxis::Center});
-    Block caption = pdf::text(label + QStringLiteral(" : "), {.size = 10}, {.direction = Qt::LeftToRight});
+        return row({textBlock(label + QStringLiteral(" : "), size, bold, color), value}, {.cross = CrossAxis::Center});
+    Block caption = pdf::text(label + QStringLiteral(" : "), {.size = size, .bold = bold, .color = color},
+                              {.direction = Qt::LeftToRight});
     return row({value, caption}, {.cross = CrossAxis::Center});
 }
 
@@ -788,8 +789,7 @@ std::vector<Block> cashFlowBody(const Json &m, const QImage &currency)
         return amount(v, currency, 9, bold, c);
     };
     std::vector<Block> out{heading(trKey("1178")), textBlock(simplePeriod(m), 10, false, kGrey), spacer(8)};
-    Block badge = box(row({textBlock(trKey("952") + QStringLiteral(" : "), 9, true, Qt::white), money2(fixed(m, "net_cash_flow"), true, Qt::white)},
-                          {.cross = CrossAxis::Center}),
+    Block badge = box(labelled(trKey("952"), money2(fixed(m, "net_cash_flow"), true, Qt::white), 9, true, Qt::white),
                       {.padding = QMarginsF(6, 3, 6, 3), .background = netColour, .radius = 8});
     out.push_back(panel({row({textBlock(trKey("1179"), 12, true), badge},
                              {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center})},
@@ -834,9 +834,7 @@ std::vector<Block> topSellingBody(const Json &m, const QImage &currency)
     const Json &summary = object(m, "summary");
     const double revenue = number(summary, "total_revenue");
     std::vector<Block> out{heading(trKey("1192")), textBlock(simplePeriod(m), 10, false, kGrey), spacer(8)};
-    Block badge = box(row({textBlock(trKey("1087") + QStringLiteral(" : "), 9, true, Qt::white),
-                           amount(twoDecimals(revenue), currency, 9, true, Qt::white)},
-                          {.cross = CrossAxis::Center}),
+    Block badge = box(labelled(trKey("1087"), amount(twoDecimals(revenue), currency, 9, true, Qt::white), 9, true, Qt::white),
                       {.padding = QMarginsF(6, 3, 6, 3), .background = QColor(0x21, 0x96, 0xF3), .radius = 8});
     out.push_back(panel({row({textBlock(trKey("1193"), 12, true), badge},
                              {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center})},
