@@ -1,7 +1,10 @@
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
 
 #include "core/localization/report_texts.h"
+#include "platform/console.h"
 #include "platform/translator.h"
+
+#include <QRegularExpression>
 
 #include <QLocale>
 
@@ -35,16 +38,26 @@ const Json &valueOf(const Json &map, const char *key)
     auto it = map.find(key);
     return it == map.end() ? null : *it;
 }
-double numberOf(const Json &v)
+// A number, or a text holding one, digit grouping ("1,200.50") included.
+std::optional<double> readNumber(const Json &v)
 {
     if (v.is_number())
         return v.get<double>();
     if (v.is_string()) {
+        QString s = QString::fromStdString(v.get<std::string>()).trimmed();
+        static const QRegularExpression grouped(QStringLiteral("^[-+]?\\d{1,3}(,\\d{3})+(\\.\\d+)?$"));
+        if (grouped.match(s).hasMatch())
+            s.remove(QLatin1Char(','));
         bool ok = false;
-        const double d = QString::fromStdString(v.get<std::string>()).trimmed().toDouble(&ok);
-        return ok && std::isfinite(d) ? d : 0;
+        const double d = s.toDouble(&ok);
+        if (ok && std::isfinite(d))
+            return d;
     }
-    return 0;
+    return std::nullopt;
+}
+double numberOf(const Json &v)
+{
+    return readNumber(v).value_or(0);
 }
 } // namespace
 
@@ -78,6 +91,23 @@ const Json &object(const Json &map, const char *key)
 {
     const Json &v = valueOf(map, key);
     return v.is_object() ? v : emptyObject();
+}
+
+QString fixed(const Json &map, const char *key, int decimals)
+{
+    const Json &v = valueOf(map, key);
+    const std::optional<double> read = v.is_null() ? std::optional<double>(0) : readNumber(v);
+    if (!read) {
+        // Printed as unreadable, never as a made-up 0.
+        console::line(QStringLiteral("⚠️ قيمة غير رقمية في التقرير: ") + QString::fromLatin1(key) + QStringLiteral(" = ")
+                      + QString::fromStdString(v.dump()));
+        return QStringLiteral("—");
+    }
+    double value = *read;
+    const double scale = std::pow(10.0, decimals);
+    if (std::round(value * scale) == 0)
+        value = 0;   // no "-0.00"
+    return QString::number(value, 'f', decimals);
 }
 
 QString twoDecimals(double value)
@@ -213,6 +243,7 @@ QString paymentKindText(const Json &entry)
 }
 
 QString paymentChoiceText(const Json &entry);
+QString count(const Json &entry, const char *key);
 
 std::vector<Block> profitLossBody(const Json &m)
 {
@@ -269,6 +300,24 @@ std::vector<Block> profitLossBody(const Json &m)
                                  cell(paymentKindText(e)), cell(paymentChoiceText(e))}));
         out.push_back(heading(trKey("1033")));
         out.push_back(grid({trKey("1044"), trKey("280"), trKey("1150"), trKey("274")}, std::move(rows)));
+        out.push_back(spacer(10));
+    }
+    if (const Json &categories = list(m, "expenses_by_category"); !categories.empty()) {
+        std::vector<TableRow> rows;
+        for (const Json &e : categories)
+            rows.push_back(line({cell(count(e, "count")), cell(count(e, "amount")), cell(reading::text(e, "expense_category"))}));
+        out.push_back(heading(trKey("1034")));
+        out.push_back(grid({trKey("1044"), trKey("280"), trKey("965")}, std::move(rows)));
+        out.push_back(spacer(10));
+    }
+    if (const Json &daily = list(m, "daily_sales"); !daily.empty()) {
+        std::vector<TableRow> rows;
+        for (size_t n = 0; n < daily.size() && n < 10; ++n) {
+            const Json &e = daily[daily.size() - 1 - n];
+            rows.push_back(line({cell(count(e, "daily_count")), cell(count(e, "daily_sales")), cell(reading::text(e, "sale_date"))}));
+        }
+        out.push_back(heading(trKey("1151")));
+        out.push_back(grid({trKey("1044"), trKey("420"), trKey("943")}, std::move(rows)));
     }
     return out;
 }
@@ -333,6 +382,13 @@ const TradeSide kPurchasesSide{false, "1166", "1060", "975", "1061", "top_suppli
                                QColor(0xFF, 0xF3, 0xE0), QColor(0xFF, 0xCC, 0x80), QColor(0xFF, 0x98, 0x00),
                                QColor(0xFF, 0xE0, 0xB2)};
 
+// The server names the day of either list "sale_date".
+QString dayOf(const Json &entry, const char *key)
+{
+    const QString day = reading::text(entry, key);
+    return day.isEmpty() ? reading::text(entry, "sale_date") : day;
+}
+
 // Sales and purchases share one layout over their own keys.
 std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage &currency)
 {
@@ -354,7 +410,7 @@ std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage 
                          expanded(figure(trKey("286"), textBlock(QString::number(whole(m, "invoice_count")), 11, true,
                                                                  QColor(0x21, 0x96, 0xF3), Align::Center))),
                          expanded(figure(trKey("970"),
-                                         amount(side.sales ? twoDecimals(number(m, "average_invoice_value"))
+                                         amount(side.sales ? fixed(m, "average_invoice_value")
                                                            : plain(m.value("average_invoice_value", Json(0))),
                                                 currency, 11, true, side.sales ? orange : kRed)))});
     out.push_back(panel({row({textBlock(trKey(side.summaryHeading), 12, true), badge},
@@ -395,7 +451,7 @@ std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage 
         for (size_t i = 0; i < parties.size() && i < 10; ++i) {
             const Json &e = parties[i];
             const QString name = reading::text(e, side.partyName);
-            rows.push_back(line({amount(side.sales ? oneDecimal(number(e, "average_invoice")) : plain(e.value("average_invoice", Json(0))),
+            rows.push_back(line({amount(side.sales ? fixed(e, "average_invoice", 1) : plain(e.value("average_invoice", Json(0))),
                                         currency),
                                  cell(plain(e.value("invoice_count", Json(0)))),
                                  amount(plain(e.value("total_spent", Json(0))), currency, 9, true, side.main),
@@ -411,7 +467,7 @@ std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage 
         for (size_t i = 0; i < products.size() && i < 10; ++i) {
             const Json &e = products[i];
             rows.push_back(line({cell(plain(e.value("invoice_count", Json(0)))),
-                                 amount(side.sales ? oneDecimal(number(e, "average_price")) : plain(e.value("average_price", Json(0))),
+                                 amount(side.sales ? fixed(e, "average_price", 1) : plain(e.value("average_price", Json(0))),
                                         currency),
                                  amount(plain(e.value("total_revenue", Json(0))), currency, 9, true, side.main),
                                  cell(side.sales ? plain(e.value("total_quantity", Json(0)))
@@ -426,10 +482,10 @@ std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage 
         std::vector<TableRow> rows;
         for (size_t n = 0; n < daily.size() && n < 10; ++n) {
             const Json &e = daily[daily.size() - 1 - n];
-            rows.push_back(line({amount(side.sales ? oneDecimal(number(e, "daily_average")) : plain(e.value("daily_average", Json(0))),
+            rows.push_back(line({amount(side.sales ? fixed(e, "daily_average", 1) : plain(e.value("daily_average", Json(0))),
                                         currency),
                                  cell(plain(e.value("daily_count", Json(0)))), amount(plain(e.value("daily_total", Json(0))), currency),
-                                 cell(weekdayText(e)), cell(reading::text(e, side.dayKey))}));
+                                 cell(weekdayText(e)), cell(dayOf(e, side.dayKey))}));
         }
         out.push_back(heading(trKey(side.dailyHeading)));
         out.push_back(grid({trKey("970"), trKey("1044"), trKey(side.dailyTotal), trKey("567"), trKey("943")}, std::move(rows)));
@@ -477,12 +533,15 @@ Block titled(const QString &title, const QColor &color = {})
 
 Block money(const Json &entry, const char *key, const QImage &currency, bool bold = false, const QColor &color = {})
 {
-    return amount(twoDecimals(number(entry, key)), currency, 8, bold, color);
+    return amount(fixed(entry, key), currency, 8, bold, color);
 }
 
 QString count(const Json &entry, const char *key)
 {
     const Json &v = entry.is_object() && entry.contains(key) ? entry[key] : Json();
+    if (v.is_number_float() && std::isfinite(v.get<double>()) && v.get<double>() == std::trunc(v.get<double>())
+        && std::abs(v.get<double>()) < 1e15)
+        return QString::number(qint64(v.get<double>()));   // a count sent as 12.0 is 12
     return v.is_null() ? QStringLiteral("0") : plain(v);
 }
 
@@ -494,8 +553,8 @@ std::vector<Block> taxBody(const Json &m, const QImage &currency)
     const double owed = number(net, "net_tax_payable");
     if (!net.empty()) {
         std::vector<TableRow> rows{
-            line({cell(trKey("1258")), amount(twoDecimals(number(net, "total_output_tax")), currency, 9, false, red)}),
-            line({cell(trKey("1259")), amount(twoDecimals(number(net, "total_input_tax")), currency, 9, false, green)})};
+            line({cell(trKey("1258")), amount(fixed(net, "total_output_tax"), currency, 9, false, red)}),
+            line({cell(trKey("1259")), amount(fixed(net, "total_input_tax"), currency, 9, false, green)})};
         // Returned goods give their tax back on either side.
         if (net.contains("sales_returns_tax"))
             rows.push_back(line({cell(trKey("1111") + QStringLiteral(" - ") + trKey("1264")), amount(twoDecimals(-number(net, "sales_returns_tax")), currency, 9)}));
@@ -515,7 +574,7 @@ std::vector<Block> taxBody(const Json &m, const QImage &currency)
                                  money(e, "total_tax_amount", currency, true,
                                        reading::text(e, "tax_type") == QLatin1String("sales_tax") ? red : green),
                                  money(e, "total_after_tax", currency),
-                                 cell(twoDecimals(number(e, "average_tax_rate")) + '%')}));
+                                 cell(fixed(e, "average_tax_rate") + '%')}));
         out.push_back(titled(trKey("987")));
         out.push_back(gridFromRight({trKey("1263"), trKey("1129"), trKey("1262"), trKey("1261"), trKey("1260"), trKey("1130")},
                                     std::move(rows)));
@@ -652,11 +711,12 @@ QString monthNameText(const QString &value)
 }
 
 // "label : value", read in the language's own direction.
-Block labelled(const QString &label, Block value)
+Block labelled(const QString &label, Block value, double size = 10, bool bold = false, const QColor &color = {})
 {
     if (Translator::instance().language() == QLatin1String("ar"))
-        return row({textBlock(label + QStringLiteral(" : "), 10), value}, {.cross = CrossAxis::Center});
-    Block caption = pdf::text(label + QStringLiteral(" : "), {.size = 10}, {.direction = Qt::LeftToRight});
+        return row({textBlock(label + QStringLiteral(" : "), size, bold, color), value}, {.cross = CrossAxis::Center});
+    Block caption = pdf::text(label + QStringLiteral(" : "), {.size = size, .bold = bold, .color = color},
+                              {.direction = Qt::LeftToRight});
     return row({value, caption}, {.cross = CrossAxis::Center});
 }
 
@@ -666,11 +726,11 @@ std::vector<Block> expensesBody(const Json &m, const QImage &currency)
     const double growth = number(m, "growth_rate");
     Block right = column({labelled(trKey("922"), amount(plain(m.value("total_expenses", Json(0))), currency, 10, true, kRed)),
                           labelled(trKey("1035"), textBlock(plain(m.value("expense_count", Json(0))), 10)),
-                          labelled(trKey("1037"), amount(twoDecimals(number(m, "average_expense")), currency, 10))},
+                          labelled(trKey("1037"), amount(fixed(m, "average_expense"), currency, 10))},
                          {.cross = CrossAxis::Start, .spacing = 4});
     Block left = column({labelled(trKey("1038"), textBlock(plain(m.value("growth_rate", Json(0))) + '%', 10, false,
                                                            growth > 0 ? kRed : kGreen)),
-                         labelled(trKey("1039"), amount(twoDecimals(number(m, "monthly_average")), currency, 10)),
+                         labelled(trKey("1039"), amount(fixed(m, "monthly_average"), currency, 10)),
                          labelled(trKey("1040"), textBlock(plain(m.value("invoices_percentage", Json(0))) + '%', 10))},
                         {.cross = CrossAxis::Start, .spacing = 4});
     out.push_back(panel({textBlock(trKey("1174"), 12, true), row({right, left}, {.main = MainAxis::SpaceBetween})},
@@ -685,9 +745,9 @@ std::vector<Block> expensesBody(const Json &m, const QImage &currency)
         std::vector<TableRow> rows;
         for (const Json &e : categories)
             rows.push_back(line({cell((e.contains("percentage") && !e["percentage"].is_null() ? plain(e["percentage"]) : QStringLiteral("0")) + '%'),
-                                 amount(twoDecimals(number(e, "category_average")), currency),
+                                 amount(fixed(e, "category_average"), currency),
                                  cell(plain(e.value("category_count", Json(0)))),
-                                 amount(twoDecimals(number(e, "category_total")), currency),
+                                 amount(fixed(e, "category_total"), currency),
                                  cell(reading::text(e, "expense_category"))}));
         out.push_back(heading(trKey("1175")));
         out.push_back(grid({trKey("1153"), trKey("1045"), trKey("1044"), trKey("280"), trKey("1176")}, std::move(rows)));
@@ -725,46 +785,45 @@ std::vector<Block> cashFlowBody(const Json &m, const QImage &currency)
     const double net = number(m, "net_cash_flow");
     const bool outflow = !(net >= 0);
     const QColor netColour = outflow ? kRed : kGreen;
-    const auto money2 = [&currency](double v, bool bold = false, const QColor &c = {}) {
-        return amount(twoDecimals(v), currency, 9, bold, c);
+    const auto money2 = [&currency](const QString &v, bool bold = false, const QColor &c = {}) {
+        return amount(v, currency, 9, bold, c);
     };
     std::vector<Block> out{heading(trKey("1178")), textBlock(simplePeriod(m), 10, false, kGrey), spacer(8)};
-    Block badge = box(row({textBlock(trKey("952") + QStringLiteral(" : "), 9, true, Qt::white), money2(net, true, Qt::white)},
-                          {.cross = CrossAxis::Center}),
+    Block badge = box(labelled(trKey("952"), money2(fixed(m, "net_cash_flow"), true, Qt::white), 9, true, Qt::white),
                       {.padding = QMarginsF(6, 3, 6, 3), .background = netColour, .radius = 8});
     out.push_back(panel({row({textBlock(trKey("1179"), 12, true), badge},
                              {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center})},
                         outflow ? QColor(0xFF, 0xEB, 0xEE) : QColor(0xE8, 0xF5, 0xE9),
                         outflow ? QColor(0xEF, 0x9A, 0x9A) : QColor(0xA5, 0xD6, 0xA7)));
-    out.push_back(panel({row({textBlock(trKey("953"), 11, true), money2(number(m, "opening_balance"), true, QColor(0x21, 0x96, 0xF3))},
+    out.push_back(panel({row({textBlock(trKey("953"), 11, true), money2(fixed(m, "opening_balance"), true, QColor(0x21, 0x96, 0xF3))},
                              {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center})},
                         QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
     std::vector<TableRow> in;
     for (const Json &e : list(m, "cash_inflows"))
-        in.push_back(line({money2(number(e, "amount")), cell(reading::text(e, "description"))}));
+        in.push_back(line({money2(fixed(e, "amount")), cell(reading::text(e, "description"))}));
     if (number(m, "cash_returns") > 0)
-        in.push_back(line({money2(-number(m, "cash_returns"), false, kRed), cell(trKey("648"))}));
-    in.push_back(line({money2(number(m, "total_inflows"), true, QColor(0x2E, 0x7D, 0x32)), cell(trKey("1068"), true)},
+        in.push_back(line({money2(twoDecimals(-number(m, "cash_returns")), false, kRed), cell(trKey("648"))}));
+    in.push_back(line({money2(fixed(m, "total_inflows"), true, QColor(0x2E, 0x7D, 0x32)), cell(trKey("1068"), true)},
                       QColor(0xA5, 0xD6, 0xA7)));
     out.push_back(heading(trKey("1180"), QColor(0x2E, 0x7D, 0x32)));
     out.push_back(panel({grid({trKey("280"), trKey("688")}, std::move(in), QColor(0xC8, 0xE6, 0xC9))}, QColor(0xE8, 0xF5, 0xE9),
                         QColor(0xA5, 0xD6, 0xA7)));
     std::vector<TableRow> outRows;
     for (const Json &e : list(m, "cash_outflows"))
-        outRows.push_back(line({money2(number(e, "amount")), cell(reading::text(e, "description"))}));
-    outRows.push_back(line({money2(number(m, "total_outflows"), true, QColor(0xC6, 0x28, 0x28)), cell(trKey("1070"), true)},
+        outRows.push_back(line({money2(fixed(e, "amount")), cell(reading::text(e, "description"))}));
+    outRows.push_back(line({money2(fixed(m, "total_outflows"), true, QColor(0xC6, 0x28, 0x28)), cell(trKey("1070"), true)},
                            QColor(0xEF, 0x9A, 0x9A)));
     out.push_back(heading(trKey("1181"), QColor(0xC6, 0x28, 0x28)));
     out.push_back(panel({grid({trKey("280"), trKey("688")}, std::move(outRows), QColor(0xFF, 0xCD, 0xD2))},
                         QColor(0xFF, 0xEB, 0xEE), QColor(0xEF, 0x9A, 0x9A)));
     const double closing = number(m, "closing_balance");
     out.push_back(panel({grid({trKey("688"), trKey("945")},
-                              {line({cell(trKey("953")), money2(number(m, "opening_balance"))}),
-                               line({cell(trKey("1068")), money2(number(m, "total_inflows"), false, kGreen)}),
-                               line({cell(trKey("1070")), money2(number(m, "total_outflows"), false, kRed)}),
-                               line({cell(trKey("1182"), true), money2(net, true, netColour)},
+                              {line({cell(trKey("953")), money2(fixed(m, "opening_balance"))}),
+                               line({cell(trKey("1068")), money2(fixed(m, "total_inflows"), false, kGreen)}),
+                               line({cell(trKey("1070")), money2(fixed(m, "total_outflows"), false, kRed)}),
+                               line({cell(trKey("1182"), true), money2(fixed(m, "net_cash_flow"), true, netColour)},
                                     outflow ? QColor(0xFF, 0xCD, 0xD2) : QColor(0xC8, 0xE6, 0xC9)),
-                               line({cell(trKey("954"), true), money2(closing, true, closing >= 0 ? kGreen : kRed)},
+                               line({cell(trKey("954"), true), money2(fixed(m, "closing_balance"), true, closing >= 0 ? kGreen : kRed)},
                                     QColor(0xFF, 0xF9, 0xC4))})},
                         QColor(0xFA, 0xFA, 0xFA), QColor(0xE0, 0xE0, 0xE0)));
     return out;
@@ -775,35 +834,35 @@ std::vector<Block> topSellingBody(const Json &m, const QImage &currency)
     const Json &summary = object(m, "summary");
     const double revenue = number(summary, "total_revenue");
     std::vector<Block> out{heading(trKey("1192")), textBlock(simplePeriod(m), 10, false, kGrey), spacer(8)};
-    Block badge = box(row({textBlock(trKey("1087") + QStringLiteral(" : "), 9, true, Qt::white),
-                           amount(twoDecimals(revenue), currency, 9, true, Qt::white)},
-                          {.cross = CrossAxis::Center}),
+    Block badge = box(labelled(trKey("1087"), amount(twoDecimals(revenue), currency, 9, true, Qt::white), 9, true, Qt::white),
                       {.padding = QMarginsF(6, 3, 6, 3), .background = QColor(0x21, 0x96, 0xF3), .radius = 8});
     out.push_back(panel({row({textBlock(trKey("1193"), 12, true), badge},
                              {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center})},
                         QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
     out.push_back(panel({grid({trKey("1194"), trKey("1186")},
-                              {line({cell(trKey("1195")), cell(plain(summary.value("unique_products", Json(0))))}),
+                              {line({cell(trKey("1195")), cell(count(summary, "unique_products"))}),
                                line({cell(trKey("1196")), cell(QString::number(number(summary, "total_quantity"), 'f', 0))}),
-                               line({cell(trKey("1197")), amount(twoDecimals(number(summary, "average_unit_price")), currency)}),
+                               line({cell(trKey("1197")), amount(fixed(summary, "average_unit_price"), currency)}),
                                line({cell(trKey("963"), true), amount(twoDecimals(revenue), currency, 9, true, QColor(0x21, 0x96, 0xF3))},
                                     QColor(0xBB, 0xDE, 0xFB))})},
                         QColor(0xFA, 0xFA, 0xFA), QColor(0xE0, 0xE0, 0xE0)));
     out.push_back(heading(trKey("935"), QColor(0x15, 0x65, 0xC0)));
     // The ranked items: "top_items" when the source gives them, else the items ranked by
-    // revenue with the quantities of the ranking by quantity.
+    // revenue with the quantities of the ranking by quantity. Every item is printed: the
+    // limit chosen on screen (10, 20 or 50) already bounds the list.
     std::vector<TableRow> rows;
     if (const Json &items = list(m, "top_items"); !items.empty()) {
-        for (size_t i = 0; i < items.size() && i < 15; ++i) {
+        for (size_t i = 0; i < items.size(); ++i) {
             const Json &e = items[i];
+            const QString category = reading::text(e, "category_name");
             rows.push_back(line({cell(reading::text(e, "product_name")), cell(count(e, "total_quantity_sold")),
-                                 cell(count(e, "total_revenue")), cell(count(e, "average_price")),
-                                 cell(reading::text(e, "category_name"))}));
+                                 amount(fixed(e, "total_revenue"), currency), amount(fixed(e, "average_price"), currency),
+                                 cell(category.isEmpty() ? trKey("457") : category)}));
         }
     } else {
         const Json &byRevenue = list(m, "top_by_revenue");
         const Json &byQuantity = list(m, "top_by_quantity");
-        for (size_t i = 0; i < byRevenue.size() && i < 15; ++i) {
+        for (size_t i = 0; i < byRevenue.size(); ++i) {
             const Json &e = byRevenue[i];
             const QString name = reading::text(e, "product_name");
             std::optional<double> quantity;
@@ -856,10 +915,10 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
     out.push_back(panel({textBlock(trKey("1184"), 12, true),
                          row({fig("1185", amount(twoDecimals(stockValue), currency, 11, true, kGreen)),
                               fig("228", textBlock(QString::number(units), 11, true, QColor(0x21, 0x96, 0xF3), Align::Center)),
-                              fig("958", amount(twoDecimals(number(summary, "total_addons_value")), currency, 11, true, orange))})},
+                              fig("958", amount(fixed(summary, "total_addons_value"), currency, 11, true, orange))})},
                         QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
     // Figures the source does not give are worked out from its rows, or left out.
-    std::vector<Block> figures{fig("959", amount(twoDecimals(number(summary, "grand_total_value")), currency, 11, true, kRed))};
+    std::vector<Block> figures{fig("959", amount(fixed(summary, "grand_total_value"), currency, 11, true, kRed))};
     const double average = summary.contains("average_item_value") ? number(summary, "average_item_value")
                                                                   : (units > 0 ? stockValue / double(units) : 0);
     figures.push_back(fig("1074", amount(twoDecimals(average), currency, 11, true, purple)));
@@ -872,7 +931,7 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
     if (const Json &levels = list(m, "stock_analysis"); !levels.empty()) {
         std::vector<TableRow> rows;
         for (const Json &e : levels)
-            rows.push_back(line({cell(shareText(e, "level_value", stockValue)), amount(twoDecimals(number(e, "level_value")), currency),
+            rows.push_back(line({cell(shareText(e, "level_value", stockValue)), amount(fixed(e, "level_value"), currency),
                                  cell(count(e, "items_count")), cell(reading::text(e, "stock_level"))}));
         out.push_back(heading(trKey("1078")));
         out.push_back(grid({trKey("1153"), trKey("1186"), trKey("1044"), trKey("1187")}, std::move(rows)));
@@ -882,7 +941,7 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
         std::vector<TableRow> rows;
         for (const Json &e : categories)
             rows.push_back(line({cell(shareText(e, "category_value", stockValue)),
-                                 amount(twoDecimals(number(e, "category_value")), currency, 9, true, kGreen),
+                                 amount(fixed(e, "category_value"), currency, 9, true, kGreen),
                                  cell(count(e, "total_quantity")), cell(count(e, "items_count")),
                                  cell(reading::text(e, "category_name"))}));
         out.push_back(heading(trKey("1081")));
@@ -893,8 +952,8 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
         std::vector<TableRow> rows;
         for (const Json &e : top)
             rows.push_back(line({cell(reading::text(e, "branch_name")), cell(reading::text(e, "category_name")),
-                                 amount(twoDecimals(number(e, "total_value")), currency, 9, true, kGreen),
-                                 amount(twoDecimals(number(e, "unit_price")), currency), cell(count(e, "quantity")),
+                                 amount(fixed(e, "total_value"), currency, 9, true, kGreen),
+                                 amount(fixed(e, "unit_price"), currency), cell(count(e, "quantity")),
                                  cell(reading::text(e, "product_name"))}));
         out.push_back(heading(trKey("1188")));
         out.push_back(grid({trKey("95"), trKey("94"), trKey("1186"), trKey("58"), trKey("59"), trKey("961")}, std::move(rows)));
@@ -904,8 +963,8 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
         std::vector<TableRow> rows;
         for (size_t i = 0; i < low.size() && i < 15; ++i) {
             const Json &e = low[i];
-            rows.push_back(line({amount(twoDecimals(number(e, "total_value")), currency),
-                                 amount(twoDecimals(number(e, "unit_price")), currency),
+            rows.push_back(line({amount(fixed(e, "total_value"), currency),
+                                 amount(fixed(e, "unit_price"), currency),
                                  cell(count(e, "quantity"), true, QColor(0xEF, 0x6C, 0x00)), cell(reading::text(e, "product_name"))}));
         }
         out.push_back(heading(trKey("1189"), QColor(0xEF, 0x6C, 0x00)));
@@ -916,7 +975,7 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
         std::vector<TableRow> rows;
         for (size_t i = 0; i < zero.size() && i < 20; ++i) {
             const Json &e = zero[i];
-            rows.push_back(line({amount(twoDecimals(number(e, "unit_price")), currency), cell(reading::text(e, "branch_name")),
+            rows.push_back(line({amount(fixed(e, "unit_price"), currency), cell(reading::text(e, "branch_name")),
                                  cell(reading::text(e, "category_name")), cell(reading::text(e, "product_name"))}));
         }
         out.push_back(heading(trKey("1190"), QColor(0xC6, 0x28, 0x28)));
@@ -925,7 +984,9 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
     return out;
 }
 
-enum class Kind { Text, Count, Amount, Average, PaymentChoice };
+// Figure: two decimals; Figure1: one decimal, both without the currency; Rounded: an
+// amount without decimals.
+enum class Kind { Text, Count, Amount, Average, PaymentChoice, Figure, Figure1, Rounded };
 
 struct Column {
     const char *header;
@@ -949,11 +1010,17 @@ Block valueCell(const Json &e, const Column &c, const QImage &currency)
     case Kind::Count:
         return cell(count(e, c.field), c.bold, c.colour);
     case Kind::Amount:
-        return amount(twoDecimals(number(e, c.field)), currency, 8, c.bold, c.colour);
+        return amount(fixed(e, c.field), currency, 8, c.bold, c.colour);
     case Kind::Average:
-        return amount(twoDecimals(number(e, c.field)), currency, 8, c.bold, c.colour);
+        return amount(fixed(e, c.field), currency, 8, c.bold, c.colour);
     case Kind::PaymentChoice:
         return cell(paymentChoiceText(e));
+    case Kind::Figure:
+        return cell(fixed(e, c.field), c.bold, c.colour);
+    case Kind::Figure1:
+        return cell(fixed(e, c.field, 1), c.bold, c.colour);
+    case Kind::Rounded:
+        return amount(fixed(e, c.field, 0), currency, 8, c.bold, c.colour);
     case Kind::Text:
         break;
     }
@@ -993,7 +1060,7 @@ Block statsBox(const Json &stats, const std::vector<Stat> &lines, const QImage &
     std::vector<TableRow> rows;
     for (const Stat &l : lines)
         rows.push_back(line({l.kind == Kind::Count ? cell(count(stats, l.field), false, l.colour)
-                                                    : amount(twoDecimals(number(stats, l.field)), currency, 9, false, l.colour),
+                                                    : amount(fixed(stats, l.field), currency, 9, false, l.colour),
                              cell(trKey(l.label))}));
     return panel({titled(trKey("1199")), grid({trKey("1186"), trKey("688")}, std::move(rows), QColor(0xEE, 0xEE, 0xEE))},
                  background, border);
@@ -1010,10 +1077,10 @@ std::vector<Block> customersBody(const Json &m, const QImage &currency)
                             {"total_outstanding_balance", "1202", Kind::Amount, kRed}},
                            currency, QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
     const std::vector<ListSection> sections{
-        {"top_by_revenue", "1203", QColor(0x2E, 0x7D, 0x32), QColor(0xC8, 0xE6, 0xC9), 0,
+        {"top_by_revenue", "1203", QColor(0x2E, 0x7D, 0x32), QColor(0xC8, 0xE6, 0xC9), 10,
          {{"970", "average_invoice_amount", Kind::Average}, {"286", "invoices_count", Kind::Count},
           {"963", "total_revenue", Kind::Amount, true, kGreen}, {"1097", "phone"}, {"1156", "customer_name"}}},
-        {"top_by_frequency", "1204", QColor(0x15, 0x65, 0xC0), QColor(0xBB, 0xDE, 0xFB), 0,
+        {"top_by_frequency", "1204", QColor(0x15, 0x65, 0xC0), QColor(0xBB, 0xDE, 0xFB), 10,
          {{"970", "average_invoice_amount", Kind::Average}, {"963", "total_revenue", Kind::Amount},
           {"286", "invoices_count", Kind::Count, true, QColor(0x21, 0x96, 0xF3)}, {"1097", "phone"}, {"1156", "customer_name"}}},
         {"customers_with_balances", "1093", QColor(0xC6, 0x28, 0x28), QColor(0xFF, 0xCD, 0xD2), 15,
@@ -1040,10 +1107,10 @@ std::vector<Block> suppliersBody(const Json &m, const QImage &currency)
                             {"total_outstanding_balance", "1202", Kind::Amount, kRed}},
                            currency, QColor(0xE8, 0xF5, 0xE9), QColor(0xA5, 0xD6, 0xA7)));
     const std::vector<ListSection> sections{
-        {"top_by_purchases", "1213", QColor(0x2E, 0x7D, 0x32), QColor(0xC8, 0xE6, 0xC9), 0,
+        {"top_by_purchases", "1213", QColor(0x2E, 0x7D, 0x32), QColor(0xC8, 0xE6, 0xC9), 10,
          {{"970", "average_invoice_amount", Kind::Average}, {"286", "invoices_count", Kind::Count},
           {"975", "total_purchases", Kind::Amount, true, kGreen}, {"1097", "phone"}, {"1168", "supplier_name"}}},
-        {"top_by_frequency", "1214", QColor(0x15, 0x65, 0xC0), QColor(0xBB, 0xDE, 0xFB), 0,
+        {"top_by_frequency", "1214", QColor(0x15, 0x65, 0xC0), QColor(0xBB, 0xDE, 0xFB), 10,
          {{"970", "average_invoice_amount", Kind::Average}, {"975", "total_purchases", Kind::Amount},
           {"286", "invoices_count", Kind::Count, true, QColor(0x21, 0x96, 0xF3)}, {"1097", "phone"}, {"1168", "supplier_name"}}},
         {"suppliers_with_balances", "1215", QColor(0xC6, 0x28, 0x28), QColor(0xFF, 0xCD, 0xD2), 15,
@@ -1085,7 +1152,7 @@ std::vector<Block> employeePerformanceBody(const Json &m, const QImage &currency
                 continue;
             rows.push_back(line({cell(count(stats, r.field), false, r.colour), cell(trKey(r.label))}));
         }
-        rows.push_back(line({amount(twoDecimals(number(stats, "average_basic_salary")), currency, 9, true, kRed),
+        rows.push_back(line({amount(fixed(stats, "average_basic_salary"), currency, 9, true, kRed),
                              cell(trKey("1272"), true)},
                             kHeaderRow));
         // The company's sales and commissions here are summed through the same accounts.
@@ -1093,9 +1160,9 @@ std::vector<Block> employeePerformanceBody(const Json &m, const QImage &currency
         if (linked) {
             parts.push_back(spacer(6));
             parts.push_back(grid({trKey("1186"), trKey("1273")},
-                                 {line({amount(twoDecimals(number(stats, "total_company_sales")), currency, 9, true, kGreen),
+                                 {line({amount(fixed(stats, "total_company_sales"), currency, 9, true, kGreen),
                                         cell(trKey("1229"))}),
-                                  line({amount(twoDecimals(number(stats, "total_actual_commissions")), currency, 9, true, cyan),
+                                  line({amount(fixed(stats, "total_actual_commissions"), currency, 9, true, cyan),
                                         cell(trKey("1230"))})}));
         }
         out.push_back(panel(std::move(parts),
@@ -1133,6 +1200,59 @@ std::vector<Block> employeePerformanceBody(const Json &m, const QImage &currency
                  {"1286", "average_cash_difference", Kind::Amount}, {"670", "total_handled_sales", Kind::Amount},
                  {"566", "total_handled_returns", Kind::Amount, false, orange}, {"1287", "total_closures", Kind::Count},
                  {"995", "employee_name", Kind::Text, true}}},
+               currency);
+    // The lists a source that keeps payroll, departments and positions with the sales adds.
+    const QColor darkPurple(0x6A, 0x1B, 0x9A), darkOrange(0xEF, 0x6C, 0x00), red = kRed;
+    addSection(out, m,
+               {"salary_performance", "1238", darkPurple, QColor(0xE1, 0xBE, 0xE7), 15,
+                {{"1288", "total_expected_income", Kind::Amount, true, purple},
+                 {"1277", "calculated_commission", Kind::Amount, false, kGreen}, {"1289", "employee_sales_amount", Kind::Amount},
+                 {"997", "employee_sales_count", Kind::Count}, {"1290", "average_monthly_salary", Kind::Amount},
+                 {"807", "basic_salary", Kind::Amount}, {"805", "department_name"}, {"995", "employee_name", Kind::Text, true}}},
+               currency);
+    addSection(out, m,
+               {"department_performance", "1291", QColor(0x28, 0x35, 0x93), QColor(0xC5, 0xCA, 0xE9), 0,
+                {{"1292", "department_rating", Kind::Text, true}, {"1293", "revenue_per_active_employee", Kind::Amount},
+                 {"1294", "active_sales_employees", Kind::Count, false, kGreen},
+                 {"1295", "revenue_to_salary_ratio", Kind::Figure, true}, {"856", "total_department_salaries", Kind::Amount, false, red},
+                 {"1296", "average_sale_per_transaction", Kind::Amount},
+                 {"963", "total_department_revenue", Kind::Amount, true, kGreen}, {"997", "total_department_sales", Kind::Count},
+                 {"1297", "employees_count", Kind::Count}, {"1298", "department_name", Kind::Text, true}}},
+               currency);
+    addSection(out, m,
+               {"position_performance", "1299", QColor(0x4E, 0x34, 0x2E), QColor(0xD7, 0xCC, 0xC8), 15,
+                {{"1244", "sales_per_employee", Kind::Figure1, false, blue}, {"1245", "revenue_per_employee", Kind::Amount, true},
+                 {"842", "average_position_salary", Kind::Amount, false, red},
+                 {"1296", "average_sale_per_transaction", Kind::Amount},
+                 {"963", "total_position_revenue", Kind::Amount, true, QColor(0x79, 0x55, 0x48)},
+                 {"997", "total_position_sales", Kind::Count}, {"1297", "employees_count", Kind::Count}, {"805", "department_name"},
+                 {"806", "position_name", Kind::Text, true}}},
+               currency);
+    addSection(out, m,
+               {"most_active_employees", "1300", darkOrange, QColor(0xFF, 0xCC, 0x80), 15,
+                {{"1301", "activity_level", Kind::Text, true}, {"1289", "total_sales_amount", Kind::Rounded, false, kGreen},
+                 {"1302", "weighted_activity_score", Kind::Count, true, orange},
+                 {"1303", "total_activity_score", Kind::Count, true, purple}, {"566", "returns_handled", Kind::Count},
+                 {"1304", "closures_count", Kind::Count}, {"420", "sales_count", Kind::Count}, {"806", "position_name"},
+                 {"805", "department_name"}, {"995", "employee_name", Kind::Text, true}}},
+               currency);
+    const auto staffColumns = [](const QColor &closures, const QColor &sales) {
+        return std::vector<Column>{{"1116", "returns_count", Kind::Count},   {"1287", "closures_count", Kind::Count, false, closures},
+                                   {"997", "sales_count", Kind::Count, false, sales}, {"806", "position_name"},
+                                   {"805", "department_name"}, {"782", "employee_code"},
+                                   {"995", "employee_name", Kind::Text, true}};
+    };
+    addSection(out, m,
+               {"inactive_sales_employees", "1305", QColor(0xC6, 0x28, 0x28), QColor(0xEF, 0x9A, 0x9A), 20,
+                staffColumns({}, red)},
+               currency);
+    addSection(out, m,
+               {"inactive_finance_employees", "1306", darkOrange, QColor(0xFF, 0xCC, 0x80), 20, staffColumns(orange, {})},
+               currency);
+    std::vector<Column> support = staffColumns({}, {});
+    support.insert(support.begin(), Column{"1308", "total_sales_amount", Kind::Amount, false, grey});
+    addSection(out, m,
+               {"support_department_employees", "1307", QColor(0x42, 0x42, 0x42), QColor(0xE0, 0xE0, 0xE0), 20, std::move(support)},
                currency);
     return out;
 }
@@ -1182,6 +1302,10 @@ Block header(const Header &input)
     if (input.from.isValid() && input.to.isValid())
         dates.push_back(textBlock(trKey("1013") + QStringLiteral(" : ") + day(input.from) + QStringLiteral(" - ") + day(input.to),
                                   10, false, {}, Align::Left));
+    if (!input.branchName.isEmpty()) {
+        dates.push_back(spacer(5));
+        dates.push_back(textBlock(input.branchName, 14, false, {}, Align::Left));
+    }
     Block middle = column({textBlock(input.companyName, 18, true, {}, Align::Center), spacer(5),
                            textBlock(title(input.reportKey), 14, false, {}, Align::Center)},
                           {.cross = CrossAxis::Stretch});

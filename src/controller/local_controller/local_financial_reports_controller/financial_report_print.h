@@ -24,6 +24,9 @@ QString text(const Json &map, const char *key);
 // The list under the key; an empty list when it is missing or not a list.
 const Json &list(const Json &map, const char *key);
 const Json &object(const Json &map, const char *key);
+// The value with that many decimals, no grouping; a missing value is 0, one that is no
+// number "—" (and a console line).
+QString fixed(const Json &map, const char *key, int decimals = 2);
 // Two decimals, no grouping: 1234.5 gives "1234.50".
 QString twoDecimals(double value);
 // The value's own text: whole numbers without a point, others shortest with a point.
@@ -43,6 +46,7 @@ struct Header {
     QString companyName;   // in the interface language; may be empty
     QString reportKey;
     QDate from, to;        // the period the figures were loaded for
+    QString branchName;    // the branch the figures belong to; empty: no branch line
 };
 
 // 5 March 2025 at 09:07 gives "5-3-2025 9:7".

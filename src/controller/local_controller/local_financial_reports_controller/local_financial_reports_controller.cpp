@@ -118,93 +118,6 @@ void LocalFinancialReportsControllerImp::onClose()
     clearAllData();
 }
 
-Json *LocalFinancialReportsControllerImp::mapOf(const QString &key)
-{
-    return const_cast<Json *>(reportData(key));
-}
-
-const Json *LocalFinancialReportsControllerImp::reportData(const QString &key) const
-{
-    const std::pair<const char *, const Json *> maps[] = {
-        {"profit_loss", &profitLossData}, {"sales", &salesData},
-        {"purchases", &purchasesData},    {"expenses", &expensesData},
-        {"salaries", &salariesData},      {"cash_flow", &cashFlowData},
-        {"inventory", &inventoryData},    {"top_selling", &topSellingData},
-        {"customers", &customersData},    {"suppliers", &suppliersData},
-        {"returns", &returnsData},        {"tax", &taxData},
-        {"employee_performance", &employeePerformanceData},
-    };
-    for (const auto &[name, map] : maps)
-        if (key == QLatin1String(name))
-            return map;
-    return nullptr;
-}
-
-LocalFinancialReportsControllerImp::Loaded LocalFinancialReportsControllerImp::loaded(const QString &key) const
-{
-    auto it = m_loaded.find(key);
-    return it == m_loaded.end() ? Loaded{} : it->second;
-}
-
-bool LocalFinancialReportsControllerImp::isCurrent(const QString &key) const
-{
-    const Loaded l = loaded(key);
-    if (!l.from.isValid() && !l.to.isValid())
-        return false;
-    // The inventory holds today's stock whatever the period.
-    return key == QLatin1String("inventory") || (l.from == startDate && l.to == endDate);
-}
-
-void LocalFinancialReportsControllerImp::clearAllData()
-{
-    for (const char *key : kBasic)
-        *mapOf(QString::fromLatin1(key)) = Json::object();
-    for (const char *key : kAdvanced)
-        *mapOf(QString::fromLatin1(key)) = Json::object();
-    m_loaded.clear();
-    statusRequest = StatusRequest::none;
-    update();
-}
-
-void LocalFinancialReportsControllerImp::setPeriod(const QString &name)
-{
-    selectedPeriod = name;
-    const QDate today = Clock::current().now().date();
-    const int y = today.year(), m = today.month();
-    if (name == QLatin1String("month")) {
-        startDate = QDate(y, m, 1);
-        endDate = startDate.addMonths(1).addDays(-1);
-    } else if (name == QLatin1String("quarter")) {
-        const int q = (m - 1) / 3 * 3;
-        startDate = QDate(y, q + 1, 1);
-        endDate = startDate.addMonths(3).addDays(-1);
-    } else if (name == QLatin1String("year")) {
-        startDate = QDate(y, 1, 1);
-        endDate = QDate(y, 12, 31);
-    }
-    update();
-}
-
-void LocalFinancialReportsControllerImp::setCustomDateRange(const QDate &start, const QDate &end)
-{
-    selectedPeriod = QStringLiteral("custom");
-    startDate = start;
-    endDate = end;
-    update();
-}
-
-void LocalFinancialReportsControllerImp::changeTab(int index)
-{
-    currentTabIndex = index;
-    update();
-}
-
-void LocalFinancialReportsControllerImp::setTopItemsLimit(int limit)
-{
-    topItemsLimit = limit;
-    update();
-}
-
 QCoro::Task<> LocalFinancialReportsControllerImp::loadReport(QString key)
 {
     const Query query = queryOf(key);
@@ -251,12 +164,7 @@ QCoro::Task<> LocalFinancialReportsControllerImp::loadReport(QString key)
     } catch (const std::exception &e) {
         errorLines(query.loaderName, e);
     }
-    Loaded &state = m_loaded[key];
-    state.status = outcome;
-    if (outcome == StatusRequest::success) {
-        state.from = from;
-        state.to = to;
-    }
+    settle(key, outcome, from, to);
     statusRequest = outcome;
     update();
 }
@@ -285,56 +193,18 @@ QCoro::Task<> LocalFinancialReportsControllerImp::loadCompleteReports()
     console::line(QStringLiteral("انتهاء تحميل جميع التقارير بنجاح - loadCompleteReports (Local)"));
 }
 
-QCoro::Task<> LocalFinancialReportsControllerImp::printFinancialReport(QString reportType)
+QCoro::Task<std::optional<FinancialReportsControllerBase::PrintCompany>> LocalFinancialReportsControllerImp::companyForPrint()
 {
-    isPrinting = true;
-    update();
-    QString failure;
-    try {
-        MyServices *services = MyServices::find();
-        if (!services)
-            throw std::runtime_error("No settings");
-        // Figures are printed only under the period they were loaded for.
-        if (reportData(reportType) && !isCurrent(reportType)) {
-            co_await loadReport(reportType);
-            if (!isCurrent(reportType))
-                throw std::runtime_error(trKey("1012").toStdString());
+    auto reading = SqliteService::run([]() -> std::optional<document_company::Header> {
+        try {
+            return document_company::load();
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("خطأ في طباعة التقرير: ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
         }
-        auto reading = SqliteService::run([]() -> std::optional<document_company::Header> {
-            try {
-                return document_company::load();
-            } catch (const std::exception &e) {
-                console::line(QStringLiteral("خطأ في طباعة التقرير: ") + QString::fromUtf8(e.what()));
-                return std::nullopt;
-            }
-        });
-        auto company = co_await reading;
-        if (!company)
-            throw std::runtime_error(trKey("1012").toStdString());
-        financial_report_print::Header header;
-        header.printTime = financial_report_print::printTimeText(Clock::current().now());
-        header.logo = company->logo;
-        header.companyName = company->company.name;
-        header.reportKey = reportType;
-        const Loaded l = loaded(reportType);
-        header.from = reportData(reportType) ? l.from : startDate;
-        header.to = reportData(reportType) ? l.to : endDate;
-        const Json *map = reportData(reportType);
-        pdf::Document doc = financial_report_print::document(header, map ? *map : Json::object(),
-                                                             loadDynamicCurrencyImage().image);
-        printing::Output options{.shareFileName = trKey("899") + '_' + reportType + '_'
-                                     + QString::number(Clock::current().now().toMSecsSinceEpoch()) + QStringLiteral(".pdf"),
-                                 .jobName = financial_report_print::title(reportType)};
-        printing::Outcome outcome = co_await printing::output(services->store(), std::move(doc), std::move(options));
-        if (!outcome.cancelled())
-            CustomDefaultDialogs::success(trKey("24"), trKey("1011"));
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!failure.isEmpty()) {
-        console::line(QStringLiteral("خطأ في طباعة التقرير: ") + failure);
-        CustomDefaultDialogs::error(trKey("105"), trKey("1012"));
-    }
-    isPrinting = false;
-    update();
+    });
+    auto company = co_await reading;
+    if (!company)
+        co_return std::nullopt;
+    co_return PrintCompany{company->company.name, company->logo};
 }
