@@ -89,17 +89,17 @@ TEST(PurchaseInvoicesScreen, ALineChangeInsideTheDayMovesStockUnitAndSupplierTog
 TEST(PurchaseInvoicesScreen, AtTwentyFourHoursTheLinesAreClosed)
 {
     {
-    TeaAndSugarPurchase p(24);
-    ASSERT_TRUE(p.c->currentInvoice());
-    EXPECT_TRUE(p.c->editLocked());
-    const qint64 logged = p.movements();
-    coro::wait(p.c->updateInvoiceDetail(p.teaLine, 6, 5));
-    coro::wait(p.c->deleteInvoiceDetail(p.sugarLine));
-    coro::wait(p.c->addLineFromDialog(Json{{"items_id", p.sugar}, {"items_name", "سكر"}, {"quantity", "1"},
-                                           {"unit_price", "1"}, {"unit", nullptr}}));
-    expectAmounts(p, 60, 9, 6.9, 62.1);
-    EXPECT_EQ(p.movements(), logged);
-    EXPECT_EQ(p.c->currentInvoice()->details.size(), 2u);
+        TeaAndSugarPurchase p(24);
+        ASSERT_TRUE(p.c->currentInvoice());
+        EXPECT_TRUE(p.c->editLocked());
+        const qint64 logged = p.movements();
+        coro::wait(p.c->updateInvoiceDetail(p.teaLine, 6, 5));
+        coro::wait(p.c->deleteInvoiceDetail(p.sugarLine));
+        coro::wait(p.c->addLineFromDialog(Json{{"items_id", p.sugar}, {"items_name", "سكر"}, {"quantity", "1"},
+                                               {"unit_price", "1"}, {"unit", nullptr}}));
+        expectAmounts(p, 60, 9, 6.9, 62.1);
+        EXPECT_EQ(p.movements(), logged);
+        EXPECT_EQ(p.c->currentInvoice()->details.size(), 2u);
     }
 
     // Opened just before the mark and changed just after it: the data source says no.

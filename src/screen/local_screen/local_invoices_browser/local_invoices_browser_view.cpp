@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
 #include "controller/local_controller/local_invoices_browser/local_invoices_browser.h"
 #include "core/class/ui/handling_data_view.h"
+#include "data/model/read_rules.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/json.h"
 #include "platform/ui/router.h"
@@ -640,8 +641,12 @@ void LocalInvoicesBrowserView::rebuildCard()
     number->setObjectName(QStringLiteral("number"));
     titles->addWidget(number);
     // A text of digits runs left to right: the layout keeps it on the reading side.
-    const QString created = m_side.cardShowsTime ? invoice.createdAt.value_or(QString()).replace(QLatin1Char('T'), QLatin1Char(' '))
-                                                 : datePart(invoice.createdAt);
+    QString created = datePart(invoice.createdAt);
+    if (m_side.cardShowsTime) {
+        // The time of saving tells how long the lines stay open to changes.
+        const OptDateTime saved = invoice.createdAt ? field::parseDateTime(*invoice.createdAt) : std::nullopt;
+        created = saved ? saved->toString(QStringLiteral("yyyy-MM-dd HH:mm")) : invoice.createdAt.value_or(QString());
+    }
     titles->addWidget(textLabel(created, 11, QFont::Normal, QColor(0xE3, 0xF2, 0xFD), band), 0,
                       Qt::AlignLeading);
     if (!invoice.payments.empty()) {

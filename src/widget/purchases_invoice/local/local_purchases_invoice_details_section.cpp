@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -108,7 +109,7 @@ LocalCustomAddPurchaseLineDialog::LocalCustomAddPurchaseLineDialog(OnSave onSave
     using invoice_form::errorLabel;
     using invoice_form::fieldLabel;
     setObjectName(QStringLiteral("addPurchaseLine"));
-    body()->addWidget(titleRow(QStringLiteral("cart"), trKey("218"), kit_style::kAccentBlue, true));
+    body()->addWidget(titleRow(QStringLiteral("bag"), trKey("218"), kit_style::kAccentBlue, true));
 
     body()->addWidget(fieldLabel(trKey("219"), this));
     m_search = new QLineEdit(this);
@@ -132,6 +133,7 @@ LocalCustomAddPurchaseLineDialog::LocalCustomAddPurchaseLineDialog(OnSave onSave
     m_unit = new QComboBox(this);
     m_unit->setAccessibleName(trKey("197"));
     m_unit->setMinimumHeight(40);
+    m_unit->setEnabled(false);
     body()->addWidget(m_unit);
 
     auto *numbers = new QHBoxLayout;
@@ -217,6 +219,9 @@ void LocalCustomAddPurchaseLineDialog::showSuggestions()
     const Json matches = suggestions(m_search->text());
     for (const Json &item : matches)
         m_suggestions->addItem(new QListWidgetItem(kit_icons::icon(QStringLiteral("box"), kit_style::kSlate, 18), nameOf(item)));
+    // As tall as its entries, up to 200.
+    const int rowHeight = m_suggestions->sizeHintForRow(0) > 0 ? m_suggestions->sizeHintForRow(0) : 32;
+    m_suggestions->setFixedHeight(std::min(200, std::max(1, int(matches.size())) * rowHeight + 6));
     m_suggestions->setVisible(!m_search->text().isEmpty());
     relayout();
 }
@@ -230,6 +235,7 @@ void LocalCustomAddPurchaseLineDialog::chooseItem(const Json &item)
         for (const Json &unit : *units)
             m_unit->addItem(translateDatabase(textOf(unit, "unit_name_ar"), textOf(unit, "unit_name_en")));
     m_unit->setCurrentIndex(m_unit->count() > 0 ? 0 : -1);
+    m_unit->setEnabled(m_unit->count() > 0);
     m_picking = true;
     m_search->setText(nameOf(item));
     m_picking = false;
