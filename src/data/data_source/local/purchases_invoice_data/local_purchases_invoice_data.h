@@ -3,6 +3,7 @@
 #include "core/services/database.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -76,6 +77,8 @@ public:
     void updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice);
     void deleteInvoiceDetail(qint64 detailId);
     static bool isValidLine(double quantity, double unitPrice);
+    // The named texts of these refusals (beside the numbered ones).
+    static QStringList textKeys();
 
     // A page of invoice headers as getAllInvoices reads them, newest first: the newest
     // when beforeId is 0, else those with a lower id.

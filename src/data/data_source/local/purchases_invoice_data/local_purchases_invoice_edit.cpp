@@ -148,6 +148,11 @@ qint64 LocalPurchasesInvoiceData::addInvoiceDetail(const Json &detail)
     return detailId;
 }
 
+QStringList LocalPurchasesInvoiceData::textKeys()
+{
+    return {QStringLiteral("purchase_lines_returned")};
+}
+
 bool LocalPurchasesInvoiceData::isValidLine(double quantity, double unitPrice)
 {
     return std::isfinite(quantity) && std::isfinite(unitPrice) && quantity >= 1 && std::floor(quantity) == quantity
