@@ -302,7 +302,7 @@ QWidget *LocalInvoicesBrowserView::buildSearchBox()
 
     m_payment = new QComboBox(box);
     m_payment->setFrame(false);
-    m_payment->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; padding: 0 6px; }"));
+    m_payment->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; }"));
     m_payment->addItem(kit_icons::icon(QStringLiteral("money"), kGreen, 18), QStringLiteral("cash"), QStringLiteral("cash"));
     m_payment->addItem(kit_icons::icon(QStringLiteral("history"), kAmber, 18), QStringLiteral("deferred"),
                        QStringLiteral("deferred"));
@@ -411,6 +411,13 @@ void LocalInvoicesBrowserView::arrange()
     }
 }
 
+QString LocalInvoicesBrowserView::paymentText(const QString &method) const
+{
+    if (!m_side.paymentWords || method.isEmpty())
+        return method;
+    return trKey(method == QLatin1String("cash") ? "142" : "143");
+}
+
 void LocalInvoicesBrowserView::retranslate()
 {
     m_frame->setTitle(trKey(m_side.titleKey));
@@ -429,6 +436,8 @@ void LocalInvoicesBrowserView::retranslate()
     m_party->setAccessibleName(trKey(m_side.partyFilterKey));
     m_payment->setPlaceholderText(trKey("274"));
     m_payment->setAccessibleName(trKey("274"));
+    for (int i = 0; i < m_payment->count(); ++i)
+        m_payment->setItemText(i, paymentText(m_payment->itemData(i).toString()));
     m_from->setAccessibleName(trKey("271"));
     m_to->setAccessibleName(trKey("272"));
     for (QToolButton *clear : {m_fromClear, m_toClear, m_partyClear, m_paymentClear})
@@ -564,7 +573,7 @@ void LocalInvoicesBrowserView::rebuildTable()
             cells << amountWithSign(json::formNumber(invoice.finalAmount), 10, QFont::Bold, kit_style::kDarkText);
             const QString method = invoice.paymentMethod;
             const QColor tint = method == QLatin1String("cash") ? kGreen : kAmber;
-            auto *chip = new QLabel(method);
+            auto *chip = new QLabel(paymentText(method));
             chip->setAlignment(Qt::AlignCenter);
             chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px;")
                                     .arg(tint.name(), QColor(tint.red(), tint.green(), tint.blue(), 35).name(QColor::HexArgb)));

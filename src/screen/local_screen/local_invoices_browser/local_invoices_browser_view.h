@@ -46,6 +46,7 @@ public:
         const char *partyCardKey;      // its label on the card
         const char *extraHeadingKey = nullptr;   // a further table column, or none
         bool cardShowsTime = false;    // the card shows the time of saving, not only the day
+        bool paymentWords = false;     // the payment filter and column in the reader's words, not the stored ones
     };
 
     // Width classes of the search-and-filters box.
@@ -100,6 +101,7 @@ private:
     void rebuildTable();
     void rebuildCard();
     void openDatePicker(bool from);
+    QString paymentText(const QString &method) const;
 
     Side m_side;
     LocalInvoicesBrowser *m_controller = nullptr;

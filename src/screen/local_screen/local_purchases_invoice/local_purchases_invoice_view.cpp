@@ -10,7 +10,8 @@ const LocalInvoicesBrowserView::Side kPurchases{.titleKey = "208",
                                                 .partyFilterKey = "122",
                                                 .partyHeadingKey = "279",
                                                 .partyCardKey = "185",
-                                                .cardShowsTime = true};
+                                                .cardShowsTime = true,
+                                                .paymentWords = true};
 
 } // namespace
 
