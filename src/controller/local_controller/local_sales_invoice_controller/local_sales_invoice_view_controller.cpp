@@ -4,19 +4,13 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/edit_window.h"
 #include "core/functions/invoice_totals.h"
-#include "core/functions/local_time.h"
-#include "core/services/my_services.h"
-#include "core/services/sqlite_service.h"
 #include "data/model/read_rules.h"
 #include "platform/console.h"
 #include "platform/translator.h"
 
-#include <QCoroFuture>
-#include <QCoroTimer>
 #include <QPointer>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
