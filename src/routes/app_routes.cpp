@@ -20,6 +20,7 @@
 #include "screen/local_screen/items/local_items_add.h"
 #include "screen/local_screen/items/local_items_edit.h"
 #include "screen/local_screen/items/local_items_view.h"
+#include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "screen/local_screen/local_employees/local_employees_form.h"
 #include "screen/local_screen/local_employees/local_employees_view.h"
@@ -132,7 +133,7 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localCompanyInfoAdd"), [](const QVariantMap &) { return new LocalCompanyInfoAdd; }),
         page(QStringLiteral("/localCompanyInfoEdit"), [](const QVariantMap &a) { return new LocalCompanyInfoEdit(a); }),
         page(QStringLiteral("/localPurchasesInvoiceAdd"), &LocalPurchasesInvoiceAdd::create),
-        page(QStringLiteral("/localPurchasesInvoiceView"), "101"),
+        page(QStringLiteral("/localPurchasesInvoiceView"), [](const QVariantMap &) { return new LocalPurchasesInvoiceView; }),
         page(QStringLiteral("/localReturnsPurchasesInvoiceView"), "470"),
         page(QStringLiteral("/localReturnsPurchasesInvoiceAdd"), "471"),
         page(QStringLiteral("/localSalesInvoiceAdd"), &LocalSalesInvoiceAdd::create),

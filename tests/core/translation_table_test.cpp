@@ -3,6 +3,7 @@
 #include "core/localization/report_texts.h"
 #include "core/functions/request_failure_text.h"
 #include "core/services/database_fault.h"
+#include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
 #include "platform/translator.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ QStringList noticeKeys()
     for (DatabaseFault f : {DatabaseFault::Damaged, DatabaseFault::Newer, DatabaseFault::Locked, DatabaseFault::NoPermission})
         keys << database_fault::messageKey(f);
     keys << request_failure::textKeys();
+    keys << LocalPurchasesInvoiceData::textKeys();
     return keys;
 }
 
@@ -91,7 +93,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     }
     EXPECT_EQ(expected.size(), 1917 + 14);
     const QStringList notices = noticeKeys();
-    EXPECT_EQ(notices.size(), 19 + 17);
+    EXPECT_EQ(notices.size(), 19 + 17 + 1);
     for (const QString &key : notices) {
         EXPECT_FALSE(expected.contains(key)) << key.toStdString();
         expected.insert(key);
@@ -100,7 +102,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     for (const Translator::Table *table : {&ar, &en}) {
         const QList<QString> keyList = table->keys();
         const QSet<QString> keys(keyList.begin(), keyList.end());
-        EXPECT_EQ(keys.size(), 1917 + 14 + 19 + 17);
+        EXPECT_EQ(keys.size(), 1917 + 14 + 19 + 17 + 1);
         EXPECT_EQ(keys - expected, QSet<QString>());
         EXPECT_EQ(expected - keys, QSet<QString>());
         for (auto it = table->constBegin(); it != table->constEnd(); ++it)
