@@ -646,7 +646,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::enterQuantity()
 
 void LocalCustomSalesInvoiceCartBarcodeMode::removeSelectedLine()
 {
-    m_cart->removeFromCart(m_cart->cartItems()[std::size_t(m_selectedIndex)].items.itemsId);
+    m_cart->removeFromCart(m_selectedIndex);
     clampSelection();
     redraw();
 }
@@ -749,7 +749,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::pressTable(const QPoint &position)
             if (m_invoiceController)
                 m_invoiceController->showEditCartItemDialog(this, index.row());
         } else {
-            m_cart->removeFromCart(m_cart->cartItems()[std::size_t(index.row())].items.itemsId);
+            m_cart->removeFromCart(index.row());
         }
         return;
     }
