@@ -485,6 +485,12 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
         ItemsModel item = *found;
         const QString name = translateDatabase(item.itemsNameAr.value_or(QString()), item.itemsNameEn.value_or(QString()));
         console::line(QStringLiteral("🔍 ") + name + QStringLiteral(" - ") + QString::number(item.units.size()));
+        if (item.units.empty() && !m_invoiceController->catalogueIsLocal()) {
+            // The server's item record carries its units; without them there is no price.
+            CustomDefaultDialogs::warning(trKey("123"), QStringLiteral("الصنف لا يحتوي على وحدات"));
+            m_scanField->clear();
+            return;
+        }
         if (item.units.empty()) {
             // The item list carries no units: take the item's rows of "items_units".
             console::line(QStringLiteral("📦 items_units: ") + item.itemsId);
@@ -548,6 +554,8 @@ void LocalCustomSalesInvoiceCartBarcodeMode::preloadUnits()
     // added since, a scan reads the item's own rows.
     m_unitsByItem.clear();
     if (!isFixedPriceMode())
+        return;
+    if (auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>(); picker && !picker->catalogueIsLocal())
         return;
     auto *watcher = new QFutureWatcher<QHash<QString, std::vector<ItemUnit>>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {

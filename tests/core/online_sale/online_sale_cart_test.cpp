@@ -201,7 +201,11 @@ TEST(OnlineSaleCart, ExchangeLookupReadsTheReturnsCredit)
     const QString path = QStringLiteral("/api/sales_invoice/get_return_invoice_amount.php");
     s.server.reply(path, {.body = R"({"status":"success","data":{"final_return_amount":75}})"});
     coro::wait(s.cart->searchExchangeInvoice("A&B"));
-    EXPECT_EQ(s.server.lastRequest().target, path + "?invoice_id=A%26B");
+    QString target;
+    for (const LoopbackServer::Request &r : s.server.requests())
+        if (r.path == path)
+            target = r.target;
+    EXPECT_EQ(target, path + "?invoice_id=A%26B");
     EXPECT_EQ(s.cart->exchangeAmountController()->text(), "75.0");
 
     struct Case {

@@ -81,6 +81,9 @@ protected:
     }
     void TearDown() override
     {
+        // The Online frame reads the station's branch: it goes before the settings do.
+        Router::instance().clearAllAndOpen("/onlineHome");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Router::instance().clearPages();
         window.hide();
         QApplication::processEvents();

@@ -736,8 +736,13 @@ QCoro::Task<void> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoic
         console::line(QStringLiteral("📤 جاري إرسال الفاتورة للهيئة..."));
 
         const Json company = companyInfo();
-        const QString sellerName = translateDatabase(sqlvalue::text(company.value("name_ar", Json())),
-                                                     sqlvalue::text(company.value("name_en", Json())));
+        QString sellerName = translateDatabase(sqlvalue::text(company.value("name_ar", Json())),
+                                               sqlvalue::text(company.value("name_en", Json())));
+        // Without the company record (not read from the server yet) the invoice is still
+        // reported, under the seller name of the e-invoicing settings.
+        if (sellerName.trimmed().isEmpty())
+            sellerName = translateDatabase(settings->companyNameAr.value_or(QString()),
+                                           settings->companyNameEn.value_or(QString()));
         const ZatcaInvoiceService::Customer customer = zatcaCustomer(sale);
         auto reporting = m_zatcaInvoiceService.processInvoice(invoiceNumber, lineMaps(sale.lines), sellerName,
                                                               sale.taxAmount(), sale.finalAmount(), customer);

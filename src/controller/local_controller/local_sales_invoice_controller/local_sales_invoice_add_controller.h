@@ -58,8 +58,10 @@ public:
     virtual void showEditCartItemDialog(QWidget *parent, int lineIndex) = 0;
     // The quick add-item dialog over the registered catalogue form.
     virtual void showAddItemDialog(QWidget *parent) = 0;
+    // Whether the items come from the local database (their units can be read there).
+    virtual bool catalogueIsLocal() const { return true; }
     // Whether the picker offers that dialog (it writes the local catalogue).
-    virtual bool offersQuickAdd() const { return true; }
+    virtual bool offersQuickAdd() const { return catalogueIsLocal(); }
 };
 
 class LocalSalesInvoiceAddControllerImp : public LocalSalesInvoiceAddController {

@@ -18,8 +18,9 @@ public:
     void getCategories() override;
     void showAllItems() override;
     void getItems(const QString &categoryId) override;
-    // The quick add-item dialog writes the local catalogue: not offered here.
-    bool offersQuickAdd() const override { return false; }
+    // The items are the server's: their units come with them, and the quick add-item
+    // dialog (it writes the local catalogue) is not offered.
+    bool catalogueIsLocal() const override { return false; }
     void showAddItemDialog(QWidget *) override {}
 
     QCoro::Task<> loadCatalogue();
