@@ -21,6 +21,8 @@
 #include "support/temp_database.h"
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/overlay_layer.h"
+#include "widget/local_sales_cart/local_sales_payment_dialog.h"
+#include "widget/local_sales_cart/local_sales_success_dialog.h"
 #include "widget/sales_invoice/local/local_add_to_cart_dialog.h"
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 
@@ -194,13 +196,29 @@ TEST_F(OnlineSalesScreen, AScanLandsInTheCartAndTheSaleIsPosted)
         shot(QStringLiteral("online_sale_screen_%1").arg(lang));
 
         const std::size_t before = requestsTo("/api/sales_invoice/add_sales_invoice.php").size();
-        coro::wait(cart()->saveInvoice());
+        LocalSalesPaymentDialog *payment = LocalSalesPaymentDialog::open(cart(), screen);
+        ASSERT_NE(payment, nullptr);
+        payment->saveButton()->click();
+        waitUntil([this] { return cart()->cartItems().empty(); });
         EXPECT_EQ(requestsTo("/api/sales_invoice/add_sales_invoice.php").size(), before + 1);
         EXPECT_TRUE(cart()->cartItems().empty());
+        LocalSalesSuccessDialog *done = nullptr;
+        waitUntil([&] {
+            for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
+                if (auto *d = qobject_cast<LocalSalesSuccessDialog *>(layer->card()))
+                    done = d;
+            return done != nullptr;
+        });
+        ASSERT_NE(done, nullptr);
         shot(QStringLiteral("online_sale_saved_%1").arg(lang));
-        // The success dialog is closed before the next round.
-        for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
-            layer->dismiss();
+        if (QByteArray(lang) == "ar") {
+            // Home is the Online home.
+            done->homeButton()->click();
+            waitUntil([] { return Router::instance().currentRoute() == QLatin1String("/onlineHome"); });
+            EXPECT_EQ(Router::instance().currentRoute(), "/onlineHome");
+        } else {
+            done->newInvoiceButton()->click();
+        }
         QApplication::processEvents();
     }
 }
