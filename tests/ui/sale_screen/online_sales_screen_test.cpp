@@ -21,6 +21,7 @@
 #include "support/temp_database.h"
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/overlay_layer.h"
+#include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 #include "widget/local_sales_cart/local_sales_payment_dialog.h"
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
 #include "widget/sales_invoice/local/local_add_to_cart_dialog.h"
@@ -232,4 +233,21 @@ TEST_F(OnlineSalesScreen, AStationWithoutABranchIsSentHome)
     EXPECT_EQ(Router::instance().currentRoute(), "/onlineHome");
     ASSERT_FALSE(dialogs.snacks.empty());
     EXPECT_EQ(dialogs.snacks.back().message, trKey("1352"));
+}
+
+// The customer dialog lists the server's customers, and a pick reaches the cart.
+TEST_F(OnlineSalesScreen, TheCustomerDialogListsTheServersCustomers)
+{
+    server.reply("/api/customers/viewcustomers.php",
+                 {.body = R"({"status":"success","data":[{"id":"21","name":"سالم","balance":"0","branch_id":"3"}]})"});
+    LocalSalesInvoiceAdd *screen = open();
+    ASSERT_NE(screen, nullptr);
+    LocalCustomSalesCustomerDialog *d = LocalCustomSalesCustomerDialog::open(cart(), screen);
+    ASSERT_NE(d, nullptr);
+    waitUntil([d] { return !d->rows().isEmpty(); });
+    ASSERT_EQ(d->rows().size(), 1);
+    d->rows().front()->click();
+    ASSERT_TRUE(cart()->selectedCustomer());
+    EXPECT_EQ(cart()->selectedCustomer()->id, QStringLiteral("21"));
+    EXPECT_EQ(cart()->customerNameController()->text(), "سالم");
 }
