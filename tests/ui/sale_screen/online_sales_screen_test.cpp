@@ -3,6 +3,7 @@
 // MORVITH_SHOTS set to a folder, the walk leaves pictures there in both languages.
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "controller/online_controller/online_items_controller/online_items_add_controller.h"
 #include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
 #include "controller/online_controller/online_sales_controller/online_sales_invoice_add_controller.h"
 #include "core/localization/locale_controller.h"
@@ -26,8 +27,11 @@
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
 #include "widget/sales_invoice/local/local_add_to_cart_dialog.h"
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
+#include "widget/sales_invoice/local/local_quick_add_item_dialog.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -73,6 +77,8 @@ protected:
         server.reply("/api/items/get_addons.php",
                      {.body = R"({"status":"success","data":[{"addons_name_ar":"سكر","addons_name_en":"Sugar","addons_price":"0.5","quantity":"1"}]})"});
         server.reply("/api/sales_invoice/add_sales_invoice.php", {.body = R"({"status":"success","invoice_id":"57"})"});
+        server.reply("/api/categories/viewcategories.php",
+                     {.body = R"({"status":"success","data":[{"id":"4","name_ar":"مشروبات","name_en":"Drinks"}]})"});
 
         Router &router = Router::instance();
         router.clearPages();
@@ -166,8 +172,23 @@ TEST_F(OnlineSalesScreen, TheSharedScreenRunsOnTheServersItemsAndCart)
     const auto loads = requestsTo("/api/sales_invoice/viewallinvoiceitems.php");
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0].body, "user_type=user&branch_id=3");
-    // The quick add-item dialog writes the local catalogue: not offered here.
-    EXPECT_FALSE(screen->itemsLayout()->addProductButton()->isVisibleTo(screen));
+    // A search that finds nothing offers the quick add-item dialog, on the server's item form.
+    QTest::keyClicks(screen->searchField(), "zzz");
+    ASSERT_TRUE(screen->itemsLayout()->addProductButton()->isVisibleTo(screen));
+    screen->itemsLayout()->addProductButton()->click();
+    LocalQuickAddItemDialog *quick = nullptr;
+    waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<LocalQuickAddItemDialog *>(w); d && d->isVisible())
+                quick = d;
+        return quick != nullptr;
+    });
+    ASSERT_NE(quick, nullptr);
+    // Its categories are the server's.
+    waitUntil([quick] { return quick->categoryBox()->count() == 1; });
+    EXPECT_EQ(quick->categoryBox()->count(), 1);
+    EXPECT_EQ(quick->categoryBox()->itemData(0).toString(), "4");
+    quick->cancelButton()->click();
 }
 
 // A scan (its barcode stored with blanks around it) opens the add-to-cart dialog with the

@@ -1,6 +1,8 @@
 #include "controller/online_controller/online_sales_controller/online_sales_invoice_add_controller.h"
 
 #include "controller/local_controller/items/local_add_items_controller.h"
+#include "controller/online_controller/online_items_controller/online_items_add_controller.h"
+#include "platform/registry.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/items_data/items_data.h"
 #include "data/data_source/remote/sales_invoice_data/online_sales_invoice_data.h"
@@ -207,6 +209,13 @@ QCoro::Task<> OnlineSalesInvoiceAddControllerImp::loadItems(QString categoryId)
         }
     }
     update();
+}
+
+void OnlineSalesInvoiceAddControllerImp::showAddItemDialog(QWidget *parent)
+{
+    Registry::instance().putNew<OnlineItemsAddControllerImp>()->clearAddItemsForm();
+    if (SalesLineDialogPresenter *presenter = SalesLineDialogPresenter::current())
+        presenter->openAddItemDialog(parent);
 }
 
 QCoro::Task<> OnlineSalesInvoiceAddControllerImp::loadLineChoices(LocalAddItemsControllerImp *form, QString itemId)

@@ -19,9 +19,10 @@ public:
     void showAllItems() override;
     void getItems(const QString &categoryId) override;
     // The items are the server's: their units come with them, and the quick add-item
-    // dialog (it writes the local catalogue) is not offered.
+    // dialog adds to the server's catalogue.
     bool catalogueIsLocal() const override { return false; }
-    void showAddItemDialog(QWidget *) override {}
+    bool offersQuickAdd() const override { return true; }
+    void showAddItemDialog(QWidget *parent) override;
 
     QCoro::Task<> loadCatalogue();
     QCoro::Task<> loadCategories();

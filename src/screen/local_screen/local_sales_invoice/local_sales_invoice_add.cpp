@@ -6,6 +6,7 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
+#include "controller/online_controller/online_items_controller/online_items_add_controller.h"
 #include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
 #include "controller/online_controller/online_sales_controller/online_sales_invoice_add_controller.h"
 #include "core/functions/custom_default_dialogs.h"
@@ -75,6 +76,12 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent, Mode mode)
             m_picker->showAllItems();
     });
     if (online) {
+        // The server's item form serves the quick add-item dialog here.
+        auto *serverItemForm = bindController(std::make_unique<OnlineItemsAddControllerImp>());
+        connect(serverItemForm, &OnlineItemsAddControllerImp::quickAddSaved, this, [this] {
+            if (m_picker)
+                m_picker->showAllItems();
+        });
         auto *cart = bindController<LocalSalesCartController>(std::make_unique<OnlineSalesCartController>());
         if (auto *onlineCart = qobject_cast<OnlineSalesCartController *>(cart))
             connect(onlineCart, &OnlineSalesCartController::branchMissing, this, [] {
