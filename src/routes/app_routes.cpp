@@ -181,7 +181,7 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlinePurchasesInvoiceView"), "101"),
         page(QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), "471"),
         page(QStringLiteral("/onlineReturnsPurchasesInvoiceView"), "470"),
-        page(QStringLiteral("/onlineSalesInvoiceAdd"), "388"),
+        page(QStringLiteral("/onlineSalesInvoiceAdd"), &LocalSalesInvoiceAdd::createOnline),
         page(QStringLiteral("/onlineSalesInvoiceView"), "419"),
         page(QStringLiteral("/onlineReturnsSalesInvoiceAdd"), "469"),
         page(QStringLiteral("/onlineReturnsSalesInvoiceView"), "468"),

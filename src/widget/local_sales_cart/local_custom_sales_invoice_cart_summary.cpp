@@ -186,13 +186,12 @@ void LocalCustomSalesInvoiceCartSummary::rebuild()
         delete item;
     }
     for (int i = 0; i < int(lines.size()); ++i) {
-        const QString itemId = lines[std::size_t(i)].items.itemsId;
         QPointer<LocalSalesCartController> cart = m_cart;
         auto *tile = new LocalCustomSalesCartItemsTile(
             lines[std::size_t(i)], i, [this, i] { editLine(i); },
-            [cart, itemId] {
+            [cart, i] {
                 if (cart)
-                    cart->removeFromCart(itemId);
+                    cart->removeFromCart(i);
             },
             m_tiles);
         m_tilesLayout->addWidget(tile);
