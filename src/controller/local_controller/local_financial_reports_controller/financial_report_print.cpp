@@ -793,29 +793,14 @@ std::vector<Block> topSellingBody(const Json &m, const QImage &currency)
     // The ranked items: "top_items" when the source gives them, else the items ranked by
     // revenue with the quantities of the ranking by quantity.
     std::vector<TableRow> rows;
-    if (const Json &items = list(m, "top_items"); !items.empty()) {
-        for (size_t i = 0; i < items.size() && i < 15; ++i) {
-            const Json &e = items[i];
-            rows.push_back(line({cell(reading::text(e, "product_name")), cell(count(e, "total_quantity_sold")),
-                                 cell(count(e, "total_revenue")), cell(count(e, "average_price")),
-                                 cell(reading::text(e, "category_name"))}));
-        }
-    } else {
-        const Json &byRevenue = list(m, "top_by_revenue");
-        const Json &byQuantity = list(m, "top_by_quantity");
-        for (size_t i = 0; i < byRevenue.size() && i < 15; ++i) {
-            const Json &e = byRevenue[i];
-            const QString name = reading::text(e, "product_name");
-            std::optional<double> quantity;
-            for (const Json &q : byQuantity)
-                if (reading::text(q, "product_name") == name)
-                    quantity = number(q, "total_quantity");
-            const double itemRevenue = number(e, "total_revenue");
-            rows.push_back(line({cell(name), cell(quantity ? plain(Json(*quantity)) : QString()),
-                                 amount(twoDecimals(itemRevenue), currency),
-                                 quantity && *quantity > 0 ? amount(twoDecimals(itemRevenue / *quantity), currency) : cell(QString()),
-                                 cell(QString())}));
-        }
+    const Json items = topSellingItems(m);
+    for (size_t i = 0; i < items.size() && i < 15; ++i) {
+        const Json &e = items[i];
+        const bool known = e.contains("total_quantity_sold");
+        rows.push_back(line({cell(reading::text(e, "product_name")), cell(known ? count(e, "total_quantity_sold") : QString()),
+                             amount(twoDecimals(number(e, "total_revenue")), currency),
+                             e.contains("average_price") ? amount(twoDecimals(number(e, "average_price")), currency) : cell(QString()),
+                             cell(reading::text(e, "category_name"))}));
     }
     if (rows.empty()) {
         out.push_back(box(textBlock(trKey("966"), 11, false, QColor(0x75, 0x75, 0x75), Align::Center),
@@ -1138,6 +1123,56 @@ std::vector<Block> employeePerformanceBody(const Json &m, const QImage &currency
 }
 
 } // namespace
+
+QString monthName(const QString &value)
+{
+    return monthNameText(value);
+}
+
+QString weekdayName(const Json &entry)
+{
+    return weekdayText(entry);
+}
+
+QString paymentKind(const Json &entry)
+{
+    return paymentKindText(entry);
+}
+
+QString shareOf(const Json &entry, const char *valueKey, double total)
+{
+    return shareText(entry, valueKey, total);
+}
+
+QString oneDecimalText(double value)
+{
+    return oneDecimal(value);
+}
+
+Json topSellingItems(const Json &m)
+{
+    if (const Json &items = list(m, "top_items"); !items.empty())
+        return items;
+    Json out = Json::array();
+    const Json &byQuantity = list(m, "top_by_quantity");
+    for (const Json &e : list(m, "top_by_revenue")) {
+        const QString name = reading::text(e, "product_name");
+        const double revenue = number(e, "total_revenue");
+        Json row{{"product_name", name.toStdString()}, {"total_revenue", revenue}};
+        for (const Json &q : byQuantity) {
+            if (reading::text(q, "product_name") != name)
+                continue;
+            const double quantity = number(q, "total_quantity");
+            row["total_quantity_sold"] = q.contains("total_quantity") ? q["total_quantity"] : Json(quantity);
+            if (quantity > 0)
+                row["average_price"] = revenue / quantity;
+        }
+        if (e.contains("category_name"))
+            row["category_name"] = e["category_name"];
+        out.push_back(std::move(row));
+    }
+    return out;
+}
 
 const std::vector<QString> &reportKeys()
 {
