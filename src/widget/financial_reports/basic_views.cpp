@@ -68,7 +68,7 @@ QWidget *profitLossSummary(const FinancialReportsSource &source)
     QWidget *statement = card(in, loss ? QColor(0xFF, 0xCD, 0xD2) : QColor(0xE8, 0xF5, 0xE9));
     QLabel *title = label(trKey("906"), 16, true, colour::accent);
     title->setWordWrap(true);
-    in->addWidget(ends(title, badge(ltr(money(p.margin) + QStringLiteral("% ")) + trKey("907"), netColour)));
+    in->addWidget(ends(title, badge(ltr(money(p.margin) + QLatin1Char('%')) + QLatin1Char(' ') + trKey("907"), netColour)));
     const auto columnOf = [](const QString &caption, double value, const QColor &c, const std::vector<QString> &lines,
                              QWidget *extra) {
         auto *w = new QWidget;
@@ -185,7 +185,7 @@ QWidget *revenueChart(const FinancialReportsSource &source)
         slice->setBorderColor(Qt::white);
         slice->setBorderWidth(4);
         slice->setLabelVisible(true);
-        slice->setLabelPosition(QPieSlice::LabelInsideNormal);
+        slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
         slice->setLabelColor(Qt::white);
         QFont f = slice->labelFont();
         f.setBold(true);

@@ -416,7 +416,7 @@ QWidget *employeePerformanceReport(const FinancialReportsSource &source)
                                             ratingBadge(e, "accuracy_rating",
                                                         ratingColour(text(e, "accuracy_rating"), QStringLiteral("يحتاج تحسين")))},
                                            2),
-                                    badge(ltr(oneDecimal(number(e, "accuracy_percentage")) + QStringLiteral("% ")) + trKey("1136"),
+                                    badge(ltr(oneDecimal(number(e, "accuracy_percentage")) + QLatin1Char('%')) + QLatin1Char(' ') + trKey("1136"),
                                           QColor(0x90, 0xCA, 0xF9), colour::darkBlue)),
                                equalRow({label(labelled(trKey("1137"), count(e, "total_closures")), 9, false, colour::greyText),
                                          label(labelled(trKey("1138"), count(e, "perfect_closures")), 9, false, colour::greyText),

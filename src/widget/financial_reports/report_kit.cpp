@@ -5,6 +5,7 @@
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,12 +81,15 @@ QString labelled(const QString &label, const QString &value)
 
 QString ltr(const QString &text)
 {
-    return text.isEmpty() ? text : QChar(0x200E) + text + QChar(0x200E);
+    return text.isEmpty() ? text : QChar(0x202A) + text + QChar(0x202C);
 }
 
 QLabel *label(const QString &text, int pointSize, bool bold, const QColor &colour)
 {
     auto *l = new QLabel(text);
+    // A name in the other script keeps to the reading start of the screen's language.
+    l->setAlignment((QApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute
+                    | Qt::AlignVCenter);
     QFont f = l->font();
     f.setPointSize(pointSize);
     f.setBold(bold);
@@ -108,6 +112,8 @@ QWidget *amount(const QString &figure, int pointSize, const QColor &colour, bool
     row->addWidget(value);
     if (currencySide > 0)
         row->addWidget(new DynamicCurrencyImage(currencySide, currencySide));
+    // The sign stays beside its figure however wide the place is.
+    w->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     return w;
 }
 
@@ -255,7 +261,6 @@ QWidget *statCard(const QString &title, const QString &value, const QColor &colo
     in->addSpacing(4);
     QLabel *t = label(title, 9, false, colour::greyText);
     t->setAlignment(Qt::AlignCenter);
-    t->setWordWrap(true);
     in->addWidget(t);
     in->addWidget(amount(value, 13, colour, true, currency ? 18 : 0), 0, Qt::AlignHCenter);
     tile->setAccessibleName(labelled(title, value));
@@ -273,7 +278,6 @@ QWidget *summaryCard(const QString &title, const QString &value, const QColor &c
     in->addWidget(v);
     QLabel *t = label(title, 9, false, colour::greyText);
     t->setAlignment(Qt::AlignCenter);
-    t->setWordWrap(true);
     in->addWidget(t);
     tile->setAccessibleName(labelled(title, value));
     return tile;

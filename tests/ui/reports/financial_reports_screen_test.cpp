@@ -36,18 +36,25 @@ void waitUntil(const std::function<bool()> &done, int ms = 8000)
         QTest::qWait(10);
 }
 
+QString plainText(QString s)
+{
+    for (QChar mark : {QChar(0x200E), QChar(0x202A), QChar(0x202C)})
+        s.remove(mark);
+    return s;
+}
+
 // Every text a reader sees in a part of the screen: labels, table cells, pie slices.
 QString textsOf(QWidget *root)
 {
     QStringList out;
     for (QLabel *l : root->findChildren<QLabel *>())
         if (l->isVisibleTo(root))
-            out << l->text().remove(QChar(0x200E));
+            out << plainText(l->text());
     for (QTableWidget *t : root->findChildren<QTableWidget *>())
         for (int r = 0; r < t->rowCount(); ++r)
             for (int c = 0; c < t->columnCount(); ++c)
                 if (t->item(r, c))
-                    out << t->item(r, c)->text().remove(QChar(0x200E));
+                    out << plainText(t->item(r, c)->text());
     for (QChartView *v : root->findChildren<QChartView *>())
         for (QAbstractSeries *s : v->chart()->series())
             if (auto *pie = qobject_cast<QPieSeries *>(s))
@@ -135,7 +142,11 @@ TEST_P(FinancialReportsScreen, EveryViewShowsTheMonthsFigures)
             EXPECT_TRUE(shown.contains(QString::fromUtf8(t))) << "group " << k.group << ": " << t << "\n" << shown.toStdString();
         EXPECT_FALSE(shown.contains(tr("not the chosen period", "ليست للفترة المختارة"))) << k.group;
         shop.shoot(*screen, QStringLiteral("financial_reports_group%1").arg(k.group));
-        shop.shoot(*body()->groupBody(), QStringLiteral("financial_reports_group%1_whole").arg(k.group));
+        // The whole group, in pieces a screen high.
+        if (!shop.shots.isEmpty())
+            for (int y = 0, n = 0; y < body()->groupBody()->height(); y += 1000, ++n)
+                body()->groupBody()->grab(QRect(0, y, body()->groupBody()->width(), 1000))
+                    .save(shop.shots + QStringLiteral("/financial_reports_group%1_part%2_%3.png").arg(k.group).arg(n).arg(shop.code));
     }
     const QString basic = group(0);
     EXPECT_TRUE(basic.contains(tr("Revenue 580", "الإيرادات 580")));   // the green slice is the revenue
@@ -234,6 +245,23 @@ TEST_P(FinancialReportsScreen, PrintMenuPrintsTheChosenReport)
     // The report printed was loaded for the period first; the screen now shows it too.
     EXPECT_TRUE(c()->isCurrent(QStringLiteral("tax")));
     EXPECT_FALSE(body()->printingNotice()->isVisible());
+}
+
+TEST_P(FinancialReportsScreen, LeavingWhileReportsLoadLeavesNothingRunningOnTheClosedScreen)
+{
+    reports_fixture::seedFebruary(shop.t);
+    for (int round = 0; round < 3; ++round) {
+        screen = new LocalFinancialReportsView;
+        screen->show();
+        if (round > 0)
+            screen->body()->updateButton()->click();
+        QTest::qWait(round * 5);
+        delete screen;
+        screen = nullptr;
+        Registry::instance().clear();
+        screen_test::settle(10);
+    }
+    SUCCEED();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FinancialReportsScreen, ::testing::Values("en", "ar"));

@@ -13,6 +13,7 @@
 #include "platform/translator.h"
 
 #include <QCoro/QCoroFuture>
+#include <QPointer>
 
 #include <exception>
 #include <optional>
@@ -211,6 +212,8 @@ QCoro::Task<> LocalFinancialReportsControllerImp::loadReport(QString key)
     Json *target = mapOf(key);
     if (!target)
         co_return;
+    // The screen may close while the query runs; the controller goes with it.
+    QPointer<LocalFinancialReportsControllerImp> self(this);
     statusRequest = StatusRequest::loading;
     m_loaded[key].status = StatusRequest::loading;
     update();
@@ -226,6 +229,8 @@ QCoro::Task<> LocalFinancialReportsControllerImp::loadReport(QString key)
             }
         });
         auto [answer, thrown] = co_await running;
+        if (!self)
+            co_return;
         if (!thrown.empty())
             throw std::runtime_error(thrown);
         if (query.plainMap) {
@@ -264,29 +269,43 @@ QCoro::Task<> LocalFinancialReportsControllerImp::loadReport(QString key)
 QCoro::Task<> LocalFinancialReportsControllerImp::loadAllReports()
 {
     console::line(QStringLiteral("بدء تحميل التقارير الأساسية - loadAllReports (Local)"));
-    for (const char *key : kBasic)
+    QPointer<LocalFinancialReportsControllerImp> self(this);
+    for (const char *key : kBasic) {
         co_await loadReport(QString::fromLatin1(key));
+        if (!self)
+            co_return;
+    }
     console::line(QStringLiteral("انتهاء تحميل التقارير الأساسية بنجاح - loadAllReports (Local)"));
 }
 
 QCoro::Task<> LocalFinancialReportsControllerImp::loadAdvancedReports()
 {
     console::line(QStringLiteral("بدء تحميل التقارير المتقدمة - loadAdvancedReports (Local)"));
-    for (const char *key : kAdvanced)
+    QPointer<LocalFinancialReportsControllerImp> self(this);
+    for (const char *key : kAdvanced) {
         co_await loadReport(QString::fromLatin1(key));
+        if (!self)
+            co_return;
+    }
     console::line(QStringLiteral("انتهاء تحميل التقارير المتقدمة بنجاح - loadAdvancedReports (Local)"));
 }
 
 QCoro::Task<> LocalFinancialReportsControllerImp::loadCompleteReports()
 {
     console::line(QStringLiteral("بدء تحميل جميع التقارير - loadCompleteReports (Local)"));
+    QPointer<LocalFinancialReportsControllerImp> self(this);
     co_await loadAllReports();
+    if (!self)
+        co_return;
     co_await loadAdvancedReports();
+    if (!self)
+        co_return;
     console::line(QStringLiteral("انتهاء تحميل جميع التقارير بنجاح - loadCompleteReports (Local)"));
 }
 
 QCoro::Task<> LocalFinancialReportsControllerImp::printFinancialReport(QString reportType)
 {
+    QPointer<LocalFinancialReportsControllerImp> self(this);
     isPrinting = true;
     update();
     QString failure;
@@ -297,6 +316,8 @@ QCoro::Task<> LocalFinancialReportsControllerImp::printFinancialReport(QString r
         // Figures are printed only under the period they were loaded for.
         if (reportData(reportType) && !isCurrent(reportType)) {
             co_await loadReport(reportType);
+            if (!self)
+                co_return;
             if (!isCurrent(reportType))
                 throw std::runtime_error(trKey("1012").toStdString());
         }
@@ -309,6 +330,8 @@ QCoro::Task<> LocalFinancialReportsControllerImp::printFinancialReport(QString r
             }
         });
         auto company = co_await reading;
+        if (!self)
+            co_return;
         if (!company)
             throw std::runtime_error(trKey("1012").toStdString());
         financial_report_print::Header header;
@@ -326,6 +349,8 @@ QCoro::Task<> LocalFinancialReportsControllerImp::printFinancialReport(QString r
                                      + QString::number(Clock::current().now().toMSecsSinceEpoch()) + QStringLiteral(".pdf"),
                                  .jobName = financial_report_print::title(reportType)};
         printing::Outcome outcome = co_await printing::output(services->store(), std::move(doc), std::move(options));
+        if (!self)
+            co_return;
         if (!outcome.cancelled())
             CustomDefaultDialogs::success(trKey("24"), trKey("1011"));
     } catch (const std::exception &e) {
