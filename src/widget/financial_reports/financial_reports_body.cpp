@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
 #include "core/class/ui/handling_data_view.h"
+#include "core/localization/report_texts.h"
 #include "platform/clock.h"
 #include "platform/controller.h"
 #include "platform/translator.h"
@@ -77,7 +78,6 @@ FinancialReportsBody::FinancialReportsBody(FinancialReportsSource &source, QWidg
     m_chooserCaption = report_kit::label(QString(), 9, true, QColor(0x37, 0x41, 0x51));
     m_groups = new QComboBox;
     m_groups->setFixedSize(190, 42);
-    m_groups->setStyleSheet(QStringLiteral("QComboBox { background: #F5F5F5; border: 1px solid #E0E0E0; border-radius: 8px; padding: 0 8px; }"));
     connect(m_groups, &QComboBox::activated, this, [this](int index) {
         const QVariant v = m_groups->itemData(index);
         if (v.isValid())
@@ -246,7 +246,7 @@ void FinancialReportsBody::refresh()
     if (m_updatingAll && m_sawLastLoad && !loading)
         m_updatingAll = false;
     if (loading && !loadingKey.isEmpty()) {
-        QString line = trKey("report_loading").replace(QStringLiteral("{report}"), reportName(loadingKey));
+        QString line = trKey(report_texts::loadingKey()).replace(QStringLiteral("{report}"), reportName(loadingKey));
         if (m_updatingAll)
             line += QStringLiteral("  (%1 / %2)").arg(step).arg(kLoadCount);
         m_progressText->setText(line);

@@ -1,6 +1,7 @@
 #include "widget/financial_reports/report_kit.h"
 
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
+#include "core/localization/report_texts.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
@@ -294,13 +295,13 @@ QWidget *notice(const FinancialReportsSource::Report &report, bool periodless)
     if (report.status == StatusRequest::failure || report.status == StatusRequest::serverFailure
         || report.status == StatusRequest::serverException || report.status == StatusRequest::offlineFailure) {
         hue = colour::red;
-        message = hasFigures ? trKey("report_view_failed_old").replace(QStringLiteral("{from}"), day(report.from))
+        message = hasFigures ? trKey(report_texts::viewFailedOldKey()).replace(QStringLiteral("{from}"), day(report.from))
                                    .replace(QStringLiteral("{to}"), day(report.to))
-                             : trKey("report_view_failed");
+                             : trKey(report_texts::viewFailedKey());
     } else if (!hasFigures) {
-        message = trKey("report_view_not_loaded");
+        message = trKey(report_texts::viewNotLoadedKey());
     } else if (!report.current && !periodless) {
-        message = trKey("report_view_stale").replace(QStringLiteral("{from}"), day(report.from)).replace(QStringLiteral("{to}"), day(report.to));
+        message = trKey(report_texts::viewStaleKey()).replace(QStringLiteral("{from}"), day(report.from)).replace(QStringLiteral("{to}"), day(report.to));
     } else {
         return nullptr;
     }

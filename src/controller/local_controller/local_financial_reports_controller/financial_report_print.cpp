@@ -297,9 +297,14 @@ QString weekdayText(const Json &entry)
     for (const auto &d : byName)
         if (name == QLatin1String(d[0]))
             return trKey(d[1]);
+    static const char *byNumber[] = {"1164", "1158", "1159", "1160", "1161", "1162", "1163"};
+    // Some Local lists give the weekday's digit as its name.
+    bool isDigit = false;
+    const int named = name.toInt(&isDigit);
+    if (isDigit && named >= 0 && named <= 6)
+        return trKey(byNumber[named]);
     const Json &number = entry.is_object() && entry.contains("day_number") ? entry["day_number"] : Json();
     if (!number.is_null()) {
-        static const char *byNumber[] = {"1164", "1158", "1159", "1160", "1161", "1162", "1163"};
         const int n = int(reading::number(entry, "day_number"));
         if (n >= 0 && n <= 6)
             return trKey(byNumber[n]);
