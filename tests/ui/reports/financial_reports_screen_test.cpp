@@ -90,6 +90,10 @@ protected:
     void updateAll()
     {
         body()->updateButton()->click();
+        waitForUpdate();
+    }
+    void waitForUpdate()
+    {
         waitUntil([this] {
             return loadsEnded() && c()->loaded(QStringLiteral("employee_performance")).status != StatusRequest::none
                 && c()->loaded(QStringLiteral("employee_performance")).status != StatusRequest::loading;
@@ -118,7 +122,14 @@ TEST_P(FinancialReportsScreen, EveryViewShowsTheMonthsFigures)
     // On opening only the basic group is loaded; the others say so instead of showing zeros.
     EXPECT_TRUE(group(3).contains(tr("Not loaded for this period yet", "لم يُحمَّل هذا التقرير")));
     EXPECT_TRUE(group(0).contains("680.00"));
-    updateAll();
+    // "Update Report" says what it loads and how far it has come, over a layer that holds
+    // off other clicks meanwhile.
+    body()->updateButton()->click();
+    EXPECT_TRUE(body()->progressNotice()->isVisible());
+    EXPECT_TRUE(plainText(textsOf(body()->progressNotice())).contains("(1 / 13)"));
+    EXPECT_EQ(body()->overlay()->statusRequest(), StatusRequest::loading);
+    waitForUpdate();
+    EXPECT_FALSE(body()->progressNotice()->isVisible());
     for (const QString &key : {"profit_loss", "cash_flow", "tax", "employee_performance"})
         EXPECT_EQ(c()->loaded(key).status, StatusRequest::success) << key.toStdString();
 
