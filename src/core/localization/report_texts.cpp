@@ -37,6 +37,11 @@ QString loadingKey()
     return QStringLiteral("report_loading");
 }
 
+QString periodReversedKey()
+{
+    return QStringLiteral("report_period_reversed");
+}
+
 QString monthKey(int month)
 {
     if (month < 1 || month > 12)

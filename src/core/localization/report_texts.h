@@ -21,6 +21,8 @@ QString viewFailedKey();
 QString viewFailedOldKey();
 QString viewStaleKey();
 QString loadingKey();
+// Under the period bar's end date when it is before the start.
+QString periodReversedKey();
 
 // The key of the month's name for 1..12; an empty text for any other number.
 QString monthKey(int month);

@@ -91,9 +91,16 @@ FinancialReportsBody::FinancialReportsBody(FinancialReportsSource &source, QWidg
     m_start = new DateCell(QString(), QString(), [this](const QDate &d) {
         m_source.setCustomDateRange(d, m_source.periodEnd().isValid() ? m_source.periodEnd() : today());
     }, std::nullopt, {});
+    // An end before the start is kept as picked (the next load passes it on), but said
+    // under the box: such a period holds no day.
     m_end = new DateCell(QString(), QString(), [this](const QDate &d) {
         m_source.setCustomDateRange(m_source.periodStart().isValid() ? m_source.periodStart() : today(), d);
-    }, std::nullopt, {});
+    }, std::nullopt, [this](const std::optional<QDate> &) -> std::optional<QString> {
+        const QDate start = m_source.periodStart(), end = m_source.periodEnd();
+        if (start.isValid() && end.isValid() && end < start)
+            return trKey(report_texts::periodReversedKey());
+        return std::nullopt;
+    });
     for (DateCell *cell : {m_start, m_end})
         cell->setMinimumWidth(170);
 
@@ -229,6 +236,7 @@ void FinancialReportsBody::refresh()
     const auto shown = [](const QDate &d) { return d.isValid() ? std::optional<QDate>(d) : std::nullopt; };
     m_start->setSelectedDate(shown(m_source.periodStart()));
     m_end->setSelectedDate(shown(m_source.periodEnd()));
+    m_end->validate();
 
     const StatusRequest status = m_source.status();
     const bool loading = status == StatusRequest::loading;

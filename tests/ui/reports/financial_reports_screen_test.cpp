@@ -212,6 +212,11 @@ TEST_P(FinancialReportsScreen, PeriodBarSetsThePeriodAndGroupWithoutLoading)
     EXPECT_EQ(c()->startDate, QDate(2025, 1, 1));
     EXPECT_EQ(c()->endDate, QDate(2024, 12, 10));
     EXPECT_FALSE(body()->periodButton("quarter")->styleSheet().contains("#3498DB"));
+    EXPECT_EQ(body()->endBox()->errorText(), tr("The end is before the start: no day falls in this period.",
+                                                "تاريخ النهاية قبل تاريخ البداية: لا يقع أي يوم في هذه الفترة."));
+    body()->periodButton("quarter")->click();
+    EXPECT_TRUE(body()->endBox()->errorText().isEmpty());
+    body()->endBox()->pick(QDate(2024, 12, 10));
     EXPECT_EQ(c()->statusRequest, StatusRequest::success);   // nothing reloaded
 
     QComboBox *groups = body()->groupChooser();
@@ -244,6 +249,11 @@ TEST_P(FinancialReportsScreen, PrintMenuPrintsTheChosenReport)
     EXPECT_EQ(keys, QStringList({"profit_loss", "sales", "purchases", "expenses", "cash_flow", "inventory", "top_selling", "customers",
                                  "suppliers", "returns", "tax", "employee_performance"}));
     EXPECT_EQ(headings.size(), 4);
+    if (!shop.shots.isEmpty()) {
+        body()->printMenu()->popup(screen->mapToGlobal(QPoint(900, 200)));
+        shop.shoot(*body()->printMenu(), QStringLiteral("financial_reports_print_menu"));
+        body()->printMenu()->hide();
+    }
     for (const char *key : {"top_selling", "tax"}) {
         const size_t before = printer.jobs.size();
         for (QAction *a : body()->printMenu()->actions())
