@@ -14,6 +14,7 @@
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure_report.h"
 #include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
 #include "screen/local_screen/local_expenses/local_expenses_screens.h"
+#include "screen/local_screen/local_financial_reports_view/local_financial_reports_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/company_info/local_company_info_screens.h"
@@ -152,7 +153,7 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localExpensesView"), [](const QVariantMap &) { return new LocalExpensesView; }),
         page(QStringLiteral("/localExpensesAdd"), &LocalExpenseForm::createAdd),
         page(QStringLiteral("/localExpensesEdit"), &LocalExpenseForm::createEdit),
-        page(QStringLiteral("/localFinancialReportsView"), "435"),
+        page(QStringLiteral("/localFinancialReportsView"), [](const QVariantMap &) { return new LocalFinancialReportsView; }),
         page(QStringLiteral("/localWarehouseView"), [](const QVariantMap &) { return new LocalWarehouseView; }),
         page(QStringLiteral("/localBackup"), [](const QVariantMap &) { return new BackupScreen; }),
         page(QStringLiteral("/aboutPage"), about()),
