@@ -57,6 +57,13 @@ QString text(const Json &row, const char *key)
     return json::toQString(row[key]);
 }
 
+// A count as stored; "0" when absent.
+QString countOf(const Json &row, const char *key)
+{
+    const QString t = text(row, key);
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
 // Grouped thousands, two decimals, whatever the interface language.
 QString grouped(const Json &row, const char *key)
 {
@@ -140,6 +147,8 @@ Block a4Closure(const ClosureInput &in)
     sales.push_back(twoCells(moneyCell(two(f.netWithCredit()), in.currency, true), netLabel("672"), kTint, true));
     sales.push_back(twoCells(centred(text(c, "total_sales_count").isEmpty() ? QStringLiteral("0") : text(c, "total_sales_count"), 8, true),
                              trKey("673"), kTint, true));
+    // Each count under its own name: the return invoices are not the exchange sales.
+    sales.push_back(twoCells(centred(countOf(c, "total_returns_count"), 8, true), trKey("674"), kTint, true));
     sales.push_back(twoCells(centred(text(c, "total_exchange_count").isEmpty() ? QStringLiteral("0")
                                                                                 : text(c, "total_exchange_count"),
                                      8, true),
@@ -195,7 +204,8 @@ Block thermalClosure(const ClosureInput &in)
         thermalLine(l("689"), two(f.cash), in.currency), thermalLine(l("690"), two(f.network), in.currency),
         thermalLine(l("691"), two(f.exchange), in.currency), thermalLine(l("692"), two(f.credit), in.currency),
         thermalLine(l("670"), two(f.totalSales()), in.currency, true), divider(0.5, Qt::black, 16),
-        thermalCount(l("673"), text(c, "total_sales_count")), thermalCount(l("675"), text(c, "total_exchange_count")),
+        thermalCount(l("673"), text(c, "total_sales_count")), thermalCount(l("674"), text(c, "total_returns_count")),
+        thermalCount(l("675"), text(c, "total_exchange_count")),
         divider(0.5, Qt::black, 16), thermalLine(l("648"), two(f.cashReturns), in.currency),
         thermalLine(l("649"), two(f.exchangeReturns), in.currency),
         thermalLine(l("650"), two(f.totalReturns()), in.currency, true), divider(0.5, Qt::black, 16),
