@@ -63,8 +63,10 @@ protected:
         t.addUnit(t.addItem(drinks, "شاي", "Tea", "111"), "كوب", "Cup", 10, 20);
         t.addUnit(t.addItem(drinks, "كعك", "Cake", "333"), "قطعة", "Piece", 100, 5);
         const qint64 salem = addEmployee(db, {.code = "EMP-1", .nameAr = "سالم", .basicSalary = 120});
-        addSalary(db, {.employeeId = salem, .month = 2, .year = 2025, .basic = 120, .net = 120, .status = "paid",
-                       .paymentDate = text("2025-02-14T10:00:00.000"), .paid = 120});
+        const qint64 salary = addSalary(db, {.employeeId = salem, .month = 2, .year = 2025, .basic = 120, .net = 120,
+                                             .status = "paid", .paymentDate = text("2025-02-14T10:00:00.000"), .paid = 120});
+        db.insertRow("employee_salary_payment_history", Json{{"salary_id", salary}, {"payment_amount", 120},
+                                                             {"payment_date", "2025-02-14T10:00:00.000"}});
     }
 
     void addCompany()
@@ -176,10 +178,11 @@ TEST_F(FinancialReportsPrint, UpdateReportLoadsEveryReportForItsPeriodAndPrintsI
         {"expenses",
          {"Expenses Report", "Comprehensive Expense Report", "(28 Day)", "Key Indicators", "Number of Expenses : 1",
           "Expenses Breakdown by Category", "rent", "60.00", "Top 10 Expenses", "2025-02-07"}},
-        // Cash in: the cash-paid sale 460; out: the cash purchase 300 and the expense 60.
+        // Cash in: the cash-paid sale 460; out: the cash purchase 300, the expense 60 and the
+        // salary 120 = 480; net −20. Brought forward: January's cash sale 999; closing 979.
         {"cash_flow",
-         {"Cash Flow Report", "Comprehensive Cash Flow Report", "460.00", "300.00", "360.00", "Net Flow", "100.00",
-          "Net Cash Flows", "Closing Balance"}},
+         {"Cash Flow Report", "Comprehensive Cash Flow Report", "460.00", "300.00", "480.00", "Net Flow", "-20.00",
+          "999.00", "979.00", "Net Cash Flows", "Closing Balance"}},
         // Cake 200 + 200 over 2 units, Tea 200 over 2 units: revenue 600.
         {"top_selling",
          {"Best Selling Products", "Best Selling Product Report", "Number of Unique Products", "600.00", "Cake", "400.00",

@@ -60,32 +60,51 @@ Json LocalFinancialReportsData::getCashFlowReport(const QString &startDate, cons
         const auto amount = [&db](const std::string &sql, const SqlParams &params) {
             return number(firstRow(db, sql, params).value("amount", Json()));
         };
-        const double cashSales = amount(
-            "SELECT COALESCE(SUM(final_amount), 0) AS amount FROM sales_invoices "
-            "WHERE created_at >= ? AND created_at < ? AND selected_network_or_cash_payment = 'cash_payment'", period);
-        const double customerPayments = amount(
-            "SELECT COALESCE(SUM(paid_amount), 0) AS amount FROM customers_payments WHERE payment_date >= ? AND payment_date < ?",
-            period);
-        const double cashPurchases = amount(
-            "SELECT COALESCE(SUM(final_amount), 0) AS amount FROM purchases_invoices "
-            "WHERE created_at >= ? AND created_at < ? AND selected_payment_method = 'cash'", period);
-        const double supplierPayments = amount(
-            "SELECT COALESCE(SUM(paid_amount), 0) AS amount FROM supplier_payments WHERE payment_date >= ? AND payment_date < ?",
-            period);
-        const double expenses = amount(
-            "SELECT COALESCE(SUM(CAST(expense_amount AS REAL)), 0) AS amount FROM expenses WHERE expense_date BETWEEN ? AND ?",
-            {startDate, endDate});
-        const double salaries = amount(
-            "SELECT COALESCE(SUM(payment_amount), 0) AS amount FROM employee_salary_payment_history "
-            "WHERE payment_date >= ? AND payment_date < ?", period);
-        const double cashReturns = amount(
-            "SELECT COALESCE(SUM(final_return_amount), 0) AS amount FROM returns_sales_invoices "
-            "WHERE created_at >= ? AND created_at < ? AND refund_method = 'نقدي'", period);
-        // The latest shift begun on an earlier day; none gives 0.
-        const double openingBalance = number(firstRow(db,
-            "SELECT COALESCE(opening_balance, 0) AS opening_balance FROM cashier_closures "
-            "WHERE shift_start_date < ? ORDER BY shift_start_date DESC LIMIT 1",
-            {startDate}).value("opening_balance", Json()));
+        // The cash moved in [from, next) by kind; expense days are bare days, both ends kept.
+        struct Flows {
+            double cashSales = 0, customerPayments = 0, cashPurchases = 0, supplierPayments = 0, expenses = 0,
+                   salaries = 0, cashReturns = 0;
+            double net() const
+            {
+                return cashSales + customerPayments - cashReturns - (cashPurchases + supplierPayments + expenses + salaries);
+            }
+        };
+        const auto flowsOf = [&amount](const SqlParams &range, const SqlParams &expenseDays) {
+            Flows f;
+            f.cashSales = amount(
+                "SELECT COALESCE(SUM(final_amount), 0) AS amount FROM sales_invoices "
+                "WHERE created_at >= ? AND created_at < ? AND selected_network_or_cash_payment = 'cash_payment'", range);
+            f.customerPayments = amount(
+                "SELECT COALESCE(SUM(paid_amount), 0) AS amount FROM customers_payments WHERE payment_date >= ? AND payment_date < ?",
+                range);
+            f.cashPurchases = amount(
+                "SELECT COALESCE(SUM(final_amount), 0) AS amount FROM purchases_invoices "
+                "WHERE created_at >= ? AND created_at < ? AND selected_payment_method = 'cash'", range);
+            f.supplierPayments = amount(
+                "SELECT COALESCE(SUM(paid_amount), 0) AS amount FROM supplier_payments WHERE payment_date >= ? AND payment_date < ?",
+                range);
+            f.expenses = amount(
+                "SELECT COALESCE(SUM(CAST(expense_amount AS REAL)), 0) AS amount FROM expenses WHERE expense_date BETWEEN ? AND ?",
+                expenseDays);
+            f.salaries = amount(
+                "SELECT COALESCE(SUM(payment_amount), 0) AS amount FROM employee_salary_payment_history "
+                "WHERE payment_date >= ? AND payment_date < ?", range);
+            f.cashReturns = amount(
+                "SELECT COALESCE(SUM(final_return_amount), 0) AS amount FROM returns_sales_invoices "
+                "WHERE created_at >= ? AND created_at < ? AND refund_method = 'نقدي'", range);
+            return f;
+        };
+        const Flows within = flowsOf(period, {startDate, endDate});
+        const double cashSales = within.cashSales, customerPayments = within.customerPayments,
+                     cashPurchases = within.cashPurchases, supplierPayments = within.supplierPayments,
+                     expenses = within.expenses, salaries = within.salaries, cashReturns = within.cashReturns;
+        // The opening balance is the cash brought forward: the same flows, summed from the
+        // first record up to the period, so that one period closes where the next opens.
+        const QString kEarliest = QStringLiteral("0000-01-01");
+        const QDate first = QDate::fromString(startDate, QStringLiteral("yyyy-MM-dd"));
+        const double openingBalance =
+            first.isValid() ? flowsOf({kEarliest, startDate}, {kEarliest, first.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"))}).net()
+                            : 0.0;
 
         const double inflows = cashSales + customerPayments - cashReturns;
         const double outflows = cashPurchases + supplierPayments + expenses + salaries;
@@ -302,13 +321,15 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
         const Json byRevenue = top("total_purchases", false);
         const Json byFrequency = top("total_invoices", true);
         const Json withBalances = rows(db,
-            "SELECT c.name AS customer_name, c.phone, c.balance AS outstanding_balance, COUNT(si.id) AS deferred_invoices_count, "
+            "SELECT c.name AS customer_name, c.phone, c.balance AS outstanding_balance, "
+            "COUNT(CASE WHEN si.selected_payment_method = 'deferred' THEN si.id END) AS deferred_invoices_count, "
             "COALESCE(SUM(CASE WHEN si.selected_payment_method = 'deferred' THEN si.final_amount ELSE 0 END), 0) "
             "AS total_deferred_amount FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = CAST(c.id AS TEXT) "
             "WHERE c.balance > 0 GROUP BY c.id ORDER BY c.balance DESC");
-        // Each customer's balance once, however many invoices it has.
+        // Each customer's balance once, however many invoices it has; an active customer is
+        // one who bought in the period.
         const Json stats = firstRow(db,
-            "SELECT COUNT(DISTINCT c.id) AS total_active_customers, COUNT(DISTINCT si.id) AS total_invoices, "
+            "SELECT COUNT(DISTINCT si.customer_id) AS total_active_customers, COUNT(DISTINCT si.id) AS total_invoices, "
             "COALESCE(SUM(si.final_amount), 0) AS total_revenue, COALESCE(AVG(si.final_amount), 0) AS average_invoice_value, "
             "(SELECT COALESCE(SUM(balance), 0) FROM customers) AS total_outstanding_balance "
             "FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = CAST(c.id AS TEXT) AND si.created_at >= ? AND si.created_at < ?",
@@ -363,7 +384,8 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
             "AVG(pi.final_amount) AS average_invoice_amount" + topJoin + " ORDER BY invoices_count DESC LIMIT 10",
             period);
         const Json withBalances = rows(db,
-            "SELECT s.name AS supplier_name, s.phone, s.balance AS outstanding_balance, COUNT(pi.id) AS deferred_invoices_count, "
+            "SELECT s.name AS supplier_name, s.phone, s.balance AS outstanding_balance, "
+            "COUNT(CASE WHEN pi.selected_payment_method = 'deferred' THEN pi.id END) AS deferred_invoices_count, "
             "COALESCE(SUM(CASE WHEN pi.selected_payment_method = 'deferred' THEN pi.final_amount ELSE 0 END), 0) "
             "AS total_deferred_amount FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) "
             "WHERE s.balance > 0 GROUP BY s.id, s.name, s.phone, s.balance ORDER BY s.balance DESC");

@@ -190,9 +190,11 @@ Json LocalFinancialReportsData::getProfitLossReport(const QString &fromDate, con
             "SELECT COALESCE(SUM(CAST(expense_amount AS REAL)), 0) AS total, COUNT(*) AS count FROM expenses"
                 + std::string(filtered ? " WHERE expense_date BETWEEN ? AND ?" : ""),
             expenseDays);
+        // Salaries as paid out, each payment on its own day: a partly paid salary counts
+        // what was paid, as the cash flow does.
         const Json salaries = firstRow(db,
-            "SELECT COALESCE(SUM(paid_amount), 0) AS total, COUNT(*) AS count FROM employee_salaries "
-            "WHERE payment_status = 'paid'" + std::string(filtered ? " AND payment_date >= ? AND payment_date < ?" : ""),
+            "SELECT COALESCE(SUM(payment_amount), 0) AS total, COUNT(*) AS count FROM employee_salary_payment_history"
+                + byDay("payment_date"),
             period);
         const Json returns = firstRow(db,
             "SELECT COALESCE(SUM(final_return_amount), 0) AS total, COUNT(*) AS count FROM returns_sales_invoices"
