@@ -3,9 +3,17 @@
 #include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
 
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/financial_reports_data/report_line_sums.h"
 #include "data/data_source/local/financial_reports_data/report_query_support.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <tuple>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -48,6 +56,140 @@ double sumOf(const Json &rowList, const char *column)
     for (const Json &row : rowList)
         total += number(row.value(column, Json()));
     return total;
+}
+
+
+using namespace report_line_sums;
+
+struct TopSelling {
+    Json summary, byQuantity, byRevenue, byFrequency, categories, addons;
+};
+
+// The top-selling figures of the sales created in [from, next): what the report's
+// SQL grouping gave, summed in one read of the lines.
+TopSelling sumTopSelling(Database &db, const QString &from, const QString &next, int limit)
+{
+    struct Product {
+        SqlSum quantity, revenue;
+        std::set<qint64> invoices;
+    };
+    struct Addon {
+        SqlSum quantity, revenue;
+    };
+    std::map<std::pair<SqlKey, SqlKey>, Product> products;   // by (product_id, product_name)
+    std::map<std::pair<std::string, std::string>, Addon> addonSums;   // by (product_name, add-on name)
+    std::set<SqlKey> productIds;
+    SqlSum quantity, revenue, unitPrices;
+    qint64 unitPriceCount = 0;
+
+    // Add-ons that still belong to their item: (item id, Arabic name).
+    std::set<std::pair<qint64, std::string>> itemAddons;
+    for (const SqlRow &row : db.query("SELECT items_id, addons_name_ar FROM items_addons WHERE addons_name_ar IS NOT NULL"))
+        itemAddons.emplace(sqlvalue::integer(row["items_id"]), row["addons_name_ar"].is_string() ? row["addons_name_ar"].get<std::string>() : std::string());
+
+    {
+        LineReader lines(db,
+            "SELECT si.id, si.invoice_id, si.product_id, si.product_name, si.quantity, si.total_price, si.unit_price, "
+            "sia.invoice_detail_id, sia.addons_name, sia.addons_quantity, sia.addons_price "
+            "FROM sales_invoices s JOIN sales_invoice_details si ON si.invoice_id = s.id "
+            "LEFT JOIN sales_invoice_addons sia ON sia.invoice_detail_id = si.id "
+            "WHERE s.created_at >= ? AND s.created_at < ?", from, next);
+        std::set<qint64> linesSeen;
+        while (lines.next()) {
+            sqlite3_stmt *stmt = lines.row();
+            const qint64 lineId = sqlite3_column_int64(stmt, 0);
+            const SqlKey id = SqlKey::of(stmt, 2);
+            const SqlKey name = SqlKey::of(stmt, 3);
+            // A line with several add-ons comes once per add-on; it counts once.
+            if (linesSeen.insert(lineId).second) {
+                Product &p = products[{id, name}];
+                p.quantity.add(stmt, 4);
+                p.revenue.add(stmt, 5);
+                if (sqlite3_column_type(stmt, 1) != SQLITE_NULL)
+                    p.invoices.insert(sqlite3_column_int64(stmt, 1));
+                if (id.kind != 0)
+                    productIds.insert(id);
+                quantity.add(stmt, 4);
+                revenue.add(stmt, 5);
+                if (sqlite3_column_type(stmt, 6) != SQLITE_NULL) {
+                    unitPrices.add(stmt, 6);
+                    ++unitPriceCount;
+                }
+            }
+            if (sqlite3_column_type(stmt, 7) == SQLITE_NULL)
+                continue;
+            const SqlKey addonName = SqlKey::of(stmt, 8);
+            const std::optional<qint64> item = id.whole();
+            if (!item || addonName.kind != 2 || !itemAddons.count({*item, addonName.text}))
+                continue;
+            Addon &add = addonSums[{name.text, addonName.text}];
+            add.quantity.add(stmt, 9);
+            // The product of two columns, typed as SQLite types it.
+            const int tq = sqlite3_column_type(stmt, 9), tp = sqlite3_column_type(stmt, 10);
+            if (tq == SQLITE_NULL || tp == SQLITE_NULL)
+                continue;
+            add.revenue.any = true;
+            if (tq == SQLITE_INTEGER && tp == SQLITE_INTEGER) {
+                add.revenue.whole += sqlite3_column_int64(stmt, 9) * sqlite3_column_int64(stmt, 10);
+            } else {
+                add.revenue.anyReal = true;
+                add.revenue.real += sqlite3_column_double(stmt, 9) * sqlite3_column_double(stmt, 10);
+            }
+        }
+    }
+
+    TopSelling out;
+    out.summary = Json{{"unique_products", qint64(productIds.size())},
+                       {"total_quantity", quantity.value()},
+                       {"total_revenue", revenue.value()},
+                       {"average_unit_price", unitPriceCount ? Json(unitPrices.number() / double(unitPriceCount)) : Json()}};
+
+    // Highest first; ties keep the grouping's order; at most `limit`.
+    const auto ranked = [limit](std::vector<std::pair<double, Json>> list) {
+        std::stable_sort(list.begin(), list.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+        Json result = Json::array();
+        for (std::size_t i = 0; i < list.size() && qint64(i) < qint64(limit); ++i)
+            result.push_back(std::move(list[i].second));
+        return result;
+    };
+    std::vector<std::pair<double, Json>> q, r, f;
+    for (const auto &[key, p] : products) {
+        const Json name = key.second.json();
+        q.push_back({p.quantity.number(), Json{{"product_name", name}, {"total_quantity", p.quantity.value()}}});
+        r.push_back({p.revenue.number(), Json{{"product_name", name}, {"total_revenue", p.revenue.value()}}});
+        f.push_back({double(p.invoices.size()), Json{{"product_name", name}, {"frequency", qint64(p.invoices.size())}}});
+    }
+    out.byQuantity = ranked(std::move(q));
+    out.byRevenue = ranked(std::move(r));
+    out.byFrequency = ranked(std::move(f));
+
+    // The categories of the sold items, by category id.
+    std::map<qint64, std::pair<qint64, Json>> categoryOfItem;
+    for (const SqlRow &row : db.query("SELECT i.id, c.id AS category_id, c.name_ar FROM items i JOIN categories c ON c.id = i.categories_id"))
+        categoryOfItem[sqlvalue::integer(row["id"])] = {sqlvalue::integer(row["category_id"]), row["name_ar"]};
+    std::map<qint64, std::pair<Json, SqlSum>> perCategory;
+    for (const auto &[key, p] : products) {
+        const std::optional<qint64> item = key.first.whole();
+        if (!item)
+            continue;
+        const auto found = categoryOfItem.find(*item);
+        if (found == categoryOfItem.end())
+            continue;
+        auto &c = perCategory[found->second.first];
+        c.first = found->second.second;
+        c.second.add(p.revenue);
+    }
+    std::vector<std::pair<double, Json>> cats;
+    for (const auto &[id, c] : perCategory)
+        cats.push_back({c.second.number(), Json{{"category_name", c.first}, {"category_revenue", c.second.value()}}});
+    out.categories = ranked(std::move(cats));
+
+    std::vector<std::pair<double, Json>> adds;
+    for (const auto &[key, a] : addonSums)
+        adds.push_back({a.revenue.number(), Json{{"product_name", key.first}, {"addon_name", key.second},
+                                                 {"addon_quantity", a.quantity.value()}, {"addon_revenue", a.revenue.value()}}});
+    out.addons = ranked(std::move(adds));
+    return out;
 }
 
 } // namespace
@@ -194,59 +336,17 @@ Json LocalFinancialReportsData::getTopSellingItemsReport(const QString &startDat
         const QDate day = today();
         const QString from = startDate.isEmpty() ? dateText(firstOfMonth(day)) : startDate;
         const QString to = endDate.isEmpty() ? dateText(day) : endDate;
-        const SqlParams period = days(from, to);
-        const SqlParams ranked{from, dayAfter(to), limit};
-        const std::string lines =
-            " FROM sales_invoice_details si JOIN sales_invoices s ON si.invoice_id = s.id "
-            "WHERE s.created_at >= ? AND s.created_at < ?";
-
-        const Json summary = firstRow(db,
-            "SELECT COUNT(DISTINCT si.product_id) AS unique_products, SUM(si.quantity) AS total_quantity, "
-            "SUM(si.total_price) AS total_revenue, AVG(si.unit_price) AS average_unit_price" + lines,
-            period);
-        // The lines are grouped once; the three rankings are read off that one grouping.
-        const SqlRows ranked3 = db.query(
-            "WITH per AS MATERIALIZED (SELECT si.product_name, SUM(si.quantity) AS total_quantity, "
-            "SUM(si.total_price) AS total_revenue, COUNT(DISTINCT si.invoice_id) AS frequency" + lines
-            + " GROUP BY si.product_id, si.product_name) "
-            "SELECT * FROM (SELECT 0 AS ranking, product_name, total_quantity AS value FROM per "
-            "  ORDER BY total_quantity DESC LIMIT ?) "
-            "UNION ALL SELECT * FROM (SELECT 1, product_name, total_revenue FROM per ORDER BY total_revenue DESC LIMIT ?) "
-            "UNION ALL SELECT * FROM (SELECT 2, product_name, frequency FROM per ORDER BY frequency DESC LIMIT ?)",
-            {from, dayAfter(to), limit, limit, limit});
-        const char *const measure[] = {"total_quantity", "total_revenue", "frequency"};
-        Json ranking[3] = {Json::array(), Json::array(), Json::array()};
-        for (const SqlRow &row : ranked3) {
-            const qint64 which = sqlvalue::integer(row["ranking"]);
-            if (which < 0 || which > 2)
-                continue;
-            ranking[which].push_back(Json{{"product_name", row["product_name"]}, {measure[which], row["value"]}});
-        }
-        // Each list keeps its own order, highest first (ties as grouped).
-        for (int i = 0; i < 3; ++i) {
-            std::stable_sort(ranking[i].begin(), ranking[i].end(), [key = measure[i]](const Json &a, const Json &b) {
-                return number(a[key]) > number(b[key]);
-            });
-        }
+        // The period's lines (with their add-ons) are read once, in the order SQLite finds
+        // them, and summed here: a month of a busy shop is some hundred thousand lines, and
+        // grouping them in SQL once per list took most of the report's time.
+        const TopSelling sums = sumTopSelling(db, from, dayAfter(to), limit);
+        const Json &summary = sums.summary;
+        Json ranking[3] = {sums.byQuantity, sums.byRevenue, sums.byFrequency};
+        const Json &categories = sums.categories;
+        const Json &addons = sums.addons;
         const Json &byQuantity = ranking[0];
         const Json &byRevenue = ranking[1];
         const Json &byFrequency = ranking[2];
-        const Json categories = rows(db,
-            "SELECT c.name_ar AS category_name, SUM(si.total_price) AS category_revenue "
-            "FROM sales_invoice_details si JOIN sales_invoices s ON si.invoice_id = s.id "
-            "JOIN items i ON si.product_id = i.id JOIN categories c ON c.id = i.categories_id "
-            "WHERE s.created_at >= ? AND s.created_at < ? GROUP BY c.id, c.name_ar ORDER BY category_revenue DESC LIMIT ?",
-            ranked);
-        // The sold add-on must still match an add-on of its item; EXISTS keeps two add-ons
-        // sharing one Arabic name from counting the sale twice.
-        const Json addons = rows(db,
-            "SELECT si.product_name, sia.addons_name AS addon_name, SUM(sia.addons_quantity) AS addon_quantity, "
-            "SUM(sia.addons_quantity * sia.addons_price) AS addon_revenue FROM sales_invoice_addons sia "
-            "JOIN sales_invoice_details si ON sia.invoice_detail_id = si.id JOIN sales_invoices s ON si.invoice_id = s.id "
-            "WHERE EXISTS (SELECT 1 FROM items_addons ia WHERE ia.items_id = si.product_id AND ia.addons_name_ar = sia.addons_name) "
-            "AND s.created_at >= ? AND s.created_at < ? "
-            "GROUP BY si.product_name, sia.addons_name ORDER BY addon_revenue DESC LIMIT ?",
-            ranked);
 
         Json periodInfo = periodMap(from, to);
         periodInfo["limit"] = limit;
