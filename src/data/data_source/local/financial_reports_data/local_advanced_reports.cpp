@@ -13,6 +13,8 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <tuple>
 #include <cstdint>
 #include <string>
@@ -71,14 +73,14 @@ TopSelling sumTopSelling(Database &db, const QString &from, const QString &next,
 {
     struct Product {
         SqlSum quantity, revenue;
-        std::set<qint64> invoices;
+        DistinctIds invoices;
     };
     struct Addon {
         SqlSum quantity, revenue;
     };
-    std::map<std::pair<SqlKey, SqlKey>, Product> products;   // by (product_id, product_name)
+    std::unordered_map<SqlKeyPair, Product, SqlKeyPairHash> products;   // by (product_id, product_name)
     std::map<std::pair<std::string, std::string>, Addon> addonSums;   // by (product_name, add-on name)
-    std::set<SqlKey> productIds;
+    std::unordered_set<SqlKey, SqlKeyHash> productIds;
     SqlSum quantity, revenue, unitPrices;
     qint64 unitPriceCount = 0;
 
@@ -94,19 +96,23 @@ TopSelling sumTopSelling(Database &db, const QString &from, const QString &next,
             "FROM sales_invoices s JOIN sales_invoice_details si ON si.invoice_id = s.id "
             "LEFT JOIN sales_invoice_addons sia ON sia.invoice_detail_id = si.id "
             "WHERE s.created_at >= ? AND s.created_at < ?", from, next);
-        std::set<qint64> linesSeen;
+        qint64 lastLine = 0;
+        bool anyLine = false;
         while (lines.next()) {
             sqlite3_stmt *stmt = lines.row();
             const qint64 lineId = sqlite3_column_int64(stmt, 0);
             const SqlKey id = SqlKey::of(stmt, 2);
             const SqlKey name = SqlKey::of(stmt, 3);
-            // A line with several add-ons comes once per add-on; it counts once.
-            if (linesSeen.insert(lineId).second) {
+            // A line with several add-ons comes once per add-on, one row after another (the
+            // add-ons are the inner loop of the outer join); it counts once.
+            if (!anyLine || lineId != lastLine) {
+                anyLine = true;
+                lastLine = lineId;
                 Product &p = products[{id, name}];
                 p.quantity.add(stmt, 4);
                 p.revenue.add(stmt, 5);
                 if (sqlite3_column_type(stmt, 1) != SQLITE_NULL)
-                    p.invoices.insert(sqlite3_column_int64(stmt, 1));
+                    p.invoices.add(sqlite3_column_int64(stmt, 1));
                 if (id.kind != 0)
                     productIds.insert(id);
                 quantity.add(stmt, 4);
@@ -153,11 +159,14 @@ TopSelling sumTopSelling(Database &db, const QString &from, const QString &next,
         return result;
     };
     std::vector<std::pair<double, Json>> q, r, f;
-    for (const auto &[key, p] : products) {
-        const Json name = key.second.json();
+    const auto grouped = inKeyOrder(products);
+    for (auto *entry : grouped) {
+        const Json name = entry->first.second.json();
+        Product &p = entry->second;
+        const qint64 frequency = p.invoices.count();
         q.push_back({p.quantity.number(), Json{{"product_name", name}, {"total_quantity", p.quantity.value()}}});
         r.push_back({p.revenue.number(), Json{{"product_name", name}, {"total_revenue", p.revenue.value()}}});
-        f.push_back({double(p.invoices.size()), Json{{"product_name", name}, {"frequency", qint64(p.invoices.size())}}});
+        f.push_back({double(frequency), Json{{"product_name", name}, {"frequency", frequency}}});
     }
     out.byQuantity = ranked(std::move(q));
     out.byRevenue = ranked(std::move(r));
@@ -168,7 +177,9 @@ TopSelling sumTopSelling(Database &db, const QString &from, const QString &next,
     for (const SqlRow &row : db.query("SELECT i.id, c.id AS category_id, c.name_ar FROM items i JOIN categories c ON c.id = i.categories_id"))
         categoryOfItem[sqlvalue::integer(row["id"])] = {sqlvalue::integer(row["category_id"]), row["name_ar"]};
     std::map<qint64, std::pair<Json, SqlSum>> perCategory;
-    for (const auto &[key, p] : products) {
+    for (auto *entry : grouped) {
+        const SqlKeyPair &key = entry->first;
+        const Product &p = entry->second;
         const std::optional<qint64> item = key.first.whole();
         if (!item)
             continue;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -84,9 +85,9 @@ Json topProductsByName(Database &db, const TradeTables &t, const QString &from, 
     struct Product {
         SqlSum quantity, revenue, unitPrices;
         qint64 priced = 0;
-        std::set<qint64> invoices;
+        DistinctIds invoices;
     };
-    std::map<SqlKey, Product> products;
+    std::unordered_map<SqlKey, Product, SqlKeyHash> products;
     const std::string sql = "SELECT d.product_name, d.quantity, d.total_price, d.unit_price, d.invoice_id FROM "
                             + std::string(t.details) + " d JOIN " + t.invoices + " x ON x.id = d.invoice_id "
                             "WHERE x.created_at >= ? AND x.created_at < ?";
@@ -102,16 +103,18 @@ Json topProductsByName(Database &db, const TradeTables &t, const QString &from, 
                 ++p.priced;
             }
             if (sqlite3_column_type(row, 4) != SQLITE_NULL)
-                p.invoices.insert(sqlite3_column_int64(row, 4));
+                p.invoices.add(sqlite3_column_int64(row, 4));
         }
     }
     std::vector<std::pair<double, Json>> list;
-    for (const auto &[name, p] : products)
+    for (auto *entry : inKeyOrder(products)) {
+        Product &p = entry->second;
         list.push_back({p.revenue.number(),
-                        Json{{"product_name", name.json()}, {"total_quantity", p.quantity.value()},
+                        Json{{"product_name", entry->first.json()}, {"total_quantity", p.quantity.value()},
                              {"total_revenue", p.revenue.value()},
                              {"average_price", p.priced ? Json(p.unitPrices.number() / double(p.priced)) : Json()},
-                             {"invoice_count", qint64(p.invoices.size())}}});
+                             {"invoice_count", p.invoices.count()}}});
+    }
     // Highest revenue first; ties keep the names' order.
     std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     Json top = Json::array();

@@ -8,7 +8,10 @@
 
 #include <optional>
 #include <string>
+#include <algorithm>
+#include <functional>
 #include <mutex>
+#include <vector>
 #include <tuple>
 
 // Sums of report lines read row by row with SQLite's own value kinds, so that a report
@@ -102,6 +105,51 @@ struct SqlKey {
     bool operator==(const SqlKey &o) const { return kind == o.kind && num == o.num && text == o.text; }
 };
 
+
+struct SqlKeyHash {
+    std::size_t operator()(const SqlKey &k) const
+    {
+        return std::hash<std::string>()(k.text) * 31 + std::hash<double>()(k.num) * 7 + std::size_t(k.kind);
+    }
+};
+
+struct SqlKeyPair {
+    SqlKey first, second;
+    bool operator==(const SqlKeyPair &o) const { return first == o.first && second == o.second; }
+    bool operator<(const SqlKeyPair &o) const { return std::tie(first, second) < std::tie(o.first, o.second); }
+};
+
+struct SqlKeyPairHash {
+    std::size_t operator()(const SqlKeyPair &k) const { return SqlKeyHash()(k.first) * 131 + SqlKeyHash()(k.second); }
+};
+
+// COUNT(DISTINCT id): ids as they come (a run of one id kept once), counted at the end.
+struct DistinctIds {
+    std::vector<qint64> ids;
+    void add(qint64 id)
+    {
+        if (ids.empty() || ids.back() != id)
+            ids.push_back(id);
+    }
+    qint64 count()
+    {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return qint64(ids.size());
+    }
+};
+
+// Groups in SQLite's grouping order.
+template <class Map>
+auto inKeyOrder(Map &map)
+{
+    std::vector<typename Map::value_type *> out;
+    out.reserve(map.size());
+    for (auto &entry : map)
+        out.push_back(&entry);
+    std::sort(out.begin(), out.end(), [](const auto *a, const auto *b) { return a->first < b->first; });
+    return out;
+}
 
 // One prepared statement stepped row by row, the connection held for its whole run.
 class LineReader {
