@@ -146,10 +146,11 @@ TEST_F(FinancialReportsPrint, UpdateReportLoadsEveryReportForItsPeriodAndPrintsI
         {"expenses",
          {"Expenses Report", "Comprehensive Expense Report", "(28 Day)", "Key Indicators", "Number of Expenses : 1",
           "Expenses Breakdown by Category", "rent", "60.00", "Top 10 Expenses", "2025-02-07"}},
-        // Cash in: the cash-paid sale 460; out: the cash purchase 300 and the expense 60.
+        // Cash in: the cash-paid sale 460; out: the cash purchase 300, the expense 60 and the
+        // salary 120 = 480; net −20. Brought forward: January's cash sale 999; closing 979.
         {"cash_flow",
-         {"Cash Flow Report", "Comprehensive Cash Flow Report", "460.00", "300.00", "360.00", "Net Flow", "100.00",
-          "Net Cash Flows", "Closing Balance"}},
+         {"Cash Flow Report", "Comprehensive Cash Flow Report", "460.00", "300.00", "480.00", "Net Flow", "-20.00",
+          "999.00", "979.00", "Net Cash Flows", "Closing Balance"}},
         // Cake 200 + 200 over 2 units, Tea 200 over 2 units: revenue 600.
         {"top_selling",
          {"Best Selling Products", "Best Selling Product Report", "Number of Unique Products", "600.00", "Cake", "400.00",

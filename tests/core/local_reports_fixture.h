@@ -263,8 +263,10 @@ inline void seedFebruary(TempDatabase &t)
     t.addUnit(t.addItem(drinks, "شاي", "Tea", "111"), "كوب", "Cup", 10, 20);
     t.addUnit(t.addItem(drinks, "كعك", "Cake", "333"), "قطعة", "Piece", 100, 5);
     const qint64 salem = addEmployee(db, {.code = "EMP-1", .nameAr = "سالم", .basicSalary = 120});
-    addSalary(db, {.employeeId = salem, .month = 2, .year = 2025, .basic = 120, .net = 120, .status = "paid",
-                   .paymentDate = text("2025-02-14T10:00:00.000"), .paid = 120});
+    const qint64 salary = addSalary(db, {.employeeId = salem, .month = 2, .year = 2025, .basic = 120, .net = 120,
+                                         .status = "paid", .paymentDate = text("2025-02-14T10:00:00.000"), .paid = 120});
+    db.insertRow("employee_salary_payment_history",
+                 Json{{"salary_id", salary}, {"payment_amount", 120}, {"payment_date", "2025-02-14T10:00:00.000"}});
 }
 
 } // namespace reports_fixture

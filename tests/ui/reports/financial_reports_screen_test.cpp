@@ -141,8 +141,9 @@ TEST_P(FinancialReportsScreen, EveryViewShowsTheMonthsFigures)
     const std::vector<Case> cases{
         {0, {"580.00", "430.00", "150.00", "25.86% ", "680.00", "-100.00", "-50.00", "120.00", "25.86%", "340.00", "Ali", "Cake",
              "Flour", "Nile", "60.00", "rent", "2025-02-01", "(28 "}},
-        // Cash in 460, out 300 + 60 = 360, net 100; stock 700 over two units; best sellers by revenue.
-        {1, {"460.00", "360.00", "100.00", "700.00", "350.00", "500.00", "كعك", "شاي", "Cake", "400.00", "Tea", "200.00", "600.00"}},
+        // January's 999 brought forward; cash in 460, out 300 + 60 + 120 salary = 480, net -20;
+        // stock 700 over two units; best sellers by revenue.
+        {1, {"999.00", "460.00", "480.00", "-20.00", "979.00", "700.00", "350.00", "500.00", "كعك", "شاي", "Cake", "400.00", "Tea", "200.00", "600.00"}},
         {2, {"Ali", "460.00", "Nile", "300.00", "2025-02-01"}},
         // Output 90, input 40, returned tax 20 and 10: owed (90 − 20) − (40 − 10) = 40.
         {3, {"100.00", "50.00", "90.00", "40.00", "-20.00", "10.00", "120.00"}},

@@ -1339,7 +1339,10 @@ Block header(const Header &input)
     static const QImage fallback(QStringLiteral(":/images/logo.png"));
     const QImage &logo = input.logo.isNull() ? fallback : input.logo;
     const auto day = [](const QDate &d) { return ltr(QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year())); };
-    std::vector<Block> dates{textBlock(trKey("183") + ltr(input.printTime), 10, false, {}, Align::Left)};
+    // The print time is one left-to-right run, date before time, in either language.
+    QString printTime = ltr(input.printTime);
+    printTime.replace(QLatin1Char(' '), QStringLiteral("\u200E \u200E"));
+    std::vector<Block> dates{textBlock(trKey("183") + printTime, 10, false, {}, Align::Left)};
     if (input.from.isValid() && input.to.isValid())
         dates.push_back(textBlock(trKey("1013") + QStringLiteral(" : ") + day(input.from) + QStringLiteral(" - ") + day(input.to),
                                   10, false, {}, Align::Left));
