@@ -129,6 +129,19 @@ bool open(const QString &path)
     return opener()(path);
 }
 
+bool openPdf(const QByteArray &bytes, const QString &fileName)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/invoices");
+    QDir().mkpath(folder);
+    QFile copy(folder + QLatin1Char('/') + QFileInfo(fileName).fileName());
+    bool opened = copy.open(QIODevice::WriteOnly | QIODevice::Truncate) && copy.write(bytes) == bytes.size();
+    copy.close();
+    opened = opened && open(copy.fileName());
+    if (!opened)
+        CustomDefaultDialogs::error(trKey("105"), trKey("886"));
+    return opened;
+}
+
 } // namespace expense_invoice
 
 // ---------------------------------------------------------------------------------------
@@ -240,6 +253,8 @@ QCoro::Task<void> LocalViewExpensesControllerImp::getData()
     const int generation = ++m_generation;
     statusRequest = StatusRequest::loading;
     update();
+    if (!readyToList())
+        co_return;  // the start-up loads it once it may
     const std::optional<Json> fields = listFields();
     if (!fields) {
         // Nothing may be listed (a user without a branch): an empty list, not another's.
@@ -377,21 +392,11 @@ QCoro::Task<std::optional<QByteArray>> LocalViewExpensesControllerImp::invoiceOf
     std::optional<QByteArray> bytes = co_await fetching;
     if (!bytes || !expense_invoice::isPdf(*bytes))
         co_return bytes;
-    // A PDF is no picture: the system's viewer shows it, from a copy in the cache folder.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/invoices");
-    QDir().mkpath(folder);
+    // A PDF is no picture: the system's viewer shows it.
     QString name = QFileInfo(text(expense.expenseInvoice)).fileName();
     if (name.isEmpty() || !name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         name = QStringLiteral("invoice_%1.pdf").arg(text(expense.id));
-    QFile copy(folder + QLatin1Char('/') + name);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(*bytes) != bytes->size()) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("886"));
-        co_return std::nullopt;
-    }
-    copy.close();
-    const bool opened = expense_invoice::open(copy.fileName());
-    if (!opened)
-        CustomDefaultDialogs::error(trKey("105"), trKey("886"));
+    const bool opened = expense_invoice::openPdf(*bytes, name);
     if (openedAsPdf)
         *openedAsPdf = opened;
     co_return bytes;

@@ -35,6 +35,9 @@ bool isPdf(const QByteArray &bytes);
 using Opener = std::function<bool(const QString &path)>;
 void setOpener(Opener opener);
 bool open(const QString &path);
+// Keeps a copy of a PDF invoice in the cache folder under the file name given and opens it
+// with the system's viewer; tells the user when it cannot.
+bool openPdf(const QByteArray &bytes, const QString &fileName);
 } // namespace expense_invoice
 
 // The expenses list: every expense read off the interface thread, narrowed in memory by a
@@ -75,7 +78,9 @@ public:
     bool isPrinting = false;
 
 protected:
-    // The fields of the list request; nothing when nothing may be listed yet.
+    // Whether the list may be asked for yet (Online: the user is known).
+    virtual bool readyToList() const { return true; }
+    // The fields of the list request; nothing when nothing may be listed.
     virtual std::optional<Json> listFields() const { return Json::object(); }
     // The expense passes the filters a mode adds (Online: the branch).
     virtual bool keeps(const ExpensesModel &) const { return true; }
