@@ -151,7 +151,8 @@ QCoro::Task<std::optional<QByteArray>> OnlineExpensesBackend::invoiceBytes(QStri
         co_return std::nullopt;
     const QString address = invoiceAddress(stored);
     if (!stored.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        auto fetching = ServerPictureCache().fetch(address);
+        const ServerPictureCache cache;
+        auto fetching = cache.fetch(address);
         co_return co_await fetching;
     }
     auto fetching = crud().getBytes(address);

@@ -145,7 +145,10 @@ void OnlineStockTransfersHistoryView::rebuild()
         auto *h = new QHBoxLayout(to);
         h->setContentsMargins(0, 0, 0, 0);
         auto *arrow = new QLabel;
-        arrow->setPixmap(kit_icons::pixmap(QStringLiteral("arrow_forward"), 16, kit_style::kAccentBlue));
+        // From the giving to the receiving branch, in the reading direction.
+        arrow->setPixmap(kit_icons::pixmap(layoutDirection() == Qt::RightToLeft ? QStringLiteral("back")
+                                                                                : QStringLiteral("arrow_forward"),
+                                           16, kit_style::kAccentBlue));
         h->addWidget(arrow);
         h->addWidget(badge(translateDatabase(r.toBranchNameAr, r.toBranchNameEn), QColor(0x2E, 0x7D, 0x32),
                            QColor(0xE8, 0xF5, 0xE9), QColor(0xA5, 0xD6, 0xA7)));
