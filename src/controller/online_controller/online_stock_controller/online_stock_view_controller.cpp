@@ -318,6 +318,7 @@ QCoro::Task<void> OnlineStockViewControllerImp::printStockReport()
         input.company = header.company;
         input.logo = header.logo;
         input.printedAt = Clock::current().now();
+        input.noteKey = "1450";
         printing::Output options{.shareFileName = trKey("1448") + QString::number(QDateTime::currentMSecsSinceEpoch())
                                      + QStringLiteral(".pdf"),
                                  .jobName = trKey("1018")};
