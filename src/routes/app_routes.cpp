@@ -213,7 +213,7 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineExpensesView"), [](const QVariantMap &) { return new LocalExpensesView(true); }),
         page(QStringLiteral("/onlineExpensesAdd"), &LocalExpenseForm::createOnlineAdd),
         page(QStringLiteral("/onlineExpensesEdit"), &LocalExpenseForm::createOnlineEdit),
-        page(QStringLiteral("/onlineWarehouseView"), "1592"),
+        page(QStringLiteral("/onlineWarehouseView"), [](const QVariantMap &) { return new LocalWarehouseView(true); }),
         page(QStringLiteral("/onlineBackup"), [](const QVariantMap &) { return new BackupScreen; }),
         page(QStringLiteral("/aboutPage"), about()),
     };
