@@ -188,6 +188,10 @@ TEST_F(OnlineWarehouse, ItemWritesAndBothPrints)
     EXPECT_EQ(fieldsOf(requestsTo(kAddItem).back().body),
               (Fields{{"name_ar", QString::fromUtf8("دقيق ذرة")}, {"name_en", "Corn flour"}, {"category_id", "4"}, {"branch_id", "3"}}));
     EXPECT_EQ(lastSnack(), "The item has been added with a code : FLR-0003");
+    // A name of spaces only is no name.
+    const size_t before = requestsTo(kAddItem).size();
+    EXPECT_FALSE(coro::wait(c->addItem("4", "  ", "Corn")));
+    EXPECT_EQ(requestsTo(kAddItem).size(), before);
     server.reply(kAddItem, reply(R"({"status":"fail","message":"Name taken"})"));
     EXPECT_FALSE(coro::wait(c->addItem("4", "x", "x")));
     EXPECT_EQ(lastSnack(), "Name taken");

@@ -12,6 +12,8 @@
 #include "platform/ui/main_window.h"
 #include "platform/ui/router.h"
 #include "screen/local_screen/local_expenses/local_expenses_screens.h"
+#include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
+#include <QTabWidget>
 #include "screen/online_screen/online_stock/online_stock_screens.h"
 #include "screen/online_screen/online_stock/stock_transfer_dialog.h"
 #include "support/loopback_server.h"
@@ -98,6 +100,16 @@ protected:
                         [](const QVariantMap &a) { return new OnlineStockTransfersHistoryView(a); }, {}});
         router.addPage({QStringLiteral("/onlineExpensesView"), [](const QVariantMap &) { return new LocalExpensesView(true); }, {}});
         router.addPage({QStringLiteral("/onlineExpensesAdd"), &LocalExpenseForm::createOnlineAdd, {}});
+        router.addPage({QStringLiteral("/onlineWarehouseView"), [](const QVariantMap &) { return new LocalWarehouseView(true); }, {}});
+        server.reply("/api/warehouse/view_categories.php",
+                     ok(R"([{"id":"4","branch_id":"2","name_ar":"دقيق","name_en":"Flour","prefix":"FLR","color":"#4CAF50","icon":"grain"}])"));
+        server.reply("/api/warehouse/view_items.php", ok(R"([
+          {"id":"8","branch_id":"2","code":"FLR-0001","name_ar":"دقيق أبيض","name_en":"White flour","category_id":"4","category_name_ar":"دقيق","category_name_en":"Flour","current_stock":"10"},
+          {"id":"9","branch_id":"3","code":"FLR-0002","name_ar":"دقيق أسمر","name_en":"Brown flour","category_id":"4","category_name_ar":"دقيق","category_name_en":"Flour","current_stock":"0"}])"));
+        server.reply("/api/warehouse/view_transactions.php", ok(R"([
+          {"id":"30","type":"in","invoice_number":"IN-0007","date":"2025-04-10T09:00:00","branch_id":"2",
+           "items":[{"item_id":"8","item_code":"FLR-0001","item_name_ar":"دقيق أبيض","item_name_en":"White flour","quantity":"10"}]},
+          {"id":"31","type":"out","invoice_number":"OUT-0002","date":"2025-04-12T09:00:00","branch_id":"3","items":[]}])"));
         window.resize(1280, 860);
         window.show();
     }
@@ -185,6 +197,21 @@ TEST_P(OnlineStockExpensesUi, StockTransfersLogsAndExpensesShowTheServersRows)
     auto *form = qobject_cast<LocalExpenseForm *>(Router::instance().currentPage());
     ASSERT_TRUE(form);
     shot(&window, "06_expense_add");
+}
+
+TEST_P(OnlineStockExpensesUi, TheWarehouseShowsEveryBranchToAnAdministrator)
+{
+    auto *warehouse = open<LocalWarehouseView>("/onlineWarehouseView");
+    ASSERT_TRUE(warehouse);
+    waitUntil([&] { return warehouse->itemsTable()->rowCount() == 2; });
+    ASSERT_EQ(warehouse->itemsTable()->rowCount(), 2);
+    ASSERT_TRUE(warehouse->branchFilter());
+    waitUntil([&] { return warehouse->branchFilter()->shows() == BranchFilterWidget::Shows::Choice; });
+    EXPECT_TRUE(warehouse->logoutButton());
+    shot(&window, "07_warehouse");
+    warehouse->tabs()->setCurrentIndex(2);
+    EXPECT_EQ(warehouse->vouchersTable()->rowCount(), 2);
+    shot(&window, "08_warehouse_vouchers");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineStockExpensesUi, ::testing::Values("en", "ar"));

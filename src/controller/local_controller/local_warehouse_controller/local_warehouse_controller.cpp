@@ -338,7 +338,7 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addCategory(QString nameAr, QStri
                                                            QString icon)
 {
     prefix = prefix.toUpper();
-    if (nameAr.isEmpty() || nameEn.isEmpty() || prefix.size() != 3) {
+    if (nameAr.trimmed().isEmpty() || nameEn.trimmed().isEmpty() || prefix.trimmed().size() != 3) {
         CustomDefaultDialogs::error(trKey("105"), trKey("1558"));
         co_return false;
     }
@@ -359,7 +359,7 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addCategory(QString nameAr, QStri
 
 QCoro::Task<bool> LocalWarehouseControllerImp::addItem(QString categoryId, QString nameAr, QString nameEn)
 {
-    if (categoryId.isEmpty() || nameAr.isEmpty() || nameEn.isEmpty()) {
+    if (categoryId.isEmpty() || nameAr.trimmed().isEmpty() || nameEn.trimmed().isEmpty()) {
         CustomDefaultDialogs::error(trKey("105"), trKey("1564"));
         co_return false;
     }
@@ -381,7 +381,7 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addItem(QString categoryId, QStri
 QCoro::Task<bool> LocalWarehouseControllerImp::updateItem(WarehouseItemModel item, QString categoryId, QString nameAr,
                                                           QString nameEn)
 {
-    if (categoryId.isEmpty() || nameAr.isEmpty() || nameEn.isEmpty()) {
+    if (categoryId.isEmpty() || nameAr.trimmed().isEmpty() || nameEn.trimmed().isEmpty()) {
         CustomDefaultDialogs::error(trKey("105"), trKey("1564"));
         co_return false;
     }
