@@ -262,6 +262,17 @@ TEST_F(OnlineExpenses, AnEditKeepsTheExpensesOwnBranch)
                                                {"id", "2"},
                                                {"invoiceold", ""}}));
 
+    // A cashier cannot move it to another branch; an administrator can, by choosing one.
+    form->chooseBranch(QStringLiteral("3"));
+    form->amountController->setText("331");
+    EXPECT_TRUE(coro::wait(form->save()));
+    EXPECT_EQ(fieldsOf(requestsTo(kEdit).back().body).front(), (std::pair<QString, QString>{"branch_id", "2"}));
+    user("admin", "2");
+    auto *admin = make<OnlineExpenseFormController>(stored);
+    admin->chooseBranch(QStringLiteral("3"));
+    EXPECT_TRUE(coro::wait(admin->save()));
+    EXPECT_EQ(fieldsOf(requestsTo(kEdit).back().body).front(), (std::pair<QString, QString>{"branch_id", "3"}));
+
     // The server refuses: the form keeps what was typed and says so.
     server.reply(kEdit, reply(R"({"status":"fail","message":"Locked"})"));
     form->amountController->setText("340");

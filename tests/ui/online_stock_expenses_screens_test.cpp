@@ -7,6 +7,7 @@
 #include "core/constant/link_api.h"
 #include "core/shared/ui/branch_filter_widget.h"
 #include "platform/dialogs.h"
+#include "platform/json.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "platform/ui/main_window.h"
@@ -100,6 +101,7 @@ protected:
                         [](const QVariantMap &a) { return new OnlineStockTransfersHistoryView(a); }, {}});
         router.addPage({QStringLiteral("/onlineExpensesView"), [](const QVariantMap &) { return new LocalExpensesView(true); }, {}});
         router.addPage({QStringLiteral("/onlineExpensesAdd"), &LocalExpenseForm::createOnlineAdd, {}});
+        router.addPage({QStringLiteral("/onlineExpensesEdit"), &LocalExpenseForm::createOnlineEdit, {}});
         router.addPage({QStringLiteral("/onlineWarehouseView"), [](const QVariantMap &) { return new LocalWarehouseView(true); }, {}});
         server.reply("/api/warehouse/view_categories.php",
                      ok(R"([{"id":"4","branch_id":"2","name_ar":"دقيق","name_en":"Flour","prefix":"FLR","color":"#4CAF50","icon":"grain"}])"));
@@ -197,6 +199,22 @@ TEST_P(OnlineStockExpensesUi, StockTransfersLogsAndExpensesShowTheServersRows)
     auto *form = qobject_cast<LocalExpenseForm *>(Router::instance().currentPage());
     ASSERT_TRUE(form);
     shot(&window, "06_expense_add");
+
+    // The edit form of an administrator offers the branch.
+    auto *list = qobject_cast<LocalViewExpensesControllerImp *>(expenses->controller());
+    Router::instance().clearAllAndOpen("/onlineExpensesView");
+    QApplication::processEvents();
+    expenses = qobject_cast<LocalExpensesView *>(Router::instance().currentPage());
+    ASSERT_TRUE(expenses);
+    waitUntil([&] { return expenses->tableScreen()->table()->rowCount() == 2; });
+    list = expenses->controller();
+    Router::instance().push("/onlineExpensesEdit",
+                            {{"expenseModel", json::dump(list->filteredExpenses.back().toJson())}});
+    QApplication::processEvents();
+    QTest::qWait(300);
+    auto *edit = qobject_cast<LocalExpenseForm *>(Router::instance().currentPage());
+    ASSERT_TRUE(edit);
+    shot(&window, "09_expense_edit");
 }
 
 TEST_P(OnlineStockExpensesUi, TheWarehouseShowsEveryBranchToAnAdministrator)

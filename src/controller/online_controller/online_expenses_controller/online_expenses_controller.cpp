@@ -228,8 +228,24 @@ void OnlineExpenseFormController::onInit()
     ensureBranchesInitialized();
 }
 
+std::optional<QString> OnlineExpenseFormController::shownBranch() const
+{
+    if (chosenBranch)
+        return chosenBranch;
+    return edited() ? edited()->branchId : std::nullopt;
+}
+
+void OnlineExpenseFormController::chooseBranch(const std::optional<QString> &branchId)
+{
+    chosenBranch = branchId;
+    update();
+}
+
 ExpenseFormController::SaveBranch OnlineExpenseFormController::saveBranch() const
 {
+    // Only an administrator moves an expense to another branch, and only by choosing it.
+    if (edited() && canViewAllBranches() && chosenBranch && !chosenBranch->isEmpty())
+        return {chosenBranch, {}};
     const branch_scope::WriteBranch branch = writeBranch(edited() ? edited()->branchId : std::nullopt);
     if (!branch.ok())
         return {std::nullopt, branch.refusal.isEmpty() ? trKey("1351") : branch.refusal};

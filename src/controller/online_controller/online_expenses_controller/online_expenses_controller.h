@@ -50,13 +50,19 @@ protected:
 };
 
 // The add and edit forms of Online mode: a new expense goes to the user's branch (an
-// administrator's to the station's), an edited one keeps its own branch.
+// administrator's to the station's), an edited one keeps its own branch unless an
+// administrator chooses another.
 class OnlineExpenseFormController : public ExpenseFormController, public BranchesMixinBase {
     Q_OBJECT
 public:
     explicit OnlineExpenseFormController(std::optional<ExpensesModel> edited = std::nullopt, Crud *crud = nullptr);
 
     void onInit() override;
+
+    // The branch the edit form shows: an administrator's choice, else the expense's own.
+    std::optional<QString> shownBranch() const;
+    void chooseBranch(const std::optional<QString> &branchId);
+    std::optional<QString> chosenBranch;
 
 protected:
     SaveBranch saveBranch() const override;

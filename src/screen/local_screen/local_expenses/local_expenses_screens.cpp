@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
 #include "controller/online_controller/online_expenses_controller/online_expenses_controller.h"
 #include "core/shared/ui/branch_filter_widget.h"
+#include "core/shared/ui/branch_selector_widget.h"
 #include "core/class/ui/handling_data_view.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/dialogs.h"
@@ -564,6 +565,12 @@ LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, bool onl
     pair->addWidget(stacked(m_captions[3], m_category, m_categoryError), 1);
     column->addLayout(pair);
     column->addWidget(stacked(m_captions[4], m_date, m_dateError));
+    if (auto *remote = qobject_cast<OnlineExpenseFormController *>(c); remote && edit) {
+        m_branch = new BranchSelectorWidget(
+            *remote, *remote, [remote] { return remote->shownBranch(); },
+            [remote](const std::optional<QString> &id) { remote->chooseBranch(id); }, trKey("95"));
+        column->addWidget(m_branch);
+    }
     auto *head = new QHBoxLayout;
     head->addWidget(m_invoiceBadge);
     head->addStretch(1);
@@ -651,6 +658,8 @@ void LocalExpenseForm::rebuild()
         m_preview->setVisible(false);
         m_dropText->setText(trKey("880") + QStringLiteral("\n") + trKey("881") + QStringLiteral("\n(") + trKey("882") + QLatin1Char(')'));
     }
+    if (m_branch)
+        m_branch->rebuild();
     const bool saving = c->statusRequest == StatusRequest::loading;
     m_save->setEnabled(!saving);
     if (saving)

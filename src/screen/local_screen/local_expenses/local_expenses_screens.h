@@ -125,4 +125,5 @@ private:
     QPushButton *m_choose = nullptr;
     QPushButton *m_remove = nullptr;
     QPushButton *m_save = nullptr;
+    class BranchSelectorWidget *m_branch = nullptr;  // Online edit, administrators
 };
