@@ -202,7 +202,7 @@ TEST_F(OnlineWarehouse, ItemWritesAndBothPrints)
     ASSERT_EQ(printer.jobs.size(), 2u);
     const QString voucher = doctools::pdfText(printer.jobs[0].pdf);
     doctools::keepPdf(printer.jobs[0].pdf, "online_warehouse_voucher", true);
-    for (const char *expected : {"IN-0007", "White flour", "first delivery"})
+    for (const char *expected : {"IN-0007", "White flour", "first delivery", "Warehouse : Third"})
         EXPECT_TRUE(voucher.contains(QString::fromUtf8(expected))) << expected;
     const QString inventory = doctools::pdfText(printer.jobs[1].pdf);
     doctools::keepPdf(printer.jobs[1].pdf, "online_warehouse_inventory", true);

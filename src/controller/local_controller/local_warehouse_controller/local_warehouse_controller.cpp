@@ -521,8 +521,8 @@ QCoro::Task<void> LocalWarehouseControllerImp::printTransactionInvoice(Warehouse
     printing::Output options{.shareFileName = trKey("1585") + voucher.invoiceNumber + QStringLiteral(".pdf"),
                              .jobName = trKey(voucher.type == QLatin1String("in") ? "1576" : "1577"),
                              .routing = printing::Routing::dialogWhenAutoPrint};
-    std::function<pdf::Document()> document = [voucher] {
-        return warehouse_prints::voucherDocument(voucher, Clock::current().now().date());
+    std::function<pdf::Document()> document = [voucher, warehouse = voucherWarehouse(voucher)] {
+        return warehouse_prints::voucherDocument(voucher, Clock::current().now().date(), warehouse);
     };
     QCoro::Task<void> printing = print(&LocalWarehouseController::isPrintingInvoice, std::move(document),
                                        std::move(options), trKey("1586"));

@@ -115,6 +115,8 @@ protected:
         QString refusal;                  // when not empty nothing is written
     };
     virtual NewRecordBranch newRecordBranch() const { return {}; }
+    // The warehouse a voucher print names (Online); empty for none.
+    virtual QString voucherWarehouse(const WarehouseTransactionModel &) const { return {}; }
     void applyItemFilters();
     void applyTransactionFilters();
 

@@ -49,6 +49,10 @@ protected:
     bool keepsItem(const WarehouseItemModel &item) const override;
     bool keepsTransaction(const WarehouseTransactionModel &voucher) const override;
     NewRecordBranch newRecordBranch() const override;
+    QString voucherWarehouse(const WarehouseTransactionModel &voucher) const override
+    {
+        return branchName(voucher.branchId.value_or(QString()));
+    }
 
 private:
     bool keepsBranch(const QString &branchId) const;
