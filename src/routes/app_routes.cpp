@@ -27,6 +27,7 @@
 #include "screen/local_screen/local_employees/local_employees_view.h"
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
 #include "screen/local_screen/local_stock/local_stock_adjustments_history_view.h"
+#include "screen/online_screen/online_stock/online_stock_screens.h"
 #include "screen/local_screen/local_stock/local_stock_view.h"
 #include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
 #include "screen/local_screen/parties/local_party_forms.h"
@@ -175,9 +176,11 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineCategoriesView"), [](const QVariantMap &) { return new OnlineCategoriesView; }),
         page(QStringLiteral("/onlineCategoriesAdd"), [](const QVariantMap &) { return new OnlineCategoriesAdd; }),
         page(QStringLiteral("/onlineCategoriesEdit"), [](const QVariantMap &a) { return new OnlineCategoriesEdit(a); }),
-        page(QStringLiteral("/onlineStockView"), "398"),
-        page(QStringLiteral("/online_stock_adjustments_history_view"), "1422"),
-        page(QStringLiteral("/online_stock_transfers_history_view"), "1441"),
+        page(QStringLiteral("/onlineStockView"), [](const QVariantMap &) { return new OnlineStockView; }),
+        page(QStringLiteral("/online_stock_adjustments_history_view"),
+             [](const QVariantMap &a) { return new OnlineStockAdjustmentsHistoryView(a); }),
+        page(QStringLiteral("/online_stock_transfers_history_view"),
+             [](const QVariantMap &a) { return new OnlineStockTransfersHistoryView(a); }),
         page(QStringLiteral("/onlinePurchasesInvoiceAdd"), "100"),
         page(QStringLiteral("/onlinePurchasesInvoiceView"), "101"),
         page(QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), "471"),
@@ -211,10 +214,10 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineEmployeesEdit"), &OnlineEmployeesForm::createEdit),
         page(QStringLiteral("/onlineSalaryManagementView"), [](const QVariantMap &) { return new OnlineSalaryManagementView; }),
         page(QStringLiteral("/onlineFinancialReportsView"), "435"),
-        page(QStringLiteral("/onlineExpensesView"), "433"),
-        page(QStringLiteral("/onlineExpensesAdd"), "434"),
-        page(QStringLiteral("/onlineExpensesEdit"), "896"),
-        page(QStringLiteral("/onlineWarehouseView"), "1592"),
+        page(QStringLiteral("/onlineExpensesView"), [](const QVariantMap &) { return new LocalExpensesView(true); }),
+        page(QStringLiteral("/onlineExpensesAdd"), &LocalExpenseForm::createOnlineAdd),
+        page(QStringLiteral("/onlineExpensesEdit"), &LocalExpenseForm::createOnlineEdit),
+        page(QStringLiteral("/onlineWarehouseView"), [](const QVariantMap &) { return new LocalWarehouseView(true); }),
         page(QStringLiteral("/onlineBackup"), [](const QVariantMap &) { return new BackupScreen; }),
         page(QStringLiteral("/aboutPage"), about()),
     };

@@ -64,6 +64,8 @@ const QHash<QString, QString> &bodies()
         {"warning", R"(<path d="M12 3 2 20h20z"/><path d="M12 10v4M12 17h.01"/>)"},
         {"arrow_down", R"(<path d="M12 4v16M6 14l6 6 6-6"/>)"},
         {"arrow_up", R"(<path d="M12 20V4M6 10l6-6 6 6"/>)"},
+        {"swap_horiz", R"(<path d="M4 8h14M14 4l4 4-4 4"/><path d="M20 16H6M10 12l-4 4 4 4"/>)"},
+        {"arrow_forward", R"(<path d="M4 12h16M14 6l6 6-6 6"/>)"},
         {"view", R"(<path d="M2 12s4-7 10-7 10 7 10 7-4 7-10 7S2 12 2 12z"/><circle cx="12" cy="12" r="3"/>)"},
         {"folder", R"(<path d="M3 6a1 1 0 0 1 1-1h5l2 2h9a1 1 0 0 1 1 1v10a1 1 0 0 1-1 1H4a1 1 0 0 1-1-1z"/>)"},
     };
