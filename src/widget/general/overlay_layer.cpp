@@ -207,15 +207,25 @@ void OverlayLayer::paintEvent(QPaintEvent *)
     if (!m_barrierShown) {
         if (!m_card)
             return;
-        // A soft shadow, darker near the card.
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        const QRectF card = QRectF(m_card->geometry());
-        for (int i = kShadow; i > 0; i -= 2) {
-            p.setBrush(QColor(0, 0, 0, 6 + 2 * (kShadow - i) / 2));
-            p.drawRoundedRect(card.adjusted(-i, -i + 3, i, i + 3), 14 + i, 14 + i);
+        // A soft shadow, darker near the card; drawn once per card size, then copied.
+        static QImage shadow;
+        static QSize shadowFor;
+        const QRect card = m_card->geometry();
+        if (shadow.isNull() || shadowFor != card.size()) {
+            shadowFor = card.size();
+            shadow = QImage(card.size() + QSize(2 * kShadow, 2 * kShadow + 3), QImage::Format_ARGB32_Premultiplied);
+            shadow.fill(Qt::transparent);
+            QPainter s(&shadow);
+            s.setRenderHint(QPainter::Antialiasing);
+            s.setPen(Qt::NoPen);
+            const QRectF body(kShadow, kShadow, card.width(), card.height());
+            for (int i = kShadow; i > 0; i -= 2) {
+                s.setBrush(QColor(0, 0, 0, 6 + 2 * (kShadow - i) / 2));
+                s.drawRoundedRect(body.adjusted(-i, -i + 3, i, i + 3), 14 + i, 14 + i);
+            }
         }
+        QPainter p(this);
+        p.drawImage(card.topLeft() - QPoint(kShadow, kShadow), shadow);
         return;
     }
     if (m_barrier.alpha() == 0)
