@@ -28,6 +28,7 @@
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
 #include "screen/local_screen/local_stock/local_stock_adjustments_history_view.h"
 #include "screen/online_screen/online_stock/online_stock_screens.h"
+#include "screen/online_screen/online_purchases_invoice/online_purchases_invoice_view.h"
 #include "screen/local_screen/local_stock/local_stock_view.h"
 #include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
 #include "screen/local_screen/parties/local_party_forms.h"
@@ -182,7 +183,7 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/online_stock_transfers_history_view"),
              [](const QVariantMap &a) { return new OnlineStockTransfersHistoryView(a); }),
         page(QStringLiteral("/onlinePurchasesInvoiceAdd"), "100"),
-        page(QStringLiteral("/onlinePurchasesInvoiceView"), "101"),
+        page(QStringLiteral("/onlinePurchasesInvoiceView"), [](const QVariantMap &) { return new OnlinePurchasesInvoiceView; }),
         page(QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), "471"),
         page(QStringLiteral("/onlineReturnsPurchasesInvoiceView"), "470"),
         page(QStringLiteral("/onlineSalesInvoiceAdd"), &LocalSalesInvoiceAdd::createOnline),
