@@ -28,10 +28,38 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
 constexpr qint64 kHourSecs = 60 * 60;
+
+// The server may send a line's numbers as text ("4", "22.25"): they are read as numbers,
+// and a text that is no number counts as missing.
+Json withLineNumbers(Json invoice)
+{
+    Json *lines = invoice.contains("details") ? &invoice["details"] : nullptr;
+    if (!lines || !lines->is_array())
+        return invoice;
+    for (Json &line : *lines) {
+        if (!line.is_object())
+            continue;
+        for (const char *key : {"id", "invoice_id", "quantity", "unit_price", "total_price"}) {
+            const Json *value = field::present(line, key);
+            if (!value || !value->is_string())
+                continue;
+            const OptReal number = field::parsedDecimal(line, key);
+            const bool whole = key == std::string_view("id") || key == std::string_view("invoice_id");
+            if (!number)
+                line[key] = nullptr;
+            else if (whole)
+                line[key] = static_cast<qint64>(*number);
+            else
+                line[key] = *number;
+        }
+    }
+    return invoice;
+}
 
 } // namespace
 
@@ -151,10 +179,18 @@ QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::getData()
     m_statusRequest = StatusRequest::success;
     std::vector<PurchaseInvoiceModel> invoices;
     const Json *rows = field::present(*reply, "data");
-    if (rows && rows->is_array())
-        for (const Json &row : *rows)
-            if (row.is_object())
-                invoices.push_back(PurchaseInvoiceModel::fromJson(row));
+    if (rows && rows->is_array()) {
+        for (const Json &row : *rows) {
+            if (!row.is_object())
+                continue;
+            // A row the station cannot read is left out rather than stopping the list.
+            try {
+                invoices.push_back(PurchaseInvoiceModel::fromJson(withLineNumbers(row)));
+            } catch (const std::exception &e) {
+                console::line(QStringLiteral("❌ ") + listName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+            }
+        }
+    }
     m_allInvoices = std::move(invoices);
     reapplyListRule();
     if (m_filteredInvoices.empty()) {
@@ -207,10 +243,18 @@ QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::loadInvoiceDetails(qint64
     if (reply && isSuccessReply(result)) {
         const Json *invoice = field::present(*reply, "data");
         if (invoice && invoice->is_object()) {
-            PurchaseInvoiceModel shown = PurchaseInvoiceModel::fromJson(*invoice);
-            m_editLocked = lockOf(shown);
-            m_currentInvoice = std::move(shown);
-            storeShown();
+            try {
+                PurchaseInvoiceModel shown = PurchaseInvoiceModel::fromJson(withLineNumbers(*invoice));
+                // Another invoice than the one asked for never takes its place in the list.
+                if (shown.id && *shown.id != invoiceId)
+                    throw std::runtime_error("the server answered invoice " + std::to_string(*shown.id));
+                m_editLocked = lockOf(shown);
+                m_currentInvoice = std::move(shown);
+                storeShown();
+            } catch (const std::exception &e) {
+                // An invoice the station cannot read leaves the shown one in place.
+                console::line(QStringLiteral("❌ %1 %2: ").arg(listName()).arg(invoiceId) + QString::fromUtf8(e.what()));
+            }
         }
     }
     update();
