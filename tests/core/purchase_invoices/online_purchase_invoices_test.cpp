@@ -404,3 +404,20 @@ TEST_F(OnlinePurchaseInvoices, TheReprintAndTheFilteredListReadBack)
     EXPECT_FALSE(list.contains("Delta Foods")) << list;
     EXPECT_TRUE(list.contains("145.50")) << list;   // 105 + 40.5
 }
+
+// A reprint that fails says why; a station without a default branch is sent home.
+TEST_F(OnlinePurchaseInvoices, AFailedReprintIsShownAndAStationWithoutBranchIsSentHome)
+{
+    auto *c = open("admin", "1");
+    printer.failWith = QStringLiteral("Printer jammed");
+    coro::wait(c->printInvoice());
+    EXPECT_TRUE(lastSnack().contains("Printer jammed")) << lastSnack();
+    EXPECT_FALSE(c->isPrintingInvoice());
+
+    env.store().remove("selected_branch_id");
+    open("admin", "1");
+    bool home = false;
+    for (const auto &call : window.calls)
+        home |= call.what == "clearAllAndOpen" && call.route == "/onlineHome";
+    EXPECT_TRUE(home);
+}
