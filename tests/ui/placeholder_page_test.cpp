@@ -142,6 +142,6 @@ TEST(PlaceholderPagePictures, BothLanguages)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, PlaceholderPages,
-                         ::testing::Values("/localFinancialReportsView", "/localReturnsSalesInvoiceView", "/onlineReturnsPurchasesInvoiceView", "/onlineStockView"));
+                         ::testing::Values("/localFinancialReportsView", "/onlineReturnsPurchasesInvoiceAdd", "/onlineReturnsPurchasesInvoiceView", "/onlineStockView"));
 
 } // namespace
