@@ -21,6 +21,7 @@
 #include "screen/local_screen/items/local_items_edit.h"
 #include "screen/local_screen/items/local_items_view.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_add.h"
+#include "screen/local_screen/local_returns/local_returns_invoice_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "screen/local_screen/local_employees/local_employees_form.h"
 #include "screen/local_screen/local_employees/local_employees_view.h"
@@ -133,11 +134,11 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localCompanyInfoEdit"), [](const QVariantMap &a) { return new LocalCompanyInfoEdit(a); }),
         page(QStringLiteral("/localPurchasesInvoiceAdd"), &LocalPurchasesInvoiceAdd::create),
         page(QStringLiteral("/localPurchasesInvoiceView"), "101"),
-        page(QStringLiteral("/localReturnsPurchasesInvoiceView"), "470"),
+        page(QStringLiteral("/localReturnsPurchasesInvoiceView"), [](const QVariantMap &) { return new LocalReturnsPurchasesInvoiceView; }),
         page(QStringLiteral("/localReturnsPurchasesInvoiceAdd"), [](const QVariantMap &) { return new LocalReturnsPurchasesInvoiceAdd; }),
         page(QStringLiteral("/localSalesInvoiceAdd"), &LocalSalesInvoiceAdd::create),
         page(QStringLiteral("/localSalesInvoiceView"), [](const QVariantMap &) { return new LocalSalesInvoiceView; }),
-        page(QStringLiteral("/localReturnsSalesInvoiceView"), "468"),
+        page(QStringLiteral("/localReturnsSalesInvoiceView"), [](const QVariantMap &) { return new LocalReturnsSalesInvoiceView; }),
         page(QStringLiteral("/localReturnsSalesInvoiceAdd"), [](const QVariantMap &) { return new LocalReturnsSalesInvoiceAdd; }),
         page(QStringLiteral("/localSettings"), [](const QVariantMap &) { return new LocalSettings; }),
         page(QStringLiteral("/localCashierClosure"), [](const QVariantMap &) { return new LocalCashierClosure; }),
