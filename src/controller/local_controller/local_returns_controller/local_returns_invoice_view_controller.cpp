@@ -357,7 +357,7 @@ pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal) cons
     style.headerRows = 1;
     const Block summaryBox =
         box(pdf::row({label(trKey("522") + QString::number(m_filteredReturns.size()), 12, true),
-                  pdf::row({label(trKey("135") + QLatin1Char(' '), 12, true), amountWithSign(money(total), currency, 12, true, 12)})},
+                  pdf::row({label(trKey("135"), 12, true), hspace(6), amountWithSign(money(total), currency, 12, true, 12)})},
                  {.main = MainAxis::SpaceBetween}),
             {.padding = QMarginsF(10, 10, 10, 10), .background = QColor(0xE8, 0xF5, 0xE9), .border = {1, kLineGrey}});
     s.body = {topRow,

@@ -50,9 +50,26 @@ QString ltr(const QString &t)
     return QChar(0x200E) + t + QChar(0x200E);
 }
 
+// A text whose first strong letter runs against the interface (an Arabic name on the
+// English screen) keeps the interface's side instead of jumping to the other edge.
+QString onInterfaceSide(const QString &t)
+{
+    const bool rtlUi = QApplication::layoutDirection() == Qt::RightToLeft;
+    for (const QChar c : t) {
+        if (c == QChar(0x200E) || c == QChar(0x200F))
+            return t;   // already set
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL) {
+            const bool rtlText = d != QChar::DirL;
+            return rtlText == rtlUi ? t : QChar(rtlUi ? 0x200F : 0x200E) + t;
+        }
+    }
+    return t;
+}
+
 QLabel *text(const QString &t, int size = 10, bool bold = false, const QColor &colour = {})
 {
-    auto *l = new QLabel(t);
+    auto *l = new QLabel(onInterfaceSide(t));
     l->setFont(kit_style::font(size, bold ? QFont::Bold : QFont::Normal));
     if (colour.isValid())
         l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
