@@ -159,13 +159,19 @@ void LocalReturnsBarcodeListenerInput::setShown(bool shown)
 
 void LocalReturnsBarcodeListenerInput::follow()
 {
-    m_wedge->setActive(m_shown && m_controller->barcodeListenerActive());
+    m_wedge->setActive(m_shown && m_controller && m_controller->barcodeListenerActive());
+}
+
+void LocalReturnsBarcodeListenerInput::release()
+{
+    m_wedge->setActive(false);
+    m_controller = nullptr;
 }
 
 void LocalReturnsBarcodeListenerInput::submit(const QString &code)
 {
     const QString trimmed = code.trimmed();
-    if (trimmed.isEmpty() || m_processing || !m_controller->barcodeListenerActive())
+    if (trimmed.isEmpty() || m_processing || !m_controller || !m_controller->barcodeListenerActive())
         return;
     m_processing = true;
     QPointer<LocalReturnsBarcodeListenerInput> alive(this);
@@ -257,19 +263,29 @@ void LocalReturnsInvoiceAdd::retranslate()
     m_autoScanLabel->setText(trKey("548"));
     m_number->setPlaceholderText(trKey("552"));
     m_search->setText(trKey("553"));
+    m_autoScan->setAccessibleName(trKey("548"));
+    m_number->setAccessibleName(trKey("552"));
     rebuild();
+}
+
+void LocalReturnsInvoiceAdd::releaseController()
+{
+    m_listener->release();
+    m_controller = nullptr;
 }
 
 void LocalReturnsInvoiceAdd::showEvent(QShowEvent *event)
 {
     Page::showEvent(event);
-    m_listener->setShown(true);
+    if (m_controller)
+        m_listener->setShown(true);
 }
 
 void LocalReturnsInvoiceAdd::hideEvent(QHideEvent *event)
 {
     Page::hideEvent(event);
-    m_listener->setShown(false);
+    if (m_controller)
+        m_listener->setShown(false);
 }
 
 void LocalReturnsInvoiceAdd::searchFromField()
@@ -401,6 +417,7 @@ QWidget *LocalReturnsInvoiceAdd::lineCard(qint64 lineId)
     auto *tick = new QCheckBox;
     tick->setObjectName(QStringLiteral("pick"));
     tick->setChecked(pick != nullptr);
+    tick->setAccessibleName(line->productName);
     connect(tick, &QCheckBox::toggled, this, [this, lineId](bool on) {
         if (on)
             m_controller->addToReturn(lineId);
@@ -464,6 +481,7 @@ QWidget *LocalReturnsInvoiceAdd::summary()
     auto combo = [this, iv](const char *key, const QStringList &items, const QString &current, auto setter) {
         iv->addWidget(text(trKey(key), 10, true));
         auto *box = new QComboBox;
+        box->setAccessibleName(trKey(key));
         box->addItems(items);
         box->setCurrentText(current);
         connect(box, &QComboBox::activated, this, [this, box, setter](int) { (m_controller->*setter)(box->currentText()); });
@@ -480,6 +498,7 @@ QWidget *LocalReturnsInvoiceAdd::summary()
     auto *notes = new QPlainTextEdit;
     notes->setObjectName(QStringLiteral("notes"));
     notes->setPlaceholderText(trKey("563"));
+    notes->setAccessibleName(trKey("300"));
     notes->setPlainText(m_controller->returnNotes());
     notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 3 + 16);
     connect(notes, &QPlainTextEdit::textChanged, this, [this, notes] { m_controller->setReturnNotes(notes->toPlainText()); });
@@ -516,9 +535,13 @@ LocalReturnsSalesInvoiceAdd::LocalReturnsSalesInvoiceAdd(QWidget *parent)
 
 LocalReturnsSalesInvoiceAdd::~LocalReturnsSalesInvoiceAdd()
 {
-    disconnect(controller(), nullptr, this, nullptr);
-    if (Registry::instance().find<LocalReturnsSalesInvoiceAddControllerImp>() == controller())
+    // The registry may have gone first (the window closing): then so has the controller.
+    if (auto *c = Registry::instance().find<LocalReturnsSalesInvoiceAddControllerImp>(); c && c == controller()) {
+        disconnect(c, nullptr, this, nullptr);
+        c->alreadyReturnedDialog = nullptr;
         Registry::instance().remove<LocalReturnsSalesInvoiceAddControllerImp>();
+    }
+    releaseController();
 }
 
 LocalReturnsPurchasesInvoiceAdd::LocalReturnsPurchasesInvoiceAdd(QWidget *parent)
@@ -529,7 +552,11 @@ LocalReturnsPurchasesInvoiceAdd::LocalReturnsPurchasesInvoiceAdd(QWidget *parent
 
 LocalReturnsPurchasesInvoiceAdd::~LocalReturnsPurchasesInvoiceAdd()
 {
-    disconnect(controller(), nullptr, this, nullptr);
-    if (Registry::instance().find<LocalReturnsPurchasesInvoiceAddControllerImp>() == controller())
+    // The registry may have gone first (the window closing): then so has the controller.
+    if (auto *c = Registry::instance().find<LocalReturnsPurchasesInvoiceAddControllerImp>(); c && c == controller()) {
+        disconnect(c, nullptr, this, nullptr);
+        c->alreadyReturnedDialog = nullptr;
         Registry::instance().remove<LocalReturnsPurchasesInvoiceAddControllerImp>();
+    }
+    releaseController();
 }

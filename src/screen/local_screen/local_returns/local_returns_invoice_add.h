@@ -23,6 +23,8 @@ public:
 
     // The screen is shown or hidden.
     void setShown(bool shown);
+    // The controller is going: hear nothing more.
+    void release();
     void submit(const QString &code);
     bool isProcessingScan() const { return m_processing; }
     ScannerWedge *wedge() const { return m_wedge; }
@@ -30,7 +32,7 @@ public:
 private:
     void follow();
 
-    LocalReturnsInvoiceAddController *m_controller;
+    QPointer<LocalReturnsInvoiceAddController> m_controller;
     ScannerWedge *m_wedge;
     bool m_shown = false;
     bool m_processing = false;
@@ -60,6 +62,8 @@ public:
     void goBack();
 
 protected:
+    // Called by the side's destructor once its controller is gone.
+    void releaseController();
     void retranslate() override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

@@ -163,9 +163,7 @@ QWidget *infoRow(const QString &label, const QString &value)
 
 } // namespace
 
-LocalReturnsInvoiceView::LocalReturnsInvoiceView(LocalReturnsInvoiceViewController *controller, const char *titleKey,
-                                                 QString addRoute, QWidget *parent)
-    : Page(parent), m_controller(controller), m_titleKey(titleKey), m_addRoute(std::move(addRoute))
+void LocalReturnsInvoiceView::build()
 {
     auto *body = new QWidget;
     auto *v = new QVBoxLayout(body);
@@ -247,6 +245,8 @@ void LocalReturnsInvoiceView::retranslate()
     m_statLabels[1]->setText(trKey("280"));
     m_statLabels[2]->setText(trKey("567"));
     m_new->setText(trKey("388"));
+    m_print->setAccessibleName(trKey("319"));
+    m_refresh->setAccessibleName(trKey("775"));
     m_filter->setText(trKey("568"));
     rebuild();
 }
@@ -673,13 +673,13 @@ QDialog *LocalReturnsInvoiceView::instructionsDialog()
 // ---- the two sides --------------------------------------------------------------------
 
 LocalReturnsSalesInvoiceView::LocalReturnsSalesInvoiceView(QWidget *parent)
-    : LocalReturnsInvoiceView(bindController(std::make_unique<LocalReturnsSalesInvoiceViewControllerImp>()), "468",
+    : LocalReturnsInvoiceView(std::in_place_type<LocalReturnsSalesInvoiceViewControllerImp>, "468",
                               QStringLiteral("/localReturnsSalesInvoiceAdd"), parent)
 {
 }
 
 LocalReturnsPurchasesInvoiceView::LocalReturnsPurchasesInvoiceView(QWidget *parent)
-    : LocalReturnsInvoiceView(bindController(std::make_unique<LocalReturnsPurchasesInvoiceViewControllerImp>()), "470",
+    : LocalReturnsInvoiceView(std::in_place_type<LocalReturnsPurchasesInvoiceViewControllerImp>, "470",
                               QStringLiteral("/localReturnsPurchasesInvoiceAdd"), parent)
 {
 }

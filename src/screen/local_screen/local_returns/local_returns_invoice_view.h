@@ -5,6 +5,9 @@
 
 #include <QPointer>
 
+#include <memory>
+#include <utility>
+
 class LocalReturnsInvoiceViewController;
 class MainLayoutFrame;
 class QDialog;
@@ -18,8 +21,14 @@ class QVBoxLayout;
 class LocalReturnsInvoiceView : public Page {
     Q_OBJECT
 public:
-    LocalReturnsInvoiceView(LocalReturnsInvoiceViewController *controller, const char *titleKey, QString addRoute,
-                            QWidget *parent = nullptr);
+    // Registers a T (an existing registration wins) once the page is built.
+    template <class T>
+    LocalReturnsInvoiceView(std::in_place_type_t<T>, const char *titleKey, QString addRoute, QWidget *parent = nullptr)
+        : Page(parent), m_titleKey(titleKey), m_addRoute(std::move(addRoute))
+    {
+        m_controller = bindController(std::make_unique<T>());
+        build();
+    }
 
     LocalReturnsInvoiceViewController *controller() const { return m_controller; }
     MainLayoutFrame *frame() const { return m_frame; }
@@ -39,10 +48,11 @@ protected:
     void retranslate() override;
 
 private:
+    void build();
     void rebuild();
     QWidget *returnCard(const Json &row);
 
-    LocalReturnsInvoiceViewController *m_controller;
+    LocalReturnsInvoiceViewController *m_controller = nullptr;
     const char *m_titleKey;
     QString m_addRoute;
     MainLayoutFrame *m_frame = nullptr;
