@@ -274,3 +274,29 @@ TEST_F(ReturnsAdd, RefusalsKeepTheFormAndNeverStayBusy)
     EXPECT_TRUE(c.returnedInvoice());
     EXPECT_FALSE(c.isBusy());
 }
+
+// The roll keeps the true rate and, without a party, still prints the refund method and
+// the reason.
+TEST_F(ReturnsAdd, TheRollPrintsTheTrueRateAndTheRefundWithoutAParty)
+{
+    addCompany();
+    setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(return_document::percentText(15.5), QStringLiteral("15.5"));
+    EXPECT_EQ(return_document::percentText(7.5), QStringLiteral("7.5"));
+    EXPECT_EQ(return_document::percentText(15), QStringLiteral("15"));
+    ReturnDocumentData d;
+    d.returnNumber = QStringLiteral("7");
+    d.invoiceNumber = QStringLiteral("15");
+    d.returnTime = clock.now();
+    d.refundMethod = QStringLiteral("تحويل بنكي");
+    d.reason = QStringLiteral("منتج معيب");
+    d.taxed = true;
+    d.taxPercent = 15.5;
+    d.amounts = return_amounts::compute(10.40, 15.5, true, 0);
+    d.lines.push_back({QStringLiteral("Tea"), QString(), 1, 10.40, 10.40});
+    const ReturnDocumentContext context = return_document::loadContext(d);
+    const QString text = textOf(rendered(return_document::document(d, context, true)));
+    for (const QString &expected : {QStringLiteral("(15.5%)"), QStringLiteral("1.61"), QStringLiteral("12.01"),
+                                    QStringLiteral("تحويل بنكي"), QStringLiteral("منتج معيب")})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
+}
