@@ -493,6 +493,7 @@ QDialog *LocalReturnsInvoiceView::filterDialog()
 {
     auto *dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("filterDialog"));
+    dialog->setMinimumWidth(480);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(trKey("586"));
     auto *v = new QVBoxLayout(dialog);
@@ -554,6 +555,7 @@ QDialog *LocalReturnsInvoiceView::printResultsDialog()
         total += C::numberOf(row, "final_return_amount");
     auto *dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("printResults"));
+    dialog->setMinimumWidth(480);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(trKey("598"));
     auto *v = new QVBoxLayout(dialog);
@@ -625,6 +627,7 @@ QDialog *LocalReturnsInvoiceView::instructionsDialog()
 {
     auto *dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("instructions"));
+    dialog->setMinimumWidth(480);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(trKey("573"));
     auto *v = new QVBoxLayout(dialog);
