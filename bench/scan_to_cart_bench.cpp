@@ -10,8 +10,11 @@
 //   table is read in the background once per showing of the mode);
 // - the rule alone: lookup by barcode in the sales screen's item list, then addToCart.
 // The cart is emptied after every 30 scans, as a sale ends.
+// With the argument "online" the Online screen's cart is registered in its place (the
+// shared cart whose sale goes to the server); the views and the scan path are the same.
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
 #include "shop_year.h"
 
 #include "core/functions/password_hash.h"
@@ -79,7 +82,12 @@ int main(int argc, char **argv)
     services.store().setBool(QStringLiteral("use_fixed_price"), true);
     const std::vector<std::string> barcodes = ::barcodes();
 
-    auto *cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
+    const bool online = argc > 1 && std::string(argv[1]) == "online";
+    if (online)
+        services.store().setString(QStringLiteral("selected_branch_id"), QStringLiteral("1"));
+    auto *cart = online ? Registry::instance().put<LocalSalesCartController>(std::make_unique<OnlineSalesCartController>())
+                        : Registry::instance().put(std::make_unique<LocalSalesCartController>());
+    std::printf("cart: %s\n", online ? "Online" : "Local");
     auto *screen = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
     std::printf("items in the sales screen's list: %zu\n", screen->allItems().size());
 

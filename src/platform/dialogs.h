@@ -15,6 +15,16 @@ public:
     virtual bool confirm(const QString &title, const QString &message,
                          const QString &yesText, const QString &noText) = 0;
 
+    // A modal notice in white on the background colour, with one button that closes it;
+    // a click outside does not. Without a drawing of its own it is a question whose
+    // answer does not matter.
+    virtual void notice(const QColor &background, const QString &title, const QString &message,
+                        const QString &okText)
+    {
+        (void)background;
+        confirm(title, message, okText, QString());
+    }
+
     // A modal dialog holding only a progress indicator; the answer closes it.
     virtual std::function<void()> showProgress() = 0;
 

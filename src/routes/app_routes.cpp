@@ -14,6 +14,7 @@
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure_report.h"
 #include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
 #include "screen/local_screen/local_expenses/local_expenses_screens.h"
+#include "screen/local_screen/local_financial_reports_view/local_financial_reports_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/company_info/local_company_info_screens.h"
@@ -22,11 +23,13 @@
 #include "screen/local_screen/items/local_items_view.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_add.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_view.h"
+#include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "screen/local_screen/local_employees/local_employees_form.h"
 #include "screen/local_screen/local_employees/local_employees_view.h"
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
 #include "screen/local_screen/local_stock/local_stock_adjustments_history_view.h"
+#include "screen/online_screen/online_stock/online_stock_screens.h"
 #include "screen/local_screen/local_stock/local_stock_view.h"
 #include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
 #include "screen/local_screen/parties/local_party_forms.h"
@@ -37,6 +40,7 @@
 #include "screen/online_screen/online_branches/online_branches_screens.h"
 #include "screen/online_screen/online_employees/online_employees_screens.h"
 #include "screen/online_screen/online_categories/online_categories_screens.h"
+#include "screen/online_screen/online_company_info/online_company_info_screens.h"
 #include "screen/online_screen/online_items/online_items_screens.h"
 #include "screen/online_screen/online_managers/online_managers_view.h"
 #include "screen/online_screen/online_parties/online_party_forms.h"
@@ -133,7 +137,7 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localCompanyInfoAdd"), [](const QVariantMap &) { return new LocalCompanyInfoAdd; }),
         page(QStringLiteral("/localCompanyInfoEdit"), [](const QVariantMap &a) { return new LocalCompanyInfoEdit(a); }),
         page(QStringLiteral("/localPurchasesInvoiceAdd"), &LocalPurchasesInvoiceAdd::create),
-        page(QStringLiteral("/localPurchasesInvoiceView"), "101"),
+        page(QStringLiteral("/localPurchasesInvoiceView"), [](const QVariantMap &) { return new LocalPurchasesInvoiceView; }),
         page(QStringLiteral("/localReturnsPurchasesInvoiceView"), [](const QVariantMap &) { return new LocalReturnsPurchasesInvoiceView; }),
         page(QStringLiteral("/localReturnsPurchasesInvoiceAdd"), [](const QVariantMap &) { return new LocalReturnsPurchasesInvoiceAdd; }),
         page(QStringLiteral("/localSalesInvoiceAdd"), &LocalSalesInvoiceAdd::create),
@@ -152,7 +156,7 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localExpensesView"), [](const QVariantMap &) { return new LocalExpensesView; }),
         page(QStringLiteral("/localExpensesAdd"), &LocalExpenseForm::createAdd),
         page(QStringLiteral("/localExpensesEdit"), &LocalExpenseForm::createEdit),
-        page(QStringLiteral("/localFinancialReportsView"), "435"),
+        page(QStringLiteral("/localFinancialReportsView"), [](const QVariantMap &) { return new LocalFinancialReportsView; }),
         page(QStringLiteral("/localWarehouseView"), [](const QVariantMap &) { return new LocalWarehouseView; }),
         page(QStringLiteral("/localBackup"), [](const QVariantMap &) { return new BackupScreen; }),
         page(QStringLiteral("/aboutPage"), about()),
@@ -167,21 +171,23 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/splash"), splash()),
         guarded,
         page(QStringLiteral("/onlineLogin"), onlineLogin()),
-        page(QStringLiteral("/onlineAddManagers"), "26"),
-        page(QStringLiteral("/onlineEditManagers"), "31"),
+        page(QStringLiteral("/onlineAddManagers"), [](const QVariantMap &) { return new OnlineManagersAdd; }),
+        page(QStringLiteral("/onlineEditManagers"), [](const QVariantMap &a) { return new OnlineManagersEdit(a); }),
         page(QStringLiteral("/onlineViewManagers"), [](const QVariantMap &) { return new OnlineManagersView; }),
         page(QStringLiteral("/onlineHome"), [](const QVariantMap &) { return new OnlineHome; }),
         page(QStringLiteral("/onlineCategoriesView"), [](const QVariantMap &) { return new OnlineCategoriesView; }),
         page(QStringLiteral("/onlineCategoriesAdd"), [](const QVariantMap &) { return new OnlineCategoriesAdd; }),
         page(QStringLiteral("/onlineCategoriesEdit"), [](const QVariantMap &a) { return new OnlineCategoriesEdit(a); }),
-        page(QStringLiteral("/onlineStockView"), "398"),
-        page(QStringLiteral("/online_stock_adjustments_history_view"), "1422"),
-        page(QStringLiteral("/online_stock_transfers_history_view"), "1441"),
+        page(QStringLiteral("/onlineStockView"), [](const QVariantMap &) { return new OnlineStockView; }),
+        page(QStringLiteral("/online_stock_adjustments_history_view"),
+             [](const QVariantMap &a) { return new OnlineStockAdjustmentsHistoryView(a); }),
+        page(QStringLiteral("/online_stock_transfers_history_view"),
+             [](const QVariantMap &a) { return new OnlineStockTransfersHistoryView(a); }),
         page(QStringLiteral("/onlinePurchasesInvoiceAdd"), "100"),
         page(QStringLiteral("/onlinePurchasesInvoiceView"), "101"),
         page(QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), "471"),
         page(QStringLiteral("/onlineReturnsPurchasesInvoiceView"), "470"),
-        page(QStringLiteral("/onlineSalesInvoiceAdd"), "388"),
+        page(QStringLiteral("/onlineSalesInvoiceAdd"), &LocalSalesInvoiceAdd::createOnline),
         page(QStringLiteral("/onlineSalesInvoiceView"), "419"),
         page(QStringLiteral("/onlineReturnsSalesInvoiceAdd"), "469"),
         page(QStringLiteral("/onlineReturnsSalesInvoiceView"), "468"),
@@ -194,25 +200,26 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineItemsView"), [](const QVariantMap &) { return new OnlineItemsView; }),
         page(QStringLiteral("/onlineItemsAdd"), [](const QVariantMap &) { return new OnlineItemsAdd; }),
         page(QStringLiteral("/onlineItemsEdit"), [](const QVariantMap &a) { return new OnlineItemsEdit(a); }),
-        page(QStringLiteral("/onlineCompanyInfoView"), "159"),
-        page(QStringLiteral("/onlineCompanyInfoAdd"), "160"),
-        page(QStringLiteral("/onlineCompanyInfoEdit"), "161"),
+        page(QStringLiteral("/onlineCompanyInfoView"), [](const QVariantMap &) { return new OnlineCompanyInfoView; }),
+        page(QStringLiteral("/onlineCompanyInfoAdd"), [](const QVariantMap &) { return new OnlineCompanyInfoAdd; }),
+        page(QStringLiteral("/onlineCompanyInfoEdit"), [](const QVariantMap &a) { return new OnlineCompanyInfoEdit(a); }),
         page(QStringLiteral("/onlineCustomersView"), [](const QVariantMap &) { return new OnlineCustomersView; }),
         page(QStringLiteral("/onlineCustomersAdd"), [](const QVariantMap &a) { return new OnlineCustomersAdd(a); }),
         page(QStringLiteral("/onlineCustomersEdit"), [](const QVariantMap &a) { return new OnlineCustomersEdit(a); }),
         page(QStringLiteral("/onlineSettings"), [](const QVariantMap &) { return new OnlineSettings; }),
-        page(QStringLiteral("/onlineCashierClosure"), "634"),
-        page(QStringLiteral("/onlineCashierClosureReport"), "662"),
-        page(QStringLiteral("/onlineClosuresHistoryView"), "1137"),
+        page(QStringLiteral("/onlineCashierClosure"), [](const QVariantMap &) { return new OnlineCashierClosure; }),
+        page(QStringLiteral("/onlineCashierClosureReport"),
+             [](const QVariantMap &a) { return new OnlineCashierClosureReport(a); }),
+        page(QStringLiteral("/onlineClosuresHistoryView"), [](const QVariantMap &) { return new OnlineClosuresHistoryView; }),
         page(QStringLiteral("/onlineEmployeesView"), [](const QVariantMap &) { return new OnlineEmployeesView; }),
         page(QStringLiteral("/onlineEmployeesAdd"), &OnlineEmployeesForm::createAdd),
         page(QStringLiteral("/onlineEmployeesEdit"), &OnlineEmployeesForm::createEdit),
         page(QStringLiteral("/onlineSalaryManagementView"), [](const QVariantMap &) { return new OnlineSalaryManagementView; }),
         page(QStringLiteral("/onlineFinancialReportsView"), "435"),
-        page(QStringLiteral("/onlineExpensesView"), "433"),
-        page(QStringLiteral("/onlineExpensesAdd"), "434"),
-        page(QStringLiteral("/onlineExpensesEdit"), "896"),
-        page(QStringLiteral("/onlineWarehouseView"), "1592"),
+        page(QStringLiteral("/onlineExpensesView"), [](const QVariantMap &) { return new LocalExpensesView(true); }),
+        page(QStringLiteral("/onlineExpensesAdd"), &LocalExpenseForm::createOnlineAdd),
+        page(QStringLiteral("/onlineExpensesEdit"), &LocalExpenseForm::createOnlineEdit),
+        page(QStringLiteral("/onlineWarehouseView"), [](const QVariantMap &) { return new LocalWarehouseView(true); }),
         page(QStringLiteral("/onlineBackup"), [](const QVariantMap &) { return new BackupScreen; }),
         page(QStringLiteral("/aboutPage"), about()),
     };

@@ -18,14 +18,7 @@ using namespace reports_fixture;
 
 namespace {
 
-// February 2025, printed on the 15th at 09:05:
-//   sales    3 Feb Ali  400 +60 tax     = 460 cash / cash_payment (Tea 2×100, Cake 1×200)
-//           10 Feb —    200 +30 tax −10 = 220 cash / network_payment (Cake 1×200)
-//   return on the first sale, 12 Feb: 100
-//   purchase 5 Feb Nile 260 +40 = 300 (Flour 10×26); purchase return 6 Feb: 50
-//   expense  7 Feb rent 60;  salary paid 14 Feb: 120
-//   stock    Tea 20 cups at 10 = 200, Cake 5 pieces at 100 = 500
-//   January: one sale of 999 (outside)
+// February 2025 (reports_fixture::seedFebruary), printed on the 15th at 09:05.
 class FinancialReportsPrint : public ::testing::Test {
 protected:
     FinancialReportsPrint()
@@ -42,30 +35,7 @@ protected:
         Clock::install(nullptr);
     }
 
-    void seedFebruary()
-    {
-        Database &db = t.db();
-        const qint64 ali = t.addCustomer("Ali");
-        const qint64 nile = t.addSupplier("Nile");
-        const qint64 s1 = addSale(db, {.at = "2025-02-03T09:00:00.000", .total = 400, .tax = 60, .final = 460, .customerId = ali});
-        const qint64 s2 = addSale(db, {.at = "2025-02-10T12:00:00.000", .total = 200, .tax = 30, .discount = 10, .final = 220,
-                                       .kind = "network_payment"});
-        addSale(db, {.at = "2025-01-20T10:00:00.000", .total = 999, .final = 999});
-        addSaleLine(db, s1, 1, "Tea", 2, 100, 200);
-        addSaleLine(db, s1, 2, "Cake", 1, 200, 200);
-        addSaleLine(db, s2, 2, "Cake", 1, 200, 200);
-        addSalesReturn(db, {.invoiceId = s1, .total = 80, .taxPercent = 25, .final = 100, .at = "2025-02-12T10:00:00.000"});
-        const qint64 p1 = addPurchase(db, {.at = "2025-02-05T08:00:00.000", .total = 260, .tax = 40, .final = 300, .supplierId = nile});
-        addPurchaseLine(db, p1, 7, "Flour", 10, 26, 260);
-        addPurchaseReturn(db, {.invoiceId = p1, .total = 40, .taxPercent = 25, .final = 50, .at = "2025-02-06T08:00:00.000"});
-        addExpense(db, "2025-02-07", "60", "rent");
-        const qint64 drinks = t.addCategory("مشروبات", "Drinks");
-        t.addUnit(t.addItem(drinks, "شاي", "Tea", "111"), "كوب", "Cup", 10, 20);
-        t.addUnit(t.addItem(drinks, "كعك", "Cake", "333"), "قطعة", "Piece", 100, 5);
-        const qint64 salem = addEmployee(db, {.code = "EMP-1", .nameAr = "سالم", .basicSalary = 120});
-        addSalary(db, {.employeeId = salem, .month = 2, .year = 2025, .basic = 120, .net = 120, .status = "paid",
-                       .paymentDate = text("2025-02-14T10:00:00.000"), .paid = 120});
-    }
+    void seedFebruary() { reports_fixture::seedFebruary(t); }
 
     void addCompany()
     {
@@ -176,10 +146,11 @@ TEST_F(FinancialReportsPrint, UpdateReportLoadsEveryReportForItsPeriodAndPrintsI
         {"expenses",
          {"Expenses Report", "Comprehensive Expense Report", "(28 Day)", "Key Indicators", "Number of Expenses : 1",
           "Expenses Breakdown by Category", "rent", "60.00", "Top 10 Expenses", "2025-02-07"}},
-        // Cash in: the cash-paid sale 460; out: the cash purchase 300 and the expense 60.
+        // Cash in: the cash-paid sale 460; out: the cash purchase 300, the expense 60 and the
+        // salary 120 = 480; net −20. Brought forward: January's cash sale 999; closing 979.
         {"cash_flow",
-         {"Cash Flow Report", "Comprehensive Cash Flow Report", "460.00", "300.00", "360.00", "Net Flow", "100.00",
-          "Net Cash Flows", "Closing Balance"}},
+         {"Cash Flow Report", "Comprehensive Cash Flow Report", "460.00", "300.00", "480.00", "Net Flow", "-20.00",
+          "999.00", "979.00", "Net Cash Flows", "Closing Balance"}},
         // Cake 200 + 200 over 2 units, Tea 200 over 2 units: revenue 600.
         {"top_selling",
          {"Best Selling Products", "Best Selling Product Report", "Number of Unique Products", "600.00", "Cake", "400.00",

@@ -170,7 +170,9 @@ TEST(LocalReportsAdvanced, CashFlowOfMarch)
     // payments 300 + 200 = 500; minus cash refunds R1 115 + R3 46 = 161 → 1834.
     // Out: cash purchases 460 + 50 = 510; supplier payments 600 + 100 = 700; expenses
     // 120.5 + 79.5 = 200; salaries 300 (31 Mar 23:59) → 1710. Net 124.
-    // Opening: the latest shift started before 1 Mar (28 Feb, 75) → closing 199.
+    // Opening: the cash brought forward from February, the same flows before 1 Mar: the
+    // cash sale of 20 Feb 345 + Ali's payment 100 − the salary of 28 Feb 500 = −55
+    // (the shifts' opening floats do not count) → closing −55 + 124 = 69.
     expectRow(d, R"({"period":{"from_date":"2025-03-01","to_date":"2025-03-31"},
         "cash_inflows":[{"flow_type":"sales","description":"النقد من المبيعات","amount":1495.0},
                         {"flow_type":"customer_payments","description":"مدفوعات العملاء","amount":500.0}],
@@ -178,8 +180,10 @@ TEST(LocalReportsAdvanced, CashFlowOfMarch)
                          {"flow_type":"supplier_payments","description":"مدفوعات الموردين","amount":700.0},
                          {"flow_type":"expenses","description":"المصروفات","amount":200.0},
                          {"flow_type":"salaries","description":"الرواتب","amount":300.0}],
-        "total_inflows":1834.0,"total_outflows":1710.0,"net_cash_flow":124.0,"opening_balance":75.0,
-        "closing_balance":199.0,"cash_returns":161.0})");
+        "total_inflows":1834.0,"total_outflows":1710.0,"net_cash_flow":124.0,"opening_balance":-55.0,
+        "closing_balance":69.0,"cash_returns":161.0})");
+    // April opens where March closed.
+    EXPECT_EQ(dataOf(LocalFinancialReportsData().getCashFlowReport("2025-04-01", "2025-04-30"))["opening_balance"].dump(), "69.0");
 }
 
 TEST(LocalReportsAdvanced, CashFlowOfAnEmptyDatabase)
@@ -223,17 +227,18 @@ TEST(LocalReportsAdvanced, CustomersReportCountsTwoPaymentsAndTwoReturnsOnOneInv
     expectRow(d["top_by_frequency"][1], R"({"customer_name":"Badr","phone":"","invoices_count":1,"total_revenue":230.0,
         "average_invoice_amount":230.0})");
 
-    // All time, positive balances only: Ali (S1, S4, February's: 3 invoices, deferred 1150), Dana.
+    // All time, positive balances only: Ali (S1, S4, February's: one of them deferred, 1150), Dana.
     ASSERT_EQ(d["customers_with_balances"].size(), 2u);
     expectRow(d["customers_with_balances"][0], R"({"customer_name":"Ali","phone":"","outstanding_balance":150.0,
-        "deferred_invoices_count":3,"total_deferred_amount":1150.0})");
+        "deferred_invoices_count":1,"total_deferred_amount":1150.0})");
     expectRow(d["customers_with_balances"][1], R"({"customer_name":"Dana","phone":"","outstanding_balance":40.0,
         "deferred_invoices_count":0,"total_deferred_amount":0})");
 
-    // 4 customers; 3 invoices with a customer (1150 + 230 + 115 = 1495, mean 498.33…);
-    // balances 150 + 0 − 20 + 40 = 170, each customer once (Ali's two invoices would make 320).
+    // 2 customers bought in March (Ali, Badr) of 4; 3 invoices with a customer (1150 + 230 +
+    // 115 = 1495, mean 498.33…); balances 150 + 0 − 20 + 40 = 170, each customer once (Ali's
+    // two invoices would make 320).
     const Json &stats = d["general_stats"];
-    EXPECT_EQ(stats["total_active_customers"], 4);
+    EXPECT_EQ(stats["total_active_customers"], 2);
     EXPECT_EQ(stats["total_invoices"], 3);
     EXPECT_EQ(stats["total_revenue"].dump(), "1495.0");
     EXPECT_NEAR(stats["average_invoice_value"].get<double>(), 1495.0 / 3, 1e-9);
@@ -279,7 +284,7 @@ TEST(LocalReportsAdvanced, SuppliersReportOfMarch)
         "invoices_count":2,"average_invoice_amount":805.0})");
     EXPECT_EQ(d["top_by_frequency"].size(), 1u);
     expectRow(d["suppliers_with_balances"], R"([{"supplier_name":"Nile Foods","phone":"","outstanding_balance":450.0,
-        "deferred_invoices_count":2,"total_deferred_amount":1150.0}])");
+        "deferred_invoices_count":1,"total_deferred_amount":1150.0}])");
     // Deferred PU2 1150 before cash PU1 460; PU3 (no supplier) left out.
     expectRow(d["payment_method_analysis"], R"([
         {"selected_payment_method":"deferred","unique_suppliers":1,"invoices_count":1,"total_amount":1150.0},

@@ -22,7 +22,7 @@ namespace {
 // expenses      10 Dec rent 60 (invoice INV-1), 10 Dec rent 15 (no invoice),
 //               31 Dec power 25 (empty invoice); 15 Nov 50; 1 Jan 2025 500
 // salaries      Salem 120 paid 15 Dec; Noura 80 paid 31 Dec at 23:59;
-//               Salem November partly paid 50 (no payment day); Noura 100 paid 30 Nov
+//               Salem November partly paid 50 on 2 Dec; Noura 100 paid 30 Nov
 struct December {
     qint64 ali = 0, badr = 0, nile = 0, salem = 0, noura = 0;
 };
@@ -67,16 +67,25 @@ December seedDecember(Database &db, TempDatabase &t)
                                .position = text("بائع"), .basicSalary = 100});
     d.noura = addEmployee(db, {.code = "EMP-2", .nameAr = "نورة", .department = text("الشؤون المالية"),
                                .position = text("محاسب"), .basicSalary = 100});
-    addSalary(db, {.employeeId = d.salem, .month = 12, .year = 2024, .basic = 100, .allowances = 20, .bonuses = 10,
-                   .deductions = 10, .net = 120, .status = "paid", .paymentDate = text("2024-12-15T10:00:00.000"),
-                   .paid = 120, .createdAt = "2024-12-01T08:00:00.000"});
-    addSalary(db, {.employeeId = d.noura, .month = 12, .year = 2024, .basic = 100, .deductions = 20, .net = 80,
-                   .status = "paid", .paymentDate = text("2024-12-31T23:59:00.000"), .paid = 80, .method = "cash",
-                   .createdAt = "2024-12-31T23:00:00.000"});
-    addSalary(db, {.employeeId = d.salem, .month = 11, .year = 2024, .basic = 100, .net = 100, .status = "partially_paid",
-                   .paid = 50, .remaining = 50, .createdAt = "2024-12-02T09:00:00.000"});
-    addSalary(db, {.employeeId = d.noura, .month = 11, .year = 2024, .basic = 100, .net = 100, .status = "paid",
-                   .paymentDate = text("2024-11-30T12:00:00.000"), .paid = 100, .createdAt = "2024-11-01T08:00:00.000"});
+    // Every payment is a row of the payment history, as the payroll writes it.
+    const auto paid = [&db](qint64 salary, double amount, const char *at) {
+        db.insertRow("employee_salary_payment_history",
+                     Json{{"salary_id", salary}, {"payment_amount", amount}, {"payment_date", at}, {"created_at", at}});
+    };
+    paid(addSalary(db, {.employeeId = d.salem, .month = 12, .year = 2024, .basic = 100, .allowances = 20, .bonuses = 10,
+                        .deductions = 10, .net = 120, .status = "paid", .paymentDate = text("2024-12-15T10:00:00.000"),
+                        .paid = 120, .createdAt = "2024-12-01T08:00:00.000"}),
+         120, "2024-12-15T10:00:00.000");
+    paid(addSalary(db, {.employeeId = d.noura, .month = 12, .year = 2024, .basic = 100, .deductions = 20, .net = 80,
+                        .status = "paid", .paymentDate = text("2024-12-31T23:59:00.000"), .paid = 80, .method = "cash",
+                        .createdAt = "2024-12-31T23:00:00.000"}),
+         80, "2024-12-31T23:59:00.000");
+    paid(addSalary(db, {.employeeId = d.salem, .month = 11, .year = 2024, .basic = 100, .net = 100, .status = "partially_paid",
+                        .paid = 50, .remaining = 50, .createdAt = "2024-12-02T09:00:00.000"}),
+         50, "2024-12-02T09:00:00.000");
+    paid(addSalary(db, {.employeeId = d.noura, .month = 11, .year = 2024, .basic = 100, .net = 100, .status = "paid",
+                        .paymentDate = text("2024-11-30T12:00:00.000"), .paid = 100, .createdAt = "2024-11-01T08:00:00.000"}),
+         100, "2024-11-30T12:00:00.000");
 
     const qint64 absence = db.insertRow("employee_deduction_types", Json{{"deduction_name_ar", "غياب"}, {"deduction_name_en", "Absence"}});
     const qint64 late = db.insertRow("employee_deduction_types", Json{{"deduction_name_ar", "تأخير"}, {"deduction_name_en", "Late"}});
@@ -102,21 +111,21 @@ TEST(LocalReportsBasic, ProfitAndLossOfDecemberCountsTheLastDayToTheMinute)
 
     const Json r = reports.getProfitLossReport("2024-12-01", "2024-12-31");
     // sales 460+220+115+205 = 1000; returns 100; purchases 300+200 = 500;
-    // expenses 60+15+25 = 100; paid salaries 120 + 80 (31 Dec 23:59) = 200.
-    // net revenue 1000−100 = 900; costs 500+100+200 = 800; profit 100; margin 100/900×100.
-    expectRow(r, R"({"total_sales":1000.0,"total_purchases":500.0,"total_expenses":100.0,"total_salaries":200.0,
-        "total_returns":100.0,"net_revenue":900.0,"total_costs":800.0,"net_profit":100.0,"profit_margin":11.11111111111111,
-        "tax_collected":132.0,"sales_count":4,"purchases_count":2,"expenses_count":3,"salary_payments_count":2,
+    // expenses 60+15+25 = 100; salaries paid out 120 + 80 (31 Dec 23:59) + the partial 50
+    // of November's salary paid 2 Dec = 250.
+    // net revenue 1000−100 = 900; costs 500+100+250 = 850; profit 50; margin 50/900×100.
+    expectRow(r, R"({"total_sales":1000.0,"total_purchases":500.0,"total_expenses":100.0,"total_salaries":250.0,
+        "total_returns":100.0,"net_revenue":900.0,"total_costs":850.0,"net_profit":50.0,"profit_margin":5.555555555555555,
+        "tax_collected":132.0,"sales_count":4,"purchases_count":2,"expenses_count":3,"salary_payments_count":3,
         "returns_count":1,"from_date":"2024-12-01","to_date":"2024-12-31","total_purchase_returns":0.0,
         "purchase_returns_count":0})");
-    EXPECT_NEAR(r["profit_margin"].get<double>(), 100.0 / 900.0 * 100.0, 1e-12);
+    EXPECT_NEAR(r["profit_margin"].get<double>(), 50.0 / 900.0 * 100.0, 1e-12);
 
-    // Without a period every row counts: sales 1000 + 500 + 999; salaries 200 + 100 (the
-    // partly paid one never does).
+    // Without a period every payment counts: sales 1000 + 500 + 999; salaries 250 + 100.
     const Json all = reports.getProfitLossReport();
     EXPECT_DOUBLE_EQ(all["total_sales"].get<double>(), 2499);
-    EXPECT_DOUBLE_EQ(all["total_salaries"].get<double>(), 300);
-    EXPECT_EQ(all["salary_payments_count"], 3);
+    EXPECT_DOUBLE_EQ(all["total_salaries"].get<double>(), 350);
+    EXPECT_EQ(all["salary_payments_count"], 4);
     EXPECT_EQ(all["from_date"], "");
 
     // An empty period: every figure 0, margin 0.

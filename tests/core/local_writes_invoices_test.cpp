@@ -314,7 +314,7 @@ TEST(LocalWritesInvoices, PurchaseLineEditsWithinAndPastTheWindow)
              data.deleteInvoiceDetail(p.teaLine);
          },
          refused("325"), {136, 20.4, 15.64, 140.76, 6, 5, 10, 140.76}},
-        {"the unit would fall below 0", kJustInside, [&] { data.updateInvoiceDetail(p.teaLine, 0, 6); }, refused("326"),
+        {"a quantity of 0 is no purchase line", kJustInside, [&] { data.updateInvoiceDetail(p.teaLine, 0, 6); }, refused("106"),
          {136, 20.4, 15.64, 140.76, 6, 5, 10, 140.76}},
         {"remove the coffee line", kJustInside, [&] { data.deleteInvoiceDetail(coffeeLine); }, {},
          {36, 5.4, 4.14, 37.26, 6, 5, 0, 37.26}},

@@ -3,6 +3,7 @@
 #include "core/localization/report_texts.h"
 #include "core/functions/request_failure_text.h"
 #include "core/services/database_fault.h"
+#include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
 #include "platform/translator.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,9 @@ QSet<int> numbersWithoutKey()
 
 QStringList reportKeys()
 {
-    QStringList keys{report_texts::noExpensesKey(), report_texts::noEmployeeLinkKey()};
+    QStringList keys{report_texts::noExpensesKey(),    report_texts::noEmployeeLinkKey(), report_texts::viewNotLoadedKey(),
+                     report_texts::viewFailedKey(),    report_texts::viewFailedOldKey(),  report_texts::viewStaleKey(),
+                     report_texts::loadingKey(),       report_texts::periodReversedKey()};
     for (int m = 1; m <= 12; ++m)
         keys << report_texts::monthKey(m);
     return keys;
@@ -42,6 +45,7 @@ QStringList noticeKeys()
     for (DatabaseFault f : {DatabaseFault::Damaged, DatabaseFault::Newer, DatabaseFault::Locked, DatabaseFault::NoPermission})
         keys << database_fault::messageKey(f);
     keys << request_failure::textKeys();
+    keys << LocalPurchasesInvoiceData::textKeys();
     return keys;
 }
 
@@ -89,9 +93,9 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
         EXPECT_FALSE(expected.contains(key)) << key.toStdString();
         expected.insert(key);
     }
-    EXPECT_EQ(expected.size(), 1917 + 14);
+    EXPECT_EQ(expected.size(), 1917 + 20);
     const QStringList notices = noticeKeys();
-    EXPECT_EQ(notices.size(), 19 + 17);
+    EXPECT_EQ(notices.size(), 19 + 17 + 1);
     for (const QString &key : notices) {
         EXPECT_FALSE(expected.contains(key)) << key.toStdString();
         expected.insert(key);
@@ -100,7 +104,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     for (const Translator::Table *table : {&ar, &en}) {
         const QList<QString> keyList = table->keys();
         const QSet<QString> keys(keyList.begin(), keyList.end());
-        EXPECT_EQ(keys.size(), 1917 + 14 + 19 + 17);
+        EXPECT_EQ(keys.size(), 1917 + 20 + 19 + 17 + 1);
         EXPECT_EQ(keys - expected, QSet<QString>());
         EXPECT_EQ(expected - keys, QSet<QString>());
         for (auto it = table->constBegin(); it != table->constEnd(); ++it)
@@ -120,7 +124,7 @@ TEST(ReportTexts, KeysExistOnlyForTwelveMonths)
         EXPECT_FALSE(isNumber) << key.toStdString();
         distinct.insert(key);
     }
-    EXPECT_EQ(distinct.size(), 14);
+    EXPECT_EQ(distinct.size(), 20);
 }
 
 struct StoredText {

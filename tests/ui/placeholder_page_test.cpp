@@ -132,7 +132,7 @@ TEST(PlaceholderPagePictures, BothLanguages)
             MyApp app;
             app.start();
             Router::instance().clearAllAndOpen("/onlineHome");
-            Router::instance().push("/onlineStockView");
+            Router::instance().push("/onlineReturnsSalesInvoiceView");
             QTest::qWait(100);
             app.window()->grab().save(dir + QStringLiteral("/placeholder_%1.png").arg(QString::fromLatin1(lang)));
         }
@@ -142,6 +142,6 @@ TEST(PlaceholderPagePictures, BothLanguages)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, PlaceholderPages,
-                         ::testing::Values("/localFinancialReportsView", "/onlineReturnsPurchasesInvoiceAdd", "/onlineReturnsPurchasesInvoiceView", "/onlineStockView"));
+                         ::testing::Values("/onlineReturnsPurchasesInvoiceAdd", "/onlineReturnsPurchasesInvoiceView", "/onlineReturnsSalesInvoiceView", "/onlineReturnsSalesInvoiceAdd"));
 
 } // namespace

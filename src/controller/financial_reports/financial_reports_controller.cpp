@@ -168,6 +168,8 @@ QCoro::Task<> FinancialReportsControllerBase::printFinancialReport(QString repor
                                      + QString::number(Clock::current().now().toMSecsSinceEpoch()) + QStringLiteral(".pdf"),
                                  .jobName = financial_report_print::title(reportType)};
         printing::Outcome outcome = co_await printing::output(services->store(), std::move(doc), std::move(options));
+        if (!self)
+            co_return;
         if (!outcome.cancelled())
             CustomDefaultDialogs::success(trKey("24"), trKey("1011"));
     } catch (const std::exception &e) {

@@ -127,6 +127,8 @@ QString AppLink::itemsAllSalesInvoiceView() { return at("/sales_invoice/viewalli
 QString AppLink::itemsSalesInvoiceView() { return at("/sales_invoice/viewinvoiceitems.php"); }
 QString AppLink::viewSalesInvoiceCategories() { return at("/sales_invoice/viewinvoicecategories.php"); }
 QString AppLink::addSalesInvoiceDetails() { return at("/sales_invoice/add_sales_invoice_details.php"); }
+QString AppLink::addSalesInvoice() { return at("/sales_invoice/add_sales_invoice.php"); }
+QString AppLink::returnInvoiceAmount() { return at("/sales_invoice/get_return_invoice_amount.php"); }
 QString AppLink::salesInvoiceDetailUpdate() { return at("/sales_invoice/update_invoice_detail.php"); }
 QString AppLink::salesInvoiceDetailDelete() { return at("/sales_invoice/delete_invoice_detail.php"); }
 QString AppLink::returnsSalesInvoice() { return at("/sales_invoice/returns_sales_invoice.php"); }

@@ -110,6 +110,8 @@ public:
     static QString itemsSalesInvoiceView();
     static QString viewSalesInvoiceCategories();
     static QString addSalesInvoiceDetails();
+    static QString addSalesInvoice();
+    static QString returnInvoiceAmount();
     static QString salesInvoiceDetailUpdate();
     static QString salesInvoiceDetailDelete();
     static QString returnsSalesInvoice();

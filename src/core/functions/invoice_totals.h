@@ -19,4 +19,12 @@ double lineTotal(double price, double quantity, double addonsTotal = 0);
 // discount is taken on the amount with tax.
 InvoiceTotals compute(double totalAmount, double taxPercent, double discountPercent);
 
+// Whether a stored net is the computed one rounded down to a whole number, as a purchase
+// saved with "Change Discount" on stores it (the discount then absorbs the fraction).
+bool isRoundedDown(double storedFinal, const InvoiceTotals &computed);
+
+// The amounts again after a line change, by the rule the invoice was saved with: when the
+// stored net was rounded down, the new one is too and the discount takes the difference.
+InvoiceTotals restate(double totalAmount, double taxPercent, double discountPercent, bool roundedDown);
+
 } // namespace invoice_totals

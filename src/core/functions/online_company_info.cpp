@@ -1,6 +1,7 @@
 #include "core/functions/online_company_info.h"
 
 #include "core/constant/link_api.h"
+#include "core/functions/translate_database.h"
 #include "platform/console.h"
 
 namespace online_company {
@@ -70,6 +71,25 @@ std::optional<CompanyInfoModel> cached()
 void forget()
 {
     lastRead() = LastRead{};
+}
+
+QCoro::Task<document_company::Header> header(Crud &crud)
+{
+    document_company::Header header;
+    auto loading = load(crud);
+    const std::optional<CompanyInfoModel> info = co_await loading;
+    if (!info)
+        co_return header;
+    header.company.name = translateDatabase(info->nameAr.value_or(QString()), info->nameEn.value_or(QString()));
+    header.company.address = info->address.value_or(QString());
+    header.company.phone = info->phone.value_or(QString());
+    header.company.taxNumber = info->taxNumber.value_or(QString());
+    header.company.returnDays = info->returnDate.value_or(QString());
+    auto fetching = loadLogo(crud, *info);
+    const std::optional<QByteArray> bytes = co_await fetching;
+    if (bytes)
+        header.logo.loadFromData(*bytes);
+    co_return header;
 }
 
 } // namespace online_company

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/class/crud.h"
+#include "core/functions/document_company.h"
 #include "data/model/company_info_model.h"
 
 #include <QByteArray>
@@ -21,6 +22,10 @@ QCoro::Task<std::optional<CompanyInfoModel>> load(Crud &crud);
 // The logo's bytes from the upload folder's "/logo", when the record names one and the
 // address is a web address; nothing otherwise.
 QCoro::Task<std::optional<QByteArray>> loadLogo(Crud &crud, CompanyInfoModel company);
+
+// The company block and logo of a printed document, in the interface language; empty
+// texts and no logo when the server cannot give them.
+QCoro::Task<document_company::Header> header(Crud &crud);
 
 std::optional<CompanyInfoModel> cached();
 // Drops the record read last (another server, sign-out).

@@ -13,6 +13,17 @@ QString noExpensesKey();
 // performance report of a shop whose cashier accounts are linked to no employee.
 QString noEmployeeLinkKey();
 
+// What a report view says above figures that are not the chosen period's: never loaded,
+// failed (with and without earlier figures, "{from}" and "{to}" to fill) and loaded for
+// another period; and the loading line of the screen ("{report}" to fill).
+QString viewNotLoadedKey();
+QString viewFailedKey();
+QString viewFailedOldKey();
+QString viewStaleKey();
+QString loadingKey();
+// Under the period bar's end date when it is before the start.
+QString periodReversedKey();
+
 // The key of the month's name for 1..12; an empty text for any other number.
 QString monthKey(int month);
 

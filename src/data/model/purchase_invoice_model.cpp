@@ -15,6 +15,7 @@ PurchaseInvoiceModel PurchaseInvoiceModel::fromJson(const Json &map)
     m.taxAmount = field::parsedDecimal(map, "tax_amount");
     m.discountAmount = field::parsedDecimal(map, "discount_amount");
     m.finalAmount = field::parsedDecimal(map, "final_amount");
+    m.hasReturns = field::wholeOrNull(map, "has_returns");
     m.paidAmount = field::parsedDecimal(map, "paid_amount");
     m.remainingAmount = field::parsedDecimal(map, "remaining_amount");
     m.details = field::listEmptyWhenNull<PurchaseInvoiceDetailModel>(map, "details");

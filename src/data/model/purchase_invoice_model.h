@@ -19,6 +19,7 @@ struct PurchaseInvoiceModel {
     OptReal taxAmount;
     OptReal discountAmount;
     OptReal finalAmount;
+    OptWhole hasReturns;  // 1 once goods of it went back to the supplier
     OptReal paidAmount;
     OptReal remainingAmount;
     std::vector<PurchaseInvoiceDetailModel> details;

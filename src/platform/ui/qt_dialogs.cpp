@@ -71,6 +71,40 @@ bool QtDialogs::confirm(const QString &title, const QString &message, const QStr
     return dialog.exec() == QDialog::Accepted;
 }
 
+void QtDialogs::notice(const QColor &background, const QString &title, const QString &message, const QString &okText)
+{
+    ModalQuestion dialog(m_window);
+    dialog.setWindowTitle(title);
+    dialog.setModal(true);
+    dialog.setObjectName(QStringLiteral("notice"));
+    dialog.setStyleSheet(QStringLiteral("#notice { background: %1; } QLabel { color: white; }"
+                                        "QPushButton { color: white; background: transparent; border: none;"
+                                        " font-weight: bold; padding: 6px 16px; }")
+                             .arg(background.name()));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *titleLabel = new QLabel(title, &dialog);
+    QFont f = titleLabel->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    titleLabel->setFont(f);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setTextFormat(Qt::PlainText);
+    auto *messageLabel = new QLabel(message, &dialog);
+    messageLabel->setTextFormat(Qt::PlainText);
+    messageLabel->setAlignment(Qt::AlignCenter);
+    messageLabel->setWordWrap(true);
+    auto *ok = new QPushButton(okText, &dialog);
+    ok->setAccessibleName(okText);
+    ok->setDefault(true);
+    layout->addWidget(titleLabel);
+    layout->addWidget(messageLabel);
+    layout->addWidget(ok, 0, Qt::AlignCenter);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    ok->setFocus();
+    dialog.setMinimumWidth(360);
+    dialog.exec();
+}
+
 std::function<void()> QtDialogs::showProgress()
 {
     auto *dialog = new ModalQuestion(m_window);

@@ -14,6 +14,8 @@ public:
 
     bool confirm(const QString &title, const QString &message, const QString &yesText,
                  const QString &noText) override;
+    void notice(const QColor &background, const QString &title, const QString &message,
+                const QString &okText) override;
     std::function<void()> showProgress() override;
     void showSnackbar(const QColor &background, const QString &title, const QString &message) override;
 

@@ -16,6 +16,8 @@ const QHash<QString, QString> &bodies()
         {"undo", R"(<path d="M9 14 4 9l5-5"/><path d="M4 9h10a6 6 0 0 1 0 12h-3"/>)"},
         {"redo", R"(<path d="M15 14l5-5-5-5"/><path d="M20 9H10a6 6 0 0 0 0 12h3"/>)"},
         {"bag", R"(<path d="M5 7h14l-1 14H6z"/><path d="M9 10V6a3 3 0 0 1 6 0v4"/>)"},
+        {"cart", R"(<path d="M2 3h3l2.5 12h11L21 7H6.2"/><circle cx="9" cy="19.5" r="1.5"/><circle cx="17" cy="19.5" r="1.5"/>)"},
+        {"image_off", R"(<rect x="3" y="4" width="18" height="16" rx="2"/><path d="m3 17 5-5 4 4 3-3 6 6"/><circle cx="15.5" cy="8.5" r="1.5"/><path d="M2 2l20 20"/>)"},
         {"people", R"(<circle cx="9" cy="8" r="3.5"/><path d="M2 20c0-4 3-6 7-6s7 2 7 6"/><path d="M16 4.5a3.5 3.5 0 0 1 0 7"/><path d="M18 14c2.5.5 4 2.5 4 6"/>)"},
         {"person", R"(<circle cx="12" cy="8" r="4"/><path d="M4 21c0-4.5 3.5-7 8-7s8 2.5 8 7"/>)"},
         {"store", R"(<path d="M3 9l2-5h14l2 5"/><path d="M3 9a3 3 0 0 0 6 0 3 3 0 0 0 6 0 3 3 0 0 0 6 0"/><path d="M5 12v9h14v-9"/><path d="M10 21v-5h4v5"/>)"},
@@ -64,6 +66,8 @@ const QHash<QString, QString> &bodies()
         {"warning", R"(<path d="M12 3 2 20h20z"/><path d="M12 10v4M12 17h.01"/>)"},
         {"arrow_down", R"(<path d="M12 4v16M6 14l6 6 6-6"/>)"},
         {"arrow_up", R"(<path d="M12 20V4M6 10l6-6 6 6"/>)"},
+        {"swap_horiz", R"(<path d="M4 8h14M14 4l4 4-4 4"/><path d="M20 16H6M10 12l-4 4 4 4"/>)"},
+        {"arrow_forward", R"(<path d="M4 12h16M14 6l6 6-6 6"/>)"},
         {"view", R"(<path d="M2 12s4-7 10-7 10 7 10 7-4 7-10 7S2 12 2 12z"/><circle cx="12" cy="12" r="3"/>)"},
         {"folder", R"(<path d="M3 6a1 1 0 0 1 1-1h5l2 2h9a1 1 0 0 1 1 1v10a1 1 0 0 1-1 1H4a1 1 0 0 1-1-1z"/>)"},
     };

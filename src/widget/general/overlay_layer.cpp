@@ -6,6 +6,12 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPainter>
+#include <QPainterPath>
+
+namespace {
+// The shadow round a card shown without the barrier.
+constexpr int kShadow = 12;
+}
 
 OverlayLayer::OverlayLayer(QWidget *window, const QColor &barrier, bool dismissible)
     : QWidget(window), m_barrier(barrier), m_dismissible(dismissible)
@@ -25,7 +31,23 @@ void OverlayLayer::setCard(QWidget *card)
 {
     m_card = card;
     card->setParent(this);
+    card->installEventFilter(this);
     place();
+}
+
+void OverlayLayer::setBarrierShown(bool shown)
+{
+    m_barrierShown = shown;
+    updateMask();
+}
+
+void OverlayLayer::updateMask()
+{
+    if (m_barrierShown || !m_card) {
+        clearMask();
+        return;
+    }
+    setMask(QRegion(m_card->geometry().adjusted(-kShadow, -kShadow, kShadow, kShadow)));
 }
 
 void OverlayLayer::placeAt(const QPoint &topLeftInWindow)
@@ -36,6 +58,8 @@ void OverlayLayer::placeAt(const QPoint &topLeftInWindow)
 
 void OverlayLayer::place()
 {
+    if (m_closed)
+        return;
     if (QWidget *w = parentWidget())
         setGeometry(w->rect());
     if (!m_card)
@@ -51,6 +75,7 @@ void OverlayLayer::place()
         at = QPoint((width() - size.width()) / 2, (height() - size.height()) / 2);
     }
     m_card->setGeometry(QRect(at, size));
+    updateMask();
 }
 
 void OverlayLayer::open()
@@ -76,8 +101,13 @@ void OverlayLayer::dismiss()
     if (!m_open)
         return;
     m_open = false;
+    m_closed = true;
+    m_closeOnRelease = false;
     qApp->removeEventFilter(this);
     hide();
+    // Qt repaints the whole area a child covered when the child is deleted, even hidden:
+    // shrunk to nothing first, a closed layer costs no repaint of the window.
+    setGeometry(QRect(geometry().topLeft(), QSize(0, 0)));
     if (m_previousFocus)
         m_previousFocus->setFocus(Qt::OtherFocusReason);
     Q_EMIT dismissed();
@@ -115,8 +145,34 @@ bool OverlayLayer::eventFilter(QObject *watched, QEvent *event)
         place();
         return false;
     }
+    if (watched == m_card && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        updateMask();
+        return false;
+    }
     if (!m_open)
         return false;
+    if (!m_barrierShown) {
+        // The widgets beside the card get no click while it is open; a click there
+        // closes a dismissible card once the button is let go, so the release does not
+        // land on what lies below either.
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+            if (auto *w = qobject_cast<QWidget *>(watched); w && takesClickOn(w)) {
+                if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+                    m_closeOnRelease = m_dismissible;
+                if (event->type() == QEvent::MouseButtonRelease && m_closeOnRelease)
+                    dismiss();
+                event->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
     // Keys typed inside the layer are its own: the window's shortcuts stay quiet.
     if (event->type() == QEvent::ShortcutOverride) {
         auto *w = qobject_cast<QWidget *>(watched);
@@ -128,8 +184,50 @@ bool OverlayLayer::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+bool OverlayLayer::takesClickOn(QWidget *target) const
+{
+    QWidget *window = parentWidget();
+    if (!window || target == this || isAncestorOf(target) || target->window() != window->window())
+        return false;
+    // Layers opened after this one, and the messages, stay usable.
+    QWidget *top = target;
+    while (top->parentWidget() && top->parentWidget() != window)
+        top = top->parentWidget();
+    if (qobject_cast<SnackbarHost *>(top))
+        return false;
+    if (qobject_cast<OverlayLayer *>(top)) {
+        const QObjectList &stack = window->children();
+        return stack.indexOf(top) < stack.indexOf(const_cast<OverlayLayer *>(this));
+    }
+    return true;
+}
+
 void OverlayLayer::paintEvent(QPaintEvent *)
 {
+    if (!m_barrierShown) {
+        if (!m_card)
+            return;
+        // A soft shadow, darker near the card; drawn once per card size, then copied.
+        static QImage shadow;
+        static QSize shadowFor;
+        const QRect card = m_card->geometry();
+        if (shadow.isNull() || shadowFor != card.size()) {
+            shadowFor = card.size();
+            shadow = QImage(card.size() + QSize(2 * kShadow, 2 * kShadow + 3), QImage::Format_ARGB32_Premultiplied);
+            shadow.fill(Qt::transparent);
+            QPainter s(&shadow);
+            s.setRenderHint(QPainter::Antialiasing);
+            s.setPen(Qt::NoPen);
+            const QRectF body(kShadow, kShadow, card.width(), card.height());
+            for (int i = kShadow; i > 0; i -= 2) {
+                s.setBrush(QColor(0, 0, 0, 6 + 2 * (kShadow - i) / 2));
+                s.drawRoundedRect(body.adjusted(-i, -i + 3, i, i + 3), 14 + i, 14 + i);
+            }
+        }
+        QPainter p(this);
+        p.drawImage(card.topLeft() - QPoint(kShadow, kShadow), shadow);
+        return;
+    }
     if (m_barrier.alpha() == 0)
         return;
     QPainter p(this);

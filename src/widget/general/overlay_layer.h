@@ -23,6 +23,13 @@ public:
     // Where the card goes: centred unless placed at a point of the window.
     void placeAt(const QPoint &topLeftInWindow);
 
+    // Without the barrier the layer draws only the card and a shadow round it, and covers
+    // no more of the window than that: opening and closing repaint the card's area, not
+    // the whole window (dialogs opened many times a minute, such as a scan's). Clicks
+    // beside the card are still the layer's. Set before open().
+    void setBarrierShown(bool shown);
+    bool barrierShown() const { return m_barrierShown; }
+
     void open();
     // Closes the layer and deletes it afterwards.
     void dismiss();
@@ -46,10 +53,16 @@ protected:
 
 private:
     void place();
+    void updateMask();
+    // Whether a mouse event aimed at a widget outside the card is the layer's to take.
+    bool takesClickOn(QWidget *target) const;
 
     QColor m_barrier;
     bool m_dismissible;
     bool m_open = false;
+    bool m_barrierShown = true;
+    bool m_closeOnRelease = false;
+    bool m_closed = false;
     QPointer<QWidget> m_card;
     QPointer<QWidget> m_previousFocus;
     std::optional<QPoint> m_at;

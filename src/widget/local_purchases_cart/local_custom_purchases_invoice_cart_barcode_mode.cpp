@@ -156,8 +156,11 @@ void LocalCustomPurchasesInvoiceCartBarcodeMode::refresh()
                 item->setTextAlignment(c == 0 ? int(Qt::AlignVCenter | Qt::AlignLeading) : int(Qt::AlignCenter));
                 m_table->setItem(i, c, item);
             }
-            item->setText(cells[c]);
-            item->setToolTip(c == 0 ? name : QString());
+            // Only what changed: an unchanged cell is not repainted.
+            if (item->text() != cells[c]) {
+                item->setText(cells[c]);
+                item->setToolTip(c == 0 ? name : QString());
+            }
         }
         if (!m_table->cellWidget(i, 4)) {
             auto *ops = new QWidget(m_table);

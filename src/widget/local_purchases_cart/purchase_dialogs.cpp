@@ -190,6 +190,9 @@ void PurchaseLineDialog::submit()
 void PurchaseLineDialogs::show(QWidget *parent, PurchaseLineDialog *dialog)
 {
     m_open = dialog;
+    // Opened for every scan: the window around it is not dimmed, so only the card's area
+    // is repainted when it opens and closes.
+    dialog->setBarrierShown(false);
     QObject::connect(dialog, &InvoiceDialogCard::closed, dialog, [dialog] {
         if (auto *p = picker())
             p->lineDialogClosed();

@@ -1,6 +1,8 @@
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 
 #include "controller/local_controller/customers/local_view_customers_controller.h"
+#include "controller/online_controller/online_parties_controller/online_party_list.h"
+#include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -65,7 +67,10 @@ LocalCustomSalesCustomerDialog *LocalCustomSalesCustomerDialog::open(LocalSalesC
 LocalCustomSalesCustomerDialog::LocalCustomSalesCustomerDialog(LocalSalesCartController *cart) : m_cart(cart)
 {
     // The customers screen's list, when it is open, serves here unchanged.
-    m_customers = Registry::instance().putNew<LocalViewCustomersControllerImp>();
+    if (qobject_cast<OnlineSalesCartController *>(cart))
+        m_customers = Registry::instance().putNew<OnlineCustomersViewControllerImp>();
+    else
+        m_customers = Registry::instance().putNew<LocalViewCustomersControllerImp>();
     setFixedWidth(kWidth);
     setMaximumHeight(kMaxHeight);
     auto *column = new QVBoxLayout(this);
@@ -142,10 +147,22 @@ LocalCustomSalesCustomerDialog::LocalCustomSalesCustomerDialog(LocalSalesCartCon
     rebuildList();
 }
 
+std::vector<CustomersModel> LocalCustomSalesCustomerDialog::listedCustomers() const
+{
+    if (auto *local = qobject_cast<LocalViewCustomersControllerImp *>(m_customers.data()))
+        return local->filteredCustomers();
+    std::vector<CustomersModel> out;
+    if (auto *online = qobject_cast<OnlinePartyListController *>(m_customers.data()))
+        for (const Json &row : online->filteredParties)
+            out.push_back(CustomersModel::fromJson(row));
+    return out;
+}
+
 void LocalCustomSalesCustomerDialog::addCustomer(LocalSalesCartController *cart)
 {
     QPointer<LocalSalesCartController> target(cart);
-    Router::instance().push(QStringLiteral("/localCustomersAdd"), {{QStringLiteral("fromInvoice"), true}},
+    const bool online = qobject_cast<OnlineSalesCartController *>(cart) != nullptr;
+    Router::instance().push(online ? QStringLiteral("/onlineCustomersAdd") : QStringLiteral("/localCustomersAdd"), {{QStringLiteral("fromInvoice"), true}},
                             [target](const QVariant &result) {
                                 if (!target)
                                     return;
@@ -167,7 +184,7 @@ void LocalCustomSalesCustomerDialog::rebuildList()
         centred(new Spinner(32, 3, m_list), trKey("258"));
         return;
     }
-    const std::vector<CustomersModel> &customers = m_customers->filteredCustomers();
+    const std::vector<CustomersModel> customers = listedCustomers();
     if (customers.empty()) {
         auto *icon = new QLabel(m_list);
         icon->setPixmap(kit_icons::pixmap(QStringLiteral("person"), 56, kit_style::kHintGrey));
@@ -228,7 +245,7 @@ void LocalCustomSalesCustomerDialog::choose(int index)
 {
     if (!m_customers || !m_cart)
         return;
-    const std::vector<CustomersModel> &customers = m_customers->filteredCustomers();
+    const std::vector<CustomersModel> customers = listedCustomers();
     if (index < 0 || index >= int(customers.size()))
         return;
     m_cart->selectCustomer(customers[std::size_t(index)]);

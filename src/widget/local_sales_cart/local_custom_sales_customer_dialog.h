@@ -3,8 +3,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 class LocalSalesCartController;
-class LocalViewCustomersControllerImp;
+class LocalPartyListController;
+struct CustomersModel;
 class OverlayLayer;
 class QLineEdit;
 class QPushButton;
@@ -47,7 +50,9 @@ private:
     void choose(int index);
 
     QPointer<LocalSalesCartController> m_cart;
-    QPointer<LocalViewCustomersControllerImp> m_customers;
+    // The customers list of the cart's mode: the shop's database, or the server's.
+    QPointer<LocalPartyListController> m_customers;
+    std::vector<CustomersModel> listedCustomers() const;
     QPointer<OverlayLayer> m_layer;
     QLineEdit *m_search = nullptr;
     QWidget *m_list = nullptr;

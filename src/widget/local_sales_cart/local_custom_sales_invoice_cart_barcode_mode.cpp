@@ -485,6 +485,12 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
         ItemsModel item = *found;
         const QString name = translateDatabase(item.itemsNameAr.value_or(QString()), item.itemsNameEn.value_or(QString()));
         console::line(QStringLiteral("🔍 ") + name + QStringLiteral(" - ") + QString::number(item.units.size()));
+        if (item.units.empty() && !m_invoiceController->catalogueIsLocal()) {
+            // The server's item record carries its units; without them there is no price.
+            CustomDefaultDialogs::warning(trKey("123"), QStringLiteral("الصنف لا يحتوي على وحدات"));
+            m_scanField->clear();
+            return;
+        }
         if (item.units.empty()) {
             // The item list carries no units: take the item's rows of "items_units".
             console::line(QStringLiteral("📦 items_units: ") + item.itemsId);
@@ -548,6 +554,8 @@ void LocalCustomSalesInvoiceCartBarcodeMode::preloadUnits()
     // added since, a scan reads the item's own rows.
     m_unitsByItem.clear();
     if (!isFixedPriceMode())
+        return;
+    if (auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>(); picker && !picker->catalogueIsLocal())
         return;
     auto *watcher = new QFutureWatcher<QHash<QString, std::vector<ItemUnit>>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
@@ -646,7 +654,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::enterQuantity()
 
 void LocalCustomSalesInvoiceCartBarcodeMode::removeSelectedLine()
 {
-    m_cart->removeFromCart(m_cart->cartItems()[std::size_t(m_selectedIndex)].items.itemsId);
+    m_cart->removeFromCart(m_selectedIndex);
     clampSelection();
     redraw();
 }
@@ -749,7 +757,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::pressTable(const QPoint &position)
             if (m_invoiceController)
                 m_invoiceController->showEditCartItemDialog(this, index.row());
         } else {
-            m_cart->removeFromCart(m_cart->cartItems()[std::size_t(index.row())].items.itemsId);
+            m_cart->removeFromCart(index.row());
         }
         return;
     }

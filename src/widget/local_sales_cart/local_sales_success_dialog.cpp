@@ -210,8 +210,9 @@ LocalSalesSuccessDialog::LocalSalesSuccessDialog(LocalSalesCartController *cart,
     }
     column->addLayout(row);
     connect(m_home, &QPushButton::clicked, this, [this] {
+        const QString home = m_cart ? m_cart->homeRoute() : QStringLiteral("/localHome");
         close();
-        Router::instance().clearAllAndOpen(QStringLiteral("/localHome"));
+        Router::instance().clearAllAndOpen(home);
     });
     connect(m_newInvoice, &QPushButton::clicked, this, [this] { close(); });
 }

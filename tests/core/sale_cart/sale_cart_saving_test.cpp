@@ -207,11 +207,17 @@ TEST(SaleCartSaving, StoredPercentAndExchangeAreTheOnesApplied)
     {
         Shop s;
         s.ringUp();
+        // A discount the totals do not apply is refused, not stored as none.
         s.cart->discountPercentController()->setText("150");
         coro::wait(s.cart->saveInvoice());
+        EXPECT_EQ(s.sales(), 0);
+        ASSERT_NE(s.lastSnack(), nullptr);
+        EXPECT_EQ(s.lastSnack()->title, trKey("105"));
+        EXPECT_EQ(s.cart->cartItems().size(), 2u);
+        s.cart->discountPercentController()->setText("100");
+        coro::wait(s.cart->saveInvoice());
         ASSERT_EQ(s.sales(), 1);
-        EXPECT_DOUBLE_EQ(sqlvalue::number(s.lastSale()["discount_percent"]), 0);
-        EXPECT_DOUBLE_EQ(sqlvalue::number(s.lastSale()["discount_amount"]), 0);
+        EXPECT_DOUBLE_EQ(sqlvalue::number(s.lastSale()["discount_percent"]), 100);
     }
     {
         // A return looked up under Exchange, then the cashier switched to Network.

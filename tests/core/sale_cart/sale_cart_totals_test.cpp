@@ -72,22 +72,29 @@ TEST(SaleCartTotals, LinesMergeOnlyWhenItemUnitAndAddonsMatch)
             const CartItemsModel &line = c.cart.cartItems().front();
             EXPECT_EQ(line.quantity, 3);
             EXPECT_EQ(line.price, 12);          // replaced, not summed
-            EXPECT_EQ(line.addonsTotal, 4);
-            EXPECT_EQ(c.cart.totalAmount(), 12 * 3 + 4);
+            EXPECT_EQ(line.addonsTotal, 3 + 4); // each add charges its own add-ons
+            EXPECT_EQ(c.cart.totalAmount(), 12 * 3 + 3 + 4);
         }
     }
 }
 
-TEST(SaleCartTotals, ADifferentItemIdIsANewLineAndRemovalTakesEveryLineOfTheItem)
+TEST(SaleCartTotals, ADifferentItemIdIsANewLineAndRemovalTakesThatLineOnly)
 {
     Cart c;
     c.cart.addToCart(item("1"), 1, QStringLiteral("حبة"), 5);
     c.cart.addToCart(item("2"), 1, QStringLiteral("حبة"), 6);
     c.cart.addToCart(item("1"), 1, QStringLiteral("كرتون"), 50);
     ASSERT_EQ(c.cart.cartItems().size(), 3u);
-    c.cart.removeFromCart(QStringLiteral("1"));
-    ASSERT_EQ(c.cart.cartItems().size(), 1u);
-    EXPECT_EQ(c.cart.cartItems().front().items.itemsId, "2");
+    // The carton line of item 1 goes; its piece line stays.
+    c.cart.removeFromCart(2);
+    ASSERT_EQ(c.cart.cartItems().size(), 2u);
+    EXPECT_EQ(c.cart.cartItems()[0].items.itemsId, "1");
+    EXPECT_EQ(c.cart.cartItems()[0].unit, QStringLiteral("حبة"));
+    EXPECT_EQ(c.cart.cartItems()[1].items.itemsId, "2");
+    for (int outside : {-1, 2}) {
+        c.cart.removeFromCart(outside);
+        EXPECT_EQ(c.cart.cartItems().size(), 2u);
+    }
 }
 
 // Lines worth 100 (80 + add-ons 20 counted once per line) under each tax, discount and

@@ -10,9 +10,11 @@
 #include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_barcode_mode.h"
 #include "widget/local_purchases_cart/purchase_dialogs.h"
 #include "widget/purchases_invoice/local/local_custom_purchase_bottom_bar_summary.h"
+#include "widget/sales_invoice/local/local_custom_sales_invoice_items_list.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
@@ -204,6 +206,11 @@ TEST(PurchaseScreenPictures, BothLanguages)
         t.addUnit(tea, "كرتون", "Carton", 30, 10);
         t.addUnit(tea, "حبة", "Piece", 1, 0);
         const qint64 water = t.addItem(category, "مياه معدنية", "Mineral Water", "6281000000035");
+        QImage photo(160, 120, QImage::Format_RGB32);
+        photo.fill(QColor(0x2E, 0x7D, 0x32));
+        const QString photoPath = dir + "/purchase_item_photo.png";
+        photo.save(photoPath);
+        t.db().execute("UPDATE items SET image = ? WHERE id = ?", {photoPath.toStdString(), tea});
         t.addSupplier(ar ? "مؤسسة النور" : "Al Noor Trading", 1200);
         t.addSupplier(ar ? "شركة الماء" : "Water Co", -250.5);
         for (const bool barcode : {true, false}) {
@@ -301,7 +308,7 @@ TEST(PurchaseScreenScan, CartKeysAndItemList)
         screen.show();
         settle();
         ASSERT_FALSE(screen.barcodeMode());
-        EXPECT_EQ(screen.itemList()->count(), 2);
+        EXPECT_EQ(screen.itemList()->model()->rowCount(), 2);
         screen.searchField()->setText("zzz");
         settle();
         EXPECT_TRUE(screen.noMatchBox()->isVisible());
@@ -312,8 +319,8 @@ TEST(PurchaseScreenScan, CartKeysAndItemList)
         ASSERT_EQ(chips.size(), 3);   // All, Drinks, Food (in the interface language)
         QTest::mouseClick(chips[2], Qt::LeftButton);
         settle();
-        ASSERT_EQ(screen.itemList()->count(), 1);
-        EXPECT_TRUE(screen.itemList()->item(0)->text().contains(QString::number(rice)));
+        ASSERT_EQ(screen.itemList()->model()->rowCount(), 1);
+        EXPECT_EQ(screen.itemList()->itemsModel()->itemAt(0)->itemsId, QString::number(rice));
     }
     Registry::instance().clear();
     Dialogs::install(nullptr);

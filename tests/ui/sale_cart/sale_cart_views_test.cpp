@@ -192,7 +192,7 @@ TEST(SaleCartPaymentDialog, EnterInTheReceivedFieldClosesAndSavesWithItsChecks)
 
 // --- cart panel -------------------------------------------------------------------------
 
-TEST(SaleCartPanel, TilesShowTheLinesAndRemoveEveryLineOfAnItem)
+TEST(SaleCartPanel, TilesShowTheLinesAndRemoveOnlyTheTappedLine)
 {
     Counter c;
     auto *panel = new LocalCustomSalesInvoiceCartSummary;
@@ -217,10 +217,12 @@ TEST(SaleCartPanel, TilesShowTheLinesAndRemoveEveryLineOfAnItem)
     EXPECT_FALSE(coffee->showsAddons());
     EXPECT_EQ(coffee->subtotalTooltip(), trKey("191") + "4.00");
 
+    // Only the tapped line goes; the same item in another unit stays.
     first->removeButton()->click();
     QTest::qWait(1);
-    ASSERT_EQ(panel->tiles().size(), 1);
+    ASSERT_EQ(panel->tiles().size(), 2);
     EXPECT_EQ(c.cart->cartItems().front().items.itemsId, "2");
+    EXPECT_EQ(c.cart->cartItems().back().unit, QStringLiteral("كرتون"));
 
     c.cart->deliveryNumberController()->setText("55");
     panel->deleteAllChip()->click();

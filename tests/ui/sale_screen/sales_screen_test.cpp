@@ -253,7 +253,7 @@ TEST_F(SalesScreen, BottomBarRowsTaxSwitchAndActionButton)
     QTest::keyClicks(bar->discountField(), "10");
     EXPECT_TRUE(bar->discountField()->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     EXPECT_EQ(bar->netAmountLabel()->text(), QString::number(60 * 1.15 * 0.9, 'f', 2));
-    cart()->removeFromCart(cart()->cartItems().front().items.itemsId);
+    cart()->removeFromCart(0);
     EXPECT_FALSE(bar->actionButton()->isVisible());
 }
 

@@ -70,6 +70,13 @@ void LocalViewCompanyInfoControllerImp::goToEditCompanyInfo(const CompanyInfoMod
                            QVariantMap{{QStringLiteral("companyInfoModel"), QVariant::fromValue(model)}});
 }
 
+QImage LocalViewCompanyInfoControllerImp::logoPicture(const CompanyInfoModel &record) const
+{
+    QImageReader reader(record.logo.value_or(QString()));
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
 LocalCompanyInfoFormController::LocalCompanyInfoFormController(bool edit, QVariantMap arguments)
     : m_edit(edit), m_arguments(std::move(arguments))
 {
@@ -198,24 +205,78 @@ QCoro::Task<> LocalCompanyInfoFormController::save()
     if (chosenLogo && !takeLogo(*chosenLogo))
         co_return;
     const CompanyInfoModel &m = companyInfoModel;
-    if (m_edit && !chosenLogo && nameAr->text() == m.nameAr.value_or(QString())
-        && nameEn->text() == m.nameEn.value_or(QString()) && email->text() == m.email.value_or(QString())
-        && returnDate->text() == m.returnDate.value_or(QString()) && phone->text() == m.phone.value_or(QString())
-        && taxNumber->text() == m.taxNumber.value_or(QString()) && address->text() == m.address.value_or(QString())) {
-        catalogue_window::replace(QStringLiteral("/localCompanyInfoView"));
+    // Blanks around a value would reach every printed header and the e-invoice's seller
+    // number, so the record is kept trimmed and a blank alone is no change.
+    const auto text = [](const TextController *t) { return t->text().trimmed(); };
+    if (m_edit && !chosenLogo && text(nameAr) == m.nameAr.value_or(QString())
+        && text(nameEn) == m.nameEn.value_or(QString()) && text(email) == m.email.value_or(QString())
+        && text(returnDate) == m.returnDate.value_or(QString()) && text(phone) == m.phone.value_or(QString())
+        && text(taxNumber) == m.taxNumber.value_or(QString()) && text(address) == m.address.value_or(QString())) {
+        catalogue_window::replace(viewRoute());
         CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
         co_return;
     }
     statusRequest = StatusRequest::loading;
     update();
-    Json row{{"name_ar", nameAr->text().toStdString()},     {"name_en", nameEn->text().toStdString()},
-             {"tax_number", taxNumber->text().toStdString()}, {"address", address->text().toStdString()},
-             {"phone", phone->text().toStdString()},          {"return_date", returnDate->text().toStdString()},
-             {"email", email->text().toStdString()},          {"logo", m.logo.value_or(QString()).toStdString()}};
+    Json row{{"name_ar", text(nameAr).toStdString()},     {"name_en", text(nameEn).toStdString()},
+             {"tax_number", text(taxNumber).toStdString()}, {"address", text(address).toStdString()},
+             {"phone", text(phone).toStdString()},          {"return_date", text(returnDate).toStdString()},
+             {"email", text(email).toStdString()},          {"logo", m.logo.value_or(QString()).toStdString()}};
     if (m_edit)
-        row["id"] = m.id.value_or(QString()).toLongLong();
-    const std::optional<QString> logo = chosenLogo;
+        row["id"] = m.id.value_or(QString()).toStdString();
+    QPointer<LocalCompanyInfoFormController> self(this);
+    QCoro::Task<Stored> writing = store(std::move(row), chosenLogo);
+    const Stored stored = co_await writing;
+    if (!self)
+        co_return;
+    if (!stored.done) {
+        statusRequest = stored.status;
+        if (!stored.told.isEmpty())
+            CustomDefaultDialogs::error(trKey("105"), stored.told);
+        update();
+        co_return;
+    }
+    statusRequest = StatusRequest::success;
+    update();
+    // The form may be gone once the window moves on: nothing of it is used after this.
+    const QString route = viewRoute();
+    const Reloader reload = viewReloader();
+    if (!m_edit)
+        catalogue_window::back();
+    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
+    catalogue_window::closeDialog();
+    catalogue_window::clearAllAndOpen(route);
+    co_await reload();
+}
+
+namespace {
+
+QCoro::Task<> reloadLocalView()
+{
+    co_await Registry::instance().putNew<LocalViewCompanyInfoControllerImp>()->getData();
+}
+
+} // namespace
+
+LocalCompanyInfoFormController::Reloader LocalCompanyInfoFormController::viewReloader() const
+{
+    return &reloadLocalView;
+}
+
+QCoro::Task<QImage> LocalCompanyInfoFormController::storedLogo()
+{
+    QImageReader reader(companyInfoModel.logo.value_or(QString()));
+    reader.setAutoTransform(true);
+    co_return reader.read();
+}
+
+QCoro::Task<LocalCompanyInfoFormController::Stored> LocalCompanyInfoFormController::store(Json row,
+                                                                                         std::optional<QString> logo)
+{
     const bool edit = m_edit;
+    if (edit)
+        row["id"] = QString::fromStdString(row.value("id", std::string())).toLongLong();
     auto writing = SqliteService::run([row, logo, edit]() mutable -> std::optional<qint64> {
         QString copy;
         try {
@@ -240,26 +301,10 @@ QCoro::Task<> LocalCompanyInfoFormController::save()
             return std::nullopt;
         }
     });
-    QPointer<LocalCompanyInfoFormController> self(this);
     const std::optional<qint64> answer = co_await writing;
-    if (!self)
-        co_return;
-    if (!answer) {
-        statusRequest = StatusRequest::none;
-        CustomDefaultDialogs::error(trKey("105"), trKey("8"));
-        update();
-        co_return;
-    }
-    if (*answer < 1) {
-        statusRequest = StatusRequest::failure;
-        update();
-        co_return;
-    }
-    if (!m_edit)
-        catalogue_window::back();
-    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
-    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
-    catalogue_window::closeDialog();
-    catalogue_window::clearAllAndOpen(QStringLiteral("/localCompanyInfoView"));
-    co_await Registry::instance().putNew<LocalViewCompanyInfoControllerImp>()->getData();
+    if (!answer)
+        co_return Stored{false, StatusRequest::none, trKey("8")};
+    if (*answer < 1)
+        co_return Stored{false, StatusRequest::failure, {}};
+    co_return Stored{true, StatusRequest::success, {}};
 }

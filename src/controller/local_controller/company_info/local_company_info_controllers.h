@@ -7,6 +7,7 @@
 #include "platform/controller.h"
 
 #include <QCoro/QCoroTask>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -31,8 +32,10 @@ public:
     std::vector<CompanyInfoModel> records;
 
     QCoro::Task<> getData() override;
-    void goToAddCompanyInfo();
-    void goToEditCompanyInfo(const CompanyInfoModel &model);
+    virtual void goToAddCompanyInfo();
+    virtual void goToEditCompanyInfo(const CompanyInfoModel &model);
+    // The record's logo as a picture; a null picture when there is none to show.
+    virtual QImage logoPicture(const CompanyInfoModel &record) const;
 };
 
 // The add and edit forms of the company information, with the logo.
@@ -74,6 +77,24 @@ public:
     static QString logoProblem(const QString &path);
 
     QCoro::Task<> save();
+
+    // The logo stored for the edited record; a null picture when it cannot be shown.
+    virtual QCoro::Task<QImage> storedLogo();
+
+protected:
+    // What became of a write, as the form reacts to it.
+    struct Stored {
+        bool done = false;
+        StatusRequest status = StatusRequest::none;  // the form's state when not done
+        QString told;                                // the error shown, empty for none
+    };
+    // Writes the record (by its column names, texts trimmed) with the new logo file, if any.
+    virtual QCoro::Task<Stored> store(Json row, std::optional<QString> logo);
+    virtual QString viewRoute() const { return QStringLiteral("/localCompanyInfoView"); }
+    // Loads the company-information screen's controller again; called once the form may
+    // be gone, so it holds nothing of the form.
+    using Reloader = QCoro::Task<> (*)();
+    virtual Reloader viewReloader() const;
 
 private:
     bool takeLogo(const QString &path);

@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/local_time.h"
+#include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
@@ -54,6 +55,13 @@ QString text(const Json &row, const char *key)
     if (!row.is_object() || !row.contains(key) || row[key].is_null())
         return {};
     return json::toQString(row[key]);
+}
+
+// A count as stored; "0" when absent.
+QString countOf(const Json &row, const char *key)
+{
+    const QString t = text(row, key);
+    return t.isEmpty() ? QStringLiteral("0") : t;
 }
 
 // Grouped thousands, two decimals, whatever the interface language.
@@ -139,6 +147,8 @@ Block a4Closure(const ClosureInput &in)
     sales.push_back(twoCells(moneyCell(two(f.netWithCredit()), in.currency, true), netLabel("672"), kTint, true));
     sales.push_back(twoCells(centred(text(c, "total_sales_count").isEmpty() ? QStringLiteral("0") : text(c, "total_sales_count"), 8, true),
                              trKey("673"), kTint, true));
+    // Each count under its own name: the return invoices are not the exchange sales.
+    sales.push_back(twoCells(centred(countOf(c, "total_returns_count"), 8, true), trKey("674"), kTint, true));
     sales.push_back(twoCells(centred(text(c, "total_exchange_count").isEmpty() ? QStringLiteral("0")
                                                                                 : text(c, "total_exchange_count"),
                                      8, true),
@@ -194,7 +204,8 @@ Block thermalClosure(const ClosureInput &in)
         thermalLine(l("689"), two(f.cash), in.currency), thermalLine(l("690"), two(f.network), in.currency),
         thermalLine(l("691"), two(f.exchange), in.currency), thermalLine(l("692"), two(f.credit), in.currency),
         thermalLine(l("670"), two(f.totalSales()), in.currency, true), divider(0.5, Qt::black, 16),
-        thermalCount(l("673"), text(c, "total_sales_count")), thermalCount(l("675"), text(c, "total_exchange_count")),
+        thermalCount(l("673"), text(c, "total_sales_count")), thermalCount(l("674"), text(c, "total_returns_count")),
+        thermalCount(l("675"), text(c, "total_exchange_count")),
         divider(0.5, Qt::black, 16), thermalLine(l("648"), two(f.cashReturns), in.currency),
         thermalLine(l("649"), two(f.exchangeReturns), in.currency),
         thermalLine(l("650"), two(f.totalReturns()), in.currency, true), divider(0.5, Qt::black, 16),
@@ -208,6 +219,12 @@ Block thermalClosure(const ClosureInput &in)
         thermalLine(l("679"), differenceText(amount(c, "cash_difference")), in.currency, true),
         thermalLine(l("681"), plain(amount(c, "cashier_closing_balance")), in.currency, true), spacer(20)};
     return box(column(std::move(lines), {.cross = CrossAxis::Stretch}), {.padding = QMarginsF(8, 8, 8, 8), .fillWidth = true});
+}
+
+// The closing's branch in the interface language.
+QString branchName(const Json &row)
+{
+    return translateDatabase(text(row, "branch_name_ar"), text(row, "branch_name_en"));
 }
 
 QString dateRange(const Json &row)
@@ -283,6 +300,8 @@ std::vector<Block> a4History(const HistoryInput &in)
     TableRow header{.background = kGrey};
     for (const char *key : {"1424", "1478", "1477", "566", "1460", "680", "1459", "1471", "1013", "1456"})
         header.cells.push_back(centred(trKey(key), 9, true));
+    if (in.withBranch)
+        header.cells.push_back(centred(trKey("95"), 9, true));
     header.cells.push_back(centred(QStringLiteral("#"), 9, true));
     rows.push_back(std::move(header));
     int index = 0;
@@ -294,8 +313,10 @@ std::vector<Block> a4History(const HistoryInput &in)
                    centred(grouped(c, "total_deferred_sales"), 8), centred(grouped(c, "total_network_sales"), 8),
                    centred(grouped(c, "total_cash_sales"), 8), centred(grouped(c, "opening_balance"), 8),
                    centred(dateRange(c), 8),
-                   centred(text(c, "cashier_name").isEmpty() ? QStringLiteral("-") : text(c, "cashier_name"), 8),
-                   centred(QString::number(++index), 8)};
+                   centred(text(c, "cashier_name").isEmpty() ? QStringLiteral("-") : text(c, "cashier_name"), 8)};
+        if (in.withBranch)
+            r.cells.push_back(centred(branchName(c), 8));
+        r.cells.push_back(centred(QString::number(++index), 8));
         rows.push_back(std::move(r));
     }
     TableStyle style = TableStyle::grid(1, kFrame);
@@ -305,6 +326,8 @@ std::vector<Block> a4History(const HistoryInput &in)
     std::vector<ColumnWidth> widths{ColumnWidth::points(56)};
     for (double share : {2, 2, 3, 2, 2, 2, 2, 2, 2, 2})
         widths.push_back(ColumnWidth::flex(share));
+    if (in.withBranch)
+        widths.push_back(ColumnWidth::flex(2));
     heading.push_back(table(std::move(widths), std::move(rows), style));
     heading.push_back(spacer(20));
     auto signature = [](const char *key) {
@@ -336,14 +359,18 @@ Block thermalHistory(const HistoryInput &in)
         spacer(4)};
     for (const Json &c : in.closures) {
         const double d = amount(c, "cash_difference");
+        std::vector<Block> card;
+        if (in.withBranch)
+            card.push_back(label(trKey("95") + QStringLiteral(" : ") + branchName(c), 8, true));
+        card.push_back(label(trKey("1456") + QStringLiteral(" : ")
+                                 + (text(c, "cashier_name").isEmpty() ? QStringLiteral("-") : text(c, "cashier_name")),
+                             8));
+        card.push_back(label(dateRange(c), 7));
+        card.push_back(divider(0.5, Qt::black, 16));
+        card.push_back(ends(label(trKey("1424"), 8, false, differenceColour(d)),
+                            amountWithSign(two(d), in.currency, 8, true, 10, differenceColour(d))));
         lines.push_back(box(
-            column({label(trKey("1456") + QStringLiteral(" : ")
-                              + (text(c, "cashier_name").isEmpty() ? QStringLiteral("-") : text(c, "cashier_name")),
-                          8),
-                    label(dateRange(c), 7), divider(0.5, Qt::black, 16),
-                    ends(label(trKey("1424"), 8, false, differenceColour(d)),
-                         amountWithSign(two(d), in.currency, 8, true, 10, differenceColour(d)))},
-                   {.cross = CrossAxis::Stretch}),
+            column(std::move(card), {.cross = CrossAxis::Stretch}),
             {.padding = QMarginsF(6, 6, 6, 6), .fillWidth = true, .border = {0.8}, .radius = 4}));
         lines.push_back(spacer(8));
     }
@@ -461,6 +488,16 @@ PageFormat dialogFormat(const SettingsStore &store, bool landscape)
 
 namespace {
 
+QCoro::Task<std::optional<document_company::Header>> companyOf(CompanyReader company)
+{
+    if (company) {
+        auto reading = company();
+        co_return co_await reading;
+    }
+    auto reading = SqliteService::run([] { return readCompany(); });
+    co_return co_await reading;
+}
+
 QCoro::Task<void> send(Document document, printing::Output options)
 {
     QString failure;
@@ -482,9 +519,9 @@ QCoro::Task<void> send(Document document, printing::Output options)
 
 } // namespace
 
-QCoro::Task<void> printClosure(Json closure, qint64 id)
+QCoro::Task<void> printClosure(Json closure, qint64 id, CompanyReader company)
 {
-    auto reading = SqliteService::run([] { return readCompany(); });
+    auto reading = companyOf(std::move(company));
     std::optional<document_company::Header> header = co_await reading;
     if (!header) {
         CustomDefaultDialogs::error(trKey("105"), trKey("686") + trKey("8"));
@@ -507,13 +544,13 @@ QCoro::Task<void> printClosure(Json closure, qint64 id)
     }
 }
 
-QCoro::Task<void> printHistory(HistoryInput input)
+QCoro::Task<void> printHistory(HistoryInput input, CompanyReader company)
 {
     if (input.closures.empty()) {
         CustomDefaultDialogs::error(trKey("105"), trKey("1473"));
         co_return;
     }
-    auto reading = SqliteService::run([] { return readCompany(); });
+    auto reading = companyOf(std::move(company));
     std::optional<document_company::Header> header = co_await reading;
     if (!header) {
         CustomDefaultDialogs::error(trKey("105"), trKey("686") + trKey("8"));

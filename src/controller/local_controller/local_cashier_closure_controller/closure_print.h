@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class SettingsStore;
@@ -64,6 +66,9 @@ struct HistoryInput {
     QImage currency;
     QDateTime printedAt;
     bool thermal = false;
+    // The closings carry their branch ("branch_name_ar", "branch_name_en"): a branch
+    // column on A4 and a branch line on the roll.
+    bool withBranch = false;
 };
 pdf::Document historyDocument(const HistoryInput &input);
 
@@ -72,11 +77,14 @@ bool isThermal(const SettingsStore &store);
 // (landscape for the closings list).
 pdf::PageFormat dialogFormat(const SettingsStore &store, bool landscape);
 
-// Prints one closing again by the print settings; the company is read off the interface
-// thread. Reports the outcome by snackbar: success, nothing on a cancelled dialog, the
-// failure otherwise.
-QCoro::Task<void> printClosure(Json closure, qint64 id);
+// Where a print finds the company header; nothing stops the print with a message. Without
+// one the station's database is read off the interface thread.
+using CompanyReader = std::function<QCoro::Task<std::optional<document_company::Header>>()>;
+
+// Prints one closing again by the print settings. Reports the outcome by snackbar:
+// success, nothing on a cancelled dialog, the failure otherwise.
+QCoro::Task<void> printClosure(Json closure, qint64 id, CompanyReader company = {});
 // Prints the closings list: the print dialog when "auto_print" is on, else the shared file.
-QCoro::Task<void> printHistory(HistoryInput input);
+QCoro::Task<void> printHistory(HistoryInput input, CompanyReader company = {});
 
 } // namespace closure_print

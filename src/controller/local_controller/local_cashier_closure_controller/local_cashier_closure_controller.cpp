@@ -3,21 +3,17 @@
 #include "controller/local_controller/items/catalogue_window.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
-#include "core/services/sqlite_service.h"
 #include "platform/console.h"
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
+#include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
 
-#include <QCoro/QCoroFuture>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QVariantMap>
 
-#include <exception>
-#include <type_traits>
-#include <variant>
 
 namespace {
 
@@ -31,44 +27,17 @@ QVariantMap toVariantMap(const Json &row)
     return QJsonDocument::fromJson(json::dump(row).toUtf8()).object().toVariantMap();
 }
 
-// What a worker answers: the value, or the error's text.
-template <class T>
-struct Answer {
-    std::optional<T> value;
-    QString error;
-};
-
-// Runs a call of the closures store on the database worker, its exception turned into
-// the answer's error text.
-template <class F>
-auto onWorker(F call)
-{
-    using T = std::invoke_result_t<F &>;
-    return SqliteService::run([call = std::move(call)]() -> Answer<T> {
-        try {
-            return {call(), {}};
-        } catch (const std::exception &e) {
-            return {std::nullopt, QString::fromUtf8(e.what())};
-        }
-    });
-}
-
-// A call of the store that failed: logged under its name, its status failed and the
-// error's text shown.
-template <class T>
-bool failed(const Answer<T> &answer, StatusRequest &status, const char *call)
-{
-    if (answer.value)
-        return false;
-    console::line(QStringLiteral("Error in ") + QLatin1String(call) + QStringLiteral(": ") + answer.error);
-    status = StatusRequest::failure;
-    CustomDefaultDialogs::error(trKey("105"), answer.error);
-    return true;
-}
-
 } // namespace
 
-LocalCashierClosureControllerImp::LocalCashierClosureControllerImp() : m_services(MyServices::find()) {}
+LocalCashierClosureControllerImp::LocalCashierClosureControllerImp()
+    : LocalCashierClosureControllerImp(std::make_unique<LocalCashierClosureBackend>())
+{
+}
+
+LocalCashierClosureControllerImp::LocalCashierClosureControllerImp(std::unique_ptr<CashierClosureBackend> backend)
+    : m_services(MyServices::find()), m_backend(std::move(backend))
+{
+}
 
 void LocalCashierClosureControllerImp::onInit()
 {
@@ -76,6 +45,9 @@ void LocalCashierClosureControllerImp::onInit()
     openingBalanceController = new TextController(this);
     actualCashController = new TextController(this);
     notesController = new TextController(this);
+    const QString name = m_services ? m_services->store().string(QStringLiteral("name")) : QString();
+    if (!name.isEmpty())
+        cashierNameController->setText(name);
     getCashierSummary();
 }
 
@@ -84,8 +56,19 @@ void LocalCashierClosureControllerImp::onClose()
     // The text controllers are children of the controller and go with it.
 }
 
+bool LocalCashierClosureControllerImp::refused() const
+{
+    const QString refusal = m_backend->refusal();
+    if (refusal.isEmpty())
+        return false;
+    CustomDefaultDialogs::error(trKey("105"), refusal);
+    return true;
+}
+
 QCoro::Task<void> LocalCashierClosureControllerImp::getCashierSummary()
 {
+    if (refused())
+        co_return;
     summaryStatusRequest = StatusRequest::loading;
     update();
     const QString id = m_services ? m_services->store().string(QStringLiteral("id")) : QString();
@@ -95,21 +78,23 @@ QCoro::Task<void> LocalCashierClosureControllerImp::getCashierSummary()
         update();
         co_return;
     }
-    auto reading = onWorker([id] { return LocalCashierClosureData().getCashierSummaryByUser(id); });
+    auto reading = m_backend->summary(id);
     QPointer<LocalCashierClosureControllerImp> self(this);
-    Answer<Json> answer = co_await reading;
+    ClosureSummaryAnswer answer = co_await reading;
     if (!self)
         co_return;
-    // The data source's message already starts with the summary's error text.
-    if (failed(answer, summaryStatusRequest, "getCashierSummary")) {
+    if (!answer.summary) {
+        summaryStatusRequest = answer.failure;
+        CustomDefaultDialogs::error(trKey("105"), answer.error);
         update();
         co_return;
     }
     summaryStatusRequest = StatusRequest::success;
-    summaryData = *answer.value;
+    summaryData = std::move(*answer.summary);
     isSummaryLoaded = true;
     // The opening is the last closing balance only until the cashier types another one.
-    if (summaryData.contains("last_closure_balance") && openingBalanceController->text().isEmpty())
+    if (summaryData.contains("last_closure_balance") && !summaryData["last_closure_balance"].is_null()
+        && openingBalanceController->text().isEmpty())
         openingBalanceController->setText(twoDecimals(safeToDouble(summaryData["last_closure_balance"])));
     const QString name = m_services ? m_services->store().string(QStringLiteral("name")) : QString();
     if (!name.isEmpty())
@@ -129,7 +114,7 @@ bool LocalCashierClosureControllerImp::fieldsValid()
 
 QCoro::Task<void> LocalCashierClosureControllerImp::requestClosing()
 {
-    if (closedId > 0 || closeStatusRequest == StatusRequest::loading)
+    if (closingLocked || closeStatusRequest == StatusRequest::loading)
         co_return;
     if (!fieldsValid())
         co_return;
@@ -137,6 +122,8 @@ QCoro::Task<void> LocalCashierClosureControllerImp::requestClosing()
         CustomDefaultDialogs::error(trKey("105"), trKey("627"));
         co_return;
     }
+    if (refused())
+        co_return;
     // The shift may have grown since the screen opened: the cashier confirms the figures
     // the closing will store.
     QPointer<LocalCashierClosureControllerImp> self(this);
@@ -153,7 +140,7 @@ QCoro::Task<void> LocalCashierClosureControllerImp::requestClosing()
 
 QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
 {
-    if (closedId > 0 || closeStatusRequest == StatusRequest::loading)
+    if (closingLocked || closeStatusRequest == StatusRequest::loading)
         co_return;
     if (!fieldsValid())
         co_return;
@@ -161,6 +148,8 @@ QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
         CustomDefaultDialogs::error(trKey("105"), trKey("627"));
         co_return;
     }
+    if (refused())
+        co_return;
     closeStatusRequest = StatusRequest::loading;
     update();
     const QString id = m_services ? m_services->store().string(QStringLiteral("id")) : QString();
@@ -170,44 +159,40 @@ QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
         update();
         co_return;
     }
-    const Json data{{"cashier_name", cashierNameController->text().toStdString()},
-                    {"user_id", id.toStdString()},
-                    {"opening_balance", openingBalanceController->text().toStdString()},
-                    {"actual_cash", actualCashController->text().toStdString()},
-                    {"notes", notesController->text().toStdString()}};
-    auto closing = onWorker([data] { return LocalCashierClosureData().closeCashierAccount(data); });
+    auto closing = m_backend->close({cashierNameController->text(), id, openingBalanceController->text(),
+                                     actualCashController->text(), notesController->text()});
     QPointer<LocalCashierClosureControllerImp> self(this);
-    Answer<qint64> written = co_await closing;
+    ClosingAnswer answer = co_await closing;
     if (!self)
         co_return;
-    if (failed(written, closeStatusRequest, "closeCashierAccount")) {
-        update();
-        co_return;
-    }
-    if (*written.value < 1) {
-        closeStatusRequest = StatusRequest::failure;
-        CustomDefaultDialogs::error(trKey("105"), trKey("629"));
+    if (!answer.written) {
+        // Sent without an answer: it may be stored, so this screen never sends it again;
+        // the closures history tells.
+        closingLocked = answer.outcomeUnknown;
+        closeStatusRequest = answer.failure;
+        CustomDefaultDialogs::error(trKey("105"), answer.error.isEmpty() ? trKey("629") : answer.error);
         update();
         co_return;
     }
     // Written: from here on this screen never offers the closing again.
-    closedId = *written.value;
+    closingLocked = true;
+    closedId = answer.id;
     closeStatusRequest = StatusRequest::success;
-    const qint64 closureId = closedId;
-    auto reading = onWorker([closureId] { return LocalCashierClosureData().getClosureDetails(closureId); });
-    Answer<Json> details = co_await reading;
-    if (!self)
-        co_return;
-    if (details.value && details.value->contains("closure_info")) {
+    const QString prefix = m_backend->routePrefix();
+    if (!answer.closure.empty()) {
         // The report replaces this screen.
+        actualCashController->clear();
+        notesController->clear();
+        QVariantMap arguments{{QStringLiteral("closure_id"), closedId},
+                              {QStringLiteral("closure_data"), toVariantMap(answer.closure)}};
+        const QString branch = branchName();
+        if (!branch.isEmpty())
+            arguments.insert(QStringLiteral("branch_name"), branch);
         catalogue_window::back();
-        catalogue_window::push(QStringLiteral("/localCashierClosureReport"),
-                               QVariantMap{{QStringLiteral("closure_id"), closureId},
-                                           {QStringLiteral("closure_data"), toVariantMap((*details.value)["closure_info"])}});
+        catalogue_window::push(prefix + QStringLiteral("CashierClosureReport"), arguments);
     } else {
         // The closing stands; its report can be printed again from the closures history.
-        console::line(QStringLiteral("Error in closeCashierAccount: ") + details.error);
-        catalogue_window::replace(QStringLiteral("/localClosuresHistoryView"));
+        catalogue_window::replace(prefix + QStringLiteral("ClosuresHistoryView"));
     }
     CustomDefaultDialogs::success(trKey("24"), trKey("628"));
     update();
@@ -251,6 +236,11 @@ double LocalCashierClosureControllerImp::getCashDifference() const
 double LocalCashierClosureControllerImp::safeToDouble(const Json &value)
 {
     return LocalCashierClosureData::safeToDouble(value);
+}
+
+QString LocalCashierClosureControllerImp::branchName() const
+{
+    return {};
 }
 
 std::optional<double> LocalCashierClosureControllerImp::parseAmount(const QString &text)

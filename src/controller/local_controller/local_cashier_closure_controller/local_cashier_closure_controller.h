@@ -1,22 +1,27 @@
 #pragma once
 
 #include "controller/form_controls.h"
+#include "controller/local_controller/local_cashier_closure_controller/cashier_closure_backend.h"
 #include "core/class/status_request.h"
-#include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
 #include "platform/controller.h"
 #include "platform/json.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <memory>
+
 class MyServices;
 
-// The signed-in user's shift: its summary as read off the interface thread, the counted
-// cash against the expected cash, and the one closing that claims the shift.
+// The signed-in user's shift: its summary as its store gives it, the counted cash against
+// the expected cash, and the one closing that claims the shift. The store is the
+// station's database unless another backend is given (Online: the business server).
 class LocalCashierClosureControllerImp : public Controller {
     Q_OBJECT
 public:
     LocalCashierClosureControllerImp();
+    explicit LocalCashierClosureControllerImp(std::unique_ptr<CashierClosureBackend> backend);
+    CashierClosureBackend &backend() const { return *m_backend; }
 
     void onInit() override;
     void onClose() override;
@@ -37,6 +42,8 @@ public:
     QString countOf(const char *kind) const;
 
     static double safeToDouble(const Json &value);
+    // The branch name handed to the report; none in Local mode.
+    virtual QString branchName() const;
     static QString validateCashierName(const QString &text);
     static QString validateOpeningBalance(const QString &text);
     static QString validateActualCash(const QString &text);
@@ -58,13 +65,21 @@ public:
     bool isSummaryLoaded = false;
     // The closing written from this screen; 0 while none.
     qint64 closedId = 0;
+    // A closing was written, or sent without a readable answer: this screen never sends
+    // another one.
+    bool closingLocked = false;
 
 Q_SIGNALS:
     // The fields failed their checks; the screen shows each field's message.
     void validationFailed();
 
+protected:
+    MyServices *m_services = nullptr;
+
 private:
     bool fieldsValid();
+    // Shows the backend's refusal, if any; true when refused.
+    bool refused() const;
 
-    MyServices *m_services = nullptr;
+    std::unique_ptr<CashierClosureBackend> m_backend;
 };

@@ -67,7 +67,8 @@ public:
     std::optional<QDate> toDate;
     bool hasActiveFilters = false;
 
-private:
+protected:
     MyServices *m_services = nullptr;
+    // Numbers the loads: only the answer to the latest one counts.
     int m_generation = 0;
 };

@@ -153,17 +153,26 @@ QCoro::Task<void> print(Input input)
         }
     });
     auto company = co_await reading;
+    if (!company) {
+        console::line(QStringLiteral("خطأ في طباعة التقرير: ") + trKey("8"));
+        CustomDefaultDialogs::error(trKey("105"), trKey("1012"));
+        co_return;
+    }
+    input.company = company->first.company;
+    input.logo = company->first.logo;
+    input.email = company->second;
+    QCoro::Task<void> printing = output(std::move(input));
+    co_await printing;
+}
+
+QCoro::Task<void> output(Input input)
+{
     QString failure;
     bool cancelled = false;
     try {
-        if (!company)
-            throw std::runtime_error(trKey("8").toStdString());
         MyServices *services = MyServices::find();
         if (!services)
             throw std::runtime_error("No settings");
-        input.company = company->first.company;
-        input.logo = company->first.logo;
-        input.email = company->second;
         input.currency = loadDynamicCurrencyImage().image;
         input.printedAt = Clock::current().now();
         printing::Output options{.shareFileName = trKey("1309") + QString::number(input.printedAt.toMSecsSinceEpoch()) + QStringLiteral(".pdf"),

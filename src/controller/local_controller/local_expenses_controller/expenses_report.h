@@ -34,5 +34,7 @@ pdf::Document document(const Input &input);
 // Reads the company off the interface thread and prints: the print dialog when
 // "auto_print" is on, else the shared file. A cancelled dialog is no success.
 QCoro::Task<void> print(Input input);
+// Prints with the company the input holds (Online reads it from the server).
+QCoro::Task<void> output(Input input);
 
 } // namespace expenses_report

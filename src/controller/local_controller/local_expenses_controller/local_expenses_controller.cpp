@@ -10,11 +10,17 @@
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/expenses_data/local_expenses_data.h"
 #include "platform/console.h"
+#include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 
 #include <QCoro/QCoroFuture>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QStandardPaths>
 #include <QPointer>
 #include <QVariant>
 
@@ -80,10 +86,162 @@ struct Answer {
     QString error;
 };
 
+constexpr qint64 kLargestInvoice = 10 * 1024 * 1024;
+
+expense_invoice::Opener &opener()
+{
+    static expense_invoice::Opener current = [](const QString &path) { return paths::openWithDesktop(path); };
+    return current;
+}
+
 } // namespace
+
+namespace expense_invoice {
+
+bool isPdf(const QByteArray &bytes)
+{
+    return bytes.startsWith("%PDF");
+}
+
+QString problem(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestInvoice || file.size() == 0)
+        return builtInText("لا يمكن إرفاق الملف: يجب أن يكون صورة أو PDF لا يتجاوز 10 ميغابايت",
+                           "The file cannot be attached: it must be a picture or a PDF of at most 10 MB");
+    const QByteArray head = file.peek(8);
+    if (isPdf(head))
+        return {};
+    QImageReader reader(&file);
+    if (reader.canRead())
+        return {};
+    return builtInText("لا يمكن إرفاق الملف: يجب أن يكون صورة أو PDF لا يتجاوز 10 ميغابايت",
+                       "The file cannot be attached: it must be a picture or a PDF of at most 10 MB");
+}
+
+void setOpener(Opener o)
+{
+    opener() = o ? std::move(o) : Opener([](const QString &path) { return paths::openWithDesktop(path); });
+}
+
+bool open(const QString &path)
+{
+    return opener()(path);
+}
+
+bool openPdf(const QByteArray &bytes, const QString &fileName)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/invoices");
+    QDir().mkpath(folder);
+    QFile copy(folder + QLatin1Char('/') + QFileInfo(fileName).fileName());
+    bool opened = copy.open(QIODevice::WriteOnly | QIODevice::Truncate) && copy.write(bytes) == bytes.size();
+    copy.close();
+    opened = opened && open(copy.fileName());
+    if (!opened)
+        CustomDefaultDialogs::error(trKey("105"), trKey("886"));
+    return opened;
+}
+
+} // namespace expense_invoice
+
+// ---------------------------------------------------------------------------------------
+// The shop's database
+
+QCoro::Task<ExpensesReply> LocalExpensesBackend::load(Json)
+{
+    auto reading = SqliteService::run([]() -> Answer<SqlRows> {
+        try {
+            return {LocalExpensesData().getData(), {}};
+        } catch (const std::exception &e) {
+            return {std::nullopt, QString::fromUtf8(e.what())};
+        }
+    });
+    Answer<SqlRows> rows = co_await reading;
+    ExpensesReply reply;
+    if (!rows.value) {
+        reply.message = rows.error;
+        co_return reply;
+    }
+    reply.status = StatusRequest::success;
+    for (const SqlRow &row : *rows.value)
+        reply.rows.push_back(ExpensesModel::fromJson(row));
+    co_return reply;
+}
+
+QCoro::Task<ExpensesReply> LocalExpensesBackend::remove(ExpensesModel expense)
+{
+    const QString id = text(expense.id);
+    auto deleting = SqliteService::run([id]() -> Answer<qint64> {
+        try {
+            return {LocalExpensesData().deleteData(id), {}};
+        } catch (const std::exception &e) {
+            return {std::nullopt, QString::fromUtf8(e.what())};
+        }
+    });
+    Answer<qint64> done = co_await deleting;
+    ExpensesReply reply;
+    if (!done.value || *done.value < 1)
+        reply.message = done.value ? trKey("8") : done.error;
+    else
+        reply.status = StatusRequest::success;
+    co_return reply;
+}
+
+QCoro::Task<ExpensesReply> LocalExpensesBackend::save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
+                                                      std::optional<QString> file)
+{
+    Json row{{"expense_title", entry.title.toStdString()},
+             {"expense_description", entry.description.toStdString()},
+             {"expense_amount", entry.amount.toStdString()},
+             {"expense_category", entry.category.toStdString()},
+             {"expense_date", entry.date.toStdString()},
+             {"expense_invoice", edited ? text(edited->expenseInvoice).toStdString() : std::string()}};
+    if (edited)
+        row["id"] = text(edited->id).toStdString();
+    const bool edit = edited.has_value();
+    auto saving = SqliteService::run([row, file, edit]() mutable -> Answer<qint64> {
+        try {
+            if (file) {
+                // The copy keeps the file's own ending, so a PDF stays a PDF.
+                const QString suffix = QFileInfo(*file).suffix().toLower();
+                row["expense_invoice"] = ImageService().saveImageToLocal(*file, suffix.isEmpty() ? QStringLiteral("png") : suffix)
+                                             .toStdString();
+            }
+            return {edit ? LocalExpensesData().editData(row) : LocalExpensesData().addData(row), {}};
+        } catch (const std::exception &e) {
+            return {std::nullopt, QString::fromUtf8(e.what())};
+        }
+    });
+    Answer<qint64> done = co_await saving;
+    ExpensesReply reply;
+    if (!done.value || *done.value < 1)
+        reply.message = done.value ? trKey("8") : done.error;
+    else
+        reply.status = StatusRequest::success;
+    co_return reply;
+}
+
+QCoro::Task<void> LocalExpensesBackend::printReport(expenses_report::Input input)
+{
+    QCoro::Task<void> printing = expenses_report::print(std::move(input));
+    co_await printing;
+}
+
+QCoro::Task<std::optional<QByteArray>> LocalExpensesBackend::invoiceBytes(QString stored)
+{
+    QFile file(stored);
+    if (stored.isEmpty() || !file.open(QIODevice::ReadOnly))
+        co_return std::nullopt;
+    co_return file.readAll();
+}
 
 // ---------------------------------------------------------------------------------------
 // The list
+
+LocalViewExpensesControllerImp::LocalViewExpensesControllerImp(std::shared_ptr<ExpensesBackend> backend)
+    : m_backend(backend ? std::move(backend) : std::make_shared<LocalExpensesBackend>())
+{
+}
 
 void LocalViewExpensesControllerImp::onInit()
 {
@@ -95,35 +253,42 @@ QCoro::Task<void> LocalViewExpensesControllerImp::getData()
     const int generation = ++m_generation;
     statusRequest = StatusRequest::loading;
     update();
-    auto reading = SqliteService::run([]() -> Answer<SqlRows> {
-        try {
-            return {LocalExpensesData().getData(), {}};
-        } catch (const std::exception &e) {
-            return {std::nullopt, QString::fromUtf8(e.what())};
-        }
-    });
+    if (!readyToList())
+        co_return;  // the start-up loads it once it may
+    const std::optional<Json> fields = listFields();
+    if (!fields) {
+        // Nothing may be listed (a user without a branch): an empty list, not another's.
+        allExpenses.clear();
+        statusRequest = StatusRequest::empty;
+        filter();
+        co_return;
+    }
     QPointer<LocalViewExpensesControllerImp> self(this);
-    Answer<SqlRows> rows = co_await reading;
+    std::shared_ptr<ExpensesBackend> source = m_backend;
+    QCoro::Task<ExpensesReply> loading = source->load(*fields);
+    ExpensesReply reply = co_await loading;
     if (!self || generation != m_generation)
         co_return;
-    if (!rows.value) {
+    if (reply.status != StatusRequest::success && reply.status != StatusRequest::empty) {
         // A failed read says so instead of loading for ever.
-        console::line(QStringLiteral("❌ ") + rows.error);
-        statusRequest = StatusRequest::failure;
-        CustomDefaultDialogs::error(trKey("105"), rows.error);
+        statusRequest = reply.status;
+        if (!reply.message.isEmpty()) {
+            console::line(QStringLiteral("❌ ") + reply.message);
+            CustomDefaultDialogs::error(trKey("105"), reply.message);
+        }
         update();
         co_return;
     }
-    allExpenses.clear();
-    for (const SqlRow &row : *rows.value)
-        allExpenses.push_back(ExpensesModel::fromJson(row));
-    statusRequest = StatusRequest::success;
+    allExpenses = std::move(reply.rows);
+    statusRequest = reply.status;
     // The filters and the search keep applying after a reload.
     filter();
 }
 
 bool LocalViewExpensesControllerImp::passes(const ExpensesModel &e) const
 {
+    if (!keeps(e))
+        return false;
     if (selectedCategory && text(e.expenseCategory) != *selectedCategory)
         return false;
     if (fromDate || toDate) {
@@ -185,19 +350,20 @@ double LocalViewExpensesControllerImp::getTotalAmount() const
 
 QCoro::Task<bool> LocalViewExpensesControllerImp::deleteExpense(QString id)
 {
-    auto deleting = SqliteService::run([id]() -> Answer<qint64> {
-        try {
-            return {LocalExpensesData().deleteData(id), {}};
-        } catch (const std::exception &e) {
-            return {std::nullopt, QString::fromUtf8(e.what())};
-        }
-    });
+    ExpensesModel expense;
+    expense.id = id;
+    for (const ExpensesModel &e : allExpenses)
+        if (text(e.id) == id)
+            expense = e;
     QPointer<LocalViewExpensesControllerImp> self(this);
-    Answer<qint64> done = co_await deleting;
+    std::shared_ptr<ExpensesBackend> source = m_backend;
+    QCoro::Task<ExpensesReply> deleting = source->remove(expense);
+    const ExpensesReply done = co_await deleting;
     if (!self)
-        co_return false;
-    if (!done.value || *done.value < 1) {
-        CustomDefaultDialogs::error(trKey("105"), done.value ? trKey("8") : done.error);
+        co_return done.done();
+    if (!done.done()) {
+        // The row stays: it is still there.
+        CustomDefaultDialogs::error(trKey("105"), done.message.isEmpty() ? trKey("8") : done.message);
         co_return false;
     }
     std::erase_if(allExpenses, [&id](const ExpensesModel &e) { return text(e.id) == id; });
@@ -208,13 +374,32 @@ QCoro::Task<bool> LocalViewExpensesControllerImp::deleteExpense(QString id)
 
 void LocalViewExpensesControllerImp::goToAddExpense()
 {
-    catalogue_window::push(QStringLiteral("/localExpensesAdd"));
+    catalogue_window::push(m_backend->routePrefix() + QStringLiteral("ExpensesAdd"));
 }
 
 void LocalViewExpensesControllerImp::goToEditExpense(const ExpensesModel &expense)
 {
-    catalogue_window::push(QStringLiteral("/localExpensesEdit"),
+    catalogue_window::push(m_backend->routePrefix() + QStringLiteral("ExpensesEdit"),
                            QVariantMap{{QStringLiteral("expenseModel"), QVariant::fromValue(json::dump(expense.toJson()))}});
+}
+
+QCoro::Task<std::optional<QByteArray>> LocalViewExpensesControllerImp::invoiceOf(ExpensesModel expense, bool *openedAsPdf)
+{
+    if (openedAsPdf)
+        *openedAsPdf = false;
+    std::shared_ptr<ExpensesBackend> source = m_backend;
+    QCoro::Task<std::optional<QByteArray>> fetching = source->invoiceBytes(text(expense.expenseInvoice));
+    std::optional<QByteArray> bytes = co_await fetching;
+    if (!bytes || !expense_invoice::isPdf(*bytes))
+        co_return bytes;
+    // A PDF is no picture: the system's viewer shows it.
+    QString name = QFileInfo(text(expense.expenseInvoice)).fileName();
+    if (name.isEmpty() || !name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        name = QStringLiteral("invoice_%1.pdf").arg(text(expense.id));
+    const bool opened = expense_invoice::openPdf(*bytes, name);
+    if (openedAsPdf)
+        *openedAsPdf = opened;
+    co_return bytes;
 }
 
 QCoro::Task<void> LocalViewExpensesControllerImp::printExpensesReport()
@@ -229,7 +414,9 @@ QCoro::Task<void> LocalViewExpensesControllerImp::printExpensesReport()
     input.toDate = toDate;
     input.category = selectedCategory;
     QPointer<LocalViewExpensesControllerImp> self(this);
-    co_await expenses_report::print(std::move(input));
+    std::shared_ptr<ExpensesBackend> source = m_backend;
+    QCoro::Task<void> printing = source->printReport(std::move(input));
+    co_await printing;
     if (!self)
         co_return;
     isPrinting = false;
@@ -239,7 +426,10 @@ QCoro::Task<void> LocalViewExpensesControllerImp::printExpensesReport()
 // ---------------------------------------------------------------------------------------
 // The forms
 
-ExpenseFormController::ExpenseFormController(std::optional<ExpensesModel> edited) : m_edited(std::move(edited)) {}
+ExpenseFormController::ExpenseFormController(std::optional<ExpensesModel> edited, std::shared_ptr<ExpensesBackend> backend)
+    : m_edited(std::move(edited)), m_backend(backend ? std::move(backend) : std::make_shared<LocalExpensesBackend>())
+{
+}
 
 void ExpenseFormController::onInit()
 {
@@ -288,25 +478,34 @@ QString ExpenseFormController::dateError() const
     return selectedDate ? QString() : trKey("895");
 }
 
+bool ExpenseFormController::takeInvoice(const QString &path)
+{
+    invoiceError = expense_invoice::problem(path);
+    if (!invoiceError.isEmpty()) {
+        CustomDefaultDialogs::error(trKey("105"), invoiceError);
+        update();
+        return false;
+    }
+    invoiceFile = path;
+    update();
+    return true;
+}
+
 bool ExpenseFormController::dropInvoice(const QStringList &paths)
 {
     if (paths.isEmpty())
         return false;
     const QString first = paths.first();
-    for (const char *ending : {".png", ".jpg", ".jpeg", ".pdf"}) {
-        if (first.endsWith(QLatin1String(ending))) {
-            invoiceFile = first;
-            update();
-            return true;
-        }
-    }
+    for (const char *ending : {".png", ".jpg", ".jpeg", ".pdf"})
+        if (first.endsWith(QLatin1String(ending)))
+            return takeInvoice(first);
     return false;
 }
 
 void ExpenseFormController::chooseInvoiceImage()
 {
-    invoiceFile = fileUploadGallery();
-    update();
+    if (const std::optional<QString> chosen = fileUploadGallery())
+        takeInvoice(*chosen);
 }
 
 void ExpenseFormController::removeInvoice()
@@ -315,64 +514,56 @@ void ExpenseFormController::removeInvoice()
     update();
 }
 
+void ExpenseFormController::reloadList()
+{
+    if (auto *list = Registry::instance().find<LocalViewExpensesControllerImp>())
+        list->getData();
+}
+
 QCoro::Task<bool> ExpenseFormController::save()
 {
     if (statusRequest == StatusRequest::loading)
         co_return false;
+    const SaveBranch branch = saveBranch();
+    if (!branch.refusal.isEmpty()) {
+        CustomDefaultDialogs::error(trKey("105"), branch.refusal);
+        co_return false;
+    }
     if (!titleError().isEmpty() || !descriptionError().isEmpty() || !amountError().isEmpty() || !categoryError().isEmpty()
         || !dateError().isEmpty()) {
         Q_EMIT validationFailed();
         co_return false;
     }
+    const QString list = m_backend->routePrefix() + QStringLiteral("ExpensesView");
     const QString date = selectedDate->toString(QStringLiteral("yyyy-MM-dd"));
     if (m_edited && titleController->text() == text(m_edited->expenseTitle)
         && descriptionController->text() == text(m_edited->expenseDescription)
         && amountController->text() == text(m_edited->expenseAmount) && *selectedCategory == text(m_edited->expenseCategory)
-        && date == text(m_edited->expenseDate) && !invoiceFile) {
-        catalogue_window::replace(QStringLiteral("/localExpensesView"));
+        && date == text(m_edited->expenseDate) && (!branch.branchId || branch.branchId == m_edited->branchId) && !invoiceFile) {
+        catalogue_window::replace(list);
         CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
         co_return false;
     }
     statusRequest = StatusRequest::loading;
     update();
-    Json row{{"expense_title", titleController->text().toStdString()},
-             {"expense_description", descriptionController->text().toStdString()},
-             {"expense_amount", amountController->text().toStdString()},
-             {"expense_category", selectedCategory->toStdString()},
-             {"expense_date", date.toStdString()},
-             {"expense_invoice", m_edited ? text(m_edited->expenseInvoice).toStdString() : std::string()}};
-    if (m_edited)
-        row["id"] = text(m_edited->id).toStdString();
-    const std::optional<QString> file = invoiceFile;
-    const bool edit = m_edited.has_value();
-    auto saving = SqliteService::run([row, file, edit]() mutable -> Answer<qint64> {
-        try {
-            if (file) {
-                // The copy keeps the file's own ending, so a PDF stays a PDF.
-                const QString suffix = QFileInfo(*file).suffix().toLower();
-                row["expense_invoice"] = ImageService().saveImageToLocal(*file, suffix.isEmpty() ? QStringLiteral("png") : suffix)
-                                             .toStdString();
-            }
-            return {edit ? LocalExpensesData().editData(row) : LocalExpensesData().addData(row), {}};
-        } catch (const std::exception &e) {
-            return {std::nullopt, QString::fromUtf8(e.what())};
-        }
-    });
+    ExpenseEntry entry{titleController->text(), descriptionController->text(), amountController->text(), *selectedCategory,
+                       date, branch.branchId};
     QPointer<ExpenseFormController> self(this);
-    Answer<qint64> done = co_await saving;
+    std::shared_ptr<ExpensesBackend> source = m_backend;
+    QCoro::Task<ExpensesReply> saving = source->save(m_edited, std::move(entry), invoiceFile);
+    const ExpensesReply done = co_await saving;
     if (!self)
-        co_return false;
-    if (!done.value || *done.value < 1) {
+        co_return done.done();
+    if (!done.done()) {
         // The form stays usable with every entry kept.
         statusRequest = StatusRequest::none;
-        CustomDefaultDialogs::error(trKey("8"), done.value ? trKey("8") : done.error);
+        CustomDefaultDialogs::error(trKey("8"), done.message.isEmpty() ? trKey("8") : done.message);
         update();
         co_return false;
     }
     statusRequest = StatusRequest::success;
-    catalogue_window::clearAllAndOpen(QStringLiteral("/localExpensesView"));
-    if (auto *list = Registry::instance().find<LocalViewExpensesControllerImp>())
-        list->getData();
+    catalogue_window::clearAllAndOpen(list);
+    reloadList();
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
     update();
     co_return true;

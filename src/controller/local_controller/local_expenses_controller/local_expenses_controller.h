@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/form_controls.h"
+#include "controller/local_controller/local_expenses_controller/expenses_backend.h"
 #include "core/class/status_request.h"
 #include "data/model/expenses_model.h"
 #include "platform/controller.h"
@@ -11,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,12 +25,30 @@ QString displayName(const QString &stored);
 QColor colour(const QString &stored);
 } // namespace expense_categories
 
+namespace expense_invoice {
+// Why a chosen invoice file cannot be attached (missing, over 10 MB, neither a picture nor
+// a PDF); empty when it can.
+QString problem(const QString &path);
+// The bytes are a PDF document.
+bool isPdf(const QByteArray &bytes);
+// Opens a file with the system's viewer; tests replace it.
+using Opener = std::function<bool(const QString &path)>;
+void setOpener(Opener opener);
+bool open(const QString &path);
+// Keeps a copy of a PDF invoice in the cache folder under the file name given and opens it
+// with the system's viewer; tells the user when it cannot.
+bool openPdf(const QByteArray &bytes, const QString &fileName);
+} // namespace expense_invoice
+
 // The expenses list: every expense read off the interface thread, narrowed in memory by a
 // date range, a category and a search text (all three together), with the total of what
 // is shown, the delete and the printed report.
 class LocalViewExpensesControllerImp : public Controller {
     Q_OBJECT
 public:
+    // Without a backend, the shop's database.
+    explicit LocalViewExpensesControllerImp(std::shared_ptr<ExpensesBackend> backend = nullptr);
+
     void onInit() override;
 
     QCoro::Task<void> getData();
@@ -42,6 +63,10 @@ public:
     void goToAddExpense();
     void goToEditExpense(const ExpensesModel &expense);
     QCoro::Task<void> printExpensesReport();
+    // The stored invoice: a PDF opens in the system's viewer (answers true), a picture's
+    // bytes come back for the screen to show; nothing when it cannot be had.
+    QCoro::Task<std::optional<QByteArray>> invoiceOf(ExpensesModel expense, bool *openedAsPdf = nullptr);
+    ExpensesBackend &backend() const { return *m_backend; }
 
     std::vector<ExpensesModel> allExpenses;
     std::vector<ExpensesModel> filteredExpenses;
@@ -52,8 +77,17 @@ public:
     QString searchText;
     bool isPrinting = false;
 
+protected:
+    // Whether the list may be asked for yet (Online: the user is known).
+    virtual bool readyToList() const { return true; }
+    // The fields of the list request; nothing when nothing may be listed.
+    virtual std::optional<Json> listFields() const { return Json::object(); }
+    // The expense passes the filters a mode adds (Online: the branch).
+    virtual bool keeps(const ExpensesModel &) const { return true; }
+
 private:
     bool passes(const ExpensesModel &e) const;
+    std::shared_ptr<ExpensesBackend> m_backend;
     int m_generation = 0;
 };
 
@@ -62,8 +96,10 @@ private:
 class ExpenseFormController : public Controller {
     Q_OBJECT
 public:
-    // Without a record: a new expense; with one: its edit.
-    explicit ExpenseFormController(std::optional<ExpensesModel> edited = std::nullopt);
+    // Without a record: a new expense; with one: its edit. Without a backend, the shop's
+    // database.
+    explicit ExpenseFormController(std::optional<ExpensesModel> edited = std::nullopt,
+                                   std::shared_ptr<ExpensesBackend> backend = nullptr);
 
     void onInit() override;
     bool isEdit() const { return m_edited.has_value(); }
@@ -76,14 +112,17 @@ public:
     QString categoryError() const;
     QString dateError() const;
 
-    // The dropped file when its ending is taken (".png", ".jpg", ".jpeg", ".pdf"); answers
-    // whether it was.
+    // The dropped file when its ending is taken (".png", ".jpg", ".jpeg", ".pdf") and it
+    // is a readable picture or PDF of at most 10 MB; answers whether it was.
     bool dropInvoice(const QStringList &paths);
+    // The message of the last file refused; empty when none was.
+    QString invoiceError;
     void chooseInvoiceImage();
     void removeInvoice();
 
     // Checks and saves; on success the list opens again and reloads.
     QCoro::Task<bool> save();
+    ExpensesBackend &backend() const { return *m_backend; }
 
     TextController *titleController = nullptr;
     TextController *descriptionController = nullptr;
@@ -96,6 +135,19 @@ public:
 Q_SIGNALS:
     void validationFailed();
 
+protected:
+    struct SaveBranch {
+        std::optional<QString> branchId;
+        QString refusal;  // when not empty the save is refused with it
+    };
+    // The branch the expense is written with (Online); nothing in Local mode.
+    virtual SaveBranch saveBranch() const { return {}; }
+    // Reads the list again after a save.
+    virtual void reloadList();
+
 private:
+    bool takeInvoice(const QString &path);
+
     std::optional<ExpensesModel> m_edited;
+    std::shared_ptr<ExpensesBackend> m_backend;
 };

@@ -346,9 +346,14 @@ QString weekdayText(const Json &entry)
     for (const auto &d : byName)
         if (name == QLatin1String(d[0]))
             return trKey(d[1]);
+    static const char *byNumber[] = {"1164", "1158", "1159", "1160", "1161", "1162", "1163"};
+    // Some Local lists give the weekday's digit as its name.
+    bool isDigit = false;
+    const int named = name.toInt(&isDigit);
+    if (isDigit && named >= 0 && named <= 6)
+        return trKey(byNumber[named]);
     const Json &number = entry.is_object() && entry.contains("day_number") ? entry["day_number"] : Json();
     if (!number.is_null()) {
-        static const char *byNumber[] = {"1164", "1158", "1159", "1160", "1161", "1162", "1163"};
         const int n = int(reading::number(entry, "day_number"));
         if (n >= 0 && n <= 6)
             return trKey(byNumber[n]);
@@ -851,30 +856,16 @@ std::vector<Block> topSellingBody(const Json &m, const QImage &currency)
     // revenue with the quantities of the ranking by quantity. Every item is printed: the
     // limit chosen on screen (10, 20 or 50) already bounds the list.
     std::vector<TableRow> rows;
-    if (const Json &items = list(m, "top_items"); !items.empty()) {
-        for (size_t i = 0; i < items.size(); ++i) {
-            const Json &e = items[i];
-            const QString category = reading::text(e, "category_name");
-            rows.push_back(line({cell(reading::text(e, "product_name")), cell(count(e, "total_quantity_sold")),
-                                 amount(fixed(e, "total_revenue"), currency), amount(fixed(e, "average_price"), currency),
-                                 cell(category.isEmpty() ? trKey("457") : category)}));
-        }
-    } else {
-        const Json &byRevenue = list(m, "top_by_revenue");
-        const Json &byQuantity = list(m, "top_by_quantity");
-        for (size_t i = 0; i < byRevenue.size(); ++i) {
-            const Json &e = byRevenue[i];
-            const QString name = reading::text(e, "product_name");
-            std::optional<double> quantity;
-            for (const Json &q : byQuantity)
-                if (reading::text(q, "product_name") == name)
-                    quantity = number(q, "total_quantity");
-            const double itemRevenue = number(e, "total_revenue");
-            rows.push_back(line({cell(name), cell(quantity ? plain(Json(*quantity)) : QString()),
-                                 amount(twoDecimals(itemRevenue), currency),
-                                 quantity && *quantity > 0 ? amount(twoDecimals(itemRevenue / *quantity), currency) : cell(QString()),
-                                 cell(QString())}));
-        }
+    const bool ranked = !list(m, "top_items").empty();
+    const Json items = topSellingItems(m);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Json &e = items[i];
+        const QString category = reading::text(e, "category_name");
+        rows.push_back(line({cell(reading::text(e, "product_name")),
+                             cell(e.contains("total_quantity_sold") ? count(e, "total_quantity_sold") : QString()),
+                             amount(fixed(e, "total_revenue"), currency),
+                             e.contains("average_price") ? amount(fixed(e, "average_price"), currency) : cell(QString()),
+                             cell(ranked && category.isEmpty() ? trKey("457") : category)}));
     }
     if (rows.empty()) {
         out.push_back(box(textBlock(trKey("966"), 11, false, QColor(0x75, 0x75, 0x75), Align::Center),
@@ -1259,6 +1250,56 @@ std::vector<Block> employeePerformanceBody(const Json &m, const QImage &currency
 
 } // namespace
 
+QString monthName(const QString &value)
+{
+    return monthNameText(value);
+}
+
+QString weekdayName(const Json &entry)
+{
+    return weekdayText(entry);
+}
+
+QString paymentKind(const Json &entry)
+{
+    return paymentKindText(entry);
+}
+
+QString shareOf(const Json &entry, const char *valueKey, double total)
+{
+    return shareText(entry, valueKey, total);
+}
+
+QString oneDecimalText(double value)
+{
+    return oneDecimal(value);
+}
+
+Json topSellingItems(const Json &m)
+{
+    if (const Json &items = list(m, "top_items"); !items.empty())
+        return items;
+    Json out = Json::array();
+    const Json &byQuantity = list(m, "top_by_quantity");
+    for (const Json &e : list(m, "top_by_revenue")) {
+        const QString name = reading::text(e, "product_name");
+        const double revenue = number(e, "total_revenue");
+        Json row{{"product_name", name.toStdString()}, {"total_revenue", revenue}};
+        for (const Json &q : byQuantity) {
+            if (reading::text(q, "product_name") != name)
+                continue;
+            const double quantity = number(q, "total_quantity");
+            row["total_quantity_sold"] = q.contains("total_quantity") ? q["total_quantity"] : Json(quantity);
+            if (quantity > 0)
+                row["average_price"] = revenue / quantity;
+        }
+        if (e.contains("category_name"))
+            row["category_name"] = e["category_name"];
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
 const std::vector<QString> &reportKeys()
 {
     static const std::vector<QString> keys = [] {
@@ -1298,7 +1339,10 @@ Block header(const Header &input)
     static const QImage fallback(QStringLiteral(":/images/logo.png"));
     const QImage &logo = input.logo.isNull() ? fallback : input.logo;
     const auto day = [](const QDate &d) { return ltr(QStringLiteral("%1/%2/%3").arg(d.day()).arg(d.month()).arg(d.year())); };
-    std::vector<Block> dates{textBlock(trKey("183") + ltr(input.printTime), 10, false, {}, Align::Left)};
+    // The print time is one left-to-right run, date before time, in either language.
+    QString printTime = ltr(input.printTime);
+    printTime.replace(QLatin1Char(' '), QStringLiteral("\u200E \u200E"));
+    std::vector<Block> dates{textBlock(trKey("183") + printTime, 10, false, {}, Align::Left)};
     if (input.from.isValid() && input.to.isValid())
         dates.push_back(textBlock(trKey("1013") + QStringLiteral(" : ") + day(input.from) + QStringLiteral(" - ") + day(input.to),
                                   10, false, {}, Align::Left));

@@ -65,6 +65,23 @@ struct Profit {
 };
 Profit profitOf(const Json &profitLoss);
 
+// Texts and figures the report screens show as the PDFs do.
+// The month's name for "1".."12" or "january".."december"; empty otherwise.
+QString monthName(const QString &value);
+// The weekday of a row's "day_name" or "day_number" (0 Sunday .. 6 Saturday); empty otherwise.
+QString weekdayName(const Json &entry);
+// "Cash", "Network", "Exchange" or "Not Specified" for a row's cash-or-network choice.
+QString paymentKind(const Json &entry);
+// A row's share of the whole: its own "percentage" when given, else value / total.
+QString shareOf(const Json &entry, const char *valueKey, double total);
+// One decimal, no grouping, no "-0.0".
+QString oneDecimalText(double value);
+// The ranked items of a best-sellers map: "top_items" when the source gives them, else the
+// items ranked by revenue with the quantities of the ranking by quantity. Each row has
+// "product_name", "total_revenue" and, when known, "total_quantity_sold", "average_price"
+// and "category_name".
+Json topSellingItems(const Json &topSelling);
+
 // The body of the report key, from its map; a single "1014" text for an unknown key.
 std::vector<pdf::Block> body(const QString &reportKey, const Json &map, const QImage &currency);
 

@@ -13,6 +13,7 @@
 #include "platform/translator.h"
 
 #include <QCoro/QCoroFuture>
+#include <QPointer>
 
 #include <exception>
 #include <optional>
@@ -124,6 +125,8 @@ QCoro::Task<> LocalFinancialReportsControllerImp::loadReport(QString key)
     Json *target = mapOf(key);
     if (!target)
         co_return;
+    // The screen may close while the query runs; the controller goes with it.
+    QPointer<LocalFinancialReportsControllerImp> self(this);
     statusRequest = StatusRequest::loading;
     m_loaded[key].status = StatusRequest::loading;
     update();
@@ -139,6 +142,8 @@ QCoro::Task<> LocalFinancialReportsControllerImp::loadReport(QString key)
             }
         });
         auto [answer, thrown] = co_await running;
+        if (!self)
+            co_return;
         if (!thrown.empty())
             throw std::runtime_error(thrown);
         if (query.plainMap) {
@@ -172,24 +177,37 @@ QCoro::Task<> LocalFinancialReportsControllerImp::loadReport(QString key)
 QCoro::Task<> LocalFinancialReportsControllerImp::loadAllReports()
 {
     console::line(QStringLiteral("بدء تحميل التقارير الأساسية - loadAllReports (Local)"));
-    for (const char *key : kBasic)
+    QPointer<LocalFinancialReportsControllerImp> self(this);
+    for (const char *key : kBasic) {
         co_await loadReport(QString::fromLatin1(key));
+        if (!self)
+            co_return;
+    }
     console::line(QStringLiteral("انتهاء تحميل التقارير الأساسية بنجاح - loadAllReports (Local)"));
 }
 
 QCoro::Task<> LocalFinancialReportsControllerImp::loadAdvancedReports()
 {
     console::line(QStringLiteral("بدء تحميل التقارير المتقدمة - loadAdvancedReports (Local)"));
-    for (const char *key : kAdvanced)
+    QPointer<LocalFinancialReportsControllerImp> self(this);
+    for (const char *key : kAdvanced) {
         co_await loadReport(QString::fromLatin1(key));
+        if (!self)
+            co_return;
+    }
     console::line(QStringLiteral("انتهاء تحميل التقارير المتقدمة بنجاح - loadAdvancedReports (Local)"));
 }
 
 QCoro::Task<> LocalFinancialReportsControllerImp::loadCompleteReports()
 {
     console::line(QStringLiteral("بدء تحميل جميع التقارير - loadCompleteReports (Local)"));
+    QPointer<LocalFinancialReportsControllerImp> self(this);
     co_await loadAllReports();
+    if (!self)
+        co_return;
     co_await loadAdvancedReports();
+    if (!self)
+        co_return;
     console::line(QStringLiteral("انتهاء تحميل جميع التقارير بنجاح - loadCompleteReports (Local)"));
 }
 

@@ -281,15 +281,20 @@ QCoro::Task<> LocalPartyFormController::add()
     }
 }
 
+bool LocalPartyFormController::sameAsRecord() const
+{
+    for (const PartyField &f : fields)
+        if (f.text->text() != textOf(record, f.column))
+            return false;
+    return true;
+}
+
 QCoro::Task<> LocalPartyFormController::change()
 {
     if (!validate() || statusRequest == StatusRequest::loading)
         co_return;
-    bool same = true;
-    for (const PartyField &f : fields)
-        same = same && f.text->text() == textOf(record, f.column);
     const PartySide &partySide = m_side;
-    if (same) {
+    if (sameAsRecord()) {
         catalogue_window::replace(QString::fromLatin1(partySide.viewRoute));
         CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
         co_return;

@@ -69,6 +69,8 @@ protected:
     virtual QCoro::Task<Stored> store(bool add, Json values);
     // The open list's controller reloads.
     virtual QCoro::Task<> reloadList();
+    // Nothing to save: every field as the edited record has it.
+    virtual bool sameAsRecord() const;
 
 private:
     QCoro::Task<> add();

@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
+#include "data/model/purchase_invoice_model.h"
 #include "dynamic_currency_image/load_dynamic_currency_image.h"
 #include "platform/print_output.h"
 #include "platform/settings_store.h"
@@ -337,6 +338,39 @@ PurchaseDocumentData PurchaseDocumentData::fromSnapshot(const PurchaseSnapshot &
         l.unitPrice = line.price;
         l.amount = line.total();
         l.addonsTotal = line.addonsTotal;
+        l.unit = line.unit.value_or(QString());
+        d.lines.push_back(std::move(l));
+    }
+    return d;
+}
+
+PurchaseDocumentData PurchaseDocumentData::fromSavedInvoice(const PurchaseInvoiceModel &invoice)
+{
+    PurchaseDocumentData d;
+    d.reprint = true;
+    d.invoiceNumber = QString::number(invoice.id.value_or(0));
+    const QString created = invoice.createdAt.value_or(QString());
+    d.dateText = created.section(QLatin1Char('T'), 0, 0);
+    d.stampDate = d.dateText;
+    d.supplierName = invoice.supplierName.value_or(QString());
+    d.supplierTaxNumber = invoice.supplierTaxNumber.value_or(QString()).trimmed();
+    d.paymentMethod = invoice.selectedPaymentMethod.value_or(QString());
+    d.taxPercentText = QString::number(qRound64(invoice.taxPercent.value_or(0)));
+    d.taxEnabled = invoice.taxAmount.value_or(0) != 0;
+    d.totalAmount = invoice.totalAmount.value_or(0);
+    d.taxAmount = invoice.taxAmount.value_or(0);
+    d.discountAmount = invoice.discountAmount.value_or(0);
+    d.finalAmount = invoice.finalAmount.value_or(0);
+    d.paidAmount = invoice.paidAmount.value_or(0);
+    d.hasPayments = !invoice.payments.empty();
+    if (d.hasPayments)
+        d.firstPaymentDate = invoice.payments.front().paymentDate.value_or(QString());
+    for (const PurchaseInvoiceDetailModel &line : invoice.details) {
+        SalesDocumentLine l;
+        l.name = line.productName.value_or(QString());
+        l.quantity = line.quantity.value_or(0);
+        l.unitPrice = line.unitPrice.value_or(0);
+        l.amount = line.totalPrice.value_or(0);
         l.unit = line.unit.value_or(QString());
         d.lines.push_back(std::move(l));
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct PurchaseSnapshot;
+struct PurchaseInvoiceModel;
 
 // What a printed purchase invoice shows, from the cart right after the save or from a
 // stored invoice. Its lines use the sales documents' line record.
@@ -36,6 +37,8 @@ struct PurchaseDocumentData {
 
     static PurchaseDocumentData fromSnapshot(const PurchaseSnapshot &purchase, const QString &invoiceNumber,
                                              const QDateTime &now);
+    // The reprint of a stored invoice with its lines and supplier payments.
+    static PurchaseDocumentData fromSavedInvoice(const PurchaseInvoiceModel &invoice);
 };
 
 struct PurchaseDocumentContext {

@@ -262,7 +262,8 @@ void LocalSalesCartController::addToCart(const ItemsModel &item, qint64 quantity
         line.price = price;
         line.unit = unit;
         line.selectedAddons = std::move(selectedAddons);
-        line.addonsTotal = addonsTotal;
+        // The add-ons total is per line, not per unit: each add brings its own add-ons.
+        line.addonsTotal += addonsTotal;
         update();
         return;
     }
@@ -270,11 +271,11 @@ void LocalSalesCartController::addToCart(const ItemsModel &item, qint64 quantity
     update();
 }
 
-void LocalSalesCartController::removeFromCart(const QString &itemId)
+void LocalSalesCartController::removeFromCart(int lineIndex)
 {
-    m_cartItems.erase(std::remove_if(m_cartItems.begin(), m_cartItems.end(),
-                                     [&](const CartItemsModel &line) { return line.items.itemsId == itemId; }),
-                      m_cartItems.end());
+    if (lineIndex < 0 || lineIndex >= lineCount())
+        return;
+    m_cartItems.erase(m_cartItems.begin() + lineIndex);
     update();
 }
 
@@ -288,6 +289,7 @@ void LocalSalesCartController::setLineQuantity(int index, qint64 quantity)
 
 void LocalSalesCartController::clearCart()
 {
+    m_outcomeUnknown = false;
     m_cartItems.clear();
     m_exchangeAmount->setText(QStringLiteral("0"));
     m_receivedAmount->clear();
@@ -530,11 +532,17 @@ Json LocalSalesCartController::lineMaps() const
     return lineMaps(m_cartItems);
 }
 
-NewSalesInvoice LocalSalesCartController::buildSalesInvoice() const
+QString LocalSalesCartController::signedInUserId() const
 {
     const QString userId = m_services ? m_services->store().string(QStringLiteral("id")) : QString();
     if (userId.isEmpty())
         throw std::runtime_error(trKey("695").toStdString());
+    return userId;
+}
+
+NewSalesInvoice LocalSalesCartController::buildSalesInvoice() const
+{
+    const QString userId = signedInUserId();
 
     NewSalesInvoice sale;
     sale.customerId = m_selectedCustomer ? m_selectedCustomer->id.value_or(QString()) : QString();
@@ -581,6 +589,23 @@ QCoro::Task<void> LocalSalesCartController::saveAndPrintInvoice()
     return save(true);
 }
 
+QCoro::Task<LocalSalesCartController::StoreAnswer> LocalSalesCartController::storeSale(SaleSnapshot)
+{
+    NewSalesInvoice sale = buildSalesInvoice();
+    auto writing = SqliteService::run([sale = std::move(sale)] { return LocalSalesInvoiceData().createSalesInvoice(sale); });
+    Json result = co_await writing;
+    StoreAnswer answer;
+    if (result.value("status", "") == "success") {
+        answer.kind = StoreAnswer::Kind::stored;
+        answer.invoiceNumber = json::formValue(result["invoice_id"]);
+        co_return answer;
+    }
+    answer.kind = StoreAnswer::Kind::refused;
+    if (result.value("message", Json()).is_string())
+        answer.message = json::toQString(result["message"]);
+    co_return answer;
+}
+
 QCoro::Task<void> LocalSalesCartController::save(bool print)
 {
     // A second press while a save runs must never store the sale twice.
@@ -590,6 +615,25 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         CustomDefaultDialogs::warning(trKey("123"), trKey("176"));
         co_return;
     }
+    // A sale that may already be stored is not sent again on its own.
+    if (m_outcomeUnknown) {
+        CustomDefaultDialogs::error(trKey("105"), unknownOutcomeText());
+        co_return;
+    }
+    // The discount posted is the one the totals apply: a percent outside 0..100 is refused
+    // rather than silently dropped.
+    const std::optional<double> discount = sale_numbers::parseDecimal(m_discountPercent->text());
+    if (!discount || !(*discount >= 0 && *discount <= 100)) {
+        CustomDefaultDialogs::error(trKey("105"), builtIn("نسبة الخصم يجب أن تكون بين 0 و 100",
+                                                         "The discount percent must be between 0 and 100"));
+        co_return;
+    }
+    if (!sale_numbers::parseDecimal(m_taxPercent->text())) {
+        CustomDefaultDialogs::error(trKey("105"), builtIn("نسبة الضريبة ليست رقماً", "The tax percent is not a number"));
+        co_return;
+    }
+    if (!mayStore())
+        co_return;
     const bool paidNow = m_paymentChoice == QLatin1String("cash_payment")
         || m_paymentChoice == QLatin1String("exchange_payment");
     if (paidNow && receivedAmount() < finalAmount()) {
@@ -605,18 +649,17 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
 
     setSaving(true);
     try {
-        NewSalesInvoice sale = buildSalesInvoice();
         SaleSnapshot saved = snapshot();
-        auto writing = SqliteService::run([sale = std::move(sale)] { return LocalSalesInvoiceData().createSalesInvoice(sale); });
+        auto storing = storeSale(saved);
         QPointer<LocalSalesCartController> self(this);
-        Json result = co_await writing;
+        const StoreAnswer answer = co_await storing;
         // The sales screen closed while the sale was written: it is stored, and nothing
         // is left to show or clear.
         if (!self)
             co_return;
 
-        if (result.value("status", "") == "success") {
-            const QString invoiceNumber = json::formValue(result["invoice_id"]);
+        if (answer.kind == StoreAnswer::Kind::stored) {
+            const QString invoiceNumber = answer.invoiceNumber;
             keepSavedSale(invoiceNumber, saved);
 
             SavedSaleNotice notice;
@@ -651,10 +694,13 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
                 console::line(QStringLiteral("✅ ") + trKey(notice.printed ? "392" : "139") + QStringLiteral(" ")
                               + invoiceNumber);
             clearCart();
+        } else if (answer.kind == StoreAnswer::Kind::unknown) {
+            // The cart stays as it is, locked against a second send.
+            m_outcomeUnknown = true;
+            console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());
+            CustomDefaultDialogs::error(trKey("105"), unknownOutcomeText());
         } else {
-            QString message = json::toQString(result.value("message", Json()));
-            if (message.isEmpty() || result.value("message", Json()).is_null())
-                message = trKey("177");
+            const QString message = answer.message.isEmpty() ? trKey("177") : answer.message;
             if (print)
                 console::line(message);
             CustomDefaultDialogs::error(trKey("105"), sale_messages::failureReason(message));
@@ -665,6 +711,14 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         CustomDefaultDialogs::error(trKey("105"), sale_messages::failureReason(QString::fromUtf8(e.what())));
     }
     setSaving(false);
+}
+
+QString LocalSalesCartController::unknownOutcomeText()
+{
+    return builtIn("لم يصل رد الخادم، وقد تكون الفاتورة قد حُفظت. راجع قائمة فواتير المبيعات؛ إن لم تجدها فاحذف "
+                   "الأصناف وأعد إدخال البيع.",
+                   "The server did not answer; the invoice may have been saved. Check the sales invoices list; if "
+                   "it is not there, delete all items and ring the sale up again.");
 }
 
 QCoro::Task<void> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoiceNumber, SaleSnapshot sale)
@@ -682,8 +736,13 @@ QCoro::Task<void> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoic
         console::line(QStringLiteral("📤 جاري إرسال الفاتورة للهيئة..."));
 
         const Json company = companyInfo();
-        const QString sellerName = translateDatabase(sqlvalue::text(company.value("name_ar", Json())),
-                                                     sqlvalue::text(company.value("name_en", Json())));
+        QString sellerName = translateDatabase(sqlvalue::text(company.value("name_ar", Json())),
+                                               sqlvalue::text(company.value("name_en", Json())));
+        // Without the company record (not read from the server yet) the invoice is still
+        // reported, under the seller name of the e-invoicing settings.
+        if (sellerName.trimmed().isEmpty())
+            sellerName = translateDatabase(settings->companyNameAr.value_or(QString()),
+                                           settings->companyNameEn.value_or(QString()));
         const ZatcaInvoiceService::Customer customer = zatcaCustomer(sale);
         auto reporting = m_zatcaInvoiceService.processInvoice(invoiceNumber, lineMaps(sale.lines), sellerName,
                                                               sale.taxAmount(), sale.finalAmount(), customer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/form_controls.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_print_run.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "data/model/cart_items_model.h"
@@ -11,6 +12,7 @@
 #include "zatca_settings/zatca_invoice_service.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 
@@ -91,11 +93,11 @@ namespace sale_messages {
 QString failureReason(const QString &stored);
 } // namespace sale_messages
 
-// The sale being rung up on the Local sales screen: its lines, customer, additional
-// number, cash or credit choice, tax and discount inputs, the amounts of the payment
-// dialog and every total. The screen registers one; the cart views, the line dialogs,
-// the bottom bar and the payment dialog find it in the registry and rebuild on
-// updated().
+// The sale being rung up on a sales screen: its lines, customer, additional number, cash
+// or credit choice, tax and discount inputs, the amounts of the payment dialog and every
+// total. The screen registers one under this type (the Online screen registers its
+// subclass, which stores the sale on the server); the cart views, the line dialogs, the
+// bottom bar and the payment dialog find it in the registry and rebuild on updated().
 class LocalSalesCartController : public Controller {
     Q_OBJECT
 public:
@@ -113,12 +115,13 @@ public:
     int lineCount() const { return static_cast<int>(m_cartItems.size()); }
 
     // Adds a line, or merges into the first line of the same item id, unit and add-ons
-    // (names and quantities; prices are not compared): the quantity grows and price,
-    // unit, add-ons and add-ons total are replaced.
+    // (names and quantities; prices are not compared): the quantity grows, price, unit and
+    // add-ons are replaced, and the add-ons total grows by the new one (each add charged
+    // its add-ons).
     void addToCart(const ItemsModel &item, qint64 quantity, const OptText &unit, double price,
                    std::vector<InvoiceAddonsModel> selectedAddons = {}, double addonsTotal = 0);
-    // Removes every line of the item (all units and add-on variants).
-    void removeFromCart(const QString &itemId);
+    // Removes the line at that position only; nothing outside the list.
+    void removeFromCart(int lineIndex);
     // Sets the quantity of one line (fixed-price entry); nothing outside the list.
     void setLineQuantity(int index, qint64 quantity);
     // Ends the sale in progress; cash or credit, tax and rounding stay for the next one.
@@ -164,12 +167,16 @@ public:
 
     // --- exchange credit from a sales return ----------------------------------------------
     QCoro::Task<void> searchExchangeInvoice(QString returnNumber);
-    QCoro::Task<void> fetchExchangeInvoiceAmount(QString returnNumber);
+    virtual QCoro::Task<void> fetchExchangeInvoiceAmount(QString returnNumber);
     void clearReceivedAmount();
     void clearExchange();
 
     // --- saving -----------------------------------------------------------------------
     bool isSaving() const { return m_isSaving; }
+    // The last save got no answer: the sale may be stored, so it is not sent again.
+    bool outcomeUnknown() const { return m_outcomeUnknown; }
+    // What the cashier is told then.
+    static QString unknownOutcomeText();
     // The payment dialog's Save: stores the sale, reports it to e-invoicing, shows the
     // success dialog (which offers the print) and clears the cart.
     QCoro::Task<void> saveInvoice();
@@ -200,14 +207,42 @@ public:
     // text, empty when the receipt came out.
     QCoro::Task<QString> printSavedSale(QString invoiceNumber);
 
-    // The first row of "company_info", an empty object when none (success dialog).
-    Json companyInfo();
+    // The company of the success dialog and the e-invoice seller ("name_ar", "name_en",
+    // "logo"); an empty object when none. Local: the first row of "company_info".
+    virtual Json companyInfo();
+
+    // Where the success dialog's Home button leads.
+    virtual QString homeRoute() const { return QStringLiteral("/localHome"); }
 
     ZatcaInvoiceService &zatcaInvoiceService() { return m_zatcaInvoiceService; }
     MyServices *myServices() const { return m_services; }
 
 Q_SIGNALS:
     void savingChanged(bool saving);
+
+protected:
+    // What became of a sale handed to the mode's store.
+    struct StoreAnswer {
+        enum class Kind {
+            stored,    // kept under invoiceNumber
+            refused,   // not kept; message says why
+            unknown,   // sent, no readable answer: it may be kept (never sent again on its own)
+        } kind = Kind::refused;
+        QString invoiceNumber;
+        QString message;
+    };
+    // Stores the sale; errors that keep the sale unsaved may be thrown.
+    virtual QCoro::Task<StoreAnswer> storeSale(SaleSnapshot sale);
+    // Checks of the mode before anything is stored (the message is shown); Local has none.
+    virtual bool mayStore() { return true; }
+    // The user's id the sale is written with; throws without one.
+    QString signedInUserId() const;
+    // The time the store keeps for the sale (the receipt's QR carries it); nothing when
+    // it cannot be read, and the print time stands in.
+    virtual std::optional<QDateTime> storedSaleTime(const QString &invoiceNumber);
+    // The company and categories of a print, when they come from elsewhere than the
+    // local database.
+    virtual QCoro::Task<sale_print::SaleSources> printSources();
 
 private:
     QCoro::Task<void> save(bool print);
@@ -241,6 +276,8 @@ private:
     ZatcaDatabase m_zatcaDatabase;
     // Sales saved in this session, newest last, for printing them again.
     std::deque<std::pair<QString, SaleSnapshot>> m_savedSales;
+    // A sale whose store gave no answer: it is not sent again until the cart is cleared.
+    bool m_outcomeUnknown = false;
     // The QR of each kept sale's signed e-invoice, by invoice number.
     QHash<QString, QString> m_signedQrs;
 };

@@ -37,12 +37,18 @@ std::optional<QDateTime> savedInvoiceTime(const QString &createdAt)
     return field::parseDateTime(createdAt);
 }
 
-SalesDocumentContext loadContext(const SalesDocumentData &data, const QDateTime &invoiceTime)
+SalesDocumentContext loadContext(const SalesDocumentData &data, const QDateTime &invoiceTime,
+                                 const std::optional<document_company::Header> &company)
 {
     SalesDocumentContext context;
-    QString logoPath;
-    context.company = readCompany(&logoPath);
-    context.logo = loadLogo(logoPath);
+    if (company) {
+        context.company = company->company;
+        context.logo = company->logo;
+    } else {
+        QString logoPath;
+        context.company = readCompany(&logoPath);
+        context.logo = loadLogo(logoPath);
+    }
     context.currency = loadDynamicCurrencyImage().image;
     context.qrText = data.signedQrText ? *data.signedQrText
                                        : invoiceQrText(context.company, data.taxAmount, data.finalAmount, invoiceTime);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
+#include "core/functions/document_company.h"
 
 #include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 class SettingsStore;
 
@@ -27,6 +30,8 @@ QString invoiceQrText(const SalesDocumentCompany &company, double taxAmount, dou
 std::optional<QDateTime> savedInvoiceTime(const QString &createdAt);
 
 // The whole context of one print of this invoice.
-SalesDocumentContext loadContext(const SalesDocumentData &data, const QDateTime &invoiceTime);
+// The company given stands in for the company_info row.
+SalesDocumentContext loadContext(const SalesDocumentData &data, const QDateTime &invoiceTime,
+                                 const std::optional<document_company::Header> &company = std::nullopt);
 
 } // namespace sale_print

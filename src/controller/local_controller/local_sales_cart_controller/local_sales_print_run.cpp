@@ -147,14 +147,16 @@ pdf::Document cashierDocument(const SalesDocumentData &data, const SalesDocument
 }
 
 QCoro::Task<QString> printSale(SalesDocumentData data, std::vector<department_copies::Line> departmentLines,
-                            QDateTime invoiceTime, department_copies::TicketPrinter *printer)
+                            QDateTime invoiceTime, department_copies::TicketPrinter *printer, SaleSources sources)
 {
     SettingsStore &store = settings();
     const SaleSettings s = SaleSettings::read(store);
-    const SalesDocumentContext context = loadContext(data, invoiceTime);
+    const SalesDocumentContext context = loadContext(data, invoiceTime, sources.company);
 
     if (s.departmentMode) {
-        const std::vector<department_copies::Department> departments = department_copies::group(departmentLines);
+        const std::vector<department_copies::Department> departments =
+            sources.categories ? department_copies::group(departmentLines, [&] { return *sources.categories; })
+                               : department_copies::group(departmentLines);
         std::unique_ptr<department_copies::TicketPrinter> own;
         if (!printer) {
             own = department_copies::TicketPrinter::system();

@@ -2,9 +2,12 @@
 
 #include "controller/local_controller/local_sales_cart_controller/department_copies.h"
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
+#include "core/functions/document_company.h"
 
 #include <QCoroTask>
 #include <QDateTime>
+
+#include <optional>
 
 class SettingsStore;
 
@@ -33,12 +36,20 @@ QString shareFileName(const QString &invoiceNumber);
 // The date-time text of a print: "yyyy-MM-dd HH:mm" of the local time.
 QString dateTimeText(const QDateTime &localTime);
 
+// What a print reads from the local database unless the caller brings it (Online mode
+// brings the server's company and categories).
+struct SaleSources {
+    std::optional<document_company::Header> company;
+    std::optional<std::vector<CategoriesModel>> categories;
+};
+
 // Prints the sale. The QR code carries the invoice's own time. The Bluetooth printer of
 // the department copies is the system's unless one is given. Failures reach the caller;
 // what was handed over before stays printed. Answers where the PDF was saved when it
 // was saved to a folder instead of printed (empty when it went to a printer).
 QCoro::Task<QString> printSale(SalesDocumentData data, std::vector<department_copies::Line> departmentLines,
-                            QDateTime invoiceTime, department_copies::TicketPrinter *printer = nullptr);
+                            QDateTime invoiceTime, department_copies::TicketPrinter *printer = nullptr,
+                            SaleSources sources = {});
 
 // The documents of one print, for the print and for tests.
 pdf::Document a4Document(const SalesDocumentData &data, const SalesDocumentContext &context, int copies);

@@ -5,6 +5,8 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "core/services/my_services.h"
 #include "platform/registry.h"
+
+#include <QPointer>
 #include "controller/settings/settings_options.h"
 
 namespace {
@@ -217,14 +219,17 @@ QCoro::Task<std::shared_ptr<SalesLineDialogState>> LocalSalesInvoiceAddControlle
     LocalAddItemsControllerImp *form = itemForm();
     state->setForm(form);
     state->setActiveField(SalesLineDialogState::Field::quantity);
-    co_await form->getUnitsForItemLocal(item.itemsId);
+    const quint64 token = ++m_lineDialogToken;
+    QPointer<LocalSalesInvoiceAddControllerImp> self(this);
+    co_await loadLineChoices(form, item.itemsId);
+    if (!self || token != m_lineDialogToken)
+        co_return std::shared_ptr<SalesLineDialogState>();
     if (!form->itemUnits.empty()) {
         form->selectedUnit = SalesLineDialogState::unitName(form->itemUnits.front());
         price = form->itemUnits.front().unitPrice;
     } else {
         form->selectedUnit.reset();
     }
-    co_await form->getAddonsForItemLocal(item.itemsId);
     state->setChosenAddons({}, 0);
     if (!form->itemUnits.empty() && form->selectedUnit)
         price = unitNamed(form->itemUnits, *form->selectedUnit)->unitPrice;
@@ -246,7 +251,11 @@ QCoro::Task<std::shared_ptr<SalesLineDialogState>> LocalSalesInvoiceAddControlle
     state->setUseCustomKeyboard(useCustomKeyboard());
     LocalAddItemsControllerImp *form = itemForm();
     state->setForm(form);
-    co_await form->getUnitsForItemLocal(line.items.itemsId);
+    const quint64 token = ++m_lineDialogToken;
+    QPointer<LocalSalesInvoiceAddControllerImp> self(this);
+    co_await loadLineChoices(form, line.items.itemsId);
+    if (!self || token != m_lineDialogToken)
+        co_return std::shared_ptr<SalesLineDialogState>();
     if (!form->itemUnits.empty()) {
         if (line.unit && !line.unit->isEmpty()) {
             form->selectedUnit = line.unit;
@@ -257,13 +266,18 @@ QCoro::Task<std::shared_ptr<SalesLineDialogState>> LocalSalesInvoiceAddControlle
     } else {
         form->selectedUnit.reset();
     }
-    co_await form->getAddonsForItemLocal(line.items.itemsId);
     std::vector<ChosenAddon> chosen;
     for (const InvoiceAddonsModel &a : line.selectedAddons)
         chosen.push_back(ChosenAddon{a.addonsName, static_cast<qint64>(a.addonsQuantity), a.addonsPrice});
     state->setChosenAddons(std::move(chosen), line.addonsTotal);
     state->setPriceText(price);
     co_return state;
+}
+
+QCoro::Task<> LocalSalesInvoiceAddControllerImp::loadLineChoices(LocalAddItemsControllerImp *form, QString itemId)
+{
+    co_await form->getUnitsForItemLocal(itemId);
+    co_await form->getAddonsForItemLocal(itemId);
 }
 
 QCoro::Task<> LocalSalesInvoiceAddControllerImp::openLineDialog(

@@ -19,6 +19,7 @@
 class MyServices;
 class QWidget;
 class SalesLineDialogState;
+class LocalAddItemsControllerImp;
 
 // Opens the widgets of the sales screen's dialogs. Controllers link no widget code, so
 // the screen library installs the real presenter; without one the dialogs are prepared
@@ -57,6 +58,10 @@ public:
     virtual void showEditCartItemDialog(QWidget *parent, int lineIndex) = 0;
     // The quick add-item dialog over the registered catalogue form.
     virtual void showAddItemDialog(QWidget *parent) = 0;
+    // Whether the items come from the local database (their units can be read there).
+    virtual bool catalogueIsLocal() const { return true; }
+    // Whether the picker offers that dialog (it writes the local catalogue).
+    virtual bool offersQuickAdd() const { return catalogueIsLocal(); }
 };
 
 class LocalSalesInvoiceAddControllerImp : public LocalSalesInvoiceAddController {
@@ -110,9 +115,19 @@ Q_SIGNALS:
     // A line dialog was prepared (and handed to the presenter, if any).
     void lineDialogOpened(std::shared_ptr<SalesLineDialogState> state);
 
-private:
+protected:
+    // Loads the item's units and add-ons into the catalogue form of the line dialogs
+    // (Local: the database; Online: the server).
+    virtual QCoro::Task<> loadLineChoices(LocalAddItemsControllerImp *form, QString itemId);
     void rebuildBarcodeIndex();
+
+private:
     QCoro::Task<> openLineDialog(QWidget *parent, QCoro::Task<std::shared_ptr<SalesLineDialogState>> prepared);
+
+protected:
+    // Only the latest line dialog asked for opens: the choices of an earlier item
+    // arriving late never fill it.
+    quint64 m_lineDialogToken = 0;
 
     Json m_categories = Json::array();
     std::optional<int> m_selectedCategoryIndex;

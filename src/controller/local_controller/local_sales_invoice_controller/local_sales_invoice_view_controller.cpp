@@ -4,29 +4,18 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/edit_window.h"
 #include "core/functions/invoice_totals.h"
-#include "core/functions/local_time.h"
-#include "core/services/my_services.h"
-#include "core/services/sqlite_service.h"
 #include "data/model/read_rules.h"
 #include "platform/console.h"
 #include "platform/translator.h"
 
-#include <QCoroFuture>
-#include <QCoroTimer>
 #include <QPointer>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
 
 namespace {
-
-constexpr qint64 kDaySecs = 24LL * 60 * 60;
-// Rows read when the screen opens, then per later read of older invoices.
-constexpr int kFirstPage = 200;
-constexpr int kLaterPage = 10000;
 
 QString messageOf(const Json &answer)
 {
@@ -49,7 +38,7 @@ double decimalOf(const Json &map, const char *key)
 
 } // namespace
 
-LocalSalesInvoiceViewControllerImp::LocalSalesInvoiceViewControllerImp() : m_myServices(MyServices::find()) {}
+LocalSalesInvoiceViewControllerImp::LocalSalesInvoiceViewControllerImp() = default;
 
 void LocalSalesInvoiceViewControllerImp::onInit()
 {
@@ -57,276 +46,66 @@ void LocalSalesInvoiceViewControllerImp::onInit()
     m_invoiceSearchText.clear();
 }
 
-QCoro::Task<> LocalSalesInvoiceViewControllerImp::getData()
+std::optional<std::vector<SalesInvoiceModel>> LocalSalesInvoiceViewControllerImp::readFirstPage(int limit)
 {
-    QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
-    // A newer load, or a closed screen, drops the answers of this one.
-    const quint64 load = ++m_loadGeneration;
-    m_statusRequest = StatusRequest::loading;
-    update();
-    try {
-        // The newest invoices first, so the card shows at once; the older ones follow
-        // from the database worker a page at a time.
-        const Json answer = m_salesInvoiceData.getInvoicesPage(0, kFirstPage);
-        m_statusRequest = StatusRequest::success;
-        if (!succeeded(answer)) {
-            m_statusRequest = StatusRequest::empty;
-        } else {
-            std::vector<SalesInvoiceModel> invoices = field::recordsOf<SalesInvoiceModel>(answer.value("data", Json::array()), "data");
-            const bool more = invoices.size() >= std::size_t(kFirstPage);
-            m_allInvoices = std::move(invoices);
-            m_filteredInvoices = m_allInvoices;
-            m_listRule = ListRule::all;
-            if (!m_filteredInvoices.empty()) {
-                m_currentIndex = 0;
-                if (m_filteredInvoices.front().id)
-                    co_await loadInvoiceDetails(*m_filteredInvoices.front().id);
-            }
-            if (more && alive && load == m_loadGeneration) {
-                QCoro::Task<> rest = loadOlderInvoices(load);
-                co_await rest;
-            }
-        }
-    } catch (const std::exception &e) {
-        if (!alive)
-            co_return;
-        console::line(QStringLiteral("❌ Sales invoices: ") + QString::fromUtf8(e.what()));
-        m_statusRequest = StatusRequest::serverFailure;
-    }
-    if (alive && load == m_loadGeneration)
-        update();
+    const Json answer = m_salesInvoiceData.getInvoicesPage(0, limit);
+    if (!succeeded(answer))
+        return std::nullopt;
+    return field::recordsOf<SalesInvoiceModel>(answer.value("data", Json::array()), "data");
 }
 
-QCoro::Task<> LocalSalesInvoiceViewControllerImp::loadOlderInvoices(quint64 load)
+LocalSalesInvoiceViewControllerImp::PageReader LocalSalesInvoiceViewControllerImp::pageReader() const
 {
-    QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
-    qint64 before = m_allInvoices.empty() ? 0 : m_allInvoices.back().id.value_or(0);
-    while (before > 1) {
-        // Each page is its own short read, so the interface's own reads are never kept
-        // waiting long behind the list.
-        QFuture<std::vector<SalesInvoiceModel>> page = SqliteService::run([before] {
-            const Json answer = LocalSalesInvoiceData().getInvoicesPage(before, kLaterPage);
-            if (!succeeded(answer))
-                throw std::runtime_error(messageOf(answer).toStdString());
-            return field::recordsOf<SalesInvoiceModel>(answer.value("data", Json::array()), "data");
-        });
-        std::vector<SalesInvoiceModel> invoices = co_await page;
-        if (!alive || load != m_loadGeneration)
-            co_return;
-        if (invoices.empty())
-            break;
-        before = invoices.back().id.value_or(0);
-        const bool last = invoices.size() < std::size_t(kLaterPage);
-        for (SalesInvoiceModel &invoice : invoices) {
-            if (passesListRule(invoice))
-                m_filteredInvoices.push_back(invoice);
-            m_allInvoices.push_back(std::move(invoice));
-        }
-        if (last)
-            break;
-    }
+    return [](qint64 before, int limit) {
+        const Json answer = LocalSalesInvoiceData().getInvoicesPage(before, limit);
+        if (!succeeded(answer))
+            throw std::runtime_error(messageOf(answer).toStdString());
+        return field::recordsOf<SalesInvoiceModel>(answer.value("data", Json::array()), "data");
+    };
 }
 
-bool LocalSalesInvoiceViewControllerImp::passesListRule(const SalesInvoiceModel &invoice) const
+std::optional<SalesInvoiceModel> LocalSalesInvoiceViewControllerImp::readInvoice(qint64 invoiceId)
 {
-    switch (m_listRule) {
-    case ListRule::filters:
-        return passesFilters(invoice);
-    case ListRule::number:
-        return invoice.id && QString::number(*invoice.id) == m_numberFilter;
-    case ListRule::all:
-        break;
-    }
-    return true;
+    const Json answer = m_salesInvoiceData.getInvoiceById(invoiceId);
+    if (!succeeded(answer))
+        return std::nullopt;
+    return SalesInvoiceModel::fromJson(answer.value("data", Json::object()));
+}
+
+bool LocalSalesInvoiceViewControllerImp::lockOf(const SalesInvoiceModel &invoice)
+{
+    return isEditLocked(invoice.createdAt.value_or(QString()));
+}
+
+QString LocalSalesInvoiceViewControllerImp::partyOf(const SalesInvoiceModel &invoice) const
+{
+    return invoice.customerName.value_or(QString());
+}
+
+QString LocalSalesInvoiceViewControllerImp::extraOf(const SalesInvoiceModel &invoice) const
+{
+    return invoice.deliveryNumber.value_or(QString());
+}
+
+QString LocalSalesInvoiceViewControllerImp::addRoute() const
+{
+    return QStringLiteral("/localSalesInvoiceAdd");
+}
+
+QString LocalSalesInvoiceViewControllerImp::listName() const
+{
+    return QStringLiteral("Sales invoices");
+}
+
+QCoro::Task<bool> LocalSalesInvoiceViewControllerImp::reprint(SalesInvoiceModel invoice)
+{
+    // The reprint reports its own failures.
+    return printSavedSalesInvoice(std::move(invoice));
 }
 
 bool LocalSalesInvoiceViewControllerImp::isEditLocked(const QString &createdAt)
 {
     return edit_window::isLocked(createdAt);
-}
-
-QCoro::Task<> LocalSalesInvoiceViewControllerImp::loadInvoiceDetails(qint64 invoiceId)
-{
-    try {
-        const Json answer = m_salesInvoiceData.getInvoiceById(invoiceId);
-        if (succeeded(answer)) {
-            SalesInvoiceModel invoice = SalesInvoiceModel::fromJson(answer.value("data", Json::object()));
-            m_editLocked = isEditLocked(invoice.createdAt.value_or(QString()));
-            if (m_currentIndex >= 0 && m_currentIndex < static_cast<int>(m_filteredInvoices.size()))
-                m_filteredInvoices[m_currentIndex] = invoice;
-            m_currentInvoice = std::move(invoice);
-        }
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ Sales invoice %1: ").arg(invoiceId) + QString::fromUtf8(e.what()));
-    }
-    update();
-    co_return;
-}
-
-void LocalSalesInvoiceViewControllerImp::setCustomerName(const QString &name)
-{
-    m_customerName = name.isEmpty() ? std::nullopt : std::optional<QString>(name);
-}
-
-bool LocalSalesInvoiceViewControllerImp::passesFilters(const SalesInvoiceModel &invoice) const
-{
-    const OptDateTime created = invoice.createdAt ? field::parseDateTime(*invoice.createdAt) : std::nullopt;
-    if (m_fromDate && !(created && *created > *m_fromDate))
-        return false;
-    if (m_toDate && !(created && *created < m_toDate->addSecs(kDaySecs)))
-        return false;
-    if (m_customerName && !(invoice.customerName && *invoice.customerName == *m_customerName))
-        return false;
-    if (m_paymentMethod && !(invoice.selectedPaymentMethod && *invoice.selectedPaymentMethod == *m_paymentMethod))
-        return false;
-    return true;
-}
-
-QCoro::Task<> LocalSalesInvoiceViewControllerImp::showFirstOrNothing()
-{
-    m_currentIndex = 0;
-    if (!m_filteredInvoices.empty() && m_filteredInvoices.front().id)
-        co_await loadInvoiceDetails(*m_filteredInvoices.front().id);
-    else if (m_filteredInvoices.empty())
-        m_currentInvoice.reset();
-}
-
-QCoro::Task<> LocalSalesInvoiceViewControllerImp::applyFilters()
-{
-    QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
-    m_isFiltering = true;
-    update();
-    co_await QCoro::sleepFor(std::chrono::milliseconds(500));
-    if (!alive)
-        co_return;
-
-    std::vector<SalesInvoiceModel> filtered;
-    for (const SalesInvoiceModel &invoice : m_allInvoices)
-        if (passesFilters(invoice))
-            filtered.push_back(invoice);
-    m_filtersActive = m_fromDate || m_toDate || m_customerName || m_paymentMethod;
-    m_listRule = ListRule::filters;
-    std::stable_sort(filtered.begin(), filtered.end(), [](const SalesInvoiceModel &a, const SalesInvoiceModel &b) {
-        return a.id.value_or(0) > b.id.value_or(0);
-    });
-    m_filteredInvoices = std::move(filtered);
-    co_await showFirstOrNothing();
-    if (!alive)
-        co_return;
-    m_isFiltering = false;
-    update();
-}
-
-QCoro::Task<> LocalSalesInvoiceViewControllerImp::filterByInvoiceNumber(QString text)
-{
-    m_listRule = text.isEmpty() ? ListRule::all : ListRule::number;
-    m_numberFilter = text;
-    if (!text.isEmpty()) {
-        std::vector<SalesInvoiceModel> found;
-        for (const SalesInvoiceModel &invoice : m_allInvoices)
-            if (invoice.id && QString::number(*invoice.id) == text)
-                found.push_back(invoice);
-        m_filteredInvoices = std::move(found);
-    } else {
-        m_filteredInvoices = m_allInvoices;
-    }
-    co_await showFirstOrNothing();
-    update();
-}
-
-void LocalSalesInvoiceViewControllerImp::clearAllFilters()
-{
-    m_fromDate.reset();
-    m_toDate.reset();
-    m_customerName.reset();
-    m_paymentMethod.reset();
-    m_filtersActive = false;
-    update();
-}
-
-QCoro::Task<> LocalSalesInvoiceViewControllerImp::nextInvoice()
-{
-    if (m_currentIndex > 0 && m_currentIndex <= static_cast<int>(m_filteredInvoices.size())) {
-        --m_currentIndex;
-        if (const OptWhole id = m_filteredInvoices[m_currentIndex].id)
-            co_await loadInvoiceDetails(*id);
-    }
-}
-
-QCoro::Task<> LocalSalesInvoiceViewControllerImp::previousInvoice()
-{
-    if (m_currentIndex < static_cast<int>(m_filteredInvoices.size()) - 1) {
-        ++m_currentIndex;
-        if (const OptWhole id = m_filteredInvoices[m_currentIndex].id)
-            co_await loadInvoiceDetails(*id);
-    }
-}
-
-QCoro::Task<> LocalSalesInvoiceViewControllerImp::toFirstInvoice()
-{
-    if (m_filteredInvoices.empty())
-        co_return;
-    m_currentIndex = static_cast<int>(m_filteredInvoices.size()) - 1;
-    if (const OptWhole id = m_filteredInvoices[m_currentIndex].id)
-        co_await loadInvoiceDetails(*id);
-}
-
-QCoro::Task<> LocalSalesInvoiceViewControllerImp::toLastInvoice()
-{
-    if (m_filteredInvoices.empty())
-        co_return;
-    m_currentIndex = 0;
-    if (const OptWhole id = m_filteredInvoices.front().id)
-        co_await loadInvoiceDetails(*id);
-}
-
-void LocalSalesInvoiceViewControllerImp::showMore()
-{
-    m_shownRows += 5;
-    const int listed = static_cast<int>(m_filteredInvoices.size());
-    if (m_shownRows >= listed)
-        m_shownRows = listed;
-    update();
-}
-
-QCoro::Task<> LocalSalesInvoiceViewControllerImp::showDetails(qint64 invoiceId)
-{
-    clearAllFilters();
-    m_invoiceSearchText = QString::number(invoiceId);
-    // Awaited tasks are named first: GCC 12 mishandles temporaries inside co_await.
-    QCoro::Task<> search = filterByInvoiceNumber(m_invoiceSearchText);
-    co_await search;
-}
-
-void LocalSalesInvoiceViewControllerImp::goToAddInvoice()
-{
-    if (m_navigator)
-        m_navigator(QStringLiteral("/localSalesInvoiceAdd"));
-}
-
-void LocalSalesInvoiceViewControllerImp::setPrintingInvoice(bool printing)
-{
-    m_isPrintingInvoice = printing;
-    update();
-}
-
-void LocalSalesInvoiceViewControllerImp::setPrintingList(bool printing)
-{
-    m_isPrintingList = printing;
-    update();
-}
-
-QCoro::Task<> LocalSalesInvoiceViewControllerImp::printInvoice()
-{
-    if (m_isPrintingInvoice || !m_currentInvoice)
-        co_return;
-    QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
-    setPrintingInvoice(true);
-    // The reprint reports its own failures.
-    QCoro::Task<bool> printing = printSavedSalesInvoice(*m_currentInvoice);
-    co_await printing;
-    if (alive)
-        setPrintingInvoice(false);
 }
 
 // ---- Line changes of the shown invoice ----
@@ -353,8 +132,7 @@ void LocalSalesInvoiceViewControllerImp::_recalculateTotals()
     m_currentInvoice->finalAmount = totals.finalAmount;
     if (m_currentInvoice->paidAmount)
         m_currentInvoice->remainingAmount = totals.finalAmount - *m_currentInvoice->paidAmount;
-    if (m_currentIndex >= 0 && m_currentIndex < static_cast<int>(m_filteredInvoices.size()))
-        m_filteredInvoices[m_currentIndex] = *m_currentInvoice;
+    storeShown();
     update();
 }
 

@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_stock_controller/local_stock_adjustments_history_controller.h"
 
+#include "controller/local_controller/local_stock_controller/stock_view_rules.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/stock_data/local_stock_data.h"
 #include "platform/clock.h"
@@ -29,7 +30,8 @@ const QHash<QString, ReasonLook> &reasonLooks()
         {QStringLiteral("sale_edit"), {"1438", 0xFFFFC107}},       {QStringLiteral("purchase_edit"), {"1439", 0xFFFFC107}},
         {QStringLiteral("manual_adjustment"), {"1388", 0xFF9E9E9E}}, {QStringLiteral("found"), {"1389", 0xFF8BC34A}},
         {QStringLiteral("correction"), {"1390", 0xFF3F51B5}},     {QStringLiteral("inventory_count"), {"1391", 0xFF795548}},
-        {QStringLiteral("production"), {"1392", 0xFFFF5722}},     {QStringLiteral("damage"), {"1394", 0xFFFF5252}},
+        {QStringLiteral("production"), {"1392", 0xFFFF5722}},     {QStringLiteral("transfer_in"), {"1393", 0xFF009688}},
+        {QStringLiteral("transfer_out"), {"1400", 0xFFFF6E40}},   {QStringLiteral("damage"), {"1394", 0xFFFF5252}},
         {QStringLiteral("expired"), {"1395", 0xFF673AB7}},        {QStringLiteral("lost"), {"1396", 0xFF607D8B}},
         {QStringLiteral("theft"), {"1397", 0xFF000000}},          {QStringLiteral("sample"), {"1398", 0xFFE91E63}},
         {QStringLiteral("internal_use"), {"1399", 0xFF7C4DFF}},   {QStringLiteral("waste"), {"1401", 0xFFCDDC39}},
@@ -45,12 +47,16 @@ double numberOf(const Json &value)
     return ok ? v : 0;
 }
 
-StockAdjustmentRow rowOf(const SqlRow &r)
+} // namespace
+
+StockAdjustmentRow LocalStockAdjustmentsHistoryController::rowOf(const Json &r)
 {
     StockAdjustmentRow row;
     row.id = sqlvalue::integer(r.value("id", Json()), 0);
     row.itemNameAr = sqlvalue::text(r.value("item_name_ar", Json()));
     row.itemNameEn = sqlvalue::text(r.value("item_name_en", Json()));
+    row.branchNameAr = sqlvalue::text(r.value("branch_name_ar", Json()));
+    row.branchNameEn = sqlvalue::text(r.value("branch_name_en", Json()));
     row.oldQuantity = numberOf(r.value("old_quantity", Json()));
     row.newQuantity = numberOf(r.value("new_quantity", Json()));
     row.difference = numberOf(r.value("difference", Json()));
@@ -64,8 +70,6 @@ StockAdjustmentRow rowOf(const SqlRow &r)
     return row;
 }
 
-} // namespace
-
 LocalStockAdjustmentsHistoryController::LocalStockAdjustmentsHistoryController(QString id, QObject *parent)
     : Controller(parent), stockEntryId(std::move(id))
 {
@@ -76,12 +80,8 @@ void LocalStockAdjustmentsHistoryController::onInit()
     getData();
 }
 
-QCoro::Task<void> LocalStockAdjustmentsHistoryController::getData()
+QCoro::Task<LocalStockAdjustmentsHistoryController::Loaded> LocalStockAdjustmentsHistoryController::load()
 {
-    const int generation = ++m_generation;
-    allAdjustments.clear();
-    statusRequest = StatusRequest::loading;
-    update();
     const QString idText = stockEntryId.isEmpty() ? QStringLiteral("0") : stockEntryId;
     auto reading = SqliteService::run([idText]() -> std::optional<SqlRows> {
         try {
@@ -95,20 +95,30 @@ QCoro::Task<void> LocalStockAdjustmentsHistoryController::getData()
             return std::nullopt;
         }
     });
-    QPointer<LocalStockAdjustmentsHistoryController> self(this);
     std::optional<SqlRows> rows = co_await reading;
+    Loaded loaded;
+    if (!rows)
+        co_return loaded;
+    loaded.status = rows->empty() ? StatusRequest::empty : StatusRequest::success;
+    for (const SqlRow &r : *rows)
+        loaded.rows.push_back(rowOf(r));
+    co_return loaded;
+}
+
+QCoro::Task<void> LocalStockAdjustmentsHistoryController::getData()
+{
+    const int generation = ++m_generation;
+    allAdjustments.clear();
+    statusRequest = StatusRequest::loading;
+    update();
+    QPointer<LocalStockAdjustmentsHistoryController> self(this);
+    QCoro::Task<Loaded> loading = load();
+    Loaded loaded = co_await loading;
     if (!self || generation != m_generation)
         co_return;
-    if (!rows) {
-        statusRequest = StatusRequest::failure;
-    } else if (rows->empty()) {
-        statusRequest = StatusRequest::empty;
-        applyFilters();
-        calculateStatistics();
-    } else {
-        for (const SqlRow &r : *rows)
-            allAdjustments.push_back(rowOf(r));
-        statusRequest = StatusRequest::success;
+    statusRequest = loaded.status;
+    allAdjustments = std::move(loaded.rows);
+    if (statusRequest == StatusRequest::success || statusRequest == StatusRequest::empty) {
         applyFilters();
         calculateStatistics();
     }
@@ -120,13 +130,7 @@ void LocalStockAdjustmentsHistoryController::applyFilters()
     const QDateTime now = Clock::current().now();
     filteredAdjustments.clear();
     for (const StockAdjustmentRow &row : allAdjustments) {
-        const QDateTime at = row.createdAt;
-        if (dateFilter == QLatin1String("today") && at.date() != now.date())
-            continue;
-        if (dateFilter == QLatin1String("week") && !(at > now.addSecs(-7 * 24 * 3600)))
-            continue;
-        if (dateFilter == QLatin1String("month")
-            && (at.date().year() != now.date().year() || at.date().month() != now.date().month()))
+        if (!stock_rules::inPeriod(row.createdAt, dateFilter, now))
             continue;
         if (reasonFilter != QLatin1String("all") && row.reason != reasonFilter)
             continue;
@@ -166,7 +170,7 @@ void LocalStockAdjustmentsHistoryController::search(const QString &text)
         const QString wanted = text.toLower();
         displayedAdjustments.clear();
         for (const StockAdjustmentRow &row : filteredAdjustments)
-            if (row.itemNameAr.toLower().contains(wanted) || (row.hasNotes && row.notes.toLower().contains(wanted)))
+            if (row.itemNameAr.toLower().contains(wanted) || row.branchNameAr.toLower().contains(wanted) || (row.hasNotes && row.notes.toLower().contains(wanted)))
                 displayedAdjustments.push_back(row);
     }
     calculateStatistics();

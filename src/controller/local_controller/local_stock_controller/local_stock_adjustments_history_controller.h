@@ -2,6 +2,7 @@
 
 #include "core/class/status_request.h"
 #include "platform/controller.h"
+#include "platform/json.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -15,6 +16,8 @@ struct StockAdjustmentRow {
     qint64 id = 0;
     QString itemNameAr;
     QString itemNameEn;
+    QString branchNameAr;
+    QString branchNameEn;
     double oldQuantity = 0;
     double newQuantity = 0;
     double difference = 0;
@@ -34,6 +37,8 @@ public:
 
     void onInit() override;
     QCoro::Task<void> getData();
+    // One logged movement as the database or the server gives it.
+    static StockAdjustmentRow rowOf(const Json &row);
     void search(const QString &text);
     void filterByDate(const QString &value);
     void filterByReason(const QString &value);
@@ -60,6 +65,14 @@ public:
     int decreaseCount = 0;
     int purchaseCount = 0;
     int saleCount = 0;
+
+protected:
+    struct Loaded {
+        StatusRequest status = StatusRequest::failure;
+        std::vector<StockAdjustmentRow> rows;
+    };
+    // Reads the movements of the entry: the shop's database here, the server online.
+    virtual QCoro::Task<Loaded> load();
 
 private:
     void applyFilters();

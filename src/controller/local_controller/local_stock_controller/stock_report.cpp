@@ -123,7 +123,7 @@ Document document(const Input &input)
                                        {.size = 10, .color = QColor(0x75, 0x75, 0x75)}, {.align = Align::Left})},
                       {.cross = CrossAxis::Stretch});
     };
-    Block note = box(text(trKey("1452"), {.size = 9, .color = kNoteBlue}),
+    Block note = box(text(trKey(input.noteKey), {.size = 9, .color = kNoteBlue}),
                      {.padding = QMarginsF(8, 6, 8, 6), .fillWidth = true, .background = kLightBlue, .border = {0.5, kNoteBlue}});
     section.body = {figures(input), spacer(8), note, spacer(8), entries(input)};
     doc.addFlow(std::move(section));

@@ -20,6 +20,8 @@ struct Input {
     DocumentCompany company;
     QImage logo;
     QDateTime printedAt;
+    // The hint under the figures: Online it names the transfer log too.
+    const char *noteKey = "1452";
 };
 
 pdf::Document document(const Input &input);

@@ -86,4 +86,15 @@ std::optional<double> readCount(const QString &text)
     return value;
 }
 
+bool inPeriod(const QDateTime &at, const QString &period, const QDateTime &now)
+{
+    if (period == QLatin1String("today"))
+        return at.isValid() && at.date() == now.date();
+    if (period == QLatin1String("week"))
+        return at.isValid() && at > now.addSecs(-7 * 24 * 3600);
+    if (period == QLatin1String("month"))
+        return at.isValid() && at.date().year() == now.date().year() && at.date().month() == now.date().month();
+    return true;
+}
+
 } // namespace stock_rules

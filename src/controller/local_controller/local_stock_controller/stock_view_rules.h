@@ -33,6 +33,11 @@ QString money(double amount);
 // 5 March 2025 at 9:07 as "5/3/2025 09:07".
 QString listDate(const QDateTime &at);
 
+// The period filters of the stock logs: "today", "week" (the last seven days, rolling),
+// "month" (the calendar month); anything else keeps every row. A row without a readable
+// time is kept by "all" only.
+bool inPeriod(const QDateTime &at, const QString &period, const QDateTime &now);
+
 // The manual reasons in the order the update dialog lists them: stored value and key.
 const std::vector<std::pair<QString, QString>> &manualReasons();
 

@@ -23,12 +23,6 @@
 
 namespace {
 
-struct WarehouseRead {
-    std::vector<WarehouseCategoryModel> categories;
-    std::vector<WarehouseItemModel> items;
-    std::vector<WarehouseTransactionModel> transactions;
-};
-
 template <class Model>
 std::vector<Model> modelsOf(const SqlRows &rows)
 {
@@ -80,6 +74,84 @@ const WarehouseItemModel *LocalWarehouseController::itemById(const QString &id) 
     return nullptr;
 }
 
+// ---------------------------------------------------------------------------------------
+// The shop's database
+
+namespace {
+
+QCoro::Task<Json> onWorker(std::function<Json()> call)
+{
+    auto writing = SqliteService::run([call]() -> Json {
+        try {
+            return call();
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return Json{{"status", "failure"}, {"message", e.what()}};
+        }
+    });
+    co_return co_await writing;
+}
+
+} // namespace
+
+QCoro::Task<WarehouseLoad> LocalWarehouseBackend::load(Json)
+{
+    auto reading = SqliteService::run([]() -> std::optional<WarehouseLoad> {
+        try {
+            LocalWarehouseData data;
+            WarehouseLoad read;
+            read.categories = modelsOf<WarehouseCategoryModel>(data.getCategories());
+            read.items = modelsOf<WarehouseItemModel>(data.getItems());
+            read.transactions = modelsOf<WarehouseTransactionModel>(data.getTransactions());
+            read.status = read.items.empty() ? StatusRequest::empty : StatusRequest::success;
+            return read;
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    });
+    std::optional<WarehouseLoad> read = co_await reading;
+    co_return read ? std::move(*read) : WarehouseLoad{};
+}
+
+QCoro::Task<Json> LocalWarehouseBackend::deleteItem(QString id)
+{
+    return onWorker([id] { return LocalWarehouseData().deleteItem(id); });
+}
+
+QCoro::Task<Json> LocalWarehouseBackend::deleteTransaction(QString id)
+{
+    return onWorker([id] { return LocalWarehouseData().deleteTransaction(id); });
+}
+
+QCoro::Task<Json> LocalWarehouseBackend::addCategory(Json category)
+{
+    return onWorker([category] { return LocalWarehouseData().addCategory(category); });
+}
+
+QCoro::Task<Json> LocalWarehouseBackend::addItem(Json item)
+{
+    return onWorker([item] { return LocalWarehouseData().addItem(item); });
+}
+
+QCoro::Task<Json> LocalWarehouseBackend::updateItem(Json values)
+{
+    return onWorker([values] { return LocalWarehouseData().updateItem(values); });
+}
+
+QCoro::Task<Json> LocalWarehouseBackend::addTransaction(Json voucher)
+{
+    return onWorker([voucher] { return LocalWarehouseData().addTransaction(voucher); });
+}
+
+// ---------------------------------------------------------------------------------------
+// The warehouse
+
+LocalWarehouseControllerImp::LocalWarehouseControllerImp(std::shared_ptr<WarehouseBackend> backend, QObject *parent)
+    : LocalWarehouseController(parent), m_backend(backend ? std::move(backend) : std::make_shared<LocalWarehouseBackend>())
+{
+}
+
 void LocalWarehouseControllerImp::onInit()
 {
     loadAllData();
@@ -90,33 +162,26 @@ QCoro::Task<void> LocalWarehouseControllerImp::loadAllData()
     const int generation = ++m_generation;
     statusRequest = StatusRequest::loading;
     update();
-    auto reading = SqliteService::run([]() -> std::optional<WarehouseRead> {
-        try {
-            LocalWarehouseData data;
-            WarehouseRead read;
-            read.categories = modelsOf<WarehouseCategoryModel>(data.getCategories());
-            read.items = modelsOf<WarehouseItemModel>(data.getItems());
-            read.transactions = modelsOf<WarehouseTransactionModel>(data.getTransactions());
-            return read;
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            return std::nullopt;
-        }
-    });
-    QPointer<LocalWarehouseControllerImp> self(this);
-    std::optional<WarehouseRead> read = co_await reading;
-    // A later load replaces this one as a whole.
-    if (!self || generation != m_generation)
-        co_return;
-    if (!read) {
-        statusRequest = StatusRequest::failure;
-        update();
-        co_return;
+    if (!readyToList())
+        co_return;  // the start-up loads it once it may
+    const std::optional<Json> fields = listFields();
+    WarehouseLoad read;
+    if (fields) {
+        QPointer<LocalWarehouseControllerImp> self(this);
+        std::shared_ptr<WarehouseBackend> source = m_backend;
+        QCoro::Task<WarehouseLoad> reading = source->load(*fields);
+        read = co_await reading;
+        // A later load replaces this one as a whole.
+        if (!self || generation != m_generation)
+            co_return;
+    } else {
+        // Nothing may be listed (a user without a branch): an empty warehouse, not another's.
+        read.status = StatusRequest::empty;
     }
-    categories = std::move(read->categories);
-    items = std::move(read->items);
-    transactions = std::move(read->transactions);
-    statusRequest = items.empty() ? StatusRequest::empty : StatusRequest::success;
+    categories = std::move(read.categories);
+    items = std::move(read.items);
+    transactions = std::move(read.transactions);
+    statusRequest = read.status;
     applyItemFilters();
     applyTransactionFilters();
     calculateStatistics();
@@ -133,6 +198,8 @@ void LocalWarehouseControllerImp::applyItemFilters()
 {
     categoryFilteredItems.clear();
     for (const WarehouseItemModel &item : items) {
+        if (!keepsItem(item))
+            continue;
         if (selectedCategory && !selectedCategory->isEmpty()
             && translateDatabase(item.categoryNameAr.value_or(QString()), item.categoryNameEn.value_or(QString()))
                    != *selectedCategory)
@@ -154,7 +221,8 @@ void LocalWarehouseControllerImp::applyTransactionFilters()
 {
     typeFilteredTransactions.clear();
     for (const WarehouseTransactionModel &t : transactions)
-        if (!selectedTransactionType || selectedTransactionType->isEmpty() || t.type == *selectedTransactionType)
+        if (keepsTransaction(t)
+            && (!selectedTransactionType || selectedTransactionType->isEmpty() || t.type == *selectedTransactionType))
             typeFilteredTransactions.push_back(t);
     filteredTransactions = typeFilteredTransactions;
 }
@@ -210,18 +278,12 @@ void LocalWarehouseControllerImp::resetFilters()
     update();
 }
 
-QCoro::Task<Json> LocalWarehouseControllerImp::write(std::function<Json()> call)
+QCoro::Task<Json> LocalWarehouseControllerImp::write(std::function<QCoro::Task<Json>(WarehouseBackend &)> call)
 {
     statusRequest = StatusRequest::loading;
     update();
-    auto writing = SqliteService::run([call]() -> Json {
-        try {
-            return call();
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            return Json{{"status", "failure"}, {"message", e.what()}};
-        }
-    });
+    std::shared_ptr<WarehouseBackend> source = m_backend;
+    QCoro::Task<Json> writing = call(*source);
     const Json reply = co_await writing;
     co_return reply;
 }
@@ -237,6 +299,11 @@ QCoro::Task<bool> LocalWarehouseControllerImp::finishWrite(Json reply, QString s
     } else {
         const QString message = replyMessage(reply);
         CustomDefaultDialogs::error(trKey("105"), message.isEmpty() ? fallback : message);
+        if (reply.value("status", Json()) == "unknown" && self) {
+            // It may have been stored: what is there is read again rather than sent twice.
+            QCoro::Task<void> reload = refreshData();
+            co_await reload;
+        }
     }
     if (self) {
         statusRequest = StatusRequest::none;
@@ -250,7 +317,7 @@ QCoro::Task<bool> LocalWarehouseControllerImp::deleteItem(QString id)
     Dialogs *dialogs = Dialogs::current();
     if (!dialogs || !dialogs->confirm(trKey("125"), trKey("1569"), trKey("34"), trKey("141")))
         co_return false;
-    QCoro::Task<Json> writing = write([id] { return LocalWarehouseData().deleteItem(id); });
+    QCoro::Task<Json> writing = write([id](WarehouseBackend &b) { return b.deleteItem(id); });
     const Json reply = co_await writing;
     QCoro::Task<bool> finishing = finishWrite(reply, trKey("265"), trKey("1570"));
     co_return co_await finishing;
@@ -261,7 +328,7 @@ QCoro::Task<bool> LocalWarehouseControllerImp::deleteTransaction(QString id)
     Dialogs *dialogs = Dialogs::current();
     if (!dialogs || !dialogs->confirm(trKey("125"), trKey("1580"), trKey("34"), trKey("141")))
         co_return false;
-    QCoro::Task<Json> writing = write([id] { return LocalWarehouseData().deleteTransaction(id); });
+    QCoro::Task<Json> writing = write([id](WarehouseBackend &b) { return b.deleteTransaction(id); });
     const Json reply = co_await writing;
     QCoro::Task<bool> finishing = finishWrite(reply, trKey("1581"), trKey("1582"));
     co_return co_await finishing;
@@ -271,13 +338,20 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addCategory(QString nameAr, QStri
                                                            QString icon)
 {
     prefix = prefix.toUpper();
-    if (nameAr.isEmpty() || nameEn.isEmpty() || prefix.size() != 3) {
+    if (nameAr.trimmed().isEmpty() || nameEn.trimmed().isEmpty() || prefix.trimmed().size() != 3) {
         CustomDefaultDialogs::error(trKey("105"), trKey("1558"));
         co_return false;
     }
-    const Json category{{"name_ar", nameAr.toStdString()}, {"name_en", nameEn.toStdString()}, {"prefix", prefix.toStdString()},
-                        {"color", color.toStdString()},   {"icon", icon.toStdString()},      {"is_active", 1}};
-    QCoro::Task<Json> writing = write([category] { return LocalWarehouseData().addCategory(category); });
+    const NewRecordBranch branch = newRecordBranch();
+    if (!branch.refusal.isEmpty()) {
+        CustomDefaultDialogs::error(trKey("105"), branch.refusal);
+        co_return false;
+    }
+    Json category{{"name_ar", nameAr.toStdString()}, {"name_en", nameEn.toStdString()}, {"prefix", prefix.toStdString()},
+                  {"color", color.toStdString()},   {"icon", icon.toStdString()},      {"is_active", 1}};
+    if (branch.branchId)
+        category["branch_id"] = branch.branchId->toStdString();
+    QCoro::Task<Json> writing = write([category](WarehouseBackend &b) { return b.addCategory(category); });
     const Json reply = co_await writing;
     QCoro::Task<bool> finishing = finishWrite(reply, trKey("1547"), trKey("1548"));
     co_return co_await finishing;
@@ -285,13 +359,19 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addCategory(QString nameAr, QStri
 
 QCoro::Task<bool> LocalWarehouseControllerImp::addItem(QString categoryId, QString nameAr, QString nameEn)
 {
-    if (categoryId.isEmpty() || nameAr.isEmpty() || nameEn.isEmpty()) {
+    if (categoryId.isEmpty() || nameAr.trimmed().isEmpty() || nameEn.trimmed().isEmpty()) {
         CustomDefaultDialogs::error(trKey("105"), trKey("1564"));
         co_return false;
     }
-    const Json item{{"name_ar", nameAr.toStdString()}, {"name_en", nameEn.toStdString()},
-                    {"category_id", categoryId.toStdString()}};
-    QCoro::Task<Json> writing = write([item] { return LocalWarehouseData().addItem(item); });
+    const NewRecordBranch branch = newRecordBranch();
+    if (!branch.refusal.isEmpty()) {
+        CustomDefaultDialogs::error(trKey("105"), branch.refusal);
+        co_return false;
+    }
+    Json item{{"name_ar", nameAr.toStdString()}, {"name_en", nameEn.toStdString()}, {"category_id", categoryId.toStdString()}};
+    if (branch.branchId)
+        item["branch_id"] = branch.branchId->toStdString();
+    QCoro::Task<Json> writing = write([item](WarehouseBackend &b) { return b.addItem(item); });
     const Json reply = co_await writing;
     const QString message = trKey("1565") + QStringLiteral(" : ") + sqlvalue::text(reply.value("code", Json()));
     QCoro::Task<bool> finishing = finishWrite(reply, message, trKey("238"));
@@ -301,13 +381,13 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addItem(QString categoryId, QStri
 QCoro::Task<bool> LocalWarehouseControllerImp::updateItem(WarehouseItemModel item, QString categoryId, QString nameAr,
                                                           QString nameEn)
 {
-    if (categoryId.isEmpty() || nameAr.isEmpty() || nameEn.isEmpty()) {
+    if (categoryId.isEmpty() || nameAr.trimmed().isEmpty() || nameEn.trimmed().isEmpty()) {
         CustomDefaultDialogs::error(trKey("105"), trKey("1564"));
         co_return false;
     }
     const Json values{{"id", item.id.value_or(QString()).toStdString()}, {"name_ar", nameAr.toStdString()},
                       {"name_en", nameEn.toStdString()}, {"category_id", categoryId.toStdString()}};
-    QCoro::Task<Json> writing = write([values] { return LocalWarehouseData().updateItem(values); });
+    QCoro::Task<Json> writing = write([values](WarehouseBackend &b) { return b.updateItem(values); });
     const Json reply = co_await writing;
     QCoro::Task<bool> finishing = finishWrite(reply, trKey("538"), trKey("1568"));
     co_return co_await finishing;
@@ -335,6 +415,11 @@ QString LocalWarehouseControllerImp::generateNextInvoiceNumber(const QString &ty
 QCoro::Task<bool> LocalWarehouseControllerImp::addTransaction(QString type, QString number,
                                                               std::vector<VoucherLineInput> lines, QString notes)
 {
+    const NewRecordBranch branch = newRecordBranch();
+    if (!branch.refusal.isEmpty()) {
+        CustomDefaultDialogs::error(trKey("105"), branch.refusal);
+        co_return false;
+    }
     if (number.trimmed().isEmpty() || lines.empty()) {
         CustomDefaultDialogs::error(trKey("105"), trKey("1567"));
         co_return false;
@@ -377,18 +462,24 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addTransaction(QString type, QStr
     Json itemsJson = Json::array();
     for (const VoucherLineInput &line : lines) {
         const WarehouseItemModel *item = itemById(line.itemId);
-        itemsJson.push_back(Json{{"item_id", line.itemId.toStdString()},
-                                 {"item_code", item ? item->code.toStdString() : std::string()},
-                                 {"item_name_ar", item ? item->nameAr.toStdString() : std::string()},
-                                 {"item_name_en", item ? item->nameEn.toStdString() : std::string()},
-                                 {"quantity", line.quantity.toStdString()}});
+        Json entry{{"item_id", line.itemId.toStdString()},
+                   {"item_code", item ? item->code.toStdString() : std::string()},
+                   {"item_name_ar", item ? item->nameAr.toStdString() : std::string()},
+                   {"item_name_en", item ? item->nameEn.toStdString() : std::string()},
+                   {"quantity", line.quantity.toStdString()}};
+        // The voucher and every line in one warehouse.
+        if (branch.branchId)
+            entry["branch_id"] = branch.branchId->toStdString();
+        itemsJson.push_back(std::move(entry));
     }
-    const Json voucher{{"type", type.toStdString()},
-                       {"invoice_number", number.toStdString()},
-                       {"date", Clock::current().now().toString(Qt::ISODateWithMs).toStdString()},
-                       {"items", json::dump(itemsJson).toStdString()},
-                       {"notes", notes.toStdString()}};
-    QCoro::Task<Json> writing = write([voucher] { return LocalWarehouseData().addTransaction(voucher); });
+    Json voucher{{"type", type.toStdString()},
+                 {"invoice_number", number.toStdString()},
+                 {"date", Clock::current().now().toString(Qt::ISODateWithMs).toStdString()},
+                 {"items", json::dump(itemsJson).toStdString()},
+                 {"notes", notes.toStdString()}};
+    if (branch.branchId)
+        voucher["branch_id"] = branch.branchId->toStdString();
+    QCoro::Task<Json> writing = write([voucher](WarehouseBackend &b) { return b.addTransaction(voucher); });
     const Json reply = co_await writing;
     QCoro::Task<bool> finishing = finishWrite(reply, trKey("139"), trKey("149"));
     co_return co_await finishing;
@@ -430,8 +521,8 @@ QCoro::Task<void> LocalWarehouseControllerImp::printTransactionInvoice(Warehouse
     printing::Output options{.shareFileName = trKey("1585") + voucher.invoiceNumber + QStringLiteral(".pdf"),
                              .jobName = trKey(voucher.type == QLatin1String("in") ? "1576" : "1577"),
                              .routing = printing::Routing::dialogWhenAutoPrint};
-    std::function<pdf::Document()> document = [voucher] {
-        return warehouse_prints::voucherDocument(voucher, Clock::current().now().date());
+    std::function<pdf::Document()> document = [voucher, warehouse = voucherWarehouse(voucher)] {
+        return warehouse_prints::voucherDocument(voucher, Clock::current().now().date(), warehouse);
     };
     QCoro::Task<void> printing = print(&LocalWarehouseController::isPrintingInvoice, std::move(document),
                                        std::move(options), trKey("1586"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/local_controller/local_warehouse_controller/warehouse_backend.h"
 #include "core/class/status_request.h"
 #include "data/model/warehouse_category_model.h"
 #include "data/model/warehouse_item_model.h"
@@ -11,6 +12,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -79,7 +82,8 @@ public:
 class LocalWarehouseControllerImp : public LocalWarehouseController {
     Q_OBJECT
 public:
-    using LocalWarehouseController::LocalWarehouseController;
+    // Without a backend, the shop's database.
+    explicit LocalWarehouseControllerImp(std::shared_ptr<WarehouseBackend> backend = nullptr, QObject *parent = nullptr);
 
     void onInit() override;
     QCoro::Task<void> loadAllData() override;
@@ -99,18 +103,34 @@ public:
     QCoro::Task<void> printTransactionInvoice(WarehouseTransactionModel voucher) override;
     QCoro::Task<void> printInventoryReport() override;
 
-private:
+protected:
+    // The fields of the loads; nothing when nothing may be listed (Online: no branch).
+    virtual bool readyToList() const { return true; }
+    virtual std::optional<Json> listFields() const { return Json::object(); }
+    // The filters a mode adds (Online: an administrator's branch).
+    virtual bool keepsItem(const WarehouseItemModel &) const { return true; }
+    virtual bool keepsTransaction(const WarehouseTransactionModel &) const { return true; }
+    struct NewRecordBranch {
+        std::optional<QString> branchId;  // written with new records (Online)
+        QString refusal;                  // when not empty nothing is written
+    };
+    virtual NewRecordBranch newRecordBranch() const { return {}; }
+    // The warehouse a voucher print names (Online); empty for none.
+    virtual QString voucherWarehouse(const WarehouseTransactionModel &) const { return {}; }
     void applyItemFilters();
     void applyTransactionFilters();
+
+private:
     void calculateStatistics();
-    // Runs a write on the database worker with the screen in loading; answers the reply,
-    // or a failure map carrying the error's text.
-    QCoro::Task<Json> write(std::function<Json()> call);
+    // Runs a write with the screen in loading; answers the reply, or a failure map carrying
+    // the error's text.
+    QCoro::Task<Json> write(std::function<QCoro::Task<Json>(WarehouseBackend &)> call);
     QCoro::Task<bool> finishWrite(Json reply, QString successMessage, QString fallback);
     // Both prints: one at a time per kind (busy), the document built and sent out, then the
     // success or failure dialog.
     QCoro::Task<void> print(bool LocalWarehouseController::*busy, std::function<pdf::Document()> document,
                             printing::Output options, QString successKey);
 
+    std::shared_ptr<WarehouseBackend> m_backend;
     int m_generation = 0;
 };

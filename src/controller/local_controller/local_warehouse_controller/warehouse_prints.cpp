@@ -64,7 +64,7 @@ QColor balanceColour(double stock)
     return kRed;
 }
 
-Document voucherDocument(const WarehouseTransactionModel &voucher, const QDate &today)
+Document voucherDocument(const WarehouseTransactionModel &voucher, const QDate &today, const QString &warehouse)
 {
     const bool in = voucher.type == QLatin1String("in");
     Block title = text(trKey(in ? "1576" : "1577"), {.size = 24, .bold = true}, {.align = Align::Center});
@@ -72,7 +72,10 @@ Document voucherDocument(const WarehouseTransactionModel &voucher, const QDate &
                                text(trKey("231") + QStringLiteral(" : ") + ltr(LocalWarehouseController::formatDate(voucher.date)),
                                     {.size = 14})},
                               {.main = MainAxis::SpaceBetween});
-    Block header = box(column({title, spacer(10), numberAndDate}, {.cross = CrossAxis::Stretch}),
+    std::vector<Block> headerLines{title, spacer(10), numberAndDate};
+    if (!warehouse.isEmpty())
+        headerLines.push_back(text(trKey("1578") + QStringLiteral(" : ") + warehouse, {.size = 14}));
+    Block header = box(column(std::move(headerLines), {.cross = CrossAxis::Stretch}),
                        {.padding = QMarginsF(12, 12, 12, 12), .fillWidth = true, .background = in ? kLightGreen : kLightOrange,
                         .border = {2, in ? kGreen : kOrange}, .radius = 6});
 

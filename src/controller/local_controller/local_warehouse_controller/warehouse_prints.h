@@ -13,7 +13,8 @@
 // under the figures of the whole warehouse.
 namespace warehouse_prints {
 
-pdf::Document voucherDocument(const WarehouseTransactionModel &voucher, const QDate &today);
+// With a warehouse name (Online), a line naming the voucher's warehouse.
+pdf::Document voucherDocument(const WarehouseTransactionModel &voucher, const QDate &today, const QString &warehouse = {});
 
 struct Inventory {
     std::vector<WarehouseItemModel> items;

@@ -41,11 +41,6 @@ QCoro::Task<std::optional<qint64>> write(std::function<qint64()> store)
     co_return co_await writing;
 }
 
-const char *flag(bool on)
-{
-    return on ? "1" : "0";
-}
-
 } // namespace
 
 void LocalViewManagersControllerImp::onInit()
@@ -206,6 +201,54 @@ void LocalManagersFormController::chooseType(const QString &type)
     update();
 }
 
+const std::vector<const char *> &LocalManagersFormController::permissionColumns() const
+{
+    static const std::vector<const char *> columns{"can_update_stock", "can_add_items", "can_delete_items", "is_active"};
+    return columns;
+}
+
+bool LocalManagersFormController::permission(const char *column) const
+{
+    const std::string c(column);
+    if (c == "can_view_all_branches")
+        return canViewAllBranches;
+    if (c == "can_transfer_stock")
+        return canTransferStock;
+    if (c == "can_update_stock")
+        return canUpdateStock;
+    if (c == "can_add_items")
+        return canAddItems;
+    if (c == "can_delete_items")
+        return canDeleteItems;
+    return isActive;
+}
+
+void LocalManagersFormController::setPermission(const char *column, bool on)
+{
+    const std::string c(column);
+    if (c == "can_view_all_branches")
+        canViewAllBranches = on;
+    else if (c == "can_transfer_stock")
+        canTransferStock = on;
+    else if (c == "can_update_stock")
+        canUpdateStock = on;
+    else if (c == "can_add_items")
+        canAddItems = on;
+    else if (c == "can_delete_items")
+        canDeleteItems = on;
+    else
+        isActive = on;
+    update();
+}
+
+bool LocalManagersFormController::branchMissing() const
+{
+    if (!usesBranches() || !needsBranch())
+        return false;
+    const std::optional<QString> chosen = chosenBranch();
+    return !chosen || chosen->isEmpty();
+}
+
 void LocalManagersFormController::togglePasswordVisible()
 {
     passwordVisible = !passwordVisible;
@@ -230,84 +273,126 @@ QCoro::Task<> LocalManagersFormController::save()
 {
     if (!validate() || statusRequest == StatusRequest::loading)
         co_return;
+    if (branchMissing()) {
+        CustomDefaultDialogs::warning(trKey("105"), trKey("1355"));
+        update();
+        co_return;
+    }
     if (m_edit)
         co_await change();
     else
         co_await add();
 }
 
+namespace {
+
+QCoro::Task<> reloadLocalList()
+{
+    co_await Registry::instance().putNew<LocalViewManagersControllerImp>()->getData();
+}
+
+} // namespace
+
+LocalManagersFormController::Reloader LocalManagersFormController::viewReloader() const
+{
+    return &reloadLocalList;
+}
+
+QCoro::Task<LocalManagersFormController::Stored> LocalManagersFormController::store(bool add)
+{
+    Json user = row();
+    if (!add)
+        user["id"] = managersModel.id.value_or(QString()).toLongLong();
+    std::function<qint64()> writing;
+    if (add)
+        writing = [user] { return LocalManagersData().addData(user); };
+    else
+        writing = [user] { return LocalManagersData().editChecked(user); };
+    QCoro::Task<std::optional<qint64>> request = write(std::move(writing));
+    const std::optional<qint64> answer = co_await request;
+    if (answer && *answer == LocalManagersData::kNameTaken)
+        co_return Stored{false, StatusRequest::none, trKey("380")};
+    if (answer && *answer == LocalManagersData::kLastAdministrator)
+        co_return Stored{false, StatusRequest::none, lastAdministratorText()};
+    if (!answer)
+        co_return Stored{false, StatusRequest::none, trKey("8")};
+    if (*answer < 1)
+        co_return Stored{false, StatusRequest::failure, {}};
+    co_return Stored{true, StatusRequest::success, {}};
+}
+
 QCoro::Task<> LocalManagersFormController::add()
 {
     statusRequest = StatusRequest::loading;
     update();
-    const Json user = row();
     QPointer<LocalManagersFormController> self(this);
-    std::function<qint64()> store = [user] { return LocalManagersData().addData(user); };
-    QCoro::Task<std::optional<qint64>> writing = write(std::move(store));
-    const std::optional<qint64> id = co_await writing;
+    QCoro::Task<Stored> writing = store(true);
+    const Stored stored = co_await writing;
     if (!self)
         co_return;
-    if (id && *id == LocalManagersData::kNameTaken) {
-        statusRequest = StatusRequest::none;
-        CustomDefaultDialogs::error(trKey("105"), trKey("380"));
+    if (!stored.done) {
+        statusRequest = stored.status;
+        if (!stored.told.isEmpty())
+            CustomDefaultDialogs::error(trKey("105"), stored.told);
         update();
         co_return;
     }
-    if (!id || *id < 1) {
-        statusRequest = id ? StatusRequest::failure : StatusRequest::none;
-        if (!id)
-            CustomDefaultDialogs::error(trKey("105"), trKey("8"));
-        update();
-        co_return;
-    }
+    statusRequest = StatusRequest::success;
+    update();
+    const QString route = viewRoute();
+    const Reloader reload = viewReloader();
     catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
     co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
     catalogue_window::closeDialog();
-    catalogue_window::clearAllAndOpen(QStringLiteral("/localViewManagers"));
-    co_await Registry::instance().putNew<LocalViewManagersControllerImp>()->getData();
+    catalogue_window::clearAllAndOpen(route);
+    co_await reload();
+}
+
+void LocalManagersFormController::tellUnchanged() const
+{
+    CustomDefaultDialogs::success(trKey("24"), trKey("35"));
+}
+
+bool LocalManagersFormController::unchanged() const
+{
+    const ManagersModel &m = managersModel;
+    return password->text().isEmpty() && userName->text() == m.userName.value_or(QString())
+        && name->text() == m.name.value_or(QString()) && selectedType == m.userType.value_or(QString())
+        && canUpdateStock == m.canUpdateStock && canAddItems == m.canAddItems && canDeleteItems == m.canDeleteItems
+        && isActive == m.isActive;
 }
 
 QCoro::Task<> LocalManagersFormController::change()
 {
-    const ManagersModel &m = managersModel;
-    if (password->text().isEmpty() && userName->text() == m.userName.value_or(QString())
-        && name->text() == m.name.value_or(QString()) && selectedType == m.userType.value_or(QString())
-        && canUpdateStock == m.canUpdateStock && canAddItems == m.canAddItems && canDeleteItems == m.canDeleteItems
-        && isActive == m.isActive) {
-        catalogue_window::replace(QStringLiteral("/localViewManagers"));
-        CustomDefaultDialogs::success(trKey("24"), trKey("35"));
+    if (unchanged()) {
+        catalogue_window::replace(viewRoute());
+        tellUnchanged();
         co_return;
     }
-    const QString id = m.id.value_or(QString());
+    const QString id = managersModel.id.value_or(QString());
     if (!isActive && !id.isEmpty() && id == signedInId()) {
         CustomDefaultDialogs::error(trKey("105"), signedInUserText());
         co_return;
     }
     statusRequest = StatusRequest::loading;
     update();
-    Json user = row();
-    user["id"] = id.toLongLong();
     QPointer<LocalManagersFormController> self(this);
-    std::function<qint64()> store = [user] { return LocalManagersData().editChecked(user); };
-    QCoro::Task<std::optional<qint64>> writing = write(std::move(store));
-    const std::optional<qint64> changed = co_await writing;
+    QCoro::Task<Stored> writing = store(false);
+    const Stored stored = co_await writing;
     if (!self)
         co_return;
-    if (changed && (*changed == LocalManagersData::kNameTaken || *changed == LocalManagersData::kLastAdministrator)) {
-        statusRequest = StatusRequest::none;
-        CustomDefaultDialogs::error(trKey("105"), *changed == LocalManagersData::kNameTaken ? trKey("380")
-                                                                                            : lastAdministratorText());
+    if (!stored.done) {
+        statusRequest = stored.status;
+        if (!stored.told.isEmpty())
+            CustomDefaultDialogs::error(trKey("105"), stored.told);
         update();
         co_return;
     }
-    if (!changed || *changed < 1) {
-        statusRequest = changed ? StatusRequest::failure : StatusRequest::none;
-        if (!changed)
-            CustomDefaultDialogs::error(trKey("105"), trKey("8"));
-        update();
-        co_return;
-    }
-    catalogue_window::clearAllAndOpen(QStringLiteral("/localViewManagers"));
-    co_await Registry::instance().putNew<LocalViewManagersControllerImp>()->getData();
+    statusRequest = StatusRequest::success;
+    update();
+    const QString route = viewRoute();
+    const Reloader reload = viewReloader();
+    catalogue_window::clearAllAndOpen(route);
+    co_await reload();
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
 }

@@ -7,9 +7,12 @@
 #include "platform/controller.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 // The Local users (table myadmin): list with search, add, edit and delete.
@@ -54,6 +57,8 @@ public:
     TextController *password = nullptr;
     FormKey *formKey = nullptr;
     QString selectedType = QStringLiteral("cashier");
+    bool canViewAllBranches = false;   // kept by the server's users only
+    bool canTransferStock = false;     // kept by the server's users only
     bool canUpdateStock = false;
     bool canAddItems = false;
     bool canDeleteItems = false;
@@ -70,14 +75,48 @@ public:
     std::optional<QString> checkPassword(const QString &text) const;
     bool validate();
 
-    void chooseType(const QString &type);
+    virtual void chooseType(const QString &type);
     void togglePasswordVisible();
+
+    // The switches of the form, in their order on screen, by column.
+    virtual const std::vector<const char *> &permissionColumns() const;
+    bool permission(const char *column) const;
+    void setPermission(const char *column, bool on);
+
+    // The branch card: only users kept by the server have a branch.
+    virtual bool usesBranches() const { return false; }
+    // The branches offered (id and name), the one chosen, and whether one must be chosen.
+    virtual QList<std::pair<QString, QString>> branchChoices() const { return {}; }
+    virtual std::optional<QString> chosenBranch() const { return std::nullopt; }
+    virtual void chooseBranch(const std::optional<QString> &) {}
+    virtual bool needsBranch() const { return false; }
+    // A branch is needed and none is chosen.
+    bool branchMissing() const;
 
     QCoro::Task<> save();
 
     // Built-in refusals.
     static QString lastAdministratorText();
     static QString signedInUserText();
+
+protected:
+    // What became of a write, as the form reacts to it.
+    struct Stored {
+        bool done = false;
+        StatusRequest status = StatusRequest::none;  // the form's state when not done
+        QString told;                                // the error shown, empty for none
+    };
+    // Writes the user: a new one, or the edit of managersModel.
+    virtual QCoro::Task<Stored> store(bool add);
+    // Nothing to save: every field as the edited user has it.
+    virtual bool unchanged() const;
+    // The message of an edit with nothing to save.
+    virtual void tellUnchanged() const;
+    virtual QString viewRoute() const { return QStringLiteral("/localViewManagers"); }
+    // Loads the users list's controller again; called once the form may be gone.
+    using Reloader = QCoro::Task<> (*)();
+    virtual Reloader viewReloader() const;
+    static const char *flag(bool on) { return on ? "1" : "0"; }
 
 private:
     QCoro::Task<> add();

@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 Crud &OnlineViewManagersControllerImp::crud() const
 {
     if (m_crud)
@@ -65,6 +67,16 @@ QCoro::Task<bool> OnlineViewManagersControllerImp::deleteManagers(QString id)
     const QString me = services ? services->store().string(QStringLiteral("id")) : QString();
     if (!id.isEmpty() && id == me) {
         CustomDefaultDialogs::error(trKey("105"), LocalManagersFormController::signedInUserText());
+        co_return false;
+    }
+    const auto activeAdministrator = [](const ManagersModel &m) {
+        return m.isActive && m.userType.value_or(QString()) == QLatin1String("admin");
+    };
+    const auto user = std::find_if(allManagers.begin(), allManagers.end(),
+                                   [&](const ManagersModel &m) { return m.id.value_or(QString()) == id; });
+    if (user != allManagers.end() && activeAdministrator(*user)
+        && std::count_if(allManagers.begin(), allManagers.end(), activeAdministrator) < 2) {
+        CustomDefaultDialogs::error(trKey("105"), LocalManagersFormController::lastAdministratorText());
         co_return false;
     }
     QPointer<OnlineViewManagersControllerImp> self(this);

@@ -3,12 +3,19 @@
 #include "controller/online_controller/online_parties_controller/online_party_list.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
+#include "controller/local_controller/items/catalogue_window.h"
+#include "core/class/branch_manager.h"
 #include "core/constant/link_api.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/services/my_services.h"
+#include "platform/dialogs.h"
+#include "platform/translator.h"
 #include "data/model/customers_model.h"
 #include "data/model/supplier_model.h"
 #include "platform/registry.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -48,12 +55,41 @@ Crud &OnlinePartyFormController::crud() const
 void OnlinePartyFormController::onInit()
 {
     LocalPartyFormController::onInit();
+    if (!isEdit())
+        checkBranchAvailability();
     if (isEdit()) {
         const QString own = recordText(record, "branch_id");
         if (!own.isEmpty())
             selectedBranchId = own;
     }
     ensureBranchesInitialized();
+}
+
+void OnlinePartyFormController::checkBranchAvailability()
+{
+    if (MyServices::find() && BranchManager::hasSelectedBranch())
+        return;
+    // Shown once the form is on screen, over it.
+    QTimer::singleShot(0, this, [] {
+        if (Dialogs *dialogs = Dialogs::current())
+            dialogs->notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
+        catalogue_window::clearAllAndOpen(QStringLiteral("/onlineHome"));
+    });
+}
+
+std::optional<QString> OnlinePartyFormController::editBranch() const
+{
+    // Only an administrator moves a record to another branch, and only by choosing one.
+    if (canViewAllBranches() && selectedBranchId && !selectedBranchId->trimmed().isEmpty())
+        return selectedBranchId;
+    const QString own = recordText(record, "branch_id");
+    return own.isEmpty() ? std::nullopt : std::optional<QString>(own);
+}
+
+bool OnlinePartyFormController::sameAsRecord() const
+{
+    return LocalPartyFormController::sameAsRecord()
+        && editBranch().value_or(QString()) == recordText(record, "branch_id");
 }
 
 Json OnlinePartyFormController::serverForm(bool add, const Json &values, const QString &branchId) const
@@ -86,9 +122,7 @@ Json OnlinePartyFormController::serverForm(bool add, const Json &values, const Q
 
 QCoro::Task<LocalPartyFormController::Stored> OnlinePartyFormController::store(bool add, Json values)
 {
-    const QString own = add ? QString() : recordText(record, "branch_id");
-    const branch_scope::WriteBranch branch =
-        writeBranch(own.isEmpty() ? std::nullopt : std::optional<QString>(own));
+    const branch_scope::WriteBranch branch = writeBranch(add ? std::nullopt : editBranch());
     if (!branch.ok())
         co_return Stored{false, StatusRequest::none, branch.refusal, {}};
     const Json form = serverForm(add, values, *branch.branchId);

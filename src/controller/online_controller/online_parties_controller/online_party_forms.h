@@ -15,12 +15,18 @@ public:
 
     void onInit() override;
 
+    // An add form at a station without a default branch tells so and goes home.
+    void checkBranchAvailability();
+    // The branch an edit posts: the one an administrator chose, else the record's own.
+    std::optional<QString> editBranch() const;
+
     // The form as posted, in the server's order.
     Json serverForm(bool add, const Json &values, const QString &branchId) const;
 
 protected:
     QCoro::Task<Stored> store(bool add, Json values) override;
     QCoro::Task<> reloadList() override;
+    bool sameAsRecord() const override;
 
 private:
     Crud &crud() const;

@@ -5,6 +5,8 @@
 #include "platform/translator.h"
 #include "widget/general/custom_local_form_screen.h"
 #include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_form_screen.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/drop_area.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
@@ -14,6 +16,8 @@
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -135,8 +139,13 @@ void showPicture(const QImage &picture, QWidget *context)
 
 LocalCompanyInfoView::LocalCompanyInfoView(QWidget *parent) : Page(parent)
 {
+    build(bindController(std::make_unique<LocalViewCompanyInfoControllerImp>()), false);
+}
+
+void LocalCompanyInfoView::build(LocalViewCompanyInfoControllerImp *controller, bool online)
+{
     QtCatalogueWindow::ensureInstalled();
-    m_controller = bindController(std::make_unique<LocalViewCompanyInfoControllerImp>());
+    m_controller = controller;
     m_cards = new QWidget;
     m_cardsLayout = new QVBoxLayout(m_cards);
     m_cardsLayout->setContentsMargins(16, 16, 16, 16);
@@ -146,7 +155,11 @@ LocalCompanyInfoView::LocalCompanyInfoView(QWidget *parent) : Page(parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
-    m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("159"), {}, nullptr});
+    const FrameOptions options{true, trKey("159"), {}, nullptr};
+    if (online)
+        m_frame = new CustomOnlineMainLayout(m_overlay, options);
+    else
+        m_frame = new CustomLocalMainLayout(m_overlay, options);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -160,9 +173,9 @@ void LocalCompanyInfoView::retranslate()
     rebuild();
 }
 
-void LocalCompanyInfoView::_showEnhancedLogoDialog(const QString &path, QWidget *context)
+void LocalCompanyInfoView::_showEnhancedLogoDialog(const QImage &picture, QWidget *context)
 {
-    showPicture(readPicture(path), context);
+    showPicture(picture, context);
 }
 
 void LocalCompanyInfoView::rebuild()
@@ -226,7 +239,7 @@ void LocalCompanyInfoView::rebuild()
         auto *thumb = new QLabel;
         thumb->setFixedSize(60, 60);
         thumb->setAlignment(Qt::AlignCenter);
-        const QImage logo = readPicture(record.logo.value_or(QString()));
+        const QImage logo = m_controller->logoPicture(record);
         if (logo.isNull()) {
             thumb->setPixmap(kit_icons::pixmap(QStringLiteral("image"), 28, kit_style::kGreyText));
             thumb->setStyleSheet(QStringLiteral("background: #EEEEEE; border-radius: 8px;"));
@@ -241,9 +254,8 @@ void LocalCompanyInfoView::rebuild()
         hint->setStyleSheet(QStringLiteral("color: #64748B;"));
         texts->addWidget(logoTitle);
         texts->addWidget(hint);
-        const QString path = record.logo.value_or(QString());
         auto *view = toolButton(QStringLiteral("search"), kit_style::kAccentBlue, trKey("64"));
-        connect(view, &QToolButton::clicked, this, [this, path] { _showEnhancedLogoDialog(path, this); });
+        connect(view, &QToolButton::clicked, this, [this, logo] { _showEnhancedLogoDialog(logo, this); });
         logoRow->addWidget(thumb);
         logoRow->addLayout(texts, 1);
         logoRow->addWidget(view);
@@ -267,7 +279,7 @@ CompanyLogoSection::CompanyLogoSection(LocalCompanyInfoFormController *controlle
     : QWidget(parent), m_controller(controller)
 {
     auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 8, 0, 0);
+    v->setContentsMargins(12, 10, 12, 12);   // inside the form's framed box
     auto *head = new QHBoxLayout;
     auto *icon = new QLabel;
     icon->setPixmap(kit_icons::pixmap(QStringLiteral("image"), 20, kit_style::kAccentBlue));
@@ -278,8 +290,13 @@ CompanyLogoSection::CompanyLogoSection(LocalCompanyInfoFormController *controlle
     if (controller->isEdit()) {
         head->addWidget(new QLabel(trKey("359")));
         auto *old = toolButton(QStringLiteral("search"), kit_style::kAccentBlue, trKey("360"));
-        const QString path = controller->companyInfoModel.logo.value_or(QString());
-        connect(old, &QToolButton::clicked, this, [this, path] { LocalCompanyInfoView::_showEnhancedLogoDialog(path, this); });
+        connect(old, &QToolButton::clicked, this, [this] {
+            QPointer<CompanyLogoSection> self(this);
+            QCoro::connect(m_controller->storedLogo(), this, [self](const QImage &picture) {
+                if (self)
+                    LocalCompanyInfoView::_showEnhancedLogoDialog(picture, self);
+            });
+        });
         head->addWidget(old);
     }
     v->addLayout(head);
@@ -370,7 +387,7 @@ void CompanyLogoSection::refresh()
     m_error->setVisible(!m_controller->logoError.isEmpty());
 }
 
-void LocalCompanyInfoFormPage::build(LocalCompanyInfoFormController *c)
+void LocalCompanyInfoFormPage::build(LocalCompanyInfoFormController *c, bool online)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = c;
@@ -379,19 +396,38 @@ void LocalCompanyInfoFormPage::build(LocalCompanyInfoFormController *c)
         const std::string name(column);
         return TextValidator([c, name](const QString &text) { return c->check(name.c_str(), text); });
     };
-    QList<LocalFormRowModel> rows{
-        LocalFormRowModel{{B::textField(c->nameAr, c->focus1, "65", "business", "65", valid("name_ar"), 1, c->focus2),
-                           B::textField(c->nameEn, c->focus2, "66", "business", "66", valid("name_en"), 1, c->focus3)}},
-        LocalFormRowModel{{B::textField(c->phone, c->focus3, "71", "phone", "71", valid("phone"), 1, c->focus4),
-                           B::textField(c->email, c->focus4, "72", "email", "72", valid("email"), 1, c->focus5)}},
-        LocalFormRowModel{{B::textField(c->returnDate, c->focus5, "623", "calendar", "623", valid("return_date"), 1, c->focus6)}},
-        LocalFormRowModel{{B::textField(c->address, c->focus6, "73", "location", "73", valid("address"), 1, c->focus7)}},
-        LocalFormRowModel{{B::textField(c->taxNumber, c->focus7, "74", "number", "74", valid("tax_number"), 1,
-                                        c->choseImageFocus)}}};
+    const std::vector<std::vector<FormFieldSetup>> setups{
+        {B::textField(c->nameAr, c->focus1, "65", "business", "65", valid("name_ar"), 1, c->focus2),
+         B::textField(c->nameEn, c->focus2, "66", "business", "66", valid("name_en"), 1, c->focus3)},
+        {B::textField(c->phone, c->focus3, "71", "phone", "71", valid("phone"), 1, c->focus4),
+         B::textField(c->email, c->focus4, "72", "email", "72", valid("email"), 1, c->focus5)},
+        {B::textField(c->returnDate, c->focus5, "623", "calendar", "623", valid("return_date"), 1, c->focus6)},
+        {B::textField(c->address, c->focus6, "73", "location", "73", valid("address"), 1, c->focus7)},
+        {B::textField(c->taxNumber, c->focus7, "74", "number", "74", valid("tax_number"), 1, c->choseImageFocus)}};
     m_logo = new CompanyLogoSection(c);
-    m_form = new CustomLocalFormScreen(QString::fromLatin1(c->isEdit() ? "32" : "30"), c->formKey, rows,
-                                       [c] { c->save(); }, QString::fromLatin1(c->isEdit() ? "161" : "160"),
-                                       c->statusRequest, m_logo, c->isEdit());
+    const QString button = QString::fromLatin1(c->isEdit() ? "32" : "30");
+    const QString title = QString::fromLatin1(c->isEdit() ? "161" : "160");
+    if (online) {
+        QList<FormRowModel> rows;
+        for (const auto &cells : setups) {
+            FormRowModel model;
+            for (const FormFieldSetup &cell : cells)
+                model.fields << online_form::FormFieldModel{cell};
+            rows << model;
+        }
+        m_form = new CustomOnlineFormScreen(button, c->formKey, rows, [c] { c->save(); }, title, c->statusRequest,
+                                            m_logo, c->isEdit());
+    } else {
+        QList<LocalFormRowModel> rows;
+        for (const auto &cells : setups) {
+            LocalFormRowModel model;
+            for (const FormFieldSetup &cell : cells)
+                model.fields << local_form::FormFieldModel{cell};
+            rows << model;
+        }
+        m_form = new CustomLocalFormScreen(button, c->formKey, rows, [c] { c->save(); }, title, c->statusRequest,
+                                           m_logo, c->isEdit());
+    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_form);

@@ -4,7 +4,8 @@
 
 #include <QVariantMap>
 
-class CustomLocalFormScreen;
+class FormScreenBase;
+class QImage;
 class HandlingDataView;
 class LocalCompanyInfoFormController;
 class LocalViewCompanyInfoControllerImp;
@@ -22,16 +23,21 @@ public:
     explicit LocalCompanyInfoView(QWidget *parent = nullptr);
     LocalViewCompanyInfoControllerImp *controller() const { return m_controller; }
 
-    // The logo file enlarged, or the grey box with "357" when it cannot be shown.
-    static void _showEnhancedLogoDialog(const QString &path, QWidget *context);
+    // The logo enlarged, or the grey box with "357" when it cannot be shown.
+    static void _showEnhancedLogoDialog(const QImage &picture, QWidget *context);
 
 protected:
+    // For a twin that binds its own controller and then builds.
+    struct Unbuilt {};
+    LocalCompanyInfoView(Unbuilt, QWidget *parent) : Page(parent) {}
+    // The screen over the controller; the Online frame for the server's record.
+    void build(LocalViewCompanyInfoControllerImp *controller, bool online);
     void retranslate() override;
 
 private:
     void rebuild();
 
-    LocalViewCompanyInfoControllerImp *m_controller;
+    LocalViewCompanyInfoControllerImp *m_controller = nullptr;
     MainLayoutFrame *m_frame = nullptr;
     HandlingDataView *m_overlay = nullptr;
     QWidget *m_cards = nullptr;
@@ -63,16 +69,17 @@ class LocalCompanyInfoFormPage : public Page {
     Q_OBJECT
 public:
     LocalCompanyInfoFormController *controller() const { return m_controller; }
-    CustomLocalFormScreen *form() const { return m_form; }
+    FormScreenBase *form() const { return m_form; }
     CompanyLogoSection *logoSection() const { return m_logo; }
 
 protected:
     explicit LocalCompanyInfoFormPage(QWidget *parent = nullptr) : Page(parent) {}
-    void build(LocalCompanyInfoFormController *controller);
+    // The Local form frame, or the Online one.
+    void build(LocalCompanyInfoFormController *controller, bool online = false);
 
 private:
     LocalCompanyInfoFormController *m_controller = nullptr;
-    CustomLocalFormScreen *m_form = nullptr;
+    FormScreenBase *m_form = nullptr;
     CompanyLogoSection *m_logo = nullptr;
 };
 

@@ -2,9 +2,11 @@
 
 #include "controller/local_controller/local_cashier_closure_controller/local_cashier_closure_controller.h"
 #include "controller/local_controller/items/catalogue_window.h"
+#include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_controller.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
 #include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/number_input.h"
@@ -133,9 +135,12 @@ QHBoxLayout *cashRow(QLabel *&caption, QLabel *&value)
 
 } // namespace
 
-LocalCashierClosure::LocalCashierClosure(QWidget *parent) : Page(parent)
+LocalCashierClosure::LocalCashierClosure(bool online, QWidget *parent) : Page(parent)
 {
-    m_controller = bindController(std::make_unique<LocalCashierClosureControllerImp>());
+    if (online)
+        m_controller = bindController(std::make_unique<OnlineCashierClosureControllerImp>());
+    else
+        m_controller = bindController(std::make_unique<LocalCashierClosureControllerImp>());
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -231,8 +236,12 @@ LocalCashierClosure::LocalCashierClosure(QWidget *parent) : Page(parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
-    m_frame = new CustomLocalMainLayout(scroll, FrameOptions{true, trKey("634"), [] { catalogue_window::replace(QStringLiteral("/localHome")); },
-                                                              nullptr});
+    const QString home = m_controller->backend().routePrefix() + QStringLiteral("Home");
+    FrameOptions frame{true, trKey("634"), [home] { catalogue_window::replace(home); }, nullptr};
+    if (online)
+        m_frame = new CustomOnlineMainLayout(scroll, frame);
+    else
+        m_frame = new CustomLocalMainLayout(scroll, frame);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -291,7 +300,7 @@ void LocalCashierClosure::rebuild()
     m_cashCard->setVisible(loaded);
     m_close->setVisible(loaded);
     const bool closing = c->closeStatusRequest == StatusRequest::loading;
-    m_close->setEnabled(!closing && c->closedId == 0);
+    m_close->setEnabled(!closing && !c->closingLocked);
     m_close->setText(closing ? trKey("258") : trKey("658"));
 
     const bool hasPeriod = c->summaryData.is_object() && c->summaryData.contains("period_info");

@@ -12,11 +12,13 @@ class QPushButton;
 class QWidget;
 
 // Closing the signed-in user's shift: the shift's sales and returns, the counted cash
-// against the expected cash, and the close button.
+// against the expected cash, and the close button. Online mode shows the same screen in
+// its own frame over the server's shift.
 class LocalCashierClosure : public Page {
     Q_OBJECT
 public:
-    explicit LocalCashierClosure(QWidget *parent = nullptr);
+    explicit LocalCashierClosure(QWidget *parent = nullptr) : LocalCashierClosure(false, parent) {}
+    explicit LocalCashierClosure(bool online, QWidget *parent = nullptr);
 
     LocalCashierClosureControllerImp *controller() const { return m_controller; }
     QLineEdit *openingField() const { return m_opening; }
@@ -63,4 +65,11 @@ private:
     QLabel *m_notesCaption = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     QPushButton *m_close = nullptr;
+};
+
+// "/onlineCashierClosure"
+class OnlineCashierClosure : public LocalCashierClosure {
+    Q_OBJECT
+public:
+    explicit OnlineCashierClosure(QWidget *parent = nullptr) : LocalCashierClosure(true, parent) {}
 };

@@ -2,10 +2,12 @@
 
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/local_cashier_closure_controller/closure_print.h"
+#include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_backend.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
 #include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 
@@ -125,7 +127,8 @@ QString countText(const Json &row, const char *key)
 
 } // namespace
 
-LocalCashierClosureReport::LocalCashierClosureReport(const QVariantMap &arguments, QWidget *parent) : Page(parent)
+LocalCashierClosureReport::LocalCashierClosureReport(const QVariantMap &arguments, bool online, QWidget *parent)
+    : Page(parent), m_online(online)
 {
     m_id = arguments.value(QStringLiteral("closure_id")).toLongLong();
     const QVariantMap data = arguments.value(QStringLiteral("closure_data")).toMap();
@@ -139,9 +142,12 @@ LocalCashierClosureReport::LocalCashierClosureReport(const QVariantMap &argument
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
-    m_frame = new CustomLocalMainLayout(scroll, FrameOptions{true, trKey("662"),
-                                                             [] { catalogue_window::replace(QStringLiteral("/localHome")); },
-                                                             nullptr});
+    const QString home = online ? QStringLiteral("/onlineHome") : QStringLiteral("/localHome");
+    FrameOptions frame{true, trKey("662"), [home] { catalogue_window::replace(home); }, nullptr};
+    if (online)
+        m_frame = new CustomOnlineMainLayout(scroll, frame);
+    else
+        m_frame = new CustomLocalMainLayout(scroll, frame);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -217,7 +223,9 @@ void LocalCashierClosureReport::rebuild()
     const bool shortage = std::round(d * 100) < 0;
     const QString differenceText = std::round(d * 100) > 0 ? QLatin1Char('+') + two(d) : two(std::fabs(d));
     in->addWidget(line(sep("679"), differenceText, shortage ? kRed : kGreen, true, false, true));
-    in->addWidget(line(sep("680"), two(closure_print::amount(c, "expected_network")), kAmber, true, false, true));
+    // The station's closing keeps the network takings as "expected_network", the server's as its network sales.
+    const char *network = c.contains("expected_network") ? "expected_network" : "total_network_sales";
+    in->addWidget(line(sep("680"), two(closure_print::amount(c, network)), kAmber, true, false, true));
     in->addWidget(line(sep("681"), two(closure_print::amount(c, "cashier_closing_balance")), kAccent, true, false, true));
 
     auto *actions = new QHBoxLayout;
@@ -230,7 +238,7 @@ void LocalCashierClosureReport::rebuild()
     QPointer<QPushButton> print = m_print;
     connect(m_print, &QPushButton::clicked, this, [this, print]() -> QCoro::Task<void> {
         print->setEnabled(false);
-        co_await closure_print::printClosure(m_closure, m_id);
+        co_await closure_print::printClosure(m_closure, m_id, m_online ? online_closure::companyReader() : closure_print::CompanyReader());
         if (print)
             print->setEnabled(true);
     });
@@ -238,7 +246,8 @@ void LocalCashierClosureReport::rebuild()
     home->setMinimumHeight(44);
     home->setAccessibleName(trKey("683"));
     home->setStyleSheet(QStringLiteral("QPushButton { color: #3498DB; border: 1px solid #3498DB; border-radius: 10px; background: white; }"));
-    connect(home, &QPushButton::clicked, this, [] { catalogue_window::replace(QStringLiteral("/localHome")); });
+    connect(home, &QPushButton::clicked, this,
+            [this] { catalogue_window::replace(m_online ? QStringLiteral("/onlineHome") : QStringLiteral("/localHome")); });
     actions->addWidget(m_print, 1);
     actions->addWidget(home, 1);
     m_column->addLayout(actions);

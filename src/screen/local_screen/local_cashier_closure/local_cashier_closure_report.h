@@ -13,7 +13,12 @@ class QVBoxLayout;
 class LocalCashierClosureReport : public Page {
     Q_OBJECT
 public:
-    explicit LocalCashierClosureReport(const QVariantMap &arguments, QWidget *parent = nullptr);
+    explicit LocalCashierClosureReport(const QVariantMap &arguments, QWidget *parent = nullptr)
+        : LocalCashierClosureReport(arguments, false, parent)
+    {
+    }
+    // Online: the server's closing in the Online frame, printed with the server's company.
+    LocalCashierClosureReport(const QVariantMap &arguments, bool online, QWidget *parent = nullptr);
 
     QPushButton *printButton() const { return m_print; }
     const Json &closure() const { return m_closure; }
@@ -26,7 +31,18 @@ private:
 
     Json m_closure = Json::object();
     qint64 m_id = 0;
+    bool m_online = false;
     MainLayoutFrame *m_frame = nullptr;
     QVBoxLayout *m_column = nullptr;
     QPushButton *m_print = nullptr;
+};
+
+// "/onlineCashierClosureReport"
+class OnlineCashierClosureReport : public LocalCashierClosureReport {
+    Q_OBJECT
+public:
+    explicit OnlineCashierClosureReport(const QVariantMap &arguments, QWidget *parent = nullptr)
+        : LocalCashierClosureReport(arguments, true, parent)
+    {
+    }
 };

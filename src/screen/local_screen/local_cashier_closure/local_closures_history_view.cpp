@@ -1,11 +1,15 @@
 #include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
 
 #include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
+#include "controller/online_controller/online_cashier_closure_controller/online_closures_history_controller.h"
+#include "core/functions/translate_database.h"
+#include "core/shared/ui/branch_filter_widget.h"
 #include "core/class/ui/handling_data_view.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
@@ -19,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -54,10 +59,24 @@ QColor differenceColour(const Json &value)
     return std::round(LocalClosuresHistoryControllerImp::parseDouble(value) * 100) < 0 ? kRed : kGreen;
 }
 
-const Json &field(const Json &row, const char *key)
+const Json &valueOf(const Json &row, const char *key)
 {
     static const Json none;
     return row.is_object() && row.contains(key) ? row[key] : none;
+}
+
+qint64 idOf(const Json &row)
+{
+    const Json &id = valueOf(row, "id");
+    if (id.is_number())
+        return id.get<qint64>();
+    return id.is_string() ? QString::fromStdString(id.get<std::string>()).toLongLong() : 0;
+}
+
+QString branchOf(const Json &row)
+{
+    auto text = [&row](const char *key) { return valueOf(row, key).is_null() ? QString() : json::toQString(valueOf(row, key)); };
+    return translateDatabase(text("branch_name_ar"), text("branch_name_en"));
 }
 
 QWidget *figure(const QString &label, const QString &value, const QColor &colour)
@@ -92,10 +111,18 @@ QPushButton *dateButton()
 
 } // namespace
 
-LocalClosuresHistoryView::LocalClosuresHistoryView(QWidget *parent) : Page(parent)
+LocalClosuresHistoryView::LocalClosuresHistoryView(bool online, QWidget *parent) : Page(parent), m_online(online)
 {
-    m_controller = bindController(std::make_unique<LocalClosuresHistoryControllerImp>());
+    OnlineClosuresHistoryControllerImp *remote = nullptr;
+    if (online)
+        m_controller = remote = bindController(std::make_unique<OnlineClosuresHistoryControllerImp>());
+    else
+        m_controller = bindController(std::make_unique<LocalClosuresHistoryControllerImp>());
     LocalClosuresHistoryControllerImp *c = m_controller;
+    m_typing = new QTimer(this);
+    m_typing->setSingleShot(true);
+    m_typing->setInterval(300);
+    connect(m_typing, &QTimer::timeout, this, [c] { c->applyFilters(); });
 
     m_cashier = new QLineEdit;
     m_number = new QLineEdit;
@@ -103,14 +130,20 @@ LocalClosuresHistoryView::LocalClosuresHistoryView(QWidget *parent) : Page(paren
         e->setMinimumHeight(40);
         e->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kAccentBlue), QLineEdit::LeadingPosition);
     }
-    connect(m_cashier, &QLineEdit::textEdited, this, [c](const QString &t) {
+    connect(m_cashier, &QLineEdit::textEdited, this, [this, c](const QString &t) {
         c->cashierFilterController->setText(t);
-        c->applyFilters();
+        m_typing->start();
     });
-    connect(m_number, &QLineEdit::textEdited, this, [c](const QString &t) {
+    connect(m_number, &QLineEdit::textEdited, this, [this, c](const QString &t) {
         c->closuresIdFilterController->setText(t);
-        c->applyFilters();
+        m_typing->start();
     });
+    // The search button at the field's start loads at once.
+    for (QLineEdit *e : {m_cashier, m_number})
+        connect(e, &QLineEdit::returnPressed, this, [this, c] {
+            m_typing->stop();
+            c->applyFilters();
+        });
     m_print = new QPushButton;
     m_print->setMinimumHeight(40);
     m_print->setIcon(kit_icons::icon(QStringLiteral("print"), Qt::white, 18));
@@ -124,7 +157,7 @@ LocalClosuresHistoryView::LocalClosuresHistoryView(QWidget *parent) : Page(paren
     panel->setStyleSheet(QStringLiteral("#panel { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }"));
     auto *pv = new QVBoxLayout(panel);
     auto *top = new QHBoxLayout;
-    const bool admin = c->isAdmin();
+    const bool admin = online ? remote->canViewAllBranches() : c->isAdmin();
     m_cashier->setVisible(admin);
     m_number->setVisible(admin);
     top->addWidget(m_cashier, 2);
@@ -143,6 +176,7 @@ LocalClosuresHistoryView::LocalClosuresHistoryView(QWidget *parent) : Page(paren
     m_clear->setIcon(kit_icons::icon(QStringLiteral("cancel"), QColor(0xEF, 0x44, 0x44), 16));
     m_clear->setStyleSheet(QStringLiteral("QPushButton { color: #EF4444; border: 1px solid #EF4444; border-radius: 8px; padding: 4px 10px; background: white; }"));
     connect(m_clear, &QPushButton::clicked, this, [this, c] {
+        m_typing->stop();
         m_cashier->clear();
         m_number->clear();
         c->clearFilters();
@@ -165,6 +199,12 @@ LocalClosuresHistoryView::LocalClosuresHistoryView(QWidget *parent) : Page(paren
     dates->addWidget(m_to, 1);
     dates->addWidget(m_clearTo);
     pv->addLayout(dates);
+    if (remote) {
+        m_branchFilter = new BranchFilterWidget(
+            *remote, *remote, [remote]() -> std::optional<QString> { return remote->selectedBranchFilter; },
+            [remote](const QString &value) { remote->applyBranchFilter(value); });
+        pv->addWidget(m_branchFilter);
+    }
 
     m_tableTitle = new QLabel;
     m_tableTitle->setFont(kit_style::font(12, QFont::Bold));
@@ -190,7 +230,10 @@ LocalClosuresHistoryView::LocalClosuresHistoryView(QWidget *parent) : Page(paren
     column->addWidget(m_totals);
     column->addStretch(0);
     m_overlay = new HandlingDataView(c->statusRequest, content);
-    m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("1455"), {}, nullptr});
+    if (online)
+        m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey("1455"), {}, nullptr});
+    else
+        m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("1455"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -249,6 +292,13 @@ void LocalClosuresHistoryView::retranslate()
 void LocalClosuresHistoryView::rebuild()
 {
     LocalClosuresHistoryControllerImp *c = m_controller;
+    if (auto *remote = qobject_cast<OnlineClosuresHistoryControllerImp *>(c)) {
+        // The search fields are an administrator's, known once the user is read.
+        m_cashier->setVisible(remote->canViewAllBranches());
+        m_number->setVisible(remote->canViewAllBranches());
+        if (m_branchFilter)
+            m_branchFilter->rebuild();
+    }
     m_overlay->setStatusRequest(c->statusRequest == StatusRequest::none ? StatusRequest::success : c->statusRequest);
     const bool active = c->hasActiveFilters;
     m_print->setEnabled(active);
@@ -271,24 +321,33 @@ void LocalClosuresHistoryView::rebuild()
     m_empty->setVisible(active && none && c->statusRequest == StatusRequest::success);
     m_table->setVisible(active && !none);
     QList<QWidget *> headers;
-    for (const char *key : {"#", "1456", "1470", "665", "1424", "869"})
+    // Online closings name their branch; the station's closings their shift's end.
+    const std::vector<const char *> columns = m_online ? std::vector<const char *>{"#", "95", "1456", "665", "1424", "869"}
+                                                       : std::vector<const char *>{"#", "1456", "1470", "665", "1424", "869"};
+    for (const char *key : columns)
         headers << cellText(QLatin1String(key) == QLatin1String("#") ? QStringLiteral("#") : trKey(key));
     QList<QList<QWidget *>> rows;
     int index = 0;
     for (const Json &row : c->closures) {
-        const qint64 id = field(row, "id").is_number() ? field(row, "id").get<qint64>() : 0;
-        const QString name = field(row, "cashier_name").is_null() ? QStringLiteral("-") : json::toQString(field(row, "cashier_name"));
+        const qint64 id = idOf(row);
+        const QString name = valueOf(row, "cashier_name").is_null() ? QStringLiteral("-") : json::toQString(valueOf(row, "cashier_name"));
         auto *actions = new QWidget;
         auto *h = new QHBoxLayout(actions);
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(iconButton(QStringLiteral("search"), QColor(0x3B, 0x82, 0xF6), trKey("585"), [c, id] { c->viewClosureDetails(id); }));
         h->addWidget(iconButton(QStringLiteral("print"), QColor(0x10, 0xB9, 0x81), trKey("319"), [c, id] { c->printClosure(id); }));
-        rows << QList<QWidget *>{cellText(QString::number(++index)), cellText(name),
-                                 cellText(ltr(LocalClosuresHistoryControllerImp::formatDateTime(field(row, "shift_end_date")))),
-                                 cellText(QString::number(id)),
-                                 centredCell(coloured(ltr(LocalClosuresHistoryControllerImp::money(field(row, "cash_difference"))),
-                                                      differenceColour(field(row, "cash_difference")))),
-                                 centredCell(actions)};
+        QList<QWidget *> cells{cellText(QString::number(++index))};
+        if (m_online)
+            cells << cellText(branchOf(row)) << cellText(name);
+        else
+            cells << cellText(name) << cellText(ltr(LocalClosuresHistoryControllerImp::formatDateTime(valueOf(row, "shift_end_date"))));
+        cells << cellText(QString::number(id))
+              <<
+                                 centredCell(coloured(ltr(LocalClosuresHistoryControllerImp::money(valueOf(row, "cash_difference"))),
+                                                      differenceColour(valueOf(row, "cash_difference"))))
+              <<
+                                 centredCell(actions);
+        rows << cells;
     }
     m_table->setRows({});
     m_table->setHeaders(headers);
@@ -305,14 +364,14 @@ void LocalClosuresHistoryView::rebuild()
         auto heading = new QLabel(trKey("1476"));
         heading->setFont(kit_style::font(12, QFont::Bold));
         m_totalsGrid->addWidget(heading, 0, 0, 1, 3);
-        auto m = [&t](const char *key) { return LocalClosuresHistoryControllerImp::money(field(t, key)); };
+        auto m = [&t](const char *key) { return LocalClosuresHistoryControllerImp::money(valueOf(t, key)); };
         m_totalsGrid->addWidget(figure(trKey("1486"), m("total_cash_sales"), kGreen), 1, 0);
         m_totalsGrid->addWidget(figure(trKey("1487"), m("total_network_sales"), kBlue), 1, 1);
         m_totalsGrid->addWidget(figure(trKey("1488"), m("total_deferred_sales"), kOrange), 1, 2);
         m_totalsGrid->addWidget(figure(trKey("650"), m("total_returns"), kRed), 2, 0);
         m_totalsGrid->addWidget(figure(trKey("678"), m("total_expected_cash"), kPurple), 2, 1);
         m_totalsGrid->addWidget(figure(trKey("652"), m("total_actual_cash"), kIndigo), 2, 2);
-        m_totalsGrid->addWidget(figure(trKey("679"), m("total_cash_difference"), differenceColour(field(t, "total_cash_difference"))),
+        m_totalsGrid->addWidget(figure(trKey("679"), m("total_cash_difference"), differenceColour(valueOf(t, "total_cash_difference"))),
                                 3, 0, 1, 3);
     }
 }
@@ -323,7 +382,10 @@ QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
     dialog->setWindowTitle(trKey("1466"));
     dialog->resize(900, 640);
     auto *v = new QVBoxLayout(dialog);
-    auto *band = new QLabel(trKey("1466") + QStringLiteral(" #") + json::toQString(field(closure, "id")));
+    QString title = trKey("1466") + QStringLiteral(" #") + QString::number(idOf(closure));
+    if (m_online)
+        title += QLatin1Char('\n') + branchOf(closure);
+    auto *band = new QLabel(title);
     band->setObjectName(QStringLiteral("title"));
     band->setFont(kit_style::font(14, QFont::Bold));
     band->setStyleSheet(QStringLiteral("background: #3498DB; color: white; padding: 12px; border-radius: 8px;"));
@@ -350,15 +412,20 @@ QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
         if (span || col == 1)
             ++r;
     };
-    const auto money = [&closure](const char *key) { return LocalClosuresHistoryControllerImp::formatMoney(field(closure, key)); };
+    const auto money = [&closure](const char *key) { return LocalClosuresHistoryControllerImp::formatMoney(valueOf(closure, key)); };
     const auto count = [&closure](const char *key) {
-        return field(closure, key).is_null() ? QStringLiteral("0") : json::toQString(field(closure, key));
+        return valueOf(closure, key).is_null() ? QStringLiteral("0") : json::toQString(valueOf(closure, key));
     };
     section("236");
-    item("636", field(closure, "cashier_name").is_null() ? QStringLiteral("-") : json::toQString(field(closure, "cashier_name")),
-         Qt::black, 0, true);
-    item("1469", LocalClosuresHistoryControllerImp::formatDateTime(field(closure, "shift_start_date")), Qt::black, 0);
-    item("1470", LocalClosuresHistoryControllerImp::formatDateTime(field(closure, "shift_end_date")), Qt::black, 1);
+    const QString cashier = valueOf(closure, "cashier_name").is_null() ? QStringLiteral("-") : json::toQString(valueOf(closure, "cashier_name"));
+    if (m_online) {
+        item("1456", cashier, Qt::black, 0);
+        item("95", branchOf(closure), Qt::black, 1);
+    } else {
+        item("636", cashier, Qt::black, 0, true);
+    }
+    item("1469", LocalClosuresHistoryControllerImp::formatDateTime(valueOf(closure, "shift_start_date")), Qt::black, 0);
+    item("1470", LocalClosuresHistoryControllerImp::formatDateTime(valueOf(closure, "shift_end_date")), Qt::black, 1);
     section("420");
     item("1471", money("opening_balance"), kGreen, 0, true);
     item("643", money("total_cash_sales"), kGreen, 0);
@@ -368,7 +435,7 @@ QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
     section("1492");
     item("678", money("expected_cash"), kPurple, 0);
     item("652", money("actual_cash"), kIndigo, 1);
-    const bool up = std::round(LocalClosuresHistoryControllerImp::parseDouble(field(closure, "cash_difference")) * 100) >= 0;
+    const bool up = std::round(LocalClosuresHistoryControllerImp::parseDouble(valueOf(closure, "cash_difference")) * 100) >= 0;
     item("679", money("cash_difference"), up ? QColor(0x38, 0x8E, 0x3C) : QColor(0xD3, 0x2F, 0x2F), 0, true);
     section("1468");
     auto *stats = new QHBoxLayout;
@@ -391,6 +458,25 @@ QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
     v->addWidget(scroll, 1);
     auto *close = new QPushButton(trKey("152"));
     connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
-    v->addWidget(close, 0, Qt::AlignRight);
+    if (m_online) {
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        buttons->addWidget(close);
+        auto *print = new QPushButton(kit_icons::icon(QStringLiteral("print"), Qt::white, 18), trKey("319"));
+        print->setObjectName(QStringLiteral("print"));
+        print->setAccessibleName(trKey("319"));
+        print->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; padding: 6px 14px; }"));
+        LocalClosuresHistoryControllerImp *c = m_controller;
+        const qint64 id = idOf(closure);
+        // The dialog closes before the print starts, so the print's own indicator is the only one open.
+        connect(print, &QPushButton::clicked, dialog, [dialog, c, id] {
+            dialog->accept();
+            c->printClosure(id);
+        });
+        buttons->addWidget(print);
+        v->addLayout(buttons);
+    } else {
+        v->addWidget(close, 0, Qt::AlignRight);
+    }
     return dialog;
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class BranchFilterWidget;
 class CustomTableViewScreen;
 class HandlingDataView;
 class LocalClosuresHistoryControllerImp;
@@ -17,17 +18,22 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 // The closings history: date filters (and, for an administrator, cashier name and closing
-// number), the matching closings with their details and prints, and their totals.
+// number), the matching closings with their details and prints, and their totals. Online
+// mode shows the server's closings with their branch and an administrator's branch filter.
 class LocalClosuresHistoryView : public Page {
     Q_OBJECT
 public:
-    explicit LocalClosuresHistoryView(QWidget *parent = nullptr);
+    explicit LocalClosuresHistoryView(QWidget *parent = nullptr) : LocalClosuresHistoryView(false, parent) {}
+    explicit LocalClosuresHistoryView(bool online, QWidget *parent = nullptr);
 
     LocalClosuresHistoryControllerImp *controller() const { return m_controller; }
     QLineEdit *cashierField() const { return m_cashier; }
+    QLineEdit *numberField() const { return m_number; }
+    BranchFilterWidget *branchFilter() const { return m_branchFilter; }
     QPushButton *printButton() const { return m_print; }
     CustomTableViewScreen *tableScreen() const { return m_table; }
     QFrame *totalsCard() const { return m_totals; }
@@ -43,7 +49,11 @@ private:
     void rebuild();
     void chooseDate(bool from);
 
+    bool m_online = false;
     LocalClosuresHistoryControllerImp *m_controller = nullptr;
+    BranchFilterWidget *m_branchFilter = nullptr;
+    // Typing in a search field loads once the typing pauses.
+    QTimer *m_typing = nullptr;
     MainLayoutFrame *m_frame = nullptr;
     HandlingDataView *m_overlay = nullptr;
     QLineEdit *m_cashier = nullptr;
@@ -61,4 +71,11 @@ private:
     CustomTableViewScreen *m_table = nullptr;
     QFrame *m_totals = nullptr;
     QGridLayout *m_totalsGrid = nullptr;
+};
+
+// "/onlineClosuresHistoryView"
+class OnlineClosuresHistoryView : public LocalClosuresHistoryView {
+    Q_OBJECT
+public:
+    explicit OnlineClosuresHistoryView(QWidget *parent = nullptr) : LocalClosuresHistoryView(true, parent) {}
 };

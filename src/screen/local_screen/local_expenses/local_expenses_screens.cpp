@@ -1,12 +1,16 @@
 #include "screen/local_screen/local_expenses/local_expenses_screens.h"
 
 #include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
+#include "controller/online_controller/online_expenses_controller/online_expenses_controller.h"
+#include "core/shared/ui/branch_filter_widget.h"
+#include "core/shared/ui/branch_selector_widget.h"
 #include "core/class/ui/handling_data_view.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/drop_area.h"
 #include "widget/general/elided_label.h"
@@ -16,6 +20,8 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -106,7 +112,7 @@ QPixmap pictureOf(const QString &path)
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
-void showFileDialog(QWidget *parent, const QString &title, const QString &path)
+void showPictureDialog(QWidget *parent, const QString &title, const QPixmap &pixmap)
 {
     QDialog dialog(parent);
     dialog.setWindowTitle(title);
@@ -117,7 +123,6 @@ void showFileDialog(QWidget *parent, const QString &title, const QString &path)
     v->addWidget(band);
     auto *picture = new QLabel;
     picture->setAlignment(Qt::AlignCenter);
-    const QPixmap pixmap = pictureOf(path);
     if (pixmap.isNull()) {
         picture->setText(trKey("886"));
         picture->setMinimumHeight(200);
@@ -132,9 +137,29 @@ void showFileDialog(QWidget *parent, const QString &title, const QString &path)
     dialog.exec();
 }
 
+void showFileDialog(QWidget *parent, const QString &title, const QString &path)
+{
+    showPictureDialog(parent, title, pictureOf(path));
+}
+
 QString text(const OptText &v)
 {
     return v.value_or(QString());
+}
+
+// A stored invoice: a PDF opens in the system's viewer, a picture in the dialog.
+QCoro::Task<void> openInvoice(QPointer<QWidget> parent, QPointer<LocalViewExpensesControllerImp> controller,
+                              ExpensesModel expense, QString title)
+{
+    bool openedAsPdf = false;
+    QCoro::Task<std::optional<QByteArray>> fetching = controller->invoiceOf(expense, &openedAsPdf);
+    const std::optional<QByteArray> bytes = co_await fetching;
+    if (!parent || openedAsPdf || (bytes && expense_invoice::isPdf(*bytes)))
+        co_return;
+    QPixmap picture;
+    if (bytes)
+        picture.loadFromData(*bytes);
+    showPictureDialog(parent, title, picture);
 }
 
 } // namespace
@@ -142,9 +167,13 @@ QString text(const OptText &v)
 // ---------------------------------------------------------------------------------------
 // The list
 
-LocalExpensesView::LocalExpensesView(QWidget *parent) : Page(parent)
+LocalExpensesView::LocalExpensesView(bool online, QWidget *parent) : Page(parent), m_online(online)
 {
-    m_controller = bindController(std::make_unique<LocalViewExpensesControllerImp>());
+    OnlineExpensesViewControllerImp *remote = nullptr;
+    if (online)
+        m_controller = remote = bindController(std::make_unique<OnlineExpensesViewControllerImp>());
+    else
+        m_controller = bindController(std::make_unique<LocalViewExpensesControllerImp>());
     LocalViewExpensesControllerImp *c = m_controller;
 
     auto *card = new QFrame;
@@ -179,6 +208,12 @@ LocalExpensesView::LocalExpensesView(QWidget *parent) : Page(parent)
     row->addWidget(stacked(m_fromCaption, m_from), 1);
     row->addWidget(stacked(m_toCaption, m_to), 1);
     row->addWidget(stacked(m_categoryCaption, m_category), 2);
+    if (remote) {
+        m_branchFilter = new BranchFilterWidget(
+            *remote, *remote, [remote]() -> std::optional<QString> { return remote->selectedBranchFilter; },
+            [remote](const QString &value) { remote->applyBranchFilter(value); });
+        row->addWidget(m_branchFilter, 2, Qt::AlignBottom);
+    }
     row->addWidget(m_clear, 1, Qt::AlignBottom);
     cv->addLayout(row);
     m_strip = new QWidget;
@@ -216,7 +251,10 @@ LocalExpensesView::LocalExpensesView(QWidget *parent) : Page(parent)
     column->addWidget(m_print, 0, Qt::AlignRight);
     column->addWidget(m_table, 1);
     m_overlay = new HandlingDataView(c->statusRequest, content);
-    m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("433"), {}, nullptr});
+    if (online)
+        m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey("433"), {}, nullptr});
+    else
+        m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("433"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -256,7 +294,59 @@ void LocalExpensesView::retranslate()
 
 void LocalExpensesView::showInvoice(const ExpensesModel &expense)
 {
-    showFileDialog(this, expense.expenseTitle ? text(expense.expenseTitle) : trKey("887"), text(expense.expenseInvoice));
+    const QString title = expense.expenseTitle ? text(expense.expenseTitle) : trKey("887");
+    if (!m_online && !text(expense.expenseInvoice).endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        showFileDialog(this, title, text(expense.expenseInvoice));
+        return;
+    }
+    openInvoice(this, m_controller, expense, title);
+}
+
+QWidget *LocalExpensesView::invoiceCell(const ExpensesModel &e)
+{
+    const QString stored = text(e.expenseInvoice);
+    if (stored.isEmpty()) {
+        auto *none = new QLabel;
+        none->setPixmap(kit_icons::icon(QStringLiteral("receipt"), kit_style::kGreyText, 22).pixmap(22, 22));
+        return none;
+    }
+    QPixmap picture;
+    QString icon = QStringLiteral("image");
+    if (stored.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        icon = QStringLiteral("notes");  // a document, opened in the system's viewer
+    } else if (!m_online) {
+        picture = pictureOf(stored);
+    } else if (m_thumbnails.contains(stored)) {
+        picture = m_thumbnails.value(stored);
+    } else {
+        icon = QStringLiteral("receipt");  // while it loads
+        if (!m_fetching.contains(stored)) {
+            // Each picture is fetched once (and kept on disk); the list is drawn again when
+            // it has come.
+            m_fetching.insert(stored);
+            [](QPointer<LocalExpensesView> self, QString name) -> QCoro::Task<> {
+                QCoro::Task<std::optional<QByteArray>> fetching = self->m_controller->backend().invoiceBytes(name);
+                const std::optional<QByteArray> bytes = co_await fetching;
+                if (!self)
+                    co_return;
+                QPixmap loaded;
+                if (bytes)
+                    loaded.loadFromData(*bytes);
+                self->m_thumbnails.insert(name, loaded.isNull() ? QPixmap()
+                                                                : loaded.scaled(40, 40, Qt::KeepAspectRatioByExpanding,
+                                                                                Qt::SmoothTransformation));
+                self->rebuild();
+            }(this, stored);
+        }
+    }
+    auto *b = new QToolButton;
+    b->setIconSize(QSize(40, 40));
+    b->setIcon(picture.isNull() ? kit_icons::icon(icon, kit_style::kGreyText, 24)
+                                : QIcon(picture.scaled(40, 40, Qt::KeepAspectRatioByExpanding)));
+    b->setToolTip(trKey("887"));
+    b->setAccessibleName(trKey("887"));
+    connect(b, &QToolButton::clicked, this, [this, e] { showInvoice(e); });
+    return b;
 }
 
 void LocalExpensesView::confirmDelete(const QString &id)
@@ -286,6 +376,11 @@ void LocalExpensesView::rebuild()
     m_print->setEnabled(!c->isPrinting);
     m_print->setText(c->isPrinting ? trKey("258") : trKey("682"));
     m_print->setAccessibleName(trKey("682"));
+    if (m_branchFilter) {
+        m_branchFilter->rebuild();
+        if (m_branchFilter->comboBox())
+            m_branchFilter->comboBox()->setAccessibleName(trKey("95"));
+    }
 
     QList<QWidget *> headers;
     for (const char *key : {"45", "73", "94", "280", "231", "887", "32", "34"})
@@ -311,22 +406,7 @@ void LocalExpensesView::rebuild()
         ah->addWidget(amountText);
         ah->addWidget(new DynamicCurrencyImage(24, 24));
         ah->addStretch(1);
-        QWidget *invoice = nullptr;
-        if (!text(e.expenseInvoice).isEmpty()) {
-            const QPixmap picture = pictureOf(text(e.expenseInvoice));
-            auto *b = new QToolButton;
-            b->setIconSize(QSize(40, 40));
-            b->setIcon(picture.isNull() ? kit_icons::icon(QStringLiteral("image"), kit_style::kGreyText, 24)
-                                        : QIcon(picture.scaled(40, 40, Qt::KeepAspectRatioByExpanding)));
-            b->setToolTip(trKey("887"));
-            b->setAccessibleName(trKey("887"));
-            connect(b, &QToolButton::clicked, this, [this, e] { showInvoice(e); });
-            invoice = b;
-        } else {
-            auto *none = new QLabel;
-            none->setPixmap(kit_icons::icon(QStringLiteral("receipt"), kit_style::kGreyText, 22).pixmap(22, 22));
-            invoice = none;
-        }
+        QWidget *invoice = invoiceCell(e);
         rows << QList<QWidget *>{cellText(id), centredCell(title), centredCell(chip), amount, cellText(ltr(text(e.expenseDate))),
                                  centredCell(invoice),
                                  centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
@@ -358,10 +438,31 @@ Page *LocalExpenseForm::createEdit(const QVariantMap &arguments)
     }
 }
 
-LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, QWidget *parent) : Page(parent)
+Page *LocalExpenseForm::createOnlineAdd(const QVariantMap &)
+{
+    return new LocalExpenseForm(std::nullopt, true);
+}
+
+Page *LocalExpenseForm::createOnlineEdit(const QVariantMap &arguments)
+{
+    const QString record = arguments.value(QStringLiteral("expenseModel")).toString();
+    try {
+        return new LocalExpenseForm(ExpensesModel::fromJson(json::parse(record)), true);
+    } catch (const std::exception &) {
+        return new LocalExpensesView(true);
+    }
+}
+
+LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, bool online, QWidget *parent)
+    : Page(parent), m_online(online)
 {
     const bool edit = edited.has_value();
-    m_controller = bindController(std::make_unique<ExpenseFormController>(std::move(edited)), edit ? QStringLiteral("edit") : QString());
+    if (online)
+        m_controller = bindController(std::make_unique<OnlineExpenseFormController>(std::move(edited)),
+                                      edit ? QStringLiteral("edit") : QString());
+    else
+        m_controller = bindController(std::make_unique<ExpenseFormController>(std::move(edited)),
+                                      edit ? QStringLiteral("edit") : QString());
     ExpenseFormController *c = m_controller;
 
     for (QLabel *&l : m_captions)
@@ -405,7 +506,27 @@ LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, QWidget 
     m_currentInvoice->setIcon(kit_icons::icon(QStringLiteral("search"), kit_style::kAccentBlue, 18));
     const QString storedInvoice = c->edited() ? c->edited()->expenseInvoice.value_or(QString()) : QString();
     m_currentInvoice->setVisible(!storedInvoice.isEmpty());
-    connect(m_currentInvoice, &QPushButton::clicked, this, [this, storedInvoice] { showFileDialog(this, trKey("888"), storedInvoice); });
+    connect(m_currentInvoice, &QPushButton::clicked, this, [this, c, storedInvoice] {
+        if (!m_online && !storedInvoice.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+            showFileDialog(this, trKey("888"), storedInvoice);
+            return;
+        }
+        // The stored invoice read back through the mode's own store.
+        [](QPointer<LocalExpenseForm> self, ExpenseFormController *c, QString stored) -> QCoro::Task<> {
+            QCoro::Task<std::optional<QByteArray>> fetching = c->backend().invoiceBytes(stored);
+            const std::optional<QByteArray> bytes = co_await fetching;
+            if (!self)
+                co_return;
+            if (bytes && expense_invoice::isPdf(*bytes)) {
+                expense_invoice::openPdf(*bytes, QFileInfo(stored).fileName());
+                co_return;
+            }
+            QPixmap picture;
+            if (bytes)
+                picture.loadFromData(*bytes);
+            showPictureDialog(self, trKey("888"), picture);
+        }(this, c, storedInvoice);
+    });
     m_drop = new DropArea([c](const QStringList &paths) { return c->dropInvoice(paths); }, [c] { c->chooseInvoiceImage(); });
     m_drop->setMinimumHeight(250);
     auto *dropColumn = new QVBoxLayout(m_drop);
@@ -444,6 +565,12 @@ LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, QWidget 
     pair->addWidget(stacked(m_captions[3], m_category, m_categoryError), 1);
     column->addLayout(pair);
     column->addWidget(stacked(m_captions[4], m_date, m_dateError));
+    if (auto *remote = qobject_cast<OnlineExpenseFormController *>(c); remote && edit) {
+        m_branch = new BranchSelectorWidget(
+            *remote, *remote, [remote] { return remote->shownBranch(); },
+            [remote](const std::optional<QString> &id) { remote->chooseBranch(id); }, trKey("95"));
+        column->addWidget(m_branch);
+    }
     auto *head = new QHBoxLayout;
     head->addWidget(m_invoiceBadge);
     head->addStretch(1);
@@ -460,7 +587,10 @@ LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, QWidget 
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
-    m_frame = new CustomLocalMainLayout(scroll, FrameOptions{true, trKey(edit ? "896" : "434"), {}, nullptr});
+    if (online)
+        m_frame = new CustomOnlineMainLayout(scroll, FrameOptions{true, trKey(edit ? "896" : "434"), {}, nullptr});
+    else
+        m_frame = new CustomLocalMainLayout(scroll, FrameOptions{true, trKey(edit ? "896" : "434"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -528,6 +658,8 @@ void LocalExpenseForm::rebuild()
         m_preview->setVisible(false);
         m_dropText->setText(trKey("880") + QStringLiteral("\n") + trKey("881") + QStringLiteral("\n(") + trKey("882") + QLatin1Char(')'));
     }
+    if (m_branch)
+        m_branch->rebuild();
     const bool saving = c->statusRequest == StatusRequest::loading;
     m_save->setEnabled(!saving);
     if (saving)

@@ -3,10 +3,14 @@
 #include "data/model/expenses_model.h"
 #include "platform/ui/page.h"
 
+#include <QHash>
+#include <QPixmap>
+#include <QSet>
 #include <QVariantMap>
 
 #include <optional>
 
+class BranchFilterWidget;
 class CustomTableViewScreen;
 class DropArea;
 class ExpenseFormController;
@@ -21,17 +25,23 @@ class QPushButton;
 class QWidget;
 
 // The expenses list: date range, category, search, the count and total of what is shown,
-// the report, and each expense's invoice, edit and delete.
+// the report, and each expense's invoice, edit and delete. Online ("/onlineExpensesView")
+// the server's expenses, with an administrator's branch filter and the invoices read
+// from the server.
 class LocalExpensesView : public Page {
     Q_OBJECT
 public:
-    explicit LocalExpensesView(QWidget *parent = nullptr);
+    explicit LocalExpensesView(QWidget *parent = nullptr) : LocalExpensesView(false, parent) {}
+    LocalExpensesView(bool online, QWidget *parent = nullptr);
 
     LocalViewExpensesControllerImp *controller() const { return m_controller; }
     CustomTableViewScreen *tableScreen() const { return m_table; }
     QLabel *totalLabel() const { return m_total; }
     void confirmDelete(const QString &id);
     void shownAgain() override;
+    // The stored invoice: a PDF in the system's viewer, a picture in a dialog.
+    void showInvoice(const ExpensesModel &expense);
+    BranchFilterWidget *branchFilter() const { return m_branchFilter; }
 
 protected:
     void retranslate() override;
@@ -39,9 +49,13 @@ protected:
 private:
     void rebuild();
     void chooseDate(bool from);
-    void showInvoice(const ExpensesModel &expense);
+    QWidget *invoiceCell(const ExpensesModel &expense);
 
+    bool m_online = false;
     LocalViewExpensesControllerImp *m_controller = nullptr;
+    BranchFilterWidget *m_branchFilter = nullptr;
+    QHash<QString, QPixmap> m_thumbnails;  // Online: by stored name, fetched once
+    QSet<QString> m_fetching;
     MainLayoutFrame *m_frame = nullptr;
     HandlingDataView *m_overlay = nullptr;
     QLabel *m_filterTitle = nullptr;
@@ -62,13 +76,20 @@ private:
 };
 
 // The add form (no record) and the edit form (arguments {"expenseModel": the record as JSON
-// text}): title, description, amount, category, date and the invoice attachment.
+// text}): title, description, amount, category, date and the invoice attachment. Online
+// ("/onlineExpensesAdd", "/onlineExpensesEdit") the same on the server.
 class LocalExpenseForm : public Page {
     Q_OBJECT
 public:
-    explicit LocalExpenseForm(std::optional<ExpensesModel> edited, QWidget *parent = nullptr);
+    explicit LocalExpenseForm(std::optional<ExpensesModel> edited, QWidget *parent = nullptr)
+        : LocalExpenseForm(std::move(edited), false, parent)
+    {
+    }
+    LocalExpenseForm(std::optional<ExpensesModel> edited, bool online, QWidget *parent = nullptr);
     static Page *createAdd(const QVariantMap &);
     static Page *createEdit(const QVariantMap &arguments);
+    static Page *createOnlineAdd(const QVariantMap &);
+    static Page *createOnlineEdit(const QVariantMap &arguments);
 
     ExpenseFormController *controller() const { return m_controller; }
     QLineEdit *amountField() const { return m_amount; }
@@ -82,6 +103,7 @@ private:
     void rebuild();
     void showErrors();
 
+    bool m_online = false;
     ExpenseFormController *m_controller = nullptr;
     MainLayoutFrame *m_frame = nullptr;
     QLabel *m_captions[5] = {};
@@ -103,4 +125,5 @@ private:
     QPushButton *m_choose = nullptr;
     QPushButton *m_remove = nullptr;
     QPushButton *m_save = nullptr;
+    class BranchSelectorWidget *m_branch = nullptr;  // Online edit, administrators
 };

@@ -13,9 +13,14 @@
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
+#include "core/class/ui/handling_data_view.h"
+#include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
 #include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_barcode_mode.h"
+#include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_summary.h"
 #include "widget/local_purchases_cart/purchase_dialogs.h"
 #include "widget/purchases_invoice/local/local_custom_purchase_bottom_bar_summary.h"
+#include "widget/purchases_invoice/local/local_custom_purchases_invoice_items_list.h"
+#include "widget/sales_invoice/local/local_custom_sales_invoice_items_list.h"
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 #include "widget/sales_invoice/local/local_quick_add_item_dialog.h"
 #include "widget/sales_invoice/local/scanner_wedge.h"
@@ -25,7 +30,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -59,8 +63,8 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent) : Page(paren
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_cart = new LocalCustomPurchasesInvoiceCartBarcodeMode(body);
     if (m_barcodeMode) {
+        m_cart = new LocalCustomPurchasesInvoiceCartBarcodeMode(body);
         column->addWidget(m_cart, 1);
     } else {
         auto *row = new QHBoxLayout;
@@ -70,8 +74,13 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent) : Page(paren
         divider->setFrameShape(QFrame::VLine);
         divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
         row->addWidget(divider);
-        m_cart->setFixedWidth(520);
-        row->addWidget(m_cart);
+        m_panel = new LocalCustomPurchasesInvoiceCartSummary(body);
+        m_panel->setFixedWidth(420);
+        m_panel->setAutoFillBackground(true);
+        QPalette pal = m_panel->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        m_panel->setPalette(pal);
+        row->addWidget(m_panel);
         column->addLayout(row, 1);
     }
     m_bottomBar = new LocalCustomPurchaseBottomBarSummary([this](QWidget *context) { showInvoiceOptionsDialog(context); },
@@ -86,7 +95,7 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent) : Page(paren
     m_scanner = new ScannerWedge(this, {.ownScanArea = [this]() -> QWidget * { return m_cart; },
                                         .onScan = [this](const QString &code) { processScannedBarcode(code); },
                                         .takesOwnScans = [this](const QWidget *focus) {
-                                            return focus == m_cart->barcodeField();
+                                            return m_cart && focus == m_cart->barcodeField();
                                         }});
     retranslate();
 }
@@ -147,15 +156,18 @@ QWidget *LocalPurchasesInvoiceAdd::buildItemPane()
                     },
                     Qt::UniqueConnection);
     });
-    m_items = new QListWidget(pane);
+    // The sales picker's grid and item model, with the purchase cards.
+    m_items = new SalesItemsGridView(pane);
     m_items->setObjectName(QStringLiteral("itemGrid"));
-    m_items->setViewMode(QListView::IconMode);
-    m_items->setResizeMode(QListView::Adjust);
-    m_items->setMovement(QListView::Static);
-    m_items->setGridSize(QSize(150, 90));
-    m_items->setWordWrap(true);
-    m_items->setSpacing(6);
-    column->addWidget(m_items, 1);
+    const bool images = m_picker ? m_picker->showImages() : true;
+    m_items->setItemDelegate(new LocalCustomPurchasesInvoiceItemsList(images, m_items));
+    m_items->setCellAspect(images ? 0.85 : 1.6);
+    m_items->setOnItemChosen([this](const ItemsModel &item) {
+        if (m_picker)
+            m_picker->showAddToCartDialog(this, item);
+    });
+    m_itemsOverlay = new HandlingDataView(StatusRequest::none, m_items);
+    column->addWidget(m_itemsOverlay, 1);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (m_picker)
             m_picker->setSearchQuery(text);
@@ -163,11 +175,6 @@ QWidget *LocalPurchasesInvoiceAdd::buildItemPane()
     connect(m_search, &QLineEdit::textEdited, this, [this] {
         if (m_picker)
             m_picker->setBarcodeListenerActive(false);
-    });
-    connect(m_items, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        const int row = m_items->row(item);
-        if (m_picker && row >= 0 && row < int(m_picker->shownItems().size()))
-            m_picker->showAddToCartDialog(this, m_picker->shownItems()[std::size_t(row)]);
     });
     connect(m_picker, &Controller::updated, this, &LocalPurchasesInvoiceAdd::refreshItems);
     refreshItems();
@@ -180,7 +187,7 @@ void LocalPurchasesInvoiceAdd::refreshItems()
         return;
     const bool nothingFound = m_picker->shownItems().empty() && !m_picker->searchQuery().isEmpty();
     m_noMatch->setVisible(nothingFound);
-    m_items->setVisible(!nothingFound);
+    m_itemsOverlay->setVisible(!nothingFound);
     // The chips: "All", then one per category; the chosen one is marked.
     auto *chipRow = static_cast<QHBoxLayout *>(m_chips->layout());
     while (QLayoutItem *old = chipRow->takeAt(0)) {
@@ -211,15 +218,8 @@ void LocalPurchasesInvoiceAdd::refreshItems()
              });
     }
     chipRow->addStretch();
-    m_items->clear();
-    for (const ItemsModel &item : m_picker->shownItems()) {
-        auto *entry = new QListWidgetItem(
-            kit_icons::icon(QStringLiteral("box"), kit_style::kAccentBlue, 32),
-            translateDatabase(item.itemsNameAr.value_or(QString()), item.itemsNameEn.value_or(QString())) +
-                QLatin1Char('\n') + trKey("175") + item.itemsId);
-        entry->setTextAlignment(Qt::AlignCenter);
-        m_items->addItem(entry);
-    }
+    m_items->itemsModel()->setItems(m_picker->shownItems());
+    m_itemsOverlay->setStatusRequest(m_picker->statusRequest());
 }
 
 void LocalPurchasesInvoiceAdd::retranslate()
@@ -237,6 +237,14 @@ void LocalPurchasesInvoiceAdd::showEvent(QShowEvent *event)
     // The scan field takes the keyboard from the start.
     if (OverlayLayer::openLayers(window()).isEmpty() && m_barcodeMode)
         m_cart->barcodeField()->setFocus(Qt::OtherFocusReason);
+}
+
+void LocalPurchasesInvoiceAdd::resizeEvent(QResizeEvent *event)
+{
+    Page::resizeEvent(event);
+    // As many card columns as the sales picker at the same width.
+    if (m_items)
+        m_items->setColumns(InvoiceItemsLayout::columnsFor(width()));
 }
 
 void LocalPurchasesInvoiceAdd::hideEvent(QHideEvent *event)

@@ -7,15 +7,17 @@
 class CustomLocalMainLayout;
 class LocalCustomPurchaseBottomBarSummary;
 class LocalCustomPurchasesInvoiceCartBarcodeMode;
+class LocalCustomPurchasesInvoiceCartSummary;
+class HandlingDataView;
+class SalesItemsGridView;
 class LocalPurchasesCartController;
 class LocalPurchasesInvoiceAddControllerImp;
 class QLineEdit;
-class QListWidget;
 class ScannerWedge;
 class InvoiceDialogCard;
 
 // The Local "Add Purchase Invoice" screen: the barcode cart (or, with "use_barcode"
-// stored off, the item list beside it) and the bottom bar whose Continue opens the
+// stored off, the item grid beside the cart panel) and the bottom bar whose Continue opens the
 // payment choice and the save. A keyboard-wedge scanner works on the whole screen,
 // whatever has the focus.
 class LocalPurchasesInvoiceAdd : public Page {
@@ -27,10 +29,13 @@ public:
 
     bool barcodeMode() const { return m_barcodeMode; }
     CustomLocalMainLayout *frame() const { return m_frame; }
+    // The barcode cart (barcode mode only).
     LocalCustomPurchasesInvoiceCartBarcodeMode *cartArea() const { return m_cart; }
+    // The cart panel beside the item grid (item list mode only).
+    LocalCustomPurchasesInvoiceCartSummary *cartPanel() const { return m_panel; }
     LocalCustomPurchaseBottomBarSummary *bottomBar() const { return m_bottomBar; }
     QLineEdit *searchField() const { return m_search; }
-    QListWidget *itemList() const { return m_items; }
+    SalesItemsGridView *itemList() const { return m_items; }
     QWidget *categoryChips() const { return m_chips; }
     // Shown instead of the items when a search finds nothing: key 144 and Add New Item.
     QWidget *noMatchBox() const { return m_noMatch; }
@@ -44,6 +49,7 @@ protected:
     void retranslate() override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildItemPane();
@@ -55,9 +61,11 @@ private:
     bool m_barcodeMode = true;
     CustomLocalMainLayout *m_frame = nullptr;
     LocalCustomPurchasesInvoiceCartBarcodeMode *m_cart = nullptr;
+    LocalCustomPurchasesInvoiceCartSummary *m_panel = nullptr;
     LocalCustomPurchaseBottomBarSummary *m_bottomBar = nullptr;
     QLineEdit *m_search = nullptr;
-    QListWidget *m_items = nullptr;
+    SalesItemsGridView *m_items = nullptr;
+    HandlingDataView *m_itemsOverlay = nullptr;
     QWidget *m_chips = nullptr;
     QWidget *m_noMatch = nullptr;
     ScannerWedge *m_scanner = nullptr;

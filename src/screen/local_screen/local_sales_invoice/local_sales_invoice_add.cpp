@@ -6,6 +6,9 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
+#include "controller/online_controller/online_items_controller/online_items_add_controller.h"
+#include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
+#include "controller/online_controller/online_sales_controller/online_sales_invoice_add_controller.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
 #include "platform/clock.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/router.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
 #include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
@@ -54,20 +58,40 @@ bool storedTrue(const char *key)
 
 } // namespace
 
-LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent)
-    : Page(parent)
+LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent, Mode mode)
+    : Page(parent), m_mode(mode)
 {
-    setObjectName(QStringLiteral("localSalesInvoiceAdd"));
+    const bool online = mode == Mode::online;
+    setObjectName(online ? QStringLiteral("onlineSalesInvoiceAdd") : QStringLiteral("localSalesInvoiceAdd"));
     setFocusPolicy(Qt::StrongFocus);
     // The catalogue form serves the line dialogs and the quick add-item dialog.
     auto *itemForm = bindController(std::make_unique<LocalAddItemsControllerImp>());
-    m_picker = bindController(std::make_unique<LocalSalesInvoiceAddControllerImp>());
+    if (online)
+        m_picker = bindController<LocalSalesInvoiceAddControllerImp>(std::make_unique<OnlineSalesInvoiceAddControllerImp>());
+    else
+        m_picker = bindController(std::make_unique<LocalSalesInvoiceAddControllerImp>());
     // An item made in the quick add-item dialog shows at once.
     connect(itemForm, &LocalAddItemsControllerImp::quickAddSaved, this, [this] {
         if (m_picker)
             m_picker->showAllItems();
     });
-    bindController(std::make_unique<LocalSalesCartController>());
+    if (online) {
+        // The server's item form serves the quick add-item dialog here.
+        auto *serverItemForm = bindController(std::make_unique<OnlineItemsAddControllerImp>());
+        connect(serverItemForm, &OnlineItemsAddControllerImp::quickAddSaved, this, [this] {
+            if (m_picker)
+                m_picker->showAllItems();
+        });
+        auto *cart = bindController<LocalSalesCartController>(std::make_unique<OnlineSalesCartController>());
+        if (auto *onlineCart = qobject_cast<OnlineSalesCartController *>(cart))
+            connect(onlineCart, &OnlineSalesCartController::branchMissing, this, [] {
+                // Nothing can be sold without the station's branch.
+                CustomDefaultDialogs::warning(trKey("483"), trKey("1352"));
+                Router::instance().clearAllAndOpen(QStringLiteral("/onlineHome"));
+            });
+    } else {
+        bindController(std::make_unique<LocalSalesCartController>());
+    }
     local_sales_dialogs::installPresenter();
 
     // Read once per build: a toggle that turns barcode mode off shows from the next opening.
@@ -96,8 +120,12 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent)
     headerRow->addWidget(m_banner, 1);
     headerRow->addWidget(buildCompactToolbar(), 1);
 
-    m_frame = new CustomLocalMainLayout(body, {.showBackButton = true, .title = trKey("616"),
-                                               .onBack = [] { goBack(); }, .trailing = m_header});
+    const FrameOptions frameOptions{.showBackButton = true, .title = trKey("616"),
+                                    .onBack = [mode] { goBack(mode); }, .trailing = m_header};
+    if (online)
+        m_frame = new CustomOnlineMainLayout(body, frameOptions);
+    else
+        m_frame = new CustomLocalMainLayout(body, frameOptions);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -116,6 +144,11 @@ LocalSalesInvoiceAdd::~LocalSalesInvoiceAdd()
 QWidget *LocalSalesInvoiceAdd::create(const QVariantMap &)
 {
     return new LocalSalesInvoiceAdd;
+}
+
+QWidget *LocalSalesInvoiceAdd::createOnline(const QVariantMap &)
+{
+    return new LocalSalesInvoiceAdd(nullptr, Mode::online);
 }
 
 QWidget *LocalSalesInvoiceAdd::buildCompactToolbar()
@@ -320,8 +353,12 @@ void LocalSalesInvoiceAdd::showInvoiceOptionsDialog(QWidget *context)
     local_sales_dialogs::openPaymentDialog(Registry::instance().find<LocalSalesCartController>(), context);
 }
 
-void LocalSalesInvoiceAdd::goBack()
+void LocalSalesInvoiceAdd::goBack(Mode mode)
 {
+    if (mode == Mode::online) {
+        Router::instance().clearAllAndOpen(QStringLiteral("/onlineSalesInvoiceView"));
+        return;
+    }
     Router::instance().clearAllAndOpen(QStringLiteral("/localSalesInvoiceView"));
     auto *view = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
     view->getData();

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class CustomLocalMainLayout;
+class MainLayoutFrame;
 class InvoiceItemsLayout;
 class LocalCustomSalesBottomBarSummary;
 class LocalSalesInvoiceAddControllerImp;
@@ -15,20 +15,26 @@ class QToolButton;
 class ScannerWedge;
 class ZatcaPendingInvoicesWidget;
 
-// The Local "Add Sales Invoice" counter screen: the item picker (or the barcode cart
-// mode), the toolbar with search and view toggles, the pending e-invoices banner and the
-// bottom bar. A keyboard-wedge scanner works on the whole screen, whatever has the focus.
+// The "Add Sales Invoice" counter screen of both modes: the item picker (or the barcode
+// cart mode), the toolbar with search and view toggles, the pending e-invoices banner and
+// the bottom bar. A keyboard-wedge scanner works on the whole screen, whatever has the
+// focus. Online mode registers the server's picker and cart under the shared types; the
+// views are the same.
 class LocalSalesInvoiceAdd : public Page {
     Q_OBJECT
 public:
-    explicit LocalSalesInvoiceAdd(QWidget *parent = nullptr);
+    enum class Mode { local, online };
+
+    explicit LocalSalesInvoiceAdd(QWidget *parent = nullptr, Mode mode = Mode::local);
     ~LocalSalesInvoiceAdd() override;
 
-    // The route's builder.
+    // The routes' builders.
     static QWidget *create(const QVariantMap &arguments);
+    static QWidget *createOnline(const QVariantMap &arguments);
 
+    Mode mode() const { return m_mode; }
     bool barcodeMode() const { return m_barcodeMode; }
-    CustomLocalMainLayout *frame() const { return m_frame; }
+    MainLayoutFrame *frame() const { return m_frame; }
     InvoiceItemsLayout *itemsLayout() const { return m_items; }
     QWidget *barcodeCart() const { return m_barcodeCart; }
     LocalCustomSalesBottomBarSummary *bottomBar() const { return m_bottomBar; }
@@ -45,7 +51,7 @@ public:
     void _processScannedBarcode(const QString &code);
 
     // The frame's back button: the sales history, freshly loaded.
-    static void goBack();
+    static void goBack(Mode mode = Mode::local);
 
     // Grid View is marked while "show_images" is on, List View while it is off, neither
     // while "use_barcode" is on (the options as the settings screen reads them).
@@ -66,8 +72,9 @@ private:
     void showInvoiceOptionsDialog(QWidget *context);
 
     QPointer<LocalSalesInvoiceAddControllerImp> m_picker;
+    Mode m_mode = Mode::local;
     bool m_barcodeMode = false;
-    CustomLocalMainLayout *m_frame = nullptr;
+    MainLayoutFrame *m_frame = nullptr;
     QWidget *m_header = nullptr;
     ZatcaPendingInvoicesWidget *m_banner = nullptr;
     QLineEdit *m_search = nullptr;

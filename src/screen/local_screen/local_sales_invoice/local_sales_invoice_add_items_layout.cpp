@@ -197,6 +197,7 @@ QWidget *InvoiceItemsLayout::buildEmptyState()
             m_controller->showAddItemDialog(this);
     });
     column->addWidget(m_addProduct, 0, Qt::AlignHCenter);
+    m_addProduct->setVisible(!m_controller || m_controller->offersQuickAdd());
     column->addStretch(1);
     return m_empty;
 }

@@ -1,11 +1,13 @@
 #include "screen/local_screen/local_stock/local_stock_adjustments_history_view.h"
 
 #include "controller/local_controller/local_stock_controller/local_stock_adjustments_history_controller.h"
+#include "controller/online_controller/online_stock_controller/online_stock_logs_controller.h"
 #include "core/class/ui/handling_data_view.h"
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
@@ -53,13 +55,17 @@ void select(QComboBox *box, const QString &value)
 
 } // namespace
 
-LocalStockAdjustmentsHistoryView::LocalStockAdjustmentsHistoryView(const QVariantMap &arguments, QWidget *parent)
-    : Page(parent)
+LocalStockAdjustmentsHistoryView::LocalStockAdjustmentsHistoryView(const QVariantMap &arguments, bool online,
+                                                                   QWidget *parent)
+    : Page(parent), m_online(online)
 {
     m_hasItemName = arguments.contains(QStringLiteral("item_name"));
     m_itemName = arguments.value(QStringLiteral("item_name")).toString();
-    m_controller = bindController(std::make_unique<LocalStockAdjustmentsHistoryController>(
-        arguments.value(QStringLiteral("stock_id")).toString()));
+    const QString stockId = arguments.value(QStringLiteral("stock_id")).toString();
+    if (online)
+        m_controller = bindController(std::make_unique<OnlineStockAdjustmentsHistoryController>(stockId));
+    else
+        m_controller = bindController(std::make_unique<LocalStockAdjustmentsHistoryController>(stockId));
 
     auto *counters = new QFrame;
     counters->setObjectName(QStringLiteral("counters"));
@@ -110,7 +116,10 @@ LocalStockAdjustmentsHistoryView::LocalStockAdjustmentsHistoryView(const QVarian
     column->addWidget(counters);
     column->addLayout(filters);
     column->addWidget(m_overlay, 1);
-    m_frame = new CustomLocalMainLayout(content, FrameOptions{true, QString(), {}, nullptr});
+    if (online)
+        m_frame = new CustomOnlineMainLayout(content, FrameOptions{true, QString(), {}, nullptr});
+    else
+        m_frame = new CustomLocalMainLayout(content, FrameOptions{true, QString(), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -162,8 +171,10 @@ void LocalStockAdjustmentsHistoryView::rebuild()
     select(m_reason, c->reasonFilter);
     select(m_type, c->typeFilter);
 
-    QList<QWidget *> headers{cellText(QStringLiteral("#"))};
-    for (const char *key : {"961", "1423", "1385", "1424", "1425", "657", "1426", "231"})
+    QList<QWidget *> headers{cellText(QStringLiteral("#")), cellText(trKey("961"))};
+    if (m_online)
+        headers << cellText(trKey("95"));
+    for (const char *key : {"1423", "1385", "1424", "1425", "657", "1426", "231"})
         headers << cellText(trKey(key));
     QList<QList<QWidget *>> rows;
     int position = 0;
@@ -176,9 +187,10 @@ void LocalStockAdjustmentsHistoryView::rebuild()
         QLabel *notes = cellText(r.hasNotes ? r.notes : QStringLiteral("-"));
         notes->setWordWrap(true);
         notes->setMaximumWidth(220);
-        rows << QList<QWidget *>{
-            cellText(QString::number(++position)),
-            name,
+        QList<QWidget *> cells{cellText(QString::number(++position)), name};
+        if (m_online)
+            cells << cellText(translateDatabase(r.branchNameAr, r.branchNameEn));
+        rows << cells + QList<QWidget *>{
             cellText(QString::number(r.oldQuantity, 'f', 2)),
             cellText(QString::number(r.newQuantity, 'f', 2)),
             up ? badge(difference, QColor(0x38, 0x8E, 0x3C), QColor(0xC8, 0xE6, 0xC9))

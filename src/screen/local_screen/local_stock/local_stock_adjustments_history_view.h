@@ -13,11 +13,16 @@ class QLabel;
 class QToolButton;
 
 // "/local_stock_adjustments_history_view": the newest movements of one stock entry with
-// five counters, filters by period, reason and direction, and a search.
+// five counters, filters by period, reason and direction, and a search. Online
+// ("/online_stock_adjustments_history_view") the server's log, with the branch column.
 class LocalStockAdjustmentsHistoryView : public Page {
     Q_OBJECT
 public:
-    explicit LocalStockAdjustmentsHistoryView(const QVariantMap &arguments, QWidget *parent = nullptr);
+    explicit LocalStockAdjustmentsHistoryView(const QVariantMap &arguments, QWidget *parent = nullptr)
+        : LocalStockAdjustmentsHistoryView(arguments, false, parent)
+    {
+    }
+    LocalStockAdjustmentsHistoryView(const QVariantMap &arguments, bool online, QWidget *parent = nullptr);
 
     LocalStockAdjustmentsHistoryController *controller() const { return m_controller; }
     CustomTableViewScreen *tableScreen() const { return m_table; }
@@ -34,6 +39,7 @@ private:
     void fillChoosers();
 
     LocalStockAdjustmentsHistoryController *m_controller = nullptr;
+    bool m_online = false;
     QString m_itemName;
     bool m_hasItemName = false;
     MainLayoutFrame *m_frame = nullptr;

@@ -2,12 +2,17 @@
 
 #include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
 #include "controller/local_controller/local_stock_controller/stock_view_rules.h"
+#include "controller/online_controller/online_stock_controller/online_stock_view_controller.h"
+#include "core/class/branch_manager.h"
+#include "core/shared/ui/branch_filter_widget.h"
 #include "core/class/ui/handling_data_view.h"
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
 #include "screen/local_screen/local_stock/stock_update_dialog.h"
+#include "screen/online_screen/online_stock/stock_transfer_dialog.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
@@ -16,6 +21,7 @@
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,9 +122,12 @@ QToolButton *rowButton(const char *icon, const QString &tip)
 
 } // namespace
 
-LocalStockView::LocalStockView(QWidget *parent) : Page(parent)
+LocalStockView::LocalStockView(bool online, QWidget *parent) : Page(parent)
 {
-    m_controller = bindController(std::make_unique<LocalStockViewControllerImp>());
+    if (online)
+        m_controller = m_remote = bindController(std::make_unique<OnlineStockViewControllerImp>());
+    else
+        m_controller = bindController(std::make_unique<LocalStockViewControllerImp>());
     QtCatalogueWindow::ensureInstalled();
 
     // The figures card.
@@ -169,6 +178,17 @@ LocalStockView::LocalStockView(QWidget *parent) : Page(parent)
     connect(m_refresh, &QPushButton::clicked, this, [this] { m_controller->refreshData(); });
     connect(m_print, &QPushButton::clicked, this, [this] { m_controller->printStockReport(); });
     auto *controls = new QHBoxLayout;
+    if (m_remote) {
+        OnlineStockViewControllerImp *remote = m_remote;
+        m_branchFilter = new BranchFilterWidget(
+            *remote, *remote,
+            [remote]() -> std::optional<QString> {
+                return remote->selectedBranchFilter.isEmpty() ? QStringLiteral("all") : remote->selectedBranchFilter;
+            },
+            [remote](const QString &value) { remote->filterByBranch(value == QLatin1String("all") ? QString() : value); },
+            200);
+        controls->addWidget(m_branchFilter);
+    }
     controls->addWidget(m_low);
     controls->addStretch(1);
     controls->addWidget(m_refresh);
@@ -193,8 +213,35 @@ LocalStockView::LocalStockView(QWidget *parent) : Page(parent)
     column->setSpacing(10);
     column->addWidget(figuresCard);
     column->addLayout(controls);
+    if (m_remote) {
+        // The station's own branch, whatever branch the list shows.
+        auto *card = new QFrame;
+        card->setObjectName(QStringLiteral("stationCard"));
+        card->setStyleSheet(QStringLiteral("#stationCard { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+        auto *h = new QHBoxLayout(card);
+        auto *icon = new QLabel;
+        icon->setPixmap(kit_icons::pixmap(QStringLiteral("store"), 22, kit_style::kAccentBlue));
+        auto *v = new QVBoxLayout;
+        m_stationCaption = new QLabel;
+        m_stationCaption->setStyleSheet(QStringLiteral("color: #757575;"));
+        m_station = new QLabel;
+        m_station->setFont(kit_style::font(11, QFont::Bold));
+        v->addWidget(m_stationCaption);
+        v->addWidget(m_station);
+        m_allBranches = new QLabel;
+        m_allBranches->setObjectName(QStringLiteral("allBranches"));
+        m_allBranches->setStyleSheet(QStringLiteral("#allBranches { background: #E8F5E9; color: #2E7D32; border-radius: 10px; padding: 2px 10px; }"));
+        h->addWidget(icon);
+        h->addLayout(v, 1);
+        h->addWidget(m_allBranches);
+        m_stationCard = card;
+        column->addWidget(card);
+    }
     column->addWidget(m_overlay, 1);
-    m_frame = new CustomLocalMainLayout(content, FrameOptions{true, trKey("90"), {}, nullptr});
+    if (m_remote)
+        m_frame = new CustomOnlineMainLayout(content, FrameOptions{true, trKey("90"), {}, nullptr});
+    else
+        m_frame = new CustomLocalMainLayout(content, FrameOptions{true, trKey("90"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -217,6 +264,10 @@ void LocalStockView::retranslate()
     m_more->setAccessibleName(trKey("294"));
     m_table->searchField()->setPlaceholderText(trKey("553"));
     m_table->searchField()->setAccessibleName(trKey("553"));
+    if (m_remote) {
+        m_stationCaption->setText(trKey("1443"));
+        m_allBranches->setText(trKey("1357"));
+    }
     rebuild();
 }
 
@@ -232,10 +283,23 @@ void LocalStockView::rebuild()
         caption << trKey("1347");
     if (!c->searchText.isEmpty())
         caption << trKey("553");
-    m_caption->setText(caption.isEmpty() ? trKey("1447") : caption.join(QStringLiteral(" • ")));
+    m_caption->setText(m_remote ? m_remote->countsLabel()
+                                : caption.isEmpty() ? trKey("1447") : caption.join(QStringLiteral(" • ")));
     m_low->setChecked(c->showLowStockOnly);
     m_print->setEnabled(!c->isPrinting);
     m_print->setText(c->isPrinting ? trKey("505") : trKey("319"));
+    // Online, the administrator prints and sees every branch; a "stock" user changes and
+    // moves the own branch's stock; anyone else looks only.
+    const bool administrator = m_remote && m_remote->canViewAllBranches();
+    const bool mayChange = !m_remote || m_remote->canUpdateStock();
+    if (m_remote) {
+        m_print->setVisible(administrator);
+        m_branchFilter->rebuild();
+        if (m_branchFilter->comboBox())
+            m_branchFilter->comboBox()->setAccessibleName(trKey("95"));
+        m_station->setText(BranchManager::getSelectedBranchName().value_or(trKey("1444")));
+        m_allBranches->setVisible(administrator);
+    }
 
     QList<QWidget *> headers{cellText(QStringLiteral("#"))};
     for (const char *key : {"95", "1252", "197", "59", "58", "189", "1342", "869"})
@@ -248,18 +312,28 @@ void LocalStockView::rebuild()
         auto *h = new QHBoxLayout(actions);
         h->setContentsMargins(0, 0, 0, 0);
         h->addStretch(1);
-        QToolButton *edit = rowButton("edit", trKey("32"));
-        connect(edit, &QToolButton::clicked, this, [this, entry] { showUpdateDialog(entry); });
-        h->addWidget(edit);
-        QToolButton *more = rowButton("more_vert", trKey("294"));
-        // The menu is made when asked for: a page of rows opens fast.
-        connect(more, &QToolButton::clicked, this, [this, more, entry] {
-            QMenu menu(more);
-            menu.addAction(kit_icons::icon(QStringLiteral("history"), kit_style::kDarkText, 18), trKey("1422"), this,
-                           [this, entry] { m_controller->openAdjustmentLog(entry); });
-            menu.exec(more->mapToGlobal(QPoint(0, more->height())));
-        });
-        h->addWidget(more);
+        if (mayChange) {
+            QToolButton *edit = rowButton("edit", trKey("32"));
+            connect(edit, &QToolButton::clicked, this, [this, entry] { showUpdateDialog(entry); });
+            h->addWidget(edit);
+            if (m_remote) {
+                QToolButton *transfer = rowButton("swap_horiz", trKey("1383"));
+                connect(transfer, &QToolButton::clicked, this, [this, entry] { showTransferDialog(entry); });
+                h->addWidget(transfer);
+            }
+            QToolButton *more = rowButton("more_vert", trKey("294"));
+            // The menu is made when asked for: a page of rows opens fast.
+            connect(more, &QToolButton::clicked, this, [this, more, entry] {
+                QMenu menu(more);
+                menu.addAction(kit_icons::icon(QStringLiteral("history"), kit_style::kDarkText, 18), trKey("1422"), this,
+                               [this, entry] { m_controller->openAdjustmentLog(entry); });
+                if (m_remote)
+                    menu.addAction(kit_icons::icon(QStringLiteral("swap_horiz"), kit_style::kDarkText, 18), trKey("1441"),
+                                   this, [this, entry] { m_remote->openTransferLog(entry); });
+                menu.exec(more->mapToGlobal(QPoint(0, more->height())));
+            });
+            h->addWidget(more);
+        }
         h->addStretch(1);
         rows << QList<QWidget *>{
             cellText(QString::number(++position)),
@@ -280,7 +354,24 @@ void LocalStockView::rebuild()
 
 void LocalStockView::showUpdateDialog(const StockModel &entry)
 {
-    auto *dialog = new StockUpdateDialog(m_controller, entry, this);
+    if (m_remote && !m_remote->canUpdateStock()) {
+        m_remote->updateStock(entry, {}, {}, {});  // tells the user why not
+        return;
+    }
+    auto *dialog = new StockUpdateDialog(m_controller, entry, this, m_remote != nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void LocalStockView::showTransferDialog(const StockModel &entry)
+{
+    if (!m_remote)
+        return;
+    if (!m_remote->canUpdateStock()) {
+        m_remote->transferStock(entry, {}, {}, {});  // tells the user why not
+        return;
+    }
+    auto *dialog = new StockTransferDialog(m_remote, entry, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -2,20 +2,25 @@
 
 #include "platform/ui/page.h"
 
+class BranchFilterWidget;
 class CustomTableViewScreen;
 class HandlingDataView;
 class LocalStockViewController;
+class OnlineStockViewControllerImp;
 class MainLayoutFrame;
 class QLabel;
 class QPushButton;
 struct StockModel;
 
 // "/localStockView": the four figures, the low-stock filter, reload and print, and the
-// stock entries with their counted-quantity update and adjustment log.
+// stock entries with their counted-quantity update and adjustment log. Online
+// ("/onlineStockView") the same over the server's branches, with an administrator's
+// branch filter, the station's branch, the transfer between branches and its log.
 class LocalStockView : public Page {
     Q_OBJECT
 public:
-    explicit LocalStockView(QWidget *parent = nullptr);
+    explicit LocalStockView(QWidget *parent = nullptr) : LocalStockView(false, parent) {}
+    LocalStockView(bool online, QWidget *parent = nullptr);
 
     LocalStockViewController *controller() const { return m_controller; }
     CustomTableViewScreen *tableScreen() const { return m_table; }
@@ -27,6 +32,10 @@ public:
 
     // The update dialog of an entry, as the row's edit button opens it.
     void showUpdateDialog(const StockModel &entry);
+    // The transfer dialog of an entry (Online).
+    void showTransferDialog(const StockModel &entry);
+    BranchFilterWidget *branchFilter() const { return m_branchFilter; }
+    QLabel *stationBranchLabel() const { return m_station; }
 
 protected:
     void retranslate() override;
@@ -35,6 +44,12 @@ private:
     void rebuild();
 
     LocalStockViewController *m_controller = nullptr;
+    OnlineStockViewControllerImp *m_remote = nullptr;
+    BranchFilterWidget *m_branchFilter = nullptr;
+    QWidget *m_stationCard = nullptr;
+    QLabel *m_stationCaption = nullptr;
+    QLabel *m_station = nullptr;
+    QLabel *m_allBranches = nullptr;
     MainLayoutFrame *m_frame = nullptr;
     HandlingDataView *m_overlay = nullptr;
     CustomTableViewScreen *m_table = nullptr;

@@ -40,7 +40,8 @@ QCoro::Task<void> storeCount(QPointer<StockUpdateDialog> dialog, QPointer<LocalS
 
 } // namespace
 
-StockUpdateDialog::StockUpdateDialog(LocalStockViewController *controller, StockModel entry, QWidget *parent)
+StockUpdateDialog::StockUpdateDialog(LocalStockViewController *controller, StockModel entry, QWidget *parent,
+                                     bool showBranch)
     : QDialog(parent), m_controller(controller), m_entry(std::move(entry))
 {
     setWindowTitle(trKey("1360"));
@@ -58,7 +59,12 @@ StockUpdateDialog::StockUpdateDialog(LocalStockViewController *controller, Stock
     product->setFont(kit_style::font(10, QFont::Bold));
     infoRows->addWidget(product);
     infoRows->addWidget(new QLabel(trKey("1384") + QStringLiteral(" : ") + stock_rules::quantityText(m_entry.quantity)));
-    infoRows->addWidget(new QLabel(trKey("197") + QStringLiteral(" : ") + m_entry.unitName));
+    if (showBranch)
+        infoRows->addWidget(new QLabel(trKey("95") + QStringLiteral(" : ")
+                                       + translateDatabase(m_entry.branchNameAr.value_or(QString()),
+                                                           m_entry.branchNameEn.value_or(QString()))));
+    else
+        infoRows->addWidget(new QLabel(trKey("197") + QStringLiteral(" : ") + m_entry.unitName));
 
     m_quantity = new QLineEdit(stock_rules::quantityText(m_entry.quantity));
     m_quantity->setAccessibleName(trKey("1385"));

@@ -16,7 +16,9 @@ class QPushButton;
 class StockUpdateDialog : public QDialog {
     Q_OBJECT
 public:
-    StockUpdateDialog(LocalStockViewController *controller, StockModel entry, QWidget *parent = nullptr);
+    // Online, the entry's branch stands in the information box in place of its unit.
+    StockUpdateDialog(LocalStockViewController *controller, StockModel entry, QWidget *parent = nullptr,
+                      bool showBranch = false);
 
     QLineEdit *quantityField() const { return m_quantity; }
     QComboBox *reasonChooser() const { return m_reason; }

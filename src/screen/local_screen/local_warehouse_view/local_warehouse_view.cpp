@@ -1,6 +1,11 @@
 #include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
 
 #include "controller/local_controller/local_warehouse_controller/local_warehouse_controller.h"
+#include "controller/online_controller/online_warehouse_controller/online_warehouse_controller.h"
+#include "core/services/my_services.h"
+#include "core/shared/signed_in_user.h"
+#include "core/shared/ui/branch_filter_widget.h"
+#include "platform/settings_store.h"
 #include "core/functions/translate_database.h"
 #include "core/localization/locale_controller.h"
 #include "platform/json.h"
@@ -86,9 +91,12 @@ QString decimal(double value)
 
 } // namespace
 
-LocalWarehouseView::LocalWarehouseView(QWidget *parent) : Page(parent)
+LocalWarehouseView::LocalWarehouseView(bool online, QWidget *parent) : Page(parent)
 {
-    m_controller = bindController(std::make_unique<LocalWarehouseControllerImp>());
+    if (online)
+        m_controller = m_remote = bindController(std::make_unique<OnlineWarehouseControllerImp>());
+    else
+        m_controller = bindController(std::make_unique<LocalWarehouseControllerImp>());
 
     auto *bar = new QFrame;
     bar->setObjectName(QStringLiteral("warehouseBar"));
@@ -105,6 +113,29 @@ LocalWarehouseView::LocalWarehouseView(QWidget *parent) : Page(parent)
     m_title->setFont(kit_style::font(14, QFont::Bold));
     barRow->addWidget(m_back);
     barRow->addWidget(m_title, 1);
+    if (m_remote) {
+        OnlineWarehouseControllerImp *remote = m_remote;
+        m_branchFilter = new BranchFilterWidget(
+            *remote, *remote,
+            [remote]() -> std::optional<QString> {
+                return remote->selectedBranchFilter.isEmpty() ? QStringLiteral("all") : remote->selectedBranchFilter;
+            },
+            [remote](const QString &value) { remote->filterByBranch(value); }, 220);
+        barRow->addWidget(m_branchFilter);
+        m_logout = new QToolButton;
+        m_logout->setAutoRaise(true);
+        m_logout->setIcon(kit_icons::icon(QStringLiteral("logout"), Qt::white, 22));
+        connect(m_logout, &QToolButton::clicked, this, [] {
+            MyServices *services = MyServices::find();
+            if (!services)
+                return;
+            services->store().remove(QStringLiteral("branch_id"));
+            const QString route = signed_in_user::logout(services->store());
+            if (!route.isEmpty())
+                Router::instance().clearAllAndOpen(route);
+        });
+        barRow->addWidget(m_logout);
+    }
 
     m_tabs = new QTabWidget;
     // Three tabs always fit; no scroll arrows to name.
@@ -297,6 +328,10 @@ QWidget *LocalWarehouseView::buildVouchersTab()
 void LocalWarehouseView::retranslate()
 {
     m_title->setText(trKey("1578"));
+    if (m_logout) {
+        m_logout->setToolTip(trKey("11"));
+        m_logout->setAccessibleName(trKey("11"));
+    }
     m_back->setAccessibleName(trKey("1578"));
     m_tabs->setTabText(0, trKey("438"));
     m_tabs->setTabText(1, trKey("429"));
@@ -354,6 +389,11 @@ void LocalWarehouseView::rebuild()
     m_quick[4]->setText(c->isPrintingInventory ? trKey("505") : trKey("1595"));
     m_quick[5]->setEnabled(!loading);
     m_quick[5]->setText(loading ? trKey("1418") : trKey("775"));
+    if (m_branchFilter) {
+        m_branchFilter->rebuild();
+        if (m_branchFilter->comboBox())
+            m_branchFilter->comboBox()->setAccessibleName(trKey("1578"));
+    }
     rebuildItems();
     rebuildVouchers();
 }
@@ -404,7 +444,11 @@ void LocalWarehouseView::rebuildVouchers()
     m_type->setCurrentIndex(c->selectedTransactionType ? std::max(0, m_type->findData(*c->selectedTransactionType)) : 0);
     m_type->blockSignals(false);
     QList<QWidget *> headers{cellText(QStringLiteral("#"))};
-    for (const char *key : {"687", "942", "943", "429", "869"})
+    for (const char *key : {"687", "942", "943"})
+        headers << cellText(trKey(key));
+    if (m_remote)
+        headers << cellText(trKey("1578"));
+    for (const char *key : {"429", "869"})
         headers << cellText(trKey(key));
     QList<QList<QWidget *>> rows;
     int position = 0;
@@ -432,8 +476,11 @@ void LocalWarehouseView::rebuildVouchers()
         h->addWidget(print);
         const QString id = t.id.value_or(QString());
         h->addWidget(iconButton(QStringLiteral("delete"), kRed, trKey("34"), [this, id] { m_controller->deleteTransaction(id); }));
-        rows << QList<QWidget *>{cellText(QString::number(++position)), centredCell(type), number,
-                                 cellText(LocalWarehouseController::formatDate(t.date)), centredCell(count), centredCell(actions)};
+        QList<QWidget *> cells{cellText(QString::number(++position)), centredCell(type), number,
+                               cellText(LocalWarehouseController::formatDate(t.date))};
+        if (m_remote)
+            cells << cellText(m_remote->branchName(t.branchId.value_or(QString())));
+        rows << cells + QList<QWidget *>{centredCell(count), centredCell(actions)};
     }
     m_vouchersTable->setRows({});
     m_vouchersTable->setHeaders(headers);

@@ -2,8 +2,10 @@
 
 #include "platform/ui/page.h"
 
+class BranchFilterWidget;
 class CustomDataTable;
 class LocalWarehouseController;
+class OnlineWarehouseControllerImp;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -20,7 +22,12 @@ struct WarehouseTransactionModel;
 class LocalWarehouseView : public Page {
     Q_OBJECT
 public:
-    explicit LocalWarehouseView(QWidget *parent = nullptr);
+    explicit LocalWarehouseView(QWidget *parent = nullptr) : LocalWarehouseView(false, parent) {}
+    // Online ("/onlineWarehouseView"): the server's warehouses, an administrator's branch
+    // filter and the warehouse column, and signing out for the warehouse user.
+    LocalWarehouseView(bool online, QWidget *parent = nullptr);
+    BranchFilterWidget *branchFilter() const { return m_branchFilter; }
+    QToolButton *logoutButton() const { return m_logout; }
 
     LocalWarehouseController *controller() const { return m_controller; }
     QTabWidget *tabs() const { return m_tabs; }
@@ -49,6 +56,9 @@ private:
     void rebuildVouchers();
 
     LocalWarehouseController *m_controller = nullptr;
+    OnlineWarehouseControllerImp *m_remote = nullptr;
+    BranchFilterWidget *m_branchFilter = nullptr;
+    QToolButton *m_logout = nullptr;
     QToolButton *m_back = nullptr;
     QLabel *m_title = nullptr;
     QTabWidget *m_tabs = nullptr;

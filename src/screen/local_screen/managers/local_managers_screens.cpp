@@ -3,6 +3,7 @@
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/managers/local_managers_controllers.h"
 #include "core/class/ui/handling_data_view.h"
+#include "core/functions/translate_database.h"
 #include "widget/general/custom_online_main_layout.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
@@ -17,6 +18,7 @@
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,11 +72,28 @@ struct FlagLook {
 
 const std::vector<FlagLook> &flagLooks()
 {
-    static const std::vector<FlagLook> looks{{"can_update_stock", "1360", "1361", "edit", kit_style::kGreen},
+    static const std::vector<FlagLook> looks{{"can_view_all_branches", "1357", "1358", "view", kBlue},
+                                             {"can_transfer_stock", "1344", "1359", "redo", kOrange},
+                                             {"can_update_stock", "1360", "1361", "edit", kit_style::kGreen},
                                              {"can_add_items", "1362", "1363", "add", kPurple},
                                              {"can_delete_items", "1364", "1365", "delete", kit_style::kRed},
                                              {"is_active", "1366", "1367", "account", kit_style::kGreen}};
     return looks;
+}
+
+const FlagLook &lookOf(const char *column)
+{
+    for (const FlagLook &f : flagLooks())
+        if (std::string(f.column) == column)
+            return f;
+    return flagLooks().back();
+}
+
+// The chip titles of the list: the users of the server also carry the branch rights.
+const char *chipLabel(const char *column)
+{
+    const std::string c(column);
+    return c == "can_view_all_branches" ? "1419" : lookOf(column).title;
 }
 
 QLabel *chip(const QString &text, const QColor &colour, const QString &icon = {})
@@ -120,6 +139,7 @@ LocalManagersView::LocalManagersView(QWidget *parent) : Page(parent)
 void LocalManagersView::build(LocalViewManagersControllerImp *controller, bool online)
 {
     m_controller = controller;
+    m_online = online;
     QtCatalogueWindow::ensureInstalled();
     m_table = new CustomTableViewScreen([this](const QString &text) { m_controller->search(text); },
                                         [this] { m_controller->goToAddManagers(); }, trKey("26"), true, true, {}, {});
@@ -154,12 +174,20 @@ QWidget *LocalManagersView::_buildPermissionsChips(const ManagersModel &m) const
     auto *h = new QHBoxLayout(box);
     h->setContentsMargins(4, 0, 4, 0);
     h->setSpacing(4);
-    const bool flags[] = {m.canUpdateStock, m.canAddItems, m.canDeleteItems};
+    const std::vector<std::pair<const char *, bool>> flags =
+        m_online ? std::vector<std::pair<const char *, bool>>{{"can_view_all_branches", m.canViewAllBranches},
+                                                              {"can_transfer_stock", m.canTransferStock},
+                                                              {"can_update_stock", m.canUpdateStock},
+                                                              {"can_add_items", m.canAddItems},
+                                                              {"can_delete_items", m.canDeleteItems}}
+                 : std::vector<std::pair<const char *, bool>>{{"can_update_stock", m.canUpdateStock},
+                                                              {"can_add_items", m.canAddItems},
+                                                              {"can_delete_items", m.canDeleteItems}};
     int shown = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (!flags[i])
+    for (const auto &[column, on] : flags) {
+        if (!on || shown == 3)
             continue;
-        h->addWidget(chip(trKey(flagLooks()[i].title), flagLooks()[i].chip));
+        h->addWidget(chip(trKey(chipLabel(column)), lookOf(column).chip));
         ++shown;
     }
     if (shown == 0)
@@ -171,8 +199,9 @@ void LocalManagersView::rebuild()
 {
     m_overlay->setStatusRequest(m_controller->statusRequest);
     QList<QWidget *> headers;
-    for (const char *key : {"45", "36", "27", "28", "29", "1356", "868", "32", "34"})
-        headers << cellText(trKey(key));
+    for (const char *key : {"45", "36", "27", "28", "95", "29", "1356", "868", "32", "34"})
+        if (m_online || std::string(key) != "95")
+            headers << cellText(trKey(key));
     QList<QList<QWidget *>> rows;
     for (const ManagersModel &m : m_controller->shownManagers) {
         QColor chipColour = kBlue;
@@ -193,11 +222,23 @@ void LocalManagersView::rebuild()
         QToolButton *remove = iconButton(QStringLiteral("delete"), m.isActive ? kit_style::kRed : kit_style::kHintGrey,
                                          trKey("34"), [this, id] { confirmDelete(id); });
         remove->setEnabled(m.isActive);
-        rows << QList<QWidget *>{cellText(id),
-                                 centredCell(chip(m.getUserTypeDisplayName(), chipColour)),
-                                 cellText(m.userName.value_or(QString())),
-                                 cellText(m.name.value_or(QString())),
-                                 password,
+        QList<QWidget *> row{cellText(id), centredCell(chip(m.getUserTypeDisplayName(), chipColour)),
+                             cellText(m.userName.value_or(QString())), cellText(m.name.value_or(QString()))};
+        if (m_online) {
+            QLabel *branch = nullptr;
+            if (m.canViewAllBranches) {
+                branch = cellText(trKey("1349"));
+                branch->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kBlue.name()));
+            } else if (!m.branchNameAr || m.branchNameAr->isEmpty()) {
+                branch = cellText(trKey("457"));
+            } else {
+                branch = cellText(translateDatabase(*m.branchNameAr, m.branchNameEn.value_or(QString())));
+            }
+            if (!m.canViewAllBranches)
+                branch->setStyleSheet(QStringLiteral("color: #64748B;"));
+            row << branch;
+        }
+        rows << row + QList<QWidget *>{password,
                                  _buildPermissionsChips(m),
                                  centredCell(status),
                                  centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
@@ -225,8 +266,9 @@ QPushButton *LocalManagersFormPage::typeButton(const QString &type) const
 
 QCheckBox *LocalManagersFormPage::permissionSwitch(const char *column) const
 {
-    for (int i = 0; i < int(flagLooks().size()); ++i)
-        if (std::string(flagLooks()[i].column) == column)
+    const auto &columns = m_controller->permissionColumns();
+    for (int i = 0; i < int(columns.size()); ++i)
+        if (std::string(columns[i]) == column)
             return m_switches.value(i);
     return nullptr;
 }
@@ -322,13 +364,35 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
     tv->addLayout(typeRow);
     column->addWidget(types);
 
+    // The user's branch: needed by everyone but an administrator.
+    if (c->usesBranches()) {
+        m_branchCard = card();
+        auto *brv = new QVBoxLayout(m_branchCard);
+        auto *branchTitle = new QLabel(trKey("95"));
+        branchTitle->setFont(kit_style::font(12, QFont::Bold));
+        brv->addWidget(branchTitle);
+        m_branch = new QComboBox;
+        m_branch->setAccessibleName(trKey("95"));
+        m_branch->setMinimumHeight(40);
+        m_branchError = errorLabel();
+        brv->addWidget(m_branch);
+        brv->addWidget(m_branchError);
+        column->addWidget(m_branchCard);
+        connect(m_branch, &QComboBox::activated, this, [this, c](int index) {
+            const QString id = m_branch->itemData(index).toString();
+            c->chooseBranch(id.isEmpty() ? std::nullopt : std::optional<QString>(id));
+            showError(m_branchError, std::nullopt);
+        });
+    }
+
     // Permissions.
     auto *perms = card();
     auto *pv = new QVBoxLayout(perms);
     auto *permsTitle = new QLabel(trKey("1356"));
     permsTitle->setFont(kit_style::font(12, QFont::Bold));
     pv->addWidget(permsTitle);
-    for (const FlagLook &f : flagLooks()) {
+    for (const char *columnName : c->permissionColumns()) {
+        const FlagLook &f = lookOf(columnName);
         auto *tile = new QFrame;
         tile->setObjectName(QStringLiteral("permTile"));
         auto *h = new QHBoxLayout(tile);
@@ -347,18 +411,8 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
         h->addLayout(texts, 1);
         h->addWidget(box);
         pv->addWidget(tile);
-        const std::string column(f.column);
-        connect(box, &QCheckBox::toggled, this, [c, column](bool on) {
-            if (column == "can_update_stock")
-                c->canUpdateStock = on;
-            else if (column == "can_add_items")
-                c->canAddItems = on;
-            else if (column == "can_delete_items")
-                c->canDeleteItems = on;
-            else
-                c->isActive = on;
-            c->update();
-        });
+        const char *column = f.column;
+        connect(box, &QCheckBox::toggled, this, [c, column](bool on) { c->setPermission(column, on); });
         m_switches << box;
     }
     column->addWidget(perms);
@@ -395,6 +449,8 @@ void LocalManagersFormPage::submit()
     const bool ok = showError(m_userNameError, c->checkUserName(c->userName->text()))
         & showError(m_nameError, c->checkName(c->name->text()))
         & showError(m_passwordError, c->checkPassword(c->password->text()));
+    if (m_branchError)
+        showError(m_branchError, c->branchMissing() ? std::optional<QString>(trKey("1355")) : std::nullopt);
     if (ok)
         c->save();
 }
@@ -413,18 +469,30 @@ void LocalManagersFormPage::refresh()
                    : QStringLiteral("QPushButton { background: #F1F5F9; color: #374151; border: 1px solid #E2E8F0; "
                                     "border-radius: 10px; }"));
     }
-    const bool flags[] = {c->canUpdateStock, c->canAddItems, c->canDeleteItems, c->isActive};
+    const auto &columns = c->permissionColumns();
     for (int i = 0; i < m_switches.size(); ++i) {
         QCheckBox *box = m_switches[i];
+        const bool on = c->permission(columns[i]);
         box->blockSignals(true);
-        box->setChecked(flags[i]);
+        box->setChecked(on);
         box->blockSignals(false);
         QWidget *tile = box->parentWidget();
-        tile->setStyleSheet(flags[i] ? QStringLiteral("#permTile { background: #ECFDF5; border: 1px solid #A7F3D0; border-radius: 10px; }")
+        tile->setStyleSheet(on ? QStringLiteral("#permTile { background: #ECFDF5; border: 1px solid #A7F3D0; border-radius: 10px; }")
                                      : QStringLiteral("#permTile { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; }"));
         if (auto *icon = tile->findChild<QLabel *>(QStringLiteral("permIcon")))
-            icon->setPixmap(kit_icons::pixmap(QString::fromLatin1(flagLooks()[i].icon), 22,
-                                              flags[i] ? kit_style::kGreen : kit_style::kGreyText));
+            icon->setPixmap(kit_icons::pixmap(QString::fromLatin1(lookOf(columns[i]).icon), 22,
+                                              on ? kit_style::kGreen : kit_style::kGreyText));
+    }
+    if (m_branchCard) {
+        m_branchCard->setVisible(c->needsBranch());
+        m_branch->blockSignals(true);
+        m_branch->clear();
+        m_branch->addItem(QString(), QString());
+        for (const auto &[id, branchName] : c->branchChoices())
+            m_branch->addItem(branchName, id);
+        const int at = m_branch->findData(c->chosenBranch().value_or(QString()));
+        m_branch->setCurrentIndex(at < 0 ? 0 : at);
+        m_branch->blockSignals(false);
     }
     m_password->setEchoMode(c->passwordVisible ? QLineEdit::Normal : QLineEdit::Password);
     m_eye->setIcon(kit_icons::icon(c->passwordVisible ? QStringLiteral("search") : QStringLiteral("lock"), kit_style::kGreyText));

@@ -10,6 +10,7 @@ class LocalManagersFormController;
 class LocalViewManagersControllerImp;
 class MainLayoutFrame;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +39,7 @@ private:
     QWidget *_buildPermissionsChips(const ManagersModel &model) const;
 
     LocalViewManagersControllerImp *m_controller = nullptr;
+    bool m_online = false;
     MainLayoutFrame *m_frame = nullptr;
     HandlingDataView *m_overlay = nullptr;
     CustomTableViewScreen *m_table = nullptr;
@@ -55,6 +57,10 @@ public:
     QPushButton *saveButton() const { return m_save; }
     QPushButton *typeButton(const QString &type) const;
     QCheckBox *permissionSwitch(const char *column) const;
+    // The branch card of a server's user; nullptr otherwise.
+    QWidget *branchCard() const { return m_branchCard; }
+    QComboBox *branchField() const { return m_branch; }
+    QLabel *branchError() const { return m_branchError; }
     // Checks the fields (messages under them) and saves when they pass.
     void submit();
 
@@ -77,6 +83,9 @@ private:
     QList<QCheckBox *> m_switches;
     QPushButton *m_save = nullptr;
     QPushButton *m_cancel = nullptr;
+    QWidget *m_branchCard = nullptr;
+    QComboBox *m_branch = nullptr;
+    QLabel *m_branchError = nullptr;
 };
 
 class LocalManagersAdd : public LocalManagersFormPage {

@@ -38,7 +38,7 @@ QString iconOf(const char *column)
 
 } // namespace
 
-void LocalPartyFormPage::build(LocalPartyFormController *c, bool online)
+void LocalPartyFormPage::build(LocalPartyFormController *c, bool online, QWidget *extra)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = c;
@@ -80,7 +80,7 @@ void LocalPartyFormPage::build(LocalPartyFormController *c, bool online)
             rows << model;
         }
         m_form = new CustomOnlineFormScreen(button, c->formKey, rows, [c] { c->save(); }, title, c->statusRequest,
-                                            nullptr, c->isEdit());
+                                            extra, c->isEdit());
     } else {
         QList<LocalFormRowModel> rows;
         for (const auto &cells : setups) {
@@ -90,7 +90,7 @@ void LocalPartyFormPage::build(LocalPartyFormController *c, bool online)
             rows << model;
         }
         m_form = new CustomLocalFormScreen(button, c->formKey, rows, [c] { c->save(); }, title, c->statusRequest,
-                                           nullptr, c->isEdit());
+                                           extra, c->isEdit());
     }
     auto *layoutBox = new QVBoxLayout(this);
     layoutBox->setContentsMargins(0, 0, 0, 0);

@@ -17,8 +17,8 @@ public:
 
 protected:
     explicit LocalPartyFormPage(QWidget *parent = nullptr) : Page(parent) {}
-    // The Local form frame, or the Online one.
-    void build(LocalPartyFormController *controller, bool online = false);
+    // The Local form frame, or the Online one; `extra` goes under the rows.
+    void build(LocalPartyFormController *controller, bool online = false, QWidget *extra = nullptr);
 
 private:
     LocalPartyFormController *m_controller = nullptr;

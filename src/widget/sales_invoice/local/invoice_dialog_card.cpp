@@ -28,6 +28,7 @@ void InvoiceDialogCard::open(QWidget *context)
     auto *layer = new OverlayLayer(window, QColor(0, 0, 0, 100), true);
     m_layer = layer;
     connect(layer, &OverlayLayer::dismissed, this, [this] { Q_EMIT closed(); });
+    layer->setBarrierShown(m_barrierShown);
     layer->setCard(this);
     layer->open();
 }

@@ -18,6 +18,9 @@ public:
 
     // Opens the card over the context's window (else the active one).
     void open(QWidget *context);
+    // Off: no dimmed barrier over the window, only the card and its shadow; opening and
+    // closing then repaint the card's area alone. Set before open().
+    void setBarrierShown(bool shown) { m_barrierShown = shown; }
     void close();
     bool isOpen() const;
     // Sizes the card to its content again and centres it (after a part shows or hides).
@@ -41,4 +44,5 @@ private:
     QVBoxLayout *m_body;
     QPointer<OverlayLayer> m_layer;
     QPushButton *m_close = nullptr;
+    bool m_barrierShown = true;
 };

@@ -294,6 +294,12 @@ void SalesItemsGridView::setColumns(int columns)
     layoutCells();
 }
 
+void SalesItemsGridView::setCellAspect(double widthOverHeight)
+{
+    m_aspect = std::max(0.2, widthOverHeight);
+    layoutCells();
+}
+
 void SalesItemsGridView::resizeEvent(QResizeEvent *event)
 {
     SalesItemsView::resizeEvent(event);
@@ -305,7 +311,7 @@ void SalesItemsGridView::layoutCells()
     const int scrollbar = verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width();
     const int width = std::max(60, viewport()->width() - scrollbar - 2);
     const int cell = std::max(40, width / m_columns);
-    const QSize grid(cell, int(cell / 0.85));
+    const QSize grid(cell, int(cell / m_aspect));
     if (gridSize() != grid)
         setGridSize(grid);
 }

@@ -71,6 +71,8 @@ public:
 
     void setColumns(int columns);
     int columns() const { return m_columns; }
+    // A cell's width over its height.
+    void setCellAspect(double widthOverHeight);
 
     // The card under the pointer (-1: none) and how far a card has grown, 0 to 1: it
     // grows over 150 ms when the pointer enters and shrinks back when it leaves.
@@ -87,6 +89,7 @@ private:
     void hover(int row);
 
     int m_columns = 4;
+    double m_aspect = 0.85;
     int m_hoverRow = -1;
     int m_leaveRow = -1;
     class QVariantAnimation *m_enter = nullptr;

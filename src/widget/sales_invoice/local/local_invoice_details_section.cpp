@@ -36,79 +36,7 @@
 
 namespace {
 
-const QColor kLockedGrey{0xF5, 0xF5, 0xF5};
-const QColor kGreenText{0x2E, 0x7D, 0x32};
-const QColor kGreenGround{0xE8, 0xF5, 0xE9};
-const QColor kBlueText{0x15, 0x65, 0xC0};
-const QColor kBlueGround{0xE3, 0xF2, 0xFD};
-const QColor kOrangeText{0xEF, 0x6C, 0x00};
-const QColor kOrangeGround{0xFF, 0xF3, 0xE0};
-
 using ui_texts::money;
-
-
-struct CellLook {
-    bool isMain = false;
-    bool isQuantity = false;
-    bool isPrice = false;
-    bool isTotal = false;
-    bool isCurrencySymbol = false;
-};
-
-// One centred cell; the first of total, price and quantity that is set gives its colours.
-QWidget *buildDataCell(const QString &text, CellLook look)
-{
-    auto *cell = new QWidget;
-    auto *outer = new QHBoxLayout(cell);
-    outer->setContentsMargins(4, 4, 4, 4);
-    auto *chip = new QWidget(cell);
-    auto *row = new QHBoxLayout(chip);
-    row->setContentsMargins(8, 2, 8, 2);
-    row->setSpacing(4);
-    auto *label = new QLabel(text, chip);
-    label->setObjectName(QStringLiteral("text"));
-    QColor color = kit_style::kDarkText;
-    QColor ground;
-    int weight = look.isMain ? QFont::Bold : QFont::Normal;
-    if (look.isTotal) {
-        color = kGreenText;
-        ground = kGreenGround;
-        weight = QFont::Bold;
-    } else if (look.isPrice) {
-        color = kBlueText;
-        ground = kBlueGround;
-    } else if (look.isQuantity) {
-        color = kOrangeText;
-        ground = kOrangeGround;
-    }
-    label->setFont(kit_style::font(look.isMain ? 11 : 10, QFont::Weight(weight)));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    row->addWidget(label);
-    if (look.isCurrencySymbol)
-        row->addWidget(new DynamicCurrencyImage(24, 24, chip));
-    if (ground.isValid()) {
-        chip->setAttribute(Qt::WA_StyledBackground);
-        chip->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(ground.name()));
-    }
-    outer->addStretch(1);
-    outer->addWidget(chip);
-    outer->addStretch(1);
-    return cell;
-}
-
-QPushButton *iconButton(const QString &icon, const QColor &color, const QString &tip)
-{
-    auto *button = new QPushButton;
-    button->setIcon(kit_icons::icon(icon, color, 20));
-    button->setIconSize(QSize(20, 20));
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setFixedSize(36, 32);
-    return button;
-}
-
 
 using invoice_form::errorLabel;
 using invoice_form::fieldLabel;
@@ -119,156 +47,48 @@ const char *kFieldStyle = "QLineEdit { border: 1px solid #E2E8F0; border-radius:
 } // namespace
 
 LocalInvoiceDetailsSection::LocalInvoiceDetailsSection(LocalSalesInvoiceViewControllerImp *controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+    : InvoiceLinesSection(parent), m_controller(controller)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 8, 0, 8);
-    layout->setSpacing(10);
-
-    auto *header = new QWidget(this);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(0, 0, 0, 0);
-    auto *icon = new QLabel(header);
-    icon->setPixmap(kit_icons::pixmap(QStringLiteral("notes"), 24, kit_style::kAccentBlue, devicePixelRatioF()));
-    headerRow->addWidget(icon);
-    m_title = new QLabel(header);
-    m_title->setFont(kit_style::font(13, QFont::Bold));
-    headerRow->addWidget(m_title, 1);
-    m_add = InvoiceDialogCard::textButton(QString(), kit_style::kAccentBlue, Qt::white, header);
-    m_add->setIcon(kit_icons::icon(QStringLiteral("add"), Qt::white, 20));
-    connect(m_add, &QPushButton::clicked, this, [this] {
-        if (!warnWhenLocked())
-            showAddItemDialog(m_controller, this);
-    });
-    headerRow->addWidget(m_add);
-    layout->addWidget(header);
-
-    m_table = new QTableWidget(this);
-    m_table->verticalHeader()->hide();
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_table->horizontalHeader()->setMinimumSectionSize(90);
-    m_table->setStyleSheet(QStringLiteral("QTableWidget { border: 1px solid #E0E0E0; border-radius: 8px; gridline-color: #EEEEEE; }"
-                                          " QHeaderView::section { background: #F1F5F9; border: none; padding: 8px;"
-                                          " font-weight: bold; color: #374151; }"));
-    layout->addWidget(m_table);
     rebuild();
 }
 
-bool LocalInvoiceDetailsSection::warnWhenLocked() const
+std::vector<InvoiceLineView> LocalInvoiceDetailsSection::lines() const
 {
-    if (!m_controller->editLocked())
-        return false;
-    CustomDefaultDialogs::warning(trKey("123"), trKey("244"));
-    return true;
+    m_shown = m_controller->currentInvoice() ? m_controller->currentInvoice()->details : std::vector<SalesInvoiceDetailModel>{};
+    std::vector<InvoiceLineView> views;
+    for (const SalesInvoiceDetailModel &line : m_shown)
+        views.push_back({line.productName.value_or(QString()), line.unit.value_or(QString()),
+                         sales_document::wholeNumber(line.quantity.value_or(0)), line.unitPrice.value_or(0),
+                         line.addonsPrice.value_or(0), line.totalPrice.value_or(0)});
+    return views;
 }
 
-int LocalInvoiceDetailsSection::columnOf(const QString &headingKey) const
+bool LocalInvoiceDetailsSection::locked() const
 {
-    return int(m_columns.indexOf(headingKey));
+    return m_controller->editLocked();
 }
 
-QPushButton *LocalInvoiceDetailsSection::rowButton(int row, const QString &headingKey) const
+void LocalInvoiceDetailsSection::addLine()
 {
-    const int column = columnOf(headingKey);
-    QWidget *cell = column < 0 ? nullptr : m_table->cellWidget(row, column);
-    return cell ? cell->findChild<QPushButton *>() : nullptr;
+    showAddItemDialog(m_controller, this);
 }
 
-void LocalInvoiceDetailsSection::rebuild()
+void LocalInvoiceDetailsSection::editLine(int row)
 {
-    m_title->setText(trKey("214"));
-    m_add->setText(trKey("48"));
-    m_add->setAccessibleName(trKey("48"));
+    if (row >= 0 && row < int(m_shown.size()))
+        showEditDialog(this, m_controller, m_shown[row]);
+}
 
-    const bool useUnits = settings_options::isOn(QStringLiteral("use_units"));
-    const bool useAdditions = settings_options::isOn(QStringLiteral("use_additions"));
-    struct Column {
-        const char *key;
-        const char *icon;
-    };
-    std::vector<Column> columns{{"188", "box"}};
-    if (useUnits)
-        columns.push_back({"197", "tag"});
-    columns.push_back({"59", "number"});
-    columns.push_back({"58", "money"});
-    if (useAdditions) {
-        columns.push_back({"445", "add"});
-        columns.push_back({"452", "money"});
-    }
-    columns.push_back({"189", "cash"});
-    columns.push_back({"32", "edit"});
-    columns.push_back({"34", "delete"});
+void LocalInvoiceDetailsSection::deleteLine(int row)
+{
+    if (row >= 0 && row < int(m_shown.size()))
+        showDeleteConfirmation(this, m_controller, m_shown[row]);
+}
 
-    m_columns.clear();
-    m_table->clear();
-    m_table->setColumnCount(int(columns.size()));
-    for (int i = 0; i < int(columns.size()); ++i) {
-        m_columns << QString::fromLatin1(columns[i].key);
-        auto *item = new QTableWidgetItem(kit_icons::icon(QString::fromLatin1(columns[i].icon), kit_style::kSlate, 18),
-                                          trKey(columns[i].key));
-        m_table->setHorizontalHeaderItem(i, item);
-    }
-
-    const bool locked = m_controller->editLocked();
-    const std::vector<SalesInvoiceDetailModel> lines =
-        m_controller->currentInvoice() ? m_controller->currentInvoice()->details : std::vector<SalesInvoiceDetailModel>{};
-    m_table->setRowCount(int(lines.size()));
-    for (int r = 0; r < int(lines.size()); ++r) {
-        const SalesInvoiceDetailModel &line = lines[r];
-        int c = 0;
-        m_table->setCellWidget(r, c++, buildDataCell(line.productName.value_or(QString()), {.isMain = true}));
-        if (useUnits)
-            m_table->setCellWidget(r, c++, buildDataCell(line.unit.value_or(QString()), {}));
-        m_table->setCellWidget(r, c++, buildDataCell(sales_document::wholeNumber(line.quantity.value_or(0)), {.isQuantity = true}));
-        m_table->setCellWidget(r, c++,
-                               buildDataCell(money(line.unitPrice.value_or(0)), {.isPrice = true, .isCurrencySymbol = true}));
-        if (useAdditions) {
-            QPushButton *view = iconButton(QStringLiteral("search"), kit_style::kIndigo, trKey("64"));
-            connect(view, &QPushButton::clicked, this, [this, line] { showAddonsView(this, line); });
-            m_table->setCellWidget(r, c++, centredCell(view));
-            m_table->setCellWidget(r, c++, buildDataCell(money(line.addonsPrice.value_or(0)),
-                                                         {.isPrice = true, .isCurrencySymbol = true}));
-        }
-        m_table->setCellWidget(r, c++,
-                               buildDataCell(money(line.totalPrice.value_or(0)), {.isTotal = true, .isCurrencySymbol = true}));
-        QPushButton *edit = iconButton(QStringLiteral("edit"), locked ? kit_style::kHintGrey : kBlueText, trKey("32"));
-        connect(edit, &QPushButton::clicked, this, [this, line] {
-            if (!warnWhenLocked())
-                showEditDialog(this, m_controller, line);
-        });
-        m_table->setCellWidget(r, c++, centredCell(edit));
-        QPushButton *remove = iconButton(QStringLiteral("delete"), locked ? kit_style::kHintGrey : kit_style::kRed, trKey("34"));
-        connect(remove, &QPushButton::clicked, this, [this, line] {
-            if (!warnWhenLocked())
-                showDeleteConfirmation(this, m_controller, line);
-        });
-        m_table->setCellWidget(r, c++, centredCell(remove));
-        for (int col = 0; col < m_table->columnCount(); ++col) {
-            auto *item = new QTableWidgetItem;
-            item->setBackground(locked ? kLockedGrey : QColor(Qt::white));
-            // The cell shows a widget; a screen reader reads the item under it.
-            if (QWidget *shown = m_table->cellWidget(r, col)) {
-                QString name;
-                if (auto *label = shown->findChild<QLabel *>())
-                    name = label->text();
-                else if (auto *button = shown->findChild<QAbstractButton *>())
-                    name = button->accessibleName();
-                item->setData(Qt::AccessibleTextRole, name);
-            }
-            m_table->setItem(r, col, item);
-        }
-        m_table->setRowHeight(r, 48);
-    }
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->resizeColumnsToContents();
-    int height = m_table->horizontalHeader()->sizeHint().height() + 4;
-    for (int r = 0; r < m_table->rowCount(); ++r)
-        height += m_table->rowHeight(r);
-    m_table->setFixedHeight(height + (m_table->horizontalScrollBar()->isVisible() ? m_table->horizontalScrollBar()->height() : 2));
+void LocalInvoiceDetailsSection::showAddons(int row)
+{
+    if (row >= 0 && row < int(m_shown.size()))
+        showAddonsView(this, m_shown[row]);
 }
 
 void LocalInvoiceDetailsSection::showEditDialog(QWidget *context, LocalSalesInvoiceViewControllerImp *controller,
@@ -284,16 +104,13 @@ void LocalInvoiceDetailsSection::showEditDialog(QWidget *context, LocalSalesInvo
     dialog->quantityField()->setFocus(Qt::PopupFocusReason);
 }
 
-void LocalInvoiceDetailsSection::showDeleteConfirmation(QWidget *context, LocalSalesInvoiceViewControllerImp *controller,
-                                                        const SalesInvoiceDetailModel &line)
+void showLineDeleteConfirmation(QWidget *context, const QString &productName, std::function<void()> onDelete)
 {
     auto *card = new InvoiceDialogCard(360);
     card->setObjectName(QStringLiteral("deleteConfirmation"));
     card->body()->addWidget(card->titleRow(QStringLiteral("delete"), trKey("125"), kit_style::kRed, false));
     // The question mark is the Arabic one in both languages.
-    auto *message = new QLabel(trKey("246") + QLatin1Char('"') + line.productName.value_or(QString()) + QLatin1Char('"')
-                                   + QStringLiteral("؟"),
-                               card);
+    auto *message = new QLabel(trKey("246") + QLatin1Char('"') + productName + QLatin1Char('"') + QStringLiteral("؟"), card);
     message->setObjectName(QStringLiteral("message"));
     message->setWordWrap(true);
     card->body()->addWidget(message);
@@ -306,15 +123,23 @@ void LocalInvoiceDetailsSection::showDeleteConfirmation(QWidget *context, LocalS
     buttons->addWidget(remove);
     card->body()->addLayout(buttons);
     QObject::connect(cancel, &QPushButton::clicked, card, &InvoiceDialogCard::close);
-    QPointer<LocalSalesInvoiceViewControllerImp> target(controller);
-    const qint64 lineId = line.id.value_or(0);
-    QObject::connect(remove, &QPushButton::clicked, card, [card, target, lineId] {
+    QObject::connect(remove, &QPushButton::clicked, card, [card, onDelete = std::move(onDelete)] {
         card->close();
-        if (target)
-            target->deleteInvoiceDetail(lineId);
+        onDelete();
     });
     card->open(context);
     remove->setFocus(Qt::PopupFocusReason);
+}
+
+void LocalInvoiceDetailsSection::showDeleteConfirmation(QWidget *context, LocalSalesInvoiceViewControllerImp *controller,
+                                                        const SalesInvoiceDetailModel &line)
+{
+    QPointer<LocalSalesInvoiceViewControllerImp> target(controller);
+    const qint64 lineId = line.id.value_or(0);
+    showLineDeleteConfirmation(context, line.productName.value_or(QString()), [target, lineId] {
+        if (target)
+            target->deleteInvoiceDetail(lineId);
+    });
 }
 
 void LocalInvoiceDetailsSection::showAddItemDialog(LocalSalesInvoiceViewControllerImp *controller, QWidget *context)
@@ -378,6 +203,20 @@ void LocalInvoiceDetailsSection::showAddonsView(QWidget *context, const SalesInv
 
 LocalCustomQuantityPriceEditDialog::LocalCustomQuantityPriceEditDialog(const SalesInvoiceDetailModel &line, OnSave onSave,
                                                                        QWidget *parent)
+    : LocalCustomQuantityPriceEditDialog(sales_document::wholeNumber(line.quantity.value_or(0)), line.unitPrice.value_or(0),
+                                         false, std::move(onSave), parent)
+{
+}
+
+LocalCustomQuantityPriceEditDialog::LocalCustomQuantityPriceEditDialog(const PurchaseInvoiceDetailModel &line, OnSave onSave,
+                                                                       QWidget *parent)
+    : LocalCustomQuantityPriceEditDialog(invoice_lines::quantityText(line.quantity.value_or(0)), line.unitPrice.value_or(0),
+                                         true, std::move(onSave), parent)
+{
+}
+
+LocalCustomQuantityPriceEditDialog::LocalCustomQuantityPriceEditDialog(const QString &quantity, double unitPrice,
+                                                                       bool currencySign, OnSave onSave, QWidget *parent)
     : InvoiceDialogCard(320, parent), m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("quantityPriceEdit"));
@@ -393,7 +232,7 @@ LocalCustomQuantityPriceEditDialog::LocalCustomQuantityPriceEditDialog(const Sal
         return field;
     };
     body()->addWidget(fieldLabel(trKey("59"), this));
-    m_quantity = makeField(sales_document::wholeNumber(line.quantity.value_or(0)), QStringLiteral("0"));
+    m_quantity = makeField(quantity, QStringLiteral("0"));
     m_quantity->setAccessibleName(trKey("59"));
     m_quantity->setInputMethodHints(Qt::ImhDigitsOnly);
     body()->addWidget(m_quantity);
@@ -401,19 +240,25 @@ LocalCustomQuantityPriceEditDialog::LocalCustomQuantityPriceEditDialog(const Sal
     body()->addWidget(m_quantityError);
 
     body()->addWidget(fieldLabel(trKey("58"), this));
-    m_price = makeField(money(line.unitPrice.value_or(0)), QStringLiteral("0.00"));
+    m_price = makeField(money(unitPrice), QStringLiteral("0.00"));
     m_price->setAccessibleName(trKey("58"));
     m_price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     // The sign stands before the figure inside the field.
-    auto *prefixLabel = new QLabel(QStringLiteral("$ "), m_price);
-    prefixLabel->setStyleSheet(QStringLiteral("color: #64748B; background: transparent;"));
+    QWidget *prefixLabel = nullptr;
+    if (currencySign) {
+        prefixLabel = new DynamicCurrencyImage(18, 18, m_price);
+    } else {
+        auto *dollar = new QLabel(QStringLiteral("$ "), m_price);
+        dollar->setStyleSheet(QStringLiteral("color: #64748B; background: transparent;"));
+        prefixLabel = dollar;
+    }
     auto *priceRow = new QHBoxLayout(m_price);
     priceRow->setContentsMargins(10, 0, 10, 0);
     priceRow->addWidget(prefixLabel);
     priceRow->addStretch(1);
     // A figure reads left to right in both languages: "$ 12.00".
     m_price->setLayoutDirection(Qt::LeftToRight);
-    m_price->setTextMargins(prefixLabel->sizeHint().width(), 0, 0, 0);
+    m_price->setTextMargins(prefixLabel->sizeHint().width() + 4, 0, 0, 0);
     body()->addWidget(m_price);
     m_priceError = errorLabel(this);
     body()->addWidget(m_priceError);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/model/purchase_invoice_detail_model.h"
 #include "data/model/sales_invoice_detail_model.h"
+#include "widget/general/invoice_lines_section.h"
 #include "widget/sales_invoice/local/invoice_dialog_card.h"
 
 #include <QWidget>
@@ -13,23 +15,11 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-// The lines of the invoice shown on the sales invoices screen, with their edit, delete
-// and add controls. Within 24 hours of the sale the lines can be changed; afterwards
-// every control warns and opens nothing (the add-ons view stays open to all).
-class LocalInvoiceDetailsSection : public QWidget {
+// The lines of the invoice shown on the sales invoices screen, with their add-ons.
+class LocalInvoiceDetailsSection : public InvoiceLinesSection {
     Q_OBJECT
 public:
     explicit LocalInvoiceDetailsSection(LocalSalesInvoiceViewControllerImp *controller, QWidget *parent = nullptr);
-
-    // Redraws the table from the controller's shown invoice and the settings.
-    void rebuild();
-
-    QTableWidget *table() const { return m_table; }
-    QPushButton *addItemButton() const { return m_add; }
-    // The column's position by its heading key ("188", "197", …), -1 when not shown.
-    int columnOf(const QString &headingKey) const;
-    // The button of a row in the Edit, Delete or Add-ons column.
-    QPushButton *rowButton(int row, const QString &headingKey) const;
 
     static void showEditDialog(QWidget *context, LocalSalesInvoiceViewControllerImp *controller,
                                const SalesInvoiceDetailModel &line);
@@ -38,16 +28,22 @@ public:
     static void showAddItemDialog(LocalSalesInvoiceViewControllerImp *controller, QWidget *context);
     static void showAddonsView(QWidget *context, const SalesInvoiceDetailModel &line);
 
-private:
-    // Shows the 24-hour warning when the invoice is locked; answers whether it was.
-    bool warnWhenLocked() const;
+protected:
+    std::vector<InvoiceLineView> lines() const override;
+    bool locked() const override;
+    bool hasAddons() const override { return true; }
+    void addLine() override;
+    void editLine(int row) override;
+    void deleteLine(int row) override;
+    void showAddons(int row) override;
 
+private:
     LocalSalesInvoiceViewControllerImp *m_controller;
-    QLabel *m_title;
-    QPushButton *m_add;
-    QTableWidget *m_table;
-    QStringList m_columns;
+    mutable std::vector<SalesInvoiceDetailModel> m_shown;   // the lines the table shows
 };
+
+// Asks before a saved line goes; its delete button hands the line's id over.
+void showLineDeleteConfirmation(QWidget *context, const QString &productName, std::function<void()> onDelete);
 
 // Changes the quantity and unit price of a saved line.
 class LocalCustomQuantityPriceEditDialog : public InvoiceDialogCard {
@@ -56,6 +52,9 @@ public:
     using OnSave = std::function<void(double quantity, double unitPrice)>;
 
     LocalCustomQuantityPriceEditDialog(const SalesInvoiceDetailModel &line, OnSave onSave, QWidget *parent = nullptr);
+    // A purchase line: its quantity as stored (a fraction shows, so it is not cut off
+    // unseen) and its cost after the currency sign.
+    LocalCustomQuantityPriceEditDialog(const PurchaseInvoiceDetailModel &line, OnSave onSave, QWidget *parent = nullptr);
 
     QLineEdit *quantityField() const { return m_quantity; }
     QLineEdit *priceField() const { return m_price; }
@@ -76,6 +75,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    LocalCustomQuantityPriceEditDialog(const QString &quantity, double unitPrice, bool currencySign, OnSave onSave,
+                                       QWidget *parent);
+
     OnSave m_onSave;
     QLineEdit *m_quantity;
     QLineEdit *m_price;

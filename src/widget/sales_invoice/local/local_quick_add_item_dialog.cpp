@@ -1,6 +1,8 @@
 #include "widget/sales_invoice/local/local_quick_add_item_dialog.h"
 
 #include "controller/local_controller/items/local_add_items_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "controller/online_controller/online_items_controller/online_items_add_controller.h"
 #include "core/functions/translate_database.h"
 #include "core/functions/valid_input.h"
 #include "platform/registry.h"
@@ -69,9 +71,27 @@ QString textOf(const Json &row, const char *key)
 
 } // namespace
 
+QuickAddForm::QuickAddForm(LocalAddItemsControllerImp *form)
+    : m_owner(form), m_fields(form), m_autoGenerate(&form->autoGenerateBarcode), m_generated(&form->generatedBarcode),
+      m_saving(&form->isSaving), m_generate([form] { return form->generateRandomBarcode(); }),
+      m_toggle([form](bool on) { form->toggleAutoGenerate(on); }), m_save([form] { form->addItems(false); })
+{
+}
+
+QuickAddForm::QuickAddForm(OnlineItemsAddControllerImp *form)
+    : m_owner(form), m_fields(form), m_autoGenerate(&form->isAutoGenerate), m_generated(&form->generatedBarcode),
+      m_saving(&form->isSaving), m_generate([form] { return form->generateRandomBarcode(); }),
+      m_toggle([form](bool on) { form->toggleAutoGenerate(on); }), m_save([form] { form->addItems(false); })
+{
+}
+
 LocalQuickAddItemDialog *LocalQuickAddItemDialog::open(QWidget *parent)
 {
-    auto *form = Registry::instance().putNew<LocalAddItemsControllerImp>();
+    // The catalogue of the screen's items: the server's when the picker lists them.
+    auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
+    QuickAddForm form = picker && !picker->catalogueIsLocal()
+                            ? QuickAddForm(Registry::instance().putNew<OnlineItemsAddControllerImp>())
+                            : QuickAddForm(Registry::instance().putNew<LocalAddItemsControllerImp>());
     QWidget *window = parent ? parent->window() : OverlayLayer::defaultWindow();
     auto *dialog = new LocalQuickAddItemDialog(form, window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -80,7 +100,7 @@ LocalQuickAddItemDialog *LocalQuickAddItemDialog::open(QWidget *parent)
     return dialog;
 }
 
-LocalQuickAddItemDialog::LocalQuickAddItemDialog(LocalAddItemsControllerImp *form, QWidget *parent)
+LocalQuickAddItemDialog::LocalQuickAddItemDialog(QuickAddForm form, QWidget *parent)
     : QDialog(parent), m_form(form)
 {
     setWindowTitle(trKey("145"));
@@ -125,7 +145,7 @@ LocalQuickAddItemDialog::LocalQuickAddItemDialog(LocalAddItemsControllerImp *for
     auto *basic = new QWidget;
     auto *grid = new QVBoxLayout(basic);
     grid->setContentsMargins(0, 0, 0, 0);
-    const auto field = [form](const char *label, const char *hint, TextController *controller, int max, int lines) {
+    const auto field = [](const char *label, const char *hint, TextController *controller, int max, int lines) {
         TextFormOptions o;
         o.label = trKey(label);
         o.hint = trKey(hint);
@@ -197,11 +217,11 @@ LocalQuickAddItemDialog::LocalQuickAddItemDialog(LocalAddItemsControllerImp *for
     connect(m_auto, &QCheckBox::clicked, this, [this](bool on) {
         if (!m_form)
             return;
-        m_form->toggleAutoGenerate(on);
+        m_form.toggle(on);
         if (on) {
-            m_form->generatedBarcode = m_form->generateRandomBarcode();
-            m_form->barcodeController->setText(*m_form->generatedBarcode);
-            m_form->update();
+            m_form.generated() = m_form.generate();
+            m_form->barcodeController->setText(*m_form.generated());
+            m_form.controller()->update();
         }
     });
     m_generated = new QLabel(barcode);
@@ -252,15 +272,15 @@ LocalQuickAddItemDialog::LocalQuickAddItemDialog(LocalAddItemsControllerImp *for
     m_add->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; font-weight: bold; }"
                                         "QPushButton:disabled { background: #94A3B8; }"));
     connect(m_add, &QPushButton::clicked, this, [this] {
-        if (m_form && !m_form->isSaving)
-            m_form->addItems(false);
+        if (m_form && !m_form.saving())
+            m_form.save();
     });
     footer->addWidget(m_cancel, 1);
     footer->addWidget(m_add, 1);
     column->addLayout(footer);
 
     if (form)
-        connect(form, &Controller::updated, this, &LocalQuickAddItemDialog::refresh);
+        connect(form.controller(), &Controller::updated, this, &LocalQuickAddItemDialog::refresh);
     refresh();
 }
 
@@ -307,11 +327,11 @@ void LocalQuickAddItemDialog::refresh()
         rebuildAddons();
     m_addonCount->setText(QString::number(m_form->addonRows.size()) + QLatin1Char(' ') + trKey("446"));
 
-    m_auto->setChecked(m_form->autoGenerateBarcode);
-    m_barcode->setReadOnly(m_form->autoGenerateBarcode);
-    m_barcode->setPlaceholderText(trKey(m_form->autoGenerateBarcode ? "167" : "168"));
-    m_generated->setVisible(m_form->autoGenerateBarcode);
-    m_generated->setText(trKey("171") + m_form->generatedBarcode.value_or(QString()));
+    m_auto->setChecked(m_form.autoGenerate());
+    m_barcode->setReadOnly(m_form.autoGenerate());
+    m_barcode->setPlaceholderText(trKey(m_form.autoGenerate() ? "167" : "168"));
+    m_generated->setVisible(m_form.autoGenerate());
+    m_generated->setText(trKey("171") + m_form.generated().value_or(QString()));
 
     if (m_form->selectedImage) {
         QPixmap picture(*m_form->selectedImage);
@@ -322,9 +342,9 @@ void LocalQuickAddItemDialog::refresh()
         m_preview->setPixmap(kit_icons::pixmap(QStringLiteral("image"), 28, kit_style::kHintGrey));
     }
 
-    m_add->setEnabled(!m_form->isSaving);
-    m_add->setText(m_form->isSaving ? QStringLiteral("…") : trKey("30"));
-    m_add->setIcon(m_form->isSaving ? QIcon() : kit_icons::icon(QStringLiteral("add"), Qt::white, 16));
+    m_add->setEnabled(!m_form.saving());
+    m_add->setText(m_form.saving() ? QStringLiteral("…") : trKey("30"));
+    m_add->setIcon(m_form.saving() ? QIcon() : kit_icons::icon(QStringLiteral("add"), Qt::white, 16));
     m_add->setAccessibleName(trKey("30"));
 }
 

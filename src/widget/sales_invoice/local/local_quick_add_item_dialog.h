@@ -2,8 +2,15 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QString>
 
+#include <functional>
+#include <optional>
+
+class Controller;
 class LocalAddItemsControllerImp;
+class LocalItemFormBase;
+class OnlineItemsAddControllerImp;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -11,15 +18,48 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
+// The item add form of either mode as the quick add-item dialog uses it: the shared form
+// fields, and what the two add forms name differently.
+class QuickAddForm {
+public:
+    QuickAddForm() = default;
+    QuickAddForm(LocalAddItemsControllerImp *form);
+    QuickAddForm(OnlineItemsAddControllerImp *form);
+
+    explicit operator bool() const { return !m_owner.isNull(); }
+    LocalItemFormBase *operator->() const { return m_fields; }
+    Controller *controller() const { return m_owner.data(); }
+
+    bool &autoGenerate() const { return *m_autoGenerate; }
+    std::optional<QString> &generated() const { return *m_generated; }
+    bool saving() const { return *m_saving; }
+    QString generate() const { return m_generate(); }
+    void toggle(bool on) const { m_toggle(on); }
+    // Saves the item without leaving the sale (addItems(false)).
+    void save() const { m_save(); }
+
+private:
+    QPointer<Controller> m_owner;
+    LocalItemFormBase *m_fields = nullptr;
+    bool *m_autoGenerate = nullptr;
+    std::optional<QString> *m_generated = nullptr;
+    bool *m_saving = nullptr;
+    std::function<QString()> m_generate;
+    std::function<void(bool)> m_toggle;
+    std::function<void()> m_save;
+};
+
 // The quick add-item dialog of the sales screen: a new catalogue item made without
-// leaving the sale. Every field belongs to the shared item form controller, which also
-// saves the item (and closes this dialog when it has).
+// leaving the sale. Every field belongs to the item form controller of the screen's mode
+// (the shop's database, or the server), which also saves the item (and closes this dialog
+// when it has).
 class LocalQuickAddItemDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit LocalQuickAddItemDialog(LocalAddItemsControllerImp *form, QWidget *parent = nullptr);
+    explicit LocalQuickAddItemDialog(QuickAddForm form, QWidget *parent = nullptr);
 
-    // Opens the dialog over the parent's window and returns at once.
+    // Opens the dialog over the parent's window and returns at once, on the Online item
+    // form when the sales screen lists the server's items.
     static LocalQuickAddItemDialog *open(QWidget *parent);
 
     QComboBox *categoryBox() const { return m_category; }
@@ -38,7 +78,7 @@ private:
     void rebuildUnits();
     void rebuildAddons();
 
-    QPointer<LocalAddItemsControllerImp> m_form;
+    QuickAddForm m_form;
     QComboBox *m_category = nullptr;
     QWidget *m_unitsSection = nullptr;
     QVBoxLayout *m_unitCards = nullptr;

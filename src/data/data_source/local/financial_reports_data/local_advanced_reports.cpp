@@ -3,9 +3,19 @@
 #include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
 
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/financial_reports_data/report_line_sums.h"
 #include "data/data_source/local/financial_reports_data/report_query_support.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <tuple>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -50,6 +60,149 @@ double sumOf(const Json &rowList, const char *column)
     return total;
 }
 
+
+using namespace report_line_sums;
+
+struct TopSelling {
+    Json summary, byQuantity, byRevenue, byFrequency, categories, addons;
+};
+
+// The top-selling figures of the sales created in [from, next): what the report's
+// SQL grouping gave, summed in one read of the lines.
+TopSelling sumTopSelling(Database &db, const QString &from, const QString &next, int limit)
+{
+    struct Product {
+        SqlSum quantity, revenue;
+        DistinctIds invoices;
+    };
+    struct Addon {
+        SqlSum quantity, revenue;
+    };
+    std::unordered_map<SqlKeyPair, Product, SqlKeyPairHash> products;   // by (product_id, product_name)
+    std::map<std::pair<std::string, std::string>, Addon> addonSums;   // by (product_name, add-on name)
+    std::unordered_set<SqlKey, SqlKeyHash> productIds;
+    SqlSum quantity, revenue, unitPrices;
+    qint64 unitPriceCount = 0;
+
+    // Add-ons that still belong to their item: (item id, Arabic name).
+    std::set<std::pair<qint64, std::string>> itemAddons;
+    for (const SqlRow &row : db.query("SELECT items_id, addons_name_ar FROM items_addons WHERE addons_name_ar IS NOT NULL"))
+        itemAddons.emplace(sqlvalue::integer(row["items_id"]), row["addons_name_ar"].is_string() ? row["addons_name_ar"].get<std::string>() : std::string());
+
+    {
+        LineReader lines(db,
+            "SELECT si.id, si.invoice_id, si.product_id, si.product_name, si.quantity, si.total_price, si.unit_price, "
+            "sia.invoice_detail_id, sia.addons_name, sia.addons_quantity, sia.addons_price "
+            "FROM sales_invoices s JOIN sales_invoice_details si ON si.invoice_id = s.id "
+            "LEFT JOIN sales_invoice_addons sia ON sia.invoice_detail_id = si.id "
+            "WHERE s.created_at >= ? AND s.created_at < ?", from, next);
+        qint64 lastLine = 0;
+        bool anyLine = false;
+        while (lines.next()) {
+            sqlite3_stmt *stmt = lines.row();
+            const qint64 lineId = sqlite3_column_int64(stmt, 0);
+            const SqlKey id = SqlKey::of(stmt, 2);
+            const SqlKey name = SqlKey::of(stmt, 3);
+            // A line with several add-ons comes once per add-on, one row after another (the
+            // add-ons are the inner loop of the outer join); it counts once.
+            if (!anyLine || lineId != lastLine) {
+                anyLine = true;
+                lastLine = lineId;
+                Product &p = products[{id, name}];
+                p.quantity.add(stmt, 4);
+                p.revenue.add(stmt, 5);
+                if (sqlite3_column_type(stmt, 1) != SQLITE_NULL)
+                    p.invoices.add(sqlite3_column_int64(stmt, 1));
+                if (id.kind != 0)
+                    productIds.insert(id);
+                quantity.add(stmt, 4);
+                revenue.add(stmt, 5);
+                if (sqlite3_column_type(stmt, 6) != SQLITE_NULL) {
+                    unitPrices.add(stmt, 6);
+                    ++unitPriceCount;
+                }
+            }
+            if (sqlite3_column_type(stmt, 7) == SQLITE_NULL)
+                continue;
+            const SqlKey addonName = SqlKey::of(stmt, 8);
+            const std::optional<qint64> item = id.whole();
+            if (!item || addonName.kind != 2 || !itemAddons.count({*item, addonName.text}))
+                continue;
+            Addon &add = addonSums[{name.text, addonName.text}];
+            add.quantity.add(stmt, 9);
+            // The product of two columns, typed as SQLite types it.
+            const int tq = sqlite3_column_type(stmt, 9), tp = sqlite3_column_type(stmt, 10);
+            if (tq == SQLITE_NULL || tp == SQLITE_NULL)
+                continue;
+            add.revenue.any = true;
+            if (tq == SQLITE_INTEGER && tp == SQLITE_INTEGER) {
+                add.revenue.whole += sqlite3_column_int64(stmt, 9) * sqlite3_column_int64(stmt, 10);
+            } else {
+                add.revenue.anyReal = true;
+                add.revenue.real += sqlite3_column_double(stmt, 9) * sqlite3_column_double(stmt, 10);
+            }
+        }
+    }
+
+    TopSelling out;
+    out.summary = Json{{"unique_products", qint64(productIds.size())},
+                       {"total_quantity", quantity.value()},
+                       {"total_revenue", revenue.value()},
+                       {"average_unit_price", unitPriceCount ? Json(unitPrices.number() / double(unitPriceCount)) : Json()}};
+
+    // Highest first; ties keep the grouping's order; at most `limit`.
+    const auto ranked = [limit](std::vector<std::pair<double, Json>> list) {
+        std::stable_sort(list.begin(), list.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+        Json result = Json::array();
+        for (std::size_t i = 0; i < list.size() && qint64(i) < qint64(limit); ++i)
+            result.push_back(std::move(list[i].second));
+        return result;
+    };
+    std::vector<std::pair<double, Json>> q, r, f;
+    const auto grouped = inKeyOrder(products);
+    for (auto *entry : grouped) {
+        const Json name = entry->first.second.json();
+        Product &p = entry->second;
+        const qint64 frequency = p.invoices.count();
+        q.push_back({p.quantity.number(), Json{{"product_name", name}, {"total_quantity", p.quantity.value()}}});
+        r.push_back({p.revenue.number(), Json{{"product_name", name}, {"total_revenue", p.revenue.value()}}});
+        f.push_back({double(frequency), Json{{"product_name", name}, {"frequency", frequency}}});
+    }
+    out.byQuantity = ranked(std::move(q));
+    out.byRevenue = ranked(std::move(r));
+    out.byFrequency = ranked(std::move(f));
+
+    // The categories of the sold items, by category id.
+    std::map<qint64, std::pair<qint64, Json>> categoryOfItem;
+    for (const SqlRow &row : db.query("SELECT i.id, c.id AS category_id, c.name_ar FROM items i JOIN categories c ON c.id = i.categories_id"))
+        categoryOfItem[sqlvalue::integer(row["id"])] = {sqlvalue::integer(row["category_id"]), row["name_ar"]};
+    std::map<qint64, std::pair<Json, SqlSum>> perCategory;
+    for (auto *entry : grouped) {
+        const SqlKeyPair &key = entry->first;
+        const Product &p = entry->second;
+        const std::optional<qint64> item = key.first.whole();
+        if (!item)
+            continue;
+        const auto found = categoryOfItem.find(*item);
+        if (found == categoryOfItem.end())
+            continue;
+        auto &c = perCategory[found->second.first];
+        c.first = found->second.second;
+        c.second.add(p.revenue);
+    }
+    std::vector<std::pair<double, Json>> cats;
+    for (const auto &[id, c] : perCategory)
+        cats.push_back({c.second.number(), Json{{"category_name", c.first}, {"category_revenue", c.second.value()}}});
+    out.categories = ranked(std::move(cats));
+
+    std::vector<std::pair<double, Json>> adds;
+    for (const auto &[key, a] : addonSums)
+        adds.push_back({a.revenue.number(), Json{{"product_name", key.first}, {"addon_name", key.second},
+                                                 {"addon_quantity", a.quantity.value()}, {"addon_revenue", a.revenue.value()}}});
+    out.addons = ranked(std::move(adds));
+    return out;
+}
+
 } // namespace
 
 Json LocalFinancialReportsData::getCashFlowReport(const QString &startDate, const QString &endDate)
@@ -60,32 +213,51 @@ Json LocalFinancialReportsData::getCashFlowReport(const QString &startDate, cons
         const auto amount = [&db](const std::string &sql, const SqlParams &params) {
             return number(firstRow(db, sql, params).value("amount", Json()));
         };
-        const double cashSales = amount(
-            "SELECT COALESCE(SUM(final_amount), 0) AS amount FROM sales_invoices "
-            "WHERE created_at >= ? AND created_at < ? AND selected_network_or_cash_payment = 'cash_payment'", period);
-        const double customerPayments = amount(
-            "SELECT COALESCE(SUM(paid_amount), 0) AS amount FROM customers_payments WHERE payment_date >= ? AND payment_date < ?",
-            period);
-        const double cashPurchases = amount(
-            "SELECT COALESCE(SUM(final_amount), 0) AS amount FROM purchases_invoices "
-            "WHERE created_at >= ? AND created_at < ? AND selected_payment_method = 'cash'", period);
-        const double supplierPayments = amount(
-            "SELECT COALESCE(SUM(paid_amount), 0) AS amount FROM supplier_payments WHERE payment_date >= ? AND payment_date < ?",
-            period);
-        const double expenses = amount(
-            "SELECT COALESCE(SUM(CAST(expense_amount AS REAL)), 0) AS amount FROM expenses WHERE expense_date BETWEEN ? AND ?",
-            {startDate, endDate});
-        const double salaries = amount(
-            "SELECT COALESCE(SUM(payment_amount), 0) AS amount FROM employee_salary_payment_history "
-            "WHERE payment_date >= ? AND payment_date < ?", period);
-        const double cashReturns = amount(
-            "SELECT COALESCE(SUM(final_return_amount), 0) AS amount FROM returns_sales_invoices "
-            "WHERE created_at >= ? AND created_at < ? AND refund_method = 'نقدي'", period);
-        // The latest shift begun on an earlier day; none gives 0.
-        const double openingBalance = number(firstRow(db,
-            "SELECT COALESCE(opening_balance, 0) AS opening_balance FROM cashier_closures "
-            "WHERE shift_start_date < ? ORDER BY shift_start_date DESC LIMIT 1",
-            {startDate}).value("opening_balance", Json()));
+        // The cash moved in [from, next) by kind; expense days are bare days, both ends kept.
+        struct Flows {
+            double cashSales = 0, customerPayments = 0, cashPurchases = 0, supplierPayments = 0, expenses = 0,
+                   salaries = 0, cashReturns = 0;
+            double net() const
+            {
+                return cashSales + customerPayments - cashReturns - (cashPurchases + supplierPayments + expenses + salaries);
+            }
+        };
+        const auto flowsOf = [&amount](const SqlParams &range, const SqlParams &expenseDays) {
+            Flows f;
+            f.cashSales = amount(
+                "SELECT COALESCE(SUM(final_amount), 0) AS amount FROM sales_invoices "
+                "WHERE created_at >= ? AND created_at < ? AND selected_network_or_cash_payment = 'cash_payment'", range);
+            f.customerPayments = amount(
+                "SELECT COALESCE(SUM(paid_amount), 0) AS amount FROM customers_payments WHERE payment_date >= ? AND payment_date < ?",
+                range);
+            f.cashPurchases = amount(
+                "SELECT COALESCE(SUM(final_amount), 0) AS amount FROM purchases_invoices "
+                "WHERE created_at >= ? AND created_at < ? AND selected_payment_method = 'cash'", range);
+            f.supplierPayments = amount(
+                "SELECT COALESCE(SUM(paid_amount), 0) AS amount FROM supplier_payments WHERE payment_date >= ? AND payment_date < ?",
+                range);
+            f.expenses = amount(
+                "SELECT COALESCE(SUM(CAST(expense_amount AS REAL)), 0) AS amount FROM expenses WHERE expense_date BETWEEN ? AND ?",
+                expenseDays);
+            f.salaries = amount(
+                "SELECT COALESCE(SUM(payment_amount), 0) AS amount FROM employee_salary_payment_history "
+                "WHERE payment_date >= ? AND payment_date < ?", range);
+            f.cashReturns = amount(
+                "SELECT COALESCE(SUM(final_return_amount), 0) AS amount FROM returns_sales_invoices "
+                "WHERE created_at >= ? AND created_at < ? AND refund_method = 'نقدي'", range);
+            return f;
+        };
+        const Flows within = flowsOf(period, {startDate, endDate});
+        const double cashSales = within.cashSales, customerPayments = within.customerPayments,
+                     cashPurchases = within.cashPurchases, supplierPayments = within.supplierPayments,
+                     expenses = within.expenses, salaries = within.salaries, cashReturns = within.cashReturns;
+        // The opening balance is the cash brought forward: the same flows, summed from the
+        // first record up to the period, so that one period closes where the next opens.
+        const QString kEarliest = QStringLiteral("0000-01-01");
+        const QDate first = QDate::fromString(startDate, QStringLiteral("yyyy-MM-dd"));
+        const double openingBalance =
+            first.isValid() ? flowsOf({kEarliest, startDate}, {kEarliest, first.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"))}).net()
+                            : 0.0;
 
         const double inflows = cashSales + customerPayments - cashReturns;
         const double outflows = cashPurchases + supplierPayments + expenses + salaries;
@@ -175,59 +347,17 @@ Json LocalFinancialReportsData::getTopSellingItemsReport(const QString &startDat
         const QDate day = today();
         const QString from = startDate.isEmpty() ? dateText(firstOfMonth(day)) : startDate;
         const QString to = endDate.isEmpty() ? dateText(day) : endDate;
-        const SqlParams period = days(from, to);
-        const SqlParams ranked{from, dayAfter(to), limit};
-        const std::string lines =
-            " FROM sales_invoice_details si JOIN sales_invoices s ON si.invoice_id = s.id "
-            "WHERE s.created_at >= ? AND s.created_at < ?";
-
-        const Json summary = firstRow(db,
-            "SELECT COUNT(DISTINCT si.product_id) AS unique_products, SUM(si.quantity) AS total_quantity, "
-            "SUM(si.total_price) AS total_revenue, AVG(si.unit_price) AS average_unit_price" + lines,
-            period);
-        // The lines are grouped once; the three rankings are read off that one grouping.
-        const SqlRows ranked3 = db.query(
-            "WITH per AS MATERIALIZED (SELECT si.product_name, SUM(si.quantity) AS total_quantity, "
-            "SUM(si.total_price) AS total_revenue, COUNT(DISTINCT si.invoice_id) AS frequency" + lines
-            + " GROUP BY si.product_id, si.product_name) "
-            "SELECT * FROM (SELECT 0 AS ranking, product_name, total_quantity AS value FROM per "
-            "  ORDER BY total_quantity DESC LIMIT ?) "
-            "UNION ALL SELECT * FROM (SELECT 1, product_name, total_revenue FROM per ORDER BY total_revenue DESC LIMIT ?) "
-            "UNION ALL SELECT * FROM (SELECT 2, product_name, frequency FROM per ORDER BY frequency DESC LIMIT ?)",
-            {from, dayAfter(to), limit, limit, limit});
-        const char *const measure[] = {"total_quantity", "total_revenue", "frequency"};
-        Json ranking[3] = {Json::array(), Json::array(), Json::array()};
-        for (const SqlRow &row : ranked3) {
-            const qint64 which = sqlvalue::integer(row["ranking"]);
-            if (which < 0 || which > 2)
-                continue;
-            ranking[which].push_back(Json{{"product_name", row["product_name"]}, {measure[which], row["value"]}});
-        }
-        // Each list keeps its own order, highest first (ties as grouped).
-        for (int i = 0; i < 3; ++i) {
-            std::stable_sort(ranking[i].begin(), ranking[i].end(), [key = measure[i]](const Json &a, const Json &b) {
-                return number(a[key]) > number(b[key]);
-            });
-        }
+        // The period's lines (with their add-ons) are read once, in the order SQLite finds
+        // them, and summed here: a month of a busy shop is some hundred thousand lines, and
+        // grouping them in SQL once per list took most of the report's time.
+        const TopSelling sums = sumTopSelling(db, from, dayAfter(to), limit);
+        const Json &summary = sums.summary;
+        Json ranking[3] = {sums.byQuantity, sums.byRevenue, sums.byFrequency};
+        const Json &categories = sums.categories;
+        const Json &addons = sums.addons;
         const Json &byQuantity = ranking[0];
         const Json &byRevenue = ranking[1];
         const Json &byFrequency = ranking[2];
-        const Json categories = rows(db,
-            "SELECT c.name_ar AS category_name, SUM(si.total_price) AS category_revenue "
-            "FROM sales_invoice_details si JOIN sales_invoices s ON si.invoice_id = s.id "
-            "JOIN items i ON si.product_id = i.id JOIN categories c ON c.id = i.categories_id "
-            "WHERE s.created_at >= ? AND s.created_at < ? GROUP BY c.id, c.name_ar ORDER BY category_revenue DESC LIMIT ?",
-            ranked);
-        // The sold add-on must still match an add-on of its item; EXISTS keeps two add-ons
-        // sharing one Arabic name from counting the sale twice.
-        const Json addons = rows(db,
-            "SELECT si.product_name, sia.addons_name AS addon_name, SUM(sia.addons_quantity) AS addon_quantity, "
-            "SUM(sia.addons_quantity * sia.addons_price) AS addon_revenue FROM sales_invoice_addons sia "
-            "JOIN sales_invoice_details si ON sia.invoice_detail_id = si.id JOIN sales_invoices s ON si.invoice_id = s.id "
-            "WHERE EXISTS (SELECT 1 FROM items_addons ia WHERE ia.items_id = si.product_id AND ia.addons_name_ar = sia.addons_name) "
-            "AND s.created_at >= ? AND s.created_at < ? "
-            "GROUP BY si.product_name, sia.addons_name ORDER BY addon_revenue DESC LIMIT ?",
-            ranked);
 
         Json periodInfo = periodMap(from, to);
         periodInfo["limit"] = limit;
@@ -302,13 +432,15 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
         const Json byRevenue = top("total_purchases", false);
         const Json byFrequency = top("total_invoices", true);
         const Json withBalances = rows(db,
-            "SELECT c.name AS customer_name, c.phone, c.balance AS outstanding_balance, COUNT(si.id) AS deferred_invoices_count, "
+            "SELECT c.name AS customer_name, c.phone, c.balance AS outstanding_balance, "
+            "COUNT(CASE WHEN si.selected_payment_method = 'deferred' THEN si.id END) AS deferred_invoices_count, "
             "COALESCE(SUM(CASE WHEN si.selected_payment_method = 'deferred' THEN si.final_amount ELSE 0 END), 0) "
             "AS total_deferred_amount FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = CAST(c.id AS TEXT) "
             "WHERE c.balance > 0 GROUP BY c.id ORDER BY c.balance DESC");
-        // Each customer's balance once, however many invoices it has.
+        // Each customer's balance once, however many invoices it has; an active customer is
+        // one who bought in the period.
         const Json stats = firstRow(db,
-            "SELECT COUNT(DISTINCT c.id) AS total_active_customers, COUNT(DISTINCT si.id) AS total_invoices, "
+            "SELECT COUNT(DISTINCT si.customer_id) AS total_active_customers, COUNT(DISTINCT si.id) AS total_invoices, "
             "COALESCE(SUM(si.final_amount), 0) AS total_revenue, COALESCE(AVG(si.final_amount), 0) AS average_invoice_value, "
             "(SELECT COALESCE(SUM(balance), 0) FROM customers) AS total_outstanding_balance "
             "FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = CAST(c.id AS TEXT) AND si.created_at >= ? AND si.created_at < ?",
@@ -363,7 +495,8 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
             "AVG(pi.final_amount) AS average_invoice_amount" + topJoin + " ORDER BY invoices_count DESC LIMIT 10",
             period);
         const Json withBalances = rows(db,
-            "SELECT s.name AS supplier_name, s.phone, s.balance AS outstanding_balance, COUNT(pi.id) AS deferred_invoices_count, "
+            "SELECT s.name AS supplier_name, s.phone, s.balance AS outstanding_balance, "
+            "COUNT(CASE WHEN pi.selected_payment_method = 'deferred' THEN pi.id END) AS deferred_invoices_count, "
             "COALESCE(SUM(CASE WHEN pi.selected_payment_method = 'deferred' THEN pi.final_amount ELSE 0 END), 0) "
             "AS total_deferred_amount FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) "
             "WHERE s.balance > 0 GROUP BY s.id, s.name, s.phone, s.balance ORDER BY s.balance DESC");

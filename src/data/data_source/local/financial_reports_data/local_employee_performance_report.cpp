@@ -14,20 +14,42 @@ namespace {
 #define SALES_DEPT "'المبيعات والتسويق'"
 #define FINANCE_DEPT "'الشؤون المالية'"
 
-// An employee's sales of the period summed per seller (two parameters: the period).
-const char *const kSalesPerUser =
-    "emp_sales AS (SELECT user_id, COUNT(*) AS sales_count, SUM(final_amount) AS sales_amount, "
+// The period's sales summed per seller, read once (two parameters: the period); the
+// statements below take these rows as a table of their own ("per_user") instead of
+// reading every sale of the period again.
+const char *const kPerUserSums =
+    "SELECT user_id, COUNT(*) AS sales_count, SUM(final_amount) AS sales_amount, "
     "ROUND(AVG(final_amount), 2) AS average_amount, MAX(final_amount) AS highest, MIN(final_amount) AS lowest, "
     "SUM(CASE WHEN closure_id IS NOT NULL THEN final_amount ELSE 0 END) AS closed_amount, "
     "COUNT(CASE WHEN closure_id IS NOT NULL THEN 1 END) AS closed_count "
-    "FROM sales_invoices WHERE created_at >= ? AND created_at < ? GROUP BY user_id)";
+    "FROM sales_invoices WHERE created_at >= ? AND created_at < ? GROUP BY user_id";
 
-// The period's sales counted and summed per seller (two parameters: the period): a
-// department's or a position's figures add up its sellers' instead of reading every
-// sale again.
-const char *const kPerSeller =
-    "WITH per_seller AS (SELECT user_id, COUNT(*) AS n, SUM(final_amount) AS amount FROM sales_invoices "
-    "WHERE created_at >= ? AND created_at < ? GROUP BY user_id) ";
+// The per-seller rows as a common table, its values bound as parameters (appended to
+// `params`, in the order the text names them).
+std::string perUserTable(const Json &sums, SqlParams &params)
+{
+    static const char *const columns[] = {"user_id", "sales_count", "sales_amount", "average_amount",
+                                          "highest", "lowest", "closed_amount", "closed_count"};
+    std::string sql = "per_user(user_id, sales_count, sales_amount, average_amount, highest, lowest, closed_amount, "
+                      "closed_count) AS (";
+    if (sums.empty())
+        return sql + "SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL WHERE 0)";
+    bool first = true;
+    for (const Json &row : sums) {
+        sql += first ? "SELECT ?, ?, ?, ?, ?, ?, ?, ?" : " UNION ALL SELECT ?, ?, ?, ?, ?, ?, ?, ?";
+        first = false;
+        for (const char *column : columns)
+            params.push_back(row.value(column, Json()));
+    }
+    return sql + ")";
+}
+
+// An employee's sales of the period summed per seller.
+const char *const kSalesPerUser = "emp_sales AS (SELECT * FROM per_user)";
+
+// The period's sales counted and summed per seller: a department's or a position's
+// figures add up its sellers'.
+const char *const kPerSeller = "per_seller AS (SELECT user_id, sales_count AS n, sales_amount AS amount FROM per_user) ";
 
 // The active sales-commission rows; equal rows count once.
 const char *const kCommission =
@@ -35,10 +57,9 @@ const char *const kCommission =
     "FROM employee_allowances_data WHERE allowance_id = 'sales_commission' AND is_active = 1)";
 
 // Sales, closures and handled returns of the period, each counted per employee on its
-// own before they meet (six parameters: the period three times).
+// own before they meet (four parameters: the period twice).
 const char *const kActivity =
-    "emp_sales AS (SELECT user_id, COUNT(*) AS n, SUM(final_amount) AS amount FROM sales_invoices "
-    "  WHERE created_at >= ? AND created_at < ? GROUP BY user_id), "
+    "emp_sales AS (SELECT user_id, sales_count AS n, sales_amount AS amount FROM per_user), "
     "emp_closures AS (SELECT user_id, COUNT(*) AS n FROM cashier_closures "
     "  WHERE created_at >= ? AND created_at < ? GROUP BY user_id), "
     "emp_returns AS (SELECT user_id, COUNT(*) AS n FROM returns_sales_invoices "
@@ -69,10 +90,17 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
         const QString to = parseDate(endDate);
         const QString next = dayAfter(to);
         const SqlParams period{from, next};
-        const SqlParams threePeriods{from, next, from, next, from, next};
+        const Json sums = rows(db, kPerUserSums, period);
+        // Each statement starts with the per-seller table; its own parameters follow.
+        const auto withSums = [&sums](const std::string &rest, SqlParams tail, std::string &sql) {
+            SqlParams params;
+            sql = "WITH " + perUserTable(sums, params) + ", " + rest;
+            params.insert(params.end(), tail.begin(), tail.end());
+            return params;
+        };
+        std::string sql;
 
-        const Json salesPerformance = rows(db,
-            "WITH " + std::string(kSalesPerUser) + ", " + kCommission + " "
+        SqlParams params = withSums(std::string(kSalesPerUser) + ", " + kCommission + " "
             "SELECT e.name_ar AS employee_name, e.employee_code, e.position_name, e.department_name, "
             "s.sales_count AS total_sales, s.sales_amount AS total_sales_amount, s.average_amount AS average_sale_amount, "
             "s.highest AS highest_sale, s.lowest AS lowest_sale, COALESCE(cm.rate, 0) AS commission_rate, "
@@ -85,7 +113,8 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "CASE WHEN cm.type = 'percentage' THEN '%' ELSE '  ثابت' END ELSE 'بدون عمولة' END AS commission_status "
             "FROM employees e JOIN emp_sales s ON s.user_id = e.id LEFT JOIN commission cm ON cm.employee_id = e.id "
             "WHERE e.employee_status = 'active' ORDER BY total_sales_amount DESC",
-            period);
+            {}, sql);
+        const Json salesPerformance = rows(db, sql, params);
 
         const Json closurePerformance = rows(db,
             "SELECT *, CASE WHEN accuracy_percentage >= 95 THEN 'ممتاز' WHEN accuracy_percentage >= 90 THEN 'جيد جداً' "
@@ -103,8 +132,7 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             period);
 
         // Salary months: year × 100 + month of each salary row against those of the two days.
-        const Json salaryPerformance = rows(db,
-            "WITH " + std::string(kSalesPerUser) + ", " + kCommission + " "
+        params = withSums(std::string(kSalesPerUser) + ", " + kCommission + " "
             "SELECT employee_name, employee_code, department_name, position_name, basic_salary, average_monthly_salary, "
             "total_paid_amount, salary_records_count, paid_salaries, pending_salaries, total_remaining_balance, "
             "employee_sales_amount, employee_sales_count, commission_rate, commission_type, calculated_commission, "
@@ -129,11 +157,11 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "GROUP BY e.id, e.name_ar, e.employee_code, e.department_name, e.position_name, e.basic_salary, "
             "cm.employee_id, cm.rate, cm.type) "
             "ORDER BY department_name, total_expected_income DESC",
-            {from, next, from, from, to, to});
+            {from, from, to, to}, sql);
+        const Json salaryPerformance = rows(db, sql, params);
 
         // A department's salaries are its active employees' basic salaries, each once.
-        const Json departmentPerformance = rows(db,
-            std::string(kPerSeller) + "SELECT department_name, employees_count, total_department_sales, total_department_revenue, "
+        params = withSums(std::string(kPerSeller) + "SELECT department_name, employees_count, total_department_sales, total_department_revenue, "
             "average_sale_per_transaction, total_department_salaries, revenue_to_salary_ratio, active_sales_employees, "
             "revenue_per_active_employee, CASE "
             "WHEN department_name = " SALES_DEPT " THEN CASE WHEN revenue_to_salary_ratio >= 5 THEN 'ممتاز' "
@@ -156,11 +184,11 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "LEFT JOIN per_seller s ON s.user_id = e.id "
             "WHERE e.employee_status = 'active' AND e.department_name IS NOT NULL GROUP BY e.department_name)) "
             "ORDER BY total_department_revenue DESC",
-            period);
+            {}, sql);
+        const Json departmentPerformance = rows(db, sql, params);
 
         // A position's average salary over its employees, each once.
-        const Json positionPerformance = rows(db,
-            std::string(kPerSeller) + "SELECT position_name, department_name, employees_count, total_position_sales, total_position_revenue, "
+        params = withSums(std::string(kPerSeller) + "SELECT position_name, department_name, employees_count, total_position_sales, total_position_revenue, "
             "average_sale_per_transaction, average_position_salary, "
             "COALESCE(ROUND(total_position_revenue / employees_count, 2), 0) AS revenue_per_employee, "
             "COALESCE(ROUND(total_position_sales / employees_count, 2), 0) AS sales_per_employee FROM ("
@@ -172,10 +200,11 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "FROM employees e LEFT JOIN per_seller s ON s.user_id = e.id "
             "WHERE e.employee_status = 'active' AND e.position_name IS NOT NULL "
             "GROUP BY e.position_name, e.department_name) ORDER BY total_position_revenue DESC",
-            period);
+            {}, sql);
+        const Json positionPerformance = rows(db, sql, params);
 
-        const Json mostActive = rows(db,
-            "WITH " + std::string(kActivity) + " "
+        const SqlParams twoPeriods{from, next, from, next};
+        params = withSums(std::string(kActivity) + " "
             "SELECT employee_name, employee_code, department_name, position_name, sales_count, closures_count, "
             "returns_handled, CASE WHEN department_name = " SALES_DEPT " THEN 3 * sales_count + 2 * returns_handled + closures_count "
             "WHEN department_name = " FINANCE_DEPT " THEN 3 * closures_count + 2 * sales_count + returns_handled "
@@ -187,10 +216,10 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "WHEN sales_count + closures_count + returns_handled >= 10 THEN 'نشاط مقبول' ELSE 'نشاط ضعيف' END AS activity_level "
             "FROM activity WHERE sales_count + closures_count + returns_handled > 0 "
             "ORDER BY weighted_activity_score DESC, total_sales_amount DESC LIMIT 15",
-            threePeriods);
+            twoPeriods, sql);
+        const Json mostActive = rows(db, sql, params);
 
-        const Json byActivity = rows(db,
-            "WITH " + std::string(kActivity) + ", " + kCommission + " "
+        params = withSums(std::string(kActivity) + ", " + kCommission + " "
             "SELECT a.employee_name, a.employee_code, a.department_name, a.position_name, CASE "
             "WHEN a.department_name = " SALES_DEPT " THEN CASE WHEN a.sales_count > 0 OR a.returns_handled > 0 "
             "  THEN 'موظف مبيعات نشط' ELSE 'موظف مبيعات غير نشط' END "
@@ -200,13 +229,12 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "a.returns_handled AS returns_count, a.total_sales_amount, COALESCE(cm.rate, 0) AS commission_rate, "
             "COALESCE(cm.type, 'none') AS commission_type FROM activity a LEFT JOIN commission cm ON cm.employee_id = a.id "
             "ORDER BY a.department_name, a.total_sales_amount DESC",
-            threePeriods);
+            twoPeriods, sql);
+        const Json byActivity = rows(db, sql, params);
 
         // Every figure over the active employees, each sale, closure and employee once.
-        const Json statistics = firstRow(db,
-            "WITH active AS (SELECT * FROM employees WHERE employee_status = 'active'), "
-            "emp_sales AS (SELECT user_id, SUM(final_amount) AS amount FROM sales_invoices "
-            "  WHERE created_at >= ? AND created_at < ? GROUP BY user_id), "
+        params = withSums("active AS (SELECT * FROM employees WHERE employee_status = 'active'), "
+            "emp_sales AS (SELECT user_id, sales_amount AS amount FROM per_user), "
             "emp_closures AS (SELECT DISTINCT user_id FROM cashier_closures WHERE created_at >= ? AND created_at < ?), "
             + std::string(kCommission) + " "
             "SELECT (SELECT COUNT(*) FROM active) AS total_active_employees, "
@@ -227,7 +255,8 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "  AND si.created_at >= ? AND si.created_at < ?) AS total_actual_commissions, "
             "(SELECT COUNT(DISTINCT cm.employee_id) FROM active a JOIN commission cm ON cm.employee_id = a.id) "
             "  AS employees_with_commission",
-            threePeriods);
+            twoPeriods, sql);
+        const Json statistics = firstRow(db, sql, params);
 
         Json inactiveSales = Json::array();
         Json inactiveFinance = Json::array();

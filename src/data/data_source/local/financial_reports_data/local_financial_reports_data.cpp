@@ -1,9 +1,15 @@
 #include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
 
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/financial_reports_data/report_line_sums.h"
 #include "data/data_source/local/financial_reports_data/report_query_support.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
 #include <string>
+#include <vector>
 
 using namespace report_query;
 
@@ -70,6 +76,53 @@ const TradeTables kPurchases{"purchases_invoices", "purchases_invoice_details",
                              "purchase_date", "daily_purchases", "monthly_purchases", "hourly_purchases",
                              "Error generating purchases report: "};
 
+// The ten products (by name) of the most revenue among the lines of the invoices created
+// in [from, next): quantity, revenue, mean unit price and invoices, as the SQL grouping
+// gave them, from one read of the lines.
+Json topProductsByName(Database &db, const TradeTables &t, const QString &from, const QString &next)
+{
+    using namespace report_line_sums;
+    struct Product {
+        SqlSum quantity, revenue, unitPrices;
+        qint64 priced = 0;
+        DistinctIds invoices;
+    };
+    std::unordered_map<SqlKey, Product, SqlKeyHash> products;
+    const std::string sql = "SELECT d.product_name, d.quantity, d.total_price, d.unit_price, d.invoice_id FROM "
+                            + std::string(t.details) + " d JOIN " + t.invoices + " x ON x.id = d.invoice_id "
+                            "WHERE x.created_at >= ? AND x.created_at < ?";
+    {
+        LineReader lines(db, sql.c_str(), from, next);
+        while (lines.next()) {
+            sqlite3_stmt *row = lines.row();
+            Product &p = products[SqlKey::of(row, 0)];
+            p.quantity.add(row, 1);
+            p.revenue.add(row, 2);
+            if (sqlite3_column_type(row, 3) != SQLITE_NULL) {
+                p.unitPrices.add(row, 3);
+                ++p.priced;
+            }
+            if (sqlite3_column_type(row, 4) != SQLITE_NULL)
+                p.invoices.add(sqlite3_column_int64(row, 4));
+        }
+    }
+    std::vector<std::pair<double, Json>> list;
+    for (auto *entry : inKeyOrder(products)) {
+        Product &p = entry->second;
+        list.push_back({p.revenue.number(),
+                        Json{{"product_name", entry->first.json()}, {"total_quantity", p.quantity.value()},
+                             {"total_revenue", p.revenue.value()},
+                             {"average_price", p.priced ? Json(p.unitPrices.number() / double(p.priced)) : Json()},
+                             {"invoice_count", p.invoices.count()}}});
+    }
+    // Highest revenue first; ties keep the names' order.
+    std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    Json top = Json::array();
+    for (std::size_t i = 0; i < list.size() && i < 10; ++i)
+        top.push_back(std::move(list[i].second));
+    return top;
+}
+
 Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &toDate)
 {
     Database &db = SqliteService::db();
@@ -101,13 +154,7 @@ Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &t
         "GROUP BY x." + partyId + " ORDER BY total_spent DESC LIMIT 10",
         period);
 
-    const Json topProducts = rows(db,
-        "SELECT d.product_name, SUM(d.quantity) AS total_quantity, SUM(d.total_price) AS total_revenue, "
-        "AVG(d.unit_price) AS average_price, COUNT(DISTINCT d.invoice_id) AS invoice_count "
-        "FROM " + std::string(t.details) + " d JOIN " + inv + " x ON x.id = d.invoice_id "
-        "WHERE x.created_at >= ? AND x.created_at < ? "
-        "GROUP BY d.product_name ORDER BY total_revenue DESC LIMIT 10",
-        period);
+    const Json topProducts = topProductsByName(db, t, p.from, dayAfter(p.to));
 
     const Json daily = rows(db,
         "SELECT DATE(created_at) AS " + std::string(t.dayAlias) + ", strftime('%w', created_at) AS day_number, "
@@ -190,9 +237,11 @@ Json LocalFinancialReportsData::getProfitLossReport(const QString &fromDate, con
             "SELECT COALESCE(SUM(CAST(expense_amount AS REAL)), 0) AS total, COUNT(*) AS count FROM expenses"
                 + std::string(filtered ? " WHERE expense_date BETWEEN ? AND ?" : ""),
             expenseDays);
+        // Salaries as paid out, each payment on its own day: a partly paid salary counts
+        // what was paid, as the cash flow does.
         const Json salaries = firstRow(db,
-            "SELECT COALESCE(SUM(paid_amount), 0) AS total, COUNT(*) AS count FROM employee_salaries "
-            "WHERE payment_status = 'paid'" + std::string(filtered ? " AND payment_date >= ? AND payment_date < ?" : ""),
+            "SELECT COALESCE(SUM(payment_amount), 0) AS total, COUNT(*) AS count FROM employee_salary_payment_history"
+                + byDay("payment_date"),
             period);
         const Json returns = firstRow(db,
             "SELECT COALESCE(SUM(final_return_amount), 0) AS total, COUNT(*) AS count FROM returns_sales_invoices"

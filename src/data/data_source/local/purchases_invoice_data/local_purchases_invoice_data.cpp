@@ -53,7 +53,19 @@ Json LocalPurchasesInvoiceData::getInvoiceDetails(qint64 invoiceId)
 
 SqlRows LocalPurchasesInvoiceData::getAllInvoices()
 {
-    SqlRows invoices = SqliteService::db().query(std::string(kInvoiceSelect) + " ORDER BY pi.id DESC");
+    return markExpired(SqliteService::db().query(std::string(kInvoiceSelect) + " ORDER BY pi.id DESC"));
+}
+
+SqlRows LocalPurchasesInvoiceData::getInvoicesPage(qint64 beforeId, int limit)
+{
+    Database &db = SqliteService::db();
+    if (beforeId > 0)
+        return markExpired(db.query(std::string(kInvoiceSelect) + " WHERE pi.id < ? ORDER BY pi.id DESC LIMIT ?", {beforeId, limit}));
+    return markExpired(db.query(std::string(kInvoiceSelect) + " ORDER BY pi.id DESC LIMIT ?", {limit}));
+}
+
+SqlRows LocalPurchasesInvoiceData::markExpired(SqlRows invoices)
+{
     for (SqlRow &invoice : invoices) {
         // A creation time that cannot be read closes the invoice to editing.
         const auto age = local_time::msSince(sqlvalue::text(invoice["created_at"]));

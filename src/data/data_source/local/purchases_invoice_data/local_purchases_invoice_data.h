@@ -3,6 +3,7 @@
 #include "core/services/database.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -65,16 +66,27 @@ public:
     // the removed quantity), 326 (a unit quantity would turn negative), 328 (supplier
     // missing) or "فشل في تحديث المخزون"; database errors throw DatabaseError.
 
+    // A line is refused (text 106) unless its quantity is a whole number of at least 1 and
+    // its cost above 0; every change is refused while the invoice has a return.
+
     // The line map: "invoice_id", "product_id", "product_name", "quantity", "unit_price",
-    // "total_price" (as the caller computed it), "unit" (may be missing). Answers the
-    // new line's id.
+    // "unit" (may be missing); the stored total is quantity × cost, whatever "total_price"
+    // says. Answers the new line's id.
     qint64 addInvoiceDetail(const Json &detail);
     // New quantity and unit cost; total_price = quantity × unit cost.
     void updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice);
     void deleteInvoiceDetail(qint64 detailId);
+    static bool isValidLine(double quantity, double unitPrice);
+    // The named texts of these refusals (beside the numbered ones).
+    static QStringList textKeys();
+
+    // A page of invoice headers as getAllInvoices reads them, newest first: the newest
+    // when beforeId is 0, else those with a lower id.
+    SqlRows getInvoicesPage(qint64 beforeId, int limit);
 
     // Inside the caller's transaction: total = sum of the line totals, then tax, discount
-    // and final amount by invoice_totals::compute.
+    // and final amount by invoice_totals::restate, the net rounded down again when the
+    // stored one was.
     static void _updateInvoiceTotals(Transaction &txn, qint64 invoiceId);
     // Inside the caller's transaction: every items_units row of the item whose Arabic or
     // English name is unitName takes the first row's quantity ± quantity; throws 326
@@ -92,4 +104,7 @@ public:
 
     // Item rows (see local_item_rows.h) of one category (an id as number or text).
     SqlRows getItemsByCategory(const SqlParam &categoryId);
+
+private:
+    static SqlRows markExpired(SqlRows invoices);
 };

@@ -65,6 +65,17 @@ void requireOpen(Transaction &txn, qint64 invoiceId)
 {
     if (LocalPurchasesInvoiceData::_isInvoiceExpired(txn.db(), invoiceId))
         throw OperationError(trKey("244"));
+    // Once goods went back to the supplier, a changed or removed line would move the
+    // returned quantity a second time.
+    if (sqlvalue::integer(txn.queryValue("SELECT has_returns FROM purchases_invoices WHERE id = ?", {invoiceId})) != 0)
+        throw OperationError(trKey("purchase_lines_returned"));
+}
+
+// A purchase line is a whole number of at least one piece at a cost above nothing.
+void requireValidLine(double quantity, double unitPrice)
+{
+    if (!LocalPurchasesInvoiceData::isValidLine(quantity, unitPrice))
+        throw OperationError(trKey("106"));
 }
 
 const char *kUnitMatch = "items_id = ? AND (unit_name_ar = ? OR unit_name_en = ?)";
@@ -75,12 +86,17 @@ void LocalPurchasesInvoiceData::_updateInvoiceTotals(Transaction &txn, qint64 in
 {
     const double total = sqlvalue::number(
         txn.queryValue("SELECT SUM(total_price) as total FROM purchases_invoice_details WHERE invoice_id = ?", {invoiceId}));
-    const SqlRow invoice =
-        txn.queryFirst("SELECT discount_percent, tax_percent FROM purchases_invoices WHERE id = ?", {invoiceId});
+    const SqlRow invoice = txn.queryFirst(
+        "SELECT total_amount, final_amount, discount_percent, tax_percent FROM purchases_invoices WHERE id = ?", {invoiceId});
     if (invoice.is_null())
         return;
-    const InvoiceTotals totals = invoice_totals::compute(total, sqlvalue::number(invoice["tax_percent"]),
-                                                         sqlvalue::number(invoice["discount_percent"]));
+    const double taxPercent = sqlvalue::number(invoice["tax_percent"]);
+    const double discountPercent = sqlvalue::number(invoice["discount_percent"]);
+    // The amounts follow the rule the cart saved them by, its rounding of the net included.
+    const bool roundedDown = invoice_totals::isRoundedDown(
+        sqlvalue::number(invoice["final_amount"]),
+        invoice_totals::compute(sqlvalue::number(invoice["total_amount"]), taxPercent, discountPercent));
+    const InvoiceTotals totals = invoice_totals::restate(total, taxPercent, discountPercent, roundedDown);
     txn.update(
         "UPDATE purchases_invoices SET total_amount = ?, discount_amount = ?, tax_amount = ?, final_amount = ? WHERE id = ?",
         {totals.totalAmount, totals.discountAmount, totals.taxAmount, totals.finalAmount, invoiceId});
@@ -107,6 +123,7 @@ qint64 LocalPurchasesInvoiceData::addInvoiceDetail(const Json &detail)
     const QString unitName = sqlvalue::text(valueOr(detail, "unit", ""));
     const double quantity = sqlvalue::number(valueOr(detail, "quantity", 0));
     const double unitPrice = sqlvalue::number(valueOr(detail, "unit_price", 0));
+    requireValidLine(quantity, unitPrice);
 
     Transaction txn(SqliteService::db());
     requireOpen(txn, invoiceId);
@@ -116,7 +133,7 @@ qint64 LocalPurchasesInvoiceData::addInvoiceDetail(const Json &detail)
         "INSERT INTO purchases_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, total_price, unit) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)",
         {invoiceId, itemId, sqlvalue::text(valueOr(detail, "product_name", "")), quantity, unitPrice,
-         sqlvalue::number(valueOr(detail, "total_price", 0)), unitName});
+         invoice_totals::lineTotal(unitPrice, quantity), unitName});
 
     const QString notes = QStringLiteral("إضافة منتج لفاتورة مشتريات رقم: %1").arg(invoiceId);
     if (!LocalStockFunctions::updateStock(txn, itemId, stockUnit(unitName), QStringLiteral("purchase"), signedInUserId(), notes,
@@ -131,8 +148,20 @@ qint64 LocalPurchasesInvoiceData::addInvoiceDetail(const Json &detail)
     return detailId;
 }
 
+QStringList LocalPurchasesInvoiceData::textKeys()
+{
+    return {QStringLiteral("purchase_lines_returned")};
+}
+
+bool LocalPurchasesInvoiceData::isValidLine(double quantity, double unitPrice)
+{
+    return std::isfinite(quantity) && std::isfinite(unitPrice) && quantity >= 1 && std::floor(quantity) == quantity
+           && unitPrice > 0;
+}
+
 void LocalPurchasesInvoiceData::updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice)
 {
+    requireValidLine(quantity, unitPrice);
     Transaction txn(SqliteService::db());
     const SqlRow line = requireLine(txn, detailId);
     const qint64 invoiceId = sqlvalue::integer(line["invoice_id"]);

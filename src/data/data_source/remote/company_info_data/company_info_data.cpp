@@ -16,3 +16,13 @@ QCoro::Task<RequestResult> OnlineCompanyInfoData::editData(Json data, QString lo
 {
     return postOrUpload(&AppLink::companyInfoEdit, std::move(data), std::move(logoPath));
 }
+
+QCoro::Task<RequestOutcome> OnlineCompanyInfoData::submitAdd(Json data, QString logoPath)
+{
+    return m_crud.submitUpload(AppLink::companyInfoAdd(), std::move(data), std::move(logoPath));
+}
+
+QCoro::Task<RequestOutcome> OnlineCompanyInfoData::submitEdit(Json data, QString logoPath)
+{
+    return submitOrUpload(&AppLink::companyInfoEdit, std::move(data), std::move(logoPath));
+}

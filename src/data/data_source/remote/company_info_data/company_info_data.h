@@ -12,4 +12,8 @@ public:
     QCoro::Task<RequestResult> addData(Json data, QString logoPath);
     // An upload with a new logo, else a form POST (the caller's "oldlogo" keeps the old one).
     QCoro::Task<RequestResult> editData(Json data, QString logoPath = {});
+
+    // The same writes answered with their outcome (whether the server may have stored it).
+    QCoro::Task<RequestOutcome> submitAdd(Json data, QString logoPath);
+    QCoro::Task<RequestOutcome> submitEdit(Json data, QString logoPath = {});
 };

@@ -21,3 +21,18 @@ QCoro::Task<RequestResult> OnlineExpensesData::deleteData(Json data)
 {
     return post(&AppLink::expensesDelete, std::move(data));
 }
+
+QCoro::Task<RequestOutcome> OnlineExpensesData::submitAdd(Json data, QString imagePath)
+{
+    return submitOrUpload(&AppLink::expensesAdd, std::move(data), std::move(imagePath));
+}
+
+QCoro::Task<RequestOutcome> OnlineExpensesData::submitEdit(Json data, QString imagePath)
+{
+    return submitOrUpload(&AppLink::expensesEdit, std::move(data), std::move(imagePath));
+}
+
+QCoro::Task<RequestOutcome> OnlineExpensesData::submitDelete(Json data)
+{
+    return submit(&AppLink::expensesDelete, std::move(data));
+}

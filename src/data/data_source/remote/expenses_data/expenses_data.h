@@ -12,4 +12,10 @@ public:
     QCoro::Task<RequestResult> addData(Json data, QString imagePath = {});
     QCoro::Task<RequestResult> editData(Json data, QString imagePath = {});
     QCoro::Task<RequestResult> deleteData(Json data);
+
+    // The writes answered with their outcome (a write that may have been stored is told
+    // apart from one that was not sent).
+    QCoro::Task<RequestOutcome> submitAdd(Json data, QString imagePath = {});
+    QCoro::Task<RequestOutcome> submitEdit(Json data, QString imagePath = {});
+    QCoro::Task<RequestOutcome> submitDelete(Json data);
 };

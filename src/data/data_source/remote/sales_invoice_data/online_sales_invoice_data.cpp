@@ -30,6 +30,16 @@ QCoro::Task<RequestResult> OnlineSalesInvoiceData::getCategoriesData(Json data)
     return post(&AppLink::viewSalesInvoiceCategories, std::move(data));
 }
 
+QCoro::Task<RequestOutcome> OnlineSalesInvoiceData::addSalesInvoice(Json form)
+{
+    return submit(&AppLink::addSalesInvoice, std::move(form));
+}
+
+QCoro::Task<RequestResult> OnlineSalesInvoiceData::getReturnInvoiceAmount(QString returnNumber)
+{
+    return m_crud.getData(AppLink::returnInvoiceAmount(), {{QStringLiteral("invoice_id"), returnNumber}});
+}
+
 QCoro::Task<RequestResult> OnlineSalesInvoiceData::addInvoiceItem(SalesInvoiceLine line)
 {
     return post(&AppLink::addSalesInvoiceDetails,

@@ -28,6 +28,11 @@ public:
     QCoro::Task<RequestResult> getAllItemsData(Json data);
     QCoro::Task<RequestResult> getCategoriesData(Json data);
 
+    // A new sale: one form post, answered with its outcome (never sent again on its own).
+    QCoro::Task<RequestOutcome> addSalesInvoice(Json form);
+    // The credit left on a sales return: GET with "invoice_id".
+    QCoro::Task<RequestResult> getReturnInvoiceAmount(QString returnNumber);
+
     QCoro::Task<RequestResult> addInvoiceItem(SalesInvoiceLine line);
     QCoro::Task<RequestResult> updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice);
     QCoro::Task<RequestResult> deleteInvoiceDetail(qint64 detailId, QString userId);

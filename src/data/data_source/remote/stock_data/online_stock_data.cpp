@@ -31,26 +31,56 @@ QCoro::Task<RequestResult> OnlineStockData::getTransfersHistory(QString itemId)
                 formOf({{"action", QStringLiteral("transfers_history")}, {"item_id", itemId}}));
 }
 
+namespace {
+
+Json updateForm(const QString &stockId, const QString &newQuantity, const QString &reason, const QString &notes,
+                const QString &userId)
+{
+    return formOf({{"action", QStringLiteral("update")},
+                   {"stock_id", stockId},
+                   {"new_quantity", newQuantity},
+                   {"reason", reason},
+                   {"notes", notes},
+                   {"user_id", userId}});
+}
+
+Json transferForm(const QString &fromBranchId, const QString &toBranchId, const QString &itemId, const QString &unitName,
+                  const QString &quantity, const QString &notes, const QString &userId)
+{
+    return formOf({{"action", QStringLiteral("transfer")},
+                   {"from_branch_id", fromBranchId},
+                   {"to_branch_id", toBranchId},
+                   {"item_id", itemId},
+                   {"unit_name", unitName},
+                   {"quantity", quantity},
+                   {"notes", notes},
+                   {"user_id", userId}});
+}
+
+} // namespace
+
 QCoro::Task<RequestResult> OnlineStockData::updateStockQuantity(QString stockId, QString newQuantity,
                                                                 QString reason, QString notes)
 {
-    return post(&AppLink::stockEdit, formOf({{"action", QStringLiteral("update")},
-                                             {"stock_id", stockId},
-                                             {"new_quantity", newQuantity},
-                                             {"reason", reason},
-                                             {"notes", notes},
-                                             {"user_id", currentUserId()}}));
+    return post(&AppLink::stockEdit, updateForm(stockId, newQuantity, reason, notes, currentUserId()));
 }
 
 QCoro::Task<RequestResult> OnlineStockData::transferStock(QString fromBranchId, QString toBranchId, QString itemId,
                                                           QString unitName, QString quantity, QString notes)
 {
-    return post(&AppLink::stockEdit, formOf({{"action", QStringLiteral("transfer")},
-                                             {"from_branch_id", fromBranchId},
-                                             {"to_branch_id", toBranchId},
-                                             {"item_id", itemId},
-                                             {"unit_name", unitName},
-                                             {"quantity", quantity},
-                                             {"notes", notes},
-                                             {"user_id", currentUserId()}}));
+    return post(&AppLink::stockEdit,
+                transferForm(fromBranchId, toBranchId, itemId, unitName, quantity, notes, currentUserId()));
+}
+
+QCoro::Task<RequestOutcome> OnlineStockData::submitStockQuantity(QString stockId, QString newQuantity, QString reason,
+                                                                 QString notes)
+{
+    return submit(&AppLink::stockEdit, updateForm(stockId, newQuantity, reason, notes, currentUserId()));
+}
+
+QCoro::Task<RequestOutcome> OnlineStockData::submitTransfer(QString fromBranchId, QString toBranchId, QString itemId,
+                                                            QString unitName, QString quantity, QString notes)
+{
+    return submit(&AppLink::stockEdit,
+                  transferForm(fromBranchId, toBranchId, itemId, unitName, quantity, notes, currentUserId()));
 }

@@ -18,6 +18,12 @@ public:
     QCoro::Task<RequestResult> transferStock(QString fromBranchId, QString toBranchId, QString itemId,
                                              QString unitName, QString quantity, QString notes);
 
+    // The same two writes, answered with their outcome (a write that may have been stored
+    // is told apart from one that was not sent).
+    QCoro::Task<RequestOutcome> submitStockQuantity(QString stockId, QString newQuantity, QString reason, QString notes);
+    QCoro::Task<RequestOutcome> submitTransfer(QString fromBranchId, QString toBranchId, QString itemId,
+                                               QString unitName, QString quantity, QString notes);
+
     // The signed-in user (settings "id"), the empty text when unset; read at each request.
     QString currentUserId() const;
 

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "controller/local_controller/local_expenses_controller/expenses_report.h"
+#include "core/class/status_request.h"
+#include "data/model/expenses_model.h"
+#include "platform/json.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// What an expenses screen was answered.
+struct ExpensesReply {
+    StatusRequest status = StatusRequest::failure;  // success, empty, failure or the request's own failure
+    QString message;                                // why not, for the user; empty when done
+    std::vector<ExpensesModel> rows;                // a load's expenses
+    bool done() const { return status == StatusRequest::success; }
+};
+
+// An expense as typed in the form.
+struct ExpenseEntry {
+    QString title;
+    QString description;
+    QString amount;
+    QString category;
+    QString date;  // "yyyy-MM-dd"
+    std::optional<QString> branchId;  // Online: the branch it is written with
+};
+
+// Where the expenses live: the shop's database (Local) or the business server (Online).
+// The screens, their rules and the report are the same for both.
+class ExpensesBackend {
+public:
+    virtual ~ExpensesBackend() = default;
+
+    // "/local" or "/online": the routes of the screens are this and "ExpensesView" etc.
+    virtual QString routePrefix() const = 0;
+    // Every expense the fields ask for.
+    virtual QCoro::Task<ExpensesReply> load(Json fields) = 0;
+    virtual QCoro::Task<ExpensesReply> remove(ExpensesModel expense) = 0;
+    // A new expense without `edited`, else its edit; the invoice file goes with it.
+    virtual QCoro::Task<ExpensesReply> save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
+                                            std::optional<QString> invoiceFile) = 0;
+    // Fills the report's company and prints it.
+    virtual QCoro::Task<void> printReport(expenses_report::Input input) = 0;
+    // The bytes of a stored invoice; nothing when they cannot be had.
+    virtual QCoro::Task<std::optional<QByteArray>> invoiceBytes(QString stored) = 0;
+};
+
+// The shop's database.
+class LocalExpensesBackend : public ExpensesBackend {
+public:
+    QString routePrefix() const override { return QStringLiteral("/local"); }
+    QCoro::Task<ExpensesReply> load(Json fields) override;
+    QCoro::Task<ExpensesReply> remove(ExpensesModel expense) override;
+    QCoro::Task<ExpensesReply> save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
+                                    std::optional<QString> invoiceFile) override;
+    QCoro::Task<void> printReport(expenses_report::Input input) override;
+    QCoro::Task<std::optional<QByteArray>> invoiceBytes(QString stored) override;
+};

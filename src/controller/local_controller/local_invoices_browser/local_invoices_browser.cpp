@@ -1,0 +1,341 @@
+#include "controller/local_controller/local_invoices_browser/local_invoices_browser.h"
+
+#include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "data/model/purchase_invoice_model.h"
+#include "data/model/sales_invoice_model.h"
+#include "platform/console.h"
+
+#include <QCoroFuture>
+#include <QCoroTimer>
+#include <QPointer>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+namespace {
+
+constexpr qint64 kDaySecs = 24LL * 60 * 60;
+// Rows read when the screen opens, then per later read of older invoices.
+constexpr int kFirstPage = 200;
+constexpr int kLaterPage = 10000;
+
+} // namespace
+
+LocalInvoicesBrowser::LocalInvoicesBrowser() : m_myServices(MyServices::find()) {}
+
+void LocalInvoicesBrowser::setPartyName(const QString &name)
+{
+    m_partyName = name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+}
+
+void LocalInvoicesBrowser::setPrintingInvoice(bool printing)
+{
+    m_isPrintingInvoice = printing;
+    update();
+}
+
+void LocalInvoicesBrowser::setPrintingList(bool printing)
+{
+    m_isPrintingList = printing;
+    update();
+}
+
+template <class Invoice>
+QCoro::Task<> InvoicesBrowserOf<Invoice>::getData()
+{
+    QPointer<InvoicesBrowserOf<Invoice>> alive(this);
+    // A newer load, or a closed screen, drops the answers of this one.
+    const quint64 load = ++m_loadGeneration;
+    m_statusRequest = StatusRequest::loading;
+    update();
+    try {
+        // The newest invoices first, so the card shows at once; the older ones follow
+        // from the database worker a page at a time.
+        std::optional<std::vector<Invoice>> invoices = readFirstPage(kFirstPage);
+        m_statusRequest = StatusRequest::success;
+        if (!invoices) {
+            m_statusRequest = StatusRequest::empty;
+        } else {
+            const bool more = invoices->size() >= std::size_t(kFirstPage);
+            m_allInvoices = std::move(*invoices);
+            m_filteredInvoices = m_allInvoices;
+            m_listRule = ListRule::all;
+            if (!m_filteredInvoices.empty()) {
+                m_currentIndex = 0;
+                if (m_filteredInvoices.front().id)
+                    co_await loadInvoiceDetails(*m_filteredInvoices.front().id);
+            }
+            if (more && alive && load == m_loadGeneration) {
+                QCoro::Task<> rest = loadOlderInvoices(load);
+                co_await rest;
+            }
+        }
+    } catch (const std::exception &e) {
+        if (!alive)
+            co_return;
+        console::line(QStringLiteral("❌ ") + listName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        m_statusRequest = StatusRequest::serverFailure;
+    }
+    if (alive && load == m_loadGeneration)
+        update();
+}
+
+template <class Invoice>
+QCoro::Task<> InvoicesBrowserOf<Invoice>::loadOlderInvoices(quint64 load)
+{
+    QPointer<InvoicesBrowserOf<Invoice>> alive(this);
+    const PageReader read = pageReader();
+    qint64 before = m_allInvoices.empty() ? 0 : m_allInvoices.back().id.value_or(0);
+    while (before > 1) {
+        // Each page is its own short read, so the interface's own reads are never kept
+        // waiting long behind the list.
+        QFuture<std::vector<Invoice>> page = SqliteService::run([read, before] { return read(before, kLaterPage); });
+        std::vector<Invoice> invoices = co_await page;
+        if (!alive || load != m_loadGeneration)
+            co_return;
+        if (invoices.empty())
+            break;
+        before = invoices.back().id.value_or(0);
+        const bool last = invoices.size() < std::size_t(kLaterPage);
+        for (Invoice &invoice : invoices) {
+            if (passesListRule(invoice))
+                m_filteredInvoices.push_back(invoice);
+            m_allInvoices.push_back(std::move(invoice));
+        }
+        if (last)
+            break;
+    }
+}
+
+template <class Invoice>
+bool InvoicesBrowserOf<Invoice>::passesListRule(const Invoice &invoice) const
+{
+    switch (m_listRule) {
+    case ListRule::filters:
+        return passesFilters(invoice);
+    case ListRule::number:
+        return invoice.id && QString::number(*invoice.id) == m_numberFilter;
+    case ListRule::all:
+        break;
+    }
+    return true;
+}
+
+template <class Invoice>
+QCoro::Task<> InvoicesBrowserOf<Invoice>::loadInvoiceDetails(qint64 invoiceId)
+{
+    try {
+        std::optional<Invoice> invoice = readInvoice(invoiceId);
+        if (invoice) {
+            m_editLocked = lockOf(*invoice);
+            if (m_currentIndex >= 0 && m_currentIndex < static_cast<int>(m_filteredInvoices.size()))
+                m_filteredInvoices[m_currentIndex] = *invoice;
+            m_currentInvoice = std::move(invoice);
+        }
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ %1 %2: ").arg(listName()).arg(invoiceId) + QString::fromUtf8(e.what()));
+    }
+    update();
+    co_return;
+}
+
+template <class Invoice>
+bool InvoicesBrowserOf<Invoice>::passesFilters(const Invoice &invoice) const
+{
+    const OptDateTime created = invoice.createdAt ? field::parseDateTime(*invoice.createdAt) : std::nullopt;
+    if (m_fromDate && !(created && (fromDayIncluded() ? *created >= *m_fromDate : *created > *m_fromDate)))
+        return false;
+    if (m_toDate && !(created && *created < m_toDate->addSecs(kDaySecs)))
+        return false;
+    if (m_partyName && partyOf(invoice) != *m_partyName)
+        return false;
+    if (m_paymentMethod && !(invoice.selectedPaymentMethod && *invoice.selectedPaymentMethod == *m_paymentMethod))
+        return false;
+    return true;
+}
+
+template <class Invoice>
+QCoro::Task<> InvoicesBrowserOf<Invoice>::showFirstOrNothing()
+{
+    m_currentIndex = 0;
+    if (!m_filteredInvoices.empty() && m_filteredInvoices.front().id)
+        co_await loadInvoiceDetails(*m_filteredInvoices.front().id);
+    else if (m_filteredInvoices.empty())
+        m_currentInvoice.reset();
+}
+
+template <class Invoice>
+QCoro::Task<> InvoicesBrowserOf<Invoice>::applyFilters()
+{
+    QPointer<InvoicesBrowserOf<Invoice>> alive(this);
+    m_isFiltering = true;
+    update();
+    co_await QCoro::sleepFor(std::chrono::milliseconds(500));
+    if (!alive)
+        co_return;
+
+    std::vector<Invoice> filtered;
+    for (const Invoice &invoice : m_allInvoices)
+        if (passesFilters(invoice))
+            filtered.push_back(invoice);
+    m_filtersActive = m_fromDate || m_toDate || m_partyName || m_paymentMethod;
+    m_listRule = ListRule::filters;
+    std::stable_sort(filtered.begin(), filtered.end(),
+                     [](const Invoice &a, const Invoice &b) { return a.id.value_or(0) > b.id.value_or(0); });
+    m_filteredInvoices = std::move(filtered);
+    co_await showFirstOrNothing();
+    if (!alive)
+        co_return;
+    m_isFiltering = false;
+    update();
+}
+
+template <class Invoice>
+QCoro::Task<> InvoicesBrowserOf<Invoice>::filterByInvoiceNumber(QString text)
+{
+    m_listRule = text.isEmpty() ? ListRule::all : ListRule::number;
+    m_numberFilter = text;
+    if (!text.isEmpty()) {
+        std::vector<Invoice> found;
+        for (const Invoice &invoice : m_allInvoices)
+            if (invoice.id && QString::number(*invoice.id) == text)
+                found.push_back(invoice);
+        m_filteredInvoices = std::move(found);
+    } else {
+        m_filteredInvoices = m_allInvoices;
+    }
+    co_await showFirstOrNothing();
+    update();
+}
+
+template <class Invoice>
+void InvoicesBrowserOf<Invoice>::clearAllFilters()
+{
+    m_fromDate.reset();
+    m_toDate.reset();
+    m_partyName.reset();
+    m_paymentMethod.reset();
+    m_filtersActive = false;
+    update();
+}
+
+template <class Invoice>
+QCoro::Task<> InvoicesBrowserOf<Invoice>::nextInvoice()
+{
+    if (m_currentIndex > 0 && m_currentIndex <= static_cast<int>(m_filteredInvoices.size())) {
+        --m_currentIndex;
+        if (const OptWhole id = m_filteredInvoices[m_currentIndex].id)
+            co_await loadInvoiceDetails(*id);
+    }
+}
+
+template <class Invoice>
+QCoro::Task<> InvoicesBrowserOf<Invoice>::previousInvoice()
+{
+    if (m_currentIndex < static_cast<int>(m_filteredInvoices.size()) - 1) {
+        ++m_currentIndex;
+        if (const OptWhole id = m_filteredInvoices[m_currentIndex].id)
+            co_await loadInvoiceDetails(*id);
+    }
+}
+
+template <class Invoice>
+QCoro::Task<> InvoicesBrowserOf<Invoice>::toFirstInvoice()
+{
+    if (m_filteredInvoices.empty())
+        co_return;
+    m_currentIndex = static_cast<int>(m_filteredInvoices.size()) - 1;
+    if (const OptWhole id = m_filteredInvoices[m_currentIndex].id)
+        co_await loadInvoiceDetails(*id);
+}
+
+template <class Invoice>
+QCoro::Task<> InvoicesBrowserOf<Invoice>::toLastInvoice()
+{
+    if (m_filteredInvoices.empty())
+        co_return;
+    m_currentIndex = 0;
+    if (const OptWhole id = m_filteredInvoices.front().id)
+        co_await loadInvoiceDetails(*id);
+}
+
+template <class Invoice>
+void InvoicesBrowserOf<Invoice>::showMore()
+{
+    m_shownRows += 5;
+    const int listed = static_cast<int>(m_filteredInvoices.size());
+    if (m_shownRows >= listed)
+        m_shownRows = listed;
+    update();
+}
+
+template <class Invoice>
+QCoro::Task<> InvoicesBrowserOf<Invoice>::showDetails(qint64 invoiceId)
+{
+    clearAllFilters();
+    m_invoiceSearchText = QString::number(invoiceId);
+    // Awaited tasks are named first: GCC 12 mishandles temporaries inside co_await.
+    QCoro::Task<> search = filterByInvoiceNumber(m_invoiceSearchText);
+    co_await search;
+}
+
+template <class Invoice>
+void InvoicesBrowserOf<Invoice>::goToAddInvoice()
+{
+    if (m_navigator)
+        m_navigator(addRoute());
+}
+
+template <class Invoice>
+QCoro::Task<> InvoicesBrowserOf<Invoice>::printInvoice()
+{
+    if (m_isPrintingInvoice || !m_currentInvoice)
+        co_return;
+    QPointer<InvoicesBrowserOf<Invoice>> alive(this);
+    setPrintingInvoice(true);
+    QCoro::Task<bool> printing = reprint(*m_currentInvoice);
+    co_await printing;
+    if (alive)
+        setPrintingInvoice(false);
+}
+
+template <class Invoice>
+void InvoicesBrowserOf<Invoice>::storeShown()
+{
+    if (m_currentInvoice && m_currentIndex >= 0 && m_currentIndex < static_cast<int>(m_filteredInvoices.size()))
+        m_filteredInvoices[m_currentIndex] = *m_currentInvoice;
+}
+
+template <class Invoice>
+InvoiceListRow InvoicesBrowserOf<Invoice>::listRow(int index) const
+{
+    const Invoice &invoice = m_filteredInvoices.at(std::size_t(index));
+    return {invoice.id.value_or(0), partyOf(invoice), extraOf(invoice), invoice.createdAt,
+            invoice.finalAmount.value_or(0), invoice.selectedPaymentMethod.value_or(QString())};
+}
+
+template <class Invoice>
+std::optional<InvoiceCardData> InvoicesBrowserOf<Invoice>::shownCard() const
+{
+    if (!m_currentInvoice)
+        return std::nullopt;
+    const Invoice &invoice = *m_currentInvoice;
+    InvoiceCardData card;
+    card.id = invoice.id.value_or(0);
+    card.createdAt = invoice.createdAt;
+    card.party = partyOf(invoice);
+    card.paymentMethod = invoice.selectedPaymentMethod.value_or(QString());
+    for (const auto &payment : invoice.payments)
+        card.payments.push_back({payment.paidAmount.value_or(0), payment.paymentMethod.value_or(QString()),
+                                 payment.paymentDate.value_or(QString())});
+    card.totalAmount = invoice.totalAmount.value_or(0);
+    card.taxAmount = invoice.taxAmount.value_or(0);
+    card.discountAmount = invoice.discountAmount.value_or(0);
+    card.finalAmount = invoice.finalAmount.value_or(0);
+    return card;
+}
+
+template class InvoicesBrowserOf<SalesInvoiceModel>;
+template class InvoicesBrowserOf<PurchaseInvoiceModel>;

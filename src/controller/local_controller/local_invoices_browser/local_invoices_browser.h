@@ -1,0 +1,195 @@
+#pragma once
+
+#include "core/class/status_request.h"
+#include "data/model/read_rules.h"
+#include "platform/controller.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class MyServices;
+
+// One invoice as a row of the filtered table of an invoices screen.
+struct InvoiceListRow {
+    qint64 id = 0;
+    QString party;        // customer or supplier name, empty when none
+    QString extra;        // a further column of the side (the sale's delivery number)
+    OptText createdAt;
+    double finalAmount = 0;
+    QString paymentMethod;   // as stored: "cash" or "deferred"
+};
+
+struct InvoicePaymentRow {
+    double amount = 0;
+    QString method;
+    QString date;
+};
+
+// The invoice card: what both sides show of the invoice on screen.
+struct InvoiceCardData {
+    qint64 id = 0;
+    OptText createdAt;
+    QString party;
+    QString paymentMethod;
+    std::vector<InvoicePaymentRow> payments;
+    double totalAmount = 0;
+    double taxAmount = 0;
+    double discountAmount = 0;
+    double finalAmount = 0;
+};
+
+// The saved invoices of one side of Local mode shown one at a time, newest first: the
+// stepping, the number search, the four filters, the table rows and the print guards.
+// The screen works on this; the side's controller supplies the reads and the changes.
+class LocalInvoicesBrowser : public Controller {
+    Q_OBJECT
+public:
+    // Opens a route on top of the current one; the screen supplies it.
+    using Navigator = std::function<void(const QString &route)>;
+
+    // Loads the newest invoices and the newest one into the card, then the older ones
+    // from the database worker; the task ends when the list is whole.
+    virtual QCoro::Task<> getData() = 0;
+    // Loads one invoice with its lines and payments into the card; sets the edit lock.
+    virtual QCoro::Task<> loadInvoiceDetails(qint64 invoiceId) = 0;
+    // Rebuilds the filtered list from the four filters, half a second after the change.
+    virtual QCoro::Task<> applyFilters() = 0;
+    // Rebuilds the filtered list from a typed invoice number (empty: every invoice).
+    virtual QCoro::Task<> filterByInvoiceNumber(QString text) = 0;
+    virtual void clearAllFilters() = 0;
+    virtual QCoro::Task<> nextInvoice() = 0;       // one newer
+    virtual QCoro::Task<> previousInvoice() = 0;   // one older
+    virtual QCoro::Task<> toFirstInvoice() = 0;    // the oldest of the filtered list
+    virtual QCoro::Task<> toLastInvoice() = 0;     // the newest
+    virtual void showMore() = 0;                   // five more table rows, never more than the list
+    // "Details" of a table row: the filters go, the number is searched.
+    virtual QCoro::Task<> showDetails(qint64 invoiceId) = 0;
+    virtual void goToAddInvoice() = 0;
+    virtual QCoro::Task<> printFilteredInvoices() = 0;
+    virtual QCoro::Task<> printInvoice() = 0;
+
+    virtual int filteredCount() const = 0;
+    virtual InvoiceListRow listRow(int index) const = 0;
+    virtual std::optional<InvoiceCardData> shownCard() const = 0;
+
+    // The four filters; each setter only stores (the screen then calls applyFilters).
+    std::optional<QDateTime> fromDate() const { return m_fromDate; }
+    std::optional<QDateTime> toDate() const { return m_toDate; }
+    std::optional<QString> partyName() const { return m_partyName; }
+    std::optional<QString> paymentMethod() const { return m_paymentMethod; }
+    void setFromDate(std::optional<QDateTime> date) { m_fromDate = std::move(date); }
+    void setToDate(std::optional<QDateTime> date) { m_toDate = std::move(date); }
+    // An empty text clears the filter.
+    void setPartyName(const QString &name);
+    void setPaymentMethod(std::optional<QString> method) { m_paymentMethod = std::move(method); }
+
+    QString invoiceSearchText() const { return m_invoiceSearchText; }
+    void setInvoiceSearchText(const QString &text) { m_invoiceSearchText = text; }
+
+    StatusRequest statusRequest() const { return m_statusRequest; }
+    int currentIndex() const { return m_currentIndex; }
+    bool editLocked() const { return m_editLocked; }
+    bool filtersActive() const { return m_filtersActive; }
+    int shownRows() const { return m_shownRows; }
+    bool isFiltering() const { return m_isFiltering; }
+    bool isPrintingInvoice() const { return m_isPrintingInvoice; }
+    bool isPrintingList() const { return m_isPrintingList; }
+    void setPrintingInvoice(bool printing);
+    void setPrintingList(bool printing);
+
+    MyServices *myServices() const { return m_myServices; }
+    void setNavigator(Navigator navigator) { m_navigator = std::move(navigator); }
+
+protected:
+    LocalInvoicesBrowser();
+
+    enum class ListRule { all, filters, number };
+
+    MyServices *m_myServices = nullptr;
+    StatusRequest m_statusRequest = StatusRequest::none;
+    int m_currentIndex = 0;
+    bool m_editLocked = false;
+    std::optional<QDateTime> m_fromDate;
+    std::optional<QDateTime> m_toDate;
+    std::optional<QString> m_partyName;
+    std::optional<QString> m_paymentMethod;
+    bool m_filtersActive = false;
+    ListRule m_listRule = ListRule::all;
+    QString m_numberFilter;
+    quint64 m_loadGeneration = 0;
+    int m_shownRows = 10;
+    bool m_isFiltering = false;
+    QString m_invoiceSearchText;
+    bool m_isPrintingInvoice = false;
+    bool m_isPrintingList = false;
+    Navigator m_navigator;
+};
+
+// The browsing written once over a side's invoice record (sales or purchases); the side
+// answers the reads, the party, the route of its entry screen and the reprint.
+template <class Invoice>
+class InvoicesBrowserOf : public LocalInvoicesBrowser {
+public:
+    // A later page of headers, read on the database worker: invoices below beforeId.
+    using PageReader = std::vector<Invoice> (*)(qint64 beforeId, int limit);
+
+    QCoro::Task<> getData() override;
+    QCoro::Task<> loadInvoiceDetails(qint64 invoiceId) override;
+    QCoro::Task<> applyFilters() override;
+    QCoro::Task<> filterByInvoiceNumber(QString text) override;
+    void clearAllFilters() override;
+    QCoro::Task<> nextInvoice() override;
+    QCoro::Task<> previousInvoice() override;
+    QCoro::Task<> toFirstInvoice() override;
+    QCoro::Task<> toLastInvoice() override;
+    void showMore() override;
+    QCoro::Task<> showDetails(qint64 invoiceId) override;
+    void goToAddInvoice() override;
+    QCoro::Task<> printInvoice() override;
+
+    int filteredCount() const override { return static_cast<int>(m_filteredInvoices.size()); }
+    InvoiceListRow listRow(int index) const override;
+    std::optional<InvoiceCardData> shownCard() const override;
+
+    const std::vector<Invoice> &allInvoices() const { return m_allInvoices; }
+    const std::vector<Invoice> &filteredInvoices() const { return m_filteredInvoices; }
+    const std::optional<Invoice> &currentInvoice() const { return m_currentInvoice; }
+
+protected:
+    // The side's reads. The first page is read at once (none: the list could not be read,
+    // the screen shows its empty state); the later ones by pageReader on the database
+    // worker. readInvoice answers none when no invoice has the id. Failures throw.
+    virtual std::optional<std::vector<Invoice>> readFirstPage(int limit) = 0;
+    virtual PageReader pageReader() const = 0;
+    virtual std::optional<Invoice> readInvoice(qint64 invoiceId) = 0;
+    // Whether the invoice's lines are closed to changes.
+    virtual bool lockOf(const Invoice &invoice) = 0;
+    virtual QString partyOf(const Invoice &invoice) const = 0;
+    virtual QString extraOf(const Invoice &) const { return {}; }
+    virtual QString addRoute() const = 0;
+    // The name of the list in console lines ("Sales invoices").
+    virtual QString listName() const = 0;
+    // The sales screen keeps the From day's first instant out; purchases take the whole day.
+    virtual bool fromDayIncluded() const { return false; }
+    // Prints the invoice again; reports its own failures.
+    virtual QCoro::Task<bool> reprint(Invoice invoice) = 0;
+
+    bool passesFilters(const Invoice &invoice) const;
+    // Loads the first invoice of the filtered list, or clears the card when it is empty.
+    QCoro::Task<> showFirstOrNothing();
+    // The shown invoice back into the filtered list after a change of its lines.
+    void storeShown();
+
+    std::vector<Invoice> m_allInvoices;
+    std::vector<Invoice> m_filteredInvoices;
+    std::optional<Invoice> m_currentInvoice;
+
+private:
+    QCoro::Task<> loadOlderInvoices(quint64 load);
+    bool passesListRule(const Invoice &invoice) const;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "controller/local_controller/local_invoices_browser/invoice_list_print.h"
+#include "controller/local_controller/local_invoices_browser/local_invoices_browser.h"
+#include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
+#include "data/model/purchase_invoice_model.h"
+#include "platform/json.h"
+
+#include <QCoroTask>
+#include <QString>
+
+// The saved purchase invoices of Local mode, shown one at a time, newest first.
+class LocalPurchasesInvoiceViewController : public InvoicesBrowserOf<PurchaseInvoiceModel> {
+    Q_OBJECT
+};
+
+class LocalPurchasesInvoiceViewControllerImp : public LocalPurchasesInvoiceViewController {
+    Q_OBJECT
+public:
+    LocalPurchasesInvoiceViewControllerImp() = default;
+
+    void onInit() override;
+
+    QCoro::Task<> printFilteredInvoices() override;
+
+    // Changes of the shown invoice's lines within 24 hours of the purchase, each one
+    // transaction of the data source with its stock, unit quantity and supplier balance.
+    // Each does nothing while the invoice is locked; a refusal shows an error snackbar
+    // with the data source's reason and leaves the screen as it was.
+    QCoro::Task<> updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice);
+    QCoro::Task<> deleteInvoiceDetail(qint64 detailId);
+    QCoro::Task<> addNewItemToInvoice(qint64 invoiceId, qint64 productId, QString productName, QString unit,
+                                      double quantity, double lineTotal, double unitPrice);
+    // The add-line dialog's map ("items_id", "items_name", "quantity", "unit_price" as
+    // typed, "unit") turned into addNewItemToInvoice for the shown invoice.
+    QCoro::Task<> addLineFromDialog(Json line);
+
+    LocalPurchasesInvoiceData &purchasesInvoiceData() { return m_data; }
+
+    // The list report's columns and roll lines for the given invoices and dates.
+    static invoice_list_print::Sheet listSheet(const std::vector<PurchaseInvoiceModel> &invoices,
+                                               const std::optional<QDateTime> &fromDate,
+                                               const std::optional<QDateTime> &toDate);
+
+protected:
+    std::optional<std::vector<PurchaseInvoiceModel>> readFirstPage(int limit) override;
+    PageReader pageReader() const override;
+    std::optional<PurchaseInvoiceModel> readInvoice(qint64 invoiceId) override;
+    bool lockOf(const PurchaseInvoiceModel &invoice) override;
+    QString partyOf(const PurchaseInvoiceModel &invoice) const override;
+    QString addRoute() const override;
+    QString listName() const override;
+    bool fromDayIncluded() const override { return true; }
+    QCoro::Task<bool> reprint(PurchaseInvoiceModel invoice) override;
+
+private:
+    // The shown invoice's amounts from its lines, by the rule the data source stores them
+    // with; roundedDown: the net was stored rounded down before the change.
+    void _recalculateTotals(bool roundedDown);
+    bool shownWasRoundedDown() const;
+
+    LocalPurchasesInvoiceData m_data;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/class/status_request.h"
+#include "data/model/warehouse_category_model.h"
+#include "data/model/warehouse_item_model.h"
+#include "data/model/warehouse_transaction_model.h"
+#include "platform/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <vector>
+
+// The warehouse as it was read.
+struct WarehouseLoad {
+    StatusRequest status = StatusRequest::failure;  // success, empty (no items), failure or the request's own
+    std::vector<WarehouseCategoryModel> categories;
+    std::vector<WarehouseItemModel> items;
+    std::vector<WarehouseTransactionModel> transactions;
+};
+
+// Where the warehouse lives: the shop's database (Local) or the business server (Online).
+// Every write answers a reply map: "status" "success" when stored, else a "message" that
+// says why not (a reply "status" of "unknown": sent, but whether it was stored is not
+// known).
+class WarehouseBackend {
+public:
+    virtual ~WarehouseBackend() = default;
+
+    // Everything the fields ask for (Online: the user's type and branch).
+    virtual QCoro::Task<WarehouseLoad> load(Json fields) = 0;
+    virtual QCoro::Task<Json> deleteItem(QString id) = 0;
+    virtual QCoro::Task<Json> deleteTransaction(QString id) = 0;
+    // name_ar, name_en, prefix, color, icon, is_active and, Online, branch_id.
+    virtual QCoro::Task<Json> addCategory(Json category) = 0;
+    // name_ar, name_en, category_id and, Online, branch_id.
+    virtual QCoro::Task<Json> addItem(Json item) = 0;
+    // id, name_ar, name_en, category_id.
+    virtual QCoro::Task<Json> updateItem(Json values) = 0;
+    // type, invoice_number, date, items (a JSON array text), notes and, Online, branch_id.
+    virtual QCoro::Task<Json> addTransaction(Json voucher) = 0;
+};
+
+// The shop's database, off the interface thread.
+class LocalWarehouseBackend : public WarehouseBackend {
+public:
+    QCoro::Task<WarehouseLoad> load(Json fields) override;
+    QCoro::Task<Json> deleteItem(QString id) override;
+    QCoro::Task<Json> deleteTransaction(QString id) override;
+    QCoro::Task<Json> addCategory(Json category) override;
+    QCoro::Task<Json> addItem(Json item) override;
+    QCoro::Task<Json> updateItem(Json values) override;
+    QCoro::Task<Json> addTransaction(Json voucher) override;
+};

@@ -1,0 +1,259 @@
+#include "controller/online_controller/online_expenses_controller/online_expenses_controller.h"
+
+#include "core/class/crud.h"
+#include "core/class/server_write.h"
+#include "core/constant/link_api.h"
+#include "core/functions/online_company_info.h"
+#include "core/services/my_services.h"
+#include "core/services/server_picture_cache.h"
+#include "data/data_source/remote/expenses_data/expenses_data.h"
+#include "platform/console.h"
+#include "platform/registry.h"
+#include "platform/settings_store.h"
+#include "platform/translator.h"
+
+#include <QPointer>
+#include <QUrl>
+
+#include <exception>
+
+namespace {
+
+QString text(const OptText &value)
+{
+    return value.value_or(QString());
+}
+
+ExpensesReply fromWrite(const RequestOutcome &outcome)
+{
+    const WriteResult written = judgeWrite(outcome);
+    ExpensesReply reply;
+    if (written.done()) {
+        reply.status = StatusRequest::success;
+        return reply;
+    }
+    reply.status = written.failure.value_or(StatusRequest::failure);
+    reply.message = written.userText();
+    return reply;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The server
+
+Crud &OnlineExpensesBackend::crud() const
+{
+    if (m_crud)
+        return *m_crud;
+    if (Crud *registered = Crud::find())
+        return *registered;
+    static Crud unbound;
+    return unbound;
+}
+
+QCoro::Task<ExpensesReply> OnlineExpensesBackend::load(Json fields)
+{
+    if (fields.contains("branch_id"))
+        console::line(QStringLiteral("📤 موظف - جلب أصناف فرعه: ") + QString::fromStdString(fields.at("branch_id").get<std::string>()));
+    else
+        console::line(QStringLiteral("📤 admin - جلب جميع الأصناف"));
+    console::line(QStringLiteral("📤 البيانات المُرسلة: ") + json::dump(fields));
+    OnlineExpensesData data(crud());
+    auto asking = data.getData(std::move(fields));
+    const RequestResult result = co_await asking;
+    ExpensesReply reply;
+    if (const std::optional<StatusRequest> failure = statusOf(result)) {
+        reply.status = *failure;
+        co_return reply;
+    }
+    const Json &map = *replyOf(result);
+    const Json status = map.value("status", Json());
+    if (status == "empty") {
+        reply.status = StatusRequest::empty;
+        co_return reply;
+    }
+    const auto rows = map.find("data");
+    if (status != "success" || rows == map.end() || !rows->is_array()) {
+        reply.status = StatusRequest::failure;
+        co_return reply;
+    }
+    for (const Json &row : *rows) {
+        try {
+            reply.rows.push_back(ExpensesModel::fromJson(row));
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("⚠️ خطأ في تحويل السجل: ") + QString::fromUtf8(e.what()));
+        }
+    }
+    reply.status = StatusRequest::success;
+    co_return reply;
+}
+
+QCoro::Task<ExpensesReply> OnlineExpensesBackend::remove(ExpensesModel expense)
+{
+    OnlineExpensesData data(crud());
+    auto sending = data.submitDelete(formOf({{"id", text(expense.id)}, {"invoice", text(expense.expenseInvoice)}}));
+    const RequestOutcome outcome = co_await sending;
+    co_return fromWrite(outcome);
+}
+
+QCoro::Task<ExpensesReply> OnlineExpensesBackend::save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
+                                                       std::optional<QString> invoiceFile)
+{
+    const QString branch = entry.branchId.value_or(QString());
+    OnlineExpensesData data(crud());
+    const QString file = invoiceFile.value_or(QString());
+    RequestOutcome outcome;
+    if (edited) {
+        auto sending = data.submitEdit(formOf({{"branch_id", branch},
+                                               {"title", entry.title},
+                                               {"description", entry.description},
+                                               {"amount", entry.amount},
+                                               {"category", entry.category},
+                                               {"expense_date", entry.date},
+                                               {"id", text(edited->id)},
+                                               {"invoiceold", text(edited->expenseInvoice)}}),
+                                       file);
+        outcome = co_await sending;
+    } else {
+        auto sending = data.submitAdd(formOf({{"title", entry.title},
+                                              {"description", entry.description},
+                                              {"amount", entry.amount},
+                                              {"category", entry.category},
+                                              {"expense_date", entry.date},
+                                              {"branch_id", branch}}),
+                                      file);
+        outcome = co_await sending;
+    }
+    co_return fromWrite(outcome);
+}
+
+QCoro::Task<void> OnlineExpensesBackend::printReport(expenses_report::Input input)
+{
+    auto loading = online_company::header(crud());
+    const document_company::Header header = co_await loading;
+    input.company = header.company;
+    input.logo = header.logo;
+    if (const std::optional<CompanyInfoModel> company = online_company::cached())
+        input.email = company->email.value_or(QString());
+    QCoro::Task<void> printing = expenses_report::output(std::move(input));
+    co_await printing;
+}
+
+QString OnlineExpensesBackend::invoiceAddress(const QString &stored)
+{
+    return AppLink::imageExpenses() + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(stored));
+}
+
+QCoro::Task<std::optional<QByteArray>> OnlineExpensesBackend::invoiceBytes(QString stored)
+{
+    if (stored.isEmpty())
+        co_return std::nullopt;
+    const QString address = invoiceAddress(stored);
+    if (!stored.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        const ServerPictureCache cache;
+        auto fetching = cache.fetch(address);
+        co_return co_await fetching;
+    }
+    auto fetching = crud().getBytes(address);
+    const BytesResult result = co_await fetching;
+    if (const QByteArray *bytes = std::get_if<QByteArray>(&result))
+        co_return *bytes;
+    co_return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------
+// The list
+
+OnlineExpensesViewControllerImp::OnlineExpensesViewControllerImp(Crud *crud)
+    : LocalViewExpensesControllerImp(std::make_shared<OnlineExpensesBackend>(crud))
+    , BranchesMixinBase(static_cast<Controller &>(*this))
+{
+}
+
+void OnlineExpensesViewControllerImp::onInit()
+{
+    statusRequest = StatusRequest::loading;
+    QPointer<OnlineExpensesViewControllerImp> self(this);
+    [](QPointer<OnlineExpensesViewControllerImp> self) -> QCoro::Task<> {
+        auto branches = self->ensureBranchesInitialized();
+        co_await branches;
+        if (self)
+            self->getData();
+    }(self);
+}
+
+std::optional<Json> OnlineExpensesViewControllerImp::listFields() const
+{
+    const branch_scope::ListScope scope = listScope();
+    if (scope.kind == branch_scope::ListScope::waiting || scope.kind == branch_scope::ListScope::none)
+        return std::nullopt;
+    QString type = myServices ? myServices->store().string(QStringLiteral("userType")) : QString();
+    if (type.isEmpty())
+        type = QStringLiteral("user");
+    Json fields = formOf({{"user_type", type}});
+    // An administrator's request covers every branch; the filter narrows on the station.
+    if (!canViewAllBranches())
+        fields["branch_id"] = scope.branchId.toStdString();
+    return fields;
+}
+
+bool OnlineExpensesViewControllerImp::keeps(const ExpensesModel &expense) const
+{
+    const QString branch = text(expense.branchId);
+    if (canViewAllBranches())
+        return selectedBranchFilter == QLatin1String("all") || branch == selectedBranchFilter;
+    const branch_scope::ListScope scope = listScope();
+    return scope.kind == branch_scope::ListScope::one && branch == scope.branchId;
+}
+
+void OnlineExpensesViewControllerImp::applyBranchFilter(const QString &branchId)
+{
+    selectedBranchFilter = branchId.isEmpty() ? QStringLiteral("all") : branchId;
+    filter();
+}
+
+// ---------------------------------------------------------------------------------------
+// The forms
+
+OnlineExpenseFormController::OnlineExpenseFormController(std::optional<ExpensesModel> edited, Crud *crud)
+    : ExpenseFormController(std::move(edited), std::make_shared<OnlineExpensesBackend>(crud))
+    , BranchesMixinBase(static_cast<Controller &>(*this))
+{
+}
+
+void OnlineExpenseFormController::onInit()
+{
+    ExpenseFormController::onInit();
+    ensureBranchesInitialized();
+}
+
+std::optional<QString> OnlineExpenseFormController::shownBranch() const
+{
+    if (chosenBranch)
+        return chosenBranch;
+    return edited() ? edited()->branchId : std::nullopt;
+}
+
+void OnlineExpenseFormController::chooseBranch(const std::optional<QString> &branchId)
+{
+    chosenBranch = branchId;
+    update();
+}
+
+ExpenseFormController::SaveBranch OnlineExpenseFormController::saveBranch() const
+{
+    // Only an administrator moves an expense to another branch, and only by choosing it.
+    if (edited() && canViewAllBranches() && chosenBranch && !chosenBranch->isEmpty())
+        return {chosenBranch, {}};
+    const branch_scope::WriteBranch branch = writeBranch(edited() ? edited()->branchId : std::nullopt);
+    if (!branch.ok())
+        return {std::nullopt, branch.refusal.isEmpty() ? trKey("1351") : branch.refusal};
+    return {branch.branchId, {}};
+}
+
+void OnlineExpenseFormController::reloadList()
+{
+    if (auto *list = Registry::instance().find<OnlineExpensesViewControllerImp>())
+        list->getData();
+}

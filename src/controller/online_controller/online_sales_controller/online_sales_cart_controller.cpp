@@ -1,0 +1,272 @@
+#include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
+
+#include "controller/settings/settings_options.h"
+#include "core/class/branch_manager.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/invoice_totals.h"
+#include "core/functions/online_company_info.h"
+#include "core/functions/translate_database.h"
+#include "core/services/my_services.h"
+#include "data/data_source/remote/sales_invoice_data/online_sales_invoice_data.h"
+#include "data/model/categories_model.h"
+#include "platform/console.h"
+#include "platform/translator.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+// The station's branch; nothing when none is set (an empty id is none).
+std::optional<QString> stationBranch()
+{
+    const std::optional<QString> id = BranchManager::getSelectedBranchId();
+    if (!id || id->trimmed().isEmpty())
+        return std::nullopt;
+    return id->trimmed();
+}
+
+} // namespace
+
+OnlineSalesCartController::OnlineSalesCartController(Crud *crud)
+    : m_crud(crud ? crud : Crud::find())
+{
+}
+
+OnlineSalesCartController::~OnlineSalesCartController() = default;
+
+Crud &OnlineSalesCartController::crud() const
+{
+    if (!m_crud)
+        throw std::runtime_error(trKey("737").toStdString());
+    return *m_crud;
+}
+
+void OnlineSalesCartController::onInit()
+{
+    if (m_crud)
+        loadCompanyInfo();
+    // Once the screen is built, so that its message can show over it.
+    QPointer<OnlineSalesCartController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->checkBranchAvailability();
+    });
+    LocalSalesCartController::onInit();
+}
+
+bool OnlineSalesCartController::checkBranchAvailability()
+{
+    if (stationBranch())
+        return true;
+    Q_EMIT branchMissing();
+    return false;
+}
+
+QCoro::Task<void> OnlineSalesCartController::loadCompanyInfo()
+{
+    if (!m_crud)
+        co_return;
+    QPointer<OnlineSalesCartController> self(this);
+    auto loading = online_company::load(*m_crud);
+    std::optional<CompanyInfoModel> company = co_await loading;
+    // A failed read keeps what was read before.
+    if (self && company)
+        self->m_company = std::move(company);
+}
+
+Json OnlineSalesCartController::companyInfo()
+{
+    return m_company ? m_company->toJson() : Json::object();
+}
+
+bool OnlineSalesCartController::mayStore()
+{
+    if (!stationBranch()) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
+        return false;
+    }
+    return true;
+}
+
+Json OnlineSalesCartController::itemsJson(const std::vector<CartItemsModel> &lines)
+{
+    Json items = Json::array();
+    for (const CartItemsModel &line : lines) {
+        const OptText &ar = line.items.itemsNameAr;
+        const OptText &en = line.items.itemsNameEn;
+        if (!ar && !en)
+            throw std::runtime_error(QStringLiteral("%1 %2").arg(trKey("177"), line.items.itemsId).toStdString());
+        Json item = Json::object();
+        item["product_id"] = line.items.itemsId.toStdString();
+        // A name missing in one language is taken from the other.
+        item["product_name"] = translateDatabase(ar.value_or(en.value_or(QString())), en.value_or(ar.value_or(QString())))
+                                   .toStdString();
+        item["quantity"] = line.quantity;
+        item["unit_price"] = line.price;
+        item["total_price"] = invoice_totals::lineTotal(line.price, double(line.quantity), line.addonsTotal);
+        item["unit"] = line.unit.value_or(QString()).toStdString();
+        item["addons"] = line.selectedAddonsJson();
+        item["addons_price"] = sale_numbers::shortestText(line.addonsTotal).toStdString();
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+Json OnlineSalesCartController::saleForm(const SaleSnapshot &sale) const
+{
+    const QString userId = signedInUserId();
+    const bool allowNegative = myServices()
+        && settings_options::isOn(myServices()->store(), QStringLiteral("allow_negative_stock"));
+    // The credit of a sales return belongs only to a sale paid by exchange.
+    const bool exchange = sale.paymentChoice == QLatin1String("exchange_payment");
+    Json form = Json::object();
+    const auto put = [&form](const char *name, const QString &value) { form[name] = value.toStdString(); };
+    put("branch_id", stationBranch().value_or(QString()));
+    put("user_id", userId);
+    put("total_amount", sale_numbers::shortestText(sale.totalAmount()));
+    put("tax_percent", sale.taxPercentText);
+    put("discount_percent", sale.discountPercentText);
+    put("tax_amount", sale_numbers::shortestText(sale.taxAmount()));
+    put("discount_amount", sale_numbers::shortestText(sale.discountAmount()));
+    put("final_amount", sale_numbers::shortestText(sale.finalAmount()));
+    put("selected_payment_method", sale.paymentMethod);
+    put("selected_network_or_cash_payment", sale.paymentChoice);
+    put("delivery_number", sale.additionalNumber);
+    put("notes", QString());
+    put("items", json::dump(itemsJson(sale.lines)));
+    put("exchange_amount", sale_numbers::shortestText(exchange ? sale.exchangeAmount() : 0));
+    put("exchange_invoice_id", exchange ? sale.exchangeInvoiceId.trimmed() : QString());
+    put("allow_negative_stock", allowNegative ? QStringLiteral("true") : QStringLiteral("false"));
+    if (sale.customer)
+        put("customer_id", sale.customer->id.value_or(QString()));
+    return form;
+}
+
+QCoro::Task<LocalSalesCartController::StoreAnswer> OnlineSalesCartController::storeSale(SaleSnapshot sale)
+{
+    Json form = saleForm(sale);
+    OnlineSalesInvoiceData data(crud());
+    auto posting = data.addSalesInvoice(std::move(form));
+    const RequestOutcome outcome = co_await posting;
+    const WriteResult result = judgeWrite(outcome);
+    StoreAnswer answer;
+    switch (result.verdict) {
+    case WriteVerdict::done: {
+        const Json id = result.reply.value("invoice_id", Json());
+        const QString number = id.is_string() || id.is_number_integer() ? json::formValue(id).trimmed() : QString();
+        // Stored, whatever the number: the cart is cleared so that it is not sent twice.
+        answer.kind = StoreAnswer::Kind::stored;
+        answer.invoiceNumber = number;
+        if (number.isEmpty())
+            console::line(QStringLiteral("⚠️ The server stored the sale without giving its number"));
+        break;
+    }
+    case WriteVerdict::refused:
+        answer.kind = StoreAnswer::Kind::refused;
+        answer.message = result.serverMessage;
+        break;
+    case WriteVerdict::unknown:
+        answer.kind = StoreAnswer::Kind::unknown;
+        break;
+    case WriteVerdict::notDone:
+        answer.kind = StoreAnswer::Kind::refused;
+        answer.message = result.userText();
+        break;
+    }
+    co_return answer;
+}
+
+QCoro::Task<void> OnlineSalesCartController::fetchExchangeInvoiceAmount(QString returnNumber)
+{
+    const quint64 token = m_exchangeTokens.next();
+    QPointer<OnlineSalesCartController> self(this);
+    RequestResult result = StatusRequest::offlineFailure;
+    if (m_crud) {
+        OnlineSalesInvoiceData data(*m_crud);
+        auto fetching = data.getReturnInvoiceAmount(returnNumber);
+        result = co_await fetching;
+    }
+    // A later lookup, or the screen closing, makes this answer stale.
+    if (!self || !m_exchangeTokens.isCurrent(token))
+        co_return;
+    const Json *reply = replyOf(result);
+    if (!reply) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("607"));
+        co_return;
+    }
+    const Json &data = reply->value("data", Json());
+    if (reply->value("status", Json()) == "success" && data.is_object()) {
+        const Json &amount = data.value("final_return_amount", Json());
+        double value = 0;
+        if (amount.is_number())
+            value = amount.get<double>();
+        else if (amount.is_string())
+            value = sale_numbers::decimalOrZero(QString::fromStdString(amount.get<std::string>()));
+        exchangeAmountController()->setText(sale_numbers::shortestText(value));
+        update();
+        co_return;
+    }
+    const Json &message = reply->value("message", Json());
+    if (!message.is_null() && !message.is_string()) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("607"));
+        co_return;
+    }
+    CustomDefaultDialogs::error(trKey("105"), message.is_string() ? json::toQString(message) : trKey("606"));
+}
+
+QCoro::Task<sale_print::SaleSources> OnlineSalesCartController::printSources()
+{
+    sale_print::SaleSources sources;
+    if (!m_crud)
+        co_return sources;
+    Crud &server = *m_crud;
+    QPointer<OnlineSalesCartController> self(this);
+    // The company as the server has it now; the one read at the start stands in.
+    auto loading = online_company::load(server);
+    std::optional<CompanyInfoModel> company = co_await loading;
+    if (!company && self)
+        company = m_company;
+    if (company) {
+        document_company::Header header;
+        header.company.name = translateDatabase(company->nameAr.value_or(QString()), company->nameEn.value_or(QString()));
+        header.company.address = company->address.value_or(QString());
+        header.company.phone = company->phone.value_or(QString());
+        header.company.taxNumber = company->taxNumber.value_or(QString());
+        header.company.returnDays = company->returnDate.value_or(QString());
+        auto fetching = online_company::loadLogo(server, *company);
+        const std::optional<QByteArray> logo = co_await fetching;
+        if (logo)
+            header.logo.loadFromData(*logo);
+        sources.company = std::move(header);
+    } else {
+        // Never the local database's company on an Online receipt.
+        sources.company = document_company::Header{};
+    }
+    // The departments are read before the tickets are grouped, so that the first sale
+    // after the start does not find them still loading.
+    MyServices *services = MyServices::find();
+    const bool departments = services && settings_options::isOn(services->store(), QStringLiteral("enable_department_printing"));
+    if (departments) {
+        OnlineSalesInvoiceData data(server);
+        auto reading = data.getCategoriesData(Json::object());
+        const RequestResult result = co_await reading;
+        std::vector<CategoriesModel> categories;
+        if (const Json *reply = replyOf(result); reply && reply->value("status", Json()) == "success") {
+            // The sales screen's shape {"categories": {"data": [...]}}, or a plain "data" list.
+            const Json &wrapped = reply->value("categories", Json());
+            const Json &list = wrapped.is_object() ? wrapped.value("data", Json())
+                                                   : (wrapped.is_array() ? wrapped : reply->value("data", Json()));
+            if (list.is_array())
+                for (const Json &row : list)
+                    if (row.is_object())
+                        categories.push_back(CategoriesModel::fromJson(row));
+        } else {
+            console::line(QStringLiteral("⚠️ Categories not loaded: department copies go without their printers"));
+        }
+        sources.categories = std::move(categories);
+    }
+    co_return sources;
+}

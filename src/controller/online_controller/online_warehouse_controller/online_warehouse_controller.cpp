@@ -1,0 +1,231 @@
+#include "controller/online_controller/online_warehouse_controller/online_warehouse_controller.h"
+
+#include "core/class/crud.h"
+#include "core/class/server_write.h"
+#include "core/constant/link_api.h"
+#include "core/functions/built_in_text.h"
+#include "core/functions/translate_database.h"
+#include "core/services/my_services.h"
+#include "data/data_source/remote/warehouse_data/warehouse_data.h"
+#include "platform/console.h"
+#include "platform/settings_store.h"
+#include "platform/translator.h"
+
+#include <QPointer>
+
+#include <exception>
+
+namespace {
+
+QString textField(const Json &values, const char *key)
+{
+    const Json value = values.value(key, Json());
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    return value.is_null() ? QString() : QString::fromStdString(value.dump());
+}
+
+// The "data" records of a list reply, each read on its own; the status of the answer.
+template <class Model>
+StatusRequest listOf(const RequestResult &result, std::vector<Model> &out)
+{
+    if (const std::optional<StatusRequest> failure = statusOf(result))
+        return *failure;
+    const Json &reply = *replyOf(result);
+    const Json status = reply.value("status", Json());
+    if (status == "empty")
+        return StatusRequest::empty;
+    const auto data = reply.find("data");
+    if (status != "success" || data == reply.end() || !data->is_array())
+        return StatusRequest::failure;
+    for (const Json &row : *data) {
+        try {
+            out.push_back(Model::fromJson(row));
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        }
+    }
+    return StatusRequest::success;
+}
+
+// A write's outcome as the controller reads replies.
+Json writeReply(const RequestOutcome &outcome)
+{
+    const WriteResult written = judgeWrite(outcome);
+    switch (written.verdict) {
+    case WriteVerdict::done:
+    case WriteVerdict::refused:
+        return written.reply;
+    case WriteVerdict::notDone:
+        return Json{{"status", "failure"}, {"message", trKey("1549").toStdString()}};
+    case WriteVerdict::unknown:
+        break;
+    }
+    return Json{{"status", "unknown"}, {"message", online_texts::outcomeUnknown().toStdString()}};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// The server
+
+Crud &OnlineWarehouseBackend::crud() const
+{
+    if (m_crud)
+        return *m_crud;
+    if (Crud *registered = Crud::find())
+        return *registered;
+    static Crud unbound;
+    return unbound;
+}
+
+QCoro::Task<WarehouseLoad> OnlineWarehouseBackend::load(Json fields)
+{
+    if (fields.contains("branch_id"))
+        console::line(QStringLiteral("📤 جلب الأصناف للفرع: ") + textField(fields, "branch_id"));
+    OnlineWarehouseData data(crud());
+    WarehouseLoad read;
+    auto categories = data.getCategories(fields);
+    listOf(co_await categories, read.categories);
+    auto items = data.getItems(fields);
+    read.status = listOf(co_await items, read.items);
+    auto vouchers = data.getTransactions(fields);
+    listOf(co_await vouchers, read.transactions);
+    co_return read;
+}
+
+QCoro::Task<Json> OnlineWarehouseBackend::deleteItem(QString id)
+{
+    OnlineWarehouseData data(crud());
+    auto sending = data.write(&AppLink::warehouseDeleteItem, formOf({{"item_id", id}}));
+    co_return writeReply(co_await sending);
+}
+
+QCoro::Task<Json> OnlineWarehouseBackend::deleteTransaction(QString id)
+{
+    OnlineWarehouseData data(crud());
+    auto sending = data.write(&AppLink::warehouseDeleteTransaction, formOf({{"transaction_id", id}}));
+    co_return writeReply(co_await sending);
+}
+
+QCoro::Task<Json> OnlineWarehouseBackend::addCategory(Json c)
+{
+    OnlineWarehouseData data(crud());
+    auto sending = data.write(&AppLink::warehouseAddCategory,
+                              formOf({{"name_ar", textField(c, "name_ar")},
+                                      {"name_en", textField(c, "name_en")},
+                                      {"prefix", textField(c, "prefix")},
+                                      {"color", textField(c, "color")},
+                                      {"icon", textField(c, "icon")},
+                                      {"branch_id", textField(c, "branch_id")}}));
+    co_return writeReply(co_await sending);
+}
+
+QCoro::Task<Json> OnlineWarehouseBackend::addItem(Json item)
+{
+    OnlineWarehouseData data(crud());
+    auto sending = data.write(&AppLink::warehouseAddItem, formOf({{"name_ar", textField(item, "name_ar")},
+                                                                  {"name_en", textField(item, "name_en")},
+                                                                  {"category_id", textField(item, "category_id")},
+                                                                  {"branch_id", textField(item, "branch_id")}}));
+    co_return writeReply(co_await sending);
+}
+
+QCoro::Task<Json> OnlineWarehouseBackend::updateItem(Json values)
+{
+    OnlineWarehouseData data(crud());
+    auto sending = data.write(&AppLink::warehouseUpdateItem, formOf({{"item_id", textField(values, "id")},
+                                                                     {"name_ar", textField(values, "name_ar")},
+                                                                     {"name_en", textField(values, "name_en")},
+                                                                     {"category_id", textField(values, "category_id")}}));
+    co_return writeReply(co_await sending);
+}
+
+QCoro::Task<Json> OnlineWarehouseBackend::addTransaction(Json v)
+{
+    OnlineWarehouseData data(crud());
+    auto sending = data.write(&AppLink::warehouseAddTransaction, formOf({{"type", textField(v, "type")},
+                                                                         {"invoice_number", textField(v, "invoice_number")},
+                                                                         {"date", textField(v, "date")},
+                                                                         {"branch_id", textField(v, "branch_id")},
+                                                                         {"items", textField(v, "items")},
+                                                                         {"notes", textField(v, "notes")}}));
+    co_return writeReply(co_await sending);
+}
+
+// ---------------------------------------------------------------------------------------
+// The controller
+
+OnlineWarehouseControllerImp::OnlineWarehouseControllerImp(Crud *crud)
+    : LocalWarehouseControllerImp(std::make_shared<OnlineWarehouseBackend>(crud))
+    , BranchesMixinBase(static_cast<Controller &>(*this))
+{
+}
+
+void OnlineWarehouseControllerImp::onInit()
+{
+    statusRequest = StatusRequest::loading;
+    QPointer<OnlineWarehouseControllerImp> self(this);
+    [](QPointer<OnlineWarehouseControllerImp> self) -> QCoro::Task<> {
+        auto branches = self->ensureBranchesInitialized();
+        co_await branches;
+        if (self)
+            self->loadAllData();
+    }(self);
+}
+
+std::optional<Json> OnlineWarehouseControllerImp::listFields() const
+{
+    const branch_scope::ListScope scope = listScope();
+    if (scope.kind == branch_scope::ListScope::waiting || scope.kind == branch_scope::ListScope::none)
+        return std::nullopt;
+    QString type = myServices ? myServices->store().string(QStringLiteral("userType")) : QString();
+    Json fields = formOf({{"user_type", type}});
+    // An administrator's lists cover every warehouse; the branch filter narrows on the station.
+    if (!canViewAllBranches())
+        fields["branch_id"] = scope.branchId.toStdString();
+    return fields;
+}
+
+bool OnlineWarehouseControllerImp::keepsBranch(const QString &branchId) const
+{
+    if (canViewAllBranches())
+        return selectedBranchFilter.isEmpty() || branchId == selectedBranchFilter;
+    const branch_scope::ListScope scope = listScope();
+    return scope.kind == branch_scope::ListScope::one && branchId == scope.branchId;
+}
+
+bool OnlineWarehouseControllerImp::keepsItem(const WarehouseItemModel &item) const
+{
+    return keepsBranch(item.branchId.value_or(QString()));
+}
+
+bool OnlineWarehouseControllerImp::keepsTransaction(const WarehouseTransactionModel &voucher) const
+{
+    return keepsBranch(voucher.branchId.value_or(QString()));
+}
+
+LocalWarehouseControllerImp::NewRecordBranch OnlineWarehouseControllerImp::newRecordBranch() const
+{
+    const branch_scope::WriteBranch branch = writeBranch();
+    if (!branch.ok())
+        return {std::nullopt, branch.refusal.isEmpty() ? trKey("1351") : branch.refusal};
+    return {branch.branchId, {}};
+}
+
+void OnlineWarehouseControllerImp::filterByBranch(const QString &branchId)
+{
+    selectedBranchFilter = branchId == QLatin1String("all") ? QString() : branchId;
+    applyTransactionFilters();
+    applyItemFilters();
+    update();
+}
+
+QString OnlineWarehouseControllerImp::branchName(const QString &branchId) const
+{
+    for (const BranchesModel &b : branches)
+        if (b.id == branchId)
+            return translateDatabase(b.nameAr.value_or(QString()), b.nameEn.value_or(QString()));
+    // Never another branch's name for one the list does not hold.
+    return builtInText("غير محدد", "Unknown");
+}

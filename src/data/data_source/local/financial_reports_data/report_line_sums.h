@@ -1,0 +1,172 @@
+#pragma once
+
+#include "core/services/database.h"
+
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <optional>
+#include <string>
+#include <algorithm>
+#include <functional>
+#include <mutex>
+#include <vector>
+#include <tuple>
+
+// Sums of report lines read row by row with SQLite's own value kinds, so that a report
+// summed here gives what SQLite's grouping gave: a month of a busy shop is some hundred
+// thousand lines, and grouping them in SQL once per list is what made the reports slow.
+namespace report_line_sums {
+
+// SQLite's SUM: nothing gives null, integers only an integer, any real a real.
+struct SqlSum {
+    qint64 whole = 0;
+    double real = 0;
+    bool any = false;
+    bool anyReal = false;
+
+    void add(sqlite3_stmt *stmt, int column)
+    {
+        switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_NULL:
+            return;
+        case SQLITE_INTEGER:
+            whole += sqlite3_column_int64(stmt, column);
+            break;
+        default:
+            anyReal = true;
+            real += sqlite3_column_double(stmt, column);
+        }
+        any = true;
+    }
+    void add(const SqlSum &other)
+    {
+        whole += other.whole;
+        real += other.real;
+        any = any || other.any;
+        anyReal = anyReal || other.anyReal;
+    }
+    Json value() const
+    {
+        if (!any)
+            return nullptr;
+        return anyReal ? Json(real + double(whole)) : Json(whole);
+    }
+    double number() const { return real + double(whole); }
+};
+
+// A column's value as SQLite keeps it, for grouping in SQLite's order (null, numbers, text).
+struct SqlKey {
+    int kind = 0;   // 0 null, 1 number, 2 text
+    double num = 0;
+    std::string text;
+
+    static SqlKey of(sqlite3_stmt *stmt, int column)
+    {
+        SqlKey k;
+        switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_NULL:
+            break;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            k.kind = 1;
+            k.num = sqlite3_column_double(stmt, column);
+            break;
+        default:
+            k.kind = 2;
+            k.text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        }
+        return k;
+    }
+    Json json() const
+    {
+        if (kind == 0)
+            return nullptr;
+        if (kind == 2)
+            return text;
+        return num == double(qint64(num)) ? Json(qint64(num)) : Json(num);
+    }
+    // The value compared with an integer column (numeric text converts, as SQLite's
+    // affinity does); nothing when it is no whole number.
+    std::optional<qint64> whole() const
+    {
+        if (kind == 1 && num == double(qint64(num)))
+            return qint64(num);
+        if (kind == 2) {
+            bool ok = false;
+            const qint64 v = QString::fromStdString(text).trimmed().toLongLong(&ok);
+            if (ok)
+                return v;
+        }
+        return std::nullopt;
+    }
+    bool operator<(const SqlKey &o) const { return std::tie(kind, num, text) < std::tie(o.kind, o.num, o.text); }
+    bool operator==(const SqlKey &o) const { return kind == o.kind && num == o.num && text == o.text; }
+};
+
+
+struct SqlKeyHash {
+    std::size_t operator()(const SqlKey &k) const
+    {
+        return std::hash<std::string>()(k.text) * 31 + std::hash<double>()(k.num) * 7 + std::size_t(k.kind);
+    }
+};
+
+struct SqlKeyPair {
+    SqlKey first, second;
+    bool operator==(const SqlKeyPair &o) const { return first == o.first && second == o.second; }
+    bool operator<(const SqlKeyPair &o) const { return std::tie(first, second) < std::tie(o.first, o.second); }
+};
+
+struct SqlKeyPairHash {
+    std::size_t operator()(const SqlKeyPair &k) const { return SqlKeyHash()(k.first) * 131 + SqlKeyHash()(k.second); }
+};
+
+// COUNT(DISTINCT id): ids as they come (a run of one id kept once), counted at the end.
+struct DistinctIds {
+    std::vector<qint64> ids;
+    void add(qint64 id)
+    {
+        if (ids.empty() || ids.back() != id)
+            ids.push_back(id);
+    }
+    qint64 count()
+    {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return qint64(ids.size());
+    }
+};
+
+// Groups in SQLite's grouping order.
+template <class Map>
+auto inKeyOrder(Map &map)
+{
+    std::vector<typename Map::value_type *> out;
+    out.reserve(map.size());
+    for (auto &entry : map)
+        out.push_back(&entry);
+    std::sort(out.begin(), out.end(), [](const auto *a, const auto *b) { return a->first < b->first; });
+    return out;
+}
+
+// One prepared statement stepped row by row, the connection held for its whole run.
+class LineReader {
+public:
+    LineReader(Database &db, const char *sql, const QString &from, const QString &next);
+    ~LineReader();
+    LineReader(const LineReader &) = delete;
+    LineReader &operator=(const LineReader &) = delete;
+
+    // The next row; false at the end (a failure throws DatabaseError).
+    bool next();
+    sqlite3_stmt *row() const { return m_stmt; }
+
+private:
+    Database &m_db;
+    std::lock_guard<std::recursive_mutex> m_hold;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+} // namespace report_line_sums

@@ -1,0 +1,19 @@
+#include "screen/online_screen/online_company_info/online_company_info_screens.h"
+
+#include "controller/online_controller/online_company_info_controller/online_company_info_controllers.h"
+
+OnlineCompanyInfoView::OnlineCompanyInfoView(QWidget *parent) : LocalCompanyInfoView(Unbuilt{}, parent)
+{
+    build(bindController(std::make_unique<OnlineCompanyInfoViewControllerImp>()), true);
+}
+
+OnlineCompanyInfoAdd::OnlineCompanyInfoAdd(QWidget *parent) : LocalCompanyInfoFormPage(parent)
+{
+    build(bindController(std::make_unique<OnlineCompanyInfoAddControllerImp>()), true);
+}
+
+OnlineCompanyInfoEdit::OnlineCompanyInfoEdit(const QVariantMap &arguments, QWidget *parent)
+    : LocalCompanyInfoFormPage(parent)
+{
+    build(bindController(std::make_unique<OnlineCompanyInfoEditControllerImp>(arguments)), true);
+}

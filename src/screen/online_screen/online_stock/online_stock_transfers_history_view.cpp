@@ -1,0 +1,174 @@
+#include "screen/online_screen/online_stock/online_stock_transfers_history_view.h"
+
+#include "controller/local_controller/local_stock_controller/local_stock_adjustments_history_controller.h"
+#include "controller/online_controller/online_stock_controller/online_stock_logs_controller.h"
+#include "core/class/ui/handling_data_view.h"
+#include "core/functions/translate_database.h"
+#include "platform/translator.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/custom_table_view_screen.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/items/catalogue_cells.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <cmath>
+
+using catalogue_cells::cellText;
+using catalogue_cells::iconButton;
+
+namespace {
+
+const QColor kFigureColours[3] = {QColor(0x21, 0x96, 0xF3), QColor(0x4C, 0xAF, 0x50), QColor(0xFF, 0x98, 0x00)};
+const char *const kFigureKeys[3] = {"252", "59", "82"};
+const char *const kFigureIcons[3] = {"swap_horiz", "inventory", "business"};
+
+QWidget *badge(const QString &text, const QColor &fg, const QColor &bg, const QColor &frame)
+{
+    auto *l = new QLabel(text);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(kit_style::font(9, QFont::Bold));
+    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 2px 8px; }")
+                         .arg(fg.name(), bg.name(), frame.name()));
+    return l;
+}
+
+} // namespace
+
+OnlineStockTransfersHistoryView::OnlineStockTransfersHistoryView(const QVariantMap &arguments, QWidget *parent)
+    : Page(parent)
+{
+    m_hasItemName = arguments.contains(QStringLiteral("item_name"));
+    m_itemName = arguments.value(QStringLiteral("item_name")).toString();
+    m_controller = bindController(
+        std::make_unique<OnlineStockTransfersHistoryController>(arguments.value(QStringLiteral("item_id")).toString()));
+
+    auto *figures = new QFrame;
+    figures->setObjectName(QStringLiteral("figures"));
+    figures->setStyleSheet(QStringLiteral("#figures { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    auto *figureRow = new QHBoxLayout(figures);
+    for (int i = 0; i < 3; ++i) {
+        auto *item = new QWidget;
+        auto *h = new QHBoxLayout(item);
+        auto *icon = new QLabel;
+        icon->setPixmap(kit_icons::pixmap(QString::fromLatin1(kFigureIcons[i]), 20, kFigureColours[i]));
+        auto *v = new QVBoxLayout;
+        m_figures[i] = new QLabel(QStringLiteral("0"));
+        m_figures[i]->setFont(kit_style::font(16, QFont::Bold));
+        m_figures[i]->setStyleSheet(QStringLiteral("color: %1;").arg(kFigureColours[i].name()));
+        m_figureNames[i] = new QLabel;
+        m_figureNames[i]->setStyleSheet(QStringLiteral("color: #757575;"));
+        v->addWidget(m_figures[i]);
+        v->addWidget(m_figureNames[i]);
+        h->addWidget(icon);
+        h->addLayout(v);
+        figureRow->addWidget(item, 1);
+    }
+
+    m_period = new QComboBox;
+    m_period->setMinimumHeight(34);
+    connect(m_period, &QComboBox::activated, this, [this](int i) { m_controller->filterByDate(m_period->itemData(i).toString()); });
+    m_refresh = iconButton(QStringLiteral("refresh"), kit_style::kAccentBlue, trKey("775"), [this] { m_controller->refreshData(); });
+    m_reset = iconButton(QStringLiteral("cancel"), kit_style::kGreyText, trKey("1435"), [this] { m_controller->resetFilters(); });
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(m_period, 1);
+    filters->addWidget(m_refresh);
+    filters->addWidget(m_reset);
+
+    m_table = new CustomTableViewScreen([this](const QString &text) { m_controller->search(text); }, {}, QString(), true,
+                                        false, {}, {});
+    m_overlay = new HandlingDataView(m_controller->statusRequest, m_table);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+    column->addWidget(figures);
+    column->addLayout(filters);
+    column->addWidget(m_overlay, 1);
+    m_frame = new CustomOnlineMainLayout(content, FrameOptions{true, QString(), {}, nullptr});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    connect(m_controller, &Controller::updated, this, &OnlineStockTransfersHistoryView::rebuild);
+    retranslate();
+}
+
+void OnlineStockTransfersHistoryView::retranslate()
+{
+    m_frame->setTitle(m_hasItemName ? trKey("1440") + m_itemName : trKey("1441"));
+    for (int i = 0; i < 3; ++i)
+        m_figureNames[i]->setText(trKey(kFigureKeys[i]));
+    m_refresh->setToolTip(trKey("775"));
+    m_refresh->setAccessibleName(trKey("775"));
+    m_reset->setToolTip(trKey("1435"));
+    m_reset->setAccessibleName(trKey("1435"));
+    m_table->searchField()->setPlaceholderText(trKey("60"));
+    m_table->searchField()->setAccessibleName(trKey("60"));
+    m_period->blockSignals(true);
+    m_period->clear();
+    for (const auto &[value, key] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"all", "1442"}, {"today", "567"}, {"week", "1430"}, {"month", "1431"}})
+        m_period->addItem(trKey(key), QString::fromLatin1(value));
+    m_period->setAccessibleName(trKey("587"));
+    m_period->setToolTip(trKey("587"));
+    m_period->blockSignals(false);
+    rebuild();
+}
+
+void OnlineStockTransfersHistoryView::rebuild()
+{
+    auto *c = m_controller;
+    m_overlay->setStatusRequest(c->statusRequest);
+    m_figures[0]->setText(QString::number(c->totalTransfers));
+    m_figures[1]->setText(QString::number(std::llround(c->totalQuantity)));
+    m_figures[2]->setText(QString::number(c->branchesCount));
+    m_period->blockSignals(true);
+    m_period->setCurrentIndex(std::max(0, m_period->findData(c->dateFilter)));
+    m_period->blockSignals(false);
+
+    QList<QWidget *> headers{cellText(QStringLiteral("#"))};
+    for (const char *key : {"961", "1379", "1381", "197", "59", "657", "1426", "231"})
+        headers << cellText(trKey(key));
+    QList<QList<QWidget *>> rows;
+    int position = 0;
+    for (const StockTransferRow &r : c->displayedData) {
+        QLabel *name = cellText(translateDatabase(r.itemNameAr, r.itemNameEn));
+        name->setMaximumWidth(220);
+        auto *to = new QWidget;
+        auto *h = new QHBoxLayout(to);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto *arrow = new QLabel;
+        // From the giving to the receiving branch, in the reading direction.
+        arrow->setPixmap(kit_icons::pixmap(layoutDirection() == Qt::RightToLeft ? QStringLiteral("back")
+                                                                                : QStringLiteral("arrow_forward"),
+                                           16, kit_style::kAccentBlue));
+        h->addWidget(arrow);
+        h->addWidget(badge(translateDatabase(r.toBranchNameAr, r.toBranchNameEn), QColor(0x2E, 0x7D, 0x32),
+                           QColor(0xE8, 0xF5, 0xE9), QColor(0xA5, 0xD6, 0xA7)));
+        QLabel *notes = cellText(r.hasNotes ? r.notes : QStringLiteral("-"));
+        notes->setWordWrap(true);
+        notes->setMaximumWidth(220);
+        rows << QList<QWidget *>{
+            cellText(QString::number(++position)),
+            name,
+            centredCell(badge(translateDatabase(r.fromBranchNameAr, r.fromBranchNameEn), QColor(0xC6, 0x28, 0x28),
+                              QColor(0xFF, 0xEB, 0xEE), QColor(0xEF, 0x9A, 0x9A))),
+            centredCell(to),
+            cellText(r.unitName),
+            centredCell(badge(QString::number(r.quantity, 'f', 2), QColor(0x19, 0x76, 0xD2), QColor(0xBB, 0xDE, 0xFB),
+                              QColor(0xBB, 0xDE, 0xFB))),
+            notes,
+            cellText(r.userName.isEmpty() ? trKey("457") : r.userName),
+            cellText(r.createdAt.isValid() ? LocalStockAdjustmentsHistoryController::formatDate(r.createdAt) : QStringLiteral("-"))};
+    }
+    m_table->setRows({});
+    m_table->setHeaders(headers);
+    m_table->setRows(rows);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/ui/page.h"
+
+#include <QVariantMap>
+
+class CustomTableViewScreen;
+class HandlingDataView;
+class MainLayoutFrame;
+class OnlineStockTransfersHistoryController;
+class QComboBox;
+class QLabel;
+class QToolButton;
+
+// "/online_stock_transfers_history_view": the transfers of one item between branches with
+// three figures, a period filter and a search.
+class OnlineStockTransfersHistoryView : public Page {
+    Q_OBJECT
+public:
+    explicit OnlineStockTransfersHistoryView(const QVariantMap &arguments, QWidget *parent = nullptr);
+
+    OnlineStockTransfersHistoryController *controller() const { return m_controller; }
+    CustomTableViewScreen *tableScreen() const { return m_table; }
+    QComboBox *periodChooser() const { return m_period; }
+    QLabel *figureLabel(int index) const { return m_figures[index]; }
+
+protected:
+    void retranslate() override;
+
+private:
+    void rebuild();
+
+    OnlineStockTransfersHistoryController *m_controller = nullptr;
+    QString m_itemName;
+    bool m_hasItemName = false;
+    MainLayoutFrame *m_frame = nullptr;
+    HandlingDataView *m_overlay = nullptr;
+    CustomTableViewScreen *m_table = nullptr;
+    QLabel *m_figures[3] = {};
+    QLabel *m_figureNames[3] = {};
+    QComboBox *m_period = nullptr;
+    QToolButton *m_refresh = nullptr;
+    QToolButton *m_reset = nullptr;
+};

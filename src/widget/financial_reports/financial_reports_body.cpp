@@ -1,0 +1,400 @@
+#include "widget/financial_reports/financial_reports_body.h"
+
+#include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
+#include "core/class/ui/handling_data_view.h"
+#include "core/localization/report_texts.h"
+#include "platform/clock.h"
+#include "platform/controller.h"
+#include "platform/translator.h"
+#include "widget/financial_reports/report_kit.h"
+#include "widget/financial_reports/report_views.h"
+#include "widget/general/form_cells.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/spinner.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace {
+
+// "Update Report" loads these one after another.
+const char *const kLoadOrder[] = {"profit_loss", "sales",     "purchases", "expenses", "salaries", "cash_flow",           "inventory",
+                                  "top_selling", "customers", "suppliers", "returns",  "tax",      "employee_performance"};
+constexpr int kLoadCount = int(std::size(kLoadOrder));
+
+// The bar is one row from this width of its controls on.
+constexpr int kOneRowWidth = 800;
+
+QString reportName(const QString &key)
+{
+    return key == QLatin1String("salaries") ? trKey("914") : financial_report_print::title(key);
+}
+
+QDate today()
+{
+    return Clock::current().now().date();
+}
+
+} // namespace
+
+FinancialReportsBody::FinancialReportsBody(FinancialReportsSource &source, QWidget *filter, QWidget *parent)
+    : QWidget(parent), m_source(source), m_filter(filter)
+{
+    m_bar = new QFrame;
+    m_bar->setObjectName(QStringLiteral("periodBar"));
+    m_bar->setStyleSheet(QStringLiteral("#periodBar { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }"));
+    m_barGrid = new QGridLayout(m_bar);
+    m_barGrid->setContentsMargins(16, 12, 16, 12);
+    m_barGrid->setHorizontalSpacing(10);
+    m_barGrid->setVerticalSpacing(10);
+
+    m_periodButtons = new QWidget;
+    auto *periods = new QHBoxLayout(m_periodButtons);
+    periods->setContentsMargins(0, 0, 0, 0);
+    periods->setSpacing(8);
+    for (const char *name : {"month", "quarter", "year"}) {
+        auto *b = new QPushButton;
+        b->setMinimumHeight(38);
+        b->setCursor(Qt::PointingHandCursor);
+        const QString period = QString::fromLatin1(name);
+        connect(b, &QPushButton::clicked, this, [this, period] { m_source.setPeriod(period); });
+        periods->addWidget(b);
+        m_periods[period] = b;
+    }
+
+    m_chooserBox = new QWidget;
+    auto *chooser = new QVBoxLayout(m_chooserBox);
+    chooser->setContentsMargins(0, 0, 0, 0);
+    chooser->setSpacing(4);
+    m_chooserCaption = report_kit::label(QString(), 9, true, QColor(0x37, 0x41, 0x51));
+    m_groups = new QComboBox;
+    m_groups->setFixedSize(190, 42);
+    connect(m_groups, &QComboBox::activated, this, [this](int index) {
+        const QVariant v = m_groups->itemData(index);
+        if (v.isValid())
+            m_source.changeGroup(v.toInt());
+    });
+    chooser->addWidget(m_chooserCaption);
+    chooser->addWidget(m_groups);
+
+    // The start and end of the period; picking one makes the period "custom". The two are
+    // not compared: the next load takes them as picked.
+    m_start = new DateCell(QString(), QString(), [this](const QDate &d) {
+        m_source.setCustomDateRange(d, m_source.periodEnd().isValid() ? m_source.periodEnd() : today());
+    }, std::nullopt, {});
+    // An end before the start is kept as picked (the next load passes it on), but said
+    // under the box: such a period holds no day.
+    m_end = new DateCell(QString(), QString(), [this](const QDate &d) {
+        m_source.setCustomDateRange(m_source.periodStart().isValid() ? m_source.periodStart() : today(), d);
+    }, std::nullopt, [this](const std::optional<QDate> &) -> std::optional<QString> {
+        const QDate start = m_source.periodStart(), end = m_source.periodEnd();
+        if (start.isValid() && end.isValid() && end < start)
+            return trKey(report_texts::periodReversedKey());
+        return std::nullopt;
+    });
+    for (DateCell *cell : {m_start, m_end})
+        cell->setMinimumWidth(170);
+
+    m_update = new QPushButton;
+    m_update->setObjectName(QStringLiteral("updateReport"));
+    m_update->setIcon(kit_icons::icon(QStringLiteral("refresh"), Qt::white, 18));
+    m_update->setMinimumHeight(42);
+    m_update->setCursor(Qt::PointingHandCursor);
+    m_update->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; padding: 6px 16px;"
+                                           " font-weight: bold; } QPushButton:hover { background: #2E86C1; }"));
+    connect(m_update, &QPushButton::clicked, this, [this] {
+        m_updatingAll = true;
+        m_sawLastLoad = false;
+        m_source.reloadAll();
+    });
+
+    m_print = new QToolButton;
+    m_print->setObjectName(QStringLiteral("printReports"));
+    m_print->setIcon(kit_icons::icon(QStringLiteral("print"), QColor(0x2E, 0x7D, 0x32), 22));
+    m_print->setIconSize(QSize(22, 22));
+    m_print->setFixedSize(44, 42);
+    m_print->setPopupMode(QToolButton::InstantPopup);
+    m_print->setStyleSheet(QStringLiteral("QToolButton { background: #E8F5E9; border: 1px solid #A5D6A7; border-radius: 8px; }"
+                                          " QToolButton::menu-indicator { image: none; }"));
+    m_menu = new QMenu(m_print);
+    m_menu->setStyleSheet(QStringLiteral("QMenu::item { padding: 12px 24px 12px 16px; min-height: 24px; }"
+                                         " QMenu::item:selected { background: #E3F2FD; color: black; }"));
+    connect(m_menu, &QMenu::aboutToShow, this, &FinancialReportsBody::buildPrintMenu);
+    m_print->setMenu(m_menu);
+
+    m_area = new QScrollArea;
+    m_area->setWidgetResizable(true);
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 12, 12, 0);
+    column->setSpacing(12);
+    column->addWidget(m_bar);
+    column->addWidget(m_area, 1);
+    m_overlay = new HandlingDataView(StatusRequest::none, content);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_overlay);
+
+    // What is loading now, over the loading layer (which already takes the clicks).
+    m_progress = new QFrame(this);
+    m_progress->setObjectName(QStringLiteral("loadProgress"));
+    m_progress->setStyleSheet(QStringLiteral("#loadProgress { background: white; border-radius: 10px; }"));
+    m_progress->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *progress = new QVBoxLayout(m_progress);
+    progress->setContentsMargins(16, 10, 16, 10);
+    m_progressText = report_kit::label(QString(), 11, true, report_kit::colour::accent);
+    m_progressText->setAlignment(Qt::AlignCenter);
+    progress->addWidget(m_progressText);
+    m_progress->hide();
+
+    m_printing = new QWidget(this);
+    m_printing->setObjectName(QStringLiteral("printingNotice"));
+    m_printing->setAttribute(Qt::WA_StyledBackground);
+    m_printing->setStyleSheet(QStringLiteral("#printingNotice { background: rgba(0, 0, 0, 77); }"));
+    auto *printingLayout = new QVBoxLayout(m_printing);
+    auto *printingCard = new QFrame;
+    printingCard->setObjectName(QStringLiteral("printingCard"));
+    printingCard->setStyleSheet(QStringLiteral("#printingCard { background: white; border-radius: 12px; }"));
+    auto *cardLayout = new QVBoxLayout(printingCard);
+    cardLayout->setContentsMargins(32, 24, 32, 24);
+    cardLayout->setSpacing(10);
+    cardLayout->addWidget(new Spinner(40, 4), 0, Qt::AlignHCenter);
+    m_printingTitle = report_kit::label(QString(), 13, true, report_kit::colour::accent);
+    m_printingWait = report_kit::label(QString(), 10, false, report_kit::colour::greyText);
+    m_printingTitle->setAlignment(Qt::AlignCenter);
+    m_printingWait->setAlignment(Qt::AlignCenter);
+    cardLayout->addWidget(m_printingTitle);
+    cardLayout->addWidget(m_printingWait);
+    printingLayout->addWidget(printingCard, 0, Qt::AlignCenter);
+    m_printing->hide();
+
+    if (Controller *c = m_source.notifier())
+        connect(c, &Controller::updated, this, &FinancialReportsBody::refresh);
+    placeBar();
+    retranslate();
+}
+
+QPushButton *FinancialReportsBody::periodButton(const QString &name) const
+{
+    auto it = m_periods.find(name);
+    return it == m_periods.end() ? nullptr : it->second;
+}
+
+void FinancialReportsBody::retranslate()
+{
+    const char *const keys[] = {"901", "902", "903"};
+    int i = 0;
+    for (const char *name : {"month", "quarter", "year"}) {
+        QPushButton *b = m_periods[QString::fromLatin1(name)];
+        b->setText(trKey(keys[i]));
+        b->setAccessibleName(trKey(keys[i]));
+        ++i;
+    }
+    m_chooserCaption->setText(trKey("1144"));
+    m_groups->setAccessibleName(trKey("1144"));
+    m_start->setTexts(trKey("904"), trKey("271") + QStringLiteral(" :"));
+    m_end->setTexts(trKey("904"), trKey("272") + QStringLiteral(" :"));
+    m_update->setText(trKey("905"));
+    m_update->setAccessibleName(trKey("905"));
+    m_print->setToolTip(trKey("1001"));
+    m_print->setAccessibleName(trKey("1001"));
+    m_printingTitle->setText(trKey("1004"));
+    m_printingWait->setText(trKey("1005"));
+    m_builtGroup = -2;   // every text of the group again
+    refresh();
+}
+
+void FinancialReportsBody::refresh()
+{
+    const QString selected = m_source.selectedPeriod();
+    for (const auto &[name, b] : m_periods) {
+        const bool on = name == selected;
+        b->setStyleSheet(on ? QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; padding: 6px 14px; }")
+                            : QStringLiteral("QPushButton { background: #EEEEEE; color: rgba(0,0,0,222); border-radius: 8px;"
+                                             " padding: 6px 14px; }"));
+    }
+    // The group titles follow the language of the moment.
+    const char *const groupKeys[] = {"929", "930", "931", "932"};
+    if (m_groups->count() != 4 || m_groups->itemText(0) != trKey(groupKeys[0])) {
+        m_groups->clear();
+        for (int g = 0; g < 4; ++g)
+            m_groups->addItem(trKey(groupKeys[g]), g);
+    }
+    m_groups->setCurrentIndex(m_groups->findData(m_source.groupIndex()));
+    const auto shown = [](const QDate &d) { return d.isValid() ? std::optional<QDate>(d) : std::nullopt; };
+    m_start->setSelectedDate(shown(m_source.periodStart()));
+    m_end->setSelectedDate(shown(m_source.periodEnd()));
+    m_end->validate();
+
+    const StatusRequest status = m_source.status();
+    const bool loading = status == StatusRequest::loading;
+    // Failures show on the views they concern; the layer only covers running loads.
+    m_overlay->setStatusRequest(loading ? StatusRequest::loading : StatusRequest::none);
+    QString loadingKey;
+    int step = 0;
+    for (int i = 0; i < kLoadCount; ++i)
+        if (m_source.report(QString::fromLatin1(kLoadOrder[i])).status == StatusRequest::loading) {
+            loadingKey = QString::fromLatin1(kLoadOrder[i]);
+            step = i + 1;
+        }
+    if (loadingKey == QLatin1String("employee_performance"))
+        m_sawLastLoad = true;
+    if (m_updatingAll && m_sawLastLoad && !loading)
+        m_updatingAll = false;
+    if (loading && !loadingKey.isEmpty()) {
+        QString line = trKey(report_texts::loadingKey()).replace(QStringLiteral("{report}"), reportName(loadingKey));
+        if (m_updatingAll)
+            line += QStringLiteral("  (%1 / %2)").arg(step).arg(kLoadCount);
+        m_progressText->setText(line);
+        m_progress->show();
+        m_progress->raise();
+    } else {
+        m_progress->hide();
+    }
+    m_printing->setVisible(m_source.isPrinting());
+    if (m_source.isPrinting())
+        m_printing->raise();
+    placeLayers();
+
+    // The group is drawn afresh once a load has ended; while one runs it stays as it was,
+    // under the loading layer.
+    const int groupIndex = m_source.groupIndex();
+    if (groupIndex != m_builtGroup || m_source.topItemsLimit() != m_builtLimit || !loading)
+        rebuildGroup();
+}
+
+void FinancialReportsBody::rebuildGroup()
+{
+    const int scroll = m_area->verticalScrollBar()->value();
+    const bool sameGroup = m_builtGroup == m_source.groupIndex();
+    auto *holder = new QWidget;
+    holder->setObjectName(QStringLiteral("groupBody"));
+    auto *v = new QVBoxLayout(holder);
+    v->setContentsMargins(4, 4, 4, 16);
+    v->addWidget(report_views::group(m_source, m_source.groupIndex()));
+    v->addStretch(1);
+    m_area->setWidget(holder);   // deletes the previous body
+    m_groupBody = holder;
+    m_builtGroup = m_source.groupIndex();
+    m_builtLimit = m_source.topItemsLimit();
+    if (sameGroup)
+        m_area->verticalScrollBar()->setValue(scroll);
+}
+
+void FinancialReportsBody::buildPrintMenu()
+{
+    m_menu->clear();
+    struct Entry {
+        const char *text, *key, *icon;
+        QColor colour;
+    };
+    const QColor heading[] = {QColor(0x19, 0x76, 0xD2), QColor(0x38, 0x8E, 0x3C), QColor(0x7B, 0x1F, 0xA2), QColor(0xF5, 0x7C, 0x00)};
+    const std::vector<std::vector<Entry>> groups{
+        {{"929", nullptr, nullptr, heading[0]},
+         {"1002", "profit_loss", "business", {}},
+         {"1003", "sales", "bag", {}},
+         {"1025", "purchases", "bag", {}},
+         {"433", "expenses", "expense", {}}},
+        {{"930", nullptr, nullptr, heading[1]},
+         {"933", "cash_flow", "cash", {}},
+         {"934", "inventory", "inventory", {}},
+         {"935", "top_selling", "arrow_up", {}}},
+        {{"424", nullptr, nullptr, heading[2]}, {"936", "customers", "people", {}}, {"937", "suppliers", "business", {}}},
+        {{"932", nullptr, nullptr, heading[3]},
+         {"938", "returns", "undo", {}},
+         {"939", "tax", "receipt", {}},
+         {"940", "employee_performance", "people", {}}},
+    };
+    for (size_t g = 0; g < groups.size(); ++g) {
+        if (g > 0)
+            m_menu->addSeparator();
+        for (const Entry &e : groups[g]) {
+            if (!e.key) {
+                auto *title = new QWidgetAction(m_menu);
+                QLabel *l = report_kit::label(trKey(e.text), 10, true, e.colour);
+                l->setContentsMargins(16, 12, 16, 8);
+                title->setDefaultWidget(l);
+                title->setEnabled(false);
+                m_menu->addAction(title);
+                continue;
+            }
+            QAction *a = m_menu->addAction(kit_icons::icon(QString::fromLatin1(e.icon), QColor(0x37, 0x41, 0x51), 20), trKey(e.text));
+            a->setData(QString::fromLatin1(e.key));
+            const QString key = QString::fromLatin1(e.key);
+            connect(a, &QAction::triggered, this, [this, key] { m_source.print(key); });
+        }
+    }
+}
+
+void FinancialReportsBody::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeBar();
+    placeLayers();
+}
+
+void FinancialReportsBody::placeLayers()
+{
+    m_printing->setGeometry(rect());
+    const QSize hint = m_progress->sizeHint();
+    const int w = std::min(width() - 24, std::max(hint.width(), 280));
+    m_progress->setGeometry((width() - w) / 2, height() / 2 + StatusOverlay::kDimmedAnimationSide / 2 + 8, w, hint.height());
+}
+
+void FinancialReportsBody::placeBar()
+{
+    // Measured from the body, whose width the window sets: the bar's own width follows
+    // what it holds and would keep a wide row wide.
+    // One row needs at least its controls' own widths, which in some languages pass 800.
+    const int available = width() - 24 - 32;
+    int needed = 10 * 5 + m_chooserBox->sizeHint().width() + m_start->minimumWidth() + m_end->minimumWidth()
+        + m_update->sizeHint().width() + m_print->width() + (m_filter ? m_filter->sizeHint().width() + 10 : 0);
+    for (const auto &[name, b] : m_periods)
+        needed += b->sizeHint().width() + 8;
+    const bool oneRow = available >= std::max(kOneRowWidth, needed) || !isVisible();
+    if (m_barPlaced && oneRow == m_oneRow)
+        return;
+    m_barPlaced = true;
+    m_oneRow = oneRow;
+    while (m_barGrid->count() > 0)
+        delete m_barGrid->takeAt(0);
+    for (int c = 0; c < 10; ++c)
+        m_barGrid->setColumnStretch(c, 0);
+    int col = 0;
+    if (m_filter)
+        m_barGrid->addWidget(m_filter, 0, col++, Qt::AlignBottom);
+    if (oneRow) {
+        m_barGrid->addWidget(m_periodButtons, 0, col, Qt::AlignBottom);
+        m_barGrid->setColumnStretch(col++, 1);
+        m_barGrid->addWidget(m_chooserBox, 0, col++, Qt::AlignBottom);
+        m_barGrid->addWidget(m_start, 0, col++, Qt::AlignBottom);
+        m_barGrid->addWidget(m_end, 0, col++, Qt::AlignBottom);
+        m_barGrid->addWidget(m_update, 0, col++, Qt::AlignBottom);
+        m_barGrid->addWidget(m_print, 0, col++, Qt::AlignBottom);
+        return;
+    }
+    auto *first = new QHBoxLayout;
+    first->addWidget(m_periodButtons, 1, Qt::AlignBottom);
+    first->addWidget(m_chooserBox, 0, Qt::AlignBottom);
+    auto *second = new QHBoxLayout;
+    second->addWidget(m_start, 0, Qt::AlignBottom);
+    second->addWidget(m_end, 0, Qt::AlignBottom);
+    second->addStretch(1);
+    second->addWidget(m_update, 0, Qt::AlignBottom);
+    second->addWidget(m_print, 0, Qt::AlignBottom);
+    m_barGrid->addLayout(first, 0, col, 1, 1);
+    m_barGrid->addLayout(second, 1, col, 1, 1);
+    m_barGrid->setColumnStretch(col, 1);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "controller/financial_reports/financial_reports_source.h"
+
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+// The report groups of the financial reports screen and the views inside them. Each view
+// reads one report of the source afresh when built, shows above its figures whether they
+// are not the chosen period's, and changes nothing; the groups add the reload buttons.
+namespace report_views {
+
+// Group 0: profit and loss, the revenue chart, expenses, sales, KPIs, quick statistics, purchases.
+QWidget *basicGroup(FinancialReportsSource &source);
+// Group 1: reload buttons, cash flow, inventory valuation, best sellers.
+QWidget *advancedGroup(FinancialReportsSource &source);
+// Group 2: reload buttons, customers, suppliers.
+QWidget *partiesGroup(FinancialReportsSource &source);
+// Group 3: reload buttons, returns, tax, employee performance.
+QWidget *otherGroup(FinancialReportsSource &source);
+// The body of a group by its index; an empty widget for any other index.
+QWidget *group(FinancialReportsSource &source, int index);
+
+QWidget *profitLossSummary(const FinancialReportsSource &source);
+QWidget *revenueChart(const FinancialReportsSource &source);
+QWidget *expensesBreakdown(const FinancialReportsSource &source);
+QWidget *salesSection(const FinancialReportsSource &source);
+QWidget *purchasesSection(const FinancialReportsSource &source);
+QWidget *kpiCards(const FinancialReportsSource &source);
+QWidget *quickStats(const FinancialReportsSource &source);
+QWidget *cashFlowReport(const FinancialReportsSource &source);
+QWidget *inventoryReport(const FinancialReportsSource &source);
+QWidget *topSellingReport(FinancialReportsSource &source);
+QWidget *customersReport(const FinancialReportsSource &source);
+QWidget *suppliersReport(const FinancialReportsSource &source);
+QWidget *returnsReport(const FinancialReportsSource &source);
+QWidget *taxReport(const FinancialReportsSource &source);
+QWidget *employeePerformanceReport(const FinancialReportsSource &source);
+
+// A column of parts, the nulls left out.
+QWidget *column(const std::vector<QWidget *> &parts, int spacing = 16);
+// A row of reload buttons (label key, icon, report key), each reloading its report only.
+QWidget *reloadButtons(FinancialReportsSource &source, const std::vector<std::vector<const char *>> &buttons);
+// A view: the notice of its report above its figures.
+QWidget *view(const FinancialReportsSource::Report &report, QWidget *content, bool periodless = false);
+
+} // namespace report_views

@@ -1,0 +1,228 @@
+#include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
+#include "core/class/crud.h"
+#include "platform/translator.h"
+#include "support/cart_items.h"
+#include "support/cart_shop.h"
+#include "support/coro_wait.h"
+#include "support/loopback_server.h"
+#include "support/online_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kSalePath = QStringLiteral("/api/sales_invoice/add_sales_invoice.php");
+
+// A signed-in cashier at a station of branch 3, selling against the loopback server.
+struct OnlineShop : CartShop<SaleSuccessPresenter, LocalSalesCartController, SavedSaleNotice> {
+    LoopbackServer server;
+    Crud *crud = nullptr;
+
+    OnlineShop()
+    {
+        crud = connectToLoopback(server);
+        t.store().setString("selected_branch_id", "3");
+        t.store().setString("lang", "ar");
+        t.env().services().setLang(QStringLiteral("ar"));
+        server.reply(kSalePath, {.body = R"({"status":"success","invoice_id":"57"})"});
+        // Registered as the Online screen registers it: under the shared cart's type.
+        cart = Registry::instance().put<LocalSalesCartController>(std::make_unique<OnlineSalesCartController>());
+    }
+
+    // Coffee 2 cups at 10.0 with milk ×2 (3.0), water 1 at 5.5, and cake added twice with
+    // cream (3.0 each time): 23 + 5.5 + 14 = 42.5 before tax.
+    void ringUp()
+    {
+        cart->addToCart(cartItem(11, "قهوة", "Coffee"), 2, QStringLiteral("كوب"), 10,
+                        {InvoiceAddonsModel(QStringLiteral("حليب"), 1.5, 2)}, 3);
+        cart->addToCart(cartItem(12, "ماء", "Water"), 1, std::nullopt, 5.5);
+        for (int i = 0; i < 2; ++i)
+            cart->addToCart(cartItem(13, "كعك", "Cake"), 1, QStringLiteral("قطعة"), 4,
+                            {InvoiceAddonsModel(QStringLiteral("قشطة"), 3, 1)}, 3);
+        cart->taxPercentController()->setText("10");
+        cart->discountPercentController()->setText("50");
+    }
+    int salePosts() const
+    {
+        int n = 0;
+        for (const LoopbackServer::Request &r : server.requests())
+            n += r.path == kSalePath;
+        return n;
+    }
+    const RecordingDialogs::Snack *lastSnack() { return dialogs.snacks.empty() ? nullptr : &dialogs.snacks.back(); }
+};
+
+} // namespace
+
+// The posted form, field by field and in order, with the lines as JSON text: the merged
+// cake line carries both adds' add-ons.
+TEST(OnlineSaleCart, ASaleIsPostedAsTheServerReadsItThenShownAndCleared)
+{
+    OnlineShop s;
+    s.ringUp();
+    CustomersModel customer;
+    customer.id = QStringLiteral("9");
+    customer.name = QStringLiteral("سالم");
+    s.cart->selectCustomer(customer);
+    s.cart->deliveryNumberController()->setText("444");
+    s.cart->setSelectedNetworkOrCashPayment("cash_payment");
+    s.cart->receivedAmountController()->setText("30");
+    coro::wait(s.cart->saveInvoice());
+
+    ASSERT_EQ(s.salePosts(), 1);
+    const Json items = Json::parse(R"([
+        {"product_id":"11","product_name":"قهوة","quantity":2,"unit_price":10.0,"total_price":23.0,"unit":"كوب",
+         "addons":[{"id":null,"invoice_detail_id":null,"addons_name":"حليب","addons_price":1.5,"addons_quantity":2.0}],
+         "addons_price":"3.0"},
+        {"product_id":"12","product_name":"ماء","quantity":1,"unit_price":5.5,"total_price":5.5,"unit":"",
+         "addons":[],"addons_price":"0.0"},
+        {"product_id":"13","product_name":"كعك","quantity":2,"unit_price":4.0,"total_price":14.0,"unit":"قطعة",
+         "addons":[{"id":null,"invoice_detail_id":null,"addons_name":"قشطة","addons_price":3.0,"addons_quantity":1.0}],
+         "addons_price":"6.0"}])");
+    Json expected = Json::object();
+    for (const auto &[name, value] : std::vector<std::pair<const char *, std::string>>{
+             {"branch_id", "3"}, {"user_id", "1"}, {"total_amount", "42.5"}, {"tax_percent", "10"},
+             {"discount_percent", "50"}, {"tax_amount", "4.25"}, {"discount_amount", "23.375"},
+             {"final_amount", "23.375"}, {"selected_payment_method", "cash"},
+             {"selected_network_or_cash_payment", "cash_payment"}, {"delivery_number", "444"}, {"notes", ""},
+             {"items", json::dump(items).toStdString()}, {"exchange_amount", "0.0"}, {"exchange_invoice_id", ""},
+             {"allow_negative_stock", "false"}, {"customer_id", "9"}})
+        expected[name] = value;
+    LoopbackServer::Request posted;
+    for (const LoopbackServer::Request &r : s.server.requests())
+        if (r.path == kSalePath)
+            posted = r;
+    EXPECT_EQ(posted.method, "POST");
+    EXPECT_EQ(QString::fromUtf8(posted.body), QString::fromUtf8(formEncode(expected)));
+
+    ASSERT_EQ(s.presenter.shown.size(), 1u);
+    EXPECT_EQ(s.presenter.shown[0].invoiceNumber, "57");
+    EXPECT_DOUBLE_EQ(s.presenter.shown[0].finalAmount, 23.375);
+    EXPECT_EQ(s.presenter.cartLinesWhenShown[0], 3u);
+    EXPECT_TRUE(s.cart->cartItems().empty());
+    EXPECT_FALSE(s.cart->selectedCustomer());
+    EXPECT_FALSE(s.cart->isSaving());
+    // The saved sale stays printable from the dialog although the cart is empty.
+    EXPECT_EQ(s.cart->saleToPrint("57").lines.size(), 3u);
+}
+
+// Only the server's success clears the cart; every other answer keeps it and says why,
+// and an answer that never came is not sent again.
+TEST(OnlineSaleCart, EveryOutcomeOtherThanSuccessKeepsTheCart)
+{
+    struct Case {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool offline;
+        QString message;   // empty: the outcome-unknown text
+        int postsAfterSecondPress;
+    };
+    const std::vector<Case> cases = {
+        {"refused", {.body = R"({"status":"failure","message":"Stock too low"})"}, false, "Stock too low", 2},
+        {"refused without a message", {.body = R"({"status":"failure"})"}, false, trKey("177"), 2},
+        {"HTTP 500", {.status = 500, .body = "oops"}, false, online_texts::serverError(), 2},
+        {"offline", {}, true, online_texts::notReached(), 0},
+        {"answer lost", {.never = true}, false, QString(), 1},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        OnlineShop s;
+        s.crud->setTransferTimeout(300ms);
+        if (k.offline)
+            s.crud->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return false; });
+        s.server.reply(kSalePath, k.reply);
+        s.ringUp();
+        coro::wait(s.cart->saveAndPrintInvoice());
+        EXPECT_EQ(s.cart->cartItems().size(), 3u);
+        EXPECT_TRUE(s.presenter.shown.empty());
+        EXPECT_FALSE(s.cart->isSaving());
+        ASSERT_NE(s.lastSnack(), nullptr);
+        EXPECT_EQ(s.lastSnack()->title, trKey("105"));
+        EXPECT_EQ(s.lastSnack()->message, k.message.isEmpty() ? LocalSalesCartController::unknownOutcomeText() : k.message);
+        EXPECT_EQ(s.cart->outcomeUnknown(), k.message.isEmpty());
+        coro::wait(s.cart->saveInvoice());
+        EXPECT_EQ(s.salePosts(), k.postsAfterSecondPress);
+        if (k.message.isEmpty()) {
+            // Started again from an empty cart, the next sale is sent.
+            s.cart->clearCart();
+            s.server.reply(kSalePath, {.body = R"({"status":"success","invoice_id":"58"})"});
+            s.ringUp();
+            coro::wait(s.cart->saveInvoice());
+            EXPECT_EQ(s.salePosts(), 2);
+            EXPECT_TRUE(s.cart->cartItems().empty());
+        }
+    }
+}
+
+// Refused before anything is sent: a discount the totals would not apply, no branch at
+// the station, no signed-in user, too little cash.
+TEST(OnlineSaleCart, ASaleThatCannotStandIsRefusedBeforeAnyRequest)
+{
+    struct Case {
+        const char *name;
+        std::function<void(OnlineShop &)> spoil;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"discount 150", [](OnlineShop &s) { s.cart->discountPercentController()->setText("150"); }, {}},
+        {"no branch", [](OnlineShop &s) { s.t.store().remove("selected_branch_id"); }, trKey("1351")},
+        {"empty branch", [](OnlineShop &s) { s.t.store().setString("selected_branch_id", ""); }, trKey("1351")},
+        {"no user", [](OnlineShop &s) { s.t.store().remove("id"); }, trKey("695")},
+        {"too little cash",
+         [](OnlineShop &s) {
+             s.cart->setSelectedNetworkOrCashPayment("cash_payment");
+             s.cart->receivedAmountController()->setText("20");
+         },
+         trKey("605")},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        OnlineShop s;
+        s.ringUp();
+        k.spoil(s);
+        coro::wait(s.cart->saveInvoice());
+        EXPECT_EQ(s.salePosts(), 0);
+        EXPECT_EQ(s.cart->cartItems().size(), 3u);
+        ASSERT_NE(s.lastSnack(), nullptr);
+        if (!k.message.isEmpty())
+            EXPECT_TRUE(s.lastSnack()->message.startsWith(k.message)) << s.lastSnack()->message.toStdString();
+    }
+}
+
+// The exchange lookup sends the number as typed (encoded), reads the credit, and says
+// what went wrong otherwise, keeping the amount.
+TEST(OnlineSaleCart, ExchangeLookupReadsTheReturnsCredit)
+{
+    OnlineShop s;
+    const QString path = QStringLiteral("/api/sales_invoice/get_return_invoice_amount.php");
+    s.server.reply(path, {.body = R"({"status":"success","data":{"final_return_amount":75}})"});
+    coro::wait(s.cart->searchExchangeInvoice("A&B"));
+    QString target;
+    for (const LoopbackServer::Request &r : s.server.requests())
+        if (r.path == path)
+            target = r.target;
+    EXPECT_EQ(target, path + "?invoice_id=A%26B");
+    EXPECT_EQ(s.cart->exchangeAmountController()->text(), "75.0");
+
+    struct Case {
+        const char *name;
+        LoopbackServer::Reply reply;
+        QString message;
+    } cases[] = {
+        {"no data, a message", {.body = R"({"status":"failure","message":"Used already"})"}, "Used already"},
+        {"no data, no message", {.body = R"({"status":"failure"})"}, trKey("606")},
+        {"not JSON", {.body = "<html>"}, trKey("607")},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        s.server.reply(path, k.reply);
+        coro::wait(s.cart->searchExchangeInvoice("5"));
+        ASSERT_NE(s.lastSnack(), nullptr);
+        EXPECT_EQ(s.lastSnack()->message, k.message);
+        EXPECT_EQ(s.cart->exchangeAmountController()->text(), "75.0");
+    }
+}

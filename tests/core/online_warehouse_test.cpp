@@ -1,0 +1,211 @@
+// The warehouse of Online mode against a loopback business server: which warehouses a
+// user sees, the branch a voucher and its lines are written with, the stock test of an
+// out voucher, item writes, and the voucher and inventory prints read back from PDF.
+#include "controller/online_controller/online_warehouse_controller/online_warehouse_controller.h"
+#include "core/class/crud.h"
+#include "core/constant/link_api.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/print_service.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "support/coro_wait.h"
+#include "support/document_tools.h"
+#include "support/loopback_server.h"
+#include "support/test_env.h"
+#include "support/zatca_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTimer>
+#include <QUrlQuery>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kAddVoucher = QStringLiteral("/api/warehouse/add_transaction.php");
+const QString kAddItem = QStringLiteral("/api/warehouse/add_item.php");
+const QString kItems = QStringLiteral("/api/warehouse/view_items.php");
+
+using Fields = QList<std::pair<QString, QString>>;
+
+LoopbackServer::Reply reply(const QByteArray &body)
+{
+    LoopbackServer::Reply r;
+    r.body = body;
+    return r;
+}
+
+Fields fieldsOf(QByteArray body)
+{
+    body.replace('+', "%20");
+    return QUrlQuery(QString::fromLatin1(body)).queryItems(QUrl::FullyDecoded);
+}
+
+QString formValue(const Fields &fields, const QString &name)
+{
+    for (const auto &[k, v] : fields)
+        if (k == name)
+            return v;
+    return QStringLiteral("<none>");
+}
+
+class OnlineWarehouse : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.services().setLang("en");
+        auto made = std::make_unique<Crud>();
+        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
+        made->setTransferTimeout(2s);
+        Registry::instance().put(std::move(made));
+        AppLink::setServer(server.url(QStringLiteral("/api")));
+        Dialogs::install(&dialogs);
+        PrintService::install(&printer);
+        Clock::install(&clock);
+        env.store().setString("id", "12");
+        env.store().setString("userType", "admin");
+        env.store().setString("selected_branch_id", "3");
+        user("admin", "1");
+        server.reply("/api/branches/viewbranches.php",
+                     reply(R"({"status":"success","data":[{"id":1,"name_ar":"الأول","name_en":"First"},{"id":2,"name_ar":"الثاني","name_en":"Second"},{"id":3,"name_ar":"الثالث","name_en":"Third"}]})"));
+        server.reply("/api/warehouse/view_categories.php",
+                     reply(R"({"status":"success","data":[{"id":"4","branch_id":"3","name_ar":"دقيق","name_en":"Flour","prefix":"FLR","color":"#4CAF50","icon":"grain"}]})"));
+        server.reply(kItems, reply(R"({"status":"success","data":[
+          {"id":"8","branch_id":"3","code":"FLR-0001","name_ar":"دقيق أبيض","name_en":"White flour","category_id":"4","category_name_ar":"دقيق","category_name_en":"Flour","current_stock":"10"},
+          {"id":"9","branch_id":"1","code":"FLR-0002","name_ar":"دقيق أسمر","name_en":"Brown flour","category_id":"4","category_name_ar":"دقيق","category_name_en":"Flour","current_stock":"0"}]})"));
+        server.reply("/api/warehouse/view_transactions.php", reply(R"({"status":"success","data":[
+          {"id":"30","type":"in","invoice_number":"IN-0007","date":"2025-04-10T09:00:00","branch_id":"3","notes":"first delivery",
+           "items":[{"item_id":"8","item_code":"FLR-0001","item_name_ar":"دقيق أبيض","item_name_en":"White flour","quantity":"10"}]},
+          {"id":"31","type":"out","invoice_number":"OUT-0002","date":"2025-04-12T09:00:00","branch_id":"7","items":[]}]})"));
+    }
+    void TearDown() override
+    {
+        Clock::install(nullptr);
+        PrintService::install(nullptr);
+        Dialogs::install(nullptr);
+    }
+    void user(const char *type, const char *branch)
+    {
+        server.reply("/api/managers/viewmanagers.php",
+                     reply(QByteArray(R"({"status":"success","data":[{"id":12,"name":"Amina","user_type":")") + type
+                           + R"(","branch_id":)" + branch + "}]}"));
+    }
+    OnlineWarehouseControllerImp *open()
+    {
+        owned.push_back(std::make_unique<OnlineWarehouseControllerImp>());
+        OnlineWarehouseControllerImp *c = owned.back().get();
+        c->onInit();
+        QCoro::waitFor(QCoro::sleepFor(250ms));
+        return c;
+    }
+    std::vector<LoopbackServer::Request> requestsTo(const QString &path) const
+    {
+        std::vector<LoopbackServer::Request> out;
+        for (const auto &r : server.requests())
+            if (r.path == path)
+                out.push_back(r);
+        return out;
+    }
+    QString lastSnack() const { return dialogs.snacks.empty() ? QString() : dialogs.snacks.back().message; }
+
+    TestEnv env;
+    LoopbackServer server;
+    ZatcaScopedTexts texts{QStringLiteral("en")};
+    RecordingDialogs dialogs;
+    RecordingPrintService printer;
+    FixedClock clock{QDateTime(QDate(2025, 4, 20), QTime(10, 0))};
+    std::vector<std::unique_ptr<OnlineWarehouseControllerImp>> owned;
+};
+
+} // namespace
+
+TEST_F(OnlineWarehouse, AnAdministratorSeesEveryWarehouseAndAKeeperTheOwn)
+{
+    auto *admin = open();
+    ASSERT_EQ(admin->statusRequest, StatusRequest::success);
+    EXPECT_EQ(fieldsOf(requestsTo(kItems).back().body), (Fields{{"user_type", "admin"}}));
+    EXPECT_EQ(admin->filteredItems.size(), 2u);
+    EXPECT_EQ(admin->filteredTransactions.size(), 2u);
+    // A voucher of a branch the list does not hold is not shown as some other branch.
+    EXPECT_EQ(admin->branchName("7"), "Unknown");
+    EXPECT_EQ(admin->branchName("3"), "Third");
+    admin->filterByBranch("3");
+    EXPECT_EQ(admin->filteredItems.size(), 1u);
+    EXPECT_EQ(admin->filteredTransactions.size(), 1u);
+
+    user("warehouse", "1");
+    env.store().setString("userType", "warehouse");
+    auto *keeper = open();
+    EXPECT_EQ(fieldsOf(requestsTo(kItems).back().body), (Fields{{"user_type", "warehouse"}, {"branch_id", "1"}}));
+    ASSERT_EQ(keeper->filteredItems.size(), 1u);
+    EXPECT_EQ(keeper->filteredItems[0].code, "FLR-0002");
+}
+
+TEST_F(OnlineWarehouse, AVoucherAndAllItsLinesGoToTheStationsBranch)
+{
+    auto *c = open();
+    // Two lines of the same item asking 6 + 6 of 10: refused before anything is sent.
+    EXPECT_FALSE(coro::wait(c->addTransaction("out", "OUT-0003", {{"8", "6"}, {"8", "6"}}, "")));
+    EXPECT_TRUE(requestsTo(kAddVoucher).empty());
+    EXPECT_EQ(dialogs.snacks.back().title, "Insufficient quantity");
+    // Quantities that are no amount are refused too.
+    EXPECT_FALSE(coro::wait(c->addTransaction("in", "IN-0008", {{"8", "abc"}}, "")));
+    EXPECT_TRUE(requestsTo(kAddVoucher).empty());
+
+    EXPECT_EQ(c->generateNextInvoiceNumber("in"), "IN-0008");
+    EXPECT_TRUE(coro::wait(c->addTransaction("in", "IN-0008", {{"8", "4.5"}, {"9", "2"}}, "from the mill")));
+    const auto sent = requestsTo(kAddVoucher);
+    ASSERT_EQ(sent.size(), 1u);
+    const Fields fields = fieldsOf(sent[0].body);
+    QStringList names;
+    for (const auto &[k, v] : fields)
+        names << k;
+    EXPECT_EQ(names, (QStringList{"type", "invoice_number", "date", "branch_id", "items", "notes"}));
+    EXPECT_EQ(formValue(fields, "branch_id"), "3");
+    EXPECT_EQ(formValue(fields, "date"), "2025-04-20T10:00:00.000");
+    const Json lines = json::parse(formValue(fields, "items"));
+    ASSERT_EQ(lines.size(), 2u);
+    for (const Json &line : lines)
+        EXPECT_EQ(line.value("branch_id", Json()), "3");
+    EXPECT_EQ(lines[0].value("quantity", Json()), "4.5");
+    EXPECT_EQ(lines[1].value("item_code", Json()), "FLR-0002");
+    EXPECT_EQ(lastSnack(), "Invoice saved successfully");
+
+    // A station without a branch writes nothing.
+    env.store().remove("selected_branch_id");
+    EXPECT_FALSE(coro::wait(c->addItem("4", "Rye", "Rye")));
+    EXPECT_TRUE(requestsTo(kAddItem).empty());
+}
+
+TEST_F(OnlineWarehouse, ItemWritesAndBothPrints)
+{
+    user("warehouse", "3");
+    auto *c = open();
+    server.reply(kAddItem, reply(R"({"status":"success","code":"FLR-0003"})"));
+    EXPECT_TRUE(coro::wait(c->addItem("4", "دقيق ذرة", "Corn flour")));
+    EXPECT_EQ(fieldsOf(requestsTo(kAddItem).back().body),
+              (Fields{{"name_ar", QString::fromUtf8("دقيق ذرة")}, {"name_en", "Corn flour"}, {"category_id", "4"}, {"branch_id", "3"}}));
+    EXPECT_EQ(lastSnack(), "The item has been added with a code : FLR-0003");
+    // A name of spaces only is no name.
+    const size_t before = requestsTo(kAddItem).size();
+    EXPECT_FALSE(coro::wait(c->addItem("4", "  ", "Corn")));
+    EXPECT_EQ(requestsTo(kAddItem).size(), before);
+    server.reply(kAddItem, reply(R"({"status":"fail","message":"Name taken"})"));
+    EXPECT_FALSE(coro::wait(c->addItem("4", "x", "x")));
+    EXPECT_EQ(lastSnack(), "Name taken");
+
+    ASSERT_FALSE(c->filteredTransactions.empty());
+    coro::wait(c->printTransactionInvoice(c->filteredTransactions.front()));
+    coro::wait(c->printInventoryReport());
+    ASSERT_EQ(printer.jobs.size(), 2u);
+    const QString voucher = doctools::pdfText(printer.jobs[0].pdf);
+    doctools::keepPdf(printer.jobs[0].pdf, "online_warehouse_voucher", true);
+    for (const char *expected : {"IN-0007", "White flour", "first delivery", "Warehouse : Third"})
+        EXPECT_TRUE(voucher.contains(QString::fromUtf8(expected))) << expected;
+    const QString inventory = doctools::pdfText(printer.jobs[1].pdf);
+    doctools::keepPdf(printer.jobs[1].pdf, "online_warehouse_inventory", true);
+    EXPECT_TRUE(inventory.contains("FLR-0001"));
+    EXPECT_FALSE(inventory.contains("FLR-0002"));  // another branch's item
+}

@@ -1,0 +1,291 @@
+// The Local financial reports screen as an owner reads February: every group's views with
+// the month's figures, a report that failed or belongs to another period saying so, the
+// period bar and the print menu. With MORVITH_SHOTS set to a folder, every group is left
+// there as a picture in both languages.
+#include "controller/local_controller/local_financial_reports_controller/local_financial_reports_controller.h"
+#include "core/class/ui/handling_data_view.h"
+#include "core/local_reports_fixture.h"
+#include "platform/clock.h"
+#include "platform/print_service.h"
+#include "screen/local_screen/local_financial_reports_view/local_financial_reports_view.h"
+#include "support/screen_shop.h"
+#include "widget/financial_reports/financial_reports_body.h"
+#include "widget/general/form_cells.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QChartView>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using screen_test::ScreenShop;
+
+void waitUntil(const std::function<bool()> &done, int ms = 8000)
+{
+    for (int waited = 0; waited < ms && !done(); waited += 10)
+        QTest::qWait(10);
+}
+
+QString plainText(QString s)
+{
+    for (QChar mark : {QChar(0x200E), QChar(0x202A), QChar(0x202C)})
+        s.remove(mark);
+    return s;
+}
+
+// Every text a reader sees in a part of the screen: labels, table cells, pie slices.
+QString textsOf(QWidget *root)
+{
+    QStringList out;
+    for (QLabel *l : root->findChildren<QLabel *>())
+        if (l->isVisibleTo(root))
+            out << plainText(l->text());
+    for (QTableWidget *t : root->findChildren<QTableWidget *>())
+        for (int r = 0; r < t->rowCount(); ++r)
+            for (int c = 0; c < t->columnCount(); ++c)
+                if (t->item(r, c))
+                    out << plainText(t->item(r, c)->text());
+    for (QChartView *v : root->findChildren<QChartView *>())
+        for (QAbstractSeries *s : v->chart()->series())
+            if (auto *pie = qobject_cast<QPieSeries *>(s))
+                for (QPieSlice *slice : pie->slices())
+                    out << slice->label().replace('\n', ' ');
+    return out.join(QStringLiteral(" | "));
+}
+
+class FinancialReportsScreen : public ::testing::TestWithParam<const char *> {
+protected:
+    FinancialReportsScreen() : shop(QString::fromLatin1(GetParam()))
+    {
+        Clock::install(&clock);
+        PrintService::install(&printer);
+    }
+    ~FinancialReportsScreen() override
+    {
+        delete screen;
+        PrintService::install(nullptr);
+        Clock::install(nullptr);
+    }
+
+    void open()
+    {
+        screen = new LocalFinancialReportsView;
+        screen->resize(1280, 900);
+        screen->show();
+        waitUntil([this] { return loadsEnded() && c()->loaded(QStringLiteral("salaries")).status != StatusRequest::none; });
+    }
+    LocalFinancialReportsControllerImp *c() const { return screen->controller(); }
+    FinancialReportsBody *body() const { return screen->body(); }
+    bool loadsEnded() const { return c()->statusRequest != StatusRequest::loading; }
+    void updateAll()
+    {
+        body()->updateButton()->click();
+        waitForUpdate();
+    }
+    void waitForUpdate()
+    {
+        waitUntil([this] {
+            return loadsEnded() && c()->loaded(QStringLiteral("employee_performance")).status != StatusRequest::none
+                && c()->loaded(QStringLiteral("employee_performance")).status != StatusRequest::loading;
+        });
+        screen_test::settle(4);
+    }
+    QString group(int index)
+    {
+        c()->changeTab(index);
+        screen_test::settle(2);
+        return textsOf(body()->groupBody());
+    }
+    bool ar() const { return shop.ar(); }
+    const char *tr(const char *en, const char *arabic) const { return ar() ? arabic : en; }
+
+    ScreenShop shop;
+    FixedClock clock{QDateTime(QDate(2025, 2, 15), QTime(9, 5))};
+    RecordingPrintService printer;
+    LocalFinancialReportsView *screen = nullptr;
+};
+
+TEST_P(FinancialReportsScreen, EveryViewShowsTheMonthsFigures)
+{
+    reports_fixture::seedFebruary(shop.t);
+    open();
+    // On opening only the basic group is loaded; the others say so instead of showing zeros.
+    EXPECT_TRUE(group(3).contains(tr("Not loaded for this period yet", "لم يُحمَّل هذا التقرير")));
+    EXPECT_TRUE(group(0).contains("680.00"));
+    // "Update Report" says what it loads and how far it has come, over a layer that holds
+    // off other clicks meanwhile.
+    body()->updateButton()->click();
+    EXPECT_TRUE(body()->progressNotice()->isVisible());
+    EXPECT_TRUE(plainText(textsOf(body()->progressNotice())).contains("(1 / 13)"));
+    EXPECT_EQ(body()->overlay()->statusRequest(), StatusRequest::loading);
+    waitForUpdate();
+    EXPECT_FALSE(body()->progressNotice()->isVisible());
+    for (const QString &key : {"profit_loss", "cash_flow", "tax", "employee_performance"})
+        EXPECT_EQ(c()->loaded(key).status, StatusRequest::success) << key.toStdString();
+
+    struct Case {
+        int group;
+        std::vector<const char *> texts;
+    };
+    // Revenue 680 − 100 returns = 580; costs 300 − 50 + 60 + 120 = 430; net 150 on 580: 25.86 %.
+    const std::vector<Case> cases{
+        {0, {"580.00", "430.00", "150.00", "25.86% ", "680.00", "-100.00", "-50.00", "120.00", "25.86%", "340.00", "Ali", "Cake",
+             "Flour", "Nile", "60.00", "rent", "2025-02-01", "(28 "}},
+        // January's 999 brought forward; cash in 460, out 300 + 60 + 120 salary = 480, net -20;
+        // stock 700 over two units; best sellers by revenue.
+        {1, {"999.00", "460.00", "480.00", "-20.00", "979.00", "700.00", "350.00", "500.00", "كعك", "شاي", "Cake", "400.00", "Tea", "200.00", "600.00"}},
+        {2, {"Ali", "460.00", "Nile", "300.00", "2025-02-01"}},
+        // Output 90, input 40, returned tax 20 and 10: owed (90 − 20) − (40 − 10) = 40.
+        {3, {"100.00", "50.00", "90.00", "40.00", "-20.00", "10.00", "120.00"}},
+    };
+    for (const Case &k : cases) {
+        const QString shown = group(k.group);
+        for (const char *t : k.texts)
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(t))) << "group " << k.group << ": " << t << "\n" << shown.toStdString();
+        EXPECT_FALSE(shown.contains(tr("not the chosen period", "ليست للفترة المختارة"))) << k.group;
+        shop.shoot(*screen, QStringLiteral("financial_reports_group%1").arg(k.group));
+        // The whole group, in pieces a screen high.
+        if (!shop.shots.isEmpty())
+            for (int y = 0, n = 0; y < body()->groupBody()->height(); y += 1000, ++n)
+                body()->groupBody()->grab(QRect(0, y, body()->groupBody()->width(), 1000))
+                    .save(shop.shots + QStringLiteral("/financial_reports_group%1_part%2_%3.png").arg(k.group).arg(n).arg(shop.code));
+    }
+    const QString basic = group(0);
+    EXPECT_TRUE(basic.contains(tr("Revenue 580", "الإيرادات 580")));   // the green slice is the revenue
+    EXPECT_TRUE(basic.contains(tr("Costs 430", "التكاليف 430")));
+    EXPECT_FALSE(basic.contains("0.30000000000000004"));
+    EXPECT_TRUE(group(3).contains(tr("Amount Due to the Government", "مبلغ مستحق للدولة")));
+    // No cashier account is linked to an employee: the view says so rather than crediting sales.
+    EXPECT_TRUE(group(3).contains(tr("cannot be credited to employees", "لا يمكن نسب المبيعات")));
+}
+
+TEST_P(FinancialReportsScreen, AFailedOrOtherPeriodsReportSaysSoOnItsOwnView)
+{
+    reports_fixture::seedFebruary(shop.t);
+    open();
+    updateAll();
+    // January is chosen but not loaded: every view keeps February's figures and says whose.
+    c()->setCustomDateRange(QDate(2025, 1, 1), QDate(2025, 1, 31));
+    screen_test::settle(2);
+    const QString stale = group(2);
+    EXPECT_TRUE(stale.contains(tr("These figures are for 1/2/2025 - 28/2/2025", "هذه الأرقام للفترة 1/2/2025 - 28/2/2025"))) << stale.toStdString();
+    EXPECT_TRUE(stale.contains("460.00"));
+
+    // The purchases query now fails; the others load January.
+    shop.t.db().execute("DROP TABLE purchases_invoice_details");
+    updateAll();
+    EXPECT_EQ(c()->loaded(QStringLiteral("purchases")).status, StatusRequest::failure);
+    // The layer only covers running loads: nothing blocks the bar after a failure.
+    EXPECT_EQ(body()->overlay()->statusRequest(), StatusRequest::none);
+    EXPECT_TRUE(body()->updateButton()->isEnabled());
+    const QString basic = group(0);
+    EXPECT_TRUE(basic.contains(tr("could not be loaded. The figures below are still those of 1/2/2025 - 28/2/2025",
+                                  "تعذّر تحميل هذا التقرير. الأرقام أدناه ما زالت أرقام الفترة 1/2/2025 - 28/2/2025")))
+        << basic.toStdString();
+    EXPECT_TRUE(basic.contains("999.00"));   // January's sale
+    EXPECT_FALSE(group(2).contains(tr("not the chosen period", "ليست للفترة المختارة")));
+    shop.shoot(*screen, QStringLiteral("financial_reports_failed"));
+}
+
+TEST_P(FinancialReportsScreen, PeriodBarSetsThePeriodAndGroupWithoutLoading)
+{
+    open();
+    EXPECT_EQ(body()->periodButton("month")->styleSheet().contains("#3498DB"), true);
+    EXPECT_EQ(body()->startBox()->shownText(), "1/2/2025");
+    EXPECT_EQ(body()->endBox()->shownText(), "28/2/2025");
+    body()->periodButton("quarter")->click();
+    EXPECT_EQ(c()->startDate, QDate(2025, 1, 1));
+    EXPECT_EQ(c()->endDate, QDate(2025, 3, 31));
+    EXPECT_EQ(body()->endBox()->shownText(), "31/3/2025");
+    // An end before the start is kept as picked; no period button stays lit.
+    body()->endBox()->pick(QDate(2024, 12, 10));
+    EXPECT_EQ(c()->selectedPeriod, "custom");
+    EXPECT_EQ(c()->startDate, QDate(2025, 1, 1));
+    EXPECT_EQ(c()->endDate, QDate(2024, 12, 10));
+    EXPECT_FALSE(body()->periodButton("quarter")->styleSheet().contains("#3498DB"));
+    EXPECT_EQ(body()->endBox()->errorText(), tr("The end is before the start: no day falls in this period.",
+                                                "تاريخ النهاية قبل تاريخ البداية: لا يقع أي يوم في هذه الفترة."));
+    body()->periodButton("quarter")->click();
+    EXPECT_TRUE(body()->endBox()->errorText().isEmpty());
+    body()->endBox()->pick(QDate(2024, 12, 10));
+    EXPECT_EQ(c()->statusRequest, StatusRequest::success);   // nothing reloaded
+
+    QComboBox *groups = body()->groupChooser();
+    ASSERT_EQ(groups->count(), 4);
+    EXPECT_EQ(groups->itemText(2), tr("Customer and Supplier Reports", "تقارير العملاء والموردين"));
+    groups->setCurrentIndex(1);
+    emit groups->activated(1);
+    EXPECT_EQ(c()->currentTabIndex, 1);
+    EXPECT_TRUE(textsOf(body()->groupBody()).contains(tr("Cash Flow Report", "تقرير التدفقات النقدية")));
+
+    EXPECT_TRUE(body()->periodBarIsOneRow());
+    screen->resize(760, 900);
+    screen_test::settle(2);
+    EXPECT_FALSE(body()->periodBarIsOneRow());
+    shop.shoot(*screen, QStringLiteral("financial_reports_narrow"));
+}
+
+TEST_P(FinancialReportsScreen, PrintMenuPrintsTheChosenReport)
+{
+    reports_fixture::seedFebruary(shop.t);
+    open();
+    body()->buildPrintMenu();
+    QStringList keys, headings;
+    for (QAction *a : body()->printMenu()->actions()) {
+        if (a->data().isValid())
+            keys << a->data().toString();
+        else if (!a->isSeparator())
+            headings << a->objectName();
+    }
+    EXPECT_EQ(keys, QStringList({"profit_loss", "sales", "purchases", "expenses", "cash_flow", "inventory", "top_selling", "customers",
+                                 "suppliers", "returns", "tax", "employee_performance"}));
+    EXPECT_EQ(headings.size(), 4);
+    if (!shop.shots.isEmpty()) {
+        body()->printMenu()->popup(screen->mapToGlobal(QPoint(900, 200)));
+        shop.shoot(*body()->printMenu(), QStringLiteral("financial_reports_print_menu"));
+        body()->printMenu()->hide();
+    }
+    for (const char *key : {"top_selling", "tax"}) {
+        const size_t before = printer.jobs.size();
+        for (QAction *a : body()->printMenu()->actions())
+            if (a->data().toString() == QLatin1String(key))
+                a->trigger();
+        waitUntil([&] { return printer.jobs.size() > before && !c()->isPrinting; });
+        ASSERT_EQ(printer.jobs.size(), before + 1) << key;
+        EXPECT_TRUE(printer.jobs.back().fileName.contains(QStringLiteral("_%1_").arg(key))) << printer.jobs.back().fileName.toStdString();
+    }
+    // The report printed was loaded for the period first; the screen now shows it too.
+    EXPECT_TRUE(c()->isCurrent(QStringLiteral("tax")));
+    EXPECT_FALSE(body()->printingNotice()->isVisible());
+}
+
+TEST_P(FinancialReportsScreen, LeavingWhileReportsLoadLeavesNothingRunningOnTheClosedScreen)
+{
+    reports_fixture::seedFebruary(shop.t);
+    for (int round = 0; round < 3; ++round) {
+        screen = new LocalFinancialReportsView;
+        screen->show();
+        if (round > 0)
+            screen->body()->updateButton()->click();
+        QTest::qWait(round * 5);
+        delete screen;
+        screen = nullptr;
+        Registry::instance().clear();
+        screen_test::settle(10);
+    }
+    SUCCEED();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FinancialReportsScreen, ::testing::Values("en", "ar"));
+
+} // namespace

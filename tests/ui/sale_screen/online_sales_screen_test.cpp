@@ -1,0 +1,274 @@
+// The Online counter screen: the shared sales screen with the server's items, a cashier's
+// branch scope, scans landing in the cart and the sale posted to the server. With
+// MORVITH_SHOTS set to a folder, the walk leaves pictures there in both languages.
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "controller/online_controller/online_items_controller/online_items_add_controller.h"
+#include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
+#include "controller/online_controller/online_sales_controller/online_sales_invoice_add_controller.h"
+#include "core/localization/locale_controller.h"
+#include "core/localization/my_translation.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/router.h"
+#include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
+#include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
+#include "support/coro_wait.h"
+#include "support/loopback_server.h"
+#include "support/online_connection.h"
+#include "support/temp_database.h"
+#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/overlay_layer.h"
+#include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
+#include "widget/local_sales_cart/local_sales_payment_dialog.h"
+#include "widget/local_sales_cart/local_sales_success_dialog.h"
+#include "widget/sales_invoice/local/local_add_to_cart_dialog.h"
+#include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
+#include "widget/sales_invoice/local/local_quick_add_item_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void waitUntil(const std::function<bool()> &done, int ms = 3000)
+{
+    for (int waited = 0; waited < ms && !done(); waited += 5)
+        QTest::qWait(5);
+}
+
+class OnlineSalesScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dialogs::install(&dialogs);
+        MyTranslation::install();
+        db.store().setString("id", "7");
+        db.store().setString("userName", "cashier");
+        db.store().setString("name", "Cashier");
+        db.store().setString("userType", "user");
+        db.store().setString("selected_branch_id", "3");
+        LocaleController::ensure().changLanguage("en");
+        Clock::install(&clock);
+        connectToLoopback(server);
+        server.reply("/api/managers/viewmanagers.php",
+                     {.body = R"({"status":"success","data":[{"id":"7","user_type":"user","branch_id":"3"}]})"});
+        server.reply("/api/branches/viewbranches.php",
+                     {.body = R"({"status":"success","data":[{"id":"3","name_ar":"الفرع","name_en":"Branch"}]})"});
+        server.reply("/api/sales_invoice/viewinvoicecategories.php",
+                     {.body = R"({"status":"success","categories":{"data":[{"id":"4","name_ar":"مشروبات","name_en":"Drinks"}]}})"});
+        server.reply("/api/sales_invoice/viewallinvoiceitems.php",
+                     {.body = R"({"status":"success","data":[
+                         {"items_id":"11","items_name_ar":"شاي","items_name_en":"Tea","items_barcode":" 6281000000011 ",
+                          "items_categories_id":"4","units":[{"unit_name_ar":"حبة","unit_name_en":"Piece","unit_price":"2.5"}]},
+                         {"items_id":"12","items_name_ar":"قهوة","items_name_en":"Coffee","items_barcode":"6281000000028",
+                          "items_categories_id":"4"}]})"});
+        server.reply("/api/items/get_units.php",
+                     {.body = R"({"status":"success","data":[{"unit_name_ar":"حبة","unit_name_en":"Piece","unit_price":"2.5","quantity":"1"}]})"});
+        server.reply("/api/items/get_addons.php",
+                     {.body = R"({"status":"success","data":[{"addons_name_ar":"سكر","addons_name_en":"Sugar","addons_price":"0.5","quantity":"1"}]})"});
+        server.reply("/api/sales_invoice/add_sales_invoice.php", {.body = R"({"status":"success","invoice_id":"57"})"});
+        server.reply("/api/categories/viewcategories.php",
+                     {.body = R"({"status":"success","data":[{"id":"4","name_ar":"مشروبات","name_en":"Drinks"}]})"});
+
+        Router &router = Router::instance();
+        router.clearPages();
+        router.setHost(window.pages());
+        router.addPage({QStringLiteral("/onlineSalesInvoiceAdd"), &LocalSalesInvoiceAdd::createOnline, {}});
+        for (const char *path : {"/onlineSalesInvoiceView", "/onlineHome"})
+            router.addPage({QString::fromLatin1(path), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
+        window.resize(1280, 800);
+    }
+    void TearDown() override
+    {
+        // The Online frame reads the station's branch: it goes before the settings do.
+        Router::instance().clearAllAndOpen("/onlineHome");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Router::instance().clearPages();
+        window.hide();
+        QApplication::processEvents();
+        Registry::instance().clear();
+        Clock::install(nullptr);
+        Dialogs::install(nullptr);
+        SalesLineDialogPresenter::install(nullptr);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        Translator::instance().setLanguage("");
+    }
+    LocalSalesInvoiceAdd *open()
+    {
+        Router::instance().clearAllAndOpen("/onlineSalesInvoiceView");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Router::instance().clearAllAndOpen("/onlineSalesInvoiceAdd");
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto *screen = qobject_cast<LocalSalesInvoiceAdd *>(Router::instance().currentPage());
+        waitUntil([this] { return picker() && picker()->allItems().size() == 2; });
+        return screen;
+    }
+    LocalSalesCartController *cart() { return Registry::instance().find<LocalSalesCartController>(); }
+    LocalSalesInvoiceAddControllerImp *picker() { return Registry::instance().find<LocalSalesInvoiceAddControllerImp>(); }
+    LocalAddToCartDialog *lineDialog()
+    {
+        const auto layers = OverlayLayer::openLayers(&window);
+        return layers.isEmpty() ? nullptr : qobject_cast<LocalAddToCartDialog *>(layers.first()->card());
+    }
+    void scan(const QString &code)
+    {
+        for (QChar c : code) {
+            clock.set(clock.now().addMSecs(5));
+            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+            QTest::keyClick(target, c.toLatin1());
+        }
+        clock.set(clock.now().addMSecs(5));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Return);
+    }
+    std::vector<LoopbackServer::Request> requestsTo(const QString &path)
+    {
+        std::vector<LoopbackServer::Request> out;
+        for (const LoopbackServer::Request &r : server.requests())
+            if (r.path == path)
+                out.push_back(r);
+        return out;
+    }
+    void shot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QApplication::processEvents();
+        QTest::qWait(80);
+        window.grab().save(dir + "/" + name + ".png");
+    }
+
+    TempDatabase db;
+    RecordingDialogs dialogs;
+    FixedClock clock{QDateTime(QDate(2026, 3, 1), QTime(10, 0))};
+    LoopbackServer server;
+    MainWindow window;
+};
+
+} // namespace
+
+TEST_F(OnlineSalesScreen, TheSharedScreenRunsOnTheServersItemsAndCart)
+{
+    LocalSalesInvoiceAdd *screen = open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->mode(), LocalSalesInvoiceAdd::Mode::online);
+    EXPECT_NE(qobject_cast<CustomOnlineMainLayout *>(screen->frame()), nullptr);
+    EXPECT_NE(qobject_cast<OnlineSalesCartController *>(cart()), nullptr);
+    EXPECT_NE(qobject_cast<OnlineSalesInvoiceAddControllerImp *>(picker()), nullptr);
+    EXPECT_EQ(screen->itemCount()->text(), "2 " + trKey("1010"));
+    // A cashier's lists are asked for his own branch.
+    const auto loads = requestsTo("/api/sales_invoice/viewallinvoiceitems.php");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].body, "user_type=user&branch_id=3");
+    // A search that finds nothing offers the quick add-item dialog, on the server's item form.
+    QTest::keyClicks(screen->searchField(), "zzz");
+    ASSERT_TRUE(screen->itemsLayout()->addProductButton()->isVisibleTo(screen));
+    screen->itemsLayout()->addProductButton()->click();
+    LocalQuickAddItemDialog *quick = nullptr;
+    waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<LocalQuickAddItemDialog *>(w); d && d->isVisible())
+                quick = d;
+        return quick != nullptr;
+    });
+    ASSERT_NE(quick, nullptr);
+    // Its categories are the server's.
+    waitUntil([quick] { return quick->categoryBox()->count() == 1; });
+    EXPECT_EQ(quick->categoryBox()->count(), 1);
+    EXPECT_EQ(quick->categoryBox()->itemData(0).toString(), "4");
+    quick->cancelButton()->click();
+}
+
+// A scan (its barcode stored with blanks around it) opens the add-to-cart dialog with the
+// server's unit and add-ons; the line lands in the cart and the sale reaches the server.
+TEST_F(OnlineSalesScreen, AScanLandsInTheCartAndTheSaleIsPosted)
+{
+    for (const char *lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        LocaleController::ensure().changLanguage(lang);
+        LocalSalesInvoiceAdd *screen = open();
+        ASSERT_NE(screen, nullptr);
+        scan("6281000000011");
+        waitUntil([this] { return lineDialog() != nullptr; });
+        LocalAddToCartDialog *d = lineDialog();
+        ASSERT_NE(d, nullptr);
+        shot(QStringLiteral("online_sale_dialog_%1").arg(lang));
+        d->padKey("2")->click();
+        d->submitButton()->click();
+        waitUntil([this] { return cart() && !cart()->cartItems().empty(); });
+        ASSERT_EQ(cart()->cartItems().size(), 1u);
+        EXPECT_EQ(cart()->cartItems()[0].items.itemsId, "11");
+        EXPECT_EQ(cart()->cartItems()[0].quantity, 2);
+        EXPECT_DOUBLE_EQ(cart()->cartItems()[0].price, 2.5);
+        // An unknown code says so and adds nothing.
+        scan("999");
+        EXPECT_EQ(cart()->cartItems().size(), 1u);
+        shot(QStringLiteral("online_sale_screen_%1").arg(lang));
+
+        const std::size_t before = requestsTo("/api/sales_invoice/add_sales_invoice.php").size();
+        LocalSalesPaymentDialog *payment = LocalSalesPaymentDialog::open(cart(), screen);
+        ASSERT_NE(payment, nullptr);
+        payment->saveButton()->click();
+        waitUntil([this] { return cart()->cartItems().empty(); });
+        EXPECT_EQ(requestsTo("/api/sales_invoice/add_sales_invoice.php").size(), before + 1);
+        EXPECT_TRUE(cart()->cartItems().empty());
+        LocalSalesSuccessDialog *done = nullptr;
+        waitUntil([&] {
+            for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
+                if (auto *d = qobject_cast<LocalSalesSuccessDialog *>(layer->card()))
+                    done = d;
+            return done != nullptr;
+        });
+        ASSERT_NE(done, nullptr);
+        shot(QStringLiteral("online_sale_saved_%1").arg(lang));
+        if (QByteArray(lang) == "ar") {
+            // Home is the Online home.
+            done->homeButton()->click();
+            waitUntil([] { return Router::instance().currentRoute() == QLatin1String("/onlineHome"); });
+            EXPECT_EQ(Router::instance().currentRoute(), "/onlineHome");
+        } else {
+            done->newInvoiceButton()->click();
+        }
+        QApplication::processEvents();
+    }
+}
+
+// Without the station's branch nothing can be sold: the screen says so and goes home.
+TEST_F(OnlineSalesScreen, AStationWithoutABranchIsSentHome)
+{
+    db.store().remove("selected_branch_id");
+    Router::instance().clearAllAndOpen("/onlineSalesInvoiceAdd");
+    waitUntil([] { return Router::instance().currentRoute() == QLatin1String("/onlineHome"); });
+    EXPECT_EQ(Router::instance().currentRoute(), "/onlineHome");
+    ASSERT_FALSE(dialogs.snacks.empty());
+    EXPECT_EQ(dialogs.snacks.back().message, trKey("1352"));
+}
+
+// The customer dialog lists the server's customers, and a pick reaches the cart.
+TEST_F(OnlineSalesScreen, TheCustomerDialogListsTheServersCustomers)
+{
+    server.reply("/api/customers/viewcustomers.php",
+                 {.body = R"({"status":"success","data":[{"id":"21","name":"سالم","balance":"0","branch_id":"3"}]})"});
+    LocalSalesInvoiceAdd *screen = open();
+    ASSERT_NE(screen, nullptr);
+    LocalCustomSalesCustomerDialog *d = LocalCustomSalesCustomerDialog::open(cart(), screen);
+    ASSERT_NE(d, nullptr);
+    waitUntil([d] { return !d->rows().isEmpty(); });
+    ASSERT_EQ(d->rows().size(), 1);
+    d->rows().front()->click();
+    ASSERT_TRUE(cart()->selectedCustomer());
+    EXPECT_EQ(cart()->selectedCustomer()->id, QStringLiteral("21"));
+    EXPECT_EQ(cart()->customerNameController()->text(), "سالم");
+}
