@@ -21,6 +21,8 @@
 #include "screen/local_screen/items/local_items_add.h"
 #include "screen/local_screen/items/local_items_edit.h"
 #include "screen/local_screen/items/local_items_view.h"
+#include "screen/local_screen/local_returns/local_returns_invoice_add.h"
+#include "screen/local_screen/local_returns/local_returns_invoice_view.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "screen/local_screen/local_employees/local_employees_form.h"
@@ -137,12 +139,12 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localCompanyInfoEdit"), [](const QVariantMap &a) { return new LocalCompanyInfoEdit(a); }),
         page(QStringLiteral("/localPurchasesInvoiceAdd"), &LocalPurchasesInvoiceAdd::create),
         page(QStringLiteral("/localPurchasesInvoiceView"), [](const QVariantMap &) { return new LocalPurchasesInvoiceView; }),
-        page(QStringLiteral("/localReturnsPurchasesInvoiceView"), "470"),
-        page(QStringLiteral("/localReturnsPurchasesInvoiceAdd"), "471"),
+        page(QStringLiteral("/localReturnsPurchasesInvoiceView"), [](const QVariantMap &) { return new LocalReturnsPurchasesInvoiceView; }),
+        page(QStringLiteral("/localReturnsPurchasesInvoiceAdd"), [](const QVariantMap &) { return new LocalReturnsPurchasesInvoiceAdd; }),
         page(QStringLiteral("/localSalesInvoiceAdd"), &LocalSalesInvoiceAdd::create),
         page(QStringLiteral("/localSalesInvoiceView"), [](const QVariantMap &) { return new LocalSalesInvoiceView; }),
-        page(QStringLiteral("/localReturnsSalesInvoiceView"), "468"),
-        page(QStringLiteral("/localReturnsSalesInvoiceAdd"), "469"),
+        page(QStringLiteral("/localReturnsSalesInvoiceView"), [](const QVariantMap &) { return new LocalReturnsSalesInvoiceView; }),
+        page(QStringLiteral("/localReturnsSalesInvoiceAdd"), [](const QVariantMap &) { return new LocalReturnsSalesInvoiceAdd; }),
         page(QStringLiteral("/localSettings"), [](const QVariantMap &) { return new LocalSettings; }),
         page(QStringLiteral("/localCashierClosure"), [](const QVariantMap &) { return new LocalCashierClosure; }),
         page(QStringLiteral("/localCashierClosureReport"),
