@@ -175,7 +175,9 @@ QWidget *revenueChart(const FinancialReportsSource &source)
         const double value = std::max(0.0, s.value);
         if (value <= 0)
             continue;
-        QPieSlice *slice = series->append(trKey(s.captionKey).trimmed() + '\n' + whole(s.value), value);
+        // The figure on a line of its own: one line of caption and figure runs past the
+        // ring in wider scripts. The label is drawn as rich text.
+        QPieSlice *slice = series->append(QStringLiteral("<center>%1<br>%2</center>").arg(trKey(s.captionKey).trimmed().toHtmlEscaped(), whole(s.value)), value);
         slice->setColor(s.colour);
         slice->setBorderColor(Qt::white);
         slice->setBorderWidth(4);

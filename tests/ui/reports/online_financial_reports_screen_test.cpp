@@ -24,6 +24,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ QString textsOf(QWidget *root)
         for (QAbstractSeries *s : v->chart()->series())
             if (auto *pie = qobject_cast<QPieSeries *>(s))
                 for (QPieSlice *slice : pie->slices())
-                    out << slice->label().replace('\n', ' ');
+                    out << slice->label().replace(QStringLiteral("<br>"), QStringLiteral(" ")).remove(QRegularExpression(QStringLiteral("<[^>]*>")));  // rich text
     return out.join(QStringLiteral(" | "));
 }
 
@@ -254,14 +255,15 @@ TEST_P(OnlineFinancialReportsScreen, ChangingTheBranchReloadsWithTheBranchPosted
         EXPECT_EQ(asked[before].path, pathOf("profit_loss"));
         EXPECT_TRUE(screen->infoLine()->text().contains(k.entry == 0 ? trKey("1349") : QString(tr("North branch", "فرع الشمال"))));
         // The basic group is this branch's; the others say they are still another's.
-        EXPECT_FALSE(group(0).contains(tr("not the chosen branch", "وليست للفرع المختار")));
+        EXPECT_FALSE(group(0).contains(tr("not the chosen branch", "وليست أرقام الفرع المختار")));
         const QString advanced = group(1);
         const QString held = QString::fromUtf8(ar() ? (QByteArray(k.held) == "Main branch" ? "الفرع الرئيسي" : k.held) : k.held);
-        EXPECT_TRUE(advanced.contains(tr("These figures are for ", "هذه الأرقام لـ ") + held + tr(", not the chosen branch", " وليست للفرع المختار")))
+        EXPECT_TRUE(advanced.contains(tr("These figures are for ", "هذه أرقام ") + held + tr(", not the chosen branch", " وليست أرقام الفرع المختار")))
             << advanced.toStdString();
         EXPECT_TRUE(advanced.contains("1160.00"));   // marked, not hidden
     }
     shot(screen, QStringLiteral("other_branch"));
+    EXPECT_EQ(textsOf(body()->groupBody()).count(tr("not the chosen branch", "وليست أرقام الفرع المختار")), 3);
 
     // A reload button brings the group to the chosen branch.
     for (QPushButton *b : body()->groupBody()->findChildren<QPushButton *>())
@@ -270,7 +272,8 @@ TEST_P(OnlineFinancialReportsScreen, ChangingTheBranchReloadsWithTheBranchPosted
     waitUntil([&] { return settled("cash_flow"); });
     EXPECT_EQ(reportRequests().back().path, pathOf("cash_flow"));
     EXPECT_EQ(reportRequests().back().body, period + "&branch_id=3");
-    EXPECT_FALSE(textsOf(body()->groupBody()).contains(tr("These figures are for North", "هذه الأرقام لـ فرع")));
+    // The cash flow is North's now; the stock and the best sellers still say they are not.
+    EXPECT_EQ(textsOf(body()->groupBody()).count(tr("not the chosen branch", "وليست أرقام الفرع المختار")), 2);
 }
 
 TEST_P(OnlineFinancialReportsScreen, AUserOutsideAdministrationSeesNoFilterAndTheOwnBranch)
