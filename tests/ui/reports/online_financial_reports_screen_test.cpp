@@ -302,6 +302,12 @@ TEST_P(OnlineFinancialReportsScreen, AFailedReportSaysSoOnItsViewAndCanBeLoadedA
     EXPECT_FALSE(group(1).contains(tr("could not be loaded", "تعذّر تحميل")));
     group(3);
     shot(screen, QStringLiteral("tax_failed"));
+    if (!qEnvironmentVariable("MORVITH_SHOTS").isEmpty())
+        for (QWidget *notice : body()->groupBody()->findChildren<QWidget *>(QStringLiteral("reportNotice"))) {
+            const QPoint at = notice->mapTo(body()->groupBody(), QPoint(0, 0));
+            body()->groupBody()->grab(QRect(0, at.y() - 10, body()->groupBody()->width(), 600))
+                .save(qEnvironmentVariable("MORVITH_SHOTS") + QStringLiteral("/%1tax_failed_view_%2.png").arg(shotPrefix, GetParam()));
+        }
 
     server.reply(pathOf("tax"), {200, success(kReplies.at(QStringLiteral("tax")))});
     QPushButton *taxButton = nullptr;
