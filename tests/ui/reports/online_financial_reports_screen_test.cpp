@@ -274,6 +274,14 @@ TEST_P(OnlineFinancialReportsScreen, ChangingTheBranchReloadsWithTheBranchPosted
     EXPECT_EQ(reportRequests().back().body, period + "&branch_id=3");
     // The cash flow is North's now; the stock and the best sellers still say they are not.
     EXPECT_EQ(textsOf(body()->groupBody()).count(tr("not the chosen branch", "وليست أرقام الفرع المختار")), 2);
+
+    // A narrow window keeps the filter row under the period controls.
+    EXPECT_TRUE(body()->periodBarIsOneRow());
+    window.resize(760, 900);
+    QTest::qWait(30);
+    EXPECT_FALSE(body()->periodBarIsOneRow());
+    EXPECT_TRUE(filter->isVisible());
+    shot(screen, QStringLiteral("narrow"));
 }
 
 TEST_P(OnlineFinancialReportsScreen, AUserOutsideAdministrationSeesNoFilterAndTheOwnBranch)
