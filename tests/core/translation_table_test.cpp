@@ -124,7 +124,7 @@ TEST(ReportTexts, KeysExistOnlyForTwelveMonths)
         EXPECT_FALSE(isNumber) << key.toStdString();
         distinct.insert(key);
     }
-    EXPECT_EQ(distinct.size(), 20);
+    EXPECT_EQ(distinct.size(), 21);
 }
 
 struct StoredText {
