@@ -40,6 +40,7 @@
 #include "screen/online_screen/home/online_home.h"
 #include "screen/online_screen/online_branches/online_branches_screens.h"
 #include "screen/online_screen/online_employees/online_employees_screens.h"
+#include "screen/online_screen/online_financial_reports/online_financial_reports_view.h"
 #include "screen/online_screen/online_categories/online_categories_screens.h"
 #include "screen/online_screen/online_company_info/online_company_info_screens.h"
 #include "screen/online_screen/online_items/online_items_screens.h"
@@ -216,7 +217,7 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineEmployeesAdd"), &OnlineEmployeesForm::createAdd),
         page(QStringLiteral("/onlineEmployeesEdit"), &OnlineEmployeesForm::createEdit),
         page(QStringLiteral("/onlineSalaryManagementView"), [](const QVariantMap &) { return new OnlineSalaryManagementView; }),
-        page(QStringLiteral("/onlineFinancialReportsView"), "435"),
+        page(QStringLiteral("/onlineFinancialReportsView"), [](const QVariantMap &) { return new OnlineFinancialReportsView; }),
         page(QStringLiteral("/onlineExpensesView"), [](const QVariantMap &) { return new LocalExpensesView(true); }),
         page(QStringLiteral("/onlineExpensesAdd"), &LocalExpenseForm::createOnlineAdd),
         page(QStringLiteral("/onlineExpensesEdit"), &LocalExpenseForm::createOnlineEdit),

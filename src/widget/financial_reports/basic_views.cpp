@@ -33,11 +33,6 @@ QString periodWithDays(const Json &m)
         + trKey("1028") + ')';
 }
 
-QString choiceText(const Json &e)
-{
-    return trKey(text(e, "selected_payment_method") == QLatin1String("cash") ? "142" : "143");
-}
-
 // The last `limit` rows of a list, the last first.
 std::vector<const Json *> newestFirst(const Json &rows, size_t limit)
 {
@@ -115,7 +110,7 @@ QWidget *profitLossSummary(const FinancialReportsSource &source)
         for (const Json &e : methods) {
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::teal);
-            auto *start = column({label(choiceText(e), 10, true),
+            auto *start = column({label(paymentChoice(e), 10, true),
                                   text(e, "selected_network_or_cash_payment").isEmpty()
                                       ? nullptr
                                       : label(financial_report_print::paymentKind(e), 9, false, colour::greyText)},
@@ -180,7 +175,9 @@ QWidget *revenueChart(const FinancialReportsSource &source)
         const double value = std::max(0.0, s.value);
         if (value <= 0)
             continue;
-        QPieSlice *slice = series->append(trKey(s.captionKey).trimmed() + '\n' + whole(s.value), value);
+        // The figure on a line of its own: one line of caption and figure runs past the
+        // ring in wider scripts. The label is drawn as rich text.
+        QPieSlice *slice = series->append(QStringLiteral("<center>%1<br>%2</center>").arg(trKey(s.captionKey).trimmed().toHtmlEscaped(), whole(s.value)), value);
         slice->setColor(s.colour);
         slice->setBorderColor(Qt::white);
         slice->setBorderWidth(4);
@@ -385,7 +382,7 @@ QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
         for (const Json &e : methods) {
             QVBoxLayout *bx = nullptr;
             QWidget *entry = entryBox(bx, colour::indigo);
-            QWidget *start = column({label(choiceText(e), 10, true),
+            QWidget *start = column({label(paymentChoice(e), 10, true),
                                      side.sales && !text(e, "selected_network_or_cash_payment").isEmpty()
                                          ? label(financial_report_print::paymentKind(e), 9, false, colour::greyText)
                                          : nullptr},
@@ -470,7 +467,7 @@ QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
             QWidget *entry = entryBox(bx, colour::grey);
             bx->addWidget(equalRow({label(text(e, "id")), label(ltr(text(e, "created_at").section(' ', 0, 0))),
                                     label(party.isEmpty() ? trKey(side.cashParty) : party),
-                                    amount(count(e, "final_amount"), 10, {}, false, 16), label(choiceText(e))}));
+                                    amount(count(e, "final_amount"), 10, {}, false, 16), label(paymentChoice(e))}));
             c->addWidget(entry);
         }
         parts.push_back(box);

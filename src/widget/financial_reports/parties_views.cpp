@@ -194,7 +194,7 @@ QWidget *suppliersReport(const FinancialReportsSource &source)
     if (const Json &methods = list(m, "payment_method_analysis"); !methods.empty()) {
         std::vector<QWidget *> entries;
         for (const Json &e : methods) {
-            QWidget *start = column({label(trKey(text(e, "selected_payment_method") == QLatin1String("cash") ? "142" : "143"), 10, true),
+            QWidget *start = column({label(paymentChoice(e), 10, true),
                                      label(labelled(trKey("1105"), count(e, "unique_suppliers")) + QStringLiteral(" | ")
                                                + labelled(trKey("1058"), count(e, "invoices_count")),
                                            9, false, colour::greyText)},

@@ -75,6 +75,18 @@ QString whole(double value)
     return QString::number(r == 0 ? 0.0 : r, 'f', 0);
 }
 
+QString paymentChoice(const Json &entry)
+{
+    const QString kind = text(entry, "selected_payment_method");
+    if (kind == QLatin1String("cash"))
+        return trKey("142");
+    if (kind == QLatin1String("credit") || kind == QLatin1String("deferred"))
+        return trKey("143");
+    if (kind == QLatin1String("network"))
+        return trKey("442");
+    return kind.isEmpty() ? trKey("457") : kind;
+}
+
 QString labelled(const QString &label, const QString &value)
 {
     return label.trimmed() + QStringLiteral(" : ") + value;
@@ -298,8 +310,13 @@ QWidget *notice(const FinancialReportsSource::Report &report, bool periodless)
         message = hasFigures ? trKey(report_texts::viewFailedOldKey()).replace(QStringLiteral("{from}"), day(report.from))
                                    .replace(QStringLiteral("{to}"), day(report.to))
                              : trKey(report_texts::viewFailedKey());
+        if (!report.failure.isEmpty())
+            message += QLatin1Char('\n') + report.failure;
     } else if (!hasFigures) {
         message = trKey(report_texts::viewNotLoadedKey());
+    } else if (!report.otherBranch.isEmpty()) {
+        // Even a report of no period (the stock) is another branch's stock.
+        message = trKey(report_texts::viewOtherBranchKey()).replace(QStringLiteral("{branch}"), report.otherBranch);
     } else if (!report.current && !periodless) {
         message = trKey(report_texts::viewStaleKey()).replace(QStringLiteral("{from}"), day(report.from)).replace(QStringLiteral("{to}"), day(report.to));
     } else {

@@ -41,6 +41,9 @@ QString money(double value);            // two decimals, no grouping
 QString money(const Json &map, const char *key);
 QString oneDecimal(double value);
 QString whole(double value);            // rounded, no point
+// The "selected_payment_method" of an entry: cash, credit (deferred), network; a value
+// this system does not know is shown as sent, none as "Not Specified".
+QString paymentChoice(const Json &entry);
 // "label : value".
 QString labelled(const QString &label, const QString &value);
 // Figures keep their left-to-right order inside a right-to-left line.
@@ -71,7 +74,7 @@ QWidget *statCard(const QString &title, const QString &value, const QColor &colo
 // The performance summary card: icon, value over title.
 QWidget *summaryCard(const QString &title, const QString &value, const QColor &colour, const QString &icon);
 
-// What a view says above its figures when they are not the chosen period's: never loaded,
+// What a view says above its figures when they are not the chosen period's (or branch's): never loaded,
 // failed (old figures kept) or loaded for another period. Null when they are current.
 QWidget *notice(const FinancialReportsSource::Report &report, bool periodless = false);
 

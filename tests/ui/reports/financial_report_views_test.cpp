@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QLabel>
 #include <QPieSeries>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ QString textsOf(QWidget *root)
         for (QAbstractSeries *s : v->chart()->series())
             if (auto *pie = qobject_cast<QPieSeries *>(s))
                 for (QPieSlice *slice : pie->slices())
-                    out << slice->label().replace('\n', ' ');
+                    out << slice->label().replace(QStringLiteral("<br>"), QStringLiteral(" ")).remove(QRegularExpression(QStringLiteral("<[^>]*>")));  // rich text
     QString all = out.join(QStringLiteral(" | "));
     for (QChar mark : {QChar(0x200E), QChar(0x202A), QChar(0x202C)})
         all.remove(mark);

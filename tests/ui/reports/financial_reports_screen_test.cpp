@@ -21,6 +21,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 
@@ -59,7 +60,7 @@ QString textsOf(QWidget *root)
         for (QAbstractSeries *s : v->chart()->series())
             if (auto *pie = qobject_cast<QPieSeries *>(s))
                 for (QPieSlice *slice : pie->slices())
-                    out << slice->label().replace('\n', ' ');
+                    out << slice->label().replace(QStringLiteral("<br>"), QStringLiteral(" ")).remove(QRegularExpression(QStringLiteral("<[^>]*>")));  // rich text
     return out.join(QStringLiteral(" | "));
 }
 
