@@ -251,7 +251,8 @@ pdf::PageFormat dialogFormat(const SettingsStore &store)
     return PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) == QLatin1String("80mm") ? 72 : 50);
 }
 
-QCoro::Task<> print(LocalInvoicesBrowser *screen, Sheet sheet, QString fileName)
+QCoro::Task<> print(LocalInvoicesBrowser *screen, Sheet sheet, QString fileName,
+                    std::optional<document_company::Header> company)
 {
     if (screen->isPrintingList())
         co_return;
@@ -265,9 +266,14 @@ QCoro::Task<> print(LocalInvoicesBrowser *screen, Sheet sheet, QString fileName)
         SettingsStore &store = services->store();
         const bool thermal = isThermal(store);
         SalesDocumentContext context;
-        QString logoPath;
-        context.company = sale_print::readCompany(&logoPath);
-        context.logo = sale_print::loadLogo(logoPath);
+        if (company) {
+            context.company = company->company;
+            context.logo = company->logo;
+        } else {
+            QString logoPath;
+            context.company = sale_print::readCompany(&logoPath);
+            context.logo = sale_print::loadLogo(logoPath);
+        }
         context.currency = loadDynamicCurrencyImage().image;
         context.readSettings(store, services->lang());
         pdf::Document doc = document(sheet, context, thermal);

@@ -62,7 +62,9 @@ bool isThermal(const SettingsStore &store);
 
 // Builds the list with the company header and sends it by the print settings, the
 // screen's list print marked busy meanwhile; a failure shows an error and goes to the
-// console. A second call while one runs does nothing.
-QCoro::Task<> print(LocalInvoicesBrowser *screen, Sheet sheet, QString fileName);
+// console. A second call while one runs does nothing. A company given (the server's, in
+// Online mode) stands in for the shop's own company_info row.
+QCoro::Task<> print(LocalInvoicesBrowser *screen, Sheet sheet, QString fileName,
+                    std::optional<document_company::Header> company = std::nullopt);
 
 } // namespace invoice_list_print

@@ -178,6 +178,9 @@ protected:
     virtual bool fromDayIncluded() const { return false; }
     // Prints the invoice again; reports its own failures.
     virtual QCoro::Task<bool> reprint(Invoice invoice) = 0;
+    // A further filter of the side (the Online branch), applied with the four.
+    virtual bool passesSideFilter(const Invoice &) const { return true; }
+    virtual bool sideFilterActive() const { return false; }
 
     bool passesFilters(const Invoice &invoice) const;
     // Loads the first invoice of the filtered list, or clears the card when it is empty.
