@@ -130,7 +130,7 @@ protected:
 
 TEST_F(AppLinkTest, EveryEndpointIsTheBaseFollowedByItsPath)
 {
-    ASSERT_EQ(endpoints().size(), 96u);
+    ASSERT_EQ(endpoints().size(), 97u);
     const QString bases[] = {QString(), QStringLiteral("https://pos.example.com/api"),
                              QStringLiteral("http://192.168.1.5/api/")};
     for (const QString &base : bases) {
