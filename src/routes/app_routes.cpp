@@ -31,6 +31,7 @@
 #include "screen/local_screen/local_stock/local_stock_adjustments_history_view.h"
 #include "screen/online_screen/online_stock/online_stock_screens.h"
 #include "screen/online_screen/online_purchases_invoice/online_purchases_invoice_view.h"
+#include "screen/online_screen/online_sales_invoice/online_sales_invoice_view.h"
 #include "screen/local_screen/local_stock/local_stock_view.h"
 #include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
 #include "screen/local_screen/parties/local_party_forms.h"
@@ -190,7 +191,7 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), "471"),
         page(QStringLiteral("/onlineReturnsPurchasesInvoiceView"), "470"),
         page(QStringLiteral("/onlineSalesInvoiceAdd"), &LocalSalesInvoiceAdd::createOnline),
-        page(QStringLiteral("/onlineSalesInvoiceView"), "419"),
+        page(QStringLiteral("/onlineSalesInvoiceView"), [](const QVariantMap &) { return new OnlineSalesInvoiceView; }),
         page(QStringLiteral("/onlineReturnsSalesInvoiceAdd"), "469"),
         page(QStringLiteral("/onlineReturnsSalesInvoiceView"), "468"),
         page(QStringLiteral("/onlineBranchesView"), [](const QVariantMap &) { return new OnlineBranchesView; }),

@@ -123,6 +123,7 @@ QString AppLink::cashFlowReport() { return at("/reports/cash_flow_report.php"); 
 
 // sales_invoice
 QString AppLink::salesInvoicesView() { return at("/sales_invoice/view_all_invoices.php"); }
+QString AppLink::salesInvoiceDetailsView() { return at("/sales_invoice/get_invoice_details.php"); }
 QString AppLink::itemsAllSalesInvoiceView() { return at("/sales_invoice/viewallinvoiceitems.php"); }
 QString AppLink::itemsSalesInvoiceView() { return at("/sales_invoice/viewinvoiceitems.php"); }
 QString AppLink::viewSalesInvoiceCategories() { return at("/sales_invoice/viewinvoicecategories.php"); }

@@ -106,6 +106,7 @@ public:
 
     // sales_invoice
     static QString salesInvoicesView();
+    static QString salesInvoiceDetailsView();
     static QString itemsAllSalesInvoiceView();
     static QString itemsSalesInvoiceView();
     static QString viewSalesInvoiceCategories();

@@ -251,9 +251,12 @@ pdf::PageFormat dialogFormat(const SettingsStore &store)
     return PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) == QLatin1String("80mm") ? 72 : 50);
 }
 
-QCoro::Task<> print(LocalInvoicesBrowser *screen, Sheet sheet, QString fileName)
+QCoro::Task<> print(LocalInvoicesBrowser *screen, Sheet sheet, QString fileName,
+                    std::optional<document_company::Header> company)
 {
-    QCoro::Task<> printing = print(screen, std::move(sheet), std::move(fileName), []() -> QCoro::Task<document_company::Header> {
+    QCoro::Task<> printing = print(screen, std::move(sheet), std::move(fileName), [company]() -> QCoro::Task<document_company::Header> {
+        if (company)
+            co_return *company;
         document_company::Header header;
         QString logoPath;
         header.company = sale_print::readCompany(&logoPath);
