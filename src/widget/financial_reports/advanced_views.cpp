@@ -271,11 +271,14 @@ QWidget *topSellingReport(FinancialReportsSource &source)
         for (int r = 0; r < rows; ++r) {
             const Json &e = items[size_t(r)];
             const QString category = text(e, "category_name");
-            const QStringList cells{text(e, "product_name"), e.contains("total_quantity_sold") ? count(e, "total_quantity_sold") : QString(),
-                                    ltr(money(e, "total_revenue")), e.contains("average_price") ? ltr(money(e, "average_price")) : QString(),
-                                    category.isEmpty() ? trKey("457") : category};
-            for (int col = 0; col < 5; ++col)
-                table->setItem(r, col, new QTableWidgetItem(cells[col]));
+            table->setItem(r, 0, new QTableWidgetItem(text(e, "product_name")));
+            table->setItem(r, 1, new QTableWidgetItem(e.contains("total_quantity_sold") ? count(e, "total_quantity_sold") : QString()));
+            amountCell(table, r, 2, money(e, "total_revenue"));
+            if (e.contains("average_price"))
+                amountCell(table, r, 3, money(e, "average_price"));
+            else
+                table->setItem(r, 3, new QTableWidgetItem);
+            table->setItem(r, 4, new QTableWidgetItem(category.isEmpty() ? trKey("457") : category));
         }
         table->setFixedHeight(table->horizontalHeader()->height() + rows * table->verticalHeader()->defaultSectionSize() + 4);
         table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,4 +1,5 @@
 // Group 0 of the financial reports: the month at a glance.
+#include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
 #include "platform/translator.h"
 #include "widget/financial_reports/report_kit.h"
@@ -246,8 +247,9 @@ QWidget *expensesBreakdown(const FinancialReportsSource &source)
     for (const Json &e : rows) {
         QVBoxLayout *b = nullptr;
         QWidget *entry = entryBox(b, colour::grey);
-        const QString name = text(e, "expense_category");
-        b->addWidget(ends(label(name.isEmpty() ? trKey("457") : name, 11, true), amount(money(e, "category_total"), 11, colour::red)));
+        // Stored texts outside the fixed list read as "other", as on the printed report.
+        const QString name = expense_categories::displayName(text(e, "expense_category"));
+        b->addWidget(ends(label(name, 11, true), amount(money(e, "category_total"), 11, colour::red)));
         b->addWidget(spread({labelled(trKey("1044"), count(e, "category_count")),
                              labelled(trKey("1045"), oneDecimal(number(e, "category_average"))),
                              labelled(trKey("1046"), count(e, "percentage") + '%')}));
