@@ -252,7 +252,7 @@ QWidget *expensesBreakdown(const FinancialReportsSource &source)
         b->addWidget(ends(label(name, 11, true), amount(money(e, "category_total"), 11, colour::red)));
         b->addWidget(spread({labelled(trKey("1044"), count(e, "category_count")),
                              labelled(trKey("1045"), oneDecimal(number(e, "category_average"))),
-                             labelled(trKey("1046"), count(e, "percentage") + '%')}));
+                             labelled(trKey("1046"), ltr(count(e, "percentage") + '%'))}));
         catIn->addWidget(entry);
     }
 
@@ -393,8 +393,8 @@ QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
                                          : nullptr},
                                     2);
             QWidget *end = column({amount(money(e, "amount"), 11, colour::indigo),
-                                   label(labelled(trKey("1058"), count(e, "count")) + QStringLiteral(" (") + count(e, "percentage")
-                                             + QStringLiteral("%)"),
+                                   label(labelled(trKey("1058"), count(e, "count")) + QStringLiteral(" (") + ltr(count(e, "percentage") + '%')
+                                             + QLatin1Char(')'),
                                          9, false, colour::greyText)},
                                   2);
             bx->addWidget(ends(start, end));

@@ -235,6 +235,39 @@ TEST(FinancialReportViews, TableAmountsCarryTheCurrencySign)
     }
 }
 
+// Percentages after an Arabic caption keep the sign after the figure, and the best
+// sellers' revenue badge carries the currency sign.
+TEST(FinancialReportViews, ArabicLinesKeepFiguresAndSignsInOrder)
+{
+    screen_test::ScreenShop shop(QStringLiteral("ar"));
+    MapSource source;
+    source.maps["expenses"] = Json{{"categories", Json::array({{{"expense_category", "إيجار"}, {"category_total", 10},
+                                                               {"category_average", 10}, {"percentage", 100.0}}})}};
+    source.maps["tax"] = Json{{"tax_summary", Json::array({{{"tax_type", "sales_tax"}, {"average_tax_rate", 15}}})}};
+    source.maps["sales"] = Json{{"payment_methods", Json::array({{{"selected_payment_method", "cash"}, {"amount", 10},
+                                                                   {"count", 1}, {"percentage", 50.0}}})}};
+    const auto shown = [](QWidget *w) {
+        QStringList out;
+        for (QLabel *l : w->findChildren<QLabel *>())
+            out << l->text();
+        return out.join(QStringLiteral(" | "));
+    };
+    const QChar lre(0x202A), pdf(0x202C);
+    std::unique_ptr<QWidget> expenses(report_views::expensesBreakdown(source));
+    EXPECT_TRUE(shown(expenses.get()).contains(lre + QStringLiteral("100.0%") + pdf)) << shown(expenses.get()).toStdString();
+    std::unique_ptr<QWidget> tax(report_views::taxReport(source));
+    EXPECT_TRUE(shown(tax.get()).contains(lre + QStringLiteral("15.00%") + pdf)) << shown(tax.get()).toStdString();
+    std::unique_ptr<QWidget> sales(report_views::salesSection(source));
+    EXPECT_TRUE(shown(sales.get()).contains(lre + QStringLiteral("50.0%") + pdf)) << shown(sales.get()).toStdString();
+
+    std::unique_ptr<QWidget> top(report_views::topSellingReport(source));
+    bool badgeSigned = false;
+    for (QLabel *l : top->findChildren<QLabel *>())
+        if (l->text().startsWith(trKey("1087")))
+            badgeSigned = l->parentWidget()->findChild<DynamicCurrencyImage *>() != nullptr;
+    EXPECT_TRUE(badgeSigned);
+}
+
 TEST(FinancialReportViews, AFailedReportSaysSoEvenWithoutEarlierFigures)
 {
     screen_test::ScreenShop shop(QStringLiteral("en"));
