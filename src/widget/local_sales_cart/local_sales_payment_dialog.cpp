@@ -566,6 +566,9 @@ void LocalSalesPaymentDialog::refresh()
         if (spinner)
             spinner->setVisible(saving);
     }
+    // The exchange box and the cash row come and go: the card keeps room for them.
+    if (m_layer && m_layer->isOpen() && sizeHint().height() != height())
+        m_layer->refit();
 }
 
 void LocalSalesPaymentDialog::paintEvent(QPaintEvent *)

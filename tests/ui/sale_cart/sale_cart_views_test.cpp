@@ -156,6 +156,10 @@ TEST(SaleCartPaymentDialog, CashExchangeAndCreditShowTheirOwnParts)
     // The credit cannot be keyed in or typed: the pad tops it up in cash.
     EXPECT_EQ(d->activeField(), LocalSalesPaymentDialog::Field::received);
     EXPECT_TRUE(d->exchangeField()->isReadOnly());
+    // The card grows with the exchange box instead of laying it over the payment tiles.
+    QApplication::processEvents();
+    const QWidget *tile = d->optionButton("exchange_payment");
+    EXPECT_GE(d->exchangeBox()->mapTo(d, QPoint(0, 0)).y(), tile->mapTo(d, QPoint(0, tile->height())).y());
     QTest::mouseClick(d->exchangeField(), Qt::LeftButton);
     QTest::keyClicks(d->exchangeField(), "500");
     EXPECT_EQ(c.cart->exchangeAmountController()->text(), "");
