@@ -1,4 +1,5 @@
 // Group 0 of the financial reports: the month at a glance.
+#include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
 #include "platform/translator.h"
 #include "widget/financial_reports/report_kit.h"
@@ -243,11 +244,12 @@ QWidget *expensesBreakdown(const FinancialReportsSource &source)
     for (const Json &e : rows) {
         QVBoxLayout *b = nullptr;
         QWidget *entry = entryBox(b, colour::grey);
-        const QString name = text(e, "expense_category");
-        b->addWidget(ends(label(name.isEmpty() ? trKey("457") : name, 11, true), amount(money(e, "category_total"), 11, colour::red)));
+        // Stored texts outside the fixed list read as "other", as on the printed report.
+        const QString name = expense_categories::displayName(text(e, "expense_category"));
+        b->addWidget(ends(label(name, 11, true), amount(money(e, "category_total"), 11, colour::red)));
         b->addWidget(spread({labelled(trKey("1044"), count(e, "category_count")),
                              labelled(trKey("1045"), oneDecimal(number(e, "category_average"))),
-                             labelled(trKey("1046"), count(e, "percentage") + '%')}));
+                             labelled(trKey("1046"), ltr(count(e, "percentage") + '%'))}));
         catIn->addWidget(entry);
     }
 
@@ -388,8 +390,8 @@ QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
                                          : nullptr},
                                     2);
             QWidget *end = column({amount(money(e, "amount"), 11, colour::indigo),
-                                   label(labelled(trKey("1058"), count(e, "count")) + QStringLiteral(" (") + count(e, "percentage")
-                                             + QStringLiteral("%)"),
+                                   label(labelled(trKey("1058"), count(e, "count")) + QStringLiteral(" (") + ltr(count(e, "percentage") + '%')
+                                             + QLatin1Char(')'),
                                          9, false, colour::greyText)},
                                   2);
             bx->addWidget(ends(start, end));

@@ -246,7 +246,7 @@ QWidget *taxReport(const FinancialReportsSource &source)
             const QColor hue = sales ? colour::red : colour::green;
             boxes.push_back(entry(hue, {ends(label(orNotSpecified(e, "tax_description"), 10, true), amount(money(e, "total_tax_amount"), 11, hue)),
                                         ends(column({label(labelled(trKey("1129"), count(e, "transactions_count")), 9, false, colour::greyText),
-                                                     label(labelled(trKey("1130"), money(e, "average_tax_rate") + '%'), 9, false,
+                                                     label(labelled(trKey("1130"), ltr(money(e, "average_tax_rate") + '%')), 9, false,
                                                            colour::greyText)},
                                                     2),
                                              column({amount(labelled(trKey("1131"), money(e, "total_before_tax")), 9, colour::greyText, false, 14),

@@ -120,14 +120,12 @@ QWidget *customersReport(const FinancialReportsSource &source)
         for (int r = 0; r < rows; ++r) {
             const Json &e = all[size_t(r)];
             const double balance = number(e, "current_balance");
-            const QStringList cells{nameOr(e, "customer_name", na), nameOr(e, "phone", na), count(e, "total_invoices"),
-                                    ltr(money(e, "total_purchases")), ltr(money(e, "total_payments")), ltr(money(balance))};
-            for (int col = 0; col < 6; ++col)
+            const QStringList cells{nameOr(e, "customer_name", na), nameOr(e, "phone", na), count(e, "total_invoices")};
+            for (int col = 0; col < 3; ++col)
                 table->setItem(r, col, new QTableWidgetItem(cells[col]));
-            QFont bold = table->font();
-            bold.setBold(true);
-            table->item(r, 5)->setFont(bold);
-            table->item(r, 5)->setForeground(balanceColour(balance));
+            amountCell(table, r, 3, money(e, "total_purchases"));
+            amountCell(table, r, 4, money(e, "total_payments"));
+            amountCell(table, r, 5, money(balance), balanceColour(balance), true);
         }
         table->setFixedHeight(table->horizontalHeader()->height() + rows * table->verticalHeader()->defaultSectionSize() + 4);
         table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -128,6 +129,22 @@ QWidget *amount(const QString &figure, int pointSize, const QColor &colour, bool
     // The sign stays beside its figure however wide the place is.
     w->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     return w;
+}
+
+void amountCell(QTableWidget *table, int row, int column, const QString &figure, const QColor &colour, bool bold)
+{
+    // The item keeps the figure for readers of the table; the cell shows it with the sign.
+    auto *item = new QTableWidgetItem;
+    item->setData(Qt::AccessibleTextRole, figure);
+    if (colour.isValid())
+        item->setForeground(colour);
+    table->setItem(row, column, item);
+    auto *holder = new QWidget;
+    auto *line = new QHBoxLayout(holder);
+    line->setContentsMargins(4, 0, 4, 0);
+    line->addWidget(amount(figure, 10, colour, bold, 14));
+    line->addStretch(1);
+    table->setCellWidget(row, column, holder);
 }
 
 QWidget *card(QVBoxLayout *&inside, const QColor &background, const QColor &border)

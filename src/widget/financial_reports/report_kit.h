@@ -11,6 +11,7 @@
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
+class QTableWidget;
 class QVBoxLayout;
 class QWidget;
 
@@ -52,6 +53,8 @@ QString ltr(const QString &text);
 QLabel *label(const QString &text, int pointSize = 10, bool bold = false, const QColor &colour = {});
 // A figure followed by the currency sign of the given side.
 QWidget *amount(const QString &figure, int pointSize, const QColor &colour, bool bold = true, int currencySide = 20);
+// A table cell holding a figure followed by the currency sign.
+void amountCell(QTableWidget *table, int row, int column, const QString &figure, const QColor &colour = {}, bool bold = false);
 // A white card with rounded corners; its content goes into `inside`.
 QWidget *card(QVBoxLayout *&inside, const QColor &background = Qt::white, const QColor &border = QColor(0xE2, 0xE8, 0xF0));
 // A box tinted in the hue, bordered in a deeper shade of it.
