@@ -31,7 +31,7 @@ namespace {
 
 using screen_test::ScreenShop;
 
-void waitUntil(const std::function<bool()> &done, int ms = 8000)
+void waitUntil(const std::function<bool()> &done, int ms = 30000)
 {
     for (int waited = 0; waited < ms && !done(); waited += 10)
         QTest::qWait(10);

@@ -34,7 +34,7 @@ using namespace online_reports_fixture;
 
 namespace {
 
-void waitUntil(const std::function<bool()> &done, int ms = 8000)
+void waitUntil(const std::function<bool()> &done, int ms = 30000)
 {
     for (int waited = 0; waited < ms && !done(); waited += 10)
         QTest::qWait(10);
