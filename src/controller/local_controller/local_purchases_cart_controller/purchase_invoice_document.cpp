@@ -254,8 +254,6 @@ Block rollCompany(const PurchaseDocumentData &d, const PurchaseDocumentContext &
         return expanded(framed(stretched({centred(trKey(key), 8, true), amountText(value, {.size = 9})}), 0.3));
     };
     std::vector<Block> parts;
-    if (c.invoiceBarcode)
-        parts.push_back(invoiceBarcode(d.invoiceNumber));
     if (!head.empty())
         parts.push_back(row(std::move(head), {.main = MainAxis::Center}));
     parts.push_back(framed(centred(purchaseTitle(d.taxAmount), 13, true), 0.5));
@@ -418,7 +416,13 @@ Section a4Invoice(const PurchaseDocumentData &data, const PurchaseDocumentContex
 
 Section thermalInvoice(const PurchaseDocumentData &data, const PurchaseDocumentContext &context)
 {
-    std::vector<Block> body{rollCompany(data, context), rollSupplier(data), rollLines(data), rollTotals(data, context)};
+    std::vector<Block> body;
+    if (context.invoiceBarcode)
+        body.push_back(box(invoiceBarcode(data.invoiceNumber), {.padding = QMarginsF(0, 4, 0, 0)}));
+    body.push_back(rollCompany(data, context));
+    body.push_back(rollSupplier(data));
+    body.push_back(rollLines(data));
+    body.push_back(rollTotals(data, context));
     if (showsQr(data)) {
         body.push_back(spacer(10));
         body.push_back(centredRow(framed(stretched({centred(trKey("233"), 8, true), spacer(2), qrSymbol(context.qrText)}))));
