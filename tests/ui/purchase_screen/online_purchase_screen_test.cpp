@@ -69,6 +69,7 @@ struct OnlinePurchaseStation {
         t.store().setString("id", "7");
         t.store().setString("userType", "user");
         t.store().setString("selected_branch_id", "3");
+        t.store().setBool("use_barcode", true);
         connectToLoopback(server);
         server.reply("/api/managers/viewmanagers.php",
                      {.body = R"({"status":"success","data":[{"id":"7","user_type":"user","branch_id":"3"}]})"});

@@ -43,8 +43,7 @@ void PurchaseLineDialogPresenter::install(PurchaseLineDialogPresenter *presenter
 
 LocalPurchasesInvoiceAddControllerImp::LocalPurchasesInvoiceAddControllerImp(QObject *parent) : Controller(parent)
 {
-    if (MyServices *services = MyServices::find())
-        m_showImages = services->store().boolean(QStringLiteral("show_images"), true);
+    m_showImages = settings_options::isOn(QStringLiteral("show_images"));
     m_listenerRestoreTimer.setSingleShot(true);
     m_listenerRestoreTimer.setInterval(kListenerRestoreMs);
     connect(&m_listenerRestoreTimer, &QTimer::timeout, this, [this] { setBarcodeListenerActive(true); });

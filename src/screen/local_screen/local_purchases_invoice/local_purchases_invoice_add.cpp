@@ -44,9 +44,8 @@ PurchaseSavedDialogs g_savedDialogs;
 
 bool barcodeModeSetting()
 {
-    // On, or never stored: barcode mode.
-    MyServices *services = MyServices::find();
-    return !services || services->store().boolean(QStringLiteral("use_barcode"), true);
+    // The settings screen's reading of the switch, so the screen does what it shows.
+    return settings_options::isOn(QStringLiteral("use_barcode"));
 }
 
 } // namespace
@@ -178,10 +177,17 @@ QWidget *LocalPurchasesInvoiceAdd::buildItemPane()
     connect(addItem, &QPushButton::clicked, this, [this] {
         if (m_picker)
             m_picker->setBarcodeListenerActive(false);
-        LocalQuickAddItemDialog::open(this, m_mode == Mode::online);
-        // The new item shows in the list once saved (Online: connected at the start).
-        auto *form = m_mode == Mode::local ? Registry::instance().find<LocalAddItemsControllerImp>() : nullptr;
-        if (form)
+        if (m_mode == Mode::online) {
+            // The server's form starts empty each time; its save reloads the list (connected
+            // when the screen was built).
+            if (auto *serverForm = Registry::instance().find<OnlineItemsAddControllerImp>())
+                serverForm->clearAddItemsForm();
+            LocalQuickAddItemDialog::open(this, true);
+            return;
+        }
+        LocalQuickAddItemDialog::open(this, false);
+        // The new item shows in the list once saved.
+        if (auto *form = Registry::instance().find<LocalAddItemsControllerImp>())
             connect(form, &LocalAddItemsControllerImp::quickAddSaved, this,
                     [this] {
                         if (m_picker)
