@@ -390,7 +390,8 @@ PurchaseSavedDialog::PurchaseSavedDialog(LocalPurchasesCartController *cart, con
                                          QWidget *parent)
     : InvoiceDialogCard(380, parent), m_cart(cart)
 {
-    body()->addWidget(titleRow(QStringLiteral("check_circle"), trKey("139"), kit_style::kGreen, true));
+    body()->addWidget(titleRow(QStringLiteral("check_circle"), trKey(notice.printed ? "392" : "139"), kit_style::kGreen,
+                               true));
     const document_company::Header company = cart ? cart->dialogCompany() : document_company::Header{};
     auto *companyRow = new QHBoxLayout;
     auto *logo = new QLabel(this);
@@ -421,8 +422,10 @@ PurchaseSavedDialog::PurchaseSavedDialog(LocalPurchasesCartController *cart, con
         error->setStyleSheet(QStringLiteral("color: %1;").arg(css(kit_style::kRed)));
         body()->addWidget(error);
     }
-    m_print = textButton(trKey("213"), kit_style::kGreen, Qt::white, this);
+    // Printed already: the button says so and prints nothing more.
+    m_print = textButton(trKey(notice.printed ? "387" : "213"), kit_style::kGreen, Qt::white, this);
     m_print->setObjectName(QStringLiteral("printInvoice"));
+    m_print->setEnabled(!notice.printed);
     body()->addWidget(m_print);
     auto *buttons = new QHBoxLayout;
     QPushButton *home = textButton(trKey("10"), Qt::white, kit_style::kDarkText, this);

@@ -265,8 +265,10 @@ void LocalPurchasesInvoiceAdd::retranslate()
 {
     if (m_frame)
         m_frame->setTitle(trKey("100"));
-    if (m_search)
+    if (m_search) {
         m_search->setPlaceholderText(trKey("60"));
+        m_search->setAccessibleName(trKey("60"));
+    }
 }
 
 void LocalPurchasesInvoiceAdd::showEvent(QShowEvent *event)
