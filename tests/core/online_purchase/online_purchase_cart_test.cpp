@@ -201,3 +201,21 @@ TEST(OnlinePurchaseCart, APurchaseThatCannotStandIsRefusedBeforeAnyRequest)
             EXPECT_TRUE(s.lastSnack()->message.startsWith(k.message)) << s.lastSnack()->message.toStdString();
     }
 }
+
+// Stored by the server but not printed (no printer): the purchase is over all the same,
+// the dialog says why it did not print, and pressing Save again sends nothing.
+TEST(OnlinePurchaseCart, APrintFailureAfterTheSaveNeverSendsItAgain)
+{
+    OnlinePurchaseShop s;
+    s.t.store().setBool("auto_print", true);
+    s.t.store().setBool("printer_configured", true);   // straight to a printer, and there is none
+    s.fill();
+    coro::wait(s.cart->saveAndPrintInvoice());
+    EXPECT_EQ(s.savePosts(), 1);
+    ASSERT_EQ(s.presenter.shown.size(), 1u);
+    EXPECT_FALSE(s.presenter.shown[0].printed);
+    EXPECT_FALSE(s.presenter.shown[0].printError.isEmpty());
+    EXPECT_TRUE(s.cart->cartItems().empty());
+    coro::wait(s.cart->saveAndPrintInvoice());
+    EXPECT_EQ(s.savePosts(), 1);
+}
