@@ -7,6 +7,9 @@
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,7 +34,6 @@ struct OnlinePurchaseShop : CartShop<PurchaseSuccessPresenter, LocalPurchasesCar
         server.reply(kSavePath, {.body = R"({"status":"success","invoice_id":"57"})"});
         // Registered as the Online screen registers it: under the shared cart's type.
         cart = Registry::instance().put<LocalPurchasesCartController>(std::make_unique<OnlinePurchasesCartController>());
-        cart->onInit();
     }
 
     SupplierModel supplier(const char *id) const
@@ -218,4 +220,23 @@ TEST(OnlinePurchaseCart, APrintFailureAfterTheSaveNeverSendsItAgain)
     EXPECT_TRUE(s.cart->cartItems().empty());
     coro::wait(s.cart->saveAndPrintInvoice());
     EXPECT_EQ(s.savePosts(), 1);
+}
+
+// A station without a branch is told so once the screen stands; with one, nothing is said.
+TEST(OnlinePurchaseCart, AStationWithoutABranchIsToldAtTheStart)
+{
+    for (const bool branch : {true, false}) {
+        SCOPED_TRACE(branch);
+        OnlinePurchaseShop s;
+        if (!branch)
+            s.t.store().remove("selected_branch_id");
+        auto *cart = Registry::instance().put(std::make_unique<OnlinePurchasesCartController>());
+        int told = 0;
+        QObject::connect(cart, &OnlinePurchasesCartController::branchMissing, [&told] { ++told; });
+        for (int i = 0; i < 20 && !told; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+        EXPECT_EQ(told, branch ? 0 : 1);
+    }
 }

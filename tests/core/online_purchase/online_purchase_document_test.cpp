@@ -34,8 +34,8 @@ protected:
         server.reply(QStringLiteral("/api/upload/logo/never.png"), {.never = true});
         server.reply(QStringLiteral("/api/purchases_invoice/add_purchases_invoice.php"),
                      {.body = R"({"status":"success","invoice_id":"57"})"});
+        // Registering starts it, as the screen's registration does.
         cart = Registry::instance().put<LocalPurchasesCartController>(std::make_unique<OnlinePurchasesCartController>());
-        cart->onInit();
         // Tea 3 cartons at 20, coffee 2 at 15, sugar 4 bags at 2.5; tax 15 %, discount 10 %:
         // 100.00, 15.00, 11.50, 103.50.
         cart->addToCart(cartItem(1, "شاي أخضر", "Green tea"), 3, QStringLiteral("كرتون"), 20);

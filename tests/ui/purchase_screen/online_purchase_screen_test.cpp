@@ -200,6 +200,12 @@ TEST(OnlinePurchaseScreenPictures, BothLanguages)
             screen.grab().save(dir + "/online_purchase_" + (barcode ? "barcode" : "grid") + "_" + code + ".png");
             if (!barcode)
                 continue;
+            picker()->showAddToCartDialog(&screen, cartItem(11, "شاي أخضر", "Green Tea"));
+            waitUntil([] { return openLineDialog() != nullptr; });
+            settle();
+            screen.grab().save(dir + "/online_purchase_add_line_" + code + ".png");
+            PurchaseLineDialogPresenter::current()->closeOpenDialog();
+            settle();
             auto *suppliers = LocalCustomPurchasesSupplierDialog::openFor(&screen, cart());
             waitUntil([suppliers] { return !suppliers->rows().isEmpty(); });
             settle();
