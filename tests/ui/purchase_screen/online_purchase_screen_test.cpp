@@ -17,6 +17,8 @@
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_barcode_mode.h"
 #include "widget/local_purchases_cart/purchase_dialogs.h"
+#include "widget/sales_invoice/local/local_quick_add_item_dialog.h"
+#include "controller/online_controller/online_items_controller/online_items_add_controller.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -95,6 +97,8 @@ struct OnlinePurchaseStation {
         server.reply("/api/company_info/viewcompanyinfo.php",
                      {.body = R"({"status":"success","data":[{"id":"1","name_ar":"متجر الأمل","name_en":"Hope Store"}]})"});
         server.reply("/api/purchases_invoice/add_purchases_invoice.php", {.body = R"({"status":"success","invoice_id":"57"})"});
+        server.reply("/api/categories/viewcategories.php",
+                     {.body = R"({"status":"success","data":[{"id":"4","name_ar":"مشروبات","name_en":"Drinks"}]})"});
     }
     ~OnlinePurchaseStation()
     {
@@ -169,6 +173,44 @@ TEST(OnlinePurchaseScreen, AScanLandsInTheCartAndThePurchaseReachesTheServer)
         ASSERT_NE(saved, nullptr);
         waitUntil([saved] { return saved->last && saved->last->isOpen(); });
         EXPECT_TRUE(saved->last && saved->last->isOpen());
+    }
+}
+
+// A search that finds nothing offers the quick add-item dialog on the server's item form;
+// an item saved there reloads the screen's items from the server.
+TEST(OnlinePurchaseScreen, QuickAddUsesTheServersFormAndReloadsTheItems)
+{
+    OnlinePurchaseStation s;
+    s.t.store().setBool("use_barcode", false);
+    {
+        LocalPurchasesInvoiceAdd screen(nullptr, LocalPurchasesInvoiceAdd::Mode::online);
+        screen.resize(1280, 800);
+        screen.show();
+        waitUntil([] { return picker() && picker()->allItems().size() == 2; });
+        QTest::keyClicks(screen.searchField(), "zzz");
+        settle();
+        auto *add = screen.noMatchBox()->findChild<QPushButton *>("addNewItem");
+        ASSERT_NE(add, nullptr);
+        ASSERT_TRUE(add->isVisibleTo(&screen));
+        add->click();
+        LocalQuickAddItemDialog *quick = nullptr;
+        waitUntil([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<LocalQuickAddItemDialog *>(w); d && d->isVisible())
+                    quick = d;
+            return quick != nullptr;
+        });
+        ASSERT_NE(quick, nullptr);
+        waitUntil([quick] { return quick->categoryBox()->count() == 1; });
+        EXPECT_EQ(quick->categoryBox()->itemData(0).toString(), "4");
+        quick->cancelButton()->click();
+
+        const std::size_t loads = s.requestsTo("/api/purchases_invoice/viewallinvoiceitems.php").size();
+        auto *form = Registry::instance().find<OnlineItemsAddControllerImp>();
+        ASSERT_NE(form, nullptr);
+        Q_EMIT form->quickAddSaved();
+        waitUntil([&] { return s.requestsTo("/api/purchases_invoice/viewallinvoiceitems.php").size() > loads; });
+        EXPECT_EQ(s.requestsTo("/api/purchases_invoice/viewallinvoiceitems.php").size(), loads + 1);
     }
 }
 
