@@ -186,7 +186,7 @@ QList<RoutePage> onlineRoutes()
              [](const QVariantMap &a) { return new OnlineStockAdjustmentsHistoryView(a); }),
         page(QStringLiteral("/online_stock_transfers_history_view"),
              [](const QVariantMap &a) { return new OnlineStockTransfersHistoryView(a); }),
-        page(QStringLiteral("/onlinePurchasesInvoiceAdd"), "100"),
+        page(QStringLiteral("/onlinePurchasesInvoiceAdd"), &LocalPurchasesInvoiceAdd::createOnline),
         page(QStringLiteral("/onlinePurchasesInvoiceView"), [](const QVariantMap &) { return new OnlinePurchasesInvoiceView; }),
         page(QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), "471"),
         page(QStringLiteral("/onlineReturnsPurchasesInvoiceView"), "470"),

@@ -84,6 +84,7 @@ public:
     static QString itemsPurchasesInvoiceView();
     static QString viewPurchasesInvoiceCategories();
     static QString purchasesInvoiceDetailsView();
+    static QString addPurchasesInvoice();
     static QString addPurchasesInvoiceDetails();
     static QString purchasesInvoiceDetailUpdate();
     static QString purchasesInvoiceDetailDelete();

@@ -27,6 +27,11 @@ QCoro::Task<RequestResult> OnlinePurchasesInvoiceData::getInvoiceById(qint64 id)
     return post(&AppLink::purchasesInvoiceDetailsView, formOf({{"id", QString::number(id)}}));
 }
 
+QCoro::Task<RequestOutcome> OnlinePurchasesInvoiceData::addPurchasesInvoice(Json form)
+{
+    return submit(&AppLink::addPurchasesInvoice, std::move(form));
+}
+
 Json OnlinePurchasesInvoiceData::lineForm(const PurchaseInvoiceLine &line)
 {
     return formOf({{"invoice_id", QString::number(line.invoiceId)},

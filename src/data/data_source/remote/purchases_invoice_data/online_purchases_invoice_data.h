@@ -25,6 +25,8 @@ public:
     QCoro::Task<RequestResult> getAllItemsData(Json data);
     QCoro::Task<RequestResult> getCategoriesData(Json data);
     QCoro::Task<RequestResult> getInvoiceById(qint64 id);
+    // A new purchase invoice: judged by its reply only, never sent again on its own.
+    QCoro::Task<RequestOutcome> addPurchasesInvoice(Json form);
 
     QCoro::Task<RequestResult> addInvoiceItem(PurchaseInvoiceLine line);
     QCoro::Task<RequestResult> updateInvoiceDetail(qint64 detailId, QString userId, double quantity, double unitPrice);
