@@ -6,10 +6,9 @@
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/custom_table_view_screen.h"
-#include "widget/general/kit_icons.h"
+#include "widget/general/log_screen_kit.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_style.h"
 #include "widget/items/catalogue_cells.h"
 
@@ -21,23 +20,17 @@
 #include <QToolButton>
 
 using catalogue_cells::cellText;
-using catalogue_cells::iconButton;
 
 namespace {
 
-const QColor kCounterColours[5] = {QColor(0x21, 0x96, 0xF3), QColor(0x4C, 0xAF, 0x50), QColor(0xF4, 0x43, 0x36),
-                                   QColor(0xFF, 0x98, 0x00), QColor(0x9C, 0x27, 0xB0)};
+const log_screen_kit::Figure kCounters[5] = {
+    {"history", QColor(0x21, 0x96, 0xF3)}, {"arrow_up", QColor(0x4C, 0xAF, 0x50)}, {"arrow_down", QColor(0xF4, 0x43, 0x36)},
+    {"bag", QColor(0xFF, 0x98, 0x00)},     {"receipt", QColor(0x9C, 0x27, 0xB0)}};
 const char *const kCounterKeys[5] = {"1427", "464", "1428", "912", "1429"};
-const char *const kCounterIcons[5] = {"history", "arrow_up", "arrow_down", "bag", "receipt"};
 
 QWidget *badge(const QString &text, const QColor &fg, const QColor &bg, const QColor &frame = {})
 {
-    auto *l = new QLabel(text);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFont(kit_style::font(9, QFont::Bold));
-    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 2px 8px; }")
-                         .arg(fg.name(), bg.name(QColor::HexArgb), (frame.isValid() ? frame : bg).name(QColor::HexArgb)));
-    return centredCell(l);
+    return centredCell(log_screen_kit::badge(text, fg, bg, frame));
 }
 
 QColor faded(QColor c, int alpha)
@@ -67,28 +60,7 @@ LocalStockAdjustmentsHistoryView::LocalStockAdjustmentsHistoryView(const QVarian
     else
         m_controller = bindController(std::make_unique<LocalStockAdjustmentsHistoryController>(stockId));
 
-    auto *counters = new QFrame;
-    counters->setObjectName(QStringLiteral("counters"));
-    counters->setStyleSheet(QStringLiteral("#counters { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
-    auto *counterRow = new QHBoxLayout(counters);
-    for (int i = 0; i < 5; ++i) {
-        auto *item = new QWidget;
-        auto *h = new QHBoxLayout(item);
-        auto *icon = new QLabel;
-        icon->setPixmap(kit_icons::pixmap(QString::fromLatin1(kCounterIcons[i]), 20, kCounterColours[i]));
-        auto *v = new QVBoxLayout;
-        m_counters[i] = new QLabel(QStringLiteral("0"));
-        m_counters[i]->setFont(kit_style::font(16, QFont::Bold));
-        m_counters[i]->setStyleSheet(QStringLiteral("color: %1;").arg(kCounterColours[i].name()));
-        m_counterNames[i] = new QLabel;
-        m_counterNames[i]->setStyleSheet(QStringLiteral("color: #757575;"));
-        v->addWidget(m_counters[i]);
-        v->addWidget(m_counterNames[i]);
-        h->addWidget(icon);
-        h->addLayout(v);
-        counterRow->addWidget(item, 1);
-    }
-
+    QFrame *counters = log_screen_kit::figureStrip(QStringLiteral("counters"), kCounters, 5, m_counters, m_counterNames);
     m_period = new QComboBox;
     m_reason = new QComboBox;
     m_type = new QComboBox;
@@ -97,32 +69,14 @@ LocalStockAdjustmentsHistoryView::LocalStockAdjustmentsHistoryView(const QVarian
     connect(m_period, &QComboBox::activated, this, [this](int i) { m_controller->filterByDate(m_period->itemData(i).toString()); });
     connect(m_reason, &QComboBox::activated, this, [this](int i) { m_controller->filterByReason(m_reason->itemData(i).toString()); });
     connect(m_type, &QComboBox::activated, this, [this](int i) { m_controller->filterByType(m_type->itemData(i).toString()); });
-    m_refresh = iconButton(QStringLiteral("refresh"), kit_style::kAccentBlue, trKey("775"), [this] { m_controller->getData(); });
-    m_reset = iconButton(QStringLiteral("cancel"), kit_style::kGreyText, trKey("1435"), [this] { m_controller->resetFilters(); });
     auto *filters = new QHBoxLayout;
     filters->addWidget(m_period, 1);
     filters->addWidget(m_reason, 1);
     filters->addWidget(m_type, 1);
-    filters->addWidget(m_refresh);
-    filters->addWidget(m_reset);
-
-    m_table = new CustomTableViewScreen([this](const QString &text) { m_controller->search(text); }, {}, QString(), true,
-                                        false, {}, {});
-    m_overlay = new HandlingDataView(m_controller->statusRequest, m_table);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(10);
-    column->addWidget(counters);
-    column->addLayout(filters);
-    column->addWidget(m_overlay, 1);
-    if (online)
-        m_frame = new CustomOnlineMainLayout(content, FrameOptions{true, QString(), {}, nullptr});
-    else
-        m_frame = new CustomLocalMainLayout(content, FrameOptions{true, QString(), {}, nullptr});
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    m_parts = log_screen_kit::assemble(
+        this, counters, filters, online, m_controller->statusRequest,
+        [this](const QString &text) { m_controller->search(text); }, [this] { m_controller->getData(); },
+        [this] { m_controller->resetFilters(); });
     connect(m_controller, &Controller::updated, this, &LocalStockAdjustmentsHistoryView::rebuild);
     retranslate();
 }
@@ -147,15 +101,10 @@ void LocalStockAdjustmentsHistoryView::fillChoosers()
 
 void LocalStockAdjustmentsHistoryView::retranslate()
 {
-    m_frame->setTitle(m_hasItemName ? trKey("1421") + m_itemName : trKey("1422"));
+    m_parts.frame->setTitle(m_hasItemName ? trKey("1421") + m_itemName : trKey("1422"));
     for (int i = 0; i < 5; ++i)
         m_counterNames[i]->setText(trKey(kCounterKeys[i]));
-    m_refresh->setToolTip(trKey("775"));
-    m_refresh->setAccessibleName(trKey("775"));
-    m_reset->setToolTip(trKey("1435"));
-    m_reset->setAccessibleName(trKey("1435"));
-    m_table->searchField()->setPlaceholderText(trKey("553"));
-    m_table->searchField()->setAccessibleName(trKey("553"));
+    log_screen_kit::retranslate(m_parts, "553");
     fillChoosers();
     rebuild();
 }
@@ -163,7 +112,7 @@ void LocalStockAdjustmentsHistoryView::retranslate()
 void LocalStockAdjustmentsHistoryView::rebuild()
 {
     auto *c = m_controller;
-    m_overlay->setStatusRequest(c->statusRequest);
+    m_parts.overlay->setStatusRequest(c->statusRequest);
     const int values[5] = {c->totalAdjustments, c->increaseCount, c->decreaseCount, c->purchaseCount, c->saleCount};
     for (int i = 0; i < 5; ++i)
         m_counters[i]->setText(QString::number(values[i]));
@@ -201,7 +150,7 @@ void LocalStockAdjustmentsHistoryView::rebuild()
             cellText(r.userName.isEmpty() ? trKey("457") : r.userName),
             cellText(LocalStockAdjustmentsHistoryController::formatDate(r.createdAt))};
     }
-    m_table->setRows({});
-    m_table->setHeaders(headers);
-    m_table->setRows(rows);
+    m_parts.table->setRows({});
+    m_parts.table->setHeaders(headers);
+    m_parts.table->setRows(rows);
 }

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "platform/ui/page.h"
+#include "widget/general/log_screen_kit.h"
 
 #include <QVariantMap>
 
 class CustomTableViewScreen;
-class HandlingDataView;
 class LocalStockAdjustmentsHistoryController;
-class MainLayoutFrame;
 class QComboBox;
 class QLabel;
-class QToolButton;
 
 // "/local_stock_adjustments_history_view": the newest movements of one stock entry with
 // five counters, filters by period, reason and direction, and a search. Online
@@ -25,7 +23,7 @@ public:
     LocalStockAdjustmentsHistoryView(const QVariantMap &arguments, bool online, QWidget *parent = nullptr);
 
     LocalStockAdjustmentsHistoryController *controller() const { return m_controller; }
-    CustomTableViewScreen *tableScreen() const { return m_table; }
+    CustomTableViewScreen *tableScreen() const { return m_parts.table; }
     QComboBox *periodChooser() const { return m_period; }
     QComboBox *reasonChooser() const { return m_reason; }
     QComboBox *typeChooser() const { return m_type; }
@@ -42,14 +40,10 @@ private:
     bool m_online = false;
     QString m_itemName;
     bool m_hasItemName = false;
-    MainLayoutFrame *m_frame = nullptr;
-    HandlingDataView *m_overlay = nullptr;
-    CustomTableViewScreen *m_table = nullptr;
+    log_screen_kit::Parts m_parts;
     QLabel *m_counters[5] = {};
     QLabel *m_counterNames[5] = {};
     QComboBox *m_period = nullptr;
     QComboBox *m_reason = nullptr;
     QComboBox *m_type = nullptr;
-    QToolButton *m_refresh = nullptr;
-    QToolButton *m_reset = nullptr;
 };

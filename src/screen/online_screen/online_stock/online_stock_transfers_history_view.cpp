@@ -6,8 +6,9 @@
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
-#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/custom_table_view_screen.h"
+#include "widget/general/log_screen_kit.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/items/catalogue_cells.h"
@@ -22,23 +23,15 @@
 #include <cmath>
 
 using catalogue_cells::cellText;
-using catalogue_cells::iconButton;
+
+using log_screen_kit::badge;
 
 namespace {
 
-const QColor kFigureColours[3] = {QColor(0x21, 0x96, 0xF3), QColor(0x4C, 0xAF, 0x50), QColor(0xFF, 0x98, 0x00)};
+const log_screen_kit::Figure kFigures[3] = {{"swap_horiz", QColor(0x21, 0x96, 0xF3)},
+                                            {"inventory", QColor(0x4C, 0xAF, 0x50)},
+                                            {"business", QColor(0xFF, 0x98, 0x00)}};
 const char *const kFigureKeys[3] = {"252", "59", "82"};
-const char *const kFigureIcons[3] = {"swap_horiz", "inventory", "business"};
-
-QWidget *badge(const QString &text, const QColor &fg, const QColor &bg, const QColor &frame)
-{
-    auto *l = new QLabel(text);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFont(kit_style::font(9, QFont::Bold));
-    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 2px 8px; }")
-                         .arg(fg.name(), bg.name(), frame.name()));
-    return l;
-}
 
 } // namespace
 
@@ -50,67 +43,25 @@ OnlineStockTransfersHistoryView::OnlineStockTransfersHistoryView(const QVariantM
     m_controller = bindController(
         std::make_unique<OnlineStockTransfersHistoryController>(arguments.value(QStringLiteral("item_id")).toString()));
 
-    auto *figures = new QFrame;
-    figures->setObjectName(QStringLiteral("figures"));
-    figures->setStyleSheet(QStringLiteral("#figures { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
-    auto *figureRow = new QHBoxLayout(figures);
-    for (int i = 0; i < 3; ++i) {
-        auto *item = new QWidget;
-        auto *h = new QHBoxLayout(item);
-        auto *icon = new QLabel;
-        icon->setPixmap(kit_icons::pixmap(QString::fromLatin1(kFigureIcons[i]), 20, kFigureColours[i]));
-        auto *v = new QVBoxLayout;
-        m_figures[i] = new QLabel(QStringLiteral("0"));
-        m_figures[i]->setFont(kit_style::font(16, QFont::Bold));
-        m_figures[i]->setStyleSheet(QStringLiteral("color: %1;").arg(kFigureColours[i].name()));
-        m_figureNames[i] = new QLabel;
-        m_figureNames[i]->setStyleSheet(QStringLiteral("color: #757575;"));
-        v->addWidget(m_figures[i]);
-        v->addWidget(m_figureNames[i]);
-        h->addWidget(icon);
-        h->addLayout(v);
-        figureRow->addWidget(item, 1);
-    }
-
+    QFrame *figures = log_screen_kit::figureStrip(QStringLiteral("figures"), kFigures, 3, m_figures, m_figureNames);
     m_period = new QComboBox;
     m_period->setMinimumHeight(34);
     connect(m_period, &QComboBox::activated, this, [this](int i) { m_controller->filterByDate(m_period->itemData(i).toString()); });
-    m_refresh = iconButton(QStringLiteral("refresh"), kit_style::kAccentBlue, trKey("775"), [this] { m_controller->refreshData(); });
-    m_reset = iconButton(QStringLiteral("cancel"), kit_style::kGreyText, trKey("1435"), [this] { m_controller->resetFilters(); });
     auto *filters = new QHBoxLayout;
     filters->addWidget(m_period, 1);
-    filters->addWidget(m_refresh);
-    filters->addWidget(m_reset);
-
-    m_table = new CustomTableViewScreen([this](const QString &text) { m_controller->search(text); }, {}, QString(), true,
-                                        false, {}, {});
-    m_overlay = new HandlingDataView(m_controller->statusRequest, m_table);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(10);
-    column->addWidget(figures);
-    column->addLayout(filters);
-    column->addWidget(m_overlay, 1);
-    m_frame = new CustomOnlineMainLayout(content, FrameOptions{true, QString(), {}, nullptr});
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_frame);
+    m_parts = log_screen_kit::assemble(
+        this, figures, filters, true, m_controller->statusRequest, [this](const QString &text) { m_controller->search(text); },
+        [this] { m_controller->refreshData(); }, [this] { m_controller->resetFilters(); });
     connect(m_controller, &Controller::updated, this, &OnlineStockTransfersHistoryView::rebuild);
     retranslate();
 }
 
 void OnlineStockTransfersHistoryView::retranslate()
 {
-    m_frame->setTitle(m_hasItemName ? trKey("1440") + m_itemName : trKey("1441"));
+    m_parts.frame->setTitle(m_hasItemName ? trKey("1440") + m_itemName : trKey("1441"));
     for (int i = 0; i < 3; ++i)
         m_figureNames[i]->setText(trKey(kFigureKeys[i]));
-    m_refresh->setToolTip(trKey("775"));
-    m_refresh->setAccessibleName(trKey("775"));
-    m_reset->setToolTip(trKey("1435"));
-    m_reset->setAccessibleName(trKey("1435"));
-    m_table->searchField()->setPlaceholderText(trKey("60"));
-    m_table->searchField()->setAccessibleName(trKey("60"));
+    log_screen_kit::retranslate(m_parts, "60");
     m_period->blockSignals(true);
     m_period->clear();
     for (const auto &[value, key] : std::initializer_list<std::pair<const char *, const char *>>{
@@ -125,7 +76,7 @@ void OnlineStockTransfersHistoryView::retranslate()
 void OnlineStockTransfersHistoryView::rebuild()
 {
     auto *c = m_controller;
-    m_overlay->setStatusRequest(c->statusRequest);
+    m_parts.overlay->setStatusRequest(c->statusRequest);
     m_figures[0]->setText(QString::number(c->totalTransfers));
     m_figures[1]->setText(QString::number(std::llround(c->totalQuantity)));
     m_figures[2]->setText(QString::number(c->branchesCount));
@@ -168,7 +119,7 @@ void OnlineStockTransfersHistoryView::rebuild()
             cellText(r.userName.isEmpty() ? trKey("457") : r.userName),
             cellText(r.createdAt.isValid() ? LocalStockAdjustmentsHistoryController::formatDate(r.createdAt) : QStringLiteral("-"))};
     }
-    m_table->setRows({});
-    m_table->setHeaders(headers);
-    m_table->setRows(rows);
+    m_parts.table->setRows({});
+    m_parts.table->setHeaders(headers);
+    m_parts.table->setRows(rows);
 }

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "platform/ui/page.h"
+#include "widget/general/log_screen_kit.h"
 
 #include <QVariantMap>
 
 class CustomTableViewScreen;
-class HandlingDataView;
-class MainLayoutFrame;
 class OnlineStockTransfersHistoryController;
 class QComboBox;
 class QLabel;
-class QToolButton;
 
 // "/online_stock_transfers_history_view": the transfers of one item between branches with
 // three figures, a period filter and a search.
@@ -20,7 +18,7 @@ public:
     explicit OnlineStockTransfersHistoryView(const QVariantMap &arguments, QWidget *parent = nullptr);
 
     OnlineStockTransfersHistoryController *controller() const { return m_controller; }
-    CustomTableViewScreen *tableScreen() const { return m_table; }
+    CustomTableViewScreen *tableScreen() const { return m_parts.table; }
     QComboBox *periodChooser() const { return m_period; }
     QLabel *figureLabel(int index) const { return m_figures[index]; }
 
@@ -33,12 +31,8 @@ private:
     OnlineStockTransfersHistoryController *m_controller = nullptr;
     QString m_itemName;
     bool m_hasItemName = false;
-    MainLayoutFrame *m_frame = nullptr;
-    HandlingDataView *m_overlay = nullptr;
-    CustomTableViewScreen *m_table = nullptr;
+    log_screen_kit::Parts m_parts;
     QLabel *m_figures[3] = {};
     QLabel *m_figureNames[3] = {};
     QComboBox *m_period = nullptr;
-    QToolButton *m_refresh = nullptr;
-    QToolButton *m_reset = nullptr;
 };

@@ -1,0 +1,96 @@
+#include "widget/general/log_screen_kit.h"
+
+#include "core/class/ui/handling_data_view.h"
+#include "platform/translator.h"
+#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/custom_table_view_screen.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+#include "widget/items/catalogue_cells.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace log_screen_kit {
+
+QFrame *figureStrip(const QString &objectName, const Figure *figures, int count, QLabel **values, QLabel **names)
+{
+    auto *strip = new QFrame;
+    strip->setObjectName(objectName);
+    strip->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }")
+                             .arg(objectName));
+    auto *row = new QHBoxLayout(strip);
+    for (int i = 0; i < count; ++i) {
+        auto *item = new QWidget;
+        auto *h = new QHBoxLayout(item);
+        auto *icon = new QLabel;
+        icon->setPixmap(kit_icons::pixmap(QString::fromLatin1(figures[i].icon), 20, figures[i].colour));
+        auto *v = new QVBoxLayout;
+        values[i] = new QLabel(QStringLiteral("0"));
+        values[i]->setFont(kit_style::font(16, QFont::Bold));
+        values[i]->setStyleSheet(QStringLiteral("color: %1;").arg(figures[i].colour.name()));
+        names[i] = new QLabel;
+        names[i]->setStyleSheet(QStringLiteral("color: #757575;"));
+        v->addWidget(values[i]);
+        v->addWidget(names[i]);
+        h->addWidget(icon);
+        h->addLayout(v);
+        row->addWidget(item, 1);
+    }
+    return strip;
+}
+
+QLabel *badge(const QString &text, const QColor &fg, const QColor &bg, const QColor &frame)
+{
+    auto *l = new QLabel(text);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(kit_style::font(9, QFont::Bold));
+    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 2px 8px; }")
+                         .arg(fg.name(), bg.name(QColor::HexArgb), (frame.isValid() ? frame : bg).name(QColor::HexArgb)));
+    return l;
+}
+
+Parts assemble(QWidget *page, QWidget *figures, QHBoxLayout *filters, bool online, const StatusRequest &status,
+               const std::function<void(const QString &)> &search, const std::function<void()> &refresh,
+               const std::function<void()> &reset)
+{
+    Parts parts;
+    parts.refresh = catalogue_cells::iconButton(QStringLiteral("refresh"), kit_style::kAccentBlue, trKey("775"), refresh);
+    parts.reset = catalogue_cells::iconButton(QStringLiteral("cancel"), kit_style::kGreyText, trKey("1435"), reset);
+    filters->addWidget(parts.refresh);
+    filters->addWidget(parts.reset);
+
+    parts.table = new CustomTableViewScreen(search, {}, QString(), true, false, {}, {});
+    parts.overlay = new HandlingDataView(status, parts.table);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(10);
+    column->addWidget(figures);
+    column->addLayout(filters);
+    column->addWidget(parts.overlay, 1);
+    if (online)
+        parts.frame = new CustomOnlineMainLayout(content, FrameOptions{true, QString(), {}, nullptr});
+    else
+        parts.frame = new CustomLocalMainLayout(content, FrameOptions{true, QString(), {}, nullptr});
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(parts.frame);
+    return parts;
+}
+
+void retranslate(const Parts &parts, const char *searchKey)
+{
+    parts.refresh->setToolTip(trKey("775"));
+    parts.refresh->setAccessibleName(trKey("775"));
+    parts.reset->setToolTip(trKey("1435"));
+    parts.reset->setAccessibleName(trKey("1435"));
+    parts.table->searchField()->setPlaceholderText(trKey(searchKey));
+    parts.table->searchField()->setAccessibleName(trKey(searchKey));
+}
+
+} // namespace log_screen_kit
