@@ -432,6 +432,16 @@ Crud *Crud::find()
     return Registry::instance().find<Crud>();
 }
 
+Crud &Crud::givenOrFound(Crud *given)
+{
+    if (given)
+        return *given;
+    if (Crud *registered = find())
+        return *registered;
+    static Crud unbound;
+    return unbound;
+}
+
 QByteArray Crud::basicAuth()
 {
     const MyServices *services = MyServices::find();

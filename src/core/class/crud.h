@@ -84,6 +84,9 @@ public:
 
     // The registered instance; nullptr before the bindings ran.
     static Crud *find();
+    // `given` when set, else the registered instance, else an unbound one (a controller built
+    // before the bindings, as in tests).
+    static Crud &givenOrFound(Crud *given);
 
     // Form POST: internet check on the url's host, then one POST of the fields (every
     // value must be a JSON string), form-encoded in the object's order.

@@ -1,10 +1,15 @@
 #include "core/shared/branch_scope.h"
 
+#include "controller/local_controller/items/catalogue_window.h"
 #include "core/class/branch_manager.h"
+#include "core/functions/custom_default_dialogs.h"
 #include "core/class/server_write.h"
 #include "core/services/my_services.h"
 #include "core/shared/branches_mixin.h"
+#include "platform/dialogs.h"
 #include "platform/translator.h"
+
+#include <QTimer>
 
 namespace branch_scope {
 namespace {
@@ -87,6 +92,22 @@ bool stationBranchValid(const QList<BranchesModel> &branches)
     if (!station || station->trimmed().isEmpty())
         return false;
     return branches.isEmpty() || listed(branches, *station);
+}
+
+bool stationHasBranch()
+{
+    return MyServices::find() && BranchManager::hasSelectedBranch();
+}
+
+void turnAwayWithoutBranch(QObject *form)
+{
+    if (stationHasBranch())
+        return;
+    QTimer::singleShot(0, form, [] {
+        if (Dialogs *dialogs = Dialogs::current())
+            dialogs->notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
+        catalogue_window::clearAllAndOpen(QStringLiteral("/onlineHome"));
+    });
 }
 
 } // namespace branch_scope

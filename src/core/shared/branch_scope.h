@@ -8,6 +8,7 @@
 #include <optional>
 
 class BranchesMixinBase;
+class QObject;
 struct BranchesModel;
 
 // The one rule for the branch an Online screen lists and the branch it writes:
@@ -47,5 +48,12 @@ WriteBranch writeBranch(const BranchesMixinBase &state, const std::optional<QStr
 // The station's default branch is stored and, when the branch list is known, still on the
 // server.
 bool stationBranchValid(const QList<BranchesModel> &branches);
+
+// The station has a branch chosen for new records.
+bool stationHasBranch();
+
+// A new record on a station without a chosen branch: once the form is on screen, a notice
+// over it whose one button leads home. Does nothing when a branch is chosen.
+void turnAwayWithoutBranch(QObject *form);
 
 } // namespace branch_scope

@@ -84,6 +84,16 @@ bool BranchesMixinBase::canViewAllBranches() const
     return currentManager && currentManager->userType == QStringLiteral("admin");
 }
 
+void BranchesMixinBase::afterBranches(std::function<void()> then)
+{
+    [](BranchesMixinBase *self, std::shared_ptr<bool> alive, std::function<void()> then) -> QCoro::Task<> {
+        auto branches = self->ensureBranchesInitialized();
+        co_await branches;
+        if (*alive)
+            then();
+    }(this, m_alive, std::move(then));
+}
+
 QCoro::Task<void> BranchesMixinBase::ensureBranchesInitialized()
 {
     if (branchesInitialized) {

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -43,6 +45,8 @@ public:
     // The first time: the signed-in user, then the branches; later: a console line only.
     // Never fails. Tells the screens to rebuild when the load starts and when it ends.
     QCoro::Task<void> ensureBranchesInitialized();
+    // Loads as above, then runs `then` unless the controller went away meanwhile.
+    void afterBranches(std::function<void()> then);
     QCoro::Task<void> loadCurrentManager();
     QCoro::Task<void> loadBranches();
 

@@ -7,9 +7,7 @@
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
-#include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/print_output.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
 
@@ -229,22 +227,13 @@ QCoro::Task<void> LocalStockViewControllerImp::printStockReport()
         input.lowThreshold = query.lowThreshold;
         input.company = read->second.company;
         input.logo = read->second.logo;
-        input.printedAt = Clock::current().now();
-        printing::Output options{.shareFileName = trKey("1448") + QString::number(QDateTime::currentMSecsSinceEpoch())
-                                     + QStringLiteral(".pdf"),
-                                 .jobName = trKey("1018")};
-        QCoro::Task<printing::Outcome> output =
-            printing::output(services->store(), stock_report::document(input), std::move(options));
-        const printing::Outcome outcome = co_await output;
-        if (!outcome.cancelled())
-            CustomDefaultDialogs::success(trKey("24"), trKey("1011"));
+        QCoro::Task<void> printed = stock_report::output(services->store(), std::move(input));
+        co_await printed;
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
-    if (!failure.isEmpty()) {
-        console::line(QStringLiteral("خطأ في طباعة التقرير: ") + failure);
-        CustomDefaultDialogs::error(trKey("105"), trKey("1449") + QStringLiteral(" : ") + failure);
-    }
+    if (!failure.isEmpty())
+        stock_report::tellFailure(failure);
     if (self) {
         self->isPrinting = false;
         self->update();

@@ -2,6 +2,10 @@
 
 #include "controller/local_controller/local_stock_controller/stock_view_rules.h"
 #include "core/functions/translate_database.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/print_output.h"
 #include "platform/translator.h"
 
 using namespace pdf;
@@ -128,6 +132,24 @@ Document document(const Input &input)
     section.body = {figures(input), spacer(8), note, spacer(8), entries(input)};
     doc.addFlow(std::move(section));
     return doc;
+}
+
+QCoro::Task<void> output(SettingsStore &store, Input input)
+{
+    input.printedAt = Clock::current().now();
+    printing::Output options{.shareFileName = trKey("1448") + QString::number(QDateTime::currentMSecsSinceEpoch())
+                                 + QStringLiteral(".pdf"),
+                             .jobName = trKey("1018")};
+    QCoro::Task<printing::Outcome> printed = printing::output(store, document(input), std::move(options));
+    const printing::Outcome outcome = co_await printed;
+    if (!outcome.cancelled())
+        CustomDefaultDialogs::success(trKey("24"), trKey("1011"));
+}
+
+void tellFailure(const QString &failure)
+{
+    console::line(QStringLiteral("خطأ في طباعة التقرير: ") + failure);
+    CustomDefaultDialogs::error(trKey("105"), trKey("1449") + QStringLiteral(" : ") + failure);
 }
 
 } // namespace stock_report

@@ -4,7 +4,9 @@
 #include "data/data_source/local/stock_data/local_stock_data.h"
 #include "data/model/stock_model.h"
 #include "platform/pdf_document.h"
+#include "platform/settings_store.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QImage>
 
@@ -25,6 +27,12 @@ struct Input {
 };
 
 pdf::Document document(const Input &input);
+
+// Stamps the print time, prints or shares the report and says so; a failure throws.
+QCoro::Task<void> output(SettingsStore &store, Input input);
+
+// Logs a failed print and tells the user.
+void tellFailure(const QString &failure);
 
 // "5-3-2025 9:7": no leading zeros.
 QString headerDate(const QDateTime &at);

@@ -12,13 +12,7 @@ OnlineEmployeesViewControllerImp::OnlineEmployeesViewControllerImp(Crud *crud)
 void OnlineEmployeesViewControllerImp::onInit()
 {
     searchController = new TextController(this);
-    QPointer<OnlineEmployeesViewControllerImp> self(this);
-    [](QPointer<OnlineEmployeesViewControllerImp> self) -> QCoro::Task<> {
-        auto branches = self->ensureBranchesInitialized();
-        co_await branches;
-        if (self)
-            self->getData();
-    }(self);
+    afterBranches([this] { getData(); });
 }
 
 void OnlineEmployeesViewControllerImp::applyBranchFilter(const QString &branch)

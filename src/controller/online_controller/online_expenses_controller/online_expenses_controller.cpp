@@ -49,12 +49,7 @@ ExpensesReply fromWrite(const RequestOutcome &outcome)
 
 Crud &OnlineExpensesBackend::crud() const
 {
-    if (m_crud)
-        return *m_crud;
-    if (Crud *registered = Crud::find())
-        return *registered;
-    static Crud unbound;
-    return unbound;
+    return Crud::givenOrFound(m_crud);
 }
 
 QCoro::Task<ExpensesReply> OnlineExpensesBackend::load(Json fields)
@@ -179,13 +174,7 @@ OnlineExpensesViewControllerImp::OnlineExpensesViewControllerImp(Crud *crud)
 void OnlineExpensesViewControllerImp::onInit()
 {
     statusRequest = StatusRequest::loading;
-    QPointer<OnlineExpensesViewControllerImp> self(this);
-    [](QPointer<OnlineExpensesViewControllerImp> self) -> QCoro::Task<> {
-        auto branches = self->ensureBranchesInitialized();
-        co_await branches;
-        if (self)
-            self->getData();
-    }(self);
+    afterBranches([this] { getData(); });
 }
 
 std::optional<Json> OnlineExpensesViewControllerImp::listFields() const
@@ -237,14 +226,7 @@ void OnlineExpenseFormController::onInit()
 
 void OnlineExpenseFormController::checkBranchAvailability()
 {
-    if (MyServices::find() && BranchManager::hasSelectedBranch())
-        return;
-    // Shown once the form is on screen, over it; its one button leads home.
-    QTimer::singleShot(0, this, [] {
-        if (Dialogs *dialogs = Dialogs::current())
-            dialogs->notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
-        catalogue_window::clearAllAndOpen(QStringLiteral("/onlineHome"));
-    });
+    branch_scope::turnAwayWithoutBranch(this);
 }
 
 std::optional<QString> OnlineExpenseFormController::shownBranch() const
@@ -266,7 +248,7 @@ ExpenseFormController::SaveBranch OnlineExpenseFormController::saveBranch() cons
     if (edited() && canViewAllBranches() && chosenBranch && !chosenBranch->isEmpty())
         return {chosenBranch, {}};
     // A new expense is written at a station that has a branch, whoever adds it.
-    if (!edited() && !(MyServices::find() && BranchManager::hasSelectedBranch()))
+    if (!edited() && !branch_scope::stationHasBranch())
         return {std::nullopt, trKey("1351")};
     const branch_scope::WriteBranch branch = writeBranch(edited() ? edited()->branchId : std::nullopt);
     if (!branch.ok())

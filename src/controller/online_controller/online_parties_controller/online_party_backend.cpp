@@ -34,12 +34,7 @@ std::optional<double> numberOf(const Json &value)
 
 Crud &OnlinePartyPaymentBackend::crud() const
 {
-    if (m_crud)
-        return *m_crud;
-    if (Crud *registered = Crud::find())
-        return *registered;
-    static Crud unbound;
-    return unbound;
+    return Crud::givenOrFound(m_crud);
 }
 
 std::vector<PartyPaymentController::UnpaidInvoice> OnlinePartyPaymentBackend::invoicesOf(const Json &reply)

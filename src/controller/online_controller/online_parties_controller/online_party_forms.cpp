@@ -44,12 +44,7 @@ OnlinePartyFormController::OnlinePartyFormController(const PartySide &side, bool
 
 Crud &OnlinePartyFormController::crud() const
 {
-    if (m_crud)
-        return *m_crud;
-    if (Crud *registered = Crud::find())
-        return *registered;
-    static Crud unbound;
-    return unbound;
+    return Crud::givenOrFound(m_crud);
 }
 
 void OnlinePartyFormController::onInit()
@@ -67,14 +62,7 @@ void OnlinePartyFormController::onInit()
 
 void OnlinePartyFormController::checkBranchAvailability()
 {
-    if (MyServices::find() && BranchManager::hasSelectedBranch())
-        return;
-    // Shown once the form is on screen, over it.
-    QTimer::singleShot(0, this, [] {
-        if (Dialogs *dialogs = Dialogs::current())
-            dialogs->notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
-        catalogue_window::clearAllAndOpen(QStringLiteral("/onlineHome"));
-    });
+    branch_scope::turnAwayWithoutBranch(this);
 }
 
 std::optional<QString> OnlinePartyFormController::editBranch() const

@@ -35,23 +35,12 @@ OnlinePartyListController::OnlinePartyListController(const PartySide &side, Crud
 
 Crud &OnlinePartyListController::crud() const
 {
-    if (m_crud)
-        return *m_crud;
-    if (Crud *registered = Crud::find())
-        return *registered;
-    static Crud unbound;
-    return unbound;
+    return Crud::givenOrFound(m_crud);
 }
 
 void OnlinePartyListController::onInit()
 {
-    QPointer<OnlinePartyListController> self(this);
-    [](QPointer<OnlinePartyListController> self) -> QCoro::Task<> {
-        auto branches = self->ensureBranchesInitialized();
-        co_await branches;
-        if (self)
-            self->getData();
-    }(self);
+    afterBranches([this] { getData(); });
 }
 
 QCoro::Task<void> OnlinePartyListController::getData()

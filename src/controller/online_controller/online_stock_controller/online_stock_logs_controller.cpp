@@ -11,16 +11,6 @@
 
 namespace {
 
-Crud &crudOr(Crud *crud)
-{
-    if (crud)
-        return *crud;
-    if (Crud *registered = Crud::find())
-        return *registered;
-    static Crud unbound;
-    return unbound;
-}
-
 double numberOf(const Json &value)
 {
     bool ok = false;
@@ -75,7 +65,7 @@ OnlineStockAdjustmentsHistoryController::OnlineStockAdjustmentsHistoryController
 
 QCoro::Task<LocalStockAdjustmentsHistoryController::Loaded> OnlineStockAdjustmentsHistoryController::load()
 {
-    OnlineStockData source(crudOr(m_crud));
+    OnlineStockData source(Crud::givenOrFound(m_crud));
     auto asking = source.getAdjustmentsHistory(stockEntryId);
     const RequestResult result = co_await asking;
     const ListReply list = listOf(result);
@@ -127,7 +117,7 @@ QCoro::Task<void> OnlineStockTransfersHistoryController::getData()
     data.clear();
     statusRequest = StatusRequest::loading;
     update();
-    OnlineStockData source(crudOr(m_crud));
+    OnlineStockData source(Crud::givenOrFound(m_crud));
     QPointer<OnlineStockTransfersHistoryController> self(this);
     auto asking = source.getTransfersHistory(itemId);
     const RequestResult result = co_await asking;

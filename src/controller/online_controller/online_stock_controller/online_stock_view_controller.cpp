@@ -9,9 +9,7 @@
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/stock_data/online_stock_data.h"
-#include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/print_output.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
 
@@ -43,24 +41,13 @@ OnlineStockViewControllerImp::OnlineStockViewControllerImp(Crud *crud, QObject *
 
 Crud &OnlineStockViewControllerImp::crud() const
 {
-    if (m_crud)
-        return *m_crud;
-    if (Crud *registered = Crud::find())
-        return *registered;
-    static Crud unbound;
-    return unbound;
+    return Crud::givenOrFound(m_crud);
 }
 
 void OnlineStockViewControllerImp::onInit()
 {
     statusRequest = StatusRequest::loading;
-    QPointer<OnlineStockViewControllerImp> self(this);
-    [](QPointer<OnlineStockViewControllerImp> self) -> QCoro::Task<> {
-        auto branches = self->ensureBranchesInitialized();
-        co_await branches;
-        if (self)
-            self->getData();
-    }(self);
+    afterBranches([this] { getData(); });
 }
 
 bool OnlineStockViewControllerImp::canUpdateStock() const
@@ -317,23 +304,14 @@ QCoro::Task<void> OnlineStockViewControllerImp::printStockReport()
         input.lowThreshold = lowThreshold;
         input.company = header.company;
         input.logo = header.logo;
-        input.printedAt = Clock::current().now();
         input.noteKey = "1450";
-        printing::Output options{.shareFileName = trKey("1448") + QString::number(QDateTime::currentMSecsSinceEpoch())
-                                     + QStringLiteral(".pdf"),
-                                 .jobName = trKey("1018")};
-        QCoro::Task<printing::Outcome> output =
-            printing::output(services->store(), stock_report::document(input), std::move(options));
-        const printing::Outcome outcome = co_await output;
-        if (!outcome.cancelled())
-            CustomDefaultDialogs::success(trKey("24"), trKey("1011"));
+        QCoro::Task<void> printed = stock_report::output(services->store(), std::move(input));
+        co_await printed;
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
-    if (!failure.isEmpty()) {
-        console::line(QStringLiteral("خطأ في طباعة التقرير: ") + failure);
-        CustomDefaultDialogs::error(trKey("105"), trKey("1449") + QStringLiteral(" : ") + failure);
-    }
+    if (!failure.isEmpty())
+        stock_report::tellFailure(failure);
     if (self) {
         self->isPrinting = false;
         self->update();

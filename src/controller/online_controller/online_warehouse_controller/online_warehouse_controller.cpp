@@ -71,12 +71,7 @@ Json writeReply(const RequestOutcome &outcome)
 
 Crud &OnlineWarehouseBackend::crud() const
 {
-    if (m_crud)
-        return *m_crud;
-    if (Crud *registered = Crud::find())
-        return *registered;
-    static Crud unbound;
-    return unbound;
+    return Crud::givenOrFound(m_crud);
 }
 
 QCoro::Task<WarehouseLoad> OnlineWarehouseBackend::load(Json fields)
@@ -165,13 +160,7 @@ OnlineWarehouseControllerImp::OnlineWarehouseControllerImp(Crud *crud)
 void OnlineWarehouseControllerImp::onInit()
 {
     statusRequest = StatusRequest::loading;
-    QPointer<OnlineWarehouseControllerImp> self(this);
-    [](QPointer<OnlineWarehouseControllerImp> self) -> QCoro::Task<> {
-        auto branches = self->ensureBranchesInitialized();
-        co_await branches;
-        if (self)
-            self->loadAllData();
-    }(self);
+    afterBranches([this] { loadAllData(); });
 }
 
 std::optional<Json> OnlineWarehouseControllerImp::listFields() const
