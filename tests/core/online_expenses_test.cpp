@@ -14,6 +14,8 @@
 #include "support/coro_wait.h"
 #include "support/document_tools.h"
 #include "support/loopback_server.h"
+#include "support/online_connection.h"
+#include "support/online_replies.h"
 #include "support/test_env.h"
 #include "support/zatca_support.h"
 
@@ -28,6 +30,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using online_test::reply;
+using online_test::settle;
+
 const QString kView = QStringLiteral("/api/expenses/viewexpenses.php");
 const QString kAdd = QStringLiteral("/api/expenses/addexpense.php");
 const QString kEdit = QStringLiteral("/api/expenses/editexpense.php");
@@ -40,18 +45,6 @@ const QByteArray kExpenses = R"({"status":"success","data":[
  {"id":"3","branch_id":"2","expense_title":"Tea","expense_description":"Staff","expense_amount":"45","expense_category":"مصاريف ضيافة داخلية","expense_date":"2025-04-09"}]})";
 
 using Fields = QList<std::pair<QString, QString>>;
-
-LoopbackServer::Reply reply(const QByteArray &body)
-{
-    LoopbackServer::Reply r;
-    r.body = body;
-    return r;
-}
-
-void settle(std::chrono::milliseconds time = 50ms)
-{
-    QCoro::waitFor(QCoro::sleepFor(time));
-}
 
 Fields fieldsOf(QByteArray body)
 {
@@ -76,11 +69,7 @@ protected:
     void SetUp() override
     {
         env.services().setLang("en");
-        auto made = std::make_unique<Crud>();
-        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
-        made->setTransferTimeout(2s);
-        Registry::instance().put(std::move(made));
-        AppLink::setServer(server.url(QStringLiteral("/api")));
+        connectToLoopback(server);
         online_company::forget();
         Dialogs::install(&dialogs);
         PrintService::install(&printer);

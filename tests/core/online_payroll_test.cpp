@@ -19,6 +19,8 @@
 #include "support/coro_wait.h"
 #include "support/document_tools.h"
 #include "support/loopback_server.h"
+#include "support/online_connection.h"
+#include "support/online_replies.h"
 #include "support/test_env.h"
 #include "support/zatca_support.h"
 
@@ -33,6 +35,10 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+using online_test::reply;
+using online_test::settle;
+using online_test::fieldsOf;
 
 const QString kView = QStringLiteral("/api/employee/employee_view.php");
 const QString kAdd = QStringLiteral("/api/employee/employee_add.php");
@@ -61,23 +67,7 @@ const QByteArray kSalaryRows = R"({"status":"success","data":[
  {"id":"42","employee_id":"2","name_ar":"سارة","name_en":"Sara","salary_month":"4","salary_year":"2025","basic_salary":"2000",
   "allowances":"0","deductions":"100","net_salary":"1900","paid_amount":"900","remaining_balance":"1000","payment_status":"partially_paid"}]})";
 
-LoopbackServer::Reply reply(const QByteArray &body, int status = 200)
-{
-    return {status, body};
-}
-
-void settle(std::chrono::milliseconds time = 50ms)
-{
-    QCoro::waitFor(QCoro::sleepFor(time));
-}
-
 // The form fields of a recorded form body, in order.
-QList<std::pair<QString, QString>> fieldsOf(QByteArray body)
-{
-    body.replace('+', "%20");
-    return QUrlQuery(QString::fromLatin1(body)).queryItems(QUrl::FullyDecoded);
-}
-
 QString formField(const QByteArray &body, const QString &name)
 {
     for (const auto &[k, v] : fieldsOf(body))
@@ -91,11 +81,7 @@ protected:
     void SetUp() override
     {
         env.services().setLang("en");
-        auto made = std::make_unique<Crud>();
-        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
-        made->setTransferTimeout(1s);
-        crud = Registry::instance().put(std::move(made));
-        AppLink::setServer(server.url(QStringLiteral("/api")));
+        crud = connectToLoopback(server, 1s);
         online_company::forget();
         Dialogs::install(&dialogs);
         PrintService::install(&printer);

@@ -16,6 +16,8 @@
 #include "support/coro_wait.h"
 #include "support/document_tools.h"
 #include "support/loopback_server.h"
+#include "support/online_connection.h"
+#include "support/online_replies.h"
 #include "support/test_env.h"
 #include "support/zatca_support.h"
 
@@ -27,6 +29,11 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+using online_test::reply;
+using online_test::settle;
+using online_test::fieldsOf;
+using online_test::managers;
 
 const QString kView = QStringLiteral("/api/stock/viewstock.php");
 const QString kEdit = QStringLiteral("/api/stock/stockedit.php");
@@ -45,41 +52,12 @@ const QByteArray kStock = R"({"status":"success","data":[
   "branch_name_ar":"الشمال","branch_name_en":"North","item_name_ar":"سكر","item_name_en":"Sugar"},
  {"id":"x","branch_id":"north","items_id":"?"}]})";
 
-LoopbackServer::Reply reply(const QByteArray &body, std::chrono::milliseconds delay = 0ms)
-{
-    LoopbackServer::Reply r;
-    r.body = body;
-    r.delay = delay;
-    return r;
-}
-
-void settle(std::chrono::milliseconds time = 50ms)
-{
-    QCoro::waitFor(QCoro::sleepFor(time));
-}
-
-QList<std::pair<QString, QString>> fieldsOf(QByteArray body)
-{
-    body.replace('+', "%20");
-    return QUrlQuery(QString::fromLatin1(body)).queryItems(QUrl::FullyDecoded);
-}
-
-QByteArray managers(const char *type, const char *branch)
-{
-    return QByteArray(R"({"status":"success","data":[{"id":12,"name":"Amina","user_type":")") + type
-           + R"(","branch_id":)" + branch + "}]}";
-}
-
 class OnlineStock : public ::testing::Test {
 protected:
     void SetUp() override
     {
         env.services().setLang("en");
-        auto made = std::make_unique<Crud>();
-        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
-        made->setTransferTimeout(2s);
-        Registry::instance().put(std::move(made));
-        AppLink::setServer(server.url(QStringLiteral("/api")));
+        connectToLoopback(server);
         online_company::forget();
         Dialogs::install(&dialogs);
         PrintService::install(&printer);

@@ -12,6 +12,8 @@
 #include "support/coro_wait.h"
 #include "support/document_tools.h"
 #include "support/loopback_server.h"
+#include "support/online_connection.h"
+#include "support/online_replies.h"
 #include "support/test_env.h"
 #include "support/zatca_support.h"
 
@@ -24,18 +26,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using online_test::reply;
+
 const QString kAddVoucher = QStringLiteral("/api/warehouse/add_transaction.php");
 const QString kAddItem = QStringLiteral("/api/warehouse/add_item.php");
 const QString kItems = QStringLiteral("/api/warehouse/view_items.php");
 
 using Fields = QList<std::pair<QString, QString>>;
-
-LoopbackServer::Reply reply(const QByteArray &body)
-{
-    LoopbackServer::Reply r;
-    r.body = body;
-    return r;
-}
 
 Fields fieldsOf(QByteArray body)
 {
@@ -56,11 +53,7 @@ protected:
     void SetUp() override
     {
         env.services().setLang("en");
-        auto made = std::make_unique<Crud>();
-        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
-        made->setTransferTimeout(2s);
-        Registry::instance().put(std::move(made));
-        AppLink::setServer(server.url(QStringLiteral("/api")));
+        connectToLoopback(server);
         Dialogs::install(&dialogs);
         PrintService::install(&printer);
         Clock::install(&clock);

@@ -8,12 +8,11 @@
 #include <chrono>
 #include <memory>
 
-Crud *connectToLoopback(LoopbackServer &server)
+Crud *connectToLoopback(LoopbackServer &server, std::chrono::milliseconds transferTimeout, const bool *online)
 {
-    using namespace std::chrono_literals;
     auto made = std::make_unique<Crud>();
-    made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
-    made->setTransferTimeout(2s);
+    made->setInternetCheck([online](QString) -> QCoro::Task<std::optional<bool>> { co_return !online || *online; });
+    made->setTransferTimeout(transferTimeout);
     Crud *crud = Registry::instance().put(std::move(made));
     AppLink::setServer(server.url(QStringLiteral("/api")));
     return crud;

@@ -16,6 +16,8 @@
 #include "support/coro_wait.h"
 #include "support/document_tools.h"
 #include "support/loopback_server.h"
+#include "support/online_connection.h"
+#include "support/online_replies.h"
 #include "support/test_env.h"
 #include "support/zatca_support.h"
 
@@ -29,6 +31,9 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+using online_test::reply;
+using online_test::settle;
 
 const QString kSummary = QStringLiteral("/api/cashier_closure/get_cashier_summary_by_user.php");
 const QString kClose = QStringLiteral("/api/cashier_closure/close_cashier_account.php");
@@ -58,26 +63,12 @@ const QByteArray kRows = R"({"status":"success","user_type":"admin","data":[
  "totals":{"total_cash_sales":350.5,"total_network_sales":80,"total_deferred_sales":35,"total_returns":30.5,
   "total_expected_cash":460,"total_actual_cash":455,"total_cash_difference":-5}})";
 
-LoopbackServer::Reply reply(const QByteArray &body, int status = 200)
-{
-    return {status, body};
-}
-
-void settle(std::chrono::milliseconds time = 50ms)
-{
-    QCoro::waitFor(QCoro::sleepFor(time));
-}
-
 class OnlineClosing : public ::testing::Test {
 protected:
     void SetUp() override
     {
         env.services().setLang("en");
-        auto made = std::make_unique<Crud>();
-        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
-        made->setTransferTimeout(400ms);
-        crud = Registry::instance().put(std::move(made));
-        AppLink::setServer(server.url(QStringLiteral("/api")));
+        crud = connectToLoopback(server, 400ms);
         online_company::forget();
         Dialogs::install(&dialogs);
         PrintService::install(&printer);

@@ -17,6 +17,8 @@
 #include "platform/translator.h"
 #include "support/coro_wait.h"
 #include "support/loopback_server.h"
+#include "support/online_connection.h"
+#include "support/online_replies.h"
 #include "support/test_env.h"
 #include "support/zatca_support.h"
 
@@ -31,6 +33,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using online_test::reply;
+using online_test::settle;
+
 const QString kCompany = QStringLiteral("/api/company_info/viewcompanyinfo.php");
 const QString kCompanyAdd = QStringLiteral("/api/company_info/addcompanyinfo.php");
 const QString kCompanyEdit = QStringLiteral("/api/company_info/editcompanyinfo.php");
@@ -39,16 +44,6 @@ const QString kUserAdd = QStringLiteral("/api/managers/addmanagers.php");
 const QString kUserEdit = QStringLiteral("/api/managers/editmanagers.php");
 
 using Fields = QList<std::pair<QString, QString>>;
-
-LoopbackServer::Reply reply(const QByteArray &body, int status = 200)
-{
-    return {status, body};
-}
-
-void settle(std::chrono::milliseconds time = 50ms)
-{
-    QCoro::waitFor(QCoro::sleepFor(time));
-}
 
 Fields fieldsOf(QByteArray body)
 {
@@ -86,11 +81,7 @@ protected:
     void SetUp() override
     {
         env.services().setLang("en");
-        auto made = std::make_unique<Crud>();
-        made->setInternetCheck([this](QString) -> QCoro::Task<std::optional<bool>> { co_return online; });
-        made->setTransferTimeout(1s);
-        Registry::instance().put(std::move(made));
-        AppLink::setServer(server.url(QStringLiteral("/api")));
+        connectToLoopback(server, 1s, &online);
         Dialogs::install(&dialogs);
         CatalogueWindow::install(&window);
         env.store().setString("id", "12");

@@ -18,6 +18,8 @@
 #include "platform/translator.h"
 #include "support/coro_wait.h"
 #include "support/loopback_server.h"
+#include "support/online_connection.h"
+#include "support/online_replies.h"
 #include "support/test_env.h"
 #include "support/zatca_support.h"
 
@@ -29,6 +31,10 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+using online_test::reply;
+using online_test::settle;
+using online_test::fieldsOf;
 
 const QString kCustomers = QStringLiteral("/api/customers/viewcustomers.php");
 const QString kCustomerDelete = QStringLiteral("/api/customers/deletecustomers.php");
@@ -43,22 +49,6 @@ const QByteArray kCustomerList = R"({"status":"success","data":[
  {"id":"112","branch_id":"3","name":"ALI","phone":"0500000002","tax_number":"","balance":"-20"},
  {"id":"7","name":"Sara","phone":"","balance":"0"}]})";
 
-LoopbackServer::Reply reply(const QByteArray &body, int status = 200)
-{
-    return {status, body};
-}
-
-void settle(std::chrono::milliseconds time = 50ms)
-{
-    QCoro::waitFor(QCoro::sleepFor(time));
-}
-
-QList<std::pair<QString, QString>> fieldsOf(QByteArray body)
-{
-    body.replace('+', "%20");
-    return QUrlQuery(QString::fromLatin1(body)).queryItems(QUrl::FullyDecoded);
-}
-
 using Fields = QList<std::pair<QString, QString>>;
 
 class OnlineParties : public ::testing::Test {
@@ -66,11 +56,7 @@ protected:
     void SetUp() override
     {
         env.services().setLang("en");
-        auto made = std::make_unique<Crud>();
-        made->setInternetCheck([this](QString) -> QCoro::Task<std::optional<bool>> { co_return online; });
-        made->setTransferTimeout(1s);
-        crud = Registry::instance().put(std::move(made));
-        AppLink::setServer(server.url(QStringLiteral("/api")));
+        crud = connectToLoopback(server, 1s, &online);
         Dialogs::install(&dialogs);
         env.store().setString("id", "12");
         env.store().setString("userType", "admin");

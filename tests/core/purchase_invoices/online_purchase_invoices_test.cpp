@@ -15,6 +15,8 @@
 #include "support/coro_wait.h"
 #include "support/document_tools.h"
 #include "support/loopback_server.h"
+#include "support/online_connection.h"
+#include "support/online_replies.h"
 #include "support/test_env.h"
 #include "support/zatca_support.h"
 #include "zatca_settings/zatca_qr_service.h"
@@ -26,6 +28,10 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+using online_test::reply;
+using online_test::settle;
+using online_test::managers;
 
 const QString kList = QStringLiteral("/api/purchases_invoice/view_all_invoices.php");
 const QString kDetails = QStringLiteral("/api/purchases_invoice/get_invoice_details.php");
@@ -40,14 +46,6 @@ const QByteArray kInvoices = R"({"status":"success","data":[
  {"id":8,"branch_id":"4","supplier_name":"Delta Foods","created_at":"2025-04-19 12:00:00","selected_payment_method":"cash","final_amount":"150"},
  {"id":7,"branch_id":5,"supplier_name":"Nile Traders","created_at":"2025-04-18 09:00:00","selected_payment_method":"cash","final_amount":"40.5"}]})";
 
-LoopbackServer::Reply reply(const QByteArray &body, std::chrono::milliseconds delay = 0ms)
-{
-    LoopbackServer::Reply r;
-    r.body = body;
-    r.delay = delay;
-    return r;
-}
-
 // One invoice with two lines, created at the given time, of the given branch.
 QByteArray invoice(int id, const char *createdAt, const char *branch = "5", double finalAmount = 105)
 {
@@ -61,17 +59,6 @@ QByteArray invoice(int id, const char *createdAt, const char *branch = "5", doub
         .arg(QString::fromLatin1(branch), QString::fromLatin1(createdAt))
         .arg(finalAmount)
         .toUtf8();
-}
-
-QByteArray managers(const char *type, const char *branch)
-{
-    return QByteArray(R"({"status":"success","data":[{"id":12,"name":"Amina","user_type":")") + type
-           + R"(","branch_id":)" + branch + "}]}";
-}
-
-void settle(std::chrono::milliseconds time = 50ms)
-{
-    QCoro::waitFor(QCoro::sleepFor(time));
 }
 
 QList<qint64> ids(const std::vector<PurchaseInvoiceModel> &invoices)
@@ -104,11 +91,7 @@ protected:
     void SetUp() override
     {
         env.services().setLang("en");
-        auto made = std::make_unique<Crud>();
-        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
-        made->setTransferTimeout(1s);
-        Registry::instance().put(std::move(made));
-        AppLink::setServer(server.url(QStringLiteral("/api")));
+        connectToLoopback(server, 1s);
         online_company::forget();
         Dialogs::install(&dialogs);
         PrintService::install(&printer);
