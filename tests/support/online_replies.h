@@ -32,6 +32,12 @@ inline LoopbackServer::Reply reply(const QByteArray &body, std::chrono::millisec
     return r;
 }
 
+// A success carrying `data`.
+inline LoopbackServer::Reply ok(const QByteArray &data)
+{
+    return {200, R"({"status":"success","data":)" + data + "}"};
+}
+
 // Lets the event loop run for a while: replies arrive and coroutines go on.
 inline void settle(std::chrono::milliseconds time = std::chrono::milliseconds(50))
 {

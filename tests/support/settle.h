@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <functional>
+
 namespace screen_test {
 
 // Lets queued work and repaints run, as a user's pause would.
@@ -14,6 +16,13 @@ inline void settle(int rounds = 8)
         QApplication::processEvents();
         QTest::qWait(20);
     }
+}
+
+// Waits until `done` holds, at most `ms` milliseconds.
+inline void waitUntil(const std::function<bool()> &done, int ms = 5000)
+{
+    for (int waited = 0; waited < ms && !done(); waited += 10)
+        QTest::qWait(10);
 }
 
 } // namespace screen_test

@@ -18,6 +18,9 @@
 #include "platform/ui/router.h"
 #include "screen/online_screen/online_employees/online_employees_screens.h"
 #include "support/loopback_server.h"
+#include "support/settle.h"
+#include "support/online_connection.h"
+#include "support/online_replies.h"
 #include "support/routed_screens.h"
 #include "support/test_env.h"
 #include "widget/general/custom_data_table.h"
@@ -37,16 +40,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void waitUntil(const std::function<bool()> &done, int ms = 5000)
-{
-    for (int waited = 0; waited < ms && !done(); waited += 10)
-        QTest::qWait(10);
-}
-
-LoopbackServer::Reply ok(const QByteArray &data)
-{
-    return {200, R"({"status":"success","data":)" + data + "}"};
-}
+using screen_test::waitUntil;
+using online_test::ok;
 
 class OnlinePayrollScreensUi : public RoutedScreensTest {
 protected:
@@ -55,11 +50,7 @@ protected:
     void SetUp() override
     {
         enterLanguage(&dialogs, &clock);
-        auto made = std::make_unique<Crud>();
-        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
-        made->setTransferTimeout(2s);
-        Registry::instance().put(std::move(made));
-        AppLink::setServer(server.url("/api"));
+        connectToLoopback(server);
         env.store().setString("id", "12");
         env.store().setString("selected_branch_id", "2");
         server.reply("/api/managers/viewmanagers.php", ok(R"([{"id":12,"name":"Amina","user_type":"admin","branch_id":2}])"));

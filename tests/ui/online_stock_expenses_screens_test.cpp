@@ -18,6 +18,9 @@
 #include "screen/online_screen/online_stock/online_stock_screens.h"
 #include "screen/online_screen/online_stock/stock_transfer_dialog.h"
 #include "support/loopback_server.h"
+#include "support/settle.h"
+#include "support/online_connection.h"
+#include "support/online_replies.h"
 #include "support/routed_screens.h"
 #include "support/test_env.h"
 #include "widget/general/custom_data_table.h"
@@ -38,16 +41,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void waitUntil(const std::function<bool()> &done, int ms = 5000)
-{
-    for (int waited = 0; waited < ms && !done(); waited += 10)
-        QTest::qWait(10);
-}
-
-LoopbackServer::Reply ok(const QByteArray &data)
-{
-    return {200, R"({"status":"success","data":)" + data + "}"};
-}
+using screen_test::waitUntil;
+using online_test::ok;
 
 class OnlineStockExpensesUi : public RoutedScreensTest {
 protected:
@@ -56,11 +51,7 @@ protected:
     void SetUp() override
     {
         enterLanguage(&dialogs, &clock);
-        auto made = std::make_unique<Crud>();
-        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
-        made->setTransferTimeout(2s);
-        Registry::instance().put(std::move(made));
-        AppLink::setServer(server.url("/api"));
+        connectToLoopback(server);
         env.store().setString("id", "12");
         env.store().setString("userType", "admin");
         env.store().setString("selected_branch_id", "2");

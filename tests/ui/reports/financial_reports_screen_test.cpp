@@ -9,6 +9,8 @@
 #include "platform/print_service.h"
 #include "screen/local_screen/local_financial_reports_view/local_financial_reports_view.h"
 #include "support/screen_shop.h"
+#include "support/settle.h"
+#include "support/report_screen_texts.h"
 #include "widget/financial_reports/financial_reports_body.h"
 #include "widget/general/form_cells.h"
 
@@ -29,40 +31,16 @@
 
 namespace {
 
-using screen_test::ScreenShop;
+using screen_test::plainText;
+using screen_test::textsOf;
 
+// Reports of a loaded machine take their time.
 void waitUntil(const std::function<bool()> &done, int ms = 30000)
 {
-    for (int waited = 0; waited < ms && !done(); waited += 10)
-        QTest::qWait(10);
+    screen_test::waitUntil(done, ms);
 }
 
-QString plainText(QString s)
-{
-    for (QChar mark : {QChar(0x200E), QChar(0x202A), QChar(0x202C)})
-        s.remove(mark);
-    return s;
-}
-
-// Every text a reader sees in a part of the screen: labels, table cells, pie slices.
-QString textsOf(QWidget *root)
-{
-    QStringList out;
-    for (QLabel *l : root->findChildren<QLabel *>())
-        if (l->isVisibleTo(root))
-            out << plainText(l->text());
-    for (QTableWidget *t : root->findChildren<QTableWidget *>())
-        for (int r = 0; r < t->rowCount(); ++r)
-            for (int c = 0; c < t->columnCount(); ++c)
-                if (t->item(r, c))
-                    out << plainText(t->item(r, c)->text());
-    for (QChartView *v : root->findChildren<QChartView *>())
-        for (QAbstractSeries *s : v->chart()->series())
-            if (auto *pie = qobject_cast<QPieSeries *>(s))
-                for (QPieSlice *slice : pie->slices())
-                    out << slice->label().replace(QStringLiteral("<br>"), QStringLiteral(" ")).remove(QRegularExpression(QStringLiteral("<[^>]*>")));  // rich text
-    return out.join(QStringLiteral(" | "));
-}
+using screen_test::ScreenShop;
 
 class FinancialReportsScreen : public ::testing::TestWithParam<const char *> {
 protected:

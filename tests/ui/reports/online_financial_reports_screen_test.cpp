@@ -12,6 +12,10 @@
 #include "platform/print_service.h"
 #include "screen/online_screen/online_financial_reports/online_financial_reports_view.h"
 #include "support/loopback_server.h"
+#include "support/settle.h"
+#include "support/online_connection.h"
+#include "support/online_replies.h"
+#include "support/report_screen_texts.h"
 #include "support/online_reports_fixture.h"
 #include "support/routed_screens.h"
 #include "support/test_env.h"
@@ -34,42 +38,14 @@ using namespace online_reports_fixture;
 
 namespace {
 
+using screen_test::plainText;
+using screen_test::textsOf;
+using online_test::ok;
+
+// Reports of a loaded machine take their time.
 void waitUntil(const std::function<bool()> &done, int ms = 30000)
 {
-    for (int waited = 0; waited < ms && !done(); waited += 10)
-        QTest::qWait(10);
-}
-
-QString plainText(QString s)
-{
-    for (QChar mark : {QChar(0x200E), QChar(0x202A), QChar(0x202C)})
-        s.remove(mark);
-    return s;
-}
-
-// Every text a reader sees in a part of the screen: labels, table cells, chart slices.
-QString textsOf(QWidget *root)
-{
-    QStringList out;
-    for (QLabel *l : root->findChildren<QLabel *>())
-        if (l->isVisibleTo(root))
-            out << plainText(l->text());
-    for (QTableWidget *t : root->findChildren<QTableWidget *>())
-        for (int r = 0; r < t->rowCount(); ++r)
-            for (int c = 0; c < t->columnCount(); ++c)
-                if (t->item(r, c))
-                    out << plainText(t->item(r, c)->text());
-    for (QChartView *v : root->findChildren<QChartView *>())
-        for (QAbstractSeries *s : v->chart()->series())
-            if (auto *pie = qobject_cast<QPieSeries *>(s))
-                for (QPieSlice *slice : pie->slices())
-                    out << slice->label().replace(QStringLiteral("<br>"), QStringLiteral(" ")).remove(QRegularExpression(QStringLiteral("<[^>]*>")));  // rich text
-    return out.join(QStringLiteral(" | "));
-}
-
-LoopbackServer::Reply ok(const QByteArray &data)
-{
-    return {200, R"({"status":"success","data":)" + data + "}"};
+    screen_test::waitUntil(done, ms);
 }
 
 class OnlineFinancialReportsScreen : public RoutedScreensTest {
@@ -81,11 +57,7 @@ protected:
         enterLanguage(&dialogs, &clock);
         PrintService::install(&printer);
         online_company::forget();
-        auto made = std::make_unique<Crud>();
-        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
-        made->setTransferTimeout(2s);
-        Registry::instance().put(std::move(made));
-        AppLink::setServer(server.url("/api"));
+        connectToLoopback(server);
         env.store().setString("id", "12");
         env.store().setString("selected_branch_id", "2");
         signIn(R"({"id":12,"name":"Amina","user_type":"admin","branch_id":2})");
