@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_party/party_form_controller.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/form_store.h"
 #include "core/functions/upload_files.h"
 #include "core/functions/valid_input.h"
 #include "core/services/image_service.h"
@@ -229,13 +230,8 @@ QCoro::Task<> LocalCompanyInfoFormController::save()
     const Stored stored = co_await writing;
     if (!self)
         co_return;
-    if (!stored.done) {
-        statusRequest = stored.status;
-        if (!stored.told.isEmpty())
-            CustomDefaultDialogs::error(trKey("105"), stored.told);
-        update();
+    if (!form_store::accepted(*this, stored))
         co_return;
-    }
     statusRequest = StatusRequest::success;
     update();
     // The form may be gone once the window moves on: nothing of it is used after this.

@@ -4,6 +4,7 @@
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/suppliers/local_view_supplier_controller.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/form_store.h"
 #include "core/functions/valid_input.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
@@ -254,13 +255,8 @@ QCoro::Task<> LocalPartyFormController::add()
     const Stored stored = co_await writing;
     if (!self)
         co_return;
-    if (!stored.done) {
-        statusRequest = stored.status;
-        if (!stored.told.isEmpty())
-            CustomDefaultDialogs::error(trKey("105"), stored.told);
-        update();
+    if (!form_store::accepted(*this, stored))
         co_return;
-    }
     const QVariant saved = stored.model;
     const bool answerCaller = fromInvoice();
     catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
@@ -306,13 +302,8 @@ QCoro::Task<> LocalPartyFormController::change()
     const Stored stored = co_await writing;
     if (!self)
         co_return;
-    if (!stored.done) {
-        statusRequest = stored.status;
-        if (!stored.told.isEmpty())
-            CustomDefaultDialogs::error(trKey("105"), stored.told);
-        update();
+    if (!form_store::accepted(*this, stored))
         co_return;
-    }
     catalogue_window::clearAllAndOpen(QString::fromLatin1(partySide.viewRoute));
     co_await reloadList();
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));

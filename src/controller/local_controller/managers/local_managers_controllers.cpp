@@ -3,6 +3,7 @@
 #include "controller/local_controller/items/catalogue_window.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/form_store.h"
 #include "core/functions/valid_input.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
@@ -330,13 +331,8 @@ QCoro::Task<> LocalManagersFormController::add()
     const Stored stored = co_await writing;
     if (!self)
         co_return;
-    if (!stored.done) {
-        statusRequest = stored.status;
-        if (!stored.told.isEmpty())
-            CustomDefaultDialogs::error(trKey("105"), stored.told);
-        update();
+    if (!form_store::accepted(*this, stored))
         co_return;
-    }
     statusRequest = StatusRequest::success;
     update();
     const QString route = viewRoute();
@@ -381,13 +377,8 @@ QCoro::Task<> LocalManagersFormController::change()
     const Stored stored = co_await writing;
     if (!self)
         co_return;
-    if (!stored.done) {
-        statusRequest = stored.status;
-        if (!stored.told.isEmpty())
-            CustomDefaultDialogs::error(trKey("105"), stored.told);
-        update();
+    if (!form_store::accepted(*this, stored))
         co_return;
-    }
     statusRequest = StatusRequest::success;
     update();
     const QString route = viewRoute();
