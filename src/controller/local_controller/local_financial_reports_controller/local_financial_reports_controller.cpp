@@ -5,6 +5,7 @@
 #include "core/functions/document_company.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/financial_reports_data/report_line_sums.h"
 #include "dynamic_currency_image/load_dynamic_currency_image.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -202,6 +203,8 @@ QCoro::Task<> LocalFinancialReportsControllerImp::loadCompleteReports()
 {
     console::line(QStringLiteral("بدء تحميل جميع التقارير - loadCompleteReports (Local)"));
     QPointer<LocalFinancialReportsControllerImp> self(this);
+    // The sales and the best-selling reports read the period's sale lines once.
+    const report_line_sums::SharedReads sharing;
     co_await loadAllReports();
     if (!self)
         co_return;
