@@ -157,10 +157,11 @@ QCoro::Task<> LocalFinancialReportsControllerImp::loadReport(QString key)
                 outcome = StatusRequest::success;
             }
         } else if (answer.is_object() && answer.value("status", Json()) == Json("success")) {
-            const Json data = answer.value("data", Json());
-            if (!data.is_object())
+            // Moved, not copied: the inventory's map alone holds every unit in stock.
+            const auto data = answer.find("data");
+            if (data == answer.end() || !data->is_object())
                 throw std::runtime_error("data is not a map");
-            *target = data;
+            *target = std::move(*data);
             outcome = StatusRequest::success;
         } else {
             const Json message = answer.is_object() ? answer.value("message", Json()) : Json();

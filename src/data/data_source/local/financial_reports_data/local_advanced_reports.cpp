@@ -137,10 +137,11 @@ Json LocalFinancialReportsData::getCashFlowReport(const QString &startDate, cons
 {
     Database &db = SqliteService::db();
     try {
-        // The cash moved by kind within the period and, for the opening balance, before it:
-        // the cash brought forward, the same flows summed from the first record up to the
-        // period, so that one period closes where the next opens. One read per kind serves
-        // both; expense days are bare days, both ends kept.
+        const SqlParams period = days(startDate, endDate);
+        const auto amount = [&db](const std::string &sql, const SqlParams &params) {
+            return number(firstRow(db, sql, params).value("amount", Json()));
+        };
+        // The cash moved in [from, next) by kind; expense days are bare days, both ends kept.
         struct Flows {
             double cashSales = 0, customerPayments = 0, cashPurchases = 0, supplierPayments = 0, expenses = 0,
                    salaries = 0, cashReturns = 0;
@@ -149,55 +150,42 @@ Json LocalFinancialReportsData::getCashFlowReport(const QString &startDate, cons
                 return cashSales + customerPayments - cashReturns - (cashPurchases + supplierPayments + expenses + salaries);
             }
         };
-        const QString kEarliest = QStringLiteral("0000-01-01");
-        const QDate first = QDate::fromString(startDate, QStringLiteral("yyyy-MM-dd"));
-        const bool broughtForward = first.isValid();
-        const QString next = dayAfter(endDate);
-        const QString dayBefore = broughtForward ? dateText(first.addDays(-1)) : QString();
-        Flows within, before;
-        // `column` in [start, next) is within; in [earliest, start) before (when the start
-        // is a day).
-        const auto read = [&](double Flows::*kind, const std::string &amountColumn, const std::string &table,
-                              const std::string &column, const std::string &condition) {
-            const std::string also = condition.empty() ? std::string() : " AND " + condition;
-            if (!broughtForward) {
-                within.*kind = number(db.queryValue("SELECT COALESCE(SUM(" + amountColumn + "), 0) FROM " + table + " WHERE "
-                                                    + column + " >= ? AND " + column + " < ?" + also, {startDate, next}));
-                return;
-            }
-            const SqlRow row = db.queryFirst(
-                "SELECT COALESCE(SUM(CASE WHEN " + column + " >= ?1 AND " + column + " < ?2 THEN " + amountColumn
-                + " END), 0) AS within, "
-                "COALESCE(SUM(CASE WHEN " + column + " < ?1 THEN " + amountColumn + " END), 0) AS before FROM " + table
-                + " WHERE " + column + " >= ?3 AND " + column + " < MAX(?1, ?2)" + also,
-                {startDate, next, kEarliest});
-            within.*kind = number(row.value("within", Json()));
-            before.*kind = number(row.value("before", Json()));
+        const auto flowsOf = [&amount](const SqlParams &range, const SqlParams &expenseDays) {
+            Flows f;
+            f.cashSales = amount(
+                "SELECT COALESCE(SUM(final_amount), 0) AS amount FROM sales_invoices "
+                "WHERE created_at >= ? AND created_at < ? AND selected_network_or_cash_payment = 'cash_payment'", range);
+            f.customerPayments = amount(
+                "SELECT COALESCE(SUM(paid_amount), 0) AS amount FROM customers_payments WHERE payment_date >= ? AND payment_date < ?",
+                range);
+            f.cashPurchases = amount(
+                "SELECT COALESCE(SUM(final_amount), 0) AS amount FROM purchases_invoices "
+                "WHERE created_at >= ? AND created_at < ? AND selected_payment_method = 'cash'", range);
+            f.supplierPayments = amount(
+                "SELECT COALESCE(SUM(paid_amount), 0) AS amount FROM supplier_payments WHERE payment_date >= ? AND payment_date < ?",
+                range);
+            f.expenses = amount(
+                "SELECT COALESCE(SUM(CAST(expense_amount AS REAL)), 0) AS amount FROM expenses WHERE expense_date BETWEEN ? AND ?",
+                expenseDays);
+            f.salaries = amount(
+                "SELECT COALESCE(SUM(payment_amount), 0) AS amount FROM employee_salary_payment_history "
+                "WHERE payment_date >= ? AND payment_date < ?", range);
+            f.cashReturns = amount(
+                "SELECT COALESCE(SUM(final_return_amount), 0) AS amount FROM returns_sales_invoices "
+                "WHERE created_at >= ? AND created_at < ? AND refund_method = 'نقدي'", range);
+            return f;
         };
-        read(&Flows::cashSales, "final_amount", "sales_invoices", "created_at",
-             "selected_network_or_cash_payment = 'cash_payment'");
-        read(&Flows::customerPayments, "paid_amount", "customers_payments", "payment_date", {});
-        read(&Flows::cashPurchases, "final_amount", "purchases_invoices", "created_at", "selected_payment_method = 'cash'");
-        read(&Flows::supplierPayments, "paid_amount", "supplier_payments", "payment_date", {});
-        read(&Flows::salaries, "payment_amount", "employee_salary_payment_history", "payment_date", {});
-        read(&Flows::cashReturns, "final_return_amount", "returns_sales_invoices", "created_at", "refund_method = 'نقدي'");
-        if (!broughtForward) {
-            within.expenses = number(db.queryValue(
-                "SELECT COALESCE(SUM(CAST(expense_amount AS REAL)), 0) FROM expenses WHERE expense_date BETWEEN ? AND ?",
-                {startDate, endDate}));
-        } else {
-            const SqlRow row = db.queryFirst(
-                "SELECT COALESCE(SUM(CASE WHEN expense_date >= ?1 AND expense_date <= ?4 THEN CAST(expense_amount AS REAL) END), 0) "
-                "AS within, COALESCE(SUM(CASE WHEN expense_date <= ?2 THEN CAST(expense_amount AS REAL) END), 0) AS before "
-                "FROM expenses WHERE expense_date >= ?3 AND expense_date <= MAX(?2, ?4)",
-                {startDate, dayBefore, kEarliest, endDate});
-            within.expenses = number(row.value("within", Json()));
-            before.expenses = number(row.value("before", Json()));
-        }
+        const Flows within = flowsOf(period, {startDate, endDate});
         const double cashSales = within.cashSales, customerPayments = within.customerPayments,
                      cashPurchases = within.cashPurchases, supplierPayments = within.supplierPayments,
                      expenses = within.expenses, salaries = within.salaries, cashReturns = within.cashReturns;
-        const double openingBalance = broughtForward ? before.net() : 0.0;
+        // The opening balance is the cash brought forward: the same flows, summed from the
+        // first record up to the period, so that one period closes where the next opens.
+        const QString kEarliest = QStringLiteral("0000-01-01");
+        const QDate first = QDate::fromString(startDate, QStringLiteral("yyyy-MM-dd"));
+        const double openingBalance =
+            first.isValid() ? flowsOf({kEarliest, startDate}, {kEarliest, first.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"))}).net()
+                            : 0.0;
 
         const double inflows = cashSales + customerPayments - cashReturns;
         const double outflows = cashPurchases + supplierPayments + expenses + salaries;
@@ -227,12 +215,12 @@ Json LocalFinancialReportsData::getInventoryValuationReport()
 {
     Database &db = SqliteService::db();
     try {
-        const Json units = rows(db,
+        Json units = rows(db,
             "SELECT i.id, i.name_ar AS product_name, i.barcode, c.name_ar AS category_name, iu.unit_name_ar, "
             "iu.quantity AS current_quantity, iu.unit_price AS unit_cost, iu.quantity * iu.unit_price AS total_value "
             "FROM items i LEFT JOIN items_units iu ON iu.items_id = i.id LEFT JOIN categories c ON c.id = i.categories_id "
             "WHERE iu.quantity > 0 ORDER BY total_value DESC");
-        const Json addons = rows(db,
+        Json addons = rows(db,
             "SELECT ia.id, i.name_ar AS product_name, ia.addons_name_ar AS addon_name, ia.quantity AS current_quantity, "
             "ia.addons_price AS unit_cost, ia.quantity * ia.addons_price AS total_value "
             "FROM items_addons ia LEFT JOIN items i ON i.id = ia.items_id WHERE ia.quantity > 0 ORDER BY total_value DESC");
@@ -268,8 +256,8 @@ Json LocalFinancialReportsData::getInventoryValuationReport()
 
         Json data = Json::object();
         data["summary"] = summary;
-        data["inventory_details"] = units;
-        data["addons_details"] = addons;
+        data["inventory_details"] = std::move(units);
+        data["addons_details"] = std::move(addons);
         data["category_breakdown"] = categories;
         data["branch_breakdown"] = overall;
         data["stock_analysis"] = levels;
@@ -325,7 +313,7 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
 
         // Invoices, payments and returns are each summed on their own, then joined to
         // the customer: two payments and two returns on one invoice count once each.
-        const Json perCustomer = rows(db,
+        Json perCustomer = rows(db,
             "SELECT c.id AS customer_id, c.name AS customer_name, c.phone, c.email, c.address, c.balance AS current_balance, "
             "COALESCE(inv.invoices, 0) AS total_invoices, COALESCE(inv.amount, 0) AS total_purchases, "
             "COALESCE(pay.amount, 0) AS total_payments, inv.last_date AS last_purchase_date, "
@@ -389,7 +377,7 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
         Json data = Json::object();
         data["period"] = periodMap(from, to);
         data["general_stats"] = stats;
-        data["customers_report"] = perCustomer;
+        data["customers_report"] = std::move(perCustomer);
         data["top_by_revenue"] = byRevenue;
         data["top_by_frequency"] = byFrequency;
         data["customers_with_balances"] = withBalances;

@@ -52,6 +52,21 @@ struct SqlSum {
         }
         any = true;
     }
+    // A value already read: its SQLite type, and its value as an integer or a real.
+    void add(int type, qint64 asInteger, double asReal)
+    {
+        if (type == SQLITE_NULL)
+            return;
+        if (type == SQLITE_INTEGER) {
+            whole += asInteger;
+            inOrder += double(asInteger);
+        } else {
+            anyReal = true;
+            real += asReal;
+            inOrder += asReal;
+        }
+        any = true;
+    }
     void add(const SqlSum &other)
     {
         whole += other.whole;
