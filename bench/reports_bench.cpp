@@ -7,7 +7,6 @@
 #include "controller/local_controller/local_financial_reports_controller/local_financial_reports_controller.h"
 #include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
 #include "data/data_source/local/financial_reports_data/report_line_sums.h"
-#include "data/data_source/local/financial_reports_data/report_query_support.h"
 #include "platform/pdf_render.h"
 
 #include <QCoro/QCoroTask>
@@ -285,11 +284,6 @@ int main(int argc, char **argv)
                 {"tax", [&] { data.getTaxReport(p.from, p.to); }},
                 {"employee_performance", [&] { data.getEmployeePerformanceReport(p.from, p.to); }},
             };
-            for (int i = 0; i < 3; ++i) {
-                std::printf("  bare lines %-5s %12.1f\n", p.name, shop_year::timeMs([&] { runBare(db, {"SELECT d.id, d.invoice_id, d.product_id, d.product_name, d.quantity, d.total_price, d.unit_price FROM sales_invoice_details d JOIN sales_invoices x ON x.id = d.invoice_id WHERE x.created_at >= ?1 AND x.created_at < ?2 ORDER BY x.created_at, x.id"}, p.from, p.to); }));
-                std::printf("  lines %-5s %12.1f\n", p.name, shop_year::timeMs([&] { report_line_sums::readLines(db, "sales_invoices", "sales_invoice_details", p.from, report_query::dayAfter(p.to), false); }));
-                std::printf("  lines+addons %-5s %12.1f\n", p.name, shop_year::timeMs([&] { report_line_sums::readLines(db, "sales_invoices", "sales_invoice_details", p.from, report_query::dayAfter(p.to), true); }));
-            }
             for (const auto &[name, load] : loaders)
                 std::printf("  load %-17s %-5s %12.1f\n", name, p.name, shop_year::timeMs(load));
         }

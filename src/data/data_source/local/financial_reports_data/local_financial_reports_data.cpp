@@ -239,31 +239,58 @@ Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &t
         std::vector<SqlKey> payKey(static_cast<std::size_t>(payCount));
         std::optional<PlainStamp> lastPlain;
         StampParts parts;
+        // Groups met on the row before are found again without a search: stamps of one
+        // hour come together, and there are few ways of payment.
+        std::vector<std::pair<std::vector<SqlKey>, InvoiceGroup *>> payGroups;
+        std::unordered_map<std::string, InvoiceGroup *> partyGroups;
+        std::string partyKey;
+        DayGroup *dayGroup = nullptr;
+        InvoiceGroup *monthGroup = nullptr, *hourGroup = nullptr;
         LineReader invoices(db, sql.c_str(), p.from, dayAfter(p.to));
         while (invoices.next()) {
             sqlite3_stmt *row = invoices.row();
             ++count;
-            final.add(row, 1);
+            Cell amount;
+            amount.read(row, 1);
+            final.add(amount);
             subtotal.add(row, 2);
             tax.add(row, 3);
             discount.add(row, 4);
-            for (int i = 0; i < payCount; ++i)
-                payKey[std::size_t(i)] = SqlKey::of(row, 6 + i);
-            InvoiceGroup &pay = payments[payKey];
-            pay.total.add(row, 1);
-            ++pay.count;
-            if (sqlite3_column_type(row, 5) != SQLITE_NULL) {
-                InvoiceGroup &party = parties[SqlKey::of(row, 5)];
-                party.total.add(row, 1);
-                ++party.count;
+            InvoiceGroup *pay = nullptr;
+            for (const auto &[keys, group] : payGroups) {
+                bool same = true;
+                for (int i = 0; i < payCount && same; ++i)
+                    same = sameValue(keys[std::size_t(i)], row, 6 + i);
+                if (same) {
+                    pay = group;
+                    break;
+                }
             }
-            // Stamps of one day and hour come together: their parts are made once.
+            if (!pay) {
+                for (int i = 0; i < payCount; ++i)
+                    payKey[std::size_t(i)] = SqlKey::of(row, 6 + i);
+                pay = &payments[payKey];
+                payGroups.push_back({payKey, pay});
+            }
+            pay->total.add(amount);
+            ++pay->count;
+            if (sqlite3_column_type(row, 5) != SQLITE_NULL) {
+                partyKey.clear();
+                appendKey(partyKey, row, 5);
+                auto found = partyGroups.find(partyKey);
+                if (found == partyGroups.end())
+                    found = partyGroups.emplace(partyKey, &parties[SqlKey::of(row, 5)]).first;
+                found->second->total.add(amount);
+                ++found->second->count;
+            }
             const char *stamp = reinterpret_cast<const char *>(sqlite3_column_text(row, 0));
             const int size = sqlite3_column_bytes(row, 0);
+            bool changed = !dayGroup;
             if (const std::optional<PlainStamp> plain = plainStamp(stamp, size)) {
                 if (!lastPlain || !(*lastPlain == *plain)) {
                     parts = partsOf(*plain);
                     lastPlain = plain;
+                    changed = true;
                 }
             } else {
                 const std::string text(stamp ? stamp : "", std::size_t(size));
@@ -272,17 +299,20 @@ Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &t
                     found = unusual.emplace(text, sqliteStampParts(db, text)).first;
                 parts = found->second;
                 lastPlain.reset();
+                changed = true;
             }
-            DayGroup &day = daily[keyOf(parts.day)];
-            day.sums.total.add(row, 1);
-            ++day.sums.count;
-            day.weekDay = parts.weekDay;
-            InvoiceGroup &month = monthly[{keyOf(parts.year), keyOf(parts.month)}];
-            month.total.add(row, 1);
-            ++month.count;
-            InvoiceGroup &hour = hourly[keyOf(parts.hour)];
-            hour.total.add(row, 1);
-            ++hour.count;
+            if (changed) {
+                dayGroup = &daily[keyOf(parts.day)];
+                dayGroup->weekDay = parts.weekDay;
+                monthGroup = &monthly[{keyOf(parts.year), keyOf(parts.month)}];
+                hourGroup = &hourly[keyOf(parts.hour)];
+            }
+            dayGroup->sums.total.add(amount);
+            ++dayGroup->sums.count;
+            monthGroup->total.add(amount);
+            ++monthGroup->count;
+            hourGroup->total.add(amount);
+            ++hourGroup->count;
         }
     }
 

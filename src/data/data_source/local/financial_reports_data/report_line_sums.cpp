@@ -56,46 +56,7 @@ bool LineReader::next()
 
 namespace {
 
-// A column's value as bytes that tell kinds and values apart, to find a group without
-// building its key for every line.
-void appendKey(std::string &out, sqlite3_stmt *stmt, int column)
-{
-    const int type = sqlite3_column_type(stmt, column);
-    if (type == SQLITE_NULL) {
-        out.push_back('n');
-    } else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-        const double v = sqlite3_column_double(stmt, column);
-        out.push_back('d');
-        out.append(reinterpret_cast<const char *>(&v), sizeof v);
-    } else {
-        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        const std::uint32_t size = text ? std::uint32_t(std::strlen(text)) : 0;
-        out.push_back('t');
-        out.append(reinterpret_cast<const char *>(&size), sizeof size);
-        out.append(text ? text : "", size);
-    }
-}
-
 constexpr std::size_t kNone = std::size_t(-1);
-
-// Whether the column holds the value of the key.
-bool sameValue(const SqlKey &key, sqlite3_stmt *stmt, int column)
-{
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_NULL:
-        return key.kind == 0;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return key.kind == 1 && key.num == sqlite3_column_double(stmt, column);
-    default: {
-        if (key.kind != 2)
-            return false;
-        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        const std::size_t size = text ? std::strlen(text) : 0;
-        return key.text.size() == size && std::memcmp(key.text.data(), text ? text : "", size) == 0;
-    }
-    }
-}
 
 // "0" or a whole number without sign or leading zero, of at most six digits (an item id);
 // -1 for any other text.
@@ -127,19 +88,6 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
 {
     LineSums out;
     // A line's numbers, each column read once.
-    struct Cell {
-        int type = SQLITE_NULL;
-        qint64 integer = 0;
-        double real = 0;
-        void read(sqlite3_stmt *row, int column)
-        {
-            type = sqlite3_column_type(row, column);
-            if (type == SQLITE_INTEGER)
-                integer = sqlite3_column_int64(row, column);
-            else if (type != SQLITE_NULL)
-                real = sqlite3_column_double(row, column);
-        }
-    };
     struct Line {
         qint64 invoice = 0;
         Cell quantity, total, unitPrice;

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <optional>
+#include <cstring>
 #include <map>
 #include <set>
 #include <memory>
@@ -23,6 +24,21 @@
 namespace report_line_sums {
 
 // SQLite's SUM: nothing gives null, integers only an integer, any real a real.
+// A number column of the current row, read once: its SQLite type and its value.
+struct Cell {
+    int type = SQLITE_NULL;
+    qint64 integer = 0;
+    double real = 0;
+    void read(sqlite3_stmt *row, int column)
+    {
+        type = sqlite3_column_type(row, column);
+        if (type == SQLITE_INTEGER)
+            integer = sqlite3_column_int64(row, column);
+        else if (type != SQLITE_NULL)
+            real = sqlite3_column_double(row, column);
+    }
+};
+
 // Every value is also added as a real in the order it comes, as SQLite does, so a real
 // sum (and an AVG, that sum over the count) is the very number SQLite gives.
 struct SqlSum {
@@ -67,6 +83,7 @@ struct SqlSum {
         }
         any = true;
     }
+    void add(const Cell &cell) { add(cell.type, cell.integer, cell.real); }
     void add(const SqlSum &other)
     {
         whole += other.whole;
@@ -177,6 +194,45 @@ auto inKeyOrder(Map &map)
         out.push_back(&entry);
     std::sort(out.begin(), out.end(), [](const auto *a, const auto *b) { return a->first < b->first; });
     return out;
+}
+
+// A column's value as bytes that tell kinds and values apart, to find a group without
+// building its key for every line.
+inline void appendKey(std::string &out, sqlite3_stmt *stmt, int column)
+{
+    const int type = sqlite3_column_type(stmt, column);
+    if (type == SQLITE_NULL) {
+        out.push_back('n');
+    } else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        const double v = sqlite3_column_double(stmt, column);
+        out.push_back('d');
+        out.append(reinterpret_cast<const char *>(&v), sizeof v);
+    } else {
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        const std::uint32_t size = text ? std::uint32_t(std::strlen(text)) : 0;
+        out.push_back('t');
+        out.append(reinterpret_cast<const char *>(&size), sizeof size);
+        out.append(text ? text : "", size);
+    }
+}
+
+// Whether the column holds the value of the key.
+inline bool sameValue(const SqlKey &key, sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return key.kind == 0;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return key.kind == 1 && key.num == sqlite3_column_double(stmt, column);
+    default: {
+        if (key.kind != 2)
+            return false;
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        const std::size_t size = text ? std::strlen(text) : 0;
+        return key.text.size() == size && std::memcmp(key.text.data(), text ? text : "", size) == 0;
+    }
+    }
 }
 
 // One prepared statement stepped row by row, the connection held for its whole run.
