@@ -97,7 +97,12 @@ int main(int argc, char **argv)
             continue;
         std::vector<double> shown, hand;
         for (int i = 0; i < screen.runs; ++i) {
+            // Each measure starts with the database worker idle: a closed screen's last
+            // background read (the invoices screen reads older pages after the first)
+            // is not charged to the next one.
+            SqliteService::workerPool().waitForDone();
             shown.push_back(screen.open());
+            SqliteService::workerPool().waitForDone();
             hand.push_back(shop_year::timeMs([&] { runBare(db, screen.hand); }));
             QApplication::processEvents();
         }
