@@ -23,6 +23,7 @@
 #include "screen/local_screen/items/local_items_view.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_add.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_view.h"
+#include "screen/online_screen/online_returns/online_returns_invoice_add.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "screen/local_screen/local_employees/local_employees_form.h"
@@ -185,11 +186,11 @@ QList<RoutePage> onlineRoutes()
              [](const QVariantMap &a) { return new OnlineStockTransfersHistoryView(a); }),
         page(QStringLiteral("/onlinePurchasesInvoiceAdd"), "100"),
         page(QStringLiteral("/onlinePurchasesInvoiceView"), "101"),
-        page(QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), "471"),
+        page(QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), [](const QVariantMap &) { return new OnlineReturnsPurchasesInvoiceAdd; }),
         page(QStringLiteral("/onlineReturnsPurchasesInvoiceView"), "470"),
         page(QStringLiteral("/onlineSalesInvoiceAdd"), &LocalSalesInvoiceAdd::createOnline),
         page(QStringLiteral("/onlineSalesInvoiceView"), "419"),
-        page(QStringLiteral("/onlineReturnsSalesInvoiceAdd"), "469"),
+        page(QStringLiteral("/onlineReturnsSalesInvoiceAdd"), [](const QVariantMap &) { return new OnlineReturnsSalesInvoiceAdd; }),
         page(QStringLiteral("/onlineReturnsSalesInvoiceView"), "468"),
         page(QStringLiteral("/onlineBranchesView"), [](const QVariantMap &) { return new OnlineBranchesView; }),
         page(QStringLiteral("/onlineBranchesAdd"), [](const QVariantMap &) { return new OnlineBranchesAdd; }),

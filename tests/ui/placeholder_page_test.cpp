@@ -142,6 +142,6 @@ TEST(PlaceholderPagePictures, BothLanguages)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, PlaceholderPages,
-                         ::testing::Values("/onlineReturnsPurchasesInvoiceAdd", "/onlineReturnsPurchasesInvoiceView", "/onlineReturnsSalesInvoiceView", "/onlineReturnsSalesInvoiceAdd"));
+                         ::testing::Values("/onlineReturnsPurchasesInvoiceView", "/onlineReturnsSalesInvoiceView"));
 
 } // namespace
