@@ -24,6 +24,7 @@
 #include "screen/local_screen/local_returns/local_returns_invoice_add.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_view.h"
 #include "screen/online_screen/online_returns/online_returns_invoice_add.h"
+#include "screen/online_screen/online_returns/online_returns_invoice_view.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "screen/local_screen/local_employees/local_employees_form.h"
@@ -187,11 +188,11 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlinePurchasesInvoiceAdd"), "100"),
         page(QStringLiteral("/onlinePurchasesInvoiceView"), "101"),
         page(QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), [](const QVariantMap &) { return new OnlineReturnsPurchasesInvoiceAdd; }),
-        page(QStringLiteral("/onlineReturnsPurchasesInvoiceView"), "470"),
+        page(QStringLiteral("/onlineReturnsPurchasesInvoiceView"), [](const QVariantMap &) { return new OnlineReturnsPurchasesInvoiceView; }),
         page(QStringLiteral("/onlineSalesInvoiceAdd"), &LocalSalesInvoiceAdd::createOnline),
         page(QStringLiteral("/onlineSalesInvoiceView"), "419"),
         page(QStringLiteral("/onlineReturnsSalesInvoiceAdd"), [](const QVariantMap &) { return new OnlineReturnsSalesInvoiceAdd; }),
-        page(QStringLiteral("/onlineReturnsSalesInvoiceView"), "468"),
+        page(QStringLiteral("/onlineReturnsSalesInvoiceView"), [](const QVariantMap &) { return new OnlineReturnsSalesInvoiceView; }),
         page(QStringLiteral("/onlineBranchesView"), [](const QVariantMap &) { return new OnlineBranchesView; }),
         page(QStringLiteral("/onlineBranchesAdd"), [](const QVariantMap &) { return new OnlineBranchesAdd; }),
         page(QStringLiteral("/onlineBranchesEdit"), [](const QVariantMap &a) { return new OnlineBranchesEdit(a); }),

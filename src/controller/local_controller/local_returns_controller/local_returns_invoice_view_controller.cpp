@@ -42,9 +42,38 @@ Json caught(const std::function<Json()> &job)
     }
 }
 
+QCoro::Task<RequestResult> localCall(std::function<Json()> call)
+{
+    QFuture<Json> job = SqliteService::run([call = std::move(call)] { return caught(call); });
+    const Json answer = co_await job;
+    if (answer.contains("raised"))
+        throw std::runtime_error(answer["raised"].get<std::string>());
+    co_return answer;
+}
+
 } // namespace
 
+LocalReturnsInvoiceViewController::Side LocalReturnsInvoiceViewController::localSide(bool purchase, std::function<Json()> list,
+                                                                                    std::function<Json(const QString &)> details)
+{
+    Side side;
+    side.purchase = purchase;
+    side.list = [list = std::move(list)] { return localCall(list); };
+    side.details = [details = std::move(details)](QString id) {
+        return localCall([details, id] { return details(id); });
+    };
+    return side;
+}
+
 LocalReturnsInvoiceViewController::LocalReturnsInvoiceViewController(Side side) : m_side(std::move(side)) {}
+
+QCoro::Task<document_company::Header> LocalReturnsInvoiceViewController::company() const
+{
+    if (!m_side.company)
+        co_return document_company::load();
+    QCoro::Task<document_company::Header> loading = m_side.company();
+    co_return co_await std::move(loading);
+}
 
 void LocalReturnsInvoiceViewController::onInit()
 {
@@ -83,19 +112,32 @@ QString LocalReturnsInvoiceViewController::printDate(const Json &value)
 QCoro::Task<> LocalReturnsInvoiceViewController::getData()
 {
     QPointer<LocalReturnsInvoiceViewController> alive(this);
+    const quint64 token = m_loads.next();
     m_isBusy = true;
     update();
-    QFuture<Json> job = SqliteService::run([list = m_side.list] { return caught(list); });
-    const Json answer = co_await job;
-    if (!alive)
+    RequestResult result;
+    QString raised;
+    try {
+        QCoro::Task<RequestResult> request = m_side.list();
+        result = co_await std::move(request);
+    } catch (const std::exception &e) {
+        raised = QString::fromUtf8(e.what());
+    }
+    // A reload asked for meanwhile answers for itself.
+    if (!alive || !m_loads.isCurrent(token))
         co_return;
     m_isBusy = false;
-    if (answer.contains("raised")) {
+    if (!raised.isEmpty()) {
         update();
-        CustomDefaultDialogs::error(trKey("105"), m_side.purchase ? trKey("479")
-                                                                  : trKey("502") + QString::fromStdString(answer["raised"].get<std::string>()));
+        CustomDefaultDialogs::error(trKey("105"), m_side.purchase ? trKey("479") : trKey("502") + raised);
         co_return;
     }
+    if (isStatus(result)) {
+        update();
+        CustomDefaultDialogs::error(trKey("105"), trKey("479"));
+        co_return;
+    }
+    const Json &answer = *replyOf(result);
     if (answer.value("status", "") != "success") {
         update();
         CustomDefaultDialogs::error(trKey("105"), answer.contains("message") ? textOf(answer, "message") : trKey("502"));
@@ -184,15 +226,26 @@ QCoro::Task<bool> LocalReturnsInvoiceViewController::getReturnDetails(QString re
 {
     QPointer<LocalReturnsInvoiceViewController> alive(this);
     update();
-    QFuture<Json> job = SqliteService::run([details = m_side.details, returnId] { return caught([&] { return details(returnId); }); });
-    const Json answer = co_await job;
+    RequestResult result;
+    QString raised;
+    try {
+        QCoro::Task<RequestResult> request = m_side.details(returnId);
+        result = co_await std::move(request);
+    } catch (const std::exception &e) {
+        raised = QString::fromUtf8(e.what());
+    }
     if (!alive)
         co_return false;
-    if (answer.contains("raised")) {
+    if (!raised.isEmpty()) {
         update();
-        CustomDefaultDialogs::error(trKey("105"), trKey("502") + QString::fromStdString(answer["raised"].get<std::string>()));
+        CustomDefaultDialogs::error(trKey("105"), trKey("502") + raised);
         co_return false;
     }
+    if (isStatus(result)) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("479"));
+        co_return false;
+    }
+    const Json &answer = *replyOf(result);
     if (answer.value("status", "") != "success") {
         CustomDefaultDialogs::error(trKey("105"), answer.contains("message") ? textOf(answer, "message") : trKey("503"));
         co_return false;
@@ -250,7 +303,12 @@ QCoro::Task<bool> LocalReturnsInvoiceViewController::_handlePrintReturnDetails()
     } else {
         const ReturnDocumentData data = reprintData(m_shownReturn, m_shownReturnLines);
         try {
-            co_await return_document::print(data);
+            QCoro::Task<document_company::Header> loading = company();
+            document_company::Header header = co_await std::move(loading);
+            if (!alive)
+                co_return false;
+            QCoro::Task<void> printing = return_document::print(data, std::move(header));
+            co_await std::move(printing);
         } catch (const std::exception &e) {
             failure = QString::fromUtf8(e.what());
         }
@@ -275,7 +333,11 @@ QString LocalReturnsInvoiceViewController::listFileName(qint64 msecs) const
 
 pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal) const
 {
-    const document_company::Header header = document_company::load();
+    return listDocument(thermal, document_company::load());
+}
+
+pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal, const document_company::Header &header) const
+{
     const DocumentCompany &company = header.company;
     const QImage currency = loadDynamicCurrencyImage().image;
     double total = 0;
@@ -392,11 +454,16 @@ QCoro::Task<> LocalReturnsInvoiceViewController::printFilteredResults()
         throw std::runtime_error("No settings");
     SettingsStore &store = services->store();
     const bool thermal = store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == QStringLiteral("حراري");
+    QPointer<LocalReturnsInvoiceViewController> alive(this);
+    QCoro::Task<document_company::Header> loading = company();
+    const document_company::Header header = co_await std::move(loading);
+    if (!alive)
+        co_return;
     printing::Output options;
     options.shareFileName = listFileName(Clock::current().now().toMSecsSinceEpoch());
     options.dialogFormat =
         thermal ? PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) == QLatin1String("80mm") ? 72 : 50)
                 : PageFormat::a4(mm(20));
     options.jobName = trKey(m_side.purchase ? "521" : "542");
-    co_await printing::output(store, listDocument(thermal), options);
+    co_await printing::output(store, listDocument(thermal, header), options);
 }
