@@ -125,6 +125,29 @@ TEST_F(OnlineReturnsHistory, TheListAsksForTheUsersBranchOnlyOnceItIsKnown)
     EXPECT_EQ(bodiesTo(kPurchases)[0], QByteArray("user_type=admin&get_returns=true"));
     EXPECT_EQ(admin.returnsCount(), 0);   // no "data": none, figures counted
 
+    // Figures as the server writes them: a count that is not whole is recounted from the
+    // list; an amount that is no number fails the load.
+    struct Stats {
+        const char *statistics;
+        int count, today;
+        double amount;
+        bool loads;
+    };
+    for (const Stats &k : std::vector<Stats>{{R"({"total_returns":7.0,"total_amount":"12.5","today_returns":"2"})", 1, 2, 12.5, true},
+                                             {R"({"total_returns":"7.0","today_returns":1.5})", 1, 0, 0, true},
+                                             {R"({"total_returns":"3","total_amount":40})", 3, 0, 40, true},
+                                             {R"({"total_returns":3,"total_amount":"abc"})", 0, 0, 0, false}}) {
+        SCOPED_TRACE(k.statistics);
+        dialogs.snacks.clear();
+        server.reply(kPurchases, reply(R"({"status":"success","data":[)" + kReturn + R"(],"statistics":)" + k.statistics + "}"));
+        coro::wait(admin.getData());
+        EXPECT_EQ(admin.returnsCount(), k.count);
+        EXPECT_EQ(admin.returnsToday(), k.today);
+        EXPECT_DOUBLE_EQ(admin.returnsAmount(), k.amount);
+        EXPECT_EQ(admin.filteredReturns().size(), k.loads ? 1u : 0u);
+        EXPECT_EQ(lastError(), k.loads ? QString() : trKey("502"));
+    }
+
     server.reply(kPurchases, reply("oops", 500));
     coro::wait(admin.getData());
     EXPECT_EQ(lastError(), trKey("479"));

@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <optional>
 #include <exception>
 #include <stdexcept>
 
@@ -49,6 +50,23 @@ QCoro::Task<RequestResult> localCall(std::function<Json()> call)
     if (answer.contains("raised"))
         throw std::runtime_error(answer["raised"].get<std::string>());
     co_return answer;
+}
+
+// A count as the server writes it: an integer or its text; nothing for anything else (7.0).
+std::optional<int> wholeNumber(const Json &row, const char *key)
+{
+    const auto it = row.find(key);
+    if (it == row.end())
+        return std::nullopt;
+    if (it->is_number_integer())
+        return static_cast<int>(it->get<qint64>());
+    if (it->is_string()) {
+        bool ok = false;
+        const int n = QString::fromStdString(it->get<std::string>()).trimmed().toInt(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -151,10 +169,22 @@ QCoro::Task<> LocalReturnsInvoiceViewController::getData()
     if (!stats.is_object() || stats.empty()) {
         _calculateStatistics();
     } else {
-        m_returnsCount = stats.contains("total_returns") ? static_cast<int>(numberOf(stats, "total_returns"))
-                                                         : static_cast<int>(m_allReturns.size());
+        // A total that is no amount would show a wrong figure: the load fails instead.
+        const auto amount = stats.find("total_amount");
+        bool amountOk = amount == stats.end() || amount->is_null() || amount->is_number();
+        if (!amountOk && amount->is_string())
+            QString::fromStdString(amount->get<std::string>()).trimmed().toDouble(&amountOk);
+        if (!amountOk) {
+            m_allReturns.clear();
+            m_filteredReturns.clear();
+            _calculateStatistics();
+            update();
+            CustomDefaultDialogs::error(trKey("105"), trKey("502"));
+            co_return;
+        }
+        m_returnsCount = wholeNumber(stats, "total_returns").value_or(static_cast<int>(m_allReturns.size()));
         m_returnsAmount = numberOf(stats, "total_amount");
-        m_returnsToday = static_cast<int>(numberOf(stats, "today_returns"));
+        m_returnsToday = wholeNumber(stats, "today_returns").value_or(0);
     }
     update();
 }
