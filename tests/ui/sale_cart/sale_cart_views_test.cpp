@@ -155,9 +155,23 @@ TEST(SaleCartPaymentDialog, CashExchangeAndCreditShowTheirOwnParts)
     d->optionButton("exchange_payment")->click();
     EXPECT_TRUE(d->exchangeBox()->isVisibleTo(d));
     EXPECT_FALSE(d->exchangeCreditBox()->isVisibleTo(d));
-    EXPECT_EQ(d->activeField(), LocalSalesPaymentDialog::Field::exchange);
-    for (const char *k : {"1", "2", "0"})
+    // The credit cannot be keyed in or typed: the pad tops it up in cash.
+    EXPECT_EQ(d->activeField(), LocalSalesPaymentDialog::Field::received);
+    EXPECT_TRUE(d->exchangeField()->isReadOnly());
+    // The card grows with the exchange box instead of laying it over the payment tiles.
+    QApplication::processEvents();
+    const QWidget *tile = d->optionButton("exchange_payment");
+    EXPECT_GE(d->exchangeBox()->mapTo(d, QPoint(0, 0)).y(), tile->mapTo(d, QPoint(0, tile->height())).y());
+    QTest::mouseClick(d->exchangeField(), Qt::LeftButton);
+    QTest::keyClicks(d->exchangeField(), "500");
+    EXPECT_EQ(c.cart->exchangeAmountController()->text(), "");
+    for (const char *k : {"1", "0"})
         d->padKey(k)->click();
+    EXPECT_EQ(c.cart->exchangeAmountController()->text(), "");
+    EXPECT_EQ(c.cart->receivedAmountController()->text(), "10");
+    c.cart->exchangeAmountController()->setText("110");   // as a return-number search fills it
+    c.cart->update();
+    EXPECT_EQ(d->exchangeField()->text(), "110");
     EXPECT_TRUE(d->exchangeCreditBox()->isVisibleTo(d));
     EXPECT_EQ(d->resultLabel()->text(), "20.00");    // an excess credit is change due
     EXPECT_TRUE(d->resultIsChange());

@@ -204,7 +204,7 @@ bool InvoicesBrowserOf<Invoice>::passesFilters(const Invoice &invoice) const
         return false;
     if (m_paymentMethod && !(invoice.selectedPaymentMethod && *invoice.selectedPaymentMethod == *m_paymentMethod))
         return false;
-    return true;
+    return passesSideFilter(invoice);
 }
 
 template <class Invoice>
@@ -231,7 +231,7 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::applyFilters()
     for (const Invoice &invoice : m_allInvoices)
         if (passesFilters(invoice))
             filtered.push_back(invoice);
-    m_filtersActive = m_fromDate || m_toDate || m_partyName || m_paymentMethod;
+    m_filtersActive = m_fromDate || m_toDate || m_partyName || m_paymentMethod || sideFilterActive();
     m_listRule = ListRule::filters;
     std::stable_sort(filtered.begin(), filtered.end(),
                      [](const Invoice &a, const Invoice &b) { return a.id.value_or(0) > b.id.value_or(0); });
@@ -268,6 +268,7 @@ void InvoicesBrowserOf<Invoice>::clearAllFilters()
     m_toDate.reset();
     m_partyName.reset();
     m_paymentMethod.reset();
+    clearSideFilter();
     m_filtersActive = false;
     update();
 }

@@ -188,6 +188,11 @@ protected:
     virtual bool fromDayIncluded() const { return false; }
     // Prints the invoice again; reports its own failures.
     virtual QCoro::Task<bool> reprint(Invoice invoice) = 0;
+    // A further filter of the side beside the four (the Online branch filter): whether
+    // the invoice passes it, whether it is set, and clearing it with the others.
+    virtual bool passesSideFilter(const Invoice &) const { return true; }
+    virtual bool sideFilterActive() const { return false; }
+    virtual void clearSideFilter() {}
 
     bool passesFilters(const Invoice &invoice) const;
     // Loads the first invoice of the filtered list, or clears the card when it is empty.

@@ -231,6 +231,19 @@ QCoro::Task<> LocalPurchasesInvoiceViewControllerImp::addLineFromDialog(Json lin
     co_await adding;
 }
 
+QCoro::Task<std::optional<Json>> LocalPurchasesInvoiceViewControllerImp::lineProducts()
+{
+    try {
+        Json products = Json::array();
+        for (SqlRow &row : m_data.getItemsAndUnit())
+            products.push_back(std::move(row));
+        co_return products;
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ خطأ في تحميل المنتجات: ") + errorText(e));
+    }
+    co_return std::nullopt;
+}
+
 // ---- The printed list ----
 
 invoice_list_print::Sheet LocalPurchasesInvoiceViewControllerImp::listSheet(const std::vector<PurchaseInvoiceModel> &invoices,
