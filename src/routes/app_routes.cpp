@@ -21,6 +21,10 @@
 #include "screen/local_screen/items/local_items_add.h"
 #include "screen/local_screen/items/local_items_edit.h"
 #include "screen/local_screen/items/local_items_view.h"
+#include "screen/local_screen/local_returns/local_returns_invoice_add.h"
+#include "screen/local_screen/local_returns/local_returns_invoice_view.h"
+#include "screen/online_screen/online_returns/online_returns_invoice_add.h"
+#include "screen/online_screen/online_returns/online_returns_invoice_view.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "screen/local_screen/local_employees/local_employees_form.h"
@@ -28,6 +32,8 @@
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
 #include "screen/local_screen/local_stock/local_stock_adjustments_history_view.h"
 #include "screen/online_screen/online_stock/online_stock_screens.h"
+#include "screen/online_screen/online_purchases_invoice/online_purchases_invoice_view.h"
+#include "screen/online_screen/online_sales_invoice/online_sales_invoice_view.h"
 #include "screen/local_screen/local_stock/local_stock_view.h"
 #include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
 #include "screen/local_screen/parties/local_party_forms.h"
@@ -37,6 +43,7 @@
 #include "screen/online_screen/home/online_home.h"
 #include "screen/online_screen/online_branches/online_branches_screens.h"
 #include "screen/online_screen/online_employees/online_employees_screens.h"
+#include "screen/online_screen/online_financial_reports/online_financial_reports_view.h"
 #include "screen/online_screen/online_categories/online_categories_screens.h"
 #include "screen/online_screen/online_company_info/online_company_info_screens.h"
 #include "screen/online_screen/online_items/online_items_screens.h"
@@ -53,21 +60,9 @@ namespace {
 
 using Builder = std::function<QWidget *(const QVariantMap &)>;
 
-// A screen still to come shows its title in the mode's frame until it is built.
-Builder placeholder(const QString &titleKey, PlaceholderPage::Mode mode)
-{
-    return [titleKey, mode](const QVariantMap &) { return new PlaceholderPage(titleKey, mode); };
-}
-
 RoutePage page(const QString &name, Builder builder)
 {
     return RoutePage{name, std::move(builder), {}};
-}
-
-RoutePage page(const QString &name, const char *titleKey)
-{
-    const auto mode = name.startsWith(QLatin1String("/online")) ? PlaceholderPage::Mode::Online : PlaceholderPage::Mode::Local;
-    return page(name, placeholder(QString::fromLatin1(titleKey), mode));
 }
 
 Builder splash()
@@ -136,12 +131,12 @@ QList<RoutePage> localRoutes()
         page(QStringLiteral("/localCompanyInfoEdit"), [](const QVariantMap &a) { return new LocalCompanyInfoEdit(a); }),
         page(QStringLiteral("/localPurchasesInvoiceAdd"), &LocalPurchasesInvoiceAdd::create),
         page(QStringLiteral("/localPurchasesInvoiceView"), [](const QVariantMap &) { return new LocalPurchasesInvoiceView; }),
-        page(QStringLiteral("/localReturnsPurchasesInvoiceView"), "470"),
-        page(QStringLiteral("/localReturnsPurchasesInvoiceAdd"), "471"),
+        page(QStringLiteral("/localReturnsPurchasesInvoiceView"), [](const QVariantMap &) { return new LocalReturnsPurchasesInvoiceView; }),
+        page(QStringLiteral("/localReturnsPurchasesInvoiceAdd"), [](const QVariantMap &) { return new LocalReturnsPurchasesInvoiceAdd; }),
         page(QStringLiteral("/localSalesInvoiceAdd"), &LocalSalesInvoiceAdd::create),
         page(QStringLiteral("/localSalesInvoiceView"), [](const QVariantMap &) { return new LocalSalesInvoiceView; }),
-        page(QStringLiteral("/localReturnsSalesInvoiceView"), "468"),
-        page(QStringLiteral("/localReturnsSalesInvoiceAdd"), "469"),
+        page(QStringLiteral("/localReturnsSalesInvoiceView"), [](const QVariantMap &) { return new LocalReturnsSalesInvoiceView; }),
+        page(QStringLiteral("/localReturnsSalesInvoiceAdd"), [](const QVariantMap &) { return new LocalReturnsSalesInvoiceAdd; }),
         page(QStringLiteral("/localSettings"), [](const QVariantMap &) { return new LocalSettings; }),
         page(QStringLiteral("/localCashierClosure"), [](const QVariantMap &) { return new LocalCashierClosure; }),
         page(QStringLiteral("/localCashierClosureReport"),
@@ -181,14 +176,14 @@ QList<RoutePage> onlineRoutes()
              [](const QVariantMap &a) { return new OnlineStockAdjustmentsHistoryView(a); }),
         page(QStringLiteral("/online_stock_transfers_history_view"),
              [](const QVariantMap &a) { return new OnlineStockTransfersHistoryView(a); }),
-        page(QStringLiteral("/onlinePurchasesInvoiceAdd"), "100"),
-        page(QStringLiteral("/onlinePurchasesInvoiceView"), "101"),
-        page(QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), "471"),
-        page(QStringLiteral("/onlineReturnsPurchasesInvoiceView"), "470"),
+        page(QStringLiteral("/onlinePurchasesInvoiceAdd"), &LocalPurchasesInvoiceAdd::createOnline),
+        page(QStringLiteral("/onlinePurchasesInvoiceView"), [](const QVariantMap &) { return new OnlinePurchasesInvoiceView; }),
+        page(QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), [](const QVariantMap &) { return new OnlineReturnsPurchasesInvoiceAdd; }),
+        page(QStringLiteral("/onlineReturnsPurchasesInvoiceView"), [](const QVariantMap &) { return new OnlineReturnsPurchasesInvoiceView; }),
         page(QStringLiteral("/onlineSalesInvoiceAdd"), &LocalSalesInvoiceAdd::createOnline),
-        page(QStringLiteral("/onlineSalesInvoiceView"), "419"),
-        page(QStringLiteral("/onlineReturnsSalesInvoiceAdd"), "469"),
-        page(QStringLiteral("/onlineReturnsSalesInvoiceView"), "468"),
+        page(QStringLiteral("/onlineSalesInvoiceView"), [](const QVariantMap &) { return new OnlineSalesInvoiceView; }),
+        page(QStringLiteral("/onlineReturnsSalesInvoiceAdd"), [](const QVariantMap &) { return new OnlineReturnsSalesInvoiceAdd; }),
+        page(QStringLiteral("/onlineReturnsSalesInvoiceView"), [](const QVariantMap &) { return new OnlineReturnsSalesInvoiceView; }),
         page(QStringLiteral("/onlineBranchesView"), [](const QVariantMap &) { return new OnlineBranchesView; }),
         page(QStringLiteral("/onlineBranchesAdd"), [](const QVariantMap &) { return new OnlineBranchesAdd; }),
         page(QStringLiteral("/onlineBranchesEdit"), [](const QVariantMap &a) { return new OnlineBranchesEdit(a); }),
@@ -213,7 +208,7 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineEmployeesAdd"), &OnlineEmployeesForm::createAdd),
         page(QStringLiteral("/onlineEmployeesEdit"), &OnlineEmployeesForm::createEdit),
         page(QStringLiteral("/onlineSalaryManagementView"), [](const QVariantMap &) { return new OnlineSalaryManagementView; }),
-        page(QStringLiteral("/onlineFinancialReportsView"), "435"),
+        page(QStringLiteral("/onlineFinancialReportsView"), [](const QVariantMap &) { return new OnlineFinancialReportsView; }),
         page(QStringLiteral("/onlineExpensesView"), [](const QVariantMap &) { return new LocalExpensesView(true); }),
         page(QStringLiteral("/onlineExpensesAdd"), &LocalExpenseForm::createOnlineAdd),
         page(QStringLiteral("/onlineExpensesEdit"), &LocalExpenseForm::createOnlineEdit),

@@ -270,7 +270,7 @@ TEST(LocalReturnsData, ABadLineRefusesTheWholeReturn)
         SCOPED_TRACE(c.name);
         const std::string before = shop.snapshot();
         const Json r = LocalReturnsSalesInvoiceData().processReturn(
-            Shop::form(sale, Json::array({goodCoffee, c.badLine}), kAccount, 100), "1");
+            Shop::form(sale, Json::array({goodCoffee, c.badLine}), kCash, 100), "1");
         EXPECT_EQ(r, Json({{"status", "error"}, {"message", c.message}}));
         EXPECT_EQ(shop.snapshot(), before);
     }
@@ -300,12 +300,16 @@ TEST(LocalReturnsData, SalesReturnBalanceRules)
         bool withCustomer;
         const char *refund;
         double balanceAfter;
+        const char *storedRefund;   // null: the return is refused
     } cases[] = {
-        {"cash sale, cash refund", "cash", true, kCash, 100},
-        {"cash sale, bank refund", "cash", true, kBank, 100},
-        {"cash sale, refund to the account", "cash", true, kAccount, 82},
-        {"sale without customer, refund to the account", "cash", false, kAccount, 100},
-        {"credit sale, cash refund", "deferred", true, kCash, 100 + 110 - 18},
+        {"cash sale, cash refund", "cash", true, kCash, 100, kCash},
+        {"cash sale, bank refund", "cash", true, kBank, 100, kBank},
+        {"cash sale, refund to the account", "cash", true, kAccount, 82, kAccount},
+        // Nobody's account could hold it: refused rather than recorded nowhere.
+        {"sale without customer, refund to the account", "cash", false, kAccount, 100, nullptr},
+        // The credit is lowered once, and the closure must not count cash as well.
+        {"credit sale, cash refund", "deferred", true, kCash, 100 + 110 - 18, kAccount},
+        {"credit sale, bank refund", "deferred", true, kBank, 100 + 110 - 18, kAccount},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,11 +319,52 @@ TEST(LocalReturnsData, SalesReturnBalanceRules)
         const qint64 unitBefore = shop.t.unitQuantity(shop.carton);
         const Json r = LocalReturnsSalesInvoiceData().processReturn(
             Shop::form(sale, Json::array({shop.line(coffeeLine, shop.coffee, "قهوة", 1, 18, nullptr)}), c.refund, 18), "1");
-        ASSERT_EQ(r["status"], "success") << r.dump();
         EXPECT_DOUBLE_EQ(shop.balance("customers", shop.customer), c.balanceAfter);
+        if (!c.storedRefund) {
+            EXPECT_EQ(r["status"], "error");
+            EXPECT_EQ(shop.t.count("returns_sales_invoices"), 0);
+            EXPECT_EQ(shop.t.stockQuantity(shop.coffee, "default"), 4);
+            continue;
+        }
+        ASSERT_EQ(r["status"], "success") << r.dump();
+        EXPECT_EQ(shop.t.db().queryValue("SELECT refund_method FROM returns_sales_invoices"), c.storedRefund);
         // A line without unit moves the default stock and no unit quantity.
         EXPECT_EQ(shop.t.stockQuantity(shop.coffee, "default"), 5);
         EXPECT_EQ(shop.t.unitQuantity(shop.carton), unitBefore);
+    }
+}
+
+// 2 × 50 with 15 % tax and 10 % off: 100 + 15 − 11.5 = 103.5 paid, 51.75 a piece.
+TEST(LocalReturnsData, ARefundNeverExceedsWhatWasPaidForTheLines)
+{
+    struct Case {
+        const char *name;
+        double asked;
+        double stored;
+    } cases[] = {
+        {"the price with tax but without the discount", 57.5, 51.75},
+        {"exactly the paid share", 51.75, 51.75},
+        {"less than paid", 40, 40},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Shop shop;
+        const qint64 sale = shop.t.db().insert(
+            "INSERT INTO sales_invoices (customer_id, total_amount, tax_percent, discount_percent, tax_amount, discount_amount, "
+            "final_amount, selected_payment_method, selected_network_or_cash_payment, created_at) "
+            "VALUES (?, 100, 15, 10, 15, 11.5, 103.5, 'cash', 'cash_payment', '2024-03-10T10:00:00.000')",
+            {QString::number(shop.customer)});
+        const qint64 line = shop.t.db().insert(
+            "INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, total_price, unit) "
+            "VALUES (?, ?, 'قهوة', 2, 50, 100, '')",
+            {sale, QString::number(shop.coffee)});
+        const Json r = LocalReturnsSalesInvoiceData().processReturn(
+            Shop::form(sale, Json::array({shop.line(line, shop.coffee, "قهوة", 1, 50, nullptr)}), kAccount, c.asked), "1");
+        ASSERT_EQ(r["status"], "success") << r.dump();
+        EXPECT_EQ(r["created_at"], "2024-03-10T11:00:00.000");
+        EXPECT_DOUBLE_EQ(sqlvalue::number(shop.t.db().queryValue("SELECT final_return_amount FROM returns_sales_invoices")),
+                         c.stored);
+        EXPECT_DOUBLE_EQ(shop.balance("customers", shop.customer), 100 - c.stored);
     }
 }
 
@@ -377,13 +422,13 @@ TEST(LocalReturnsData, ListStatisticsAndDetails)
               "success");
     shop.at.clock().set(QDateTime(QDate(2024, 3, 10), QTime(0, 15)));
     const qint64 second = shop.sell();
-    ASSERT_EQ(sales.processReturn(Shop::form(second, Json::array(), kBank, 12.5), "1")["status"], "success");
+    ASSERT_EQ(sales.processReturn(Shop::form(second, Json::array({shop.line(shop.detailOf(second, "sales_invoice_details", 1), shop.coffee, "قهوة", 1, 12.5, nullptr)}), kBank, 12.5), "1")["status"], "success");
 
     const Json list = sales.getReturnsList();
     ASSERT_EQ(list["status"], "success");
     ASSERT_EQ(list["data"].size(), 2u);
     EXPECT_EQ(list["data"][0]["id"], 2);   // newest first
-    EXPECT_EQ(list["data"][0]["items_count"], 0);
+    EXPECT_EQ(list["data"][0]["items_count"], 1);
     EXPECT_EQ(list["data"][1]["items_count"], 1);
     EXPECT_EQ(list["data"][1]["original_invoice_number"], first);
     EXPECT_EQ(list["data"][1]["original_invoice_amount"], 110.0);

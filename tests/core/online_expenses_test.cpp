@@ -242,6 +242,36 @@ TEST_F(OnlineExpenses, AnExpenseWithAPdfInvoiceIsUploadedWithItsFields)
     EXPECT_EQ(lastSnack(), "Completed successfully");
 }
 
+// The add form at a station without a branch warns at once and leads home; a save made
+// anyway is refused and sends nothing. An edit, or a station with a branch, is not warned.
+TEST_F(OnlineExpenses, TheAddFormAtAStationWithoutABranchWarnsAndLeadsHome)
+{
+    env.store().remove("selected_branch_id");
+    auto *form = make<OnlineExpenseFormController>();
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].title, trKey("483"));
+    EXPECT_EQ(dialogs.questions[0].message, trKey("1352"));
+    EXPECT_EQ(dialogs.questions[0].yes, trKey("1353"));
+    EXPECT_EQ(dialogs.questions[0].no, QString());
+    ASSERT_EQ(window.calls.size(), 1u);
+    EXPECT_EQ(window.calls[0].what, "clearAllAndOpen");
+    EXPECT_EQ(window.calls[0].route, "/onlineHome");
+
+    form->titleController->setText("Rent");
+    form->amountController->setText("100");
+    form->selectedCategory = QString::fromUtf8("إيجار");
+    form->selectedDate = QDate(2025, 4, 18);
+    EXPECT_FALSE(coro::wait(form->save()));
+    EXPECT_EQ(lastSnack(), trKey("1351"));
+    EXPECT_TRUE(requestsTo(kAdd).empty());
+
+    make<OnlineExpenseFormController>(ExpensesModel::fromJson(Json{{"id", "5"}, {"branch_id", "3"}, {"expense_title", "Rent"}}));
+    env.store().setString("selected_branch_id", "2");
+    make<OnlineExpenseFormController>();
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(window.calls.size(), 1u);
+}
+
 TEST_F(OnlineExpenses, AnEditKeepsTheExpensesOwnBranch)
 {
     user("cashier", "3");

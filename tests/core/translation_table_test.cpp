@@ -31,7 +31,7 @@ QStringList reportKeys()
 {
     QStringList keys{report_texts::noExpensesKey(),    report_texts::noEmployeeLinkKey(), report_texts::viewNotLoadedKey(),
                      report_texts::viewFailedKey(),    report_texts::viewFailedOldKey(),  report_texts::viewStaleKey(),
-                     report_texts::loadingKey(),       report_texts::periodReversedKey()};
+                     report_texts::loadingKey(),       report_texts::periodReversedKey(), report_texts::viewOtherBranchKey()};
     for (int m = 1; m <= 12; ++m)
         keys << report_texts::monthKey(m);
     return keys;
@@ -93,7 +93,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
         EXPECT_FALSE(expected.contains(key)) << key.toStdString();
         expected.insert(key);
     }
-    EXPECT_EQ(expected.size(), 1917 + 20);
+    EXPECT_EQ(expected.size(), 1917 + 21);
     const QStringList notices = noticeKeys();
     EXPECT_EQ(notices.size(), 19 + 17 + 1);
     for (const QString &key : notices) {
@@ -104,7 +104,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     for (const Translator::Table *table : {&ar, &en}) {
         const QList<QString> keyList = table->keys();
         const QSet<QString> keys(keyList.begin(), keyList.end());
-        EXPECT_EQ(keys.size(), 1917 + 20 + 19 + 17 + 1);
+        EXPECT_EQ(keys.size(), 1917 + 21 + 19 + 17 + 1);
         EXPECT_EQ(keys - expected, QSet<QString>());
         EXPECT_EQ(expected - keys, QSet<QString>());
         for (auto it = table->constBegin(); it != table->constEnd(); ++it)
@@ -124,7 +124,7 @@ TEST(ReportTexts, KeysExistOnlyForTwelveMonths)
         EXPECT_FALSE(isNumber) << key.toStdString();
         distinct.insert(key);
     }
-    EXPECT_EQ(distinct.size(), 20);
+    EXPECT_EQ(distinct.size(), 21);
 }
 
 struct StoredText {

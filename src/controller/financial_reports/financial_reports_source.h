@@ -26,6 +26,8 @@ public:
         StatusRequest status = StatusRequest::none;
         QDate from, to;               // invalid before the first successful load
         bool current = false;         // the figures are those of the chosen period
+        QString otherBranch;          // the branch of the figures when it is not the chosen one
+        QString failure;              // why the last load failed, when the source can say
     };
     virtual Report report(const QString &key) const = 0;
 

@@ -101,6 +101,7 @@ QString AppLink::itemsAllPurchasesInvoiceView() { return at("/purchases_invoice/
 QString AppLink::itemsPurchasesInvoiceView() { return at("/purchases_invoice/viewinvoiceitems.php"); }
 QString AppLink::viewPurchasesInvoiceCategories() { return at("/purchases_invoice/viewinvoicecategories.php"); }
 QString AppLink::purchasesInvoiceDetailsView() { return at("/purchases_invoice/get_invoice_details.php"); }
+QString AppLink::addPurchasesInvoice() { return at("/purchases_invoice/add_purchases_invoice.php"); }
 QString AppLink::addPurchasesInvoiceDetails() { return at("/purchases_invoice/add_purchases_invoice_details.php"); }
 QString AppLink::purchasesInvoiceDetailUpdate() { return at("/purchases_invoice/update_invoice_detail.php"); }
 QString AppLink::purchasesInvoiceDetailDelete() { return at("/purchases_invoice/delete_invoice_detail.php"); }
@@ -123,6 +124,7 @@ QString AppLink::cashFlowReport() { return at("/reports/cash_flow_report.php"); 
 
 // sales_invoice
 QString AppLink::salesInvoicesView() { return at("/sales_invoice/view_all_invoices.php"); }
+QString AppLink::salesInvoiceDetailsView() { return at("/sales_invoice/get_invoice_details.php"); }
 QString AppLink::itemsAllSalesInvoiceView() { return at("/sales_invoice/viewallinvoiceitems.php"); }
 QString AppLink::itemsSalesInvoiceView() { return at("/sales_invoice/viewinvoiceitems.php"); }
 QString AppLink::viewSalesInvoiceCategories() { return at("/sales_invoice/viewinvoicecategories.php"); }

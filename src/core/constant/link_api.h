@@ -84,6 +84,7 @@ public:
     static QString itemsPurchasesInvoiceView();
     static QString viewPurchasesInvoiceCategories();
     static QString purchasesInvoiceDetailsView();
+    static QString addPurchasesInvoice();
     static QString addPurchasesInvoiceDetails();
     static QString purchasesInvoiceDetailUpdate();
     static QString purchasesInvoiceDetailDelete();
@@ -106,6 +107,7 @@ public:
 
     // sales_invoice
     static QString salesInvoicesView();
+    static QString salesInvoiceDetailsView();
     static QString itemsAllSalesInvoiceView();
     static QString itemsSalesInvoiceView();
     static QString viewSalesInvoiceCategories();

@@ -32,6 +32,11 @@ QString viewStaleKey()
     return QStringLiteral("report_view_stale");
 }
 
+QString viewOtherBranchKey()
+{
+    return QStringLiteral("report_view_other_branch");
+}
+
 QString loadingKey()
 {
     return QStringLiteral("report_loading");

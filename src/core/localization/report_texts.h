@@ -20,6 +20,8 @@ QString viewNotLoadedKey();
 QString viewFailedKey();
 QString viewFailedOldKey();
 QString viewStaleKey();
+// Figures loaded for another branch than the chosen one ("{branch}" to fill).
+QString viewOtherBranchKey();
 QString loadingKey();
 // Under the period bar's end date when it is before the start.
 QString periodReversedKey();

@@ -1,10 +1,12 @@
 // Group 1 of the financial reports: cash, stock and the best sellers.
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
+#include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
 #include "widget/financial_reports/report_kit.h"
 #include "widget/financial_reports/report_views.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -230,7 +232,15 @@ QWidget *topSellingReport(FinancialReportsSource &source)
     QVBoxLayout *in = nullptr;
     QWidget *summaryCard = card(in);
     QLabel *badgeText = badge(labelled(trKey("1087"), ltr(money(revenue))), colour::blue);
-    in->addWidget(ends(label(trKey("935"), 14, true), badgeText));
+    // The revenue badge carries the currency sign after it, as every amount does.
+    auto *revenueBadge = new QWidget;
+    auto *badgeLine = new QHBoxLayout(revenueBadge);
+    badgeLine->setContentsMargins(0, 0, 0, 0);
+    badgeLine->setSpacing(4);
+    badgeLine->addWidget(badgeText);
+    badgeLine->addWidget(new DynamicCurrencyImage(18, 18));
+    revenueBadge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    in->addWidget(ends(label(trKey("935"), 14, true), revenueBadge));
     const Json &unique = summary.is_object() && summary.contains("unique_products") ? summary["unique_products"] : Json();
     in->addWidget(pairs({statCard(trKey("1088"), unique.is_number_integer() ? QString::number(unique.get<qint64>()) : QStringLiteral("0"),
                                   colour::purple, QStringLiteral("box"), false),
@@ -271,11 +281,14 @@ QWidget *topSellingReport(FinancialReportsSource &source)
         for (int r = 0; r < rows; ++r) {
             const Json &e = items[size_t(r)];
             const QString category = text(e, "category_name");
-            const QStringList cells{text(e, "product_name"), e.contains("total_quantity_sold") ? count(e, "total_quantity_sold") : QString(),
-                                    ltr(money(e, "total_revenue")), e.contains("average_price") ? ltr(money(e, "average_price")) : QString(),
-                                    category.isEmpty() ? trKey("457") : category};
-            for (int col = 0; col < 5; ++col)
-                table->setItem(r, col, new QTableWidgetItem(cells[col]));
+            table->setItem(r, 0, new QTableWidgetItem(text(e, "product_name")));
+            table->setItem(r, 1, new QTableWidgetItem(e.contains("total_quantity_sold") ? count(e, "total_quantity_sold") : QString()));
+            amountCell(table, r, 2, money(e, "total_revenue"));
+            if (e.contains("average_price"))
+                amountCell(table, r, 3, money(e, "average_price"));
+            else
+                table->setItem(r, 3, new QTableWidgetItem);
+            table->setItem(r, 4, new QTableWidgetItem(category.isEmpty() ? trKey("457") : category));
         }
         table->setFixedHeight(table->horizontalHeader()->height() + rows * table->verticalHeader()->defaultSectionSize() + 4);
         table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,4 +1,5 @@
 // Group 0 of the financial reports: the month at a glance.
+#include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
 #include "platform/translator.h"
 #include "widget/financial_reports/report_kit.h"
@@ -31,11 +32,6 @@ QString periodWithDays(const Json &m)
         days = a.daysTo(b) + 1;
     return trKey("642") + ltr(from) + ' ' + trKey("272") + ' ' + ltr(to) + QStringLiteral(" (") + QString::number(days) + ' '
         + trKey("1028") + ')';
-}
-
-QString choiceText(const Json &e)
-{
-    return trKey(text(e, "selected_payment_method") == QLatin1String("cash") ? "142" : "143");
 }
 
 // The last `limit` rows of a list, the last first.
@@ -115,7 +111,7 @@ QWidget *profitLossSummary(const FinancialReportsSource &source)
         for (const Json &e : methods) {
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::teal);
-            auto *start = column({label(choiceText(e), 10, true),
+            auto *start = column({label(paymentChoice(e), 10, true),
                                   text(e, "selected_network_or_cash_payment").isEmpty()
                                       ? nullptr
                                       : label(financial_report_print::paymentKind(e), 9, false, colour::greyText)},
@@ -180,7 +176,9 @@ QWidget *revenueChart(const FinancialReportsSource &source)
         const double value = std::max(0.0, s.value);
         if (value <= 0)
             continue;
-        QPieSlice *slice = series->append(trKey(s.captionKey).trimmed() + '\n' + whole(s.value), value);
+        // The figure on a line of its own: one line of caption and figure runs past the
+        // ring in wider scripts. The label is drawn as rich text.
+        QPieSlice *slice = series->append(QStringLiteral("<center>%1<br>%2</center>").arg(trKey(s.captionKey).trimmed().toHtmlEscaped(), whole(s.value)), value);
         slice->setColor(s.colour);
         slice->setBorderColor(Qt::white);
         slice->setBorderWidth(4);
@@ -246,11 +244,12 @@ QWidget *expensesBreakdown(const FinancialReportsSource &source)
     for (const Json &e : rows) {
         QVBoxLayout *b = nullptr;
         QWidget *entry = entryBox(b, colour::grey);
-        const QString name = text(e, "expense_category");
-        b->addWidget(ends(label(name.isEmpty() ? trKey("457") : name, 11, true), amount(money(e, "category_total"), 11, colour::red)));
+        // Stored texts outside the fixed list read as "other", as on the printed report.
+        const QString name = expense_categories::displayName(text(e, "expense_category"));
+        b->addWidget(ends(label(name, 11, true), amount(money(e, "category_total"), 11, colour::red)));
         b->addWidget(spread({labelled(trKey("1044"), count(e, "category_count")),
                              labelled(trKey("1045"), oneDecimal(number(e, "category_average"))),
-                             labelled(trKey("1046"), count(e, "percentage") + '%')}));
+                             labelled(trKey("1046"), ltr(count(e, "percentage") + '%'))}));
         catIn->addWidget(entry);
     }
 
@@ -385,14 +384,14 @@ QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
         for (const Json &e : methods) {
             QVBoxLayout *bx = nullptr;
             QWidget *entry = entryBox(bx, colour::indigo);
-            QWidget *start = column({label(choiceText(e), 10, true),
+            QWidget *start = column({label(paymentChoice(e), 10, true),
                                      side.sales && !text(e, "selected_network_or_cash_payment").isEmpty()
                                          ? label(financial_report_print::paymentKind(e), 9, false, colour::greyText)
                                          : nullptr},
                                     2);
             QWidget *end = column({amount(money(e, "amount"), 11, colour::indigo),
-                                   label(labelled(trKey("1058"), count(e, "count")) + QStringLiteral(" (") + count(e, "percentage")
-                                             + QStringLiteral("%)"),
+                                   label(labelled(trKey("1058"), count(e, "count")) + QStringLiteral(" (") + ltr(count(e, "percentage") + '%')
+                                             + QLatin1Char(')'),
                                          9, false, colour::greyText)},
                                   2);
             bx->addWidget(ends(start, end));
@@ -470,7 +469,7 @@ QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
             QWidget *entry = entryBox(bx, colour::grey);
             bx->addWidget(equalRow({label(text(e, "id")), label(ltr(text(e, "created_at").section(' ', 0, 0))),
                                     label(party.isEmpty() ? trKey(side.cashParty) : party),
-                                    amount(count(e, "final_amount"), 10, {}, false, 16), label(choiceText(e))}));
+                                    amount(count(e, "final_amount"), 10, {}, false, 16), label(paymentChoice(e))}));
             c->addWidget(entry);
         }
         parts.push_back(box);

@@ -360,7 +360,7 @@ void FinancialReportsBody::placeBar()
     // One row needs at least its controls' own widths, which in some languages pass 800.
     const int available = width() - 24 - 32;
     int needed = 10 * 5 + m_chooserBox->sizeHint().width() + m_start->minimumWidth() + m_end->minimumWidth()
-        + m_update->sizeHint().width() + m_print->width() + (m_filter ? m_filter->sizeHint().width() + 10 : 0);
+        + m_update->sizeHint().width() + m_print->width();
     for (const auto &[name, b] : m_periods)
         needed += b->sizeHint().width() + 8;
     const bool oneRow = available >= std::max(kOneRowWidth, needed) || !isVisible();
@@ -373,8 +373,9 @@ void FinancialReportsBody::placeBar()
     for (int c = 0; c < 10; ++c)
         m_barGrid->setColumnStretch(c, 0);
     int col = 0;
+    // The filter row sits under the controls, the whole width of the bar.
     if (m_filter)
-        m_barGrid->addWidget(m_filter, 0, col++, Qt::AlignBottom);
+        m_barGrid->addWidget(m_filter, oneRow ? 1 : 2, 0, 1, oneRow ? 6 : 1);
     if (oneRow) {
         m_barGrid->addWidget(m_periodButtons, 0, col, Qt::AlignBottom);
         m_barGrid->setColumnStretch(col++, 1);

@@ -19,8 +19,8 @@ class QToolButton;
 
 // The body of the financial reports screen of either mode: the period bar over the chosen
 // report group, the loading layer over both while reports load, and the printing notice
-// over everything while a report is printed. An Online screen passes its branch filter,
-// which stands at the start of the bar.
+// over everything while a report is printed. An Online screen passes its branch filter
+// row, which stands under the bar's controls.
 class FinancialReportsBody : public QWidget {
     Q_OBJECT
 public:

@@ -205,9 +205,8 @@ QWidget *taxReport(const FinancialReportsSource &source)
     const bool due = owed >= 0;
     qint64 transactions = 0;
     for (const Json &e : list(m, "tax_summary")) {
-        const Json &n = e.is_object() && e.contains("transactions_count") ? e["transactions_count"] : Json();
-        if (n.is_number_integer())
-            transactions += n.get<qint64>();
+        // Servers send the count as a whole number, a text or a real ("7.0"): all count.
+        transactions += std::llround(number(e, "transactions_count"));
     }
 
     QVBoxLayout *in = nullptr;
@@ -247,7 +246,7 @@ QWidget *taxReport(const FinancialReportsSource &source)
             const QColor hue = sales ? colour::red : colour::green;
             boxes.push_back(entry(hue, {ends(label(orNotSpecified(e, "tax_description"), 10, true), amount(money(e, "total_tax_amount"), 11, hue)),
                                         ends(column({label(labelled(trKey("1129"), count(e, "transactions_count")), 9, false, colour::greyText),
-                                                     label(labelled(trKey("1130"), money(e, "average_tax_rate") + '%'), 9, false,
+                                                     label(labelled(trKey("1130"), ltr(money(e, "average_tax_rate") + '%')), 9, false,
                                                            colour::greyText)},
                                                     2),
                                              column({amount(labelled(trKey("1131"), money(e, "total_before_tax")), 9, colour::greyText, false, 14),
@@ -256,18 +255,20 @@ QWidget *taxReport(const FinancialReportsSource &source)
         }
         parts.push_back(section(QStringLiteral("notes"), trKey("987"), {}, boxes));
     }
-    if (const Json &rows = list(m, "returns_tax"); !rows.empty() && !(rows[0].is_object() && rows[0].contains("total_returns_count")
-                                                                       && number(rows[0], "total_returns_count") == 0)) {
-        std::vector<QWidget *> boxes;
-        for (const Json &e : rows)
-            boxes.push_back(entry(colour::orange,
+    // An entry without returns says nothing; the others show whatever their place in the list.
+    std::vector<QWidget *> returnBoxes;
+    for (const Json &e : list(m, "returns_tax")) {
+        if (e.is_object() && e.contains("total_returns_count") && number(e, "total_returns_count") == 0)
+            continue;
+        returnBoxes.push_back(entry(colour::orange,
                                   {ends(column({label(labelled(trKey("1116"), count(e, "total_returns_count")), 10, true),
                                                 label(trKey("601").trimmed(), 9, false, colour::greyText)},
                                                2),
                                         amount(money(e, "total_returns"), 11, colour::darkOrange)),
                                    ends(label(trKey("1133"), 9, false, colour::greyText), amount(money(e, "total_returns_tax"), 10, colour::darkOrange))}));
-        parts.push_back(section(QStringLiteral("undo"), trKey("1133"), colour::darkOrange, boxes));
     }
+    if (!returnBoxes.empty())
+        parts.push_back(section(QStringLiteral("undo"), trKey("1133"), colour::darkOrange, returnBoxes));
     return view(report, column(parts));
 }
 

@@ -120,14 +120,12 @@ QWidget *customersReport(const FinancialReportsSource &source)
         for (int r = 0; r < rows; ++r) {
             const Json &e = all[size_t(r)];
             const double balance = number(e, "current_balance");
-            const QStringList cells{nameOr(e, "customer_name", na), nameOr(e, "phone", na), count(e, "total_invoices"),
-                                    ltr(money(e, "total_purchases")), ltr(money(e, "total_payments")), ltr(money(balance))};
-            for (int col = 0; col < 6; ++col)
+            const QStringList cells{nameOr(e, "customer_name", na), nameOr(e, "phone", na), count(e, "total_invoices")};
+            for (int col = 0; col < 3; ++col)
                 table->setItem(r, col, new QTableWidgetItem(cells[col]));
-            QFont bold = table->font();
-            bold.setBold(true);
-            table->item(r, 5)->setFont(bold);
-            table->item(r, 5)->setForeground(balanceColour(balance));
+            amountCell(table, r, 3, money(e, "total_purchases"));
+            amountCell(table, r, 4, money(e, "total_payments"));
+            amountCell(table, r, 5, money(balance), balanceColour(balance), true);
         }
         table->setFixedHeight(table->horizontalHeader()->height() + rows * table->verticalHeader()->defaultSectionSize() + 4);
         table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -194,7 +192,7 @@ QWidget *suppliersReport(const FinancialReportsSource &source)
     if (const Json &methods = list(m, "payment_method_analysis"); !methods.empty()) {
         std::vector<QWidget *> entries;
         for (const Json &e : methods) {
-            QWidget *start = column({label(trKey(text(e, "selected_payment_method") == QLatin1String("cash") ? "142" : "143"), 10, true),
+            QWidget *start = column({label(paymentChoice(e), 10, true),
                                      label(labelled(trKey("1105"), count(e, "unique_suppliers")) + QStringLiteral(" | ")
                                                + labelled(trKey("1058"), count(e, "invoices_count")),
                                            9, false, colour::greyText)},

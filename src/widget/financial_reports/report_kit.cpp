@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -75,6 +76,18 @@ QString whole(double value)
     return QString::number(r == 0 ? 0.0 : r, 'f', 0);
 }
 
+QString paymentChoice(const Json &entry)
+{
+    const QString kind = text(entry, "selected_payment_method");
+    if (kind == QLatin1String("cash"))
+        return trKey("142");
+    if (kind == QLatin1String("credit") || kind == QLatin1String("deferred"))
+        return trKey("143");
+    if (kind == QLatin1String("network"))
+        return trKey("442");
+    return kind.isEmpty() ? trKey("457") : kind;
+}
+
 QString labelled(const QString &label, const QString &value)
 {
     return label.trimmed() + QStringLiteral(" : ") + value;
@@ -116,6 +129,22 @@ QWidget *amount(const QString &figure, int pointSize, const QColor &colour, bool
     // The sign stays beside its figure however wide the place is.
     w->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     return w;
+}
+
+void amountCell(QTableWidget *table, int row, int column, const QString &figure, const QColor &colour, bool bold)
+{
+    // The item keeps the figure for readers of the table; the cell shows it with the sign.
+    auto *item = new QTableWidgetItem;
+    item->setData(Qt::AccessibleTextRole, figure);
+    if (colour.isValid())
+        item->setForeground(colour);
+    table->setItem(row, column, item);
+    auto *holder = new QWidget;
+    auto *line = new QHBoxLayout(holder);
+    line->setContentsMargins(4, 0, 4, 0);
+    line->addWidget(amount(figure, 10, colour, bold, 14));
+    line->addStretch(1);
+    table->setCellWidget(row, column, holder);
 }
 
 QWidget *card(QVBoxLayout *&inside, const QColor &background, const QColor &border)
@@ -298,8 +327,13 @@ QWidget *notice(const FinancialReportsSource::Report &report, bool periodless)
         message = hasFigures ? trKey(report_texts::viewFailedOldKey()).replace(QStringLiteral("{from}"), day(report.from))
                                    .replace(QStringLiteral("{to}"), day(report.to))
                              : trKey(report_texts::viewFailedKey());
+        if (!report.failure.isEmpty())
+            message += QLatin1Char('\n') + report.failure;
     } else if (!hasFigures) {
         message = trKey(report_texts::viewNotLoadedKey());
+    } else if (!report.otherBranch.isEmpty()) {
+        // Even a report of no period (the stock) is another branch's stock.
+        message = trKey(report_texts::viewOtherBranchKey()).replace(QStringLiteral("{branch}"), report.otherBranch);
     } else if (!report.current && !periodless) {
         message = trKey(report_texts::viewStaleKey()).replace(QStringLiteral("{from}"), day(report.from)).replace(QStringLiteral("{to}"), day(report.to));
     } else {

@@ -11,6 +11,7 @@
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
+class QTableWidget;
 class QVBoxLayout;
 class QWidget;
 
@@ -41,6 +42,9 @@ QString money(double value);            // two decimals, no grouping
 QString money(const Json &map, const char *key);
 QString oneDecimal(double value);
 QString whole(double value);            // rounded, no point
+// The "selected_payment_method" of an entry: cash, credit (deferred), network; a value
+// this system does not know is shown as sent, none as "Not Specified".
+QString paymentChoice(const Json &entry);
 // "label : value".
 QString labelled(const QString &label, const QString &value);
 // Figures keep their left-to-right order inside a right-to-left line.
@@ -49,6 +53,8 @@ QString ltr(const QString &text);
 QLabel *label(const QString &text, int pointSize = 10, bool bold = false, const QColor &colour = {});
 // A figure followed by the currency sign of the given side.
 QWidget *amount(const QString &figure, int pointSize, const QColor &colour, bool bold = true, int currencySide = 20);
+// A table cell holding a figure followed by the currency sign.
+void amountCell(QTableWidget *table, int row, int column, const QString &figure, const QColor &colour = {}, bool bold = false);
 // A white card with rounded corners; its content goes into `inside`.
 QWidget *card(QVBoxLayout *&inside, const QColor &background = Qt::white, const QColor &border = QColor(0xE2, 0xE8, 0xF0));
 // A box tinted in the hue, bordered in a deeper shade of it.
@@ -71,7 +77,7 @@ QWidget *statCard(const QString &title, const QString &value, const QColor &colo
 // The performance summary card: icon, value over title.
 QWidget *summaryCard(const QString &title, const QString &value, const QColor &colour, const QString &icon);
 
-// What a view says above its figures when they are not the chosen period's: never loaded,
+// What a view says above its figures when they are not the chosen period's (or branch's): never loaded,
 // failed (old figures kept) or loaded for another period. Null when they are current.
 QWidget *notice(const FinancialReportsSource::Report &report, bool periodless = false);
 

@@ -22,6 +22,8 @@ public:
 
     // Where the card goes: centred unless placed at a point of the window.
     void placeAt(const QPoint &topLeftInWindow);
+    // Sizes and places the card again after its content grew or shrank.
+    void refit() { place(); }
 
     // Without the barrier the layer draws only the card and a shadow round it, and covers
     // no more of the window than that: opening and closing repaint the card's area, not

@@ -1,6 +1,8 @@
 #include "widget/local_purchases_cart/purchase_dialogs.h"
 
 #include "controller/local_controller/suppliers/local_view_supplier_controller.h"
+#include "controller/online_controller/online_parties_controller/online_party_list.h"
+#include "controller/online_controller/online_purchases_cart_controller/online_purchases_cart_controller.h"
 #include "core/functions/document_company.h"
 #include "core/functions/translate_database.h"
 #include "platform/registry.h"
@@ -228,7 +230,11 @@ bool PurchaseLineDialogs::closeOpenDialog()
 LocalCustomPurchasesSupplierDialog::LocalCustomPurchasesSupplierDialog(LocalPurchasesCartController *cart, QWidget *parent)
     : InvoiceDialogCard(460, parent), m_cart(cart)
 {
-    m_suppliers = Registry::instance().put(std::make_unique<LocalViewSupplierControllerImp>());
+    // Online: the server's suppliers list, the one the suppliers screen uses when it is open.
+    if (qobject_cast<OnlinePurchasesCartController *>(cart))
+        m_suppliers = Registry::instance().putNew<OnlineSupplierViewControllerImp>();
+    else
+        m_suppliers = Registry::instance().put(std::make_unique<LocalViewSupplierControllerImp>());
     body()->addWidget(titleRow(QStringLiteral("people"), trKey("115"), kit_style::kAccentBlue, true));
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("supplierSearch"));
@@ -277,7 +283,9 @@ void LocalCustomPurchasesSupplierDialog::addSupplier(LocalPurchasesCartControlle
     QPointer<LocalPurchasesCartController> target(cart);
     if (auto *p = picker())
         p->setBarcodeListenerActive(false);
-    Router::instance().push(QStringLiteral("/localSupplierAdd"), {{QStringLiteral("fromInvoice"), true}},
+    const bool online = qobject_cast<OnlinePurchasesCartController *>(cart) != nullptr;
+    Router::instance().push(online ? QStringLiteral("/onlineSupplierAdd") : QStringLiteral("/localSupplierAdd"),
+                            {{QStringLiteral("fromInvoice"), true}},
                             [target](const QVariant &result) {
                                 if (auto *p = picker())
                                     p->setBarcodeListenerActive(true);
@@ -316,13 +324,14 @@ void LocalCustomPurchasesSupplierDialog::rebuildList()
         centred(new Spinner(32, 3, m_list), trKey("258"));
         return;
     }
-    if (m_suppliers->shown.empty()) {
+    const std::vector<SupplierModel> suppliers = listedSuppliers();
+    if (suppliers.empty()) {
         auto *icon = new QLabel(m_list);
         icon->setPixmap(kit_icons::pixmap(QStringLiteral("person"), 56, kit_style::kHintGrey));
         centred(icon, trKey("117"));
         return;
     }
-    for (const SupplierModel &supplier : m_suppliers->shown) {
+    for (const SupplierModel &supplier : suppliers) {
         const QString name = supplier.name.value_or(QString());
         bool ok = false;
         const double balance = supplier.balance.value_or(QString()).toDouble(&ok);
@@ -364,14 +373,26 @@ void LocalCustomPurchasesSupplierDialog::rebuildList()
     }
 }
 
+std::vector<SupplierModel> LocalCustomPurchasesSupplierDialog::listedSuppliers() const
+{
+    if (auto *local = qobject_cast<LocalViewSupplierControllerImp *>(m_suppliers.data()))
+        return local->shown;
+    std::vector<SupplierModel> out;
+    if (auto *online = qobject_cast<OnlinePartyListController *>(m_suppliers.data()))
+        for (const Json &row : online->filteredParties)
+            out.push_back(SupplierModel::fromJson(row));
+    return out;
+}
+
 // ---- saved-invoice dialog --------------------------------------------------------------
 
 PurchaseSavedDialog::PurchaseSavedDialog(LocalPurchasesCartController *cart, const SavedPurchaseNotice &notice,
                                          QWidget *parent)
     : InvoiceDialogCard(380, parent), m_cart(cart)
 {
-    body()->addWidget(titleRow(QStringLiteral("check_circle"), trKey("139"), kit_style::kGreen, true));
-    const document_company::Header company = document_company::load();
+    body()->addWidget(titleRow(QStringLiteral("check_circle"), trKey(notice.printed ? "392" : "139"), kit_style::kGreen,
+                               true));
+    const document_company::Header company = cart ? cart->dialogCompany() : document_company::Header{};
     auto *companyRow = new QHBoxLayout;
     auto *logo = new QLabel(this);
     logo->setFixedSize(70, 70);
@@ -401,8 +422,10 @@ PurchaseSavedDialog::PurchaseSavedDialog(LocalPurchasesCartController *cart, con
         error->setStyleSheet(QStringLiteral("color: %1;").arg(css(kit_style::kRed)));
         body()->addWidget(error);
     }
-    m_print = textButton(trKey("213"), kit_style::kGreen, Qt::white, this);
+    // Printed already: the button says so and prints nothing more.
+    m_print = textButton(trKey(notice.printed ? "387" : "213"), kit_style::kGreen, Qt::white, this);
     m_print->setObjectName(QStringLiteral("printInvoice"));
+    m_print->setEnabled(!notice.printed);
     body()->addWidget(m_print);
     auto *buttons = new QHBoxLayout;
     QPushButton *home = textButton(trKey("10"), Qt::white, kit_style::kDarkText, this);
@@ -424,9 +447,10 @@ PurchaseSavedDialog::PurchaseSavedDialog(LocalPurchasesCartController *cart, con
                 self->m_print->setEnabled(true);
         });
     });
-    connect(home, &QPushButton::clicked, this, [this] {
+    const QString homeRoute = cart ? cart->homeRoute() : QStringLiteral("/localHome");
+    connect(home, &QPushButton::clicked, this, [this, homeRoute] {
         close();
-        Router::instance().clearAllAndOpen(QStringLiteral("/localHome"));
+        Router::instance().clearAllAndOpen(homeRoute);
     });
     connect(next, &QPushButton::clicked, this, [this] {
         if (m_cart)

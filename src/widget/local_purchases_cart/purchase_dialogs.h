@@ -74,7 +74,8 @@ public:
 private:
     void rebuildList();
     QPointer<LocalPurchasesCartController> m_cart;
-    QPointer<class LocalViewSupplierControllerImp> m_suppliers;
+    std::vector<SupplierModel> listedSuppliers() const;
+    QPointer<class LocalPartyListController> m_suppliers;
     QLineEdit *m_search = nullptr;
     QWidget *m_list = nullptr;
     class QVBoxLayout *m_listLayout = nullptr;

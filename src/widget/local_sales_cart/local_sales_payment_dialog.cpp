@@ -220,6 +220,9 @@ void LocalSalesPaymentDialog::build()
     m_exchange = amountField(m_exchangeBox, trKey("609"));
     m_exchange->addAction(kit_icons::icon(QStringLiteral("money"), kPurple), QLineEdit::LeadingPosition);
     bind(m_exchange, m_cart->exchangeAmountController());
+    // The credit is what the return's search found, never a figure typed at the counter.
+    m_exchange->setReadOnly(true);
+    m_exchange->setFocusPolicy(Qt::NoFocus);
     creditColumn->addWidget(m_exchange);
     exchangeRow->addLayout(creditColumn, 2);
     cashColumn->addWidget(m_exchangeBox);
@@ -306,7 +309,7 @@ void LocalSalesPaymentDialog::build()
     if (m_padOn)
         outer->addWidget(buildPad(), 1);
 
-    for (QLineEdit *field : {m_received, m_cash, m_exchange}) {
+    for (QLineEdit *field : {m_received, m_cash}) {
         field->installEventFilter(this);
         // With the pad the amounts come from its keys only.
         field->setReadOnly(m_padOn);
@@ -354,7 +357,6 @@ QLineEdit *LocalSalesPaymentDialog::fieldOf(Field field) const
     switch (field) {
     case Field::received: return m_received;
     case Field::cash: return m_cash;
-    case Field::exchange: return m_exchange;
     case Field::none: break;
     }
     return nullptr;
@@ -390,7 +392,6 @@ void LocalSalesPaymentDialog::pressPadKey(const QString &key)
     switch (m_active) {
     case Field::received: target = m_cart->receivedAmountController(); break;
     case Field::cash: target = m_cart->cashAmountController(); break;
-    case Field::exchange: target = m_cart->exchangeAmountController(); break;
     case Field::none: return;
     }
     QString text = target->text();
@@ -429,7 +430,8 @@ void LocalSalesPaymentDialog::chooseOption(const QString &choice)
         cart->setSelectedNetworkOrCashPayment(choice);
         cart->clearReceivedAmount();
         cart->cashAmountController()->clear();
-        m_active = Field::exchange;
+        // The credit comes from the search; the pad keys in the cash on top of it.
+        m_active = Field::received;
     } else {
         return;
     }
@@ -461,7 +463,6 @@ bool LocalSalesPaymentDialog::eventFilter(QObject *watched, QEvent *event)
     const auto field = [&]() -> Field {
         if (watched == m_received) return Field::received;
         if (watched == m_cash) return Field::cash;
-        if (watched == m_exchange) return Field::exchange;
         return Field::none;
     }();
     if (field == Field::none)
@@ -471,7 +472,7 @@ bool LocalSalesPaymentDialog::eventFilter(QObject *watched, QEvent *event)
             activate(field);
     } else if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && field != Field::exchange) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             finish(true);
             return true;
         }
@@ -516,7 +517,7 @@ void LocalSalesPaymentDialog::refresh()
     }
 
     m_exchangeBox->setVisible(exchange);
-    setBoxColour(m_exchangeBox, m_active == Field::exchange ? kPurple : kBlue, m_active == Field::exchange ? 2 : 1);
+    setBoxColour(m_exchangeBox, kBlue);
     setBoxColour(m_amountsBox, kit_style::kGreen, m_active == Field::received ? 2 : 1,
                  m_active == Field::received ? 0.08 : 0.03);
 
@@ -565,6 +566,9 @@ void LocalSalesPaymentDialog::refresh()
         if (spinner)
             spinner->setVisible(saving);
     }
+    // The exchange box and the cash row come and go: the card keeps room for them.
+    if (m_layer && m_layer->isOpen() && sizeHint().height() != height())
+        m_layer->refit();
 }
 
 void LocalSalesPaymentDialog::paintEvent(QPaintEvent *)

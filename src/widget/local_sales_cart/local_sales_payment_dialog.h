@@ -18,7 +18,7 @@ class QPushButton;
 class LocalSalesPaymentDialog : public QWidget {
     Q_OBJECT
 public:
-    enum class Field { none, received, cash, exchange };
+    enum class Field { none, received, cash };
 
     // Opens the dialog over the context's window and returns at once (the bottom bar's
     // "Continuing" button).
@@ -39,6 +39,7 @@ public:
     QPushButton *searchButton() const { return m_search; }
     QLineEdit *receivedField() const { return m_received; }
     QLineEdit *cashField() const { return m_cash; }
+    // Shows the credit a return-number search found; it cannot be typed.
     QLineEdit *exchangeField() const { return m_exchange; }
     QLineEdit *returnNumberField() const { return m_returnNumber; }
     QLabel *resultLabel() const { return m_resultLabel; }

@@ -1,5 +1,7 @@
 #include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
 #include "core/class/crud.h"
+#include "platform/print_output.h"
+#include "platform/print_service.h"
 #include "platform/translator.h"
 #include "support/cart_items.h"
 #include "support/cart_shop.h"
@@ -225,4 +227,69 @@ TEST(OnlineSaleCart, ExchangeLookupReadsTheReturnsCredit)
         EXPECT_EQ(s.lastSnack()->message, k.message);
         EXPECT_EQ(s.cart->exchangeAmountController()->text(), "75.0");
     }
+}
+
+// Save and Print at a station whose printer is gone: the server keeps the sale once, the
+// success dialog carries the print error on its own, and the emptied cart sends nothing more.
+TEST(OnlineSaleCart, SaveAndPrintWithoutAPrinterStoresTheSaleOnceAndSaysThePrintFailed)
+{
+    OnlineShop s;
+    RecordingPrintService printer;   // no printer installed
+    PrintService::install(&printer);
+    s.t.store().setBool("auto_print", true);
+    s.t.store().setBool("printer_configured", true);
+    s.ringUp();
+    coro::wait(s.cart->saveAndPrintInvoice());
+
+    EXPECT_EQ(s.salePosts(), 1);
+    ASSERT_EQ(s.presenter.shown.size(), 1u);
+    EXPECT_EQ(s.presenter.shown[0].invoiceNumber, "57");
+    EXPECT_FALSE(s.presenter.shown[0].printed);
+    EXPECT_EQ(s.presenter.shown[0].printError, QString::fromUtf8(printing::kNoPrinters));
+    EXPECT_TRUE(printer.jobs.empty());
+    EXPECT_TRUE(s.cart->cartItems().empty());
+    EXPECT_FALSE(s.cart->isSaving());
+    for (const RecordingDialogs::Snack &snack : s.dialogs.snacks)
+        EXPECT_NE(snack.title, trKey("105")) << snack.message.toStdString();   // no save error
+
+    coro::wait(s.cart->saveInvoice());
+    EXPECT_EQ(s.salePosts(), 1);
+    ASSERT_NE(s.lastSnack(), nullptr);
+    EXPECT_EQ(s.lastSnack()->message, trKey("176"));
+    PrintService::install(nullptr);
+}
+
+// The credit of an exchange is the one the server gave for the number looked up: another
+// number, or none, drops it, so it is never posted against a return it does not belong to.
+TEST(OnlineSaleCart, AnExchangeCreditStaysWithTheReturnItWasFoundFor)
+{
+    OnlineShop s;
+    const QString path = QStringLiteral("/api/sales_invoice/get_return_invoice_amount.php");
+    s.server.reply(path, {.body = R"({"status":"success","data":{"final_return_amount":75}})"});
+    s.ringUp();
+    s.cart->setSelectedNetworkOrCashPayment("exchange_payment");
+    s.cart->exchangeInvoiceIdController()->setText("41");
+    coro::wait(s.cart->searchExchangeInvoice("41"));
+    EXPECT_EQ(s.cart->exchangeAmountController()->text(), "75.0");
+
+    s.cart->exchangeInvoiceIdController()->setText("42");
+    EXPECT_EQ(s.cart->exchangeAmount(), 0);
+    s.cart->exchangeInvoiceIdController()->setText("41");
+    EXPECT_EQ(s.cart->exchangeAmount(), 0);   // looked up again before it counts
+    s.cart->exchangeInvoiceIdController()->clear();
+    coro::wait(s.cart->saveInvoice());
+    EXPECT_EQ(s.salePosts(), 0);
+    EXPECT_EQ(s.lastSnack()->message, trKey("605"));
+
+    s.cart->exchangeInvoiceIdController()->setText("41");
+    coro::wait(s.cart->searchExchangeInvoice("41"));
+    s.cart->receivedAmountController()->setText("0");
+    coro::wait(s.cart->saveInvoice());
+    ASSERT_EQ(s.salePosts(), 1);
+    for (const LoopbackServer::Request &r : s.server.requests())
+        if (r.path == kSalePath) {
+            const QString body = QString::fromUtf8(r.body);
+            EXPECT_TRUE(body.contains("exchange_amount=75.0")) << body.toStdString();
+            EXPECT_TRUE(body.contains("exchange_invoice_id=41")) << body.toStdString();
+        }
 }

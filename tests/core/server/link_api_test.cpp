@@ -84,6 +84,7 @@ const std::vector<Endpoint> &endpoints()
         {"inventoryValuationReport", &AppLink::inventoryValuationReport, "/reports/inventory_valuation_report.php"},
         {"cashFlowReport", &AppLink::cashFlowReport, "/reports/cash_flow_report.php"},
         {"salesInvoicesView", &AppLink::salesInvoicesView, "/sales_invoice/view_all_invoices.php"},
+        {"salesInvoiceDetailsView", &AppLink::salesInvoiceDetailsView, "/sales_invoice/get_invoice_details.php"},
         {"itemsAllSalesInvoiceView", &AppLink::itemsAllSalesInvoiceView, "/sales_invoice/viewallinvoiceitems.php"},
         {"itemsSalesInvoiceView", &AppLink::itemsSalesInvoiceView, "/sales_invoice/viewinvoiceitems.php"},
         {"viewSalesInvoiceCategories", &AppLink::viewSalesInvoiceCategories, "/sales_invoice/viewinvoicecategories.php"},
@@ -129,7 +130,7 @@ protected:
 
 TEST_F(AppLinkTest, EveryEndpointIsTheBaseFollowedByItsPath)
 {
-    ASSERT_EQ(endpoints().size(), 96u);
+    ASSERT_EQ(endpoints().size(), 97u);
     const QString bases[] = {QString(), QStringLiteral("https://pos.example.com/api"),
                              QStringLiteral("http://192.168.1.5/api/")};
     for (const QString &base : bases) {

@@ -143,6 +143,7 @@ TEST(PurchaseItemGrid, CardsShowThePictureAndOpenTheItem)
     RecordingDialogs dialogs;
     Dialogs::install(&dialogs);
     t.store().setBool("use_barcode", false);
+    t.store().setBool("show_images", true);
     QTemporaryDir dir;
     const QString red = dir.filePath("red.png");
     QImage picture(64, 64, QImage::Format_RGB32);

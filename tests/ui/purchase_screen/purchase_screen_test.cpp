@@ -57,12 +57,13 @@ TEST(PurchaseScreenScan, ScansLandInTheCartFromAnyFocusedField)
     RecordingDialogs dialogs;
     Dialogs::install(&dialogs);
     t.store().setString("id", "1");
+    t.store().setBool("use_barcode", true);
     const qint64 category = t.addCategory();
     const qint64 tea = t.addItem(category, "شاي", "Tea", "6281000000011");
     t.addUnit(tea, "كرتون", "Carton", 30, 10);
     t.addUnit(tea, "حبة", "Piece", 1, 0);
     {
-        LocalPurchasesInvoiceAdd screen;   // "use_barcode" never stored: barcode mode
+        LocalPurchasesInvoiceAdd screen;
         screen.resize(1280, 800);
         screen.show();
         QApplication::setActiveWindow(&screen);
@@ -131,6 +132,7 @@ TEST(PurchaseScreenScan, ContinueCreditAndSave)
     RecordingDialogs dialogs;
     Dialogs::install(&dialogs);
     t.store().setString("id", "1");
+    t.store().setBool("use_barcode", true);
     const qint64 category = t.addCategory();
     const qint64 tea = t.addItem(category, "شاي", "Tea", "111");
     const qint64 supplier = t.addSupplier("مؤسسة النور", 0);
@@ -201,6 +203,7 @@ TEST(PurchaseScreenPictures, BothLanguages)
         t.env().services().setLang(code);
         QApplication::setLayoutDirection(ar ? Qt::RightToLeft : Qt::LeftToRight);
         t.store().setString("id", "1");
+        t.store().setBool("show_images", true);
         const qint64 category = t.addCategory("مشروبات", "Drinks");
         const qint64 tea = t.addItem(category, "شاي أخضر", "Green Tea", "6281000000011");
         t.addUnit(tea, "كرتون", "Carton", 30, 10);
@@ -269,6 +272,7 @@ TEST(PurchaseScreenScan, CartKeysAndItemList)
     TempDatabase t;
     RecordingDialogs dialogs;
     Dialogs::install(&dialogs);
+    t.store().setBool("use_barcode", true);
     const qint64 drinks = t.addCategory("مشروبات", "Drinks");
     const qint64 food = t.addCategory("أغذية", "Food");
     const qint64 tea = t.addItem(drinks, "شاي", "Tea", "111");

@@ -1,6 +1,7 @@
 // The report views drawn from maps handed to them, the way another mode's controller or a
 // later load would hand them: each case a map and what a reader must (not) see.
 #include "controller/financial_reports/financial_reports_source.h"
+#include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/controller.h"
 #include "support/screen_shop.h"
 #include "widget/financial_reports/report_views.h"
@@ -8,6 +9,7 @@
 #include <QChartView>
 #include <QLabel>
 #include <QPieSeries>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -70,7 +72,7 @@ QString textsOf(QWidget *root)
         for (QAbstractSeries *s : v->chart()->series())
             if (auto *pie = qobject_cast<QPieSeries *>(s))
                 for (QPieSlice *slice : pie->slices())
-                    out << slice->label().replace('\n', ' ');
+                    out << slice->label().replace(QStringLiteral("<br>"), QStringLiteral(" ")).remove(QRegularExpression(QStringLiteral("<[^>]*>")));  // rich text
     QString all = out.join(QStringLiteral(" | "));
     for (QChar mark : {QChar(0x200E), QChar(0x202A), QChar(0x202C)})
         all.remove(mark);
@@ -135,6 +137,15 @@ TEST(FinancialReportViews, EachViewShowsItsMapAsAnOwnerReadsIt)
          {"350.00", "مخزون منخفض", "71.43%"},
          {"Low Items", "Out of Stock Items"}},
         // Months and weekdays by name.
+        // A category outside the fixed list (the stored "other" included) reads as "other".
+        {"expense categories",
+         "expenses",
+         Json{{"categories", Json::array({{{"expense_category", "rent"}, {"category_total", 10}},
+                                          {{"expense_category", "آخرى"}, {"category_total", 5}},
+                                          {{"expense_category", "إيجار"}, {"category_total", 20}}})}},
+         [](MapSource &s) { return expensesBreakdown(s); },
+         {"أخرى", "إيجار", "20.00"},
+         {"rent", "آخرى", "Not Specified"}},
         {"expenses",
          "expenses",
          Json{{"monthly_expenses", Json::array({{{"month_name", "01"}, {"year", "2025"}, {"monthly_total", 10}},
@@ -187,6 +198,75 @@ TEST(FinancialReportViews, BalanceColoursFollowOneRuleOnBothPartyViews)
         if (l->text().contains(QStringLiteral("Balance : 0.00")))
             greenZero = l->styleSheet().contains(QStringLiteral("#4caf50"));
     EXPECT_TRUE(greenZero);
+}
+
+// Table amounts carry the shop's currency sign like every other amount of the views.
+TEST(FinancialReportViews, TableAmountsCarryTheCurrencySign)
+{
+    screen_test::ScreenShop shop(QStringLiteral("en"));
+    MapSource source;
+    source.maps["customers"] = Json{{"customers_report", Json::array({{{"customer_name", "Ali"}, {"total_purchases", 150},
+                                                                       {"total_payments", 100}, {"current_balance", 50}}})}};
+    source.maps["top_selling"] = Json{{"top_items", Json::array({{{"product_name", "Tea"}, {"total_quantity_sold", 3},
+                                                                  {"total_revenue", 30}, {"average_price", 10}}})}};
+    struct Case {
+        const char *table;
+        std::function<QWidget *(MapSource &)> view;
+        std::vector<std::pair<int, const char *>> amounts;   // column, figure
+    } cases[] = {
+        {"customersTable", [](MapSource &s) { return report_views::customersReport(s); }, {{3, "150.00"}, {4, "100.00"}, {5, "50.00"}}},
+        {"topItemsTable", [](MapSource &s) { return report_views::topSellingReport(s); }, {{2, "30.00"}, {3, "10.00"}}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.table);
+        std::unique_ptr<QWidget> w(k.view(source));
+        auto *table = w->findChild<QTableWidget *>(QString::fromLatin1(k.table));
+        ASSERT_NE(table, nullptr);
+        for (const auto &[column, figure] : k.amounts) {
+            QWidget *cell = table->cellWidget(0, column);
+            ASSERT_NE(cell, nullptr) << column;
+            auto *value = cell->findChild<QLabel *>(QStringLiteral("amount"));
+            ASSERT_NE(value, nullptr) << column;
+            QString shown = value->text();
+            shown.remove(QChar(0x202A)).remove(QChar(0x202C));
+            EXPECT_EQ(shown, QString::fromLatin1(figure));
+            EXPECT_NE(cell->findChild<DynamicCurrencyImage *>(), nullptr) << column;
+            EXPECT_EQ(table->item(0, column)->data(Qt::AccessibleTextRole).toString(), QString::fromLatin1(figure));
+        }
+    }
+}
+
+// Percentages after an Arabic caption keep the sign after the figure, and the best
+// sellers' revenue badge carries the currency sign.
+TEST(FinancialReportViews, ArabicLinesKeepFiguresAndSignsInOrder)
+{
+    screen_test::ScreenShop shop(QStringLiteral("ar"));
+    MapSource source;
+    source.maps["expenses"] = Json{{"categories", Json::array({{{"expense_category", "إيجار"}, {"category_total", 10},
+                                                               {"category_average", 10}, {"percentage", 100.0}}})}};
+    source.maps["tax"] = Json{{"tax_summary", Json::array({{{"tax_type", "sales_tax"}, {"average_tax_rate", 15}}})}};
+    source.maps["sales"] = Json{{"payment_methods", Json::array({{{"selected_payment_method", "cash"}, {"amount", 10},
+                                                                   {"count", 1}, {"percentage", 50.0}}})}};
+    const auto shown = [](QWidget *w) {
+        QStringList out;
+        for (QLabel *l : w->findChildren<QLabel *>())
+            out << l->text();
+        return out.join(QStringLiteral(" | "));
+    };
+    const QChar lre(0x202A), pdf(0x202C);
+    std::unique_ptr<QWidget> expenses(report_views::expensesBreakdown(source));
+    EXPECT_TRUE(shown(expenses.get()).contains(lre + QStringLiteral("100.0%") + pdf)) << shown(expenses.get()).toStdString();
+    std::unique_ptr<QWidget> tax(report_views::taxReport(source));
+    EXPECT_TRUE(shown(tax.get()).contains(lre + QStringLiteral("15.00%") + pdf)) << shown(tax.get()).toStdString();
+    std::unique_ptr<QWidget> sales(report_views::salesSection(source));
+    EXPECT_TRUE(shown(sales.get()).contains(lre + QStringLiteral("50.0%") + pdf)) << shown(sales.get()).toStdString();
+
+    std::unique_ptr<QWidget> top(report_views::topSellingReport(source));
+    bool badgeSigned = false;
+    for (QLabel *l : top->findChildren<QLabel *>())
+        if (l->text().startsWith(trKey("1087")))
+            badgeSigned = l->parentWidget()->findChild<DynamicCurrencyImage *>() != nullptr;
+    EXPECT_TRUE(badgeSigned);
 }
 
 TEST(FinancialReportViews, AFailedReportSaysSoEvenWithoutEarlierFigures)

@@ -88,6 +88,14 @@ TEST(SaleCartPictures, ASaleInBothLanguages)
                 payment->padKey(k)->click();
             settle();
             screen.grab().save(dir + "/sale_payment_cash_" + code + ".png");
+            // Exchange: the credit as the return's search fills it, the rest keyed in cash.
+            payment->optionButton("exchange_payment")->click();
+            cart->exchangeInvoiceIdController()->setText("12");
+            cart->exchangeAmountController()->setText("50");
+            for (const char *k : {"5", "0"})
+                payment->padKey(k)->click();
+            settle();
+            screen.grab().save(dir + "/sale_payment_exchange_" + code + ".png");
             payment->optionButton("network_payment")->click();
             for (int i = 0; i < 6; ++i)
                 payment->padKey("⌫")->click();

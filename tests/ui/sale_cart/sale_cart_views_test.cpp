@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QImage>
+#include <QScreen>
 #include <QTableView>
 #include <QStackedWidget>
 #include <QTest>
@@ -153,9 +155,23 @@ TEST(SaleCartPaymentDialog, CashExchangeAndCreditShowTheirOwnParts)
     d->optionButton("exchange_payment")->click();
     EXPECT_TRUE(d->exchangeBox()->isVisibleTo(d));
     EXPECT_FALSE(d->exchangeCreditBox()->isVisibleTo(d));
-    EXPECT_EQ(d->activeField(), LocalSalesPaymentDialog::Field::exchange);
-    for (const char *k : {"1", "2", "0"})
+    // The credit cannot be keyed in or typed: the pad tops it up in cash.
+    EXPECT_EQ(d->activeField(), LocalSalesPaymentDialog::Field::received);
+    EXPECT_TRUE(d->exchangeField()->isReadOnly());
+    // The card grows with the exchange box instead of laying it over the payment tiles.
+    QApplication::processEvents();
+    const QWidget *tile = d->optionButton("exchange_payment");
+    EXPECT_GE(d->exchangeBox()->mapTo(d, QPoint(0, 0)).y(), tile->mapTo(d, QPoint(0, tile->height())).y());
+    QTest::mouseClick(d->exchangeField(), Qt::LeftButton);
+    QTest::keyClicks(d->exchangeField(), "500");
+    EXPECT_EQ(c.cart->exchangeAmountController()->text(), "");
+    for (const char *k : {"1", "0"})
         d->padKey(k)->click();
+    EXPECT_EQ(c.cart->exchangeAmountController()->text(), "");
+    EXPECT_EQ(c.cart->receivedAmountController()->text(), "10");
+    c.cart->exchangeAmountController()->setText("110");   // as a return-number search fills it
+    c.cart->update();
+    EXPECT_EQ(d->exchangeField()->text(), "110");
     EXPECT_TRUE(d->exchangeCreditBox()->isVisibleTo(d));
     EXPECT_EQ(d->resultLabel()->text(), "20.00");    // an excess credit is change due
     EXPECT_TRUE(d->resultIsChange());
@@ -466,4 +482,37 @@ TEST(SaleCartBarcodeMode, NormalModeOpensTheDialogAndItsKeysSelectAndRemove)
     EXPECT_EQ(c.cart->lineCount(), 0);
     EXPECT_EQ(c.lastMessage(), trKey("250"));
     EXPECT_FALSE(mode->deleteAllButton()->isEnabled());
+}
+
+// The table repaints only what a scan changed; what the window shows afterwards must be
+// what a full repaint draws.
+TEST(SaleCartBarcodeMode, TheWindowAfterScansIsWhatAFullRepaintDraws)
+{
+    Counter c;
+    c.t.store().setBool("use_fixed_price", true);
+    auto *mode = new LocalCustomSalesInvoiceCartBarcodeMode;
+    c.show(mode);
+    QApplication::processEvents();
+    // Lines added, a line merged (the selection moves back and forth), a line removed.
+    for (const char *code : {"6281000000028", "6281000000011", "6281000000028", "6281000000011", "6281000000011"}) {
+        mode->scanField()->setFocus();
+        c.type(code);
+        c.key(Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(c.cart->lineCount(), 2);
+    c.cart->removeFromCart(0);
+    QApplication::processEvents();
+    ASSERT_EQ(c.cart->lineCount(), 1);
+    mode->scanField()->setFocus();
+    c.type("6281000000028");
+    c.key(Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(c.cart->lineCount(), 2);
+
+    const QImage shown = c.window.screen()->grabWindow(c.window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage full = c.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), full.size());
+    const QRect table(mode->cartTable()->mapTo(&c.window, QPoint(0, 0)), mode->cartTable()->size());
+    EXPECT_EQ(shown.copy(table), full.copy(table));
 }

@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
 
+#include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
 #include "core/localization/report_texts.h"
 #include "platform/console.h"
 #include "platform/translator.h"
@@ -753,7 +754,7 @@ std::vector<Block> expensesBody(const Json &m, const QImage &currency)
                                  amount(fixed(e, "category_average"), currency),
                                  cell(plain(e.value("category_count", Json(0)))),
                                  amount(fixed(e, "category_total"), currency),
-                                 cell(reading::text(e, "expense_category"))}));
+                                 cell(expense_categories::displayName(reading::text(e, "expense_category")))}));
         out.push_back(heading(trKey("1175")));
         out.push_back(grid({trKey("1153"), trKey("1045"), trKey("1044"), trKey("280"), trKey("1176")}, std::move(rows)));
         out.push_back(spacer(10));

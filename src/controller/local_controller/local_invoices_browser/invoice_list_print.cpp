@@ -251,7 +251,22 @@ pdf::PageFormat dialogFormat(const SettingsStore &store)
     return PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) == QLatin1String("80mm") ? 72 : 50);
 }
 
-QCoro::Task<> print(LocalInvoicesBrowser *screen, Sheet sheet, QString fileName)
+QCoro::Task<> print(LocalInvoicesBrowser *screen, Sheet sheet, QString fileName,
+                    std::optional<document_company::Header> company)
+{
+    QCoro::Task<> printing = print(screen, std::move(sheet), std::move(fileName), [company]() -> QCoro::Task<document_company::Header> {
+        if (company)
+            co_return *company;
+        document_company::Header header;
+        QString logoPath;
+        header.company = sale_print::readCompany(&logoPath);
+        header.logo = sale_print::loadLogo(logoPath);
+        co_return header;
+    });
+    co_await printing;
+}
+
+QCoro::Task<> print(LocalInvoicesBrowser *screen, Sheet sheet, QString fileName, CompanyReader readCompany)
 {
     if (screen->isPrintingList())
         co_return;
@@ -262,12 +277,15 @@ QCoro::Task<> print(LocalInvoicesBrowser *screen, Sheet sheet, QString fileName)
         MyServices *services = screen->myServices() ? screen->myServices() : MyServices::find();
         if (!services)
             throw std::runtime_error("No settings");
+        QCoro::Task<document_company::Header> reading = readCompany();
+        const document_company::Header header = co_await reading;
+        if (!alive)
+            co_return;
         SettingsStore &store = services->store();
         const bool thermal = isThermal(store);
         SalesDocumentContext context;
-        QString logoPath;
-        context.company = sale_print::readCompany(&logoPath);
-        context.logo = sale_print::loadLogo(logoPath);
+        context.company = header.company;
+        context.logo = header.logo;
         context.currency = loadDynamicCurrencyImage().image;
         context.readSettings(store, services->lang());
         pdf::Document doc = document(sheet, context, thermal);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
+#include "core/functions/document_company.h"
 #include "platform/pdf_document.h"
 
 #include <QCoroTask>
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -62,7 +64,13 @@ bool isThermal(const SettingsStore &store);
 
 // Builds the list with the company header and sends it by the print settings, the
 // screen's list print marked busy meanwhile; a failure shows an error and goes to the
-// console. A second call while one runs does nothing.
-QCoro::Task<> print(LocalInvoicesBrowser *screen, Sheet sheet, QString fileName);
+// console. A second call while one runs does nothing. A company given (the server's, in
+// Online mode) stands in for the shop's own company_info row.
+QCoro::Task<> print(LocalInvoicesBrowser *screen, Sheet sheet, QString fileName,
+                    std::optional<document_company::Header> company = std::nullopt);
+
+// The company header of the list, for a side whose company is not in the shop's database.
+using CompanyReader = std::function<QCoro::Task<document_company::Header>()>;
+QCoro::Task<> print(LocalInvoicesBrowser *screen, Sheet sheet, QString fileName, CompanyReader readCompany);
 
 } // namespace invoice_list_print

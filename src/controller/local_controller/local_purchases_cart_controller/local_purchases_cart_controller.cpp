@@ -163,6 +163,7 @@ void LocalPurchasesCartController::removeLine(int index)
 
 void LocalPurchasesCartController::clearCart()
 {
+    m_outcomeUnknown = false;
     m_cartItems.clear();
     m_supplier.reset();
     m_supplierName->clear();
@@ -253,25 +254,9 @@ QCoro::Task<void> LocalPurchasesCartController::saveAndPrintInvoice()
     return save(true);
 }
 
-QCoro::Task<void> LocalPurchasesCartController::save(bool print)
+QCoro::Task<LocalPurchasesCartController::StoreAnswer> LocalPurchasesCartController::storePurchase(PurchaseSnapshot purchase)
 {
-    // A second press while a save runs must never store the purchase twice.
-    if (m_isSaving)
-        co_return;
-    if (m_cartItems.empty()) {
-        CustomDefaultDialogs::warning(trKey("123"), trKey("176"));
-        co_return;
-    }
-    if (m_paymentMethod == QLatin1String("deferred") && !m_supplier) {
-        CustomDefaultDialogs::warning(trKey("123"), builtIn("الشراء الآجل يحتاج إلى مورد، اختر المورد أولاً",
-                                                           "A credit purchase needs a supplier: select the supplier first"));
-        co_return;
-    }
-
-    setSaving(true);
-    const PurchaseSnapshot saved = snapshot();
-    NewPurchaseInvoice invoice = buildInvoice(saved);
-    QPointer<LocalPurchasesCartController> self(this);
+    NewPurchaseInvoice invoice = buildInvoice(purchase);
     auto writing = SqliteService::run([invoice = std::move(invoice)] {
         SaveResult result;
         try {
@@ -284,19 +269,81 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
         return result;
     });
     const SaveResult result = co_await writing;
+    StoreAnswer answer;
+    if (!result.error.isEmpty()) {
+        answer.kind = StoreAnswer::Kind::refused;
+        answer.message = result.error;
+        co_return answer;
+    }
+    answer.kind = StoreAnswer::Kind::stored;
+    answer.invoiceNumber = QString::number(result.invoiceId);
+    answer.storedAt = field::parseDateTime(result.createdAt).value_or(QDateTime());
+    co_return answer;
+}
+
+QString LocalPurchasesCartController::unknownOutcomeText()
+{
+    return builtIn("لم يصل رد الخادم، وقد تكون فاتورة الشراء قد حُفظت. راجع قائمة فواتير المشتريات؛ إن لم تجدها "
+                   "فاحذف الأصناف وأدخل الشراء من جديد.",
+                   "The server did not answer; the purchase invoice may have been saved. Check the purchase "
+                   "invoices list; if it is not there, delete all items and enter the purchase again.");
+}
+
+QCoro::Task<void> LocalPurchasesCartController::save(bool print)
+{
+    // A second press while a save runs must never store the purchase twice.
+    if (m_isSaving)
+        co_return;
+    if (m_cartItems.empty()) {
+        CustomDefaultDialogs::warning(trKey("123"), trKey("176"));
+        co_return;
+    }
+    // A purchase that may already be stored is not sent again on its own.
+    if (m_outcomeUnknown) {
+        CustomDefaultDialogs::error(trKey("105"), unknownOutcomeText());
+        co_return;
+    }
+    if (m_paymentMethod == QLatin1String("deferred") && !m_supplier) {
+        CustomDefaultDialogs::warning(trKey("123"), builtIn("الشراء الآجل يحتاج إلى مورد، اختر المورد أولاً",
+                                                           "A credit purchase needs a supplier: select the supplier first"));
+        co_return;
+    }
+    if (!mayStore())
+        co_return;
+
+    setSaving(true);
+    const PurchaseSnapshot saved = snapshot();
+    QPointer<LocalPurchasesCartController> self(this);
+    StoreAnswer answer;
+    try {
+        auto storing = storePurchase(saved);
+        answer = co_await storing;
+    } catch (const std::exception &e) {
+        answer.kind = StoreAnswer::Kind::refused;
+        answer.message = QString::fromUtf8(e.what());
+    }
     if (!self)
         co_return;
-    if (!result.error.isEmpty()) {
-        console::line(result.error);
-        CustomDefaultDialogs::error(trKey("105"), result.error);
+    if (answer.kind == StoreAnswer::Kind::unknown) {
+        // The cart stays as it is, locked against a second send.
+        m_outcomeUnknown = true;
+        console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());
+        CustomDefaultDialogs::error(trKey("105"), unknownOutcomeText());
+        setSaving(false);
+        co_return;
+    }
+    if (answer.kind == StoreAnswer::Kind::refused) {
+        const QString message = answer.message.isEmpty() ? trKey("177") : answer.message;
+        console::line(message);
+        CustomDefaultDialogs::error(trKey("105"), message);
         setSaving(false);
         co_return;
     }
 
     // Committed: from here on the purchase is stored whatever happens to the print.
-    const QString invoiceNumber = QString::number(result.invoiceId);
+    const QString invoiceNumber = answer.invoiceNumber;
     m_saved.emplace_back(invoiceNumber, saved);
-    m_savedTimes.emplace_back(invoiceNumber, field::parseDateTime(result.createdAt).value_or(Clock::current().now()));
+    m_savedTimes.emplace_back(invoiceNumber, answer.storedAt.isValid() ? answer.storedAt : Clock::current().now());
     while (m_saved.size() > kKeptPurchases) {
         m_saved.pop_front();
         m_savedTimes.pop_front();
@@ -345,7 +392,20 @@ QCoro::Task<void> LocalPurchasesCartController::printInvoice(QString invoiceNumb
         if (number == invoiceNumber)
             invoiceTime = time;
     PurchaseDocumentData data = PurchaseDocumentData::fromSnapshot(purchase, invoiceNumber, now);
-    co_await purchase_document::print(std::move(data), invoiceTime);
+    auto preparing = printContext(data, invoiceTime);
+    PurchaseDocumentContext context = co_await preparing;
+    co_await purchase_document::print(std::move(data), std::move(context));
+}
+
+QCoro::Task<PurchaseDocumentContext> LocalPurchasesCartController::printContext(PurchaseDocumentData data,
+                                                                                QDateTime invoiceTime)
+{
+    co_return purchase_document::loadContext(data, invoiceTime);
+}
+
+document_company::Header LocalPurchasesCartController::dialogCompany() const
+{
+    return document_company::load();
 }
 
 QCoro::Task<QString> LocalPurchasesCartController::printSavedPurchase(QString invoiceNumber)

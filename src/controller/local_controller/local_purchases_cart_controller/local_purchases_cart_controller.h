@@ -1,6 +1,8 @@
 #pragma once
 
 #include "controller/form_controls.h"
+#include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
+#include "core/functions/document_company.h"
 #include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
 #include "data/model/cart_items_model.h"
 #include "data/model/supplier_model.h"
@@ -111,6 +113,10 @@ public:
 
     // --- saving -------------------------------------------------------------------------
     bool isSaving() const { return m_isSaving; }
+    // The last save got no answer: the purchase may be stored, so it is not sent again
+    // until the lines are cleared.
+    bool outcomeUnknown() const { return m_outcomeUnknown; }
+    static QString unknownOutcomeText();
     // One transaction; once it has committed the cart is emptied and the saved-invoice
     // dialog shows, whether or not the print came out, so nothing is saved twice.
     QCoro::Task<void> saveInvoice();
@@ -124,8 +130,32 @@ public:
     // The dialog's print button; answers the error text, empty when it printed.
     QCoro::Task<QString> printSavedPurchase(QString invoiceNumber);
 
+    // The company of the saved-invoice dialog.
+    virtual document_company::Header dialogCompany() const;
+    // Where the saved-invoice dialog's Home leads.
+    virtual QString homeRoute() const { return QStringLiteral("/localHome"); }
+
 Q_SIGNALS:
     void savingChanged(bool saving);
+
+protected:
+    struct StoreAnswer {
+        enum class Kind {
+            stored,    // kept under invoiceNumber
+            refused,   // not kept; message says why
+            unknown,   // sent, no readable answer: it may be kept (never sent again on its own)
+        } kind = Kind::refused;
+        QString invoiceNumber;
+        QDateTime storedAt;   // invalid: the moment of the answer stands in
+        QString message;
+    };
+    // Writes the purchase; errors that keep it unsaved may be thrown.
+    virtual QCoro::Task<StoreAnswer> storePurchase(PurchaseSnapshot purchase);
+    // Checks of the mode before anything is stored (the message is shown); Local has none.
+    virtual bool mayStore() { return true; }
+    // The company, logo, currency sign and QR of a print.
+    virtual QCoro::Task<PurchaseDocumentContext> printContext(PurchaseDocumentData data, QDateTime invoiceTime);
+    MyServices *services() const { return m_services; }
 
 private:
     QCoro::Task<void> save(bool print);
@@ -136,6 +166,7 @@ private:
     std::optional<SupplierModel> m_supplier;
     TextController *m_supplierName;
     bool m_isSaving = false;
+    bool m_outcomeUnknown = false;
     QString m_paymentMethod = QStringLiteral("cash");
     TextController *m_discountPercent;
     bool m_roundDown = false;

@@ -101,10 +101,17 @@ Block a4Header(const PurchaseDocumentData &d, const PurchaseDocumentContext &c)
     const Block companyBlock = box(column(std::move(company), {.cross = CrossAxis::Center}),
                                    {.padding = QMarginsF(10, 8, 10, 8), .border = {0.5, kLineGrey}, .radius = 6});
 
-    return column({row({expanded(titleBlock, 3), hspace(20), expanded(column({companyBlock}, {.cross = CrossAxis::End}), 2)},
-                       {.cross = CrossAxis::Start}),
-                   spacer(8), divider(2, kDarkGrey), spacer(12)},
-                  {.cross = CrossAxis::Stretch});
+    std::vector<Block> parts;
+    if (c.invoiceBarcode) {
+        parts.push_back(invoiceBarcode(d.invoiceNumber));
+        parts.push_back(spacer(5));
+    }
+    parts.push_back(row({expanded(titleBlock, 3), hspace(20), expanded(column({companyBlock}, {.cross = CrossAxis::End}), 2)},
+                        {.cross = CrossAxis::Start}));
+    parts.push_back(spacer(8));
+    parts.push_back(divider(2, kDarkGrey));
+    parts.push_back(spacer(12));
+    return column(std::move(parts), {.cross = CrossAxis::Stretch});
 }
 
 Block a4Supplier(const PurchaseDocumentData &d)
@@ -409,7 +416,13 @@ Section a4Invoice(const PurchaseDocumentData &data, const PurchaseDocumentContex
 
 Section thermalInvoice(const PurchaseDocumentData &data, const PurchaseDocumentContext &context)
 {
-    std::vector<Block> body{rollCompany(data, context), rollSupplier(data), rollLines(data), rollTotals(data, context)};
+    std::vector<Block> body;
+    if (context.invoiceBarcode)
+        body.push_back(box(invoiceBarcode(data.invoiceNumber), {.padding = QMarginsF(0, 4, 0, 0)}));
+    body.push_back(rollCompany(data, context));
+    body.push_back(rollSupplier(data));
+    body.push_back(rollLines(data));
+    body.push_back(rollTotals(data, context));
     if (showsQr(data)) {
         body.push_back(spacer(10));
         body.push_back(centredRow(framed(stretched({centred(trKey("233"), 8, true), spacer(2), qrSymbol(context.qrText)}))));
@@ -463,12 +476,17 @@ QString shareFileName(const QString &invoiceNumber)
 
 QCoro::Task<void> print(PurchaseDocumentData data, QDateTime invoiceTime)
 {
+    PurchaseDocumentContext context = loadContext(data, invoiceTime);
+    co_await print(std::move(data), std::move(context));
+}
+
+QCoro::Task<void> print(PurchaseDocumentData data, PurchaseDocumentContext context)
+{
     MyServices *services = MyServices::find();
     if (!services)
         throw std::runtime_error("No settings");
     SettingsStore &store = services->store();
     const bool thermal = store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == kThermal;
-    const PurchaseDocumentContext context = loadContext(data, invoiceTime);
     printing::Output options;
     options.shareFileName = shareFileName(data.invoiceNumber);
     options.dialogFormat = thermal ? PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) ==

@@ -46,6 +46,7 @@ struct PurchaseDocumentContext {
     QImage logo;        // null: the logo's place stays blank
     QImage currency;
     QString qrText;     // the simplified e-invoice QR payload
+    bool invoiceBarcode = false;   // Online: the Code 39 of the number heads the invoice
 };
 
 namespace purchase_document {
@@ -70,5 +71,7 @@ QString shareFileName(const QString &invoiceNumber);
 // Builds the document by "paper_size" and sends it by the print settings (shared file,
 // print dialog or printer). Failures reach the caller.
 QCoro::Task<void> print(PurchaseDocumentData data, QDateTime invoiceTime);
+// The same with the company, logo and QR made ready by the caller.
+QCoro::Task<void> print(PurchaseDocumentData data, PurchaseDocumentContext context);
 
 } // namespace purchase_document

@@ -43,8 +43,7 @@ void PurchaseLineDialogPresenter::install(PurchaseLineDialogPresenter *presenter
 
 LocalPurchasesInvoiceAddControllerImp::LocalPurchasesInvoiceAddControllerImp(QObject *parent) : Controller(parent)
 {
-    if (MyServices *services = MyServices::find())
-        m_showImages = services->store().boolean(QStringLiteral("show_images"), true);
+    m_showImages = settings_options::isOn(QStringLiteral("show_images"));
     m_listenerRestoreTimer.setSingleShot(true);
     m_listenerRestoreTimer.setInterval(kListenerRestoreMs);
     connect(&m_listenerRestoreTimer, &QTimer::timeout, this, [this] { setBarcodeListenerActive(true); });
@@ -91,15 +90,10 @@ void LocalPurchasesInvoiceAddControllerImp::showAllItems()
         m_statusRequest = StatusRequest::success;
         m_allItems.clear();
         m_shownItems.clear();
-        m_barcodeIndex.clear();
         m_allItems.reserve(rows.size());
         for (const SqlRow &row : rows)
             m_allItems.push_back(ItemsModel::fromJson(row));
-        for (int i = 0; i < int(m_allItems.size()); ++i) {
-            const QString code = m_allItems[std::size_t(i)].itemsBarcode.value_or(QString()).trimmed();
-            if (!m_barcodeIndex.contains(code))
-                m_barcodeIndex.insert(code, i);
-        }
+        rebuildBarcodeIndex();
         m_units.clear();
         m_unitsLoaded = false;
         for (const SqlRow &row : SqliteService::db().query("SELECT * FROM items_units ORDER BY id"))
@@ -111,6 +105,16 @@ void LocalPurchasesInvoiceAddControllerImp::showAllItems()
         m_statusRequest = StatusRequest::serverFailure;
     }
     update();
+}
+
+void LocalPurchasesInvoiceAddControllerImp::rebuildBarcodeIndex()
+{
+    m_barcodeIndex.clear();
+    for (int i = 0; i < int(m_allItems.size()); ++i) {
+        const QString code = m_allItems[std::size_t(i)].itemsBarcode.value_or(QString()).trimmed();
+        if (!code.isEmpty() && !m_barcodeIndex.contains(code))
+            m_barcodeIndex.insert(code, i);
+    }
 }
 
 void LocalPurchasesInvoiceAddControllerImp::filterData()
@@ -192,7 +196,12 @@ QString LocalPurchasesInvoiceAddControllerImp::unitName(const ItemUnit &unit)
 void LocalPurchasesInvoiceAddControllerImp::showAddToCartDialog(QWidget *parent, const ItemsModel &item)
 {
     setBarcodeListenerActive(false);
-    const std::vector<ItemUnit> units = m_unitsLoaded ? m_units.value(item.itemsId) : unitsOf(item.itemsId);
+    openAddToCart(parent, item, m_unitsLoaded ? m_units.value(item.itemsId) : unitsOf(item.itemsId));
+}
+
+void LocalPurchasesInvoiceAddControllerImp::openAddToCart(QWidget *parent, const ItemsModel &item,
+                                                          const std::vector<ItemUnit> &units)
+{
     const QString chosen = units.empty() ? QString() : unitName(units.front());
     if (PurchaseLineDialogPresenter *presenter = PurchaseLineDialogPresenter::current())
         presenter->openAddToCart(parent, item, units, chosen);

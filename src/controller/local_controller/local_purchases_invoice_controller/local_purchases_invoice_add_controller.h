@@ -46,12 +46,14 @@ public:
     void onInit() override;
     void onClose() override;
 
-    void getCategories();
-    void showAllItems();
+    virtual void getCategories();
+    virtual void showAllItems();
     void filterData();
     void setSearchQuery(const QString &text);
     void changeCategories(int position, const QString &categoryId);
-    void getItems(const QString &categoryId);
+    virtual void getItems(const QString &categoryId);
+    // Whether the items are the shop's database's (Local) or the server's.
+    virtual bool catalogueIsLocal() const { return true; }
 
     // The first item of allItems whose trimmed barcode equals the trimmed code (letter
     // case counts); nullptr when none.
@@ -66,7 +68,9 @@ public:
 
     // Loads the item's units and opens the add-to-cart dialog; the scanner pauses while
     // it is open.
-    void showAddToCartDialog(QWidget *parent, const ItemsModel &item);
+    virtual void showAddToCartDialog(QWidget *parent, const ItemsModel &item);
+    // Opens the add-to-cart dialog with the item's units, the first one chosen.
+    void openAddToCart(QWidget *parent, const ItemsModel &item, const std::vector<ItemUnit> &units);
     void showEditCartItemDialog(QWidget *parent, int lineIndex);
     // A line dialog closed: the scanner listens again.
     void lineDialogClosed();
@@ -98,7 +102,9 @@ public:
 Q_SIGNALS:
     void listeningChanged(bool on);
 
-private:
+protected:
+    void rebuildBarcodeIndex();
+
     Json m_categories = Json::array();
     std::optional<int> m_selectedCategoryIndex;
     std::optional<QString> m_selectedCategoryId;
@@ -109,6 +115,8 @@ private:
     bool m_showImages = true;
     bool m_listening = true;
     QTimer m_listenerRestoreTimer;
+
+private:
     LocalPurchasesInvoiceData m_data;
     QHash<QString, int> m_barcodeIndex;   // trimmed barcode → first position in allItems
     // Every item's units, read with the items: a scan opens its dialog without a query.

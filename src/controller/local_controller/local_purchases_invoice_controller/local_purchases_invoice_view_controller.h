@@ -9,9 +9,19 @@
 #include <QCoroTask>
 #include <QString>
 
-// The saved purchase invoices of Local mode, shown one at a time, newest first.
+// The saved purchase invoices, shown one at a time, newest first, with the changes of the
+// shown invoice's lines; each mode answers them from its own store.
 class LocalPurchasesInvoiceViewController : public InvoicesBrowserOf<PurchaseInvoiceModel> {
     Q_OBJECT
+public:
+    virtual QCoro::Task<> updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice) = 0;
+    virtual QCoro::Task<> deleteInvoiceDetail(qint64 detailId) = 0;
+    // The add-line dialog's map ("items_id", "items_name", "quantity", "unit_price" as
+    // typed, "unit") added to the shown invoice.
+    virtual QCoro::Task<> addLineFromDialog(Json line) = 0;
+    // The items the add-line dialog offers, each with its "units"; none when the list
+    // could not be read (the dialog says so), an empty list when there is nothing to offer.
+    virtual QCoro::Task<std::optional<Json>> lineProducts() = 0;
 };
 
 class LocalPurchasesInvoiceViewControllerImp : public LocalPurchasesInvoiceViewController {
@@ -27,13 +37,14 @@ public:
     // transaction of the data source with its stock, unit quantity and supplier balance.
     // Each does nothing while the invoice is locked; a refusal shows an error snackbar
     // with the data source's reason and leaves the screen as it was.
-    QCoro::Task<> updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice);
-    QCoro::Task<> deleteInvoiceDetail(qint64 detailId);
+    QCoro::Task<> updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice) override;
+    QCoro::Task<> deleteInvoiceDetail(qint64 detailId) override;
     QCoro::Task<> addNewItemToInvoice(qint64 invoiceId, qint64 productId, QString productName, QString unit,
                                       double quantity, double lineTotal, double unitPrice);
     // The add-line dialog's map ("items_id", "items_name", "quantity", "unit_price" as
     // typed, "unit") turned into addNewItemToInvoice for the shown invoice.
-    QCoro::Task<> addLineFromDialog(Json line);
+    QCoro::Task<> addLineFromDialog(Json line) override;
+    QCoro::Task<std::optional<Json>> lineProducts() override;
 
     LocalPurchasesInvoiceData &purchasesInvoiceData() { return m_data; }
 
@@ -43,7 +54,8 @@ public:
                                                const std::optional<QDateTime> &toDate);
 
 protected:
-    std::optional<std::vector<PurchaseInvoiceModel>> readFirstPage(int limit) override;
+    FirstPageReader firstPageReader() const override;
+    InvoiceReader invoiceReader() const override;
     PageReader pageReader() const override;
     std::optional<PurchaseInvoiceModel> readInvoice(qint64 invoiceId) override;
     bool lockOf(const PurchaseInvoiceModel &invoice) override;

@@ -205,6 +205,14 @@ LocalSalesCartController::LocalSalesCartController()
       m_cashAmount(new TextController(this)),
       m_services(MyServices::find())
 {
+    // A credit found for one return is never posted with another number (or none).
+    connect(m_exchangeInvoiceId, &TextController::textChanged, this, [this](const QString &number) {
+        if (m_exchangeFoundFor.isEmpty() || number == m_exchangeFoundFor)
+            return;
+        m_exchangeFoundFor.clear();
+        m_exchangeAmount->clear();
+        update();
+    });
 }
 
 LocalSalesCartController::~LocalSalesCartController() = default;
@@ -291,6 +299,7 @@ void LocalSalesCartController::clearCart()
 {
     m_outcomeUnknown = false;
     m_cartItems.clear();
+    m_exchangeFoundFor.clear();
     m_exchangeAmount->setText(QStringLiteral("0"));
     m_receivedAmount->clear();
     m_exchangeInvoiceId->clear();
@@ -469,8 +478,7 @@ QCoro::Task<void> LocalSalesCartController::fetchExchangeInvoiceAmount(QString r
         co_return;
     switch (answer.outcome) {
     case Outcome::found:
-        m_exchangeAmount->setText(sale_numbers::shortestText(answer.amount));
-        update();
+        creditExchange(returnNumber, answer.amount);
         break;
     case Outcome::missing:
         CustomDefaultDialogs::error(trKey("105"), trKey("606"));
@@ -485,6 +493,13 @@ QCoro::Task<void> LocalSalesCartController::fetchExchangeInvoiceAmount(QString r
     }
 }
 
+void LocalSalesCartController::creditExchange(const QString &returnNumber, double amount)
+{
+    m_exchangeFoundFor = returnNumber;
+    m_exchangeAmount->setText(sale_numbers::shortestText(amount));
+    update();
+}
+
 void LocalSalesCartController::clearReceivedAmount()
 {
     m_receivedAmount->clear();
@@ -493,6 +508,7 @@ void LocalSalesCartController::clearReceivedAmount()
 
 void LocalSalesCartController::clearExchange()
 {
+    m_exchangeFoundFor.clear();
     m_exchangeAmount->clear();
     m_receivedAmount->clear();
     m_exchangeInvoiceId->clear();

@@ -243,6 +243,9 @@ protected:
     // The company and categories of a print, when they come from elsewhere than the
     // local database.
     virtual QCoro::Task<sale_print::SaleSources> printSources();
+    // A lookup found the return's credit: it stands only while the return number field
+    // still holds that number.
+    void creditExchange(const QString &returnNumber, double amount);
 
 private:
     QCoro::Task<void> save(bool print);
@@ -269,6 +272,8 @@ private:
     TextController *m_receivedAmount = nullptr;
     TextController *m_exchangeInvoiceId = nullptr;
     TextController *m_cashAmount = nullptr;
+    // The return number whose credit the exchange amount holds; empty when it holds none.
+    QString m_exchangeFoundFor;
     MyServices *m_services = nullptr;
     LocalSalesInvoiceData m_salesInvoiceData;
     SqliteService m_sqliteService;

@@ -39,7 +39,7 @@ pdf::Document savedSalesInvoiceDocument(const SalesDocumentData &data, const Sal
     return sale_print::a4Document(data, context, 1);
 }
 
-QCoro::Task<bool> printSavedSalesInvoice(SalesInvoiceModel invoice)
+QCoro::Task<bool> printSavedSalesInvoice(SalesInvoiceModel invoice, std::optional<document_company::Header> company)
 {
     QString failure;
     try {
@@ -51,7 +51,7 @@ QCoro::Task<bool> printSavedSalesInvoice(SalesInvoiceModel invoice)
         // The QR code carries the sale's own time, not the time of this print.
         const QDateTime saleTime = sale_print::savedInvoiceTime(invoice.createdAt.value_or(QString()))
                                        .value_or(Clock::current().now());
-        const SalesDocumentContext context = sale_print::loadContext(data, saleTime);
+        const SalesDocumentContext context = sale_print::loadContext(data, saleTime, company);
         const pdf::PageFormat dialogFormat =
             thermalPaper(store) ? pdf::PageFormat::roll(sale_print::SaleSettings::read(store).thermalWidthMm)
                                 : pdf::PageFormat::a4();

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 class SettingsStore;
 
 // Printing a saved sales invoice again from the sales invoices screen: one customer
@@ -16,7 +18,9 @@ class SettingsStore;
 
 // Never throws: a failure is written to the console and shown as an error message.
 // Answers whether the document was handed over (a cancelled print dialog was not).
-QCoro::Task<bool> printSavedSalesInvoice(SalesInvoiceModel invoice);
+// A company given (the server's, in Online mode) stands in for the company_info row.
+QCoro::Task<bool> printSavedSalesInvoice(SalesInvoiceModel invoice,
+                                         std::optional<document_company::Header> company = std::nullopt);
 
 // The shared file of a reprint: the after-sale name with the time of the reprint, so a
 // reprint never overwrites the document handed over after the sale, nor an earlier

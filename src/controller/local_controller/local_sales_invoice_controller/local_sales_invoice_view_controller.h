@@ -36,10 +36,11 @@ public:
 
     // Changes of the shown invoice's lines within 24 hours of the sale. Each does nothing
     // while the invoice is locked and reports refusals as an error snackbar.
-    QCoro::Task<> updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice);
-    QCoro::Task<> deleteInvoiceDetail(qint64 detailId);
-    QCoro::Task<> addNewItemToInvoice(Json addons, qint64 invoiceId, qint64 itemId, QString productName, QString unit,
-                                      double addonsTotal, double quantity, double lineTotal, double unitPrice);
+    virtual QCoro::Task<> updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice);
+    virtual QCoro::Task<> deleteInvoiceDetail(qint64 detailId);
+    virtual QCoro::Task<> addNewItemToInvoice(Json addons, qint64 invoiceId, qint64 itemId, QString productName,
+                                              QString unit, double addonsTotal, double quantity, double lineTotal,
+                                              double unitPrice);
     // The add-line dialog's line map turned into addNewItemToInvoice for the shown invoice.
     QCoro::Task<> addLineFromDialog(Json line);
 
@@ -53,7 +54,8 @@ public:
     static bool isEditLocked(const QString &createdAt);
 
 protected:
-    std::optional<std::vector<SalesInvoiceModel>> readFirstPage(int limit) override;
+    FirstPageReader firstPageReader() const override;
+    InvoiceReader invoiceReader() const override;
     PageReader pageReader() const override;
     std::optional<SalesInvoiceModel> readInvoice(qint64 invoiceId) override;
     bool lockOf(const SalesInvoiceModel &invoice) override;

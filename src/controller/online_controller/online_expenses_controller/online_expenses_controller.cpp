@@ -1,5 +1,7 @@
 #include "controller/online_controller/online_expenses_controller/online_expenses_controller.h"
 
+#include "controller/local_controller/items/catalogue_window.h"
+#include "core/class/branch_manager.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
@@ -7,12 +9,15 @@
 #include "core/services/my_services.h"
 #include "core/services/server_picture_cache.h"
 #include "data/data_source/remote/expenses_data/expenses_data.h"
+#include "core/functions/custom_default_dialogs.h"
 #include "platform/console.h"
+#include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include <exception>
@@ -225,7 +230,21 @@ OnlineExpenseFormController::OnlineExpenseFormController(std::optional<ExpensesM
 void OnlineExpenseFormController::onInit()
 {
     ExpenseFormController::onInit();
+    if (!edited())
+        checkBranchAvailability();
     ensureBranchesInitialized();
+}
+
+void OnlineExpenseFormController::checkBranchAvailability()
+{
+    if (MyServices::find() && BranchManager::hasSelectedBranch())
+        return;
+    // Shown once the form is on screen, over it; its one button leads home.
+    QTimer::singleShot(0, this, [] {
+        if (Dialogs *dialogs = Dialogs::current())
+            dialogs->notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
+        catalogue_window::clearAllAndOpen(QStringLiteral("/onlineHome"));
+    });
 }
 
 std::optional<QString> OnlineExpenseFormController::shownBranch() const
@@ -246,6 +265,9 @@ ExpenseFormController::SaveBranch OnlineExpenseFormController::saveBranch() cons
     // Only an administrator moves an expense to another branch, and only by choosing it.
     if (edited() && canViewAllBranches() && chosenBranch && !chosenBranch->isEmpty())
         return {chosenBranch, {}};
+    // A new expense is written at a station that has a branch, whoever adds it.
+    if (!edited() && !(MyServices::find() && BranchManager::hasSelectedBranch()))
+        return {std::nullopt, trKey("1351")};
     const branch_scope::WriteBranch branch = writeBranch(edited() ? edited()->branchId : std::nullopt);
     if (!branch.ok())
         return {std::nullopt, branch.refusal.isEmpty() ? trKey("1351") : branch.refusal};

@@ -63,6 +63,8 @@ public:
     std::optional<QString> shownBranch() const;
     void chooseBranch(const std::optional<QString> &branchId);
     std::optional<QString> chosenBranch;
+    // The add form at a station without a branch: a warning whose OK leads home.
+    void checkBranchAvailability();
 
 protected:
     SaveBranch saveBranch() const override;

@@ -248,8 +248,10 @@ QCoro::Task<> OnlineFinancialReportsControllerImp::loadReport(QString key)
                 const Json data = answer.value("data", Json());
                 if (!data.is_object())
                     throw std::runtime_error("data is not a map");
+                // Kept as the screen and the printout read it: the server's employee
+                // figures are credited to the employees themselves.
                 if (key != QLatin1String("salaries"))
-                    *mapOf(key) = data;
+                    *mapOf(key) = printable(key, data);
                 outcome = StatusRequest::success;
             } else {
                 console::line(QStringLiteral("خطأ في ") + name + QStringLiteral(" - الاستجابة: ")

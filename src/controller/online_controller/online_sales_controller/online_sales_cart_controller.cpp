@@ -205,8 +205,7 @@ QCoro::Task<void> OnlineSalesCartController::fetchExchangeInvoiceAmount(QString 
             value = amount.get<double>();
         else if (amount.is_string())
             value = sale_numbers::decimalOrZero(QString::fromStdString(amount.get<std::string>()));
-        exchangeAmountController()->setText(sale_numbers::shortestText(value));
-        update();
+        creditExchange(returnNumber, value);
         co_return;
     }
     const Json &message = reply->value("message", Json());

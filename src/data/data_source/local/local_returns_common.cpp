@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/translator.h"
 
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -39,16 +40,19 @@ double amount(const QString &text)
     return local_number::required(text.isNull() ? Json(nullptr) : Json(text.toStdString()));
 }
 
+const QString kToAccount = QStringLiteral("رصيد عميل");
+
 // One return line: checked against the original invoice, written, its stock moved and
-// its unit quantity adjusted. Throws to roll the whole return back.
-void writeLine(Transaction &txn, const LocalReturnsSide &side, qint64 invoiceId, qint64 returnId, const Json &line,
+// its unit quantity adjusted. Answers the line's share of the invoice's lines total (its
+// add-ons included) for the quantity returned. Throws to roll the whole return back.
+double writeLine(Transaction &txn, const LocalReturnsSide &side, qint64 invoiceId, qint64 returnId, const Json &line,
                const QString &movementUser)
 {
     const QString productName = sqlvalue::text(valueOr(line, "product_name", ""));
 
     // The line must be one of this invoice's own lines; a line of another invoice would
     // move stock and balances for goods this invoice never held.
-    const SqlRow original = txn.queryFirst("SELECT id, product_id, unit, quantity FROM " + table(side.invoiceDetails) +
+    const SqlRow original = txn.queryFirst("SELECT id, product_id, unit, quantity, total_price FROM " + table(side.invoiceDetails) +
                                                " WHERE id = ? AND invoice_id = ?",
                                            {valueOr(line, "original_item_id", nullptr), invoiceId});
     if (original.is_null())
@@ -94,53 +98,94 @@ void writeLine(Transaction &txn, const LocalReturnsSide &side, qint64 invoiceId,
             txn.update("UPDATE items_units SET quantity = ? WHERE id = ?",
                        {local_number::strict(unitRow["quantity"]) + side.stockDirection * quantity, unitRow["id"]});
     }
+    const double sold = sqlvalue::number(original["quantity"]);
+    return sold > 0 ? sqlvalue::number(original["total_price"]) * quantity / sold : 0;
 }
 
-qint64 writeReturn(Transaction &txn, const LocalReturnsSide &side, const ReturnForm &form, const QString &userId)
+// What was paid for lines worth `linesValue` of the invoice's lines total: the invoice's
+// tax and discount spread over its lines by value.
+double paidFor(const SqlRow &invoice, double linesValue)
+{
+    const double total = sqlvalue::number(invoice["total_amount"]);
+    if (!(total > 0))
+        return linesValue;
+    return linesValue * sqlvalue::number(invoice["final_amount"]) / total;
+}
+
+double cents(double value)
+{
+    return std::round(value * 100) / 100;
+}
+
+struct WrittenReturn {
+    qint64 id = 0;
+    QString createdAt;
+};
+
+WrittenReturn writeReturn(Transaction &txn, const LocalReturnsSide &side, const ReturnForm &form, const QString &userId)
 {
     const qint64 invoiceId = form.originalInvoiceId;
     // Checked again here: a return made after the screen's search must still refuse.
     if (!txn.queryFirst("SELECT id FROM " + table(side.returns) + " WHERE original_invoice_id = ? LIMIT 1", {invoiceId}).is_null())
         throw OperationError(trKey(side.alreadyReturnedProcessKey));
 
-    const double finalAmount = amount(form.finalReturnAmount);
+    const SqlRow invoice = txn.queryFirst("SELECT " + table(side.partyColumn) +
+                                              " AS party, selected_payment_method, total_amount, final_amount FROM " +
+                                              table(side.invoices) + " WHERE id = ?",
+                                          {invoiceId});
+    const QString partyId = invoice.is_null() ? QString() : sqlvalue::text(invoice["party"]);
+    const bool credit = !invoice.is_null() && sqlvalue::text(invoice["selected_payment_method"]) == QLatin1String("deferred");
+
+    // A credit invoice was never paid in cash: its return comes off the party's account,
+    // whatever was chosen, or the closure would count a cash refund on top of it.
+    QString refundMethod = form.refundMethod;
+    if (credit && !partyId.isEmpty())
+        refundMethod = kToAccount;
+    // A refund to an account needs a party to hold it; without one it would be recorded nowhere.
+    if (refundMethod == kToAccount && partyId.isEmpty())
+        throw OperationError(QStringLiteral("لا يمكن الاسترداد إلى الرصيد: الفاتورة بلا عميل أو مورد"));
+
+    const QString createdAt = nowLocalIso();
+    double finalAmount = amount(form.finalReturnAmount);
     Json header{{"original_invoice_id", invoiceId},
                 {"total_return_amount", amount(form.totalReturnAmount)},
                 {"tax_return_percent", amount(form.taxReturnPercent)},
                 {"final_return_amount", finalAmount},
                 {"return_reason", textOrNull(form.returnReason)},
                 {"notes", textOrNull(form.notes)},
-                {"refund_method", textOrNull(form.refundMethod)},
-                {"created_at", nowLocalIso().toStdString()}};
+                {"refund_method", textOrNull(refundMethod)},
+                {"created_at", createdAt.toStdString()}};
     if (side.sales)
         header["user_id"] = userId.isEmpty() ? Json(nullptr) : Json(userId.toStdString());
     const qint64 returnId = txn.insertRow(side.returns, header);
 
     const QString movementUser = signedInUserId();
+    double linesValue = 0;
     if (form.returnItems.is_array()) {
         for (const Json &line : form.returnItems)
-            writeLine(txn, side, invoiceId, returnId, line, movementUser);
+            linesValue += writeLine(txn, side, invoiceId, returnId, line, movementUser);
+    }
+
+    // Never more back than was paid for these lines, the invoice's discount taken off.
+    if (!invoice.is_null()) {
+        const double paid = cents(paidFor(invoice, linesValue));
+        if (finalAmount > paid + 0.005) {
+            finalAmount = paid;
+            txn.update("UPDATE " + table(side.returns) + " SET final_return_amount = ? WHERE id = ?", {finalAmount, returnId});
+        }
     }
 
     // A refund to the party's account, or any return of a credit invoice, comes off the
     // party's balance.
-    const SqlRow invoice = txn.queryFirst("SELECT " + table(side.partyColumn) + " AS party, selected_payment_method FROM " +
-                                              table(side.invoices) + " WHERE id = ?",
-                                          {invoiceId});
-    if (!invoice.is_null()) {
-        const QString partyId = sqlvalue::text(invoice["party"]);
-        const bool toAccount = form.refundMethod == QStringLiteral("رصيد عميل") ||
-                               sqlvalue::text(invoice["selected_payment_method"]) == QLatin1String("deferred");
-        if (!partyId.isEmpty() && toAccount) {
-            const SqlRow party = txn.queryFirst("SELECT id, balance FROM " + table(side.partyTable) + " WHERE id = ?", {partyId});
-            if (!party.is_null())
-                txn.update("UPDATE " + table(side.partyTable) + " SET balance = ? WHERE id = ?",
-                           {local_number::strict(party["balance"]) - finalAmount, party["id"]});
-        }
+    if (!partyId.isEmpty() && (refundMethod == kToAccount || credit)) {
+        const SqlRow party = txn.queryFirst("SELECT id, balance FROM " + table(side.partyTable) + " WHERE id = ?", {partyId});
+        if (!party.is_null())
+            txn.update("UPDATE " + table(side.partyTable) + " SET balance = ? WHERE id = ?",
+                       {local_number::strict(party["balance"]) - finalAmount, party["id"]});
     }
 
     txn.update("UPDATE " + table(side.invoices) + " SET has_returns = 1 WHERE id = ?", {invoiceId});
-    return returnId;
+    return {returnId, createdAt};
 }
 
 } // namespace
@@ -168,6 +213,14 @@ Json searchInvoice(const LocalReturnsSide &side, const QString &invoiceId)
     try {
         Database &db = SqliteService::db();
         SqlRow invoice = db.queryFirst("SELECT * FROM " + table(side.invoices) + " WHERE id = ?", {invoiceId});
+        if (!invoice.is_null()) {
+            // The party's name and tax number, for the return document.
+            const std::string prefix = side.sales ? "customer_" : "supplier_";
+            const SqlRow party = db.queryFirst("SELECT name, tax_number FROM " + table(side.partyTable) + " WHERE id = ?",
+                                               {invoice.value(side.partyColumn, Json(nullptr))});
+            invoice[prefix + "name"] = party.is_null() ? Json(nullptr) : party["name"];
+            invoice[prefix + "tax_number"] = party.is_null() ? Json(nullptr) : party["tax_number"];
+        }
         if (invoice.is_null())
             return errorMap(side.sales ? trKey(side.notFoundKey) + invoiceId : trKey(side.notFoundKey));
 
@@ -205,11 +258,13 @@ Json processReturn(const LocalReturnsSide &side, const ReturnForm &form, const Q
 {
     try {
         Transaction txn(SqliteService::db());
-        const qint64 returnId = writeReturn(txn, side, form, userId);
+        const WrittenReturn written = writeReturn(txn, side, form, userId);
         txn.commit();
+        // The document printed next carries the return's own time.
         return Json{{"status", "success"},
                     {"message", trKey("493").toStdString()},
-                    {"return_invoice_id", std::to_string(returnId)}};
+                    {"return_invoice_id", std::to_string(written.id)},
+                    {"created_at", written.createdAt.toStdString()}};
     } catch (const std::exception &e) {
         return errorMap(QString::fromUtf8(e.what()));
     }
@@ -247,7 +302,7 @@ Json getReturnDetails(const LocalReturnsSide &side, const QString &returnId)
     try {
         Database &db = SqliteService::db();
         SqlRow info = db.queryFirst("SELECT r.*, i.id AS original_invoice_number, i.created_at AS original_invoice_date, "
-                                    "i.final_amount AS original_invoice_amount FROM " + table(side.returns) + " r LEFT JOIN " +
+                                    "i.final_amount AS original_invoice_amount, i.tax_amount AS original_invoice_tax_amount FROM " + table(side.returns) + " r LEFT JOIN " +
                                         table(side.invoices) + " i ON i.id = r.original_invoice_id WHERE r.id = ?",
                                     {returnId});
         if (info.is_null())

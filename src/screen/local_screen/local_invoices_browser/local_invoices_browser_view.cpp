@@ -9,6 +9,7 @@
 #include "platform/ui/router.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/ui_texts.h"
@@ -169,7 +170,10 @@ void LocalInvoicesBrowserView::setUp(LocalInvoicesBrowser *controller)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_overlay = new HandlingDataView(m_controller->statusRequest(), scroll);
-    m_frame = new CustomLocalMainLayout(m_overlay, {.showBackButton = true, .title = trKey(m_side.titleKey)});
+    if (m_side.online)
+        m_frame = new CustomOnlineMainLayout(m_overlay, {.showBackButton = true, .title = trKey(m_side.titleKey)});
+    else
+        m_frame = new CustomLocalMainLayout(m_overlay, {.showBackButton = true, .title = trKey(m_side.titleKey)});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -321,6 +325,9 @@ QWidget *LocalInvoicesBrowserView::buildSearchBox()
     m_filterGrid->setHorizontalSpacing(12);
     m_filterGrid->setVerticalSpacing(10);
     column->addLayout(m_filterGrid);
+    m_sideFilter = makeSideFilter(box);
+    if (m_sideFilter)
+        column->addWidget(m_sideFilter);
 
     m_printResults = InvoiceDialogCard::textButton(QString(), kGreen, Qt::white, box);
     m_printResults->setMinimumHeight(48);

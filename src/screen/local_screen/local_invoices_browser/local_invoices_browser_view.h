@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class CustomLocalMainLayout;
+class MainLayoutFrame;
 class DynamicCurrencyImage;
 class HandlingDataView;
 class LocalInvoicesBrowser;
@@ -47,6 +47,7 @@ public:
         const char *extraHeadingKey = nullptr;   // a further table column, or none
         bool cardShowsTime = false;    // the card shows the time of saving, not only the day
         bool paymentWords = false;     // the payment filter and column in the reader's words, not the stored ones
+        bool online = false;           // in the Online frame
     };
 
     // Width classes of the search-and-filters box.
@@ -54,7 +55,7 @@ public:
     static WidthClass widthClassOf(int width);
 
     LocalInvoicesBrowser *browser() const { return m_controller; }
-    CustomLocalMainLayout *frame() const { return m_frame; }
+    MainLayoutFrame *frame() const { return m_frame; }
     HandlingDataView *overlay() const { return m_overlay; }
     DynamicCurrencyImage *currencyImage() const { return m_currency; }
 
@@ -89,6 +90,8 @@ protected:
     void setUp(LocalInvoicesBrowser *controller);
     // The lines of the shown invoice, made anew at every rebuild of the card.
     virtual QWidget *makeDetailsSection() = 0;
+    // A further filter of the side, on its own line under the four; none by default.
+    virtual QWidget *makeSideFilter(QWidget *) { return nullptr; }
 
     void retranslate() override;
     void resizeEvent(QResizeEvent *event) override;
@@ -105,7 +108,7 @@ private:
 
     Side m_side;
     LocalInvoicesBrowser *m_controller = nullptr;
-    CustomLocalMainLayout *m_frame = nullptr;
+    MainLayoutFrame *m_frame = nullptr;
     HandlingDataView *m_overlay = nullptr;
     DynamicCurrencyImage *m_currency = nullptr;
     QVBoxLayout *m_column = nullptr;
@@ -135,6 +138,7 @@ private:
     QComboBox *m_payment = nullptr;
     QToolButton *m_paymentClear = nullptr;
     QPushButton *m_printResults = nullptr;
+    QWidget *m_sideFilter = nullptr;
 
     QPointer<QWidget> m_tableSection;
     QPointer<CustomDataTable> m_invoicesTable;

@@ -2,6 +2,9 @@
 
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
 #include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
+#include "controller/online_controller/online_items_controller/online_items_add_controller.h"
+#include "controller/online_controller/online_purchases_cart_controller/online_purchases_cart_controller.h"
+#include "controller/online_controller/online_purchases_invoice_controller/online_purchases_invoice_add_controller.h"
 #include "controller/settings/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
@@ -10,6 +13,7 @@
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
@@ -40,21 +44,39 @@ PurchaseSavedDialogs g_savedDialogs;
 
 bool barcodeModeSetting()
 {
-    // On, or never stored: barcode mode.
-    MyServices *services = MyServices::find();
-    return !services || services->store().boolean(QStringLiteral("use_barcode"), true);
+    // The settings screen's reading of the switch, so the screen does what it shows.
+    return settings_options::isOn(QStringLiteral("use_barcode"));
 }
 
 } // namespace
 
-LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent) : Page(parent)
+LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent, Mode mode) : Page(parent), m_mode(mode)
 {
-    setObjectName(QStringLiteral("localPurchasesInvoiceAdd"));
+    const bool online = mode == Mode::online;
+    setObjectName(online ? QStringLiteral("onlinePurchasesInvoiceAdd") : QStringLiteral("localPurchasesInvoiceAdd"));
     setFocusPolicy(Qt::StrongFocus);
-    // The catalogue form serves the quick add-item dialog.
-    bindController(std::make_unique<LocalAddItemsControllerImp>());
-    m_picker = bindController(std::make_unique<LocalPurchasesInvoiceAddControllerImp>());
-    m_cartController = bindController(std::make_unique<LocalPurchasesCartController>());
+    if (online) {
+        // The server's item form serves the quick add-item dialog here.
+        auto *serverItemForm = bindController(std::make_unique<OnlineItemsAddControllerImp>());
+        connect(serverItemForm, &OnlineItemsAddControllerImp::quickAddSaved, this, [this] {
+            if (m_picker)
+                m_picker->showAllItems();
+        });
+        m_picker = bindController<LocalPurchasesInvoiceAddControllerImp>(
+            std::make_unique<OnlinePurchasesInvoiceAddControllerImp>());
+        m_cartController = bindController<LocalPurchasesCartController>(std::make_unique<OnlinePurchasesCartController>());
+        if (auto *onlineCart = qobject_cast<OnlinePurchasesCartController *>(m_cartController.data()))
+            connect(onlineCart, &OnlinePurchasesCartController::branchMissing, this, [] {
+                // Nothing can be bought without the station's branch.
+                CustomDefaultDialogs::warning(trKey("483"), trKey("1352"));
+                Router::instance().clearAllAndOpen(QStringLiteral("/onlineHome"));
+            });
+    } else {
+        // The catalogue form serves the quick add-item dialog.
+        bindController(std::make_unique<LocalAddItemsControllerImp>());
+        m_picker = bindController(std::make_unique<LocalPurchasesInvoiceAddControllerImp>());
+        m_cartController = bindController(std::make_unique<LocalPurchasesCartController>());
+    }
     PurchaseLineDialogPresenter::install(&g_lineDialogs);
     PurchaseSuccessPresenter::install(&g_savedDialogs);
     m_barcodeMode = barcodeModeSetting();
@@ -87,7 +109,11 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent) : Page(paren
                                                           body);
     column->addWidget(m_bottomBar);
 
-    m_frame = new CustomLocalMainLayout(body, {.showBackButton = true, .title = trKey("100"), .onBack = [] { goBack(); }});
+    const FrameOptions frameOptions{.showBackButton = true, .title = trKey("100"), .onBack = [mode] { goBack(mode); }};
+    if (online)
+        m_frame = new CustomOnlineMainLayout(body, frameOptions);
+    else
+        m_frame = new CustomLocalMainLayout(body, frameOptions);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -111,6 +137,11 @@ LocalPurchasesInvoiceAdd::~LocalPurchasesInvoiceAdd()
 QWidget *LocalPurchasesInvoiceAdd::create(const QVariantMap &)
 {
     return new LocalPurchasesInvoiceAdd;
+}
+
+QWidget *LocalPurchasesInvoiceAdd::createOnline(const QVariantMap &)
+{
+    return new LocalPurchasesInvoiceAdd(nullptr, Mode::online);
 }
 
 QWidget *LocalPurchasesInvoiceAdd::buildItemPane()
@@ -146,7 +177,15 @@ QWidget *LocalPurchasesInvoiceAdd::buildItemPane()
     connect(addItem, &QPushButton::clicked, this, [this] {
         if (m_picker)
             m_picker->setBarcodeListenerActive(false);
-        LocalQuickAddItemDialog::open(this);
+        if (m_mode == Mode::online) {
+            // The server's form starts empty each time; its save reloads the list (connected
+            // when the screen was built).
+            if (auto *serverForm = Registry::instance().find<OnlineItemsAddControllerImp>())
+                serverForm->clearAddItemsForm();
+            LocalQuickAddItemDialog::open(this, true);
+            return;
+        }
+        LocalQuickAddItemDialog::open(this, false);
         // The new item shows in the list once saved.
         if (auto *form = Registry::instance().find<LocalAddItemsControllerImp>())
             connect(form, &LocalAddItemsControllerImp::quickAddSaved, this,
@@ -226,8 +265,10 @@ void LocalPurchasesInvoiceAdd::retranslate()
 {
     if (m_frame)
         m_frame->setTitle(trKey("100"));
-    if (m_search)
+    if (m_search) {
         m_search->setPlaceholderText(trKey("60"));
+        m_search->setAccessibleName(trKey("60"));
+    }
 }
 
 void LocalPurchasesInvoiceAdd::showEvent(QShowEvent *event)
@@ -269,9 +310,10 @@ void LocalPurchasesInvoiceAdd::processScannedBarcode(const QString &code)
     m_picker->showAddToCartDialog(this, *item);
 }
 
-void LocalPurchasesInvoiceAdd::goBack()
+void LocalPurchasesInvoiceAdd::goBack(Mode mode)
 {
-    Router::instance().clearAllAndOpen(QStringLiteral("/localPurchasesInvoiceView"));
+    Router::instance().clearAllAndOpen(mode == Mode::online ? QStringLiteral("/onlinePurchasesInvoiceView")
+                                                            : QStringLiteral("/localPurchasesInvoiceView"));
 }
 
 InvoiceDialogCard *LocalPurchasesInvoiceAdd::showInvoiceOptionsDialog(QWidget *context)

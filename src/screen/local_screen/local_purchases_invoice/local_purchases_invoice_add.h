@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class CustomLocalMainLayout;
+class MainLayoutFrame;
 class LocalCustomPurchaseBottomBarSummary;
 class LocalCustomPurchasesInvoiceCartBarcodeMode;
 class LocalCustomPurchasesInvoiceCartSummary;
@@ -23,12 +23,18 @@ class InvoiceDialogCard;
 class LocalPurchasesInvoiceAdd : public Page {
     Q_OBJECT
 public:
-    explicit LocalPurchasesInvoiceAdd(QWidget *parent = nullptr);
+    enum class Mode { local, online };
+
+    explicit LocalPurchasesInvoiceAdd(QWidget *parent = nullptr, Mode mode = Mode::local);
     ~LocalPurchasesInvoiceAdd() override;
     static QWidget *create(const QVariantMap &arguments);
+    // "/onlinePurchasesInvoiceAdd": the same screen over the server's items and save.
+    static QWidget *createOnline(const QVariantMap &arguments);
 
+    Mode mode() const { return m_mode; }
     bool barcodeMode() const { return m_barcodeMode; }
-    CustomLocalMainLayout *frame() const { return m_frame; }
+    // The Local or the Online main frame.
+    MainLayoutFrame *frame() const { return m_frame; }
     // The barcode cart (barcode mode only).
     LocalCustomPurchasesInvoiceCartBarcodeMode *cartArea() const { return m_cart; }
     // The cart panel beside the item grid (item list mode only).
@@ -43,7 +49,7 @@ public:
     // The payment choice and the two saves.
     InvoiceDialogCard *showInvoiceOptionsDialog(QWidget *context);
     // Closes every screen for the purchase invoices list.
-    static void goBack();
+    static void goBack(Mode mode = Mode::local);
 
 protected:
     void retranslate() override;
@@ -58,8 +64,9 @@ private:
 
     QPointer<LocalPurchasesInvoiceAddControllerImp> m_picker;
     QPointer<LocalPurchasesCartController> m_cartController;
+    Mode m_mode = Mode::local;
     bool m_barcodeMode = true;
-    CustomLocalMainLayout *m_frame = nullptr;
+    MainLayoutFrame *m_frame = nullptr;
     LocalCustomPurchasesInvoiceCartBarcodeMode *m_cart = nullptr;
     LocalCustomPurchasesInvoiceCartSummary *m_panel = nullptr;
     LocalCustomPurchaseBottomBarSummary *m_bottomBar = nullptr;

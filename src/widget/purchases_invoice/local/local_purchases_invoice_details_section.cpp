@@ -39,7 +39,7 @@ const char *kFieldStyle = "QLineEdit { border: 1px solid #E2E8F0; border-radius:
 
 // ---- The lines ----
 
-LocalPurchasesInvoiceDetailsSection::LocalPurchasesInvoiceDetailsSection(LocalPurchasesInvoiceViewControllerImp *controller,
+LocalPurchasesInvoiceDetailsSection::LocalPurchasesInvoiceDetailsSection(LocalPurchasesInvoiceViewController *controller,
                                                                          QWidget *parent)
     : InvoiceLinesSection(parent), m_controller(controller)
 {
@@ -63,15 +63,32 @@ bool LocalPurchasesInvoiceDetailsSection::locked() const
     return m_controller->editLocked();
 }
 
+namespace {
+
+// The dialog's item list from the screen's controller; a dialog closed meanwhile gets nothing.
+QCoro::Task<> fillProducts(QPointer<LocalPurchasesInvoiceViewController> controller,
+                           QPointer<LocalCustomAddPurchaseLineDialog> dialog)
+{
+    if (!controller || !dialog)
+        co_return;
+    dialog->setLoadingProducts();
+    QCoro::Task<std::optional<Json>> reading = controller->lineProducts();
+    std::optional<Json> products = co_await reading;
+    if (dialog)
+        dialog->setProducts(std::move(products));
+}
+
+} // namespace
+
 void LocalPurchasesInvoiceDetailsSection::addLine()
 {
-    QPointer<LocalPurchasesInvoiceViewControllerImp> target(m_controller);
+    QPointer<LocalPurchasesInvoiceViewController> target(m_controller);
     auto *dialog = new LocalCustomAddPurchaseLineDialog([target](const Json &line) {
         if (target)
             target->addLineFromDialog(line);
     });
     dialog->open(this);
-    dialog->loadProducts();
+    fillProducts(target, dialog);
     dialog->searchField()->setFocus(Qt::PopupFocusReason);
 }
 
@@ -79,7 +96,7 @@ void LocalPurchasesInvoiceDetailsSection::editLine(int row)
 {
     if (row < 0 || row >= int(m_shown.size()))
         return;
-    QPointer<LocalPurchasesInvoiceViewControllerImp> target(m_controller);
+    QPointer<LocalPurchasesInvoiceViewController> target(m_controller);
     const qint64 lineId = m_shown[row].id.value_or(0);
     auto *dialog = new LocalCustomQuantityPriceEditDialog(m_shown[row], [target, lineId](double quantity, double unitPrice) {
         if (target)
@@ -93,7 +110,7 @@ void LocalPurchasesInvoiceDetailsSection::deleteLine(int row)
 {
     if (row < 0 || row >= int(m_shown.size()))
         return;
-    QPointer<LocalPurchasesInvoiceViewControllerImp> target(m_controller);
+    QPointer<LocalPurchasesInvoiceViewController> target(m_controller);
     const qint64 lineId = m_shown[row].id.value_or(0);
     showLineDeleteConfirmation(this, m_shown[row].productName.value_or(QString()), [target, lineId] {
         if (target)
@@ -190,6 +207,23 @@ void LocalCustomAddPurchaseLineDialog::loadProducts()
         console::line(QStringLiteral("❌ خطأ في تحميل المنتجات: ") + QString::fromUtf8(e.what()));
         CustomDefaultDialogs::error(trKey("105"), trKey("217"));
     }
+    m_loading = false;
+    m_save->setEnabled(true);
+    showSuggestions();
+}
+
+void LocalCustomAddPurchaseLineDialog::setLoadingProducts()
+{
+    m_loading = true;
+    m_save->setEnabled(false);
+}
+
+void LocalCustomAddPurchaseLineDialog::setProducts(std::optional<Json> products)
+{
+    if (products && products->is_array())
+        m_products = std::move(*products);
+    else
+        CustomDefaultDialogs::error(trKey("105"), trKey("217"));
     m_loading = false;
     m_save->setEnabled(true);
     showSuggestions();

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-class LocalPurchasesInvoiceViewControllerImp;
+class LocalPurchasesInvoiceViewController;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -19,7 +19,7 @@ class QPushButton;
 class LocalPurchasesInvoiceDetailsSection : public InvoiceLinesSection {
     Q_OBJECT
 public:
-    explicit LocalPurchasesInvoiceDetailsSection(LocalPurchasesInvoiceViewControllerImp *controller,
+    explicit LocalPurchasesInvoiceDetailsSection(LocalPurchasesInvoiceViewController *controller,
                                                  QWidget *parent = nullptr);
 
 protected:
@@ -30,7 +30,7 @@ protected:
     void deleteLine(int row) override;
 
 private:
-    LocalPurchasesInvoiceViewControllerImp *m_controller;
+    LocalPurchasesInvoiceViewController *m_controller;
     mutable std::vector<PurchaseInvoiceDetailModel> m_shown;   // the lines the table shows
 };
 
@@ -47,6 +47,10 @@ public:
 
     // Reads every item with its units.
     void loadProducts();
+    // The list comes from elsewhere (the server): Save waits while it loads; none shows
+    // that it could not be read.
+    void setLoadingProducts();
+    void setProducts(std::optional<Json> products);
     // The items whose name in the current language contains the text, any letter case;
     // none for an empty text.
     Json suggestions(const QString &text) const;

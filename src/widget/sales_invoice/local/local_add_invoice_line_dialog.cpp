@@ -216,6 +216,25 @@ void LocalCustomAddInvoiceItemDialog::loadProducts()
     showSuggestions();
 }
 
+void LocalCustomAddInvoiceItemDialog::startLoading()
+{
+    m_loading = true;
+    updateTotals();
+}
+
+void LocalCustomAddInvoiceItemDialog::productsLoaded(std::optional<Json> products)
+{
+    if (products && products->is_array()) {
+        m_products = std::move(*products);
+    } else {
+        m_products = Json::array();
+        CustomDefaultDialogs::error(trKey("105"), trKey("217"));
+    }
+    m_loading = false;
+    updateTotals();
+    showSuggestions();
+}
+
 QString LocalCustomAddInvoiceItemDialog::nameOf(const Json &item) const
 {
     return translateDatabase(textOf(item, "items_name_ar"), textOf(item, "items_name_en"));

@@ -26,7 +26,7 @@ public:
     explicit LocalCustomAddInvoiceItemDialog(OnSave onSave, QWidget *parent = nullptr);
 
     // Reads the catalogue (every item with its units and add-ons).
-    void loadProducts();
+    virtual void loadProducts();
 
     // The items whose name in the current language contains the text, any letter case;
     // none for an empty text.
@@ -64,6 +64,11 @@ public:
     QString errorOf(const QString &field) const;
     // The texts of the totals block, in order (hidden lines left out).
     QStringList totalsTexts() const;
+
+protected:
+    // The catalogue read elsewhere (the server); nothing when it could not be read.
+    void startLoading();
+    void productsLoaded(std::optional<Json> products);
 
 private:
     struct ChosenAddon {

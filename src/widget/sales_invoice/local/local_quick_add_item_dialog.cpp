@@ -89,7 +89,12 @@ LocalQuickAddItemDialog *LocalQuickAddItemDialog::open(QWidget *parent)
 {
     // The catalogue of the screen's items: the server's when the picker lists them.
     auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
-    QuickAddForm form = picker && !picker->catalogueIsLocal()
+    return open(parent, picker && !picker->catalogueIsLocal());
+}
+
+LocalQuickAddItemDialog *LocalQuickAddItemDialog::open(QWidget *parent, bool serverCatalogue)
+{
+    QuickAddForm form = serverCatalogue
                             ? QuickAddForm(Registry::instance().putNew<OnlineItemsAddControllerImp>())
                             : QuickAddForm(Registry::instance().putNew<LocalAddItemsControllerImp>());
     QWidget *window = parent ? parent->window() : OverlayLayer::defaultWindow();

@@ -61,6 +61,8 @@ public:
     // Opens the dialog over the parent's window and returns at once, on the Online item
     // form when the sales screen lists the server's items.
     static LocalQuickAddItemDialog *open(QWidget *parent);
+    // The same on the form of the given catalogue (the purchase screen's).
+    static LocalQuickAddItemDialog *open(QWidget *parent, bool serverCatalogue);
 
     QComboBox *categoryBox() const { return m_category; }
     QPushButton *addButton() const { return m_add; }

@@ -25,8 +25,22 @@ public:
     QCoro::Task<RequestResult> getAllItemsData(Json data);
     QCoro::Task<RequestResult> getCategoriesData(Json data);
     QCoro::Task<RequestResult> getInvoiceById(qint64 id);
+    // A new purchase invoice: judged by its reply only, never sent again on its own.
+    QCoro::Task<RequestOutcome> addPurchasesInvoice(Json form);
 
     QCoro::Task<RequestResult> addInvoiceItem(PurchaseInvoiceLine line);
     QCoro::Task<RequestResult> updateInvoiceDetail(qint64 detailId, QString userId, double quantity, double unitPrice);
     QCoro::Task<RequestResult> deleteInvoiceDetail(qint64 detailId, QString userId);
+
+    // The same three line changes answered with their outcome, so that a change whose
+    // answer was lost is reported as such and never sent again on its own.
+    QCoro::Task<RequestOutcome> submitInvoiceItem(PurchaseInvoiceLine line);
+    QCoro::Task<RequestOutcome> submitInvoiceDetailUpdate(qint64 detailId, QString userId, double quantity,
+                                                          double unitPrice);
+    QCoro::Task<RequestOutcome> submitInvoiceDetailDelete(qint64 detailId, QString userId);
+
+private:
+    static Json lineForm(const PurchaseInvoiceLine &line);
+    static Json updateForm(qint64 detailId, const QString &userId, double quantity, double unitPrice);
+    static Json deleteForm(qint64 detailId, const QString &userId);
 };

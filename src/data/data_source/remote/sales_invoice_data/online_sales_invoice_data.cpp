@@ -40,36 +40,65 @@ QCoro::Task<RequestResult> OnlineSalesInvoiceData::getReturnInvoiceAmount(QStrin
     return m_crud.getData(AppLink::returnInvoiceAmount(), {{QStringLiteral("invoice_id"), returnNumber}});
 }
 
-QCoro::Task<RequestResult> OnlineSalesInvoiceData::addInvoiceItem(SalesInvoiceLine line)
+Json OnlineSalesInvoiceData::lineForm(const SalesInvoiceLine &line) const
 {
-    return post(&AppLink::addSalesInvoiceDetails,
-                formOf({{"invoice_id", QString::number(line.invoiceId)},
-                        {"product_id", line.productId},
-                        {"product_name", line.productName},
-                        {"quantity", json::formNumber(line.quantity)},
-                        {"unit_price", json::formNumber(line.unitPrice)},
-                        {"addons_price", json::formNumber(line.addonsPrice)},
-                        {"total_price", json::formNumber(line.totalPrice)},
-                        {"unit", line.unit},
-                        {"addons", json::formValue(line.addons)},
-                        {"allow_negative_stock", allowNegativeStock()}}));
+    return formOf({{"invoice_id", QString::number(line.invoiceId)},
+                   {"product_id", line.productId},
+                   {"product_name", line.productName},
+                   {"quantity", json::formNumber(line.quantity)},
+                   {"unit_price", json::formNumber(line.unitPrice)},
+                   {"addons_price", json::formNumber(line.addonsPrice)},
+                   {"total_price", json::formNumber(line.totalPrice)},
+                   {"unit", line.unit},
+                   {"addons", json::formValue(line.addons)},
+                   {"allow_negative_stock", allowNegativeStock()}});
 }
 
 // The server's keys are "detailId" and "unitPrice" here, unlike the other line forms.
+Json OnlineSalesInvoiceData::updateForm(qint64 detailId, double quantity, double unitPrice) const
+{
+    return formOf({{"detailId", QString::number(detailId)},
+                   {"quantity", json::formNumber(quantity)},
+                   {"unitPrice", json::formNumber(unitPrice)},
+                   {"user_id", userId()},
+                   {"allow_negative_stock", allowNegativeStock()}});
+}
+
+QCoro::Task<RequestResult> OnlineSalesInvoiceData::addInvoiceItem(SalesInvoiceLine line)
+{
+    return post(&AppLink::addSalesInvoiceDetails, lineForm(line));
+}
+
 QCoro::Task<RequestResult> OnlineSalesInvoiceData::updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice)
 {
-    return post(&AppLink::salesInvoiceDetailUpdate,
-                formOf({{"detailId", QString::number(detailId)},
-                        {"quantity", json::formNumber(quantity)},
-                        {"unitPrice", json::formNumber(unitPrice)},
-                        {"user_id", userId()},
-                        {"allow_negative_stock", allowNegativeStock()}}));
+    return post(&AppLink::salesInvoiceDetailUpdate, updateForm(detailId, quantity, unitPrice));
 }
 
 QCoro::Task<RequestResult> OnlineSalesInvoiceData::deleteInvoiceDetail(qint64 detailId, QString userId)
 {
     return post(&AppLink::salesInvoiceDetailDelete,
                 formOf({{"detailId", QString::number(detailId)}, {"user_id", userId}}));
+}
+
+QCoro::Task<RequestResult> OnlineSalesInvoiceData::getInvoiceDetails(qint64 invoiceId)
+{
+    return post(&AppLink::salesInvoiceDetailsView, formOf({{"id", QString::number(invoiceId)}}));
+}
+
+QCoro::Task<RequestOutcome> OnlineSalesInvoiceData::submitInvoiceItem(SalesInvoiceLine line)
+{
+    return submit(&AppLink::addSalesInvoiceDetails, lineForm(line));
+}
+
+QCoro::Task<RequestOutcome> OnlineSalesInvoiceData::submitDetailUpdate(qint64 detailId, double quantity, double unitPrice)
+{
+    return submit(&AppLink::salesInvoiceDetailUpdate, updateForm(detailId, quantity, unitPrice));
+}
+
+QCoro::Task<RequestOutcome> OnlineSalesInvoiceData::submitDetailDelete(qint64 detailId, QString userId)
+{
+    return submit(&AppLink::salesInvoiceDetailDelete,
+                  formOf({{"detailId", QString::number(detailId)}, {"user_id", userId}}));
 }
 
 QString OnlineSalesInvoiceData::userId() const

@@ -37,7 +37,16 @@ public:
     QCoro::Task<RequestResult> updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice);
     QCoro::Task<RequestResult> deleteInvoiceDetail(qint64 detailId, QString userId);
 
+    // One saved invoice with its "details" and "payments": a form POST of "id".
+    QCoro::Task<RequestResult> getInvoiceDetails(qint64 invoiceId);
+    // The same line changes, answered with their outcome (see judgeWrite).
+    QCoro::Task<RequestOutcome> submitInvoiceItem(SalesInvoiceLine line);
+    QCoro::Task<RequestOutcome> submitDetailUpdate(qint64 detailId, double quantity, double unitPrice);
+    QCoro::Task<RequestOutcome> submitDetailDelete(qint64 detailId, QString userId);
+
 private:
+    Json lineForm(const SalesInvoiceLine &line) const;
+    Json updateForm(qint64 detailId, double quantity, double unitPrice) const;
     QString userId() const;
     QString allowNegativeStock() const;
 

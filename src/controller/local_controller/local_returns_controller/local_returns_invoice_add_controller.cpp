@@ -1,0 +1,554 @@
+#include "controller/local_controller/local_returns_controller/local_returns_invoice_add_controller.h"
+
+#include "core/class/server_write.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/services/database.h"
+#include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/dialogs.h"
+#include "platform/settings_store.h"
+#include "platform/translator.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+const QString kToAccount = QStringLiteral("رصيد عميل");
+
+QString textOf(const Json &map, const char *key)
+{
+    return map.is_object() && map.contains(key) ? sqlvalue::text(map[key]) : QString();
+}
+
+double numberOf(const Json &map, const char *key)
+{
+    if (!map.is_object() || !map.contains(key) || map[key].is_null())
+        return 0;
+    return sqlvalue::number(map[key]);
+}
+
+// The shortest text that reads back as the same double, with a point: 12.0, 7.5.
+QString shortest(double value)
+{
+    QString text = QString::number(value, 'g', 17);
+    const QString shorter = QString::number(value, 'g', 15);
+    if (shorter.toDouble() == value)
+        text = shorter;
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+ReturnedInvoice invoiceFrom(const Json &row, bool purchase)
+{
+    ReturnedInvoice i;
+    i.id = sqlvalue::integer(row.at("id"));
+    i.createdAt = textOf(row, "created_at");
+    i.partyName = textOf(row, purchase ? "supplier_name" : "customer_name");
+    i.partyTaxNumber = textOf(row, purchase ? "supplier_tax_number" : "customer_tax_number").trimmed();
+    i.deliveryNumber = textOf(row, "delivery_number");
+    i.paymentMethod = textOf(row, "selected_payment_method");
+    i.totalAmount = numberOf(row, "total_amount");
+    i.taxPercent = numberOf(row, "tax_percent");
+    i.taxAmount = numberOf(row, "tax_amount");
+    i.discountAmount = numberOf(row, "discount_amount");
+    i.finalAmount = numberOf(row, "final_amount");
+    return i;
+}
+
+ReturnedInvoiceLine lineFrom(const Json &row)
+{
+    ReturnedInvoiceLine l;
+    l.id = sqlvalue::integer(row.at("id"));
+    l.productName = sqlvalue::text(row.at("product_name"));
+    l.unit = textOf(row, "unit");
+    l.quantity = sqlvalue::number(row.at("quantity"));
+    l.unitPrice = sqlvalue::number(row.at("unit_price"));
+    l.totalPrice = row.contains("total_price") && !row["total_price"].is_null() ? sqlvalue::number(row["total_price"])
+                                                                               : l.unitPrice * l.quantity;
+    return l;
+}
+
+} // namespace
+
+double ReturnedInvoiceLine::valueOf(double returned) const
+{
+    return quantity > 0 ? totalPrice * returned / quantity : returned * unitPrice;
+}
+
+const QStringList &LocalReturnsInvoiceAddController::returnReasons()
+{
+    static const QStringList reasons{QStringLiteral("منتج معيب"), QStringLiteral("منتج غير مطابق للمواصفات"),
+                                     QStringLiteral("تغيير في الطلب"), QStringLiteral("منتج منتهي الصلاحية"),
+                                     QStringLiteral("خطأ في الفاتورة"), QStringLiteral("أخرى")};
+    return reasons;
+}
+
+const QStringList &LocalReturnsInvoiceAddController::refundMethods()
+{
+    static const QStringList methods{QStringLiteral("نقدي"), QStringLiteral("تحويل بنكي"), kToAccount,
+                                     QStringLiteral("إستبدال")};
+    return methods;
+}
+
+namespace {
+
+QCoro::Task<RequestResult> localSearch(std::function<Json(const QString &)> search, QString number)
+{
+    QFuture<Json> job = SqliteService::run([search = std::move(search), number]() -> Json {
+        try {
+            return search(number);
+        } catch (const std::exception &e) {
+            return Json{{"raised", e.what()}};
+        }
+    });
+    const Json answer = co_await job;
+    if (answer.contains("raised"))
+        throw std::runtime_error(answer["raised"].get<std::string>());
+    co_return answer;
+}
+
+QCoro::Task<RequestOutcome> localProcess(std::function<Json(const ReturnForm &, const QString &)> process, ReturnForm form,
+                                         QString userId)
+{
+    QFuture<Json> job = SqliteService::run([process = std::move(process), form = std::move(form), userId]() -> Json {
+        try {
+            return process(form, userId);
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return Json();   // not a map: reported as not done
+        }
+    });
+    const Json answer = co_await job;
+    RequestOutcome outcome;
+    if (answer.is_object())
+        outcome.result = answer;
+    co_return outcome;
+}
+
+// The server's flag for an invoice that already has a return, whichever way it writes it.
+bool alreadyReturned(const Json &answer)
+{
+    const auto it = answer.find("has_previous_return");
+    if (it == answer.end())
+        return false;
+    if (it->is_boolean())
+        return it->get<bool>();
+    if (it->is_number())
+        return it->get<double>() == 1;
+    return it->is_string() && it->get<std::string>() == "1";
+}
+
+} // namespace
+
+LocalReturnsInvoiceAddController::Side LocalReturnsInvoiceAddController::localSide(
+    bool purchase, std::function<Json(const QString &)> search, std::function<Json(const ReturnForm &, const QString &)> process)
+{
+    Side side;
+    side.purchase = purchase;
+    side.search = [search = std::move(search)](QString number) { return localSearch(search, std::move(number)); };
+    side.process = [process = std::move(process)](ReturnForm form, QString userId) {
+        return localProcess(process, std::move(form), std::move(userId));
+    };
+    return side;
+}
+
+LocalReturnsInvoiceAddController::LocalReturnsInvoiceAddController(Side side) : m_side(std::move(side)) {}
+
+void LocalReturnsInvoiceAddController::onInit()
+{
+    m_selectedReason = returnReasons().front();
+    m_selectedRefundMethod = refundMethods().front();
+    setBarcodeListenerActive(false);
+}
+
+void LocalReturnsInvoiceAddController::onClose()
+{
+    setBarcodeListenerActive(false);
+}
+
+void LocalReturnsInvoiceAddController::setBarcodeListenerActive(bool on)
+{
+    if (m_barcodeListenerActive == on)
+        return;
+    m_barcodeListenerActive = on;
+    Q_EMIT barcodeListenerChanged(on);
+}
+
+void LocalReturnsInvoiceAddController::setBusy(bool busy)
+{
+    m_isBusy = busy;
+    update();
+}
+
+QCoro::Task<> LocalReturnsInvoiceAddController::searchInvoiceByBarcode(QString text)
+{
+    const QString number = text.trimmed();
+    if (number.isEmpty()) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("477"));
+        co_return;
+    }
+    if (m_isBusy)
+        co_return;
+    QPointer<LocalReturnsInvoiceAddController> alive(this);
+    setBusy(true);
+    try {
+        QCoro::Task<RequestResult> request = m_side.search(number);
+        const RequestResult result = co_await std::move(request);
+        if (!alive)
+            co_return;
+        setBusy(false);
+        const Json *answer = replyOf(result);
+        if (answer && answer->value("status", "") == "success") {
+            ReturnedInvoice invoice = invoiceFrom(answer->at("invoice"), m_side.purchase);
+            std::vector<ReturnedInvoiceLine> lines;
+            for (const Json &row : answer->value("items", Json::array()))
+                lines.push_back(lineFrom(row));
+            m_returnedInvoice = std::move(invoice);
+            m_invoiceItems = std::move(lines);
+            m_returnItems.clear();
+            CustomDefaultDialogs::success(trKey("24"), trKey("478"));
+            setBarcodeListenerActive(false);
+            update();
+        } else if (answer && answer->value("status", "") == "error") {
+            handleSearchError(*answer);
+        } else {
+            // The request failed, or the server answered something else.
+            CustomDefaultDialogs::error(trKey("105"), trKey("479"));
+            setBarcodeListenerActive(false);
+            update();
+            CustomDefaultDialogs::success(trKey("480"), trKey("481"));
+        }
+    } catch (const std::exception &e) {
+        if (!alive)
+            co_return;
+        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        setBarcodeListenerActive(false);
+        setBusy(false);
+        CustomDefaultDialogs::error(trKey("482"), trKey("480"));
+    }
+    if (alive && m_isBusy)
+        setBusy(false);
+}
+
+void LocalReturnsInvoiceAddController::handleSearchError(const Json &answer)
+{
+    if (alreadyReturned(answer)) {
+        const QString message = answer.contains("message") ? textOf(answer, "message") : trKey("484");
+        if (alreadyReturnedDialog)
+            alreadyReturnedDialog(message);
+        else
+            CustomDefaultDialogs::warning(trKey("483"), message + QLatin1Char('\n') + trKey("485"));
+        return;
+    }
+    CustomDefaultDialogs::error(trKey("105"), answer.contains("message") ? textOf(answer, "message") : trKey("487"));
+}
+
+const ReturnedInvoiceLine *LocalReturnsInvoiceAddController::lineOf(qint64 lineId) const
+{
+    for (const ReturnedInvoiceLine &line : m_invoiceItems)
+        if (line.id == lineId)
+            return &line;
+    return nullptr;
+}
+
+const ReturnPick *LocalReturnsInvoiceAddController::pickOf(qint64 lineId) const
+{
+    for (const ReturnPick &pick : m_returnItems)
+        if (pick.lineId == lineId)
+            return &pick;
+    return nullptr;
+}
+
+void LocalReturnsInvoiceAddController::addToReturn(qint64 lineId)
+{
+    const ReturnedInvoiceLine *line = lineOf(lineId);
+    if (!line)
+        return;
+    ReturnPick pick{lineId, line->quantity, std::min(1.0, line->quantity)};
+    if (auto *kept = const_cast<ReturnPick *>(pickOf(lineId)))
+        *kept = pick;
+    else
+        m_returnItems.push_back(pick);
+    update();
+}
+
+void LocalReturnsInvoiceAddController::removeFromReturn(qint64 lineId)
+{
+    std::erase_if(m_returnItems, [lineId](const ReturnPick &p) { return p.lineId == lineId; });
+    update();
+}
+
+void LocalReturnsInvoiceAddController::increaseReturnQuantity(qint64 lineId)
+{
+    auto *pick = const_cast<ReturnPick *>(pickOf(lineId));
+    if (!pick || pick->quantity + 1 > pick->soldQuantity + 1e-9)
+        return;
+    pick->quantity += 1;
+    update();
+}
+
+void LocalReturnsInvoiceAddController::decreaseReturnQuantity(qint64 lineId)
+{
+    auto *pick = const_cast<ReturnPick *>(pickOf(lineId));
+    if (!pick)
+        return;
+    if (pick->quantity > 1)
+        pick->quantity -= 1;
+    else
+        std::erase_if(m_returnItems, [lineId](const ReturnPick &p) { return p.lineId == lineId; });
+    update();
+}
+
+double LocalReturnsInvoiceAddController::calculateReturnTotal() const
+{
+    double total = 0;
+    for (const ReturnPick &pick : m_returnItems)
+        if (const ReturnedInvoiceLine *line = lineOf(pick.lineId))
+            total += line->valueOf(pick.quantity);
+    return total;
+}
+
+ReturnAmounts LocalReturnsInvoiceAddController::returnAmounts() const
+{
+    if (!m_returnedInvoice)
+        return {};
+    const ReturnedInvoice &i = *m_returnedInvoice;
+    return return_amounts::compute(calculateReturnTotal(), i.taxPercent, i.taxAmount != 0,
+                                   return_amounts::discountShare(i.totalAmount, i.taxAmount, i.discountAmount));
+}
+
+void LocalReturnsInvoiceAddController::toggleBarcodeListener()
+{
+    setBarcodeListenerActive(!m_barcodeListenerActive);
+    update();
+    if (m_barcodeListenerActive)
+        CustomDefaultDialogs::success(trKey("473"), trKey("474"));
+    else
+        CustomDefaultDialogs::warning(trKey("475"), trKey("476"));
+}
+
+void LocalReturnsInvoiceAddController::setSelectedReason(const QString &reason)
+{
+    m_selectedReason = reason;
+    update();
+}
+
+void LocalReturnsInvoiceAddController::setSelectedRefundMethod(const QString &method)
+{
+    m_selectedRefundMethod = method;
+    update();
+}
+
+Json LocalReturnsInvoiceAddController::returnLines() const
+{
+    Json lines = Json::array();
+    for (const ReturnPick &pick : m_returnItems) {
+        const ReturnedInvoiceLine *line = lineOf(pick.lineId);
+        if (!line)
+            continue;
+        Json l{{"original_item_id", line->id},
+               {"product_id", line->id},
+               {"product_name", line->productName.toStdString()},
+               {"return_quantity", pick.quantity},
+               {"unit_price", line->unitPrice},
+               {"return_amount", line->valueOf(pick.quantity)}};
+        l["unit"] = line->unit.isEmpty() ? Json() : Json(line->unit.toStdString());
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+QCoro::Task<> LocalReturnsInvoiceAddController::processReturn()
+{
+    if (!m_returnedInvoice || m_returnItems.empty()) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("488"));
+        co_return;
+    }
+    Dialogs *dialogs = Dialogs::current();
+    const QString summary = trKey("490") + QStringLiteral(" : ") + QString::number(m_returnedInvoice->id) +
+                            QLatin1Char('\n') + trKey("491") + QString::number(m_returnItems.size()) + QLatin1Char('\n') +
+                            trKey("492") + QString::number(returnAmounts().net, 'f', 2);
+    if (!dialogs || !dialogs->confirm(trKey("489"), summary, trKey("14"), trKey("141")))
+        co_return;
+    QPointer<LocalReturnsInvoiceAddController> alive(this);
+    const bool saved = co_await _submitReturn();
+    if (!alive || !saved)
+        co_return;
+}
+
+ReturnForm LocalReturnsInvoiceAddController::returnForm() const
+{
+    const ReturnAmounts a = returnAmounts();
+    ReturnForm form;
+    form.originalInvoiceId = m_returnedInvoice->id;
+    form.returnItems = returnLines();
+    form.returnReason = m_selectedReason;
+    form.notes = m_returnNotes;
+    form.totalReturnAmount = m_side.purchase ? QString::number(a.total, 'f', 2) : shortest(a.total);
+    form.taxReturnPercent = QString::number(m_returnedInvoice->taxPercent, 'f', 2);
+    form.finalReturnAmount = QString::number(a.net, 'f', 2);
+    form.refundMethod = m_selectedRefundMethod;
+    return form;
+}
+
+QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
+{
+    if (m_isBusy || !m_returnedInvoice)
+        co_return false;
+    QPointer<LocalReturnsInvoiceAddController> alive(this);
+    // A credit invoice was not paid: its refund goes to the party's account only.
+    if (m_returnedInvoice->paymentMethod == QLatin1String("deferred") && !m_returnedInvoice->partyName.isEmpty() &&
+        m_selectedRefundMethod != kToAccount)
+        m_selectedRefundMethod = kToAccount;
+    if (m_selectedRefundMethod == kToAccount && m_returnedInvoice->partyName.isEmpty()) {
+        CustomDefaultDialogs::error(trKey("105"), QStringLiteral("لا يمكن الاسترداد إلى الرصيد: الفاتورة بلا عميل أو مورد"));
+        co_return false;
+    }
+    const QString userId =
+        m_side.purchase || !MyServices::find() ? QString() : MyServices::find()->store().string(QStringLiteral("id"));
+    if (m_side.needsUser && userId.isEmpty()) {
+        CustomDefaultDialogs::error(trKey("105"), QStringLiteral("حدث خطأ: ") +
+                                                      QStringLiteral("لا يوجد مستخدم مسجل الدخول"));
+        co_return false;
+    }
+    ReturnForm form;
+    try {
+        form = returnForm();
+    } catch (const std::exception &e) {
+        CustomDefaultDialogs::error(trKey("105"), QStringLiteral("حدث خطأ: ") + QString::fromUtf8(e.what()));
+        co_return false;
+    }
+    setBusy(true);
+    RequestOutcome outcome;
+    try {
+        QCoro::Task<RequestOutcome> request = m_side.process(std::move(form), userId);
+        outcome = co_await std::move(request);
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        outcome = RequestOutcome{};
+    }
+    if (!alive)
+        co_return false;
+    setBusy(false);
+    const WriteResult written = judgeWrite(outcome);
+    switch (written.verdict) {
+    case WriteVerdict::done:
+        break;
+    case WriteVerdict::refused: {
+        QString message = textOf(written.reply, "message");
+        if (message.isEmpty() && !m_side.purchase)
+            message = textOf(written.reply, "error");
+        CustomDefaultDialogs::error(trKey("105"), message.isEmpty() ? trKey("494") : message);
+        co_return false;
+    }
+    case WriteVerdict::unknown:
+        // The server may hold the return: the form is cleared so that it is not sent twice;
+        // a new search tells whether the invoice has its return.
+        CustomDefaultDialogs::error(trKey("105"), online_texts::outcomeUnknown());
+        _resetReturnForm();
+        co_return false;
+    case WriteVerdict::notDone:
+        CustomDefaultDialogs::error(trKey("105"), trKey("479"));
+        co_return false;
+    }
+    const Json &answer = written.reply;
+    m_savedAt = textOf(answer, "created_at");
+    CustomDefaultDialogs::success(trKey("24"), trKey("493"));
+    const auto number = answer.find("return_invoice_id");
+    if (number == answer.end() || !number->is_string()) {
+        // Saved, but without a number to print: nothing more to do with this form.
+        CustomDefaultDialogs::error(trKey("105"), QStringLiteral("حدث خطأ: ") +
+                                                      QStringLiteral("رقم المرتجع في رد الخادم غير مقروء"));
+        _resetReturnForm();
+        co_return true;
+    }
+    const QString returnNumber = QString::fromStdString(number->get<std::string>());
+    Dialogs *dialogs = Dialogs::current();
+    if (dialogs && dialogs->confirm(trKey("495"), trKey("496"), trKey("16"), trKey("17"))) {
+        m_isPrintingReturn = true;
+        update();
+        const QString failure = co_await printCaught(returnNumber);
+        if (alive && !failure.isEmpty())
+            CustomDefaultDialogs::error(trKey("105"), failure);
+        if (!alive)
+            co_return true;
+        m_isPrintingReturn = false;
+    }
+    _resetReturnForm();
+    co_return true;
+}
+
+ReturnDocumentData LocalReturnsInvoiceAddController::documentData(const QString &returnNumber) const
+{
+    ReturnDocumentData d;
+    d.purchase = m_side.purchase;
+    d.returnNumber = returnNumber;
+    const QDateTime now = Clock::current().now();
+    d.printTime = now.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    d.returnTime = return_document::storedTime(m_savedAt, now);
+    if (m_returnedInvoice) {
+        const ReturnedInvoice &i = *m_returnedInvoice;
+        d.invoiceNumber = QString::number(i.id);
+        d.invoiceDate = i.createdAt;
+        d.partyName = i.partyName;
+        d.partyTaxNumber = i.partyTaxNumber;
+        d.deliveryNumber = i.deliveryNumber;
+        d.taxed = i.taxAmount != 0;
+        d.taxPercent = i.taxPercent;
+    }
+    d.refundMethod = m_selectedRefundMethod;
+    d.reason = m_selectedReason;
+    d.notes = m_returnNotes;
+    d.amounts = returnAmounts();
+    // Every line of the invoice; those not returned with nothing.
+    for (const ReturnedInvoiceLine &line : m_invoiceItems) {
+        const ReturnPick *pick = pickOf(line.id);
+        const double quantity = pick ? pick->quantity : 0;
+        d.lines.push_back({line.productName, line.unit, quantity, line.unitPrice, line.valueOf(quantity)});
+    }
+    return d;
+}
+
+QCoro::Task<> LocalReturnsInvoiceAddController::_printInvoice(QString returnNumber)
+{
+    ReturnDocumentData data = documentData(returnNumber);
+    if (m_side.company) {
+        QCoro::Task<document_company::Header> loading = m_side.company();
+        const document_company::Header header = co_await std::move(loading);
+        co_await return_document::print(std::move(data), header);
+    } else {
+        co_await return_document::print(std::move(data));
+    }
+}
+
+QCoro::Task<QString> LocalReturnsInvoiceAddController::printCaught(QString returnNumber)
+{
+    try {
+        co_await _printInvoice(returnNumber);
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        co_return QString::fromUtf8(e.what());
+    }
+    co_return QString();
+}
+
+void LocalReturnsInvoiceAddController::_resetReturnForm()
+{
+    m_returnedInvoice.reset();
+    m_invoiceItems.clear();
+    m_returnItems.clear();
+    m_selectedReason = returnReasons().front();
+    m_selectedRefundMethod = refundMethods().front();
+    m_returnNotes.clear();
+    m_savedAt.clear();
+    m_isPrintingReturn = false;
+    update();
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "controller/local_controller/local_returns_controller/return_document.h"
+#include "core/class/crud.h"
+#include "data/data_source/remote/return_form.h"
+#include "platform/controller.h"
+#include "platform/json.h"
+
+#include <QCoroTask>
+#include <QFuture>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The invoice a return is made against, as the return screens and documents read it.
+struct ReturnedInvoice {
+    qint64 id = 0;
+    QString createdAt;
+    QString partyName;
+    QString partyTaxNumber;
+    QString deliveryNumber;
+    QString paymentMethod;   // "cash" or "deferred"
+    double totalAmount = 0;
+    double taxPercent = 0;
+    double taxAmount = 0;
+    double discountAmount = 0;
+    double finalAmount = 0;
+};
+
+struct ReturnedInvoiceLine {
+    qint64 id = 0;
+    QString productName;
+    QString unit;
+    double quantity = 0;
+    double unitPrice = 0;
+    double totalPrice = 0;   // the line with its add-ons
+
+    // The value of `returned` pieces: their share of the line, add-ons included.
+    double valueOf(double returned) const;
+};
+
+// A line picked for the return.
+struct ReturnPick {
+    qint64 lineId = 0;
+    double soldQuantity = 0;
+    double quantity = 1;
+};
+
+// The creation of a sales or a purchase return: finding the invoice, picking lines and
+// quantities, one reason, refund method and notes, saving in one call of the data layer
+// and printing the return document. The two sides differ only in their `Side`.
+class LocalReturnsInvoiceAddController : public Controller {
+    Q_OBJECT
+public:
+    // Where the side keeps its returns: the local database or the server.
+    struct Side {
+        bool purchase = false;
+        // Answers the reply map, or the status of a request that failed; throws when the
+        // answer cannot be read.
+        std::function<QCoro::Task<RequestResult>(QString number)> search;
+        std::function<QCoro::Task<RequestOutcome>(ReturnForm form, QString userId)> process;
+        // The company of the printed return; without it, the local company.
+        std::function<QCoro::Task<document_company::Header>()> company;
+        // A sales return is not sent without the signed-in user.
+        bool needsUser = false;
+    };
+    // A side over the local data source, whose calls run on the database worker.
+    static Side localSide(bool purchase, std::function<Json(const QString &)> search,
+                          std::function<Json(const ReturnForm &, const QString &userId)> process);
+
+    static const QStringList &returnReasons();
+    static const QStringList &refundMethods();
+
+    explicit LocalReturnsInvoiceAddController(Side side);
+
+    void onInit() override;
+    void onClose() override;
+
+    QCoro::Task<> searchInvoiceByBarcode(QString text);
+    void addToReturn(qint64 lineId);
+    void removeFromReturn(qint64 lineId);
+    void increaseReturnQuantity(qint64 lineId);
+    void decreaseReturnQuantity(qint64 lineId);
+    // The value of the picked lines, add-ons included; no tax, no discount.
+    double calculateReturnTotal() const;
+    // Tax, discount share and net of the picked lines: what was paid for them.
+    ReturnAmounts returnAmounts() const;
+    void toggleBarcodeListener();
+    void setBarcodeListenerActive(bool on);
+
+    // The confirmation, the save, the print question and the reset, in that order.
+    QCoro::Task<> processReturn();
+    QCoro::Task<bool> _submitReturn();
+    QCoro::Task<> _printInvoice(QString returnNumber);
+    void _resetReturnForm();
+    // The document as the form stands, for the return just saved.
+    ReturnDocumentData documentData(const QString &returnNumber) const;
+
+    bool purchase() const { return m_side.purchase; }
+    bool barcodeListenerActive() const { return m_barcodeListenerActive; }
+    bool isBusy() const { return m_isBusy; }
+    bool isPrintingReturn() const { return m_isPrintingReturn; }
+    const std::optional<ReturnedInvoice> &returnedInvoice() const { return m_returnedInvoice; }
+    const std::vector<ReturnedInvoiceLine> &invoiceItems() const { return m_invoiceItems; }
+    const std::vector<ReturnPick> &returnItems() const { return m_returnItems; }
+    const ReturnPick *pickOf(qint64 lineId) const;
+
+    QString selectedReason() const { return m_selectedReason; }
+    QString selectedRefundMethod() const { return m_selectedRefundMethod; }
+    QString returnNotes() const { return m_returnNotes; }
+    void setSelectedReason(const QString &reason);
+    void setSelectedRefundMethod(const QString &method);
+    void setReturnNotes(const QString &notes) { m_returnNotes = notes; }
+
+    // The blocking warning for an invoice that already has a return; the screen shows
+    // its dialog, without one a warning message.
+    std::function<void(const QString &message)> alreadyReturnedDialog;
+
+Q_SIGNALS:
+    void barcodeListenerChanged(bool on);
+
+private:
+    void setBusy(bool busy);
+    ReturnForm returnForm() const;
+    // The print; answers the failure's text, empty when it went out.
+    QCoro::Task<QString> printCaught(QString returnNumber);
+    void handleSearchError(const Json &answer);
+    const ReturnedInvoiceLine *lineOf(qint64 lineId) const;
+    Json returnLines() const;
+
+    Side m_side;
+    bool m_barcodeListenerActive = false;
+    bool m_isBusy = false;
+    bool m_isPrintingReturn = false;
+    std::optional<ReturnedInvoice> m_returnedInvoice;
+    std::vector<ReturnedInvoiceLine> m_invoiceItems;
+    std::vector<ReturnPick> m_returnItems;
+    QString m_selectedReason;
+    QString m_selectedRefundMethod;
+    QString m_returnNotes;
+    QString m_savedAt;   // the saved return's own time, for its document
+};

@@ -1,0 +1,499 @@
+#include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
+
+#include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/document_company.h"
+#include "core/services/database.h"
+#include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "dynamic_currency_image/load_dynamic_currency_image.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/print_output.h"
+#include "platform/settings_store.h"
+#include "platform/translator.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+
+#include <cmath>
+#include <optional>
+#include <exception>
+#include <stdexcept>
+
+using namespace pdf;
+using namespace sales_document::parts;
+using sales_document::money;
+
+namespace {
+
+const QString kUnspecified = QStringLiteral("غير محدد");
+
+QDateTime readTime(const QString &text)
+{
+    return return_document::storedTime(text, QDateTime());
+}
+
+Json caught(const std::function<Json()> &job)
+{
+    try {
+        return job();
+    } catch (const std::exception &e) {
+        return Json{{"raised", e.what()}};
+    }
+}
+
+QCoro::Task<RequestResult> localCall(std::function<Json()> call)
+{
+    QFuture<Json> job = SqliteService::run([call = std::move(call)] { return caught(call); });
+    const Json answer = co_await job;
+    if (answer.contains("raised"))
+        throw std::runtime_error(answer["raised"].get<std::string>());
+    co_return answer;
+}
+
+// A count as the server writes it: an integer or its text; nothing for anything else (7.0).
+std::optional<int> wholeNumber(const Json &row, const char *key)
+{
+    const auto it = row.find(key);
+    if (it == row.end())
+        return std::nullopt;
+    if (it->is_number_integer())
+        return static_cast<int>(it->get<qint64>());
+    if (it->is_string()) {
+        bool ok = false;
+        const int n = QString::fromStdString(it->get<std::string>()).trimmed().toInt(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+LocalReturnsInvoiceViewController::Side LocalReturnsInvoiceViewController::localSide(bool purchase, std::function<Json()> list,
+                                                                                    std::function<Json(const QString &)> details)
+{
+    Side side;
+    side.purchase = purchase;
+    side.list = [list = std::move(list)] { return localCall(list); };
+    side.details = [details = std::move(details)](QString id) {
+        return localCall([details, id] { return details(id); });
+    };
+    return side;
+}
+
+LocalReturnsInvoiceViewController::LocalReturnsInvoiceViewController(Side side) : m_side(std::move(side)) {}
+
+QCoro::Task<document_company::Header> LocalReturnsInvoiceViewController::company() const
+{
+    if (!m_side.company)
+        co_return document_company::load();
+    QCoro::Task<document_company::Header> loading = m_side.company();
+    co_return co_await std::move(loading);
+}
+
+void LocalReturnsInvoiceViewController::onInit()
+{
+    getData();
+}
+
+double LocalReturnsInvoiceViewController::numberOf(const Json &row, const char *key)
+{
+    if (!row.is_object() || !row.contains(key) || row[key].is_null())
+        return 0;
+    const Json &v = row[key];
+    if (v.is_number())
+        return v.get<double>();
+    bool ok = false;
+    const double d = sqlvalue::text(v).trimmed().toDouble(&ok);
+    return ok ? d : 0;
+}
+
+QString LocalReturnsInvoiceViewController::textOf(const Json &row, const char *key)
+{
+    return row.is_object() && row.contains(key) && !row[key].is_null() ? sqlvalue::text(row[key]) : QString();
+}
+
+QString LocalReturnsInvoiceViewController::printDate(const Json &value)
+{
+    const QString text = value.is_null() ? QString() : sqlvalue::text(value);
+    if (text.isEmpty())
+        return trKey("457");
+    const QDateTime t = readTime(text);
+    if (t.isValid())
+        return t.toString(QStringLiteral("dd/MM/yyyy"));
+    const QDate d = QDate::fromString(text, Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : text.section(QLatin1Char(' '), 0, 0);
+}
+
+QCoro::Task<> LocalReturnsInvoiceViewController::getData()
+{
+    QPointer<LocalReturnsInvoiceViewController> alive(this);
+    const quint64 token = m_loads.next();
+    m_isBusy = true;
+    update();
+    RequestResult result;
+    QString raised;
+    try {
+        QCoro::Task<RequestResult> request = m_side.list();
+        result = co_await std::move(request);
+    } catch (const std::exception &e) {
+        raised = QString::fromUtf8(e.what());
+    }
+    // A reload asked for meanwhile answers for itself.
+    if (!alive || !m_loads.isCurrent(token))
+        co_return;
+    m_isBusy = false;
+    if (!raised.isEmpty()) {
+        update();
+        CustomDefaultDialogs::error(trKey("105"), m_side.purchase ? trKey("479") : trKey("502") + raised);
+        co_return;
+    }
+    if (isStatus(result)) {
+        update();
+        CustomDefaultDialogs::error(trKey("105"), trKey("479"));
+        co_return;
+    }
+    const Json &answer = *replyOf(result);
+    if (answer.value("status", "") != "success") {
+        update();
+        CustomDefaultDialogs::error(trKey("105"), answer.contains("message") ? textOf(answer, "message") : trKey("502"));
+        co_return;
+    }
+    m_allReturns.clear();
+    for (const Json &row : answer.value("data", Json::array()))
+        m_allReturns.push_back(row);
+    m_filteredReturns = m_allReturns;
+    const Json stats = answer.value("statistics", Json());
+    if (!stats.is_object() || stats.empty()) {
+        _calculateStatistics();
+    } else {
+        // A total that is no amount would show a wrong figure: the load fails instead.
+        const auto amount = stats.find("total_amount");
+        bool amountOk = amount == stats.end() || amount->is_null() || amount->is_number();
+        if (!amountOk && amount->is_string())
+            QString::fromStdString(amount->get<std::string>()).trimmed().toDouble(&amountOk);
+        if (!amountOk) {
+            m_allReturns.clear();
+            m_filteredReturns.clear();
+            _calculateStatistics();
+            update();
+            CustomDefaultDialogs::error(trKey("105"), trKey("502"));
+            co_return;
+        }
+        m_returnsCount = wholeNumber(stats, "total_returns").value_or(static_cast<int>(m_allReturns.size()));
+        m_returnsAmount = numberOf(stats, "total_amount");
+        m_returnsToday = wholeNumber(stats, "today_returns").value_or(0);
+    }
+    update();
+}
+
+void LocalReturnsInvoiceViewController::_calculateStatistics()
+{
+    m_returnsCount = static_cast<int>(m_filteredReturns.size());
+    m_returnsAmount = 0;
+    m_returnsToday = 0;
+    const QDateTime midnight(Clock::current().now().date(), QTime(0, 0));
+    for (const Json &row : m_filteredReturns) {
+        m_returnsAmount += numberOf(row, "final_return_amount");
+        const QDateTime at = readTime(textOf(row, "created_at"));
+        if (at.isValid() && at > midnight)
+            ++m_returnsToday;
+    }
+}
+
+void LocalReturnsInvoiceViewController::applyFilters()
+{
+    const QDateTime now = Clock::current().now();
+    QDateTime start;
+    if (m_dateFilter == QLatin1String("today"))
+        start = QDateTime(now.date(), QTime(0, 0));
+    else if (m_dateFilter == QLatin1String("week"))
+        start = now.addDays(-7);
+    else if (m_dateFilter == QLatin1String("month"))
+        start = QDateTime(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0));
+    m_filteredReturns.clear();
+    for (const Json &row : m_allReturns) {
+        if (start.isValid()) {
+            // A return whose date cannot be read is in no period.
+            const QDateTime at = readTime(textOf(row, "created_at"));
+            if (!at.isValid() || !(at > start))
+                continue;
+        }
+        if (m_refundFilter != QLatin1String("all") && textOf(row, "refund_method") != m_refundFilter)
+            continue;
+        if (!m_searchText.isEmpty() && !textOf(row, "original_invoice_number").contains(m_searchText))
+            continue;
+        m_filteredReturns.push_back(row);
+    }
+    _calculateStatistics();
+    update();
+}
+
+void LocalReturnsInvoiceViewController::clearFilters()
+{
+    m_dateFilter = QStringLiteral("all");
+    m_refundFilter = QStringLiteral("all");
+    m_searchText.clear();
+    m_filteredReturns = m_allReturns;
+    _calculateStatistics();
+    update();
+}
+
+bool LocalReturnsInvoiceViewController::hasActiveFilters() const
+{
+    return m_dateFilter != QLatin1String("all") || m_refundFilter != QLatin1String("all") || !m_searchText.isEmpty();
+}
+
+void LocalReturnsInvoiceViewController::setPrintingList(bool printing)
+{
+    m_isPrintingList = printing;
+    update();
+}
+
+QCoro::Task<bool> LocalReturnsInvoiceViewController::getReturnDetails(QString returnId)
+{
+    QPointer<LocalReturnsInvoiceViewController> alive(this);
+    update();
+    RequestResult result;
+    QString raised;
+    try {
+        QCoro::Task<RequestResult> request = m_side.details(returnId);
+        result = co_await std::move(request);
+    } catch (const std::exception &e) {
+        raised = QString::fromUtf8(e.what());
+    }
+    if (!alive)
+        co_return false;
+    if (!raised.isEmpty()) {
+        update();
+        CustomDefaultDialogs::error(trKey("105"), trKey("502") + raised);
+        co_return false;
+    }
+    if (isStatus(result)) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("479"));
+        co_return false;
+    }
+    const Json &answer = *replyOf(result);
+    if (answer.value("status", "") != "success") {
+        CustomDefaultDialogs::error(trKey("105"), answer.contains("message") ? textOf(answer, "message") : trKey("503"));
+        co_return false;
+    }
+    m_shownReturn = answer.value("return_info", Json());
+    m_shownReturnLines = answer.value("return_details", Json::array());
+    update();
+    co_return true;
+}
+
+ReturnDocumentData LocalReturnsInvoiceViewController::reprintData(const Json &header, const Json &lines) const
+{
+    ReturnDocumentData d;
+    d.purchase = m_side.purchase;
+    d.reprint = true;
+    const QDateTime now = Clock::current().now();
+    d.returnNumber = textOf(header, "id");
+    d.invoiceNumber = textOf(header, "original_invoice_number").isEmpty() ? textOf(header, "original_invoice_id")
+                                                                          : textOf(header, "original_invoice_number");
+    d.invoiceDate = textOf(header, "original_invoice_date");
+    d.printTime = now.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    // The QR carries the return's own time; an unreadable one gives the print time.
+    d.returnTime = return_document::storedTime(textOf(header, "created_at"), now);
+    d.refundMethod = textOf(header, "refund_method").isEmpty() ? kUnspecified : textOf(header, "refund_method");
+    d.reason = textOf(header, "return_reason").isEmpty() ? kUnspecified : textOf(header, "return_reason");
+    d.notes = textOf(header, "notes");
+    d.taxPercent = numberOf(header, "tax_return_percent");
+    const double total = numberOf(header, "total_return_amount");
+    const double net = numberOf(header, "final_return_amount");
+    // Tax only when the returned invoice carried tax; the stored percent alone says nothing.
+    d.taxed = header.contains("original_invoice_tax_amount") && !header["original_invoice_tax_amount"].is_null()
+                  ? numberOf(header, "original_invoice_tax_amount") != 0
+                  : net > total + 0.005;
+    d.amounts.total = total;
+    d.amounts.tax = d.taxed ? total * d.taxPercent / 100 : 0;
+    d.amounts.net = net;
+    const double discount = total + d.amounts.tax - net;
+    d.amounts.discount = discount > 0.004 ? discount : 0;
+    if (lines.is_array())
+        for (const Json &l : lines)
+            d.lines.push_back({textOf(l, "product_name").isEmpty() ? trKey("457") : textOf(l, "product_name"),
+                               textOf(l, "unit"), numberOf(l, "return_quantity"), numberOf(l, "unit_price"),
+                               numberOf(l, "return_amount")});
+    return d;
+}
+
+QCoro::Task<bool> LocalReturnsInvoiceViewController::_handlePrintReturnDetails()
+{
+    QPointer<LocalReturnsInvoiceViewController> alive(this);
+    m_isPrintingDetails = true;
+    update();
+    QString failure;
+    if (!m_shownReturn.is_object()) {
+        failure = QStringLiteral("no return");
+    } else {
+        const ReturnDocumentData data = reprintData(m_shownReturn, m_shownReturnLines);
+        try {
+            QCoro::Task<document_company::Header> loading = company();
+            document_company::Header header = co_await std::move(loading);
+            if (!alive)
+                co_return false;
+            QCoro::Task<void> printing = return_document::print(data, std::move(header));
+            co_await std::move(printing);
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+    }
+    if (!alive)
+        co_return failure.isEmpty();
+    if (!failure.isEmpty()) {
+        console::line(QStringLiteral("❌ ") + failure);
+        CustomDefaultDialogs::error(trKey("105"), trKey("604") + failure);
+    }
+    m_isPrintingDetails = false;
+    update();
+    co_return failure.isEmpty();
+}
+
+// ---- the printed list -----------------------------------------------------------------
+
+QString LocalReturnsInvoiceViewController::listFileName(qint64 msecs) const
+{
+    return trKey(m_side.purchase ? "520" : "541") + QString::number(msecs) + QStringLiteral(".pdf");
+}
+
+pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal) const
+{
+    return listDocument(thermal, document_company::load());
+}
+
+pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal, const document_company::Header &header) const
+{
+    const DocumentCompany &company = header.company;
+    const QImage currency = loadDynamicCurrencyImage().image;
+    double total = 0;
+    for (const Json &row : m_filteredReturns)
+        total += numberOf(row, "final_return_amount");
+    const QString title = trKey(m_side.purchase ? "521" : "542");
+    const QString printTime = Clock::current().now().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+
+    std::vector<Block> filters;
+    if (m_dateFilter != QLatin1String("all"))
+        filters.push_back(label(QStringLiteral("• ") + trKey("526") + m_dateFilter, 9));
+    if (m_refundFilter != QLatin1String("all"))
+        filters.push_back(label(QStringLiteral("• ") + trKey("527") + m_refundFilter, 9));
+    if (!m_searchText.isEmpty())
+        filters.push_back(label(QStringLiteral("• ") + trKey("210") + m_searchText, 9));
+    if (filters.empty())
+        filters.push_back(label(trKey("528"), 9));
+    filters.insert(filters.begin(), label(trKey("529"), 10, true));
+    const Block filterBox = box(column(std::move(filters), {.cross = CrossAxis::Stretch, .spacing = 2}),
+                                {.padding = QMarginsF(8, 8, 8, 8), .border = {0.5, kLineGrey}});
+
+    std::vector<Block> companyLines{label(company.name, thermal ? 10 : 18, true)};
+    if (!company.phone.isEmpty())
+        companyLines.push_back(label(trKey("523") + embedded(company.phone), thermal ? 7 : 10));
+    if (!company.address.isEmpty())
+        companyLines.push_back(label(trKey("524") + company.address, thermal ? 7 : 10));
+    if (!company.taxNumber.isEmpty())
+        companyLines.push_back(label(trKey("184") + embedded(company.taxNumber), thermal ? 7 : 10));
+    const Block companyBlock = column(std::move(companyLines), {.cross = CrossAxis::Start, .spacing = 2});
+    const Block titleBox = box(centred(title, thermal ? 10 : 16, true),
+                               {.padding = QMarginsF(10, 10, 10, 10), .background = kLightGrey, .border = {1, kLineGrey}});
+
+    Document doc;
+    Section s;
+    s.theme.face = FontFace::BoldOnly;
+    s.theme.direction = Qt::RightToLeft;
+    if (thermal) {
+        std::vector<Block> body{companyBlock, spacer(6), titleBox, spacer(4), amountText(printTime, {.size = 7}), spacer(10),
+                                filterBox, spacer(10)};
+        for (const Json &row : m_filteredReturns) {
+            body.push_back(pdf::row({expanded(label(QStringLiteral("#") + textOf(row, "id") + QStringLiteral("  ") +
+                                                    printDate(row.value("created_at", Json())),
+                                                8, true)),
+                                 amountWithSign(money(numberOf(row, "final_return_amount")), currency, 8, true, 10)}));
+            body.push_back(divider(0.3, kLineGrey, 2));
+        }
+        body.push_back(totalsLine(trKey("135"), money(total), currency, 9, true, 12));
+        s.format = PageFormat::roll(58);
+        s.body = {box(column(std::move(body), {.cross = CrossAxis::Stretch}), {.padding = QMarginsF(5, 5, 5, 5)})};
+        doc.addPage(std::move(s));
+        return doc;
+    }
+    s.format = PageFormat::a4(15);
+    std::vector<Block> head{companyBlock};
+    if (!header.logo.isNull())
+        head.push_back(image(header.logo, 80, 80));
+    const Block topRow = pdf::row(std::move(head), {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Start});
+    std::vector<TableRow> rows;
+    TableRow th;
+    for (const char *key : {"511", "280", "231", "530", "531"})
+        th.cells.push_back(centred(trKey(key), 10, true));
+    th.background = kLightGrey;
+    rows.push_back(std::move(th));
+    for (const Json &row : m_filteredReturns) {
+        TableRow r;
+        const QString method = textOf(row, "refund_method");
+        r.cells = {centred(method.isEmpty() ? kUnspecified : method, 9),
+                   pdf::row({amountWithSign(money(numberOf(row, "final_return_amount")), currency, 9, false, 14)},
+                        {.main = MainAxis::Center}),
+                   centred(printDate(row.value("created_at", Json())), 9),
+                   centred(QStringLiteral("#") + textOf(row, "original_invoice_number"), 9),
+                   centred(QStringLiteral("#") + textOf(row, "id"), 9)};
+        rows.push_back(std::move(r));
+    }
+    TableStyle style;
+    style.outer = {0.5, kDarkGrey};
+    style.inner = {0.5, kDarkGrey};
+    style.cellPadding = QMarginsF(4, 4, 4, 4);
+    style.headerRows = 1;
+    const Block summaryBox =
+        box(pdf::row({label(trKey("522") + QString::number(m_filteredReturns.size()), 12, true),
+                  pdf::row({label(trKey("135"), 12, true), hspace(6), amountWithSign(money(total), currency, 12, true, 12)})},
+                 {.main = MainAxis::SpaceBetween}),
+            {.padding = QMarginsF(10, 10, 10, 10), .background = QColor(0xE8, 0xF5, 0xE9), .border = {1, kLineGrey}});
+    s.body = {topRow,
+              spacer(10),
+              titleBox,
+              spacer(8),
+              pdf::row({label(trKey("525") + embedded(printTime), 11),
+                    label(trKey("522") + QString::number(m_filteredReturns.size()) + QStringLiteral(" | ") + trKey("191") +
+                              QLatin1Char(' ') + money(total),
+                          11, true)},
+                   {.main = MainAxis::SpaceBetween}),
+              spacer(10),
+              filterBox,
+              spacer(10),
+              table({ColumnWidth::flex(1.5), ColumnWidth::flex(1.5), ColumnWidth::flex(1.5), ColumnWidth::flex(2),
+                     ColumnWidth::flex(2)},
+                    std::move(rows), style),
+              spacer(10),
+              summaryBox,
+              spacer(10),
+              divider(0.5, kLineGrey, 0),
+              spacer(4),
+              centred(trKey("196") + embedded(company.phone), 9)};
+    doc.addFlow(std::move(s));
+    return doc;
+}
+
+QCoro::Task<> LocalReturnsInvoiceViewController::printFilteredResults()
+{
+    MyServices *services = MyServices::find();
+    if (!services)
+        throw std::runtime_error("No settings");
+    SettingsStore &store = services->store();
+    const bool thermal = store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == QStringLiteral("حراري");
+    QPointer<LocalReturnsInvoiceViewController> alive(this);
+    QCoro::Task<document_company::Header> loading = company();
+    const document_company::Header header = co_await std::move(loading);
+    if (!alive)
+        co_return;
+    printing::Output options;
+    options.shareFileName = listFileName(Clock::current().now().toMSecsSinceEpoch());
+    options.dialogFormat =
+        thermal ? PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) == QLatin1String("80mm") ? 72 : 50)
+                : PageFormat::a4(mm(20));
+    options.jobName = trKey(m_side.purchase ? "521" : "542");
+    co_await printing::output(store, listDocument(thermal, header), options);
+}

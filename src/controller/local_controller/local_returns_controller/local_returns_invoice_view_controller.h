@@ -1,0 +1,103 @@
+#pragma once
+
+#include "controller/local_controller/local_returns_controller/return_document.h"
+#include "core/class/server_write.h"
+#include "platform/controller.h"
+#include "platform/json.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// The history of sales or purchase returns: every return with its returned invoice, the
+// three statistics, the period, refund-method and invoice-number filters, one return's
+// details and reprint, and the printed list. The two sides differ only in their `Side`.
+class LocalReturnsInvoiceViewController : public Controller {
+    Q_OBJECT
+public:
+    // Where the side keeps its returns: the local database or the server.
+    struct Side {
+        bool purchase = false;
+        // Each answers the reply map, or the status of a request that failed.
+        std::function<QCoro::Task<RequestResult>()> list;
+        std::function<QCoro::Task<RequestResult>(QString returnId)> details;
+        // The company of the prints; without it, the local company.
+        std::function<QCoro::Task<document_company::Header>()> company;
+    };
+    // A side over the local data source, whose calls run on the database worker.
+    static Side localSide(bool purchase, std::function<Json()> list, std::function<Json(const QString &)> details);
+
+    explicit LocalReturnsInvoiceViewController(Side side);
+
+    void onInit() override;
+
+    QCoro::Task<> getData();
+    QCoro::Task<> refreshData() { return getData(); }
+    void applyFilters();
+    void clearFilters();
+    void _calculateStatistics();
+
+    // Loads one return into shownReturn / shownReturnLines; answers whether it loaded.
+    QCoro::Task<bool> getReturnDetails(QString returnId);
+    // Reprints the shown return; answers whether it went out (failures are reported).
+    QCoro::Task<bool> _handlePrintReturnDetails();
+    // The list of the filtered returns by the print settings. Failures reach the caller.
+    QCoro::Task<> printFilteredResults();
+
+    // The reprint of a stored return (header with its invoice, and its lines).
+    ReturnDocumentData reprintData(const Json &header, const Json &lines) const;
+    pdf::Document listDocument(bool thermal) const;
+    pdf::Document listDocument(bool thermal, const document_company::Header &header) const;
+    QString listFileName(qint64 msecs) const;
+
+    bool purchase() const { return m_side.purchase; }
+    bool isBusy() const { return m_isBusy; }
+    const std::vector<Json> &allReturns() const { return m_allReturns; }
+    const std::vector<Json> &filteredReturns() const { return m_filteredReturns; }
+    int returnsCount() const { return m_returnsCount; }
+    double returnsAmount() const { return m_returnsAmount; }
+    int returnsToday() const { return m_returnsToday; }
+    QString dateFilter() const { return m_dateFilter; }
+    QString refundFilter() const { return m_refundFilter; }
+    QString searchText() const { return m_searchText; }
+    void setDateFilter(const QString &value) { m_dateFilter = value; }
+    void setRefundFilter(const QString &value) { m_refundFilter = value; }
+    void setSearchText(const QString &value) { m_searchText = value; }
+    bool hasActiveFilters() const;
+    bool isPrintingList() const { return m_isPrintingList; }
+    void setPrintingList(bool printing);
+    bool isPrintingDetails() const { return m_isPrintingDetails; }
+    const Json &shownReturn() const { return m_shownReturn; }
+    const Json &shownReturnLines() const { return m_shownReturnLines; }
+
+    // A stored number (a number or its text); unreadable: 0.
+    static double numberOf(const Json &row, const char *key);
+    static QString textOf(const Json &row, const char *key);
+    // "dd/MM/yyyy" of a stored time; empty: key 457; unreadable: its first word.
+    static QString printDate(const Json &value);
+
+protected:
+    Side &side() { return m_side; }
+
+private:
+    QCoro::Task<document_company::Header> company() const;
+
+    Side m_side;
+    RequestTokens m_loads;
+    bool m_isBusy = false;
+    std::vector<Json> m_allReturns;
+    std::vector<Json> m_filteredReturns;
+    int m_returnsCount = 0;
+    double m_returnsAmount = 0;
+    int m_returnsToday = 0;
+    QString m_dateFilter = QStringLiteral("all");
+    QString m_refundFilter = QStringLiteral("all");
+    QString m_searchText;
+    bool m_isPrintingList = false;
+    bool m_isPrintingDetails = false;
+    Json m_shownReturn;
+    Json m_shownReturnLines = Json::array();
+};

@@ -1,0 +1,461 @@
+#include "controller/local_controller/local_returns_controller/return_document.h"
+
+#include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
+#include "core/services/my_services.h"
+#include "dynamic_currency_image/load_dynamic_currency_image.h"
+#include "platform/clock.h"
+#include "platform/print_output.h"
+#include "platform/settings_store.h"
+#include "platform/translator.h"
+#include "zatca_settings/zatca_qr_service.h"
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace pdf;
+using namespace sales_document::parts;
+using sales_document::money;
+using sales_document::wholeNumber;
+
+namespace return_amounts {
+
+ReturnAmounts compute(double total, double taxPercent, bool taxed, double discountShare)
+{
+    ReturnAmounts a;
+    a.total = total;
+    a.tax = taxed ? total * taxPercent / 100 : 0;
+    a.discount = (total + a.tax) * discountShare;
+    a.net = total + a.tax - a.discount;
+    return a;
+}
+
+double discountShare(double totalAmount, double taxAmount, double discountAmount)
+{
+    const double base = totalAmount + taxAmount;
+    return base > 0 && discountAmount > 0 ? discountAmount / base : 0;
+}
+
+} // namespace return_amounts
+
+namespace {
+
+const QString kThermal = QStringLiteral("حراري");
+
+QString partyKey(const ReturnDocumentData &d, bool taxNumber)
+{
+    if (d.purchase)
+        return trKey(taxNumber ? "186" : "185");
+    return trKey(taxNumber ? "412" : "411");
+}
+
+bool showsPartyTax(const ReturnDocumentData &d)
+{
+    return d.taxed && !d.partyTaxNumber.isEmpty();
+}
+
+Block chip(const QString &text, double size = 8)
+{
+    return box(label(text, size, true, kDarkGrey), {.padding = QMarginsF(4, 1, 4, 1), .background = kLightGrey, .radius = 2});
+}
+
+Block keyedChip(const QString &key, const QString &value)
+{
+    Block k = label(key.trimmed(), 8, true, kDarkGrey);
+    Block v = chip(value);
+    return paragraphDirection() == Qt::LeftToRight ? row({std::move(k), hspace(4), std::move(v)})
+                                                   : row({std::move(k), hspace(4), std::move(v)});
+}
+
+Block infoLine(const QColor &bar, const QString &key, const QString &value)
+{
+    return row({box({.width = 3, .height = 12, .background = bar}), hspace(4),
+                richText({{key.trimmed() + QLatin1Char(' '), {.size = 8, .bold = true, .color = kDarkGrey}},
+                          {embedded(value), {.size = 8, .color = kGrey}}},
+                         textOptions())});
+}
+
+QString notesLine(const ReturnDocumentData &d)
+{
+    return trKey("497") + (d.notes.trimmed().isEmpty() ? trKey("498") : d.notes);
+}
+
+// ---- A4 -------------------------------------------------------------------------------
+
+Block a4Header(const ReturnDocumentData &d, const ReturnDocumentContext &c)
+{
+    std::vector<Block> info{infoLine(kDarkGrey, trKey("210"), d.returnNumber),
+                            infoLine(kGrey, trKey("490") + QStringLiteral(" : "), d.invoiceNumber),
+                            infoLine(kMidGrey, trKey("183"), d.printTime),
+                            infoLine(kLineGrey, trKey("500"), d.invoiceDate)};
+    if (!c.company.taxNumber.isEmpty())
+        info.push_back(infoLine(kLineGrey, trKey("184"), c.company.taxNumber));
+    const Block titleBlock = column(
+        {box(label(return_document::title(d), 14, true, Qt::white),
+             {.padding = QMarginsF(8, 4, 8, 4), .background = kDarkGrey, .radius = 4}),
+         spacer(8),
+         box(column(std::move(info), {.cross = CrossAxis::Start, .spacing = 2}),
+             {.padding = QMarginsF(6, 6, 6, 6), .background = kNearWhite, .border = {0.5, kLineGrey}, .radius = 3})},
+        {.cross = CrossAxis::Start});
+
+    std::vector<Block> company;
+    company.push_back(box(c.logo.isNull() ? Block() : image(c.logo, 50, 50),
+                          {.width = 50, .height = 50, .border = {0.5, kLineGrey}, .alignment = Alignment{}}));
+    if (!c.company.name.isEmpty()) {
+        company.push_back(spacer(6));
+        company.push_back(centred(c.company.name, 12, true, kDarkGrey));
+    }
+    if (!c.company.address.isEmpty()) {
+        company.push_back(spacer(2));
+        company.push_back(centred(c.company.address, 7, false, kGrey));
+    }
+    const Block companyBlock = box(column(std::move(company), {.cross = CrossAxis::Center}),
+                                   {.padding = QMarginsF(8, 8, 8, 8), .border = {1, kLineGrey}, .radius = 6});
+    return column({invoiceBarcode(d.returnNumber), spacer(5),
+                   row({expanded(titleBlock, 3), hspace(20), expanded(column({companyBlock}, {.cross = CrossAxis::End}), 2)},
+                       {.cross = CrossAxis::Start}),
+                   spacer(8), divider(2, kDarkGrey), spacer(12)},
+                  {.cross = CrossAxis::Stretch});
+}
+
+Block a4Party(const ReturnDocumentData &d)
+{
+    std::vector<Block> lines;
+    if (!d.partyName.isEmpty())
+        lines.push_back(keyedLine(partyKey(d, false), d.partyName));
+    if (showsPartyTax(d))
+        lines.push_back(keyedLine(partyKey(d, true), d.partyTaxNumber));
+    lines.push_back(keyedChip(trKey("187"), d.refundMethod));
+    lines.push_back(keyedChip(trKey("501"), d.reason));
+    if (!d.purchase && !d.deliveryNumber.isEmpty())
+        lines.push_back(keyedChip(trKey("444"), d.deliveryNumber));
+    return box(row({box({.width = 4, .height = 40, .background = kDarkGrey}), hspace(8),
+                    expanded(column(std::move(lines), {.cross = CrossAxis::Start, .spacing = 3}))}),
+               {.padding = QMarginsF(8, 8, 8, 8), .background = kNearWhite, .border = {0.5, kLineGrey}, .radius = 4});
+}
+
+Block cell(const QString &text, double size, bool bold = false, const QColor &color = {})
+{
+    return pdf::text(text, {.size = size, .bold = bold, .color = color}, textOptions(Align::Center));
+}
+
+Block a4Lines(const ReturnDocumentData &d)
+{
+    std::vector<TableRow> rows;
+    TableRow head;
+    for (const char *key : {"189", "58", "59", "197", "188"})
+        head.cells.push_back(cell(trKey(key), 8, true, Qt::white));
+    head.cells.push_back(cell(QStringLiteral("#"), 8, true, Qt::white));
+    head.background = kDarkGrey;
+    rows.push_back(std::move(head));
+    int number = 0;
+    for (const ReturnDocumentLine &line : d.lines) {
+        ++number;
+        TableRow r;
+        r.cells = {amountText(money(line.amount), {.size = 7, .bold = true}), amountText(money(line.unitPrice), {.size = 7}),
+                   cell(wholeNumber(line.quantity), 7), cell(line.unit, 7), label(line.name, 7),
+                   row({box(cell(QString::number(number), 7, true), {.width = 16, .height = 16, .background = kLightGrey,
+                                                                      .radius = 3, .alignment = Alignment{}})},
+                       {.main = MainAxis::Center})};
+        r.background = number % 2 ? QColor(Qt::white) : kNearWhite;
+        rows.push_back(std::move(r));
+    }
+    TableStyle style;
+    style.outer = {0.5, kLineGrey};
+    style.inner = {0.3, kLineGrey};
+    style.radius = 4;
+    style.cellPadding = QMarginsF(4, 4, 4, 4);
+    style.headerRows = 1;
+    return table({ColumnWidth::flex(2.5), ColumnWidth::flex(1), ColumnWidth::flex(1), ColumnWidth::flex(1),
+                  ColumnWidth::flex(2.5), ColumnWidth::flex(0.5)},
+                 std::move(rows), style);
+}
+
+Block a4Totals(const ReturnDocumentData &d, const ReturnDocumentContext &c)
+{
+    const ReturnAmounts &a = d.amounts;
+    std::vector<Block> lines;
+    lines.push_back(row({chip(trKey("229"))}, {.main = MainAxis::Center}));
+    lines.push_back(spacer(4));
+    lines.push_back(totalsLine(trKey("198"), money(a.total), c.currency, 8, false, 10, kDarkGrey));
+    if (d.taxed) {
+        lines.push_back(divider(0.3, kLineGrey, 2));
+        lines.push_back(totalsLine(trKey("205").trimmed(), money(a.tax), c.currency, 8, false, 10, kDarkGrey));
+    }
+    if (a.discount > 0.004) {
+        lines.push_back(divider(0.3, kLineGrey, 2));
+        lines.push_back(totalsLine(trKey("199"), QStringLiteral("-") + money(a.discount), c.currency, 8, false, 10, kDarkGrey));
+    }
+    lines.push_back(divider(1, kMidGrey, 2));
+    lines.push_back(box(totalsLine(trKey("200"), money(a.net), c.currency, 9, true, 12, Qt::white),
+                        {.padding = QMarginsF(2, 2, 2, 2), .background = kDarkGrey, .radius = 2}));
+    return box(column(std::move(lines), {.cross = CrossAxis::Stretch, .spacing = 1}),
+               {.padding = QMarginsF(8, 8, 8, 8), .width = 180, .background = kNearWhite, .border = {0.5, kLineGrey},
+                .radius = 4});
+}
+
+Block a4Footer(const ReturnDocumentContext &c)
+{
+    std::vector<Block> parts{row({box({.width = 30, .height = 1, .background = kLineGrey}), hspace(10),
+                                  box({.width = 50, .height = 1, .background = kDarkGrey}), hspace(10),
+                                  box({.width = 30, .height = 1, .background = kLineGrey})},
+                                 {.main = MainAxis::Center}),
+                             spacer(10), centred(trKey("195"), 10, true, kDarkGrey)};
+    if (!c.company.phone.isEmpty()) {
+        parts.push_back(spacer(4));
+        parts.push_back(row({box(richText({{trKey("196"), {.size = 10, .color = kGrey}},
+                                            {embedded(c.company.phone), {.size = 10, .color = kDarkGrey}}},
+                                           textOptions()),
+                                  {.padding = QMarginsF(8, 2, 8, 2), .background = kLightGrey, .radius = 10})},
+                            {.main = MainAxis::Center}));
+    }
+    std::vector<Block> dots;
+    for (int i = 0; i < 5; ++i) {
+        if (i)
+            dots.push_back(hspace(4));
+        dots.push_back(box({.width = 2, .height = 2, .background = kMidGrey, .radius = 1}));
+    }
+    parts.push_back(spacer(6));
+    parts.push_back(row(std::move(dots), {.main = MainAxis::Center}));
+    return column(std::move(parts), {.cross = CrossAxis::Stretch});
+}
+
+// ---- thermal --------------------------------------------------------------------------
+
+Block framed(Block content, double border, const QMarginsF &padding, const QColor &colour = kLineGrey, double radius = 4)
+{
+    return box(std::move(content), {.padding = padding, .border = {border, colour}, .radius = radius});
+}
+
+Block stretched(std::vector<Block> children, double spacing = 2)
+{
+    return column(std::move(children), {.cross = CrossAxis::Stretch, .spacing = spacing});
+}
+
+Block titleBar(const QString &text, const QString &number)
+{
+    return box(row({expanded(label(text, 10, true)),
+                    box(amountText(QStringLiteral("#") + number, {.size = 9, .bold = true, .color = Qt::white}),
+                        {.padding = QMarginsF(8, 2, 8, 2), .background = kDarkGrey, .radius = 3})}),
+               {.padding = QMarginsF(6, 3, 6, 3), .background = kLightGrey, .radius = 4});
+}
+
+Block rollHead(const ReturnDocumentData &d, const ReturnDocumentContext &c)
+{
+    std::vector<Block> texts;
+    if (!c.company.name.isEmpty())
+        texts.push_back(centred(c.company.name, 11, true));
+    if (!c.company.phone.isEmpty())
+        texts.push_back(amountText(c.company.phone, {.size = 8}));
+    std::vector<Block> head;
+    if (!c.logo.isNull()) {
+        head.push_back(image(c.logo, 35, 35));
+        head.push_back(hspace(6));
+    }
+    if (!texts.empty())
+        head.push_back(expanded(column(std::move(texts), {.cross = CrossAxis::Stretch})));
+    std::vector<Block> parts;
+    if (!head.empty())
+        parts.push_back(row(std::move(head), {.main = MainAxis::Center}));
+    parts.push_back(spacer(6));
+    parts.push_back(titleBar(return_document::title(d), d.returnNumber));
+    parts.push_back(spacer(3));
+    parts.push_back(titleBar(trKey("490"), d.invoiceNumber));
+    parts.push_back(spacer(3));
+    parts.push_back(amountText(d.printTime, {.size = 9, .bold = true}));
+    return framed(stretched(std::move(parts), 0), 1.2, QMarginsF(6, 6, 6, 6), kDarkGrey, 6);
+}
+
+// The refund method and the reason are printed with or without a party name.
+Block rollParty(const ReturnDocumentData &d)
+{
+    std::vector<Block> lines;
+    if (!d.partyName.isEmpty())
+        lines.push_back(label(d.partyName, 10, true));
+    if (showsPartyTax(d))
+        lines.push_back(label(d.partyTaxNumber, 9));
+    lines.push_back(label(trKey("187") + d.refundMethod, 9, false, kGrey));
+    lines.push_back(label(trKey("501") + d.reason, 9, false, kGrey));
+    if (!d.purchase && !d.deliveryNumber.isEmpty())
+        lines.push_back(row({label(trKey("444"), 8, true), hspace(4), chip(d.deliveryNumber)}));
+    return framed(column(std::move(lines), {.cross = CrossAxis::Start, .spacing = 2}), 0.8, QMarginsF(6, 6, 6, 6));
+}
+
+Block rollLines(const ReturnDocumentData &d)
+{
+    auto columns = [](Block name, Block quantity, Block total) {
+        return row({expanded(std::move(name), 4), expanded(std::move(quantity), 2), expanded(std::move(total), 2)},
+                   {.cross = CrossAxis::Start});
+    };
+    std::vector<Block> parts{box(columns(label(trKey("188"), 8, true, Qt::white), centred(trKey("59"), 8, true, Qt::white),
+                                         centred(trKey("189"), 8, true, Qt::white)),
+                                 {.padding = QMarginsF(4, 4, 4, 4), .background = kDarkGrey, .radius = 3})};
+    int number = 0;
+    for (const ReturnDocumentLine &line : d.lines) {
+        std::vector<Block> name{label(line.name, 8, true)};
+        if (!line.unit.isEmpty())
+            name.push_back(label(trKey("158") + embedded(line.unit), 7, false, kGrey));
+        parts.push_back(box(columns(column(std::move(name), {.cross = CrossAxis::Start}), centred(wholeNumber(line.quantity), 8),
+                                    amountText(money(line.amount), {.size = 8, .bold = true})),
+                            {.padding = QMarginsF(4, 3, 4, 3), .background = number++ % 2 ? QColor(Qt::white) : kNearWhite}));
+        parts.push_back(divider(0.3, kLineGrey, 0));
+    }
+    return framed(stretched(std::move(parts), 0), 1, QMarginsF(0, 0, 0, 0));
+}
+
+Block rollTotals(const ReturnDocumentData &d, const ReturnDocumentContext &c)
+{
+    const ReturnAmounts &a = d.amounts;
+    std::vector<Block> lines{totalsLine(trKey("191"), money(a.total), c.currency, 8, false, 10, kDarkGrey)};
+    if (d.taxed)
+        lines.push_back(totalsLine(QStringLiteral("+ ") + trKey("465") + QStringLiteral(" (") +
+                                       return_document::percentText(d.taxPercent) + QStringLiteral("%)"),
+                                   money(a.tax), c.currency, 8, false, 10, kDarkGrey));
+    if (a.discount > 0.004)
+        lines.push_back(totalsLine(trKey("212"), QStringLiteral("-") + money(a.discount), c.currency, 8, false, 10, kDarkGrey));
+    lines.push_back(spacer(4));
+    lines.push_back(box(totalsLine(trKey("194"), money(a.net), c.currency, 9, true, 12, Qt::white),
+                        {.padding = QMarginsF(6, 4, 6, 4), .background = kDarkGrey, .radius = 4}));
+    return framed(stretched(std::move(lines), 1), 1, QMarginsF(6, 6, 6, 6));
+}
+
+} // namespace
+
+namespace return_document {
+
+QString percentText(double percent)
+{
+    return QString::number(std::round(percent * 100) / 100, 'g', 12);
+}
+
+QDateTime storedTime(const QString &createdAt, const QDateTime &fallback)
+{
+    QDateTime t = QDateTime::fromString(createdAt.trimmed(), Qt::ISODateWithMs);
+    if (!t.isValid())
+        t = QDateTime::fromString(createdAt.trimmed().replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate);
+    return t.isValid() ? t : fallback;
+}
+
+QString qrText(const ReturnDocumentData &data, const DocumentCompany &company)
+{
+    return ZatcaQRService::generateQRCode(company.name, company.taxNumber, data.returnTime,
+                                          ZatcaQRService::amountText(data.amounts.net),
+                                          ZatcaQRService::amountText(data.amounts.tax));
+}
+
+QString title(const ReturnDocumentData &data)
+{
+    return trKey(data.purchase ? "499" : "540");
+}
+
+QString shareFileName(const ReturnDocumentData &data)
+{
+    const char *key = data.purchase ? (data.reprint ? "532" : "499") : (data.reprint ? "543" : "540");
+    return trKey(key) + data.returnNumber + QStringLiteral(".pdf");
+}
+
+Section a4Document(const ReturnDocumentData &data, const ReturnDocumentContext &context)
+{
+    Section s;
+    s.format = PageFormat::a4(15);
+    s.theme.face = FontFace::BoldOnly;
+    s.theme.direction = Qt::RightToLeft;
+    s.header = [data, context](const PageContext &) { return a4Header(data, context); };
+    // No tax, no VAT QR: an untaxed return claims no tax.
+    const Block qr = box(data.taxed ? qrSymbol(context.qrText) : Block(),
+                         {.padding = QMarginsF(4, 4, 4, 4), .width = 68, .height = 68, .border = {0.5, kLineGrey},
+                          .radius = 4, .alignment = Alignment{}});
+    s.body = {a4Party(data),
+              spacer(8),
+              a4Lines(data),
+              spacer(8),
+              label(notesLine(data), 10),
+              spacer(8),
+              row({a4Totals(data, context), qr}, {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Start}),
+              spacer(12),
+              a4Footer(context)};
+    return s;
+}
+
+Section thermalDocument(const ReturnDocumentData &data, const ReturnDocumentContext &context)
+{
+    std::vector<Block> body{rollHead(data, context), spacer(6), rollParty(data), spacer(6), rollLines(data), spacer(6),
+                            rollTotals(data, context), spacer(8), label(notesLine(data), 10), spacer(8)};
+    if (data.taxed) {
+        body.push_back(row({framed(column({centred(trKey("233"), 7, true), spacer(3), qrSymbol(context.qrText)},
+                                          {.cross = CrossAxis::Center}),
+                                   0.8, QMarginsF(6, 6, 6, 6))},
+                           {.main = MainAxis::Center}));
+        body.push_back(spacer(6));
+    }
+    const DocumentCompany &company = context.company;
+    if (!company.taxNumber.isEmpty() || !company.address.isEmpty()) {
+        std::vector<Block> lines;
+        if (!company.taxNumber.isEmpty()) {
+            lines.push_back(centred(trKey("467"), 7));
+            lines.push_back(spacer(3));
+            lines.push_back(amountText(company.taxNumber, {.size = 7}));
+        }
+        if (!company.address.isEmpty()) {
+            if (!company.taxNumber.isEmpty())
+                lines.push_back(spacer(2));
+            lines.push_back(centred(company.address, 7, false, kGrey));
+        }
+        body.push_back(framed(stretched(std::move(lines), 0), 0.5, QMarginsF(4, 4, 4, 4), kLineGrey, 3));
+    }
+    Section s;
+    s.format = PageFormat::roll(58);
+    s.theme.face = FontFace::BoldOnly;
+    s.theme.direction = Qt::RightToLeft;
+    s.body = {invoiceBarcode(data.returnNumber), spacer(5),
+              box(stretched(std::move(body), 0), {.padding = QMarginsF(6, 4, 6, 4)})};
+    return s;
+}
+
+Document document(const ReturnDocumentData &data, const ReturnDocumentContext &context, bool thermal)
+{
+    Document doc;
+    if (thermal)
+        doc.addPage(thermalDocument(data, context));
+    else
+        doc.addFlow(a4Document(data, context));
+    return doc;
+}
+
+ReturnDocumentContext loadContext(const ReturnDocumentData &data)
+{
+    return loadContext(data, document_company::load());
+}
+
+ReturnDocumentContext loadContext(const ReturnDocumentData &data, const document_company::Header &header)
+{
+    ReturnDocumentContext context;
+    context.company = header.company;
+    context.logo = header.logo;
+    context.currency = loadDynamicCurrencyImage().image;
+    context.qrText = qrText(data, context.company);
+    return context;
+}
+
+QCoro::Task<void> print(ReturnDocumentData data)
+{
+    return print(std::move(data), document_company::load());
+}
+
+QCoro::Task<void> print(ReturnDocumentData data, document_company::Header header)
+{
+    MyServices *services = MyServices::find();
+    if (!services)
+        throw std::runtime_error("No settings");
+    SettingsStore &store = services->store();
+    const bool thermal = store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == kThermal;
+    const ReturnDocumentContext context = loadContext(data, header);
+    printing::Output options;
+    options.shareFileName = shareFileName(data);
+    options.dialogFormat =
+        thermal ? PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) == QLatin1String("80mm") ? 72 : 50)
+                : PageFormat::a4(mm(20));
+    options.jobName = title(data);
+    co_await printing::output(store, document(data, context, thermal), options);
+}
+
+} // namespace return_document

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/functions/document_company.h"
+#include "platform/pdf_document.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+// The amounts of a return of lines worth `total` of a returned invoice: its tax when the
+// invoice carried tax, and its discount spread over the lines in the same share, so the
+// net is what was paid for them.
+struct ReturnAmounts {
+    double total = 0;      // the lines' value (add-ons included)
+    double tax = 0;
+    double discount = 0;
+    double net = 0;
+};
+
+namespace return_amounts {
+
+// `discountShare` is the invoice's discount over its amount with tax (0 without discount).
+ReturnAmounts compute(double total, double taxPercent, bool taxed, double discountShare);
+// The discount share of an invoice from its stored amounts.
+double discountShare(double totalAmount, double taxAmount, double discountAmount);
+
+} // namespace return_amounts
+
+struct ReturnDocumentLine {
+    QString name;
+    QString unit;
+    double quantity = 0;
+    double unitPrice = 0;
+    double amount = 0;
+};
+
+// What a printed sales or purchase return shows, after creation from the form or on a
+// reprint from the stored return.
+struct ReturnDocumentData {
+    bool purchase = false;
+    bool reprint = false;
+    QString returnNumber;
+    QString invoiceNumber;
+    QString invoiceDate;     // as stored
+    QDateTime returnTime;    // the return's own time (the QR's, in UTC)
+    QString printTime;       // "yyyy-MM-dd HH:mm"
+    QString partyName;
+    QString partyTaxNumber;
+    QString deliveryNumber;  // sales only
+    QString refundMethod;
+    QString reason;
+    QString notes;
+    bool taxed = false;
+    double taxPercent = 0;
+    ReturnAmounts amounts;
+    std::vector<ReturnDocumentLine> lines;
+};
+
+struct ReturnDocumentContext {
+    DocumentCompany company;
+    QImage logo;
+    QImage currency;
+    QString qrText;
+};
+
+namespace return_document {
+
+// The rate as it is, without a rounded or cut fraction: 15, 15.5, 7.5.
+QString percentText(double percent);
+// Reads a stored local creation time; an unreadable one gives `fallback`.
+QDateTime storedTime(const QString &createdAt, const QDateTime &fallback);
+
+// The QR: seller, VAT number, the return's time in UTC, net and tax with two decimals.
+QString qrText(const ReturnDocumentData &data, const DocumentCompany &company);
+
+pdf::Section a4Document(const ReturnDocumentData &data, const ReturnDocumentContext &context);
+pdf::Section thermalDocument(const ReturnDocumentData &data, const ReturnDocumentContext &context);
+pdf::Document document(const ReturnDocumentData &data, const ReturnDocumentContext &context, bool thermal);
+
+ReturnDocumentContext loadContext(const ReturnDocumentData &data);
+// The same with the company given (the server's, in Online mode).
+ReturnDocumentContext loadContext(const ReturnDocumentData &data, const document_company::Header &header);
+
+// The title (keys 540 / 499) after creation, keys 543 / 532 on a reprint.
+QString title(const ReturnDocumentData &data);
+// The title, the return number and ".pdf".
+QString shareFileName(const ReturnDocumentData &data);
+
+// Builds the document by "paper_size" and sends it by the print settings. Failures reach
+// the caller.
+QCoro::Task<void> print(ReturnDocumentData data);
+QCoro::Task<void> print(ReturnDocumentData data, document_company::Header header);
+
+} // namespace return_document

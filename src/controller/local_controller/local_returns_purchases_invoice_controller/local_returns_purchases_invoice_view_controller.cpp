@@ -1,0 +1,10 @@
+#include "controller/local_controller/local_returns_purchases_invoice_controller/local_returns_purchases_invoice_view_controller.h"
+
+#include "data/data_source/local/returns_purchases_invoice_data/local_returns_purchases_invoice_data.h"
+
+LocalReturnsPurchasesInvoiceViewControllerImp::LocalReturnsPurchasesInvoiceViewControllerImp()
+    : LocalReturnsInvoiceViewController(
+          localSide(true, [] { return LocalReturnsPurchasesInvoiceData().getReturnsList(); },
+               [](const QString &id) { return LocalReturnsPurchasesInvoiceData().getReturnDetails(id); }))
+{
+}

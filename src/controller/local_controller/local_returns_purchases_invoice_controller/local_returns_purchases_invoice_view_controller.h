@@ -1,0 +1,10 @@
+#pragma once
+
+#include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
+
+// The history of purchase returns.
+class LocalReturnsPurchasesInvoiceViewControllerImp : public LocalReturnsInvoiceViewController {
+    Q_OBJECT
+public:
+    LocalReturnsPurchasesInvoiceViewControllerImp();
+};

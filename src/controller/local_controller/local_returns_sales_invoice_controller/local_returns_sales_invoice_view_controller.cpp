@@ -1,0 +1,9 @@
+#include "controller/local_controller/local_returns_sales_invoice_controller/local_returns_sales_invoice_view_controller.h"
+
+#include "data/data_source/local/returns_sales_invoice_data/local_returns_sales_invoice_data.h"
+
+LocalReturnsSalesInvoiceViewControllerImp::LocalReturnsSalesInvoiceViewControllerImp()
+    : LocalReturnsInvoiceViewController(localSide(false, [] { return LocalReturnsSalesInvoiceData().getReturnsList(); },
+                                             [](const QString &id) { return LocalReturnsSalesInvoiceData().getReturnDetails(id); }))
+{
+}

@@ -1,0 +1,225 @@
+#include "controller/online_controller/online_purchases_cart_controller/online_purchases_cart_controller.h"
+
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "core/class/branch_manager.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/invoice_totals.h"
+#include "core/functions/online_company_info.h"
+#include "core/functions/translate_database.h"
+#include "core/services/my_services.h"
+#include "data/data_source/remote/purchases_invoice_data/online_purchases_invoice_data.h"
+#include "dynamic_currency_image/load_dynamic_currency_image.h"
+#include "platform/console.h"
+#include "platform/translator.h"
+#include "zatca_settings/zatca_qr_service.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+// The station's branch; nothing when none is set (an empty id is none).
+std::optional<QString> stationBranch()
+{
+    const std::optional<QString> id = BranchManager::getSelectedBranchId();
+    if (!id || id->trimmed().isEmpty())
+        return std::nullopt;
+    return id->trimmed();
+}
+
+bool percentReads(const QString &text)
+{
+    const std::optional<double> value = sale_numbers::parseDecimal(text);
+    return value && *value >= 0 && *value <= 100;
+}
+
+QString builtIn(const char *arabic, const char *english)
+{
+    return Translator::instance().language() == QLatin1String("ar") ? QString::fromUtf8(arabic)
+                                                                     : QString::fromUtf8(english);
+}
+
+} // namespace
+
+OnlinePurchasesCartController::OnlinePurchasesCartController(Crud *crud)
+    : m_crud(crud ? crud : Crud::find())
+{
+}
+
+OnlinePurchasesCartController::~OnlinePurchasesCartController() = default;
+
+Crud &OnlinePurchasesCartController::crud() const
+{
+    if (!m_crud)
+        throw std::runtime_error(trKey("737").toStdString());
+    return *m_crud;
+}
+
+void OnlinePurchasesCartController::onInit()
+{
+    LocalPurchasesCartController::onInit();
+    if (m_crud)
+        loadCompanyInfo();
+    // Once the screen is built, so that its message shows over it.
+    QPointer<OnlinePurchasesCartController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->checkBranchAvailability();
+    });
+}
+
+bool OnlinePurchasesCartController::checkBranchAvailability()
+{
+    if (stationBranch())
+        return true;
+    Q_EMIT branchMissing();
+    return false;
+}
+
+QCoro::Task<void> OnlinePurchasesCartController::loadCompanyInfo()
+{
+    if (!m_crud)
+        co_return;
+    Crud &server = *m_crud;
+    QPointer<OnlinePurchasesCartController> self(this);
+    auto loading = online_company::load(server);
+    std::optional<CompanyInfoModel> company = co_await loading;
+    // A failed read keeps what was read before.
+    if (!self || !company)
+        co_return;
+    m_company = company;
+    auto fetching = online_company::loadLogo(server, *company);
+    const std::optional<QByteArray> logo = co_await fetching;
+    if (self && logo)
+        m_logo.loadFromData(*logo);
+}
+
+document_company::Header OnlinePurchasesCartController::dialogCompany() const
+{
+    document_company::Header header;
+    if (m_company)
+        header.company.name = translateDatabase(m_company->nameAr.value_or(QString()), m_company->nameEn.value_or(QString()));
+    header.logo = m_logo;
+    return header;
+}
+
+bool OnlinePurchasesCartController::mayStore()
+{
+    if (!stationBranch()) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
+        return false;
+    }
+    // The percents posted are the ones the totals apply: a text that does not read as a
+    // percent is refused rather than sent as typed and counted as 0.
+    if (!percentReads(discountController()->text())) {
+        CustomDefaultDialogs::error(trKey("105"), builtIn("نسبة الخصم يجب أن تكون بين 0 و 100",
+                                                         "The discount percent must be between 0 and 100"));
+        return false;
+    }
+    if (isTaxEnabled() && !percentReads(taxController()->text())) {
+        CustomDefaultDialogs::error(trKey("105"), builtIn("نسبة الضريبة يجب أن تكون بين 0 و 100",
+                                                         "The tax percent must be between 0 and 100"));
+        return false;
+    }
+    return true;
+}
+
+Json OnlinePurchasesCartController::itemsJson(const std::vector<CartItemsModel> &lines)
+{
+    Json items = Json::array();
+    for (const CartItemsModel &line : lines) {
+        const OptText &ar = line.items.itemsNameAr;
+        const OptText &en = line.items.itemsNameEn;
+        if (!ar && !en)
+            throw std::runtime_error(QStringLiteral("%1 %2").arg(trKey("177"), line.items.itemsId).toStdString());
+        Json item = Json::object();
+        item["product_id"] = line.items.itemsId.toStdString();
+        // A name missing in one language is taken from the other.
+        item["product_name"] = translateDatabase(ar.value_or(en.value_or(QString())), en.value_or(ar.value_or(QString())))
+                                   .toStdString();
+        item["quantity"] = line.quantity;
+        item["unit_price"] = line.price;
+        item["total_price"] = invoice_totals::lineTotal(line.price, double(line.quantity), line.addonsTotal);
+        item["unit"] = line.unit.value_or(QString()).toStdString();
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+Json OnlinePurchasesCartController::purchaseForm(const PurchaseSnapshot &purchase) const
+{
+    const QString userId = services() ? services()->store().string(QStringLiteral("id")) : QString();
+    if (userId.isEmpty())
+        throw std::runtime_error(trKey("695").toStdString());
+    Json form = Json::object();
+    const auto put = [&form](const char *name, const QString &value) { form[name] = value.toStdString(); };
+    put("branch_id", stationBranch().value_or(QString()));
+    put("user_id", userId);
+    put("total_amount", sale_numbers::shortestText(purchase.totalAmount()));
+    put("tax_percent", purchase.taxEnabled ? purchase.taxPercentText : QStringLiteral("0"));
+    put("discount_percent", purchase.discountPercentText);
+    put("tax_amount", sale_numbers::shortestText(purchase.taxAmount()));
+    put("discount_amount", sale_numbers::shortestText(purchase.discountAmount()));
+    put("final_amount", sale_numbers::shortestText(purchase.finalAmount()));
+    put("selected_payment_method", purchase.paymentMethod);
+    put("notes", QString());
+    put("items", json::dump(itemsJson(purchase.lines)));
+    if (purchase.supplier)
+        put("supplier_id", purchase.supplier->id.value_or(QString()));
+    return form;
+}
+
+QCoro::Task<LocalPurchasesCartController::StoreAnswer> OnlinePurchasesCartController::storePurchase(PurchaseSnapshot purchase)
+{
+    Json form = purchaseForm(purchase);
+    OnlinePurchasesInvoiceData data(crud());
+    auto posting = data.addPurchasesInvoice(std::move(form));
+    const RequestOutcome outcome = co_await posting;
+    const WriteResult result = judgeWrite(outcome);
+    StoreAnswer answer;
+    switch (result.verdict) {
+    case WriteVerdict::done: {
+        const Json id = result.reply.value("invoice_id", Json());
+        const QString number = id.is_string() || id.is_number_integer() ? json::formValue(id).trimmed() : QString();
+        // Stored, whatever the number: the cart is cleared so that it is not sent twice.
+        answer.kind = StoreAnswer::Kind::stored;
+        answer.invoiceNumber = number;
+        if (number.isEmpty())
+            console::line(QStringLiteral("⚠️ The server stored the purchase without giving its number"));
+        break;
+    }
+    case WriteVerdict::refused:
+        answer.kind = StoreAnswer::Kind::refused;
+        answer.message = result.serverMessage;
+        break;
+    case WriteVerdict::unknown:
+        answer.kind = StoreAnswer::Kind::unknown;
+        break;
+    case WriteVerdict::notDone:
+        answer.kind = StoreAnswer::Kind::refused;
+        answer.message = result.userText();
+        break;
+    }
+    co_return answer;
+}
+
+QCoro::Task<PurchaseDocumentContext> OnlinePurchasesCartController::printContext(PurchaseDocumentData data,
+                                                                                 QDateTime invoiceTime)
+{
+    PurchaseDocumentContext context;
+    context.invoiceBarcode = true;
+    if (m_crud) {
+        // The company as the server has it now; the one read last stands in.
+        auto loading = online_company::header(*m_crud);
+        const document_company::Header header = co_await loading;
+        context.company = header.company;
+        context.logo = header.logo;
+    }
+    context.currency = loadDynamicCurrencyImage().image;
+    context.qrText = ZatcaQRService::generateQRCode(context.company.name, context.company.taxNumber, invoiceTime,
+                                                    ZatcaQRService::amountText(data.finalAmount),
+                                                    ZatcaQRService::amountText(data.taxAmount));
+    co_return context;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/ui/page.h"
+
+#include <QPointer>
+
+class LocalReturnsInvoiceAddController;
+class MainLayoutFrame;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class ScannerWedge;
+
+// The scanner of a return screen: while automatic scanning is on, a code the scanner
+// types (at scanner speed, ending with Enter) goes to the invoice search whatever has the
+// focus, one code at a time; a person typing into the fields keeps their keys.
+class LocalReturnsBarcodeListenerInput : public QObject {
+    Q_OBJECT
+public:
+    LocalReturnsBarcodeListenerInput(QWidget *screen, LocalReturnsInvoiceAddController *controller);
+
+    // The screen is shown or hidden.
+    void setShown(bool shown);
+    // The controller is going: hear nothing more.
+    void release();
+    void submit(const QString &code);
+    bool isProcessingScan() const { return m_processing; }
+    ScannerWedge *wedge() const { return m_wedge; }
+
+private:
+    void follow();
+
+    QPointer<LocalReturnsInvoiceAddController> m_controller;
+    ScannerWedge *m_wedge;
+    bool m_shown = false;
+    bool m_processing = false;
+};
+using LocalReturnsSalesBarcodeListenerInput = LocalReturnsBarcodeListenerInput;
+using LocalReturnsPurchasesBarcodeListenerInput = LocalReturnsBarcodeListenerInput;
+
+// The screen that makes a return against one saved invoice: the scan card, the found
+// invoice, its lines to tick with their return quantities, the reason, refund method and
+// notes, and "Confirm Return". Sales and purchase returns use it with their controller.
+class LocalReturnsInvoiceAdd : public Page {
+    Q_OBJECT
+public:
+    // `online`: in the Online frame, with its menu.
+    LocalReturnsInvoiceAdd(LocalReturnsInvoiceAddController *controller, const char *titleKey, QString historyRoute,
+                           bool online = false, QWidget *parent = nullptr);
+
+    LocalReturnsInvoiceAddController *controller() const { return m_controller; }
+    MainLayoutFrame *frame() const { return m_frame; }
+    QLineEdit *invoiceNumberField() const { return m_number; }
+    QPushButton *searchButton() const { return m_search; }
+    QCheckBox *autoScanSwitch() const { return m_autoScan; }
+    LocalReturnsBarcodeListenerInput *scanner() const { return m_listener; }
+    QWidget *linesArea() const { return m_lines; }
+    QWidget *summaryPanel() const { return m_summary; }
+    // Enter in the number field and "Search": the field's text, then the field is cleared.
+    void searchFromField();
+    void goBack();
+
+protected:
+    // Called by the side's destructor once its controller is gone.
+    void releaseController();
+    void retranslate() override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void rebuild();
+    void refreshStatus();
+    QWidget *invoiceCard();
+    QWidget *lineCard(qint64 lineId);
+    QWidget *summary();
+
+    LocalReturnsInvoiceAddController *m_controller;
+    const char *m_titleKey;
+    QString m_historyRoute;
+    MainLayoutFrame *m_frame = nullptr;
+    LocalReturnsBarcodeListenerInput *m_listener = nullptr;
+    QLabel *m_scanTitle = nullptr;
+    QLabel *m_autoScanLabel = nullptr;
+    QCheckBox *m_autoScan = nullptr;
+    QLabel *m_status = nullptr;
+    QLineEdit *m_number = nullptr;
+    QPushButton *m_search = nullptr;
+    QVBoxLayout *m_dynamic = nullptr;
+    QPointer<QWidget> m_invoice;
+    QPointer<QWidget> m_lines;
+    QPointer<QWidget> m_summary;
+};
+
+class LocalReturnsSalesInvoiceAdd : public LocalReturnsInvoiceAdd {
+    Q_OBJECT
+public:
+    explicit LocalReturnsSalesInvoiceAdd(QWidget *parent = nullptr);
+    ~LocalReturnsSalesInvoiceAdd() override;
+};
+
+class LocalReturnsPurchasesInvoiceAdd : public LocalReturnsInvoiceAdd {
+    Q_OBJECT
+public:
+    explicit LocalReturnsPurchasesInvoiceAdd(QWidget *parent = nullptr);
+    ~LocalReturnsPurchasesInvoiceAdd() override;
+};

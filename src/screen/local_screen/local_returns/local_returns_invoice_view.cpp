@@ -1,0 +1,693 @@
+#include "screen/local_screen/local_returns/local_returns_invoice_view.h"
+
+#include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
+#include "controller/local_controller/local_returns_purchases_invoice_controller/local_returns_purchases_invoice_view_controller.h"
+#include "controller/local_controller/local_returns_sales_invoice_controller/local_returns_sales_invoice_view_controller.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "dynamic_currency_image/ui/dynamic_currency_image.h"
+#include "platform/console.h"
+#include "platform/translator.h"
+#include "platform/ui/router.h"
+#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoroTimer>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QColor kBlue{0x21, 0x96, 0xF3};
+const QColor kGreen{0x4C, 0xAF, 0x50};
+const QColor kOrange{0xFF, 0x98, 0x00};
+const QColor kRed{0xE5, 0x39, 0x35};
+const QColor kYellow{0xF9, 0xA8, 0x25};
+const QColor kGrey{0x75, 0x75, 0x75};
+
+QString ltr(const QString &t)
+{
+    return QChar(0x200E) + t + QChar(0x200E);
+}
+
+// A text whose first strong letter runs against the interface (an Arabic name on the
+// English screen) keeps the interface's side instead of jumping to the other edge.
+QString onInterfaceSide(const QString &t)
+{
+    const bool rtlUi = QApplication::layoutDirection() == Qt::RightToLeft;
+    for (const QChar c : t) {
+        if (c == QChar(0x200E) || c == QChar(0x200F))
+            return t;   // already set
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL) {
+            const bool rtlText = d != QChar::DirL;
+            return rtlText == rtlUi ? t : QChar(rtlUi ? 0x200F : 0x200E) + t;
+        }
+    }
+    return t;
+}
+
+QLabel *text(const QString &t, int size = 10, bool bold = false, const QColor &colour = {})
+{
+    auto *l = new QLabel(onInterfaceSide(t));
+    l->setFont(kit_style::font(size, bold ? QFont::Bold : QFont::Normal));
+    if (colour.isValid())
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    l->setWordWrap(true);
+    return l;
+}
+
+QLabel *icon(const QString &name, const QColor &colour, int size = 18)
+{
+    auto *l = new QLabel;
+    l->setPixmap(kit_icons::pixmap(name, size, colour));
+    l->setFixedSize(size, size);
+    return l;
+}
+
+QFrame *card(const QString &name, const QString &style)
+{
+    auto *f = new QFrame;
+    f->setObjectName(name);
+    f->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(name, style));
+    return f;
+}
+
+QWidget *withCurrency(QLabel *value)
+{
+    auto *w = new QWidget;
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    h->addWidget(value);
+    h->addWidget(new DynamicCurrencyImage(24, 24));
+    h->addStretch(1);
+    return w;
+}
+
+QColor refundColour(const QString &method)
+{
+    if (method == QStringLiteral("نقدي"))
+        return kGreen;
+    if (method == QStringLiteral("تحويل بنكي"))
+        return kBlue;
+    if (method == QStringLiteral("رصيد عميل"))
+        return kOrange;
+    if (method == QStringLiteral("إستبدال"))
+        return kYellow;
+    return kGrey;
+}
+
+QLabel *refundChip(const QString &method)
+{
+    const QColor c = refundColour(method);
+    const bool known = c != kGrey;
+    auto *l = text(known ? method : QStringLiteral("غير محدد"), 9, true);
+    QColor bg = c, border = c;
+    bg.setAlphaF(0.1);
+    border.setAlphaF(0.3);
+    l->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 2px 8px;")
+                         .arg(c.name(), bg.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+    l->setWordWrap(false);
+    return l;
+}
+
+// The stored value's plain text: 115.0, 57.5.
+QString stored(const Json &row, const char *key)
+{
+    const double v = LocalReturnsInvoiceViewController::numberOf(row, key);
+    QString t = QString::number(v, 'g', 15);
+    if (!t.contains(QLatin1Char('.')) && !t.contains(QLatin1Char('e')))
+        t += QStringLiteral(".0");
+    return t;
+}
+
+QString dateFilterText(const QString &value)
+{
+    if (value == QLatin1String("today"))
+        return trKey("567");
+    if (value == QLatin1String("week"))
+        return trKey("589");
+    if (value == QLatin1String("month"))
+        return trKey("590");
+    return trKey("588");
+}
+
+QWidget *infoRow(const QString &label, QWidget *value)
+{
+    auto *w = new QWidget;
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 4, 0, 4);
+    h->addWidget(text(label + QLatin1Char(':'), 10, true, kGrey), 0, Qt::AlignTop);
+    h->addSpacing(5);
+    h->addWidget(value, 1, Qt::AlignTop);
+    return w;
+}
+
+QWidget *infoRow(const QString &label, const QString &value)
+{
+    return infoRow(label, text(value, 10, true));
+}
+
+} // namespace
+
+void LocalReturnsInvoiceView::build()
+{
+    auto *body = new QWidget;
+    auto *v = new QVBoxLayout(body);
+    v->setContentsMargins(16, 16, 16, 16);
+    v->setSpacing(12);
+
+    auto *top = card(QStringLiteral("statsCard"), QStringLiteral("background: white; border-radius: 12px; border: 1px solid #E0E0E0;"));
+    auto *tv = new QVBoxLayout(top);
+    auto *notice = card(QStringLiteral("notice"), QStringLiteral("background: #FFF8E1; border: 1px solid #FFC107; border-radius: 8px;"));
+    auto *nh = new QHBoxLayout(notice);
+    nh->addWidget(icon(QStringLiteral("warning"), QColor(0xFF, 0xA0, 0x00)));
+    m_notice = text(QString(), 10, true, QColor(0xE6, 0x51, 0x00));
+    nh->addWidget(m_notice, 1);
+    tv->addWidget(notice);
+    auto *stats = new QHBoxLayout;
+    const QColor colours[3] = {kBlue, kGreen, kOrange};
+    const char *icons[3] = {"undo", "money", "calendar"};
+    for (int i = 0; i < 3; ++i) {
+        if (i) {
+            auto *rule = new QFrame;
+            rule->setFrameShape(QFrame::VLine);
+            rule->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+            stats->addWidget(rule);
+        }
+        auto *part = new QWidget;
+        auto *pv = new QVBoxLayout(part);
+        auto *head = new QHBoxLayout;
+        head->addWidget(icon(QString::fromLatin1(icons[i]), colours[i]));
+        m_statLabels[i] = text(QString(), 9, false, kGrey);
+        head->addWidget(m_statLabels[i], 1);
+        pv->addLayout(head);
+        m_stats[i] = text(QString(), 14, true, colours[i]);
+        m_stats[i]->setObjectName(QStringLiteral("statistic%1").arg(i));
+        pv->addWidget(i == 1 ? withCurrency(m_stats[i]) : m_stats[i]);
+        stats->addWidget(part, 1);
+    }
+    tv->addLayout(stats);
+    v->addWidget(top);
+
+    auto *actions = new QHBoxLayout;
+    m_new = new QPushButton(kit_icons::icon(QStringLiteral("add"), Qt::white), QString());
+    m_new->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; border-radius: 8px; padding: 8px; font-weight: bold; }"));
+    connect(m_new, &QPushButton::clicked, this, [this] { instructionsDialog()->open(); });
+    m_filter = new QPushButton(kit_icons::icon(QStringLiteral("search"), Qt::white), QString());
+    m_filter->setStyleSheet(QStringLiteral("QPushButton { background: #757575; color: white; border-radius: 8px; padding: 8px; font-weight: bold; }"));
+    connect(m_filter, &QPushButton::clicked, this, [this] { filterDialog()->open(); });
+    m_print = new QPushButton(kit_icons::icon(QStringLiteral("print"), Qt::white), QString());
+    m_print->setObjectName(QStringLiteral("printList"));
+    m_print->setStyleSheet(QStringLiteral("QPushButton { background: #1565C0; border-radius: 8px; padding: 8px; }"));
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        if (!m_controller->isPrintingList())
+            printResultsDialog()->open();
+    });
+    m_refresh = new QPushButton(kit_icons::icon(QStringLiteral("refresh"), Qt::white), QString());
+    m_refresh->setStyleSheet(QStringLiteral("QPushButton { background: #009688; border-radius: 8px; padding: 8px; }"));
+    connect(m_refresh, &QPushButton::clicked, this, [this] { m_controller->refreshData(); });
+    actions->addWidget(m_new, 3);
+    actions->addWidget(m_filter, 2);
+    actions->addWidget(m_print);
+    actions->addWidget(m_refresh);
+    v->addLayout(actions);
+
+    m_listHolder = new QVBoxLayout;
+    v->addLayout(m_listHolder, 1);
+
+    const FrameOptions options{.showBackButton = true, .title = trKey(m_titleKey)};
+    if (m_online)
+        m_frame = new CustomOnlineMainLayout(body, options);
+    else
+        m_frame = new CustomLocalMainLayout(body, options);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_frame);
+    connect(m_controller, &Controller::updated, this, &LocalReturnsInvoiceView::rebuild);
+    retranslate();
+}
+
+void LocalReturnsInvoiceView::retranslate()
+{
+    m_frame->setTitle(trKey(m_titleKey));
+    m_notice->setText(trKey("565"));
+    m_statLabels[0]->setText(trKey("566"));
+    m_statLabels[1]->setText(trKey("280"));
+    m_statLabels[2]->setText(trKey("567"));
+    m_new->setText(trKey("388"));
+    m_print->setAccessibleName(trKey("319"));
+    m_refresh->setAccessibleName(trKey("775"));
+    m_filter->setText(trKey("568"));
+    rebuild();
+}
+
+void LocalReturnsInvoiceView::rebuild()
+{
+    m_stats[0]->setText(QString::number(m_controller->returnsCount()));
+    m_stats[1]->setText(ltr(QString::number(m_controller->returnsAmount(), 'f', 2)));
+    m_stats[2]->setText(QString::number(m_controller->returnsToday()));
+    m_print->setVisible(!m_controller->filteredReturns().empty());
+    m_print->setEnabled(!m_controller->isPrintingList());
+    if (m_list) {
+        m_list->hide();
+        m_list->deleteLater();
+    }
+    if (m_controller->isBusy()) {
+        auto *l = text(QStringLiteral("⏳"), 24);
+        l->setAlignment(Qt::AlignCenter);
+        m_list = l;
+    } else if (!m_controller->filteredReturns().empty()) {
+        auto *scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto *panel = new QWidget;
+        panel->setObjectName(QStringLiteral("returnsPanel"));
+        panel->setStyleSheet(QStringLiteral("#returnsPanel { background: white; }"));
+        auto *pv = new QVBoxLayout(panel);
+        for (const Json &row : m_controller->filteredReturns())
+            pv->addWidget(returnCard(row));
+        pv->addStretch(1);
+        scroll->setWidget(panel);
+        m_list = scroll;
+    } else {
+        const bool none = m_controller->allReturns().empty();
+        auto *empty = new QWidget;
+        auto *ev = new QVBoxLayout(empty);
+        ev->addStretch(1);
+        ev->addWidget(icon(QStringLiteral("undo"), kit_style::kHintGrey, 64), 0, Qt::AlignHCenter);
+        auto *a = text(trKey(none ? "569" : "570"), 13, true, kGrey);
+        a->setAlignment(Qt::AlignCenter);
+        auto *b = text(trKey(none ? "571" : "572"), 10, false, kit_style::kHintGrey);
+        b->setAlignment(Qt::AlignCenter);
+        ev->addWidget(a);
+        ev->addWidget(b);
+        if (!none) {
+            auto *clear = new QPushButton(trKey("318"));
+            connect(clear, &QPushButton::clicked, this, [this] { m_controller->clearFilters(); });
+            ev->addWidget(clear, 0, Qt::AlignHCenter);
+        }
+        ev->addStretch(1);
+        m_list = empty;
+    }
+    m_list->setObjectName(QStringLiteral("returnsList"));
+    m_listHolder->addWidget(m_list);
+}
+
+QWidget *LocalReturnsInvoiceView::returnCard(const Json &row)
+{
+    using C = LocalReturnsInvoiceViewController;
+    auto *c = card(QStringLiteral("returnCard"), QStringLiteral("border-bottom: 1px solid #EEEEEE;"));
+    auto *v = new QVBoxLayout(c);
+    auto *head = new QHBoxLayout;
+    auto *pill = text(trKey("582") + QLatin1Char(' ') + C::textOf(row, "id") + QStringLiteral("#"), 10, true, Qt::white);
+    pill->setStyleSheet(QStringLiteral("color: white; background: #E53935; border-radius: 10px; padding: 3px 10px;"));
+    pill->setWordWrap(false);
+    head->addWidget(pill);
+    head->addStretch(1);
+    auto *date = text(ltr(C::textOf(row, "created_at").section(QLatin1Char(' '), 0, 0)), 9, false, kGrey);
+    date->setStyleSheet(QStringLiteral("color: #757575; background: #F5F5F5; border-radius: 6px; padding: 2px 6px;"));
+    head->addWidget(date);
+    v->addLayout(head);
+
+    auto *invoice = new QHBoxLayout;
+    invoice->addWidget(icon(QStringLiteral("receipt"), kGrey));
+    invoice->addWidget(text(trKey("490") + QStringLiteral(" : ") + C::textOf(row, "original_invoice_number") + QStringLiteral("#"), 10), 1);
+    auto *returned = text(QStringLiteral("⛔ ") + trKey("583"), 8, true, Qt::white);
+    returned->setStyleSheet(QStringLiteral("color: white; background: #E53935; border-radius: 6px; padding: 1px 6px;"));
+    returned->setWordWrap(false);
+    invoice->addWidget(returned);
+    v->addLayout(invoice);
+
+    auto *party = new QHBoxLayout;
+    const char *partyKey = m_controller->purchase() ? "supplier_name" : "customer_name";
+    if (row.contains(partyKey) && !row[partyKey].is_null()) {
+        party->addWidget(icon(QStringLiteral("person"), kGrey));
+        party->addWidget(text(trKey(m_controller->purchase() ? "185" : "411") + C::textOf(row, partyKey), 10, true), 1);
+    } else {
+        party->addStretch(1);
+    }
+    auto *items = text(QString::number(static_cast<int>(C::numberOf(row, "items_count"))) + QLatin1Char(' ') + trKey("584"), 9, true, kBlue);
+    items->setStyleSheet(QStringLiteral("color: #2196F3; background: #E3F2FD; border-radius: 6px; padding: 1px 6px;"));
+    items->setWordWrap(false);
+    party->addWidget(items);
+    v->addLayout(party);
+
+    const QString reason = C::textOf(row, "return_reason");
+    if (!reason.isEmpty())
+        v->addWidget(text(QStringLiteral("ⓘ ") + trKey("501") + reason, 9, false, kOrange));
+
+    auto *money = new QHBoxLayout;
+    auto *amountBox = card(QStringLiteral("amountBox"), QStringLiteral("background: #E8F5E9; border-radius: 6px;"));
+    auto *ah = new QHBoxLayout(amountBox);
+    ah->setContentsMargins(8, 2, 8, 2);
+    ah->addWidget(icon(QStringLiteral("money"), kGreen));
+    ah->addWidget(withCurrency(text(ltr(QString::number(C::numberOf(row, "final_return_amount"), 'f', 2)), 11, true, kGreen)), 1);
+    money->addWidget(amountBox, 1);
+    money->addWidget(refundChip(C::textOf(row, "refund_method")));
+    v->addLayout(money);
+
+    auto *details = new QPushButton(kit_icons::icon(QStringLiteral("view"), kBlue), trKey("585"));
+    details->setObjectName(QStringLiteral("viewDetails"));
+    details->setStyleSheet(QStringLiteral("QPushButton { color: #2196F3; border: 1px solid #2196F3; border-radius: 6px; padding: 6px; }"));
+    const qint64 id = static_cast<qint64>(C::numberOf(row, "id"));
+    connect(details, &QPushButton::clicked, this, [this, id] { showReturnDetails(id); });
+    v->addWidget(details);
+    return c;
+}
+
+void LocalReturnsInvoiceView::showReturnDetails(qint64 returnId)
+{
+    QPointer<LocalReturnsInvoiceView> self(this);
+    [](QPointer<LocalReturnsInvoiceView> self, LocalReturnsInvoiceViewController *c, qint64 id) -> QCoro::Task<> {
+        const bool loaded = co_await c->getReturnDetails(QString::number(id));
+        if (loaded && self)
+            self->detailsDialog()->open();
+    }(self, m_controller, returnId);
+}
+
+QDialog *LocalReturnsInvoiceView::detailsDialog()
+{
+    using C = LocalReturnsInvoiceViewController;
+    const Json header = m_controller->shownReturn();
+    const Json lines = m_controller->shownReturnLines();
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("returnDetails"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    if (QWidget *w = window())
+        dialog->resize(w->width() * 9 / 10, w->height() * 8 / 10);
+    auto *v = new QVBoxLayout(dialog);
+    v->setContentsMargins(20, 20, 20, 20);
+    v->addWidget(text(trKey("504") + QLatin1Char(' ') + C::textOf(header, "id") + QStringLiteral("#"), 15, true));
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    auto *cv = new QVBoxLayout(content);
+
+    auto *info = card(QStringLiteral("info"), QStringLiteral("background: #FAFAFA; border: 1px solid #EEEEEE; border-radius: 8px;"));
+    auto *iv = new QVBoxLayout(info);
+    iv->addWidget(text(trKey("506"), 12, true));
+    iv->addWidget(infoRow(trKey("507"), QStringLiteral("#") + C::textOf(header, "id")));
+    iv->addWidget(infoRow(trKey("530"), QStringLiteral("#") + C::textOf(header, "original_invoice_number")));
+    iv->addWidget(infoRow(trKey("508"), ltr(C::printDate(header.value("created_at", Json())))));
+    iv->addWidget(infoRow(trKey("509"), ltr(C::printDate(header.value("original_invoice_date", Json())))));
+    iv->addWidget(infoRow(trKey("510"), withCurrency(text(ltr(stored(header, "final_return_amount")), 10, true))));
+    const QString method = C::textOf(header, "refund_method");
+    iv->addWidget(infoRow(trKey("511"), method.isEmpty() ? QStringLiteral("غير محدد") : method));
+    const QString reason = C::textOf(header, "return_reason");
+    iv->addWidget(infoRow(trKey("512"), reason.isEmpty() ? trKey("457") : reason));
+    if (!C::textOf(header, "notes").isEmpty())
+        iv->addWidget(infoRow(trKey("513"), C::textOf(header, "notes")));
+    cv->addWidget(info);
+    cv->addSpacing(16);
+
+    auto *products = card(QStringLiteral("products"), QStringLiteral("background: white; border: 1px solid #EEEEEE; border-radius: 8px;"));
+    auto *pv = new QVBoxLayout(products);
+    if (!lines.is_array() || lines.empty()) {
+        auto *none = text(trKey("514"), 11, false, kGrey);
+        none->setAlignment(Qt::AlignCenter);
+        pv->addWidget(none);
+    } else {
+        pv->addWidget(text(trKey("515") + QStringLiteral(" (") + QString::number(lines.size()) + QLatin1Char(')'), 12, true));
+        for (const Json &l : lines) {
+            auto *lc = card(QStringLiteral("line"), QStringLiteral("background: #FAFAFA; border: 1px solid #EEEEEE; border-radius: 8px;"));
+            auto *lv = new QVBoxLayout(lc);
+            auto *first = new QHBoxLayout;
+            const QString name = C::textOf(l, "product_name");
+            first->addWidget(text(name.isEmpty() ? trKey("457") : name, 11, true), 1);
+            first->addWidget(withCurrency(text(ltr(stored(l, "return_amount")), 11, true, kRed)));
+            lv->addLayout(first);
+            auto *second = new QHBoxLayout;
+            second->addWidget(text(trKey("264") + stored(l, "return_quantity") + QLatin1Char(' ') + C::textOf(l, "unit"), 9, false, kGrey));
+            second->addSpacing(20);
+            second->addWidget(withCurrency(text(trKey("132") + stored(l, "unit_price"), 9, false, kGrey)));
+            second->addStretch(1);
+            lv->addLayout(second);
+            pv->addWidget(lc);
+        }
+    }
+    cv->addWidget(products);
+    cv->addSpacing(20);
+
+    auto *more = card(QStringLiteral("more"), QStringLiteral("background: #FAFAFA; border: 1px solid #EEEEEE; border-radius: 8px;"));
+    auto *mv = new QVBoxLayout(more);
+    mv->addWidget(text(trKey("516"), 12, true));
+    mv->addWidget(infoRow(trKey("517"), withCurrency(text(ltr(stored(header, "original_invoice_amount")), 10, true))));
+    mv->addWidget(infoRow(trKey("518"), QString::number(lines.is_array() ? lines.size() : 0)));
+    if (header.contains("original_invoice_amount") && !header["original_invoice_amount"].is_null()) {
+        const double invoiceAmount = C::numberOf(header, "original_invoice_amount");
+        const double percent = invoiceAmount > 0 ? C::numberOf(header, "final_return_amount") / invoiceAmount * 100 : 0;
+        auto *p = text(ltr(QString::number(percent, 'f', 1) + QLatin1Char('%')), 10, true);
+        p->setObjectName(QStringLiteral("returnPercentage"));
+        mv->addWidget(infoRow(trKey("519"), p));
+    }
+    cv->addWidget(more);
+    cv->addStretch(1);
+    scroll->setWidget(content);
+    v->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout;
+    auto *print = new QPushButton(kit_icons::icon(QStringLiteral("print"), Qt::white), trKey("319"));
+    print->setObjectName(QStringLiteral("printReturn"));
+    print->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; border-radius: 8px; padding: 8px; } QPushButton:disabled { background: #9E9E9E; }"));
+    auto *close = new QPushButton(trKey("152"));
+    close->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #BDBDBD; border-radius: 8px; padding: 8px; }"));
+    connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    QPointer<QDialog> guard(dialog);
+    connect(print, &QPushButton::clicked, dialog, [this, guard, print, close] {
+        print->setEnabled(false);
+        close->setEnabled(false);
+        print->setText(trKey("505"));
+        [](QPointer<QDialog> guard, LocalReturnsInvoiceViewController *c, QPushButton *print, QPushButton *close) -> QCoro::Task<> {
+            const bool done = co_await c->_handlePrintReturnDetails();
+            if (!guard)
+                co_return;
+            if (done) {
+                guard->accept();
+                co_return;
+            }
+            print->setEnabled(true);
+            close->setEnabled(true);
+            print->setText(trKey("319"));
+        }(guard, m_controller, print, close);
+    });
+    buttons->addWidget(print, 1);
+    buttons->addSpacing(12);
+    buttons->addWidget(close, 1);
+    v->addLayout(buttons);
+    return dialog;
+}
+
+QDialog *LocalReturnsInvoiceView::filterDialog()
+{
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("filterDialog"));
+    dialog->setMinimumWidth(480);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(trKey("586"));
+    auto *v = new QVBoxLayout(dialog);
+    v->addWidget(text(trKey("586"), 13, true));
+    v->addWidget(text(trKey("587") + QStringLiteral(" : "), 10, true));
+    auto *period = new QComboBox;
+    period->setObjectName(QStringLiteral("period"));
+    for (const char *value : {"all", "today", "week", "month"})
+        period->addItem(dateFilterText(QString::fromLatin1(value)), QString::fromLatin1(value));
+    period->setCurrentIndex(std::max(0, period->findData(m_controller->dateFilter())));
+    connect(period, &QComboBox::activated, this, [this, period] { m_controller->setDateFilter(period->currentData().toString()); });
+    v->addWidget(period);
+    v->addWidget(text(trKey("527"), 10, true));
+    auto *refund = new QComboBox;
+    refund->setObjectName(QStringLiteral("refund"));
+    refund->addItem(trKey("591"), QStringLiteral("all"));
+    const char *labels[4] = {"592", "593", "594", "596"};
+    const QStringList methods{QStringLiteral("نقدي"), QStringLiteral("تحويل بنكي"), QStringLiteral("رصيد عميل"), QStringLiteral("إستبدال")};
+    for (int i = 0; i < 4; ++i)
+        refund->addItem(trKey(labels[i]), methods[i]);
+    refund->setCurrentIndex(std::max(0, refund->findData(m_controller->refundFilter())));
+    connect(refund, &QComboBox::activated, this, [this, refund] { m_controller->setRefundFilter(refund->currentData().toString()); });
+    v->addWidget(refund);
+    v->addWidget(text(trKey("536"), 10, true));
+    auto *search = new QLineEdit(m_controller->searchText());
+    search->setObjectName(QStringLiteral("search"));
+    search->setPlaceholderText(trKey("490"));
+    search->setLayoutDirection(Qt::LeftToRight);
+    connect(search, &QLineEdit::textChanged, this, [this](const QString &t) { m_controller->setSearchText(t); });
+    v->addWidget(search);
+    auto *buttons = new QHBoxLayout;
+    auto *cancel = new QPushButton(trKey("141"));
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto *clear = new QPushButton(trKey("318"));
+    clear->setStyleSheet(QStringLiteral("color: #FF9800;"));
+    connect(clear, &QPushButton::clicked, dialog, [this, dialog] {
+        m_controller->clearFilters();
+        dialog->accept();
+    });
+    auto *apply = new QPushButton(trKey("597"));
+    apply->setObjectName(QStringLiteral("apply"));
+    apply->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; border-radius: 6px; padding: 6px 14px; }"));
+    connect(apply, &QPushButton::clicked, dialog, [this, dialog] {
+        m_controller->applyFilters();
+        dialog->accept();
+    });
+    buttons->addWidget(cancel);
+    buttons->addWidget(clear);
+    buttons->addWidget(apply);
+    v->addLayout(buttons);
+    return dialog;
+}
+
+QDialog *LocalReturnsInvoiceView::printResultsDialog()
+{
+    using C = LocalReturnsInvoiceViewController;
+    double total = 0;
+    for (const Json &row : m_controller->filteredReturns())
+        total += C::numberOf(row, "final_return_amount");
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("printResults"));
+    dialog->setMinimumWidth(480);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(trKey("598"));
+    auto *v = new QVBoxLayout(dialog);
+    v->addWidget(text(QStringLiteral("🖨 ") + trKey("598"), 13, true));
+    auto *summary = card(QStringLiteral("summary"), QStringLiteral("background: #E3F2FD; border: 1px solid #90CAF9; border-radius: 8px;"));
+    auto *sv = new QVBoxLayout(summary);
+    sv->addWidget(text(trKey("599"), 11, true, kBlue));
+    auto *count = new QHBoxLayout;
+    count->addWidget(text(trKey("522"), 10), 1);
+    count->addWidget(text(QString::number(m_controller->filteredReturns().size()) + QLatin1Char(' ') + trKey("600"), 10, true));
+    sv->addLayout(count);
+    auto *sum = new QHBoxLayout;
+    sum->addWidget(text(trKey("601"), 10), 1);
+    sum->addWidget(withCurrency(text(ltr(QString::number(total, 'f', 2)), 11, true, kGreen)));
+    sv->addLayout(sum);
+    v->addWidget(summary);
+    if (m_controller->hasActiveFilters()) {
+        v->addWidget(text(trKey("602"), 10, true));
+        if (m_controller->dateFilter() != QLatin1String("all"))
+            v->addWidget(text(QStringLiteral("• ") + trKey("587") + QStringLiteral(": ") + dateFilterText(m_controller->dateFilter()), 9));
+        if (m_controller->refundFilter() != QLatin1String("all"))
+            v->addWidget(text(QStringLiteral("• ") + trKey("511") + QStringLiteral(": ") + m_controller->refundFilter(), 9));
+        if (!m_controller->searchText().isEmpty())
+            v->addWidget(text(QStringLiteral("• ") + trKey("530") + QStringLiteral(": ") + m_controller->searchText(), 9));
+    }
+    auto *buttons = new QHBoxLayout;
+    auto *cancel = new QPushButton(trKey("141"));
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto *print = new QPushButton(kit_icons::icon(QStringLiteral("print"), Qt::white), trKey("319"));
+    print->setObjectName(QStringLiteral("executePrint"));
+    print->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; border-radius: 6px; padding: 6px 14px; } QPushButton:disabled { background: #9E9E9E; }"));
+    QPointer<QDialog> guard(dialog);
+    connect(print, &QPushButton::clicked, dialog, [this, guard, print, cancel] {
+        print->setEnabled(false);
+        cancel->setEnabled(false);
+        print->setText(trKey("505"));
+        [](QPointer<QDialog> guard, LocalReturnsInvoiceViewController *c, QPushButton *print, QPushButton *cancel) -> QCoro::Task<> {
+            c->setPrintingList(true);
+            QString failure;
+            try {
+                co_await c->printFilteredResults();
+                co_await QCoro::sleepFor(std::chrono::seconds(2));
+            } catch (const std::exception &e) {
+                failure = QString::fromUtf8(e.what());
+            }
+            c->setPrintingList(false);
+            if (!failure.isEmpty()) {
+                console::line(QStringLiteral("❌ ") + failure);
+                CustomDefaultDialogs::error(trKey("105"), trKey("604") + failure);
+            }
+            if (!guard)
+                co_return;
+            if (failure.isEmpty()) {
+                guard->accept();
+                co_return;
+            }
+            print->setEnabled(true);
+            cancel->setEnabled(true);
+            print->setText(trKey("319"));
+        }(guard, m_controller, print, cancel);
+    });
+    buttons->addWidget(cancel);
+    buttons->addWidget(print);
+    v->addLayout(buttons);
+    return dialog;
+}
+
+QDialog *LocalReturnsInvoiceView::instructionsDialog()
+{
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("instructions"));
+    dialog->setMinimumWidth(480);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(trKey("573"));
+    auto *v = new QVBoxLayout(dialog);
+    auto *title = new QHBoxLayout;
+    title->addWidget(icon(QStringLiteral("help"), kBlue, 24));
+    title->addWidget(text(trKey("573"), 13, true), 1);
+    v->addLayout(title);
+    auto *important = card(QStringLiteral("important"), QStringLiteral("background: #FFEBEE; border: 1px solid #E53935; border-radius: 8px;"));
+    auto *ih = new QHBoxLayout(important);
+    ih->addWidget(icon(QStringLiteral("warning"), kRed));
+    ih->addWidget(text(trKey("574"), 10, true, kRed), 1);
+    v->addWidget(important);
+    v->addWidget(text(trKey("575"), 11, true));
+    int n = 0;
+    for (const char *key : {"576", "577", "578", "579"}) {
+        auto *h = new QHBoxLayout;
+        auto *badge = text(QString::number(++n), 9, true, Qt::white);
+        badge->setStyleSheet(QStringLiteral("color: white; background: #2196F3; border-radius: 9px; padding: 1px 6px;"));
+        badge->setWordWrap(false);
+        h->addWidget(badge, 0, Qt::AlignTop);
+        h->addWidget(text(trKey(key), 10), 1);
+        v->addLayout(h);
+    }
+    auto *tip = card(QStringLiteral("tip"), QStringLiteral("background: #E3F2FD; border: 1px solid #2196F3; border-radius: 8px;"));
+    auto *th = new QHBoxLayout(tip);
+    th->addWidget(text(QStringLiteral("💡"), 12));
+    th->addWidget(text(trKey("580"), 10, false, kBlue), 1);
+    v->addWidget(tip);
+    auto *buttons = new QHBoxLayout;
+    auto *cancel = new QPushButton(trKey("141"));
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto *proceed = new QPushButton(trKey("581"));
+    proceed->setObjectName(QStringLiteral("proceed"));
+    proceed->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; border-radius: 6px; padding: 6px 14px; }"));
+    const QString route = m_addRoute;
+    connect(proceed, &QPushButton::clicked, dialog, [dialog, route] {
+        dialog->accept();
+        Router::instance().push(route);
+    });
+    buttons->addWidget(cancel);
+    buttons->addWidget(proceed);
+    v->addLayout(buttons);
+    return dialog;
+}
+
+// ---- the two sides --------------------------------------------------------------------
+
+LocalReturnsSalesInvoiceView::LocalReturnsSalesInvoiceView(QWidget *parent)
+    : LocalReturnsInvoiceView(std::in_place_type<LocalReturnsSalesInvoiceViewControllerImp>, "468",
+                              QStringLiteral("/localReturnsSalesInvoiceAdd"), false, parent)
+{
+}
+
+LocalReturnsPurchasesInvoiceView::LocalReturnsPurchasesInvoiceView(QWidget *parent)
+    : LocalReturnsInvoiceView(std::in_place_type<LocalReturnsPurchasesInvoiceViewControllerImp>, "470",
+                              QStringLiteral("/localReturnsPurchasesInvoiceAdd"), false, parent)
+{
+}

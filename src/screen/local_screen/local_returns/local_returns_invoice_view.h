@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/json.h"
+#include "platform/ui/page.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <utility>
+
+class LocalReturnsInvoiceViewController;
+class MainLayoutFrame;
+class QDialog;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The history of returns of one side: the statistics, the new-return, filter, print and
+// refresh actions, and one card per return with its details dialog.
+class LocalReturnsInvoiceView : public Page {
+    Q_OBJECT
+public:
+    // Registers a T (an existing registration wins) once the page is built.
+    // `online`: in the Online frame, with its menu.
+    template <class T>
+    LocalReturnsInvoiceView(std::in_place_type_t<T>, const char *titleKey, QString addRoute, bool online,
+                            QWidget *parent = nullptr)
+        : Page(parent), m_titleKey(titleKey), m_addRoute(std::move(addRoute)), m_online(online)
+    {
+        m_controller = bindController(std::make_unique<T>());
+        build();
+    }
+
+    LocalReturnsInvoiceViewController *controller() const { return m_controller; }
+    MainLayoutFrame *frame() const { return m_frame; }
+    QWidget *listArea() const { return m_list; }
+    QLabel *statistic(int index) const { return m_stats[index]; }
+    QPushButton *printButton() const { return m_print; }
+
+    // The dialogs, built and returned unshown (tests show them modeless).
+    QDialog *filterDialog();
+    QDialog *printResultsDialog();
+    QDialog *instructionsDialog();
+    QDialog *detailsDialog();
+    // "View Details" of a return card: loads it and opens the dialog.
+    void showReturnDetails(qint64 returnId);
+
+protected:
+    void retranslate() override;
+
+private:
+    void build();
+    void rebuild();
+    QWidget *returnCard(const Json &row);
+
+    LocalReturnsInvoiceViewController *m_controller = nullptr;
+    const char *m_titleKey;
+    QString m_addRoute;
+    bool m_online = false;
+    MainLayoutFrame *m_frame = nullptr;
+    QLabel *m_notice = nullptr;
+    QLabel *m_statLabels[3] = {};
+    QLabel *m_stats[3] = {};
+    QPushButton *m_new = nullptr;
+    QPushButton *m_filter = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_refresh = nullptr;
+    QVBoxLayout *m_listHolder = nullptr;
+    QPointer<QWidget> m_list;
+};
+
+class LocalReturnsSalesInvoiceView : public LocalReturnsInvoiceView {
+    Q_OBJECT
+public:
+    explicit LocalReturnsSalesInvoiceView(QWidget *parent = nullptr);
+};
+
+class LocalReturnsPurchasesInvoiceView : public LocalReturnsInvoiceView {
+    Q_OBJECT
+public:
+    explicit LocalReturnsPurchasesInvoiceView(QWidget *parent = nullptr);
+};

@@ -1,0 +1,242 @@
+#include "controller/online_controller/online_purchases_cart_controller/online_purchases_cart_controller.h"
+#include "core/class/crud.h"
+#include "platform/translator.h"
+#include "support/cart_items.h"
+#include "support/cart_shop.h"
+#include "support/coro_wait.h"
+#include "support/loopback_server.h"
+#include "support/online_connection.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kSavePath = QStringLiteral("/api/purchases_invoice/add_purchases_invoice.php");
+
+// A signed-in user at a station of branch 3, buying against the loopback server.
+struct OnlinePurchaseShop : CartShop<PurchaseSuccessPresenter, LocalPurchasesCartController, SavedPurchaseNotice> {
+    LoopbackServer server;
+    Crud *crud = nullptr;
+
+    OnlinePurchaseShop()
+    {
+        crud = connectToLoopback(server);
+        t.store().setString("selected_branch_id", "3");
+        t.env().services().setLang(QStringLiteral("ar"));
+        server.reply(kSavePath, {.body = R"({"status":"success","invoice_id":"57"})"});
+        // Registered as the Online screen registers it: under the shared cart's type.
+        cart = Registry::instance().put<LocalPurchasesCartController>(std::make_unique<OnlinePurchasesCartController>());
+    }
+
+    SupplierModel supplier(const char *id) const
+    {
+        SupplierModel s;
+        s.id = QString::fromLatin1(id);
+        s.name = QStringLiteral("مؤسسة النور");
+        return s;
+    }
+    // Sugar: 2 cartons at 50 and 5 bags at 4 (two lines, one item); water 1 at 80 without
+    // a unit: 200 before tax.
+    void fill()
+    {
+        const ItemsModel sugar = cartItem(21, "سكر", "Sugar");
+        cart->addToCart(sugar, 2, QStringLiteral("كرتون"), 50);
+        cart->addToCart(sugar, 5, QStringLiteral("كيس"), 4);
+        cart->addToCart(cartItem(22, "ماء", "Water"), 1, std::nullopt, 80);
+    }
+    int savePosts() const
+    {
+        int n = 0;
+        for (const LoopbackServer::Request &r : server.requests())
+            n += r.path == kSavePath;
+        return n;
+    }
+    const RecordingDialogs::Snack *lastSnack() { return dialogs.snacks.empty() ? nullptr : &dialogs.snacks.back(); }
+};
+
+} // namespace
+
+// The posted form, field by field and in order, with the lines as JSON text (no add-ons):
+// the same item in two units stays two lines. After the save the supplier goes with the
+// lines, so the next invoice names none unless one is chosen again.
+TEST(OnlinePurchaseCart, APurchaseIsPostedAsTheServerReadsItThenShownAndCleared)
+{
+    OnlinePurchaseShop s;
+    s.fill();
+    s.cart->selectSupplier(s.supplier("9"));
+    s.cart->setSelectedPaymentMethod("deferred");
+    s.cart->discountController()->setText("50");
+    coro::wait(s.cart->saveInvoice());
+
+    ASSERT_EQ(s.savePosts(), 1);
+    const Json items = Json::parse(R"([
+        {"product_id":"21","product_name":"سكر","quantity":2,"unit_price":50.0,"total_price":100.0,"unit":"كرتون"},
+        {"product_id":"21","product_name":"سكر","quantity":5,"unit_price":4.0,"total_price":20.0,"unit":"كيس"},
+        {"product_id":"22","product_name":"ماء","quantity":1,"unit_price":80.0,"total_price":80.0,"unit":""}])");
+    Json expected = Json::object();
+    // 200 + 15 % = 230; half of it off.
+    for (const auto &[name, value] : std::vector<std::pair<const char *, std::string>>{
+             {"branch_id", "3"}, {"user_id", "1"}, {"total_amount", "200.0"}, {"tax_percent", "15"},
+             {"discount_percent", "50"}, {"tax_amount", "30.0"}, {"discount_amount", "115.0"},
+             {"final_amount", "115.0"}, {"selected_payment_method", "deferred"}, {"notes", ""},
+             {"items", json::dump(items).toStdString()}, {"supplier_id", "9"}})
+        expected[name] = value;
+    LoopbackServer::Request posted;
+    for (const LoopbackServer::Request &r : s.server.requests())
+        if (r.path == kSavePath)
+            posted = r;
+    EXPECT_EQ(posted.method, "POST");
+    EXPECT_EQ(QString::fromUtf8(posted.body), QString::fromUtf8(formEncode(expected)));
+
+    ASSERT_EQ(s.presenter.shown.size(), 1u);
+    EXPECT_EQ(s.presenter.shown[0].invoiceNumber, "57");
+    EXPECT_EQ(s.presenter.shown[0].paymentMethod, "deferred");
+    EXPECT_TRUE(s.cart->cartItems().empty());
+    EXPECT_FALSE(s.cart->selectedSupplier());
+    EXPECT_TRUE(s.cart->supplierNameController()->text().isEmpty());
+    EXPECT_FALSE(s.cart->isSaving());
+    // The saved purchase stays printable from the dialog although the cart is empty.
+    EXPECT_EQ(s.cart->purchaseToPrint("57").lines.size(), 3u);
+
+    // A second press finds nothing to send.
+    coro::wait(s.cart->saveInvoice());
+    EXPECT_EQ(s.savePosts(), 1);
+    ASSERT_NE(s.lastSnack(), nullptr);
+    EXPECT_EQ(s.lastSnack()->message, trKey("176"));
+
+    // The next cash purchase goes without a supplier, as the panel shows.
+    s.fill();
+    s.cart->setSelectedPaymentMethod("cash");
+    s.cart->setTaxEnabled(false);
+    coro::wait(s.cart->saveInvoice());
+    ASSERT_EQ(s.savePosts(), 2);
+    const QByteArray body = s.server.requests().back().body;
+    EXPECT_FALSE(body.contains("supplier_id"));
+    EXPECT_TRUE(body.contains("tax_percent=0&"));
+    EXPECT_TRUE(body.contains("tax_amount=0.0&"));
+}
+
+// Only the server's success clears the cart; every other answer keeps it and says why,
+// and an answer that never came is not sent again until the lines are cleared.
+TEST(OnlinePurchaseCart, EveryOutcomeOtherThanSuccessKeepsTheCart)
+{
+    struct Case {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool offline;
+        QString message;   // empty: the outcome-unknown text
+        int postsAfterSecondPress;
+    };
+    const std::vector<Case> cases = {
+        {"refused", {.body = R"({"status":"failure","message":"Supplier closed"})"}, false, "Supplier closed", 2},
+        {"refused without a message", {.body = R"({"status":"failure"})"}, false, trKey("177"), 2},
+        {"HTTP 500", {.status = 500, .body = "oops"}, false, online_texts::serverError(), 2},
+        {"offline", {}, true, online_texts::notReached(), 0},
+        {"answer lost", {.never = true}, false, QString(), 1},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        OnlinePurchaseShop s;
+        s.crud->setTransferTimeout(300ms);
+        if (k.offline)
+            s.crud->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return false; });
+        s.server.reply(kSavePath, k.reply);
+        s.fill();
+        coro::wait(s.cart->saveAndPrintInvoice());
+        EXPECT_EQ(s.cart->cartItems().size(), 3u);
+        EXPECT_TRUE(s.presenter.shown.empty());
+        EXPECT_FALSE(s.cart->isSaving());
+        ASSERT_NE(s.lastSnack(), nullptr);
+        EXPECT_EQ(s.lastSnack()->title, trKey("105"));
+        EXPECT_EQ(s.lastSnack()->message,
+                  k.message.isEmpty() ? LocalPurchasesCartController::unknownOutcomeText() : k.message);
+        EXPECT_EQ(s.cart->outcomeUnknown(), k.message.isEmpty());
+        coro::wait(s.cart->saveInvoice());
+        EXPECT_EQ(s.savePosts(), k.postsAfterSecondPress);
+        if (k.message.isEmpty()) {
+            // Started again from an empty cart, the next purchase is sent.
+            s.cart->clearCart();
+            s.server.reply(kSavePath, {.body = R"({"status":"success","invoice_id":"58"})"});
+            s.fill();
+            coro::wait(s.cart->saveInvoice());
+            EXPECT_EQ(s.savePosts(), 2);
+            EXPECT_TRUE(s.cart->cartItems().empty());
+        }
+    }
+}
+
+// Refused before anything is sent: percents the totals would not apply, no branch at the
+// station, no signed-in user, credit without a supplier.
+TEST(OnlinePurchaseCart, APurchaseThatCannotStandIsRefusedBeforeAnyRequest)
+{
+    struct Case {
+        const char *name;
+        std::function<void(OnlinePurchaseShop &)> spoil;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"discount 150", [](OnlinePurchaseShop &s) { s.cart->discountController()->setText("150"); }, {}},
+        {"tax in letters", [](OnlinePurchaseShop &s) { s.cart->taxController()->setText("abc"); }, {}},
+        {"no branch", [](OnlinePurchaseShop &s) { s.t.store().remove("selected_branch_id"); }, trKey("1351")},
+        {"empty branch", [](OnlinePurchaseShop &s) { s.t.store().setString("selected_branch_id", ""); }, trKey("1351")},
+        {"no user", [](OnlinePurchaseShop &s) { s.t.store().remove("id"); }, trKey("695")},
+        {"credit without supplier", [](OnlinePurchaseShop &s) { s.cart->setSelectedPaymentMethod("deferred"); }, {}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        OnlinePurchaseShop s;
+        s.fill();
+        k.spoil(s);
+        coro::wait(s.cart->saveInvoice());
+        EXPECT_EQ(s.savePosts(), 0);
+        EXPECT_EQ(s.cart->cartItems().size(), 3u);
+        ASSERT_NE(s.lastSnack(), nullptr);
+        if (!k.message.isEmpty())
+            EXPECT_TRUE(s.lastSnack()->message.startsWith(k.message)) << s.lastSnack()->message.toStdString();
+    }
+}
+
+// Stored by the server but not printed (no printer): the purchase is over all the same,
+// the dialog says why it did not print, and pressing Save again sends nothing.
+TEST(OnlinePurchaseCart, APrintFailureAfterTheSaveNeverSendsItAgain)
+{
+    OnlinePurchaseShop s;
+    s.t.store().setBool("auto_print", true);
+    s.t.store().setBool("printer_configured", true);   // straight to a printer, and there is none
+    s.fill();
+    coro::wait(s.cart->saveAndPrintInvoice());
+    EXPECT_EQ(s.savePosts(), 1);
+    ASSERT_EQ(s.presenter.shown.size(), 1u);
+    EXPECT_FALSE(s.presenter.shown[0].printed);
+    EXPECT_FALSE(s.presenter.shown[0].printError.isEmpty());
+    EXPECT_TRUE(s.cart->cartItems().empty());
+    coro::wait(s.cart->saveAndPrintInvoice());
+    EXPECT_EQ(s.savePosts(), 1);
+}
+
+// A station without a branch is told so once the screen stands; with one, nothing is said.
+TEST(OnlinePurchaseCart, AStationWithoutABranchIsToldAtTheStart)
+{
+    for (const bool branch : {true, false}) {
+        SCOPED_TRACE(branch);
+        OnlinePurchaseShop s;
+        if (!branch)
+            s.t.store().remove("selected_branch_id");
+        auto *cart = Registry::instance().put(std::make_unique<OnlinePurchasesCartController>());
+        int told = 0;
+        QObject::connect(cart, &OnlinePurchasesCartController::branchMissing, [&told] { ++told; });
+        for (int i = 0; i < 20 && !told; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+        EXPECT_EQ(told, branch ? 0 : 1);
+    }
+}

@@ -1,0 +1,302 @@
+#include "controller/local_controller/local_returns_purchases_invoice_controller/local_returns_purchases_invoice_add_controller.h"
+#include "controller/local_controller/local_returns_sales_invoice_controller/local_returns_sales_invoice_add_controller.h"
+#include "platform/clock.h"
+#include "platform/registry.h"
+#include "support/coro_wait.h"
+#include "zatca_settings/zatca_qr_service.h"
+
+#include "../sale_print/sale_print_fixture.h"
+
+namespace {
+
+const QString kCash = QStringLiteral("نقدي");
+const QString kAccount = QStringLiteral("رصيد عميل");
+
+// A shop at 14:30 on 5 March 2026 with tea, coffee and sugar ten each in stock, a
+// customer owing 40 and a supplier owed 500.
+class ReturnsAdd : public SalePrintFixture {
+protected:
+    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30))};
+    qint64 tea = 0, coffee = 0, sugar = 0, customer = 0, supplier = 0;
+
+    ReturnsAdd()
+    {
+        Clock::install(&clock);
+        db.store().setString("id", "1");
+        const qint64 category = db.addCategory();
+        tea = db.addItem(category, "شاي", "Tea");
+        coffee = db.addItem(category, "قهوة", "Coffee");
+        sugar = db.addItem(category, "سكر", "Sugar");
+        for (qint64 item : {tea, coffee, sugar})
+            db.addStock(item, "default", 10);
+        customer = db.addCustomer("محمد أحمد", 40);
+        db.db().update("UPDATE customers SET tax_number = '310000000000003' WHERE id = ?", {customer});
+        supplier = db.addSupplier("مؤسسة النور", 500);
+    }
+    ~ReturnsAdd() override { Clock::install(nullptr); }
+
+    // Tea 2 × 50, coffee 1 × 30, sugar 2 × 10: 150; with tax 15 % (22.50) and 10 % off the
+    // amount with tax (17.25): 155.25.
+    qint64 sell(const QString &method, double taxAmount = 22.5, qint64 party = -1)
+    {
+        const double final = 150 + taxAmount - (150 + taxAmount) * 0.1;
+        const qint64 id = db.db().insert(
+            "INSERT INTO sales_invoices (customer_id, total_amount, tax_percent, discount_percent, tax_amount, "
+            "discount_amount, final_amount, selected_payment_method, selected_network_or_cash_payment, created_at) "
+            "VALUES (?, 150, 15, 10, ?, ?, ?, ?, 'cash_payment', '2026-03-04T10:00:00.000')",
+            {QString::number(party < 0 ? customer : party), taxAmount, (150 + taxAmount) * 0.1, final, method});
+        addLine("sales_invoice_details", id, tea, "شاي", 2, 50);
+        addLine("sales_invoice_details", id, coffee, "قهوة", 1, 30);
+        addLine("sales_invoice_details", id, sugar, "سكر", 2, 10);
+        return id;
+    }
+
+    // Tea 4 × 20 and sugar 5 × 4 on credit from the supplier, no tax: 100.
+    qint64 buy()
+    {
+        const qint64 id = db.db().insert(
+            "INSERT INTO purchases_invoices (supplier_id, total_amount, tax_amount, discount_amount, final_amount, "
+            "selected_payment_method, created_at) VALUES (?, 100, 0, 0, 100, 'deferred', '2026-03-01T09:00:00.000')",
+            {QString::number(supplier)});
+        addLine("purchases_invoice_details", id, tea, "شاي", 4, 20);
+        addLine("purchases_invoice_details", id, sugar, "سكر", 5, 4);
+        return id;
+    }
+
+    void addLine(const char *table, qint64 invoice, qint64 item, const char *name, double quantity, double price)
+    {
+        db.db().insert(std::string("INSERT INTO ") + table +
+                           " (invoice_id, product_id, product_name, quantity, unit_price, total_price, unit) "
+                           "VALUES (?, ?, ?, ?, ?, ?, '')",
+                       {invoice, QString::number(item), QString::fromUtf8(name), quantity, price, quantity * price});
+    }
+
+    double balance(const char *table, qint64 id)
+    {
+        return sqlvalue::number(db.db().queryValue(std::string("SELECT balance FROM ") + table + " WHERE id = ?", {id}));
+    }
+
+    qint64 lineId(const LocalReturnsInvoiceAddController &c, int index) { return c.invoiceItems().at(index).id; }
+
+    // Saves the form with "Confirm" and the print question answered `print`; answers the
+    // shared PDF, if any.
+    QByteArray confirm(LocalReturnsInvoiceAddController &c, bool print = true)
+    {
+        printer.jobs.clear();
+        dialogs.questions.clear();
+        dialogs.answer = true;
+        if (!print) {
+            // Confirm yes, print no: a replying fake answers both; the print is then skipped by
+            // answering no on the second question only.
+            struct Replies : RecordingDialogs {
+                bool confirm(const QString &t, const QString &m, const QString &y, const QString &n) override
+                {
+                    RecordingDialogs::confirm(t, m, y, n);
+                    return questions.size() == 1;
+                }
+            } replies;
+            Dialogs::install(&replies);
+            coro::wait(c.processReturn());
+            Dialogs::install(&dialogs);
+            return {};
+        }
+        coro::wait(c.processReturn());
+        return printer.jobs.empty() ? QByteArray() : printer.jobs[0].pdf;
+    }
+};
+
+} // namespace
+
+// Two of three lines of a discounted, taxed cash sale back to the customer's account:
+// stock back, the balance lowered by what was paid for them, the document read back with
+// its QR, and the invoice refused a second time.
+TEST_F(ReturnsAdd, ASalesReturnOfTwoLinesRefundsWhatWasPaidAndPrints)
+{
+    addCompany();
+    setLanguage(QStringLiteral("en"));
+    const qint64 sale = sell("cash");
+    Registry::instance().put(std::make_unique<LocalReturnsSalesInvoiceAddControllerImp>());
+    auto &c = *Registry::instance().find<LocalReturnsSalesInvoiceAddControllerImp>();
+
+    coro::wait(c.searchInvoiceByBarcode(QStringLiteral("  ") + QString::number(sale) + QStringLiteral(" ")));
+    ASSERT_TRUE(c.returnedInvoice());
+    ASSERT_EQ(c.invoiceItems().size(), 3u);
+    EXPECT_EQ(c.returnedInvoice()->partyName, QStringLiteral("محمد أحمد"));
+
+    c.addToReturn(lineId(c, 0));
+    c.increaseReturnQuantity(lineId(c, 0));
+    c.increaseReturnQuantity(lineId(c, 0));   // no more than the 2 sold
+    c.decreaseReturnQuantity(lineId(c, 0));   // back to 1
+    c.addToReturn(lineId(c, 2));
+    c.increaseReturnQuantity(lineId(c, 2));
+    EXPECT_DOUBLE_EQ(c.calculateReturnTotal(), 70);
+    c.setSelectedRefundMethod(kAccount);
+    c.setReturnNotes(QStringLiteral("علبة مفتوحة"));
+
+    // 70 + 10.50 tax − 8.05 (10 % of 80.50) = 72.45: what the customer paid for them.
+    const QByteArray pdf = confirm(c);
+    EXPECT_EQ(db.count("returns_sales_invoices"), 1);
+    const SqlRow header = db.db().queryFirst("SELECT * FROM returns_sales_invoices");
+    EXPECT_DOUBLE_EQ(sqlvalue::number(header["total_return_amount"]), 70);
+    EXPECT_DOUBLE_EQ(sqlvalue::number(header["final_return_amount"]), 72.45);
+    EXPECT_DOUBLE_EQ(balance("customers", customer), 40 - 72.45);
+    EXPECT_EQ(db.stockQuantity(tea, "default"), 11);
+    EXPECT_EQ(db.stockQuantity(coffee, "default"), 10);
+    EXPECT_EQ(db.stockQuantity(sugar, "default"), 12);
+    EXPECT_FALSE(c.returnedInvoice());   // the form is empty again
+    EXPECT_EQ(c.selectedRefundMethod(), kCash);
+
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].fileName, QStringLiteral("Sales Return Invoice1.pdf"));
+    keep(pdf, QStringLiteral("sales-return-en"));
+    const QString text = textOf(pdf);
+    for (const QString &expected :
+         {QStringLiteral("Sales Return Invoice"), QStringLiteral("محمد أحمد"), QStringLiteral("70.00"), QStringLiteral("10.50"),
+          QStringLiteral("8.05"), QStringLiteral("72.45"), QStringLiteral("علبة مفتوحة"), kAccount})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
+    const QStringList symbols = symbolsOf(pdf);
+    EXPECT_TRUE(symbols.contains(QStringLiteral("1"))) << symbols.join('|');   // Code 39 of the return number
+    const QMap<int, QString> qr = qrRecordsAmong(symbols);
+    EXPECT_EQ(qr.value(1), QStringLiteral("Al Amal Store"));
+    EXPECT_EQ(qr.value(3), ZatcaQRService::timestampText(clock.now()));
+    EXPECT_TRUE(qr.value(3).endsWith(QLatin1Char('Z')));
+    EXPECT_EQ(qr.value(4), QStringLiteral("72.45"));
+    EXPECT_EQ(qr.value(5), QStringLiteral("10.50"));
+
+    // One return per invoice: the blocking warning, nothing else changes.
+    QString warned;
+    c.alreadyReturnedDialog = [&](const QString &message) { warned = message; };
+    coro::wait(c.searchInvoiceByBarcode(QString::number(sale)));
+    EXPECT_EQ(warned, trKey("697"));
+    EXPECT_FALSE(c.returnedInvoice());
+    Registry::instance().remove<LocalReturnsSalesInvoiceAddControllerImp>();
+}
+
+// A credit sale was never paid: a cash refund goes to the account instead, once.
+TEST_F(ReturnsAdd, ACreditInvoiceIsRefundedToTheAccountOnly)
+{
+    const qint64 sale = sell("deferred");
+    LocalReturnsSalesInvoiceAddControllerImp c;
+    c.onInit();
+    coro::wait(c.searchInvoiceByBarcode(QString::number(sale)));
+    c.addToReturn(lineId(c, 1));   // coffee 30: 30 + 4.50 − 3.45 = 31.05
+    c.setSelectedRefundMethod(kCash);
+    confirm(c, false);
+    EXPECT_EQ(db.db().queryValue("SELECT refund_method FROM returns_sales_invoices"), kAccount.toStdString());
+    EXPECT_DOUBLE_EQ(balance("customers", customer), 40 - 31.05);
+    EXPECT_TRUE(printer.jobs.empty());
+}
+
+// Tax percent 15 on an invoice that carried no tax: no tax row, no VAT QR, net = total
+// less the discount, on both papers.
+TEST_F(ReturnsAdd, AnUntaxedReturnPrintsNoTaxAndNoQr)
+{
+    addCompany();
+    setLanguage(QStringLiteral("en"));
+    for (const QString paper : {QStringLiteral("A4"), QStringLiteral("حراري")}) {
+        SCOPED_TRACE(paper.toStdString());
+        db.store().setString(QStringLiteral("paper_size"), paper);
+        const qint64 sale = sell("cash", 0);
+        LocalReturnsSalesInvoiceAddControllerImp c;
+        c.onInit();
+        coro::wait(c.searchInvoiceByBarcode(QString::number(sale)));
+        c.addToReturn(lineId(c, 1));   // 30 − 3.00
+        const QByteArray pdf = confirm(c);
+        ASSERT_FALSE(pdf.isEmpty());
+        keep(pdf, QStringLiteral("sales-return-untaxed-") + (paper == QLatin1String("A4") ? "a4" : "thermal"));
+        EXPECT_EQ(sqlvalue::number(db.db().queryValue("SELECT final_return_amount FROM returns_sales_invoices ORDER BY id DESC")),
+                  27.0);
+        EXPECT_NEAR(doctools::pdfPageSizes(pdf).value(0).width(), paper == QLatin1String("A4") ? 595.28 : 164.41, 0.5);
+        const QString text = textOf(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("27.00"))) << text;
+        EXPECT_FALSE(text.contains(QStringLiteral("Tax ("))) << text;
+        EXPECT_FALSE(text.contains(QStringLiteral("QR Code"))) << text;
+        EXPECT_FALSE(text.contains(QStringLiteral("310000000000003"))) << text;   // no party tax number untaxed
+        const QStringList symbols = symbolsOf(pdf);
+        EXPECT_TRUE(qrRecordsAmong(symbols).isEmpty()) << symbols.join('|');
+    }
+}
+
+// A purchase return takes the goods out again and lowers what is owed to the supplier.
+TEST_F(ReturnsAdd, APurchaseReturnLowersStockAndTheSupplierBalance)
+{
+    addCompany();
+    setLanguage(QStringLiteral("ar"));
+    const qint64 purchase = buy();
+    LocalReturnsPurchasesInvoiceAddControllerImp c;
+    c.onInit();
+    coro::wait(c.searchInvoiceByBarcode(QString::number(purchase)));
+    ASSERT_EQ(c.invoiceItems().size(), 2u);
+    c.addToReturn(lineId(c, 0));
+    c.increaseReturnQuantity(lineId(c, 0));
+    c.increaseReturnQuantity(lineId(c, 0));   // 3 × 20
+    const QByteArray pdf = confirm(c);
+    EXPECT_EQ(db.stockQuantity(tea, "default"), 7);
+    EXPECT_EQ(db.stockQuantity(sugar, "default"), 10);
+    EXPECT_DOUBLE_EQ(balance("supplier", supplier), 440);
+    const SqlRow header = db.db().queryFirst("SELECT * FROM returns_purchases_invoices");
+    EXPECT_DOUBLE_EQ(sqlvalue::number(header["final_return_amount"]), 60);
+    EXPECT_EQ(header["refund_method"], kAccount.toStdString());   // a credit purchase
+
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].fileName, trKey("499") + QStringLiteral("1.pdf"));
+    keep(pdf, QStringLiteral("purchase-return-ar"));
+    const QString text = textOf(pdf);
+    for (const QString &expected : {QStringLiteral("مؤسسة النور"), QStringLiteral("60.00"), trKey("499")})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
+
+    coro::wait(c.searchInvoiceByBarcode(QString::number(purchase)));
+    EXPECT_FALSE(c.returnedInvoice());
+    EXPECT_EQ(dialogs.snacks.back().message, trKey("484") + QLatin1Char('\n') + trKey("485"));
+}
+
+// Failures leave the form usable: an unknown number, an empty one, nothing picked.
+TEST_F(ReturnsAdd, RefusalsKeepTheFormAndNeverStayBusy)
+{
+    LocalReturnsSalesInvoiceAddControllerImp c;
+    c.onInit();
+    coro::wait(c.searchInvoiceByBarcode(QStringLiteral("   ")));
+    EXPECT_EQ(dialogs.snacks.back().message, trKey("477"));
+    coro::wait(c.searchInvoiceByBarcode(QStringLiteral("999")));
+    EXPECT_EQ(dialogs.snacks.back().message, trKey("696") + QStringLiteral("999"));
+    EXPECT_FALSE(c.isBusy());
+    coro::wait(c.processReturn());
+    EXPECT_EQ(dialogs.snacks.back().message, trKey("488"));
+
+    // A sale without customer cannot be refunded to an account.
+    const qint64 sale = sell("cash", 22.5, 0);
+    db.db().update("UPDATE sales_invoices SET customer_id = NULL WHERE id = ?", {sale});
+    coro::wait(c.searchInvoiceByBarcode(QString::number(sale)));
+    c.addToReturn(lineId(c, 0));
+    c.setSelectedRefundMethod(kAccount);
+    confirm(c, false);
+    EXPECT_EQ(db.count("returns_sales_invoices"), 0);
+    EXPECT_TRUE(c.returnedInvoice());
+    EXPECT_FALSE(c.isBusy());
+}
+
+// The roll keeps the true rate and, without a party, still prints the refund method and
+// the reason.
+TEST_F(ReturnsAdd, TheRollPrintsTheTrueRateAndTheRefundWithoutAParty)
+{
+    addCompany();
+    setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(return_document::percentText(15.5), QStringLiteral("15.5"));
+    EXPECT_EQ(return_document::percentText(7.5), QStringLiteral("7.5"));
+    EXPECT_EQ(return_document::percentText(15), QStringLiteral("15"));
+    ReturnDocumentData d;
+    d.returnNumber = QStringLiteral("7");
+    d.invoiceNumber = QStringLiteral("15");
+    d.returnTime = clock.now();
+    d.refundMethod = QStringLiteral("تحويل بنكي");
+    d.reason = QStringLiteral("منتج معيب");
+    d.taxed = true;
+    d.taxPercent = 15.5;
+    d.amounts = return_amounts::compute(10.40, 15.5, true, 0);
+    d.lines.push_back({QStringLiteral("Tea"), QString(), 1, 10.40, 10.40});
+    const ReturnDocumentContext context = return_document::loadContext(d);
+    const QString text = textOf(rendered(return_document::document(d, context, true)));
+    for (const QString &expected : {QStringLiteral("(15.5%)"), QStringLiteral("1.61"), QStringLiteral("12.01"),
+                                    QStringLiteral("تحويل بنكي"), QStringLiteral("منتج معيب")})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
+}

@@ -1,0 +1,137 @@
+// The Online purchase invoices screen through its route against a loopback server, in
+// both languages: the shared layout in the Online frame, the branch filter, a line edit
+// and the add-line dialog fed by the server's items.
+#include "controller/online_controller/online_purchases_invoice_controller/online_purchases_invoice_view_controller.h"
+#include "core/constant/link_api.h"
+#include "core/shared/ui/branch_filter_widget.h"
+#include "platform/registry.h"
+#include "routes/app_routes.h"
+#include "screen/online_screen/online_purchases_invoice/online_purchases_invoice_view.h"
+#include "support/online_screens.h"
+#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/overlay_layer.h"
+#include "widget/purchases_invoice/local/local_purchases_invoice_details_section.h"
+#include "widget/sales_invoice/local/local_invoice_details_section.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using screen_test::settle;
+
+const QByteArray kList = R"({"status":"success","data":[
+ {"id":9,"branch_id":"5","supplier_name":"Nile Traders","created_at":"2025-04-20 08:30:00","selected_payment_method":"cash","final_amount":"105"},
+ {"id":8,"branch_id":"4","supplier_name":"Delta Foods","created_at":"2025-04-19 12:00:00","selected_payment_method":"deferred","final_amount":"150"}]})";
+
+const QByteArray kDetails = R"({"status":"success","data":{"id":9,"branch_id":"5","supplier_name":"Nile Traders",
+ "created_at":"2099-04-20 08:30:00","selected_payment_method":"cash","total_amount":"100","tax_percent":"15",
+ "discount_percent":"10","tax_amount":"15","discount_amount":"10","final_amount":"105",
+ "details":[{"id":31,"product_name":"Green tea","quantity":"4","unit_price":"22.25","total_price":"89","unit":"Box"},
+            {"id":32,"product_name":"سكر","quantity":"2","unit_price":"5.5","total_price":"11","unit":"Bag"}],
+ "payments":[{"paid_amount":"105","payment_date":"2025-04-20","payment_method":"cash"}]}})";
+
+const QByteArray kItems = R"({"status":"success","data":[
+ {"items_id":"7","items_name_ar":"شاي أخضر","items_name_en":"Green tea","units":[{"unit_name_ar":"علبة","unit_name_en":"Box"}]}]})";
+
+class OnlinePurchaseInvoicesScreen : public OnlineScreensTest {
+protected:
+    void SetUp() override
+    {
+        connectServer();
+        env.store().setString(QStringLiteral("id"), QStringLiteral("12"));
+        env.store().setString(QStringLiteral("userType"), QStringLiteral("admin"));
+        env.store().setString(QStringLiteral("selected_branch_id"), QStringLiteral("5"));
+        server.reply(QStringLiteral("/api/managers/viewmanagers.php"),
+                     {200, R"({"status":"success","data":[{"id":12,"user_type":"admin","branch_id":5}]})"});
+        server.reply(QStringLiteral("/api/branches/viewbranches.php"),
+                     {200, R"({"status":"success","data":[{"id":4,"name_ar":"الجنوب","name_en":"South"},{"id":5,"name_ar":"الشمال","name_en":"North"}]})"});
+        server.reply(QStringLiteral("/api/purchases_invoice/view_all_invoices.php"), {200, kList});
+        server.reply(QStringLiteral("/api/purchases_invoice/get_invoice_details.php"), {200, kDetails});
+        server.reply(QStringLiteral("/api/items/viewitems.php"), {200, kItems});
+        server.reply(QStringLiteral("/api/company_info/viewcompanyinfo.php"),
+                     {200, R"({"status":"success","data":[{"name_ar":"متجر الندى","name_en":"Nada Shop"}]})"});
+    }
+    void TearDown() override
+    {
+        OnlineScreensTest::TearDown();
+        AppLink::setServer({});
+    }
+    template <class T>
+    T *openCard(QWidget *over)
+    {
+        const QList<OverlayLayer *> layers = OverlayLayer::openLayers(over);
+        return layers.isEmpty() ? nullptr : qobject_cast<T *>(layers.front()->card());
+    }
+};
+
+} // namespace
+
+TEST_F(OnlinePurchaseInvoicesScreen, TheRouteShowsTheServersPurchasesInBothLanguages)
+{
+    RoutePage route;
+    for (const RoutePage &page : onlineRoutes())
+        if (page.name == "/onlinePurchasesInvoiceView")
+            route = page;
+    ASSERT_TRUE(route.builder);
+    for (const QString lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        SCOPED_TRACE(lang.toStdString());
+        language(lang);
+        std::unique_ptr<QWidget> built(route.builder({}));
+        auto *view = qobject_cast<OnlinePurchasesInvoiceView *>(built.get());
+        ASSERT_TRUE(view);
+        view->resize(1280, 1300);
+        view->show();
+        settle(40);
+        EXPECT_TRUE(qobject_cast<CustomOnlineMainLayout *>(view->frame()));
+        ASSERT_TRUE(view->invoiceCard());
+        ASSERT_TRUE(view->branchFilter());
+        EXPECT_EQ(view->branchFilter()->shows(), BranchFilterWidget::Shows::Choice);
+        LocalPurchasesInvoiceDetailsSection *section = view->detailsSection();
+        ASSERT_TRUE(section);
+        EXPECT_EQ(section->table()->rowCount(), 2);
+        shot(view, "online_purchase_invoices_card_" + lang);
+
+        // The edit dialog refuses a zero quantity; a good one goes to the server.
+        section->rowButton(0, "32")->click();
+        settle(4);
+        auto *edit = openCard<LocalCustomQuantityPriceEditDialog>(view);
+        ASSERT_TRUE(edit);
+        shot(view, "online_purchase_invoices_edit_" + lang);
+        edit->quantityField()->setText("0");
+        EXPECT_FALSE(edit->submit());
+        edit->quantityField()->setText("2");
+        edit->priceField()->setText("5.5");
+        EXPECT_TRUE(edit->submit());
+        settle(20);
+        EXPECT_EQ(server.lastRequest().path, QStringLiteral("/api/purchases_invoice/get_invoice_details.php"));
+        bool updated = false;
+        for (const auto &r : server.requests())
+            updated |= r.path == QStringLiteral("/api/purchases_invoice/update_invoice_detail.php")
+                       && r.body == "detailId=31&user_id=12&quantity=2.0&unitPrice=5.5";
+        EXPECT_TRUE(updated);
+
+        // The add-line dialog offers the server's items.
+        view->detailsSection()->addItemButton()->click();
+        settle(20);
+        auto *add = openCard<LocalCustomAddPurchaseLineDialog>(view);
+        ASSERT_TRUE(add);
+        ASSERT_EQ(add->suggestions(lang == "ar" ? QStringLiteral("شاي") : QStringLiteral("green")).size(), 1u);
+        add->searchField()->setText(lang == "ar" ? QStringLiteral("شا") : QStringLiteral("Gr"));
+        settle(4);
+        shot(view, "online_purchase_invoices_add_" + lang);
+        add->close();
+
+        // The branch alone shows the results table.
+        view->controller()->applyBranchFilter("5");
+        settle(60);
+        EXPECT_TRUE(view->tableSection());
+        shot(view, "online_purchase_invoices_table_" + lang);
+        built.reset();
+        Registry::instance().remove<OnlinePurchasesInvoiceViewControllerImp>();
+        settle(4);
+    }
+}

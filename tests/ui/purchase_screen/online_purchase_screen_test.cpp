@@ -1,0 +1,265 @@
+// The Online purchase screen: the shared purchase screen with the server's items and
+// units, a user's branch scope, a scan landing in the cart and the purchase posted to the
+// server. With MORVITH_SHOTS set to a folder, it leaves pictures there in both languages.
+#include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
+#include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
+#include "controller/online_controller/online_purchases_cart_controller/online_purchases_cart_controller.h"
+#include "controller/online_controller/online_purchases_invoice_controller/online_purchases_invoice_add_controller.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
+#include "support/cart_items.h"
+#include "support/loopback_server.h"
+#include "support/online_connection.h"
+#include "support/temp_database.h"
+#include "support/zatca_support.h"
+#include "widget/general/custom_online_main_layout.h"
+#include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_barcode_mode.h"
+#include "widget/local_purchases_cart/purchase_dialogs.h"
+#include "widget/sales_invoice/local/local_quick_add_item_dialog.h"
+#include "controller/online_controller/online_items_controller/online_items_add_controller.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+void waitUntil(const std::function<bool()> &done, int ms = 3000)
+{
+    for (int waited = 0; waited < ms && !done(); waited += 10)
+        QTest::qWait(10);
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+PurchaseLineDialog *openLineDialog()
+{
+    auto *dialogs = dynamic_cast<PurchaseLineDialogs *>(PurchaseLineDialogPresenter::current());
+    return dialogs ? dialogs->openDialog() : nullptr;
+}
+
+LocalPurchasesCartController *cart() { return Registry::instance().find<LocalPurchasesCartController>(); }
+LocalPurchasesInvoiceAddControllerImp *picker()
+{
+    return Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>();
+}
+
+// A user of branch 3 at a station of branch 3, against the loopback server.
+struct OnlinePurchaseStation {
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    LoopbackServer server;
+
+    explicit OnlinePurchaseStation(bool arabic = true)
+    {
+        Dialogs::install(&dialogs);
+        t.store().setString("id", "7");
+        t.store().setString("userType", "user");
+        t.store().setString("selected_branch_id", "3");
+        t.store().setBool("use_barcode", true);
+        connectToLoopback(server);
+        server.reply("/api/managers/viewmanagers.php",
+                     {.body = R"({"status":"success","data":[{"id":"7","user_type":"user","branch_id":"3"}]})"});
+        server.reply("/api/branches/viewbranches.php",
+                     {.body = R"({"status":"success","data":[{"id":"3","name_ar":"الفرع","name_en":"Branch"}]})"});
+        server.reply("/api/purchases_invoice/viewinvoicecategories.php",
+                     {.body = R"({"status":"success","categories":{"data":[{"id":"4","name_ar":"مشروبات","name_en":"Drinks"}]}})"});
+        server.reply("/api/purchases_invoice/viewallinvoiceitems.php",
+                     {.body = R"({"status":"success","data":[
+                         {"items_id":"11","items_name_ar":"شاي أخضر","items_name_en":"Green Tea","items_barcode":"6281000000011",
+                          "items_categories_id":"4"},
+                         {"items_id":"12","items_name_ar":"مياه معدنية","items_name_en":"Mineral Water",
+                          "items_barcode":"6281000000028","items_categories_id":"4"}]})"});
+        server.reply("/api/items/get_units.php",
+                     {.body = R"({"status":"success","data":[
+                         {"unit_name_ar":"كرتون","unit_name_en":"Carton","unit_price":"30","quantity":"10"},
+                         {"unit_name_ar":"حبة","unit_name_en":"Piece","unit_price":"1","quantity":"1"}]})"});
+        server.reply("/api/supplier/viewsupplier.php",
+                     {.body = arabic ? R"({"status":"success","data":[{"id":"9","name":"مؤسسة النور","balance":"1200","branch_id":"3"},
+                                          {"id":"10","name":"شركة الماء","balance":"-250.5","branch_id":"3"}]})"
+                                     : R"({"status":"success","data":[{"id":"9","name":"Al Noor Trading","balance":"1200","branch_id":"3"},
+                                          {"id":"10","name":"Water Co","balance":"-250.5","branch_id":"3"}]})"});
+        server.reply("/api/company_info/viewcompanyinfo.php",
+                     {.body = R"({"status":"success","data":[{"id":"1","name_ar":"متجر الأمل","name_en":"Hope Store"}]})"});
+        server.reply("/api/purchases_invoice/add_purchases_invoice.php", {.body = R"({"status":"success","invoice_id":"57"})"});
+        server.reply("/api/categories/viewcategories.php",
+                     {.body = R"({"status":"success","data":[{"id":"4","name_ar":"مشروبات","name_en":"Drinks"}]})"});
+    }
+    ~OnlinePurchaseStation()
+    {
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+    }
+    std::vector<LoopbackServer::Request> requestsTo(const QString &path) const
+    {
+        std::vector<LoopbackServer::Request> out;
+        for (const LoopbackServer::Request &r : server.requests())
+            if (r.path == path)
+                out.push_back(r);
+        return out;
+    }
+};
+
+} // namespace
+
+// The shared screen on the server's side: the Online frame and controllers, the lists of
+// the user's branch, a scan that opens the dialog with the server's units and lands in
+// the cart, and Save posting the purchase.
+TEST(OnlinePurchaseScreen, AScanLandsInTheCartAndThePurchaseReachesTheServer)
+{
+    OnlinePurchaseStation s;
+    {
+        LocalPurchasesInvoiceAdd screen(nullptr, LocalPurchasesInvoiceAdd::Mode::online);
+        screen.resize(1280, 800);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        waitUntil([] { return picker() && picker()->allItems().size() == 2; });
+        EXPECT_EQ(screen.mode(), LocalPurchasesInvoiceAdd::Mode::online);
+        EXPECT_NE(qobject_cast<CustomOnlineMainLayout *>(screen.frame()), nullptr);
+        EXPECT_NE(qobject_cast<OnlinePurchasesCartController *>(cart()), nullptr);
+        EXPECT_NE(qobject_cast<OnlinePurchasesInvoiceAddControllerImp *>(picker()), nullptr);
+        const auto loads = s.requestsTo("/api/purchases_invoice/viewallinvoiceitems.php");
+        ASSERT_EQ(loads.size(), 1u);
+        EXPECT_EQ(loads[0].body, "user_type=user&branch_id=3");
+        ASSERT_TRUE(screen.barcodeMode());
+
+        LocalCustomPurchasesInvoiceCartBarcodeMode *area = screen.cartArea();
+        area->barcodeField()->setFocus();
+        settle();
+        for (const char c : std::string("6281000000011"))
+            QTest::keyClick(QApplication::focusWidget(), c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        waitUntil([] { return openLineDialog() != nullptr; });
+        PurchaseLineDialog *dialog = openLineDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->unitChooser(), nullptr);
+        EXPECT_EQ(dialog->unitChooser()->count(), 2);
+        const auto units = s.requestsTo("/api/items/get_units.php");
+        ASSERT_EQ(units.size(), 1u);
+        EXPECT_EQ(units[0].body, "items_id=11");
+        dialog->quantityField()->setText("2");
+        dialog->costField()->setText("12.5");
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(cart()->lineCount(), 1);
+        EXPECT_EQ(cart()->cartItems()[0].quantity, 2);
+        EXPECT_EQ(area->table()->item(0, 1)->text(), "2");
+
+        InvoiceDialogCard *options = screen.showInvoiceOptionsDialog(&screen);
+        ASSERT_NE(options, nullptr);
+        QTest::mouseClick(options->findChild<QPushButton *>("save"), Qt::LeftButton);
+        waitUntil([&] { return !s.requestsTo("/api/purchases_invoice/add_purchases_invoice.php").empty() && cart()->lineCount() == 0; });
+        const auto posts = s.requestsTo("/api/purchases_invoice/add_purchases_invoice.php");
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_TRUE(posts[0].body.startsWith("branch_id=3&user_id=7&total_amount=25.0&")) << posts[0].body.toStdString();
+        EXPECT_EQ(cart()->lineCount(), 0);
+        auto *saved = dynamic_cast<PurchaseSavedDialogs *>(PurchaseSuccessPresenter::current());
+        ASSERT_NE(saved, nullptr);
+        waitUntil([saved] { return saved->last && saved->last->isOpen(); });
+        EXPECT_TRUE(saved->last && saved->last->isOpen());
+    }
+}
+
+// A search that finds nothing offers the quick add-item dialog on the server's item form;
+// an item saved there reloads the screen's items from the server.
+TEST(OnlinePurchaseScreen, QuickAddUsesTheServersFormAndReloadsTheItems)
+{
+    OnlinePurchaseStation s;
+    s.t.store().setBool("use_barcode", false);
+    {
+        LocalPurchasesInvoiceAdd screen(nullptr, LocalPurchasesInvoiceAdd::Mode::online);
+        screen.resize(1280, 800);
+        screen.show();
+        waitUntil([] { return picker() && picker()->allItems().size() == 2; });
+        QTest::keyClicks(screen.searchField(), "zzz");
+        settle();
+        auto *add = screen.noMatchBox()->findChild<QPushButton *>("addNewItem");
+        ASSERT_NE(add, nullptr);
+        ASSERT_TRUE(add->isVisibleTo(&screen));
+        add->click();
+        LocalQuickAddItemDialog *quick = nullptr;
+        waitUntil([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<LocalQuickAddItemDialog *>(w); d && d->isVisible())
+                    quick = d;
+            return quick != nullptr;
+        });
+        ASSERT_NE(quick, nullptr);
+        waitUntil([quick] { return quick->categoryBox()->count() == 1; });
+        EXPECT_EQ(quick->categoryBox()->itemData(0).toString(), "4");
+        quick->cancelButton()->click();
+
+        const std::size_t loads = s.requestsTo("/api/purchases_invoice/viewallinvoiceitems.php").size();
+        auto *form = Registry::instance().find<OnlineItemsAddControllerImp>();
+        ASSERT_NE(form, nullptr);
+        Q_EMIT form->quickAddSaved();
+        waitUntil([&] { return s.requestsTo("/api/purchases_invoice/viewallinvoiceitems.php").size() > loads; });
+        EXPECT_EQ(s.requestsTo("/api/purchases_invoice/viewallinvoiceitems.php").size(), loads + 1);
+    }
+}
+
+// The screen in both languages, as pictures for a person to look at.
+TEST(OnlinePurchaseScreenPictures, BothLanguages)
+{
+    const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "MORVITH_SHOTS not set";
+    for (const char *lang : {"ar", "en"}) {
+        const QString code = QString::fromLatin1(lang);
+        const bool ar = code == QLatin1String("ar");
+        OnlinePurchaseStation s(ar);
+        ZatcaScopedTexts texts(code);
+        s.t.env().services().setLang(code);
+        QApplication::setLayoutDirection(ar ? Qt::RightToLeft : Qt::LeftToRight);
+        for (const bool barcode : {true, false}) {
+            s.t.store().setBool("use_barcode", barcode);
+            s.t.store().setBool("show_images", false);
+            LocalPurchasesInvoiceAdd screen(nullptr, LocalPurchasesInvoiceAdd::Mode::online);
+            screen.resize(1366, 820);
+            screen.show();
+            waitUntil([] { return picker() && picker()->allItems().size() == 2; });
+            settle();
+            cart()->addToCart(cartItem(11, "شاي أخضر", "Green Tea"), 3, ar ? "كرتون" : "Carton", 28.5);
+            cart()->addToCart(cartItem(11, "شاي أخضر", "Green Tea"), 12, ar ? "حبة" : "Piece", 1.25);
+            cart()->addToCart(cartItem(12, "مياه معدنية", "Mineral Water"), 48, std::nullopt, 0.75);
+            settle();
+            screen.grab().save(dir + "/online_purchase_" + (barcode ? "barcode" : "grid") + "_" + code + ".png");
+            if (!barcode)
+                continue;
+            picker()->showAddToCartDialog(&screen, cartItem(11, "شاي أخضر", "Green Tea"));
+            waitUntil([] { return openLineDialog() != nullptr; });
+            settle();
+            screen.grab().save(dir + "/online_purchase_add_line_" + code + ".png");
+            PurchaseLineDialogPresenter::current()->closeOpenDialog();
+            settle();
+            auto *suppliers = LocalCustomPurchasesSupplierDialog::openFor(&screen, cart());
+            waitUntil([suppliers] { return !suppliers->rows().isEmpty(); });
+            settle();
+            screen.grab().save(dir + "/online_purchase_supplier_" + code + ".png");
+            QTest::mouseClick(suppliers->rows().front(), Qt::LeftButton);
+            settle();
+            SavedPurchaseNotice notice{.invoiceNumber = "57", .paymentMethod = "deferred", .finalAmount = 143.75};
+            PurchaseSuccessPresenter::current()->show(cart(), notice);
+            settle();
+            screen.grab().save(dir + "/online_purchase_saved_" + code + ".png");
+        }
+        Registry::instance().clear();
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}

@@ -1,0 +1,142 @@
+#include "controller/local_controller/local_returns_purchases_invoice_controller/local_returns_purchases_invoice_add_controller.h"
+#include "controller/local_controller/local_returns_sales_invoice_controller/local_returns_sales_invoice_add_controller.h"
+#include "screen/local_screen/local_returns/local_returns_invoice_add.h"
+#include "support/screen_shop.h"
+#include "widget/general/main_layout_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using screen_test::ScreenShop;
+using screen_test::settle;
+
+namespace {
+
+// A sale of tea 3 × 12.5 and coffee 1 × 8 to a named customer.
+qint64 sale(TempDatabase &t)
+{
+    const qint64 category = t.addCategory();
+    const qint64 tea = t.addItem(category, "شاي", "Tea");
+    const qint64 coffee = t.addItem(category, "قهوة", "Coffee");
+    t.addStock(tea, "default", 5);
+    t.addStock(coffee, "default", 5);
+    const qint64 customer = t.addCustomer("محمد أحمد", 0);
+    const qint64 id = t.db().insert(
+        "INSERT INTO sales_invoices (customer_id, total_amount, tax_amount, discount_amount, final_amount, "
+        "selected_payment_method, selected_network_or_cash_payment, created_at) "
+        "VALUES (?, 45.5, 0, 0, 45.5, 'cash', 'cash_payment', '2026-03-04T10:00:00.000')",
+        {QString::number(customer)});
+    t.db().insert("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, total_price, unit) "
+                  "VALUES (?, ?, 'شاي', 3, 12.5, 37.5, ''), (?, ?, 'قهوة', 1, 8, 8, '')",
+                  {id, QString::number(tea), id, QString::number(coffee)});
+    return id;
+}
+
+QList<QWidget *> cards(LocalReturnsInvoiceAdd &screen)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : screen.linesArea()->findChildren<QWidget *>(QStringLiteral("lineCard"), Qt::FindDirectChildrenOnly))
+        out << w;
+    return out;
+}
+
+} // namespace
+
+// The sales screen in both languages: a number typed and searched, lines ticked with
+// their quantities, the summary, and the reasons and refund methods in Arabic.
+TEST(ReturnsAddScreen, FindPickAndSummariseInBothLanguages)
+{
+    for (const QString lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        SCOPED_TRACE(lang.toStdString());
+        ScreenShop shop(lang);
+        const qint64 invoice = sale(shop.t);
+        LocalReturnsSalesInvoiceAdd screen;
+        screen.resize(1000, 900);
+        screen.show();
+        settle();
+        EXPECT_EQ(screen.frame()->title(), trKey("469"));
+        EXPECT_EQ(screen.invoiceNumberField()->layoutDirection(), Qt::LeftToRight);
+        EXPECT_FALSE(screen.summaryPanel());
+        shop.shoot(screen, QStringLiteral("returns_add_empty"));
+
+        // Enter with nothing typed asks nothing.
+        screen.searchFromField();
+        EXPECT_TRUE(shop.dialogs.snacks.empty());
+
+        screen.invoiceNumberField()->setText(QString::number(invoice));
+        QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
+        EXPECT_TRUE(screen.invoiceNumberField()->text().isEmpty());
+        for (int i = 0; i < 50 && !screen.controller()->returnedInvoice(); ++i)
+            settle(1);
+        settle();
+        ASSERT_TRUE(screen.controller()->returnedInvoice());
+        QList<QWidget *> lines = cards(screen);
+        ASSERT_EQ(lines.size(), 2);
+
+        lines[0]->findChild<QCheckBox *>(QStringLiteral("pick"))->click();
+        settle();
+        lines = cards(screen);
+        auto *plus = lines[0]->findChild<QToolButton *>(QStringLiteral("plus"));
+        ASSERT_TRUE(plus);
+        plus->click();
+        settle();
+        cards(screen)[0]->findChild<QToolButton *>(QStringLiteral("plus"))->click();
+        settle();
+        lines = cards(screen);
+        EXPECT_FALSE(lines[0]->findChild<QToolButton *>(QStringLiteral("plus"))->isEnabled());   // all 3 taken
+        EXPECT_EQ(lines[0]->findChild<QLabel *>(QStringLiteral("returnQuantity"))->text().remove(QChar(0x200E)),
+                  QStringLiteral("3.0"));
+        ASSERT_TRUE(screen.summaryPanel());
+        EXPECT_EQ(screen.summaryPanel()->findChild<QLabel *>(QStringLiteral("itemCount"))->text(), QStringLiteral("1"));
+        const QString total = screen.summaryPanel()->findChild<QWidget *>(QStringLiteral("returnTotal"))->findChild<QLabel *>()->text();
+        EXPECT_TRUE(total.contains(QStringLiteral("37.50"))) << total.toStdString();
+        auto *refund = screen.summaryPanel()->findChild<QComboBox *>(QStringLiteral("refundMethod"));
+        EXPECT_EQ(refund->itemText(2), QStringLiteral("رصيد عميل"));   // Arabic in both languages
+        screen.summaryPanel()->findChild<QPlainTextEdit *>(QStringLiteral("notes"))->setPlainText(QStringLiteral("note"));
+        lines[1]->findChild<QCheckBox *>(QStringLiteral("pick"))->click();
+        settle();
+        EXPECT_EQ(screen.summaryPanel()->findChild<QPlainTextEdit *>(QStringLiteral("notes"))->toPlainText(), QStringLiteral("note"));
+        shop.shoot(screen, QStringLiteral("returns_add_picked"));
+
+        // Minus at 1 unticks; with nothing ticked the summary goes.
+        cards(screen)[1]->findChild<QToolButton *>(QStringLiteral("minus"))->click();
+        settle();
+        cards(screen)[0]->findChild<QCheckBox *>(QStringLiteral("pick"))->click();
+        settle();
+        EXPECT_FALSE(screen.summaryPanel());
+    }
+}
+
+// With automatic scanning on, a scanned number finds the invoice and scanning stops;
+// with it off, scans are not heard.
+TEST(ReturnsAddScreen, TheScannerSearchesWhileAutoScanIsOn)
+{
+    ScreenShop shop(QStringLiteral("en"));
+    const qint64 invoice = sale(shop.t);
+    LocalReturnsPurchasesInvoiceAdd purchases;   // the twin builds too
+    EXPECT_EQ(purchases.frame()->title(), trKey("471"));
+    LocalReturnsSalesInvoiceAdd screen;
+    screen.show();
+    settle();
+    screen.scanner()->submit(QString::number(invoice));
+    settle();
+    EXPECT_FALSE(screen.controller()->returnedInvoice());   // auto scan is off
+
+    screen.autoScanSwitch()->click();
+    EXPECT_TRUE(screen.controller()->barcodeListenerActive());
+    EXPECT_TRUE(screen.autoScanSwitch()->isChecked());
+    screen.scanner()->submit(QStringLiteral(" ") + QString::number(invoice) + QStringLiteral(" "));
+    for (int i = 0; i < 50 && !screen.controller()->returnedInvoice(); ++i)
+        settle(1);
+    EXPECT_TRUE(screen.controller()->returnedInvoice());
+    EXPECT_FALSE(screen.controller()->barcodeListenerActive());
+    EXPECT_FALSE(screen.autoScanSwitch()->isChecked());
+    EXPECT_FALSE(screen.scanner()->isProcessingScan());
+}

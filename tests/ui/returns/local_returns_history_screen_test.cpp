@@ -1,0 +1,131 @@
+#include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
+#include "data/data_source/local/returns_purchases_invoice_data/local_returns_purchases_invoice_data.h"
+#include "data/data_source/local/returns_sales_invoice_data/local_returns_sales_invoice_data.h"
+#include "screen/local_screen/local_returns/local_returns_invoice_view.h"
+#include "support/screen_shop.h"
+#include "widget/general/main_layout_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+using screen_test::ScreenShop;
+using screen_test::settle;
+
+namespace {
+
+// A sale of 115 and a return of half of it (57.5) by cash, and a second return by bank.
+void seed(TempDatabase &t)
+{
+    for (int i = 0; i < 2; ++i) {
+        const qint64 sale = t.db().insert(
+            "INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
+            "selected_network_or_cash_payment, created_at) VALUES (115, 0, 0, 115, 'cash', 'cash_payment', '2026-03-04T10:00:00.000')");
+        const qint64 line = t.db().insert(
+            "INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, total_price, unit) "
+            "VALUES (?, '1', 'شاي', 2, 57.5, 115, 'حبة')",
+            {sale});
+        ReturnForm f;
+        f.originalInvoiceId = sale;
+        f.returnItems = Json::array({{{"original_item_id", line}, {"product_id", line}, {"product_name", "شاي"},
+                                      {"return_quantity", 1.0}, {"unit_price", 57.5}, {"return_amount", 57.5}, {"unit", "حبة"}}});
+        f.returnReason = QStringLiteral("منتج معيب");
+        f.totalReturnAmount = QStringLiteral("57.5");
+        f.taxReturnPercent = QStringLiteral("0.00");
+        f.finalReturnAmount = QStringLiteral("57.50");
+        f.refundMethod = i ? QStringLiteral("تحويل بنكي") : QStringLiteral("نقدي");
+        ASSERT_EQ(LocalReturnsSalesInvoiceData().processReturn(f, "1")["status"], "success");
+    }
+}
+
+// Loads the first shown return into the details, as "View Details" does.
+bool coro_wait_details(LocalReturnsInvoiceView &screen)
+{
+    const QString id = LocalReturnsInvoiceViewController::textOf(screen.controller()->filteredReturns().front(), "id");
+    bool done = false, loaded = false;
+    [](LocalReturnsInvoiceViewController *c, QString id, bool *done, bool *loaded) -> QCoro::Task<> {
+        *loaded = co_await c->getReturnDetails(id);
+        *done = true;
+    }(screen.controller(), id, &done, &loaded);
+    for (int i = 0; i < 100 && !done; ++i)
+        settle(1);
+    return loaded;
+}
+
+void waitLoaded(LocalReturnsInvoiceView &screen)
+{
+    for (int i = 0; i < 50 && (screen.controller()->isBusy() || screen.controller()->allReturns().empty()); ++i)
+        settle(1);
+    settle();
+}
+
+} // namespace
+
+// The history in both languages: statistics, cards, the filter dialog narrowing the list,
+// the details dialog with its percentage, and the print-results dialog.
+TEST(ReturnsHistoryScreen, ListFilterAndDetailsInBothLanguages)
+{
+    for (const QString lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        SCOPED_TRACE(lang.toStdString());
+        ScreenShop shop(lang);
+        seed(shop.t);
+        LocalReturnsSalesInvoiceView screen;
+        screen.resize(1000, 900);
+        screen.show();
+        waitLoaded(screen);
+        EXPECT_EQ(screen.frame()->title(), trKey("468"));
+        EXPECT_EQ(screen.statistic(0)->text(), QStringLiteral("2"));
+        EXPECT_TRUE(screen.statistic(1)->text().contains(QStringLiteral("115.00")));
+        EXPECT_EQ(screen.listArea()->findChildren<QWidget *>(QStringLiteral("returnCard")).size(), 2);
+        EXPECT_TRUE(screen.printButton()->isVisibleTo(&screen));
+        shop.shoot(screen, QStringLiteral("returns_history"));
+
+        QDialog *filter = screen.filterDialog();
+        auto *refund = filter->findChild<QComboBox *>(QStringLiteral("refund"));
+        refund->setCurrentIndex(1);
+        emit refund->activated(1);
+        filter->findChild<QPushButton *>(QStringLiteral("apply"))->click();
+        settle();
+        EXPECT_EQ(screen.listArea()->findChildren<QWidget *>(QStringLiteral("returnCard")).size(), 1);
+        EXPECT_EQ(screen.controller()->refundFilter(), QStringLiteral("نقدي"));
+
+        QDialog *results = screen.printResultsDialog();
+        results->show();
+        shop.shoot(*results, QStringLiteral("returns_print_results"));
+        results->close();
+
+        ASSERT_TRUE(coro_wait_details(screen));
+        QDialog *details = screen.detailsDialog();
+        details->resize(800, 700);
+        details->show();
+        EXPECT_TRUE(details->findChild<QLabel *>(QStringLiteral("returnPercentage"))->text().contains(QStringLiteral("50.0%")));
+        shop.shoot(*details, QStringLiteral("returns_details"));
+        details->close();
+
+        QDialog *rules = screen.instructionsDialog();
+        rules->show();
+        shop.shoot(*rules, QStringLiteral("returns_rules"));
+        rules->close();
+    }
+}
+
+// An empty history shows its empty state and no print button; the purchase twin builds.
+TEST(ReturnsHistoryScreen, EmptyHistory)
+{
+    ScreenShop shop(QStringLiteral("en"));
+    LocalReturnsPurchasesInvoiceView screen;
+    screen.show();
+    for (int i = 0; i < 20 && screen.controller()->isBusy(); ++i)
+        settle(1);
+    settle();
+    EXPECT_EQ(screen.frame()->title(), trKey("470"));
+    EXPECT_FALSE(screen.printButton()->isVisibleTo(&screen));
+    const auto labels = screen.listArea()->findChildren<QLabel *>();
+    bool saysNone = false;
+    for (QLabel *l : labels)
+        saysNone = saysNone || l->text() == trKey("569");
+    EXPECT_TRUE(saysNone);
+}
