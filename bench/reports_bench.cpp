@@ -6,6 +6,7 @@
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
 #include "controller/local_controller/local_financial_reports_controller/local_financial_reports_controller.h"
 #include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
+#include "data/data_source/local/financial_reports_data/report_line_sums.h"
 #include "platform/pdf_render.h"
 
 #include <QCoro/QCoroTask>
@@ -97,7 +98,26 @@ std::vector<Report> reports()
           "SELECT SUM(payment_amount) FROM employee_salary_payment_history WHERE payment_date >= ?1 AND payment_date < ?2",
           "SELECT SUM(final_return_amount) FROM returns_sales_invoices WHERE created_at >= ?1 AND created_at < ?2 "
           "AND refund_method = 'نقدي'",
-          "SELECT opening_balance FROM cashier_closures WHERE shift_start_date < ?1 ORDER BY shift_start_date DESC LIMIT 1"}},
+          // The opening balance is the cash brought forward: the same flows before the period.
+          "SELECT SUM(final_amount) FROM sales_invoices WHERE created_at < ?1 AND selected_network_or_cash_payment = 'cash_payment'",
+          "SELECT SUM(paid_amount) FROM customers_payments WHERE payment_date < ?1",
+          "SELECT SUM(final_amount) FROM purchases_invoices WHERE created_at < ?1 AND selected_payment_method = 'cash'",
+          "SELECT SUM(paid_amount) FROM supplier_payments WHERE payment_date < ?1",
+          "SELECT SUM(CAST(expense_amount AS REAL)) FROM expenses WHERE expense_date < ?1",
+          "SELECT SUM(payment_amount) FROM employee_salary_payment_history WHERE payment_date < ?1",
+          "SELECT SUM(final_return_amount) FROM returns_sales_invoices WHERE created_at < ?1 AND refund_method = 'نقدي'"}},
+        {"inventory valuation", [](auto &r, auto, auto) { r.getInventoryValuationReport(); },
+         // Not dated: the same for a month and a year. Units and add-ons in stock, then
+         // the sums by category, overall and by stock level.
+         {"SELECT i.id, i.name_ar, i.barcode, c.name_ar, iu.unit_name_ar, iu.quantity, iu.unit_price, "
+          "iu.quantity * iu.unit_price AS v FROM items i JOIN items_units iu ON iu.items_id = i.id "
+          "LEFT JOIN categories c ON c.id = i.categories_id WHERE iu.quantity > 0 ORDER BY v DESC",
+          "SELECT ia.id, i.name_ar, ia.addons_name_ar, ia.quantity, ia.addons_price, ia.quantity * ia.addons_price AS v "
+          "FROM items_addons ia LEFT JOIN items i ON i.id = ia.items_id WHERE ia.quantity > 0 ORDER BY v DESC",
+          "SELECT i.categories_id, COUNT(*), SUM(iu.quantity), SUM(iu.quantity * iu.unit_price) FROM items i "
+          "JOIN items_units iu ON iu.items_id = i.id WHERE iu.quantity > 0 GROUP BY i.categories_id",
+          "SELECT CASE WHEN iu.quantity = 0 THEN 0 WHEN iu.quantity <= 10 THEN 1 WHEN iu.quantity <= 50 THEN 2 ELSE 3 END AS l, "
+          "COUNT(*), SUM(iu.quantity * iu.unit_price) FROM items_units iu WHERE iu.quantity IS NOT NULL GROUP BY l"}},
         {"top-selling items", [](auto &r, auto f, auto t) { r.getTopSellingItemsReport(f, 10, t); },
          // One pass over the period's lines grouped by product; summary and the three
          // rankings follow from it. Then categories and add-ons.
@@ -244,6 +264,29 @@ int main(int argc, char **argv)
         for (int i = 0; i < p.runs; ++i)
             runs.push_back(shop_year::timeMs([&] { QCoro::waitFor(controller.loadCompleteReports()); }));
         std::printf("%-22s %-5s %12.1f\n", "all thirteen", p.name, shop_year::median(runs));
+        {
+            // Where the time goes: the same loaders one after another in one sharing scope.
+            const report_line_sums::SharedReads sharing;
+            const QDateTime a(QDate::fromString(p.from, Qt::ISODate), QTime(0, 0));
+            const QDateTime b(QDate::fromString(p.to, Qt::ISODate), QTime(0, 0));
+            const std::pair<const char *, std::function<void()>> loaders[] = {
+                {"profit_loss", [&] { data.getProfitLossReport(p.from, p.to); }},
+                {"sales", [&] { data.getSalesReport(p.from, p.to); }},
+                {"purchases", [&] { data.getPurchasesReport(p.from, p.to); }},
+                {"expenses", [&] { data.getExpensesReport(p.from, p.to); }},
+                {"salaries", [&] { data.getSalariesReport(p.from, p.to); }},
+                {"cash_flow", [&] { data.getCashFlowReport(p.from, p.to); }},
+                {"inventory", [&] { data.getInventoryValuationReport(); }},
+                {"top_selling", [&] { data.getTopSellingItemsReport(p.from, 10, p.to); }},
+                {"customers", [&] { data.getCustomersReport(a, b); }},
+                {"suppliers", [&] { data.getSuppliersReport(a, b); }},
+                {"returns", [&] { data.getReturnsReport(p.from, p.to); }},
+                {"tax", [&] { data.getTaxReport(p.from, p.to); }},
+                {"employee_performance", [&] { data.getEmployeePerformanceReport(p.from, p.to); }},
+            };
+            for (const auto &[name, load] : loaders)
+                std::printf("  load %-17s %-5s %12.1f\n", name, p.name, shop_year::timeMs(load));
+        }
         for (const QString &key : financial_report_print::reportKeys()) {
             financial_report_print::Header header{QStringLiteral("1-6-2025 9:0"), QImage(), QStringLiteral("Shop"), key,
                                                   controller.startDate, controller.endDate};

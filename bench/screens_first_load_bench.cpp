@@ -7,6 +7,8 @@
 
 #include "screen/local_screen/items/local_items_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
+#include "controller/local_controller/items/local_view_items_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -30,8 +32,10 @@ void runBare(Database &db, const std::vector<const char *> &statements)
     }
 }
 
-template <class Screen>
-double openScreen()
+// The screen reads on the database worker: the clock runs until its rows have come
+// and the window has painted them.
+template <class Screen, class Shown>
+double openScreen(Shown shown)
 {
     QWidget window;
     window.resize(1280, 900);
@@ -41,6 +45,8 @@ double openScreen()
         auto *screen = new Screen(&window);
         layout->addWidget(screen);
         window.show();
+        while (!shown(*screen))
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         // Until the window has painted.
         QApplication::processEvents();
     });
@@ -63,7 +69,11 @@ int main(int argc, char **argv)
         std::vector<const char *> hand;
         int runs;
     } screens[] = {
-        {"sales invoices", [] { return openScreen<LocalSalesInvoiceView>(); },
+        {"sales invoices", [] {
+             return openScreen<LocalSalesInvoiceView>([](LocalSalesInvoiceView &view) {
+                 return view.controller()->statusRequest() != StatusRequest::loading;
+             });
+         },
          {"SELECT si.*, c.name, c.tax_number FROM sales_invoices si LEFT JOIN customers c ON c.id = si.customer_id "
           "ORDER BY si.id DESC LIMIT 10",
           "SELECT * FROM sales_invoice_details WHERE invoice_id = (SELECT MAX(id) FROM sales_invoices) ORDER BY id",
@@ -71,7 +81,11 @@ int main(int argc, char **argv)
           "WHERE d.invoice_id = (SELECT MAX(id) FROM sales_invoices)",
           "SELECT SUM(paid_amount) FROM customers_payments WHERE invoice_id = (SELECT MAX(id) FROM sales_invoices)"},
          3},
-        {"items", [] { return openScreen<LocalItemsView>(); },
+        {"items", [] {
+             return openScreen<LocalItemsView>([](LocalItemsView &view) {
+                 return view.controller()->statusRequest != StatusRequest::loading && view.table()->rowCount() > 0;
+             });
+         },
          {"SELECT i.*, c.name_ar, c.name_en FROM items i LEFT JOIN categories c ON c.id = i.categories_id ORDER BY i.id",
           "SELECT * FROM items_units ORDER BY items_id, id", "SELECT * FROM items_addons ORDER BY items_id, id"},
          5},
@@ -83,7 +97,12 @@ int main(int argc, char **argv)
             continue;
         std::vector<double> shown, hand;
         for (int i = 0; i < screen.runs; ++i) {
+            // Each measure starts with the database worker idle: a closed screen's last
+            // background read (the invoices screen reads older pages after the first)
+            // is not charged to the next one.
+            SqliteService::workerPool().waitForDone();
             shown.push_back(screen.open());
+            SqliteService::workerPool().waitForDone();
             hand.push_back(shop_year::timeMs([&] { runBare(db, screen.hand); }));
             QApplication::processEvents();
         }

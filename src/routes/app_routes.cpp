@@ -23,6 +23,8 @@
 #include "screen/local_screen/items/local_items_view.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_add.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_view.h"
+#include "screen/online_screen/online_returns/online_returns_invoice_add.h"
+#include "screen/online_screen/online_returns/online_returns_invoice_view.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "screen/local_screen/local_employees/local_employees_form.h"
@@ -58,21 +60,9 @@ namespace {
 
 using Builder = std::function<QWidget *(const QVariantMap &)>;
 
-// A screen still to come shows its title in the mode's frame until it is built.
-Builder placeholder(const QString &titleKey, PlaceholderPage::Mode mode)
-{
-    return [titleKey, mode](const QVariantMap &) { return new PlaceholderPage(titleKey, mode); };
-}
-
 RoutePage page(const QString &name, Builder builder)
 {
     return RoutePage{name, std::move(builder), {}};
-}
-
-RoutePage page(const QString &name, const char *titleKey)
-{
-    const auto mode = name.startsWith(QLatin1String("/online")) ? PlaceholderPage::Mode::Online : PlaceholderPage::Mode::Local;
-    return page(name, placeholder(QString::fromLatin1(titleKey), mode));
 }
 
 Builder splash()
@@ -188,12 +178,12 @@ QList<RoutePage> onlineRoutes()
              [](const QVariantMap &a) { return new OnlineStockTransfersHistoryView(a); }),
         page(QStringLiteral("/onlinePurchasesInvoiceAdd"), &LocalPurchasesInvoiceAdd::createOnline),
         page(QStringLiteral("/onlinePurchasesInvoiceView"), [](const QVariantMap &) { return new OnlinePurchasesInvoiceView; }),
-        page(QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), "471"),
-        page(QStringLiteral("/onlineReturnsPurchasesInvoiceView"), "470"),
+        page(QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), [](const QVariantMap &) { return new OnlineReturnsPurchasesInvoiceAdd; }),
+        page(QStringLiteral("/onlineReturnsPurchasesInvoiceView"), [](const QVariantMap &) { return new OnlineReturnsPurchasesInvoiceView; }),
         page(QStringLiteral("/onlineSalesInvoiceAdd"), &LocalSalesInvoiceAdd::createOnline),
         page(QStringLiteral("/onlineSalesInvoiceView"), [](const QVariantMap &) { return new OnlineSalesInvoiceView; }),
-        page(QStringLiteral("/onlineReturnsSalesInvoiceAdd"), "469"),
-        page(QStringLiteral("/onlineReturnsSalesInvoiceView"), "468"),
+        page(QStringLiteral("/onlineReturnsSalesInvoiceAdd"), [](const QVariantMap &) { return new OnlineReturnsSalesInvoiceAdd; }),
+        page(QStringLiteral("/onlineReturnsSalesInvoiceView"), [](const QVariantMap &) { return new OnlineReturnsSalesInvoiceView; }),
         page(QStringLiteral("/onlineBranchesView"), [](const QVariantMap &) { return new OnlineBranchesView; }),
         page(QStringLiteral("/onlineBranchesAdd"), [](const QVariantMap &) { return new OnlineBranchesAdd; }),
         page(QStringLiteral("/onlineBranchesEdit"), [](const QVariantMap &a) { return new OnlineBranchesEdit(a); }),

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "support/temp_database.h"
+#include "support/first_read.h"
 
 #include <QDateTime>
 #include <QString>
@@ -76,6 +77,7 @@ struct TeaAndSugarPurchase : SavedPurchases {
         teaLine = addLine(invoice, tea, "شاي", 10, 5, "كرتون");
         sugarLine = addLine(invoice, sugar, "سكر", 4, 2.5);
         c = Registry::instance().putNew<LocalPurchasesInvoiceViewControllerImp>();
+        first_read::wait(*c);
     }
 
     double stored(const char *column)

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "support/temp_database.h"
+#include "support/first_read.h"
 
 #include <QDateTime>
 #include <QString>
@@ -79,6 +80,7 @@ struct TeaAndCoffeeSale : SavedSales {
                       {teaLine});
         coffeeLine = addLine(invoice, coffee, "قهوة", 1, 16);
         c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+        first_read::wait(*c);
     }
 
     // A column of the sale's stored invoice row.

@@ -31,6 +31,8 @@ void TempDatabase::open()
 
 TempDatabase::~TempDatabase()
 {
+    // A list's read still running on the database worker ends on this file.
+    SqliteService::workerPool().waitForDone();
     SqliteService::close();
     console::setSink({});
     PasswordHash::setIterations(m_oldIterations);

@@ -18,6 +18,17 @@
 
 namespace {
 
+// Every page of the route table is built; the placeholder is shown on pages made for it.
+void addSamplePages()
+{
+    Router::instance().addPage({QStringLiteral("/onlinePlaceholderSample"),
+                                [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("468"), PlaceholderPage::Mode::Online); },
+                                {}});
+    Router::instance().addPage({QStringLiteral("/localPlaceholderSample"),
+                                [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("468"), PlaceholderPage::Mode::Local); },
+                                {}});
+}
+
 // The whole application, signed in, as a new user meets the pages not built yet.
 class PlaceholderPages : public ::testing::TestWithParam<const char *> {
 protected:
@@ -31,6 +42,7 @@ protected:
         env.store().setString("lang", "en");
         env.services().init();
         app.start();
+        addSamplePages();
         app.window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(app.window()));
     }
@@ -131,8 +143,9 @@ TEST(PlaceholderPagePictures, BothLanguages)
         {
             MyApp app;
             app.start();
+            addSamplePages();
             Router::instance().clearAllAndOpen("/onlineHome");
-            Router::instance().push("/onlineReturnsSalesInvoiceView");
+            Router::instance().push("/onlinePlaceholderSample");
             QTest::qWait(100);
             app.window()->grab().save(dir + QStringLiteral("/placeholder_%1.png").arg(QString::fromLatin1(lang)));
         }
@@ -141,7 +154,35 @@ TEST(PlaceholderPagePictures, BothLanguages)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, PlaceholderPages,
-                         ::testing::Values("/onlineReturnsPurchasesInvoiceAdd", "/onlineReturnsPurchasesInvoiceView", "/onlineReturnsSalesInvoiceView", "/onlineReturnsSalesInvoiceAdd"));
+INSTANTIATE_TEST_SUITE_P(BothModes, PlaceholderPages, ::testing::Values("/onlinePlaceholderSample", "/localPlaceholderSample"));
+
+// The returns pages of Online mode are real screens now, not placeholders.
+TEST(BuiltRoutes, TheOnlineReturnsPagesAreNoLongerPlaceholders)
+{
+    TestEnv env;
+    env.store().setString("mode", "online");
+    env.store().setString("online_step", "2");
+    env.store().setString("id", "1");
+    env.store().setString("userType", "admin");
+    env.store().setString("lang", "en");
+    env.services().init();
+    {
+        MyApp app;
+        app.start();
+        for (const char *route : {"/onlineReturnsSalesInvoiceAdd", "/onlineReturnsSalesInvoiceView",
+                                  "/onlineReturnsPurchasesInvoiceAdd", "/onlineReturnsPurchasesInvoiceView"}) {
+            SCOPED_TRACE(route);
+            Router::instance().clearAllAndOpen("/onlineHome");
+            ASSERT_TRUE(Router::instance().push(QString::fromLatin1(route)));
+            QApplication::processEvents();
+            EXPECT_EQ(Router::instance().currentRoute(), QString::fromLatin1(route));
+            EXPECT_NE(Router::instance().currentPage(), nullptr);
+            EXPECT_EQ(qobject_cast<PlaceholderPage *>(Router::instance().currentPage()), nullptr);
+        }
+        Router::instance().clearAllAndOpen("/onlineHome");
+    }
+    Router::instance().clearPages();
+    QApplication::processEvents();
+}
 
 } // namespace

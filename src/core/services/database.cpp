@@ -1,5 +1,7 @@
 #include "core/services/database.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -184,6 +186,17 @@ void Database::bind(sqlite3_stmt *stmt, const SqlParams &params)
 int Database::stepAll(sqlite3_stmt *stmt, SqlRows *rows)
 {
     const int columns = sqlite3_column_count(stmt);
+    // The names are read once; when no name is repeated, each row's members are appended
+    // in order rather than searched for (a report reads tens of thousands of rows).
+    std::vector<std::string> names;
+    bool distinct = true;
+    if (rows) {
+        for (int i = 0; i < columns; ++i) {
+            std::string name = sqlite3_column_name(stmt, i);
+            distinct = distinct && std::find(names.begin(), names.end(), name) == names.end();
+            names.push_back(std::move(name));
+        }
+    }
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE)
@@ -193,8 +206,15 @@ int Database::stepAll(sqlite3_stmt *stmt, SqlRows *rows)
         if (!rows)
             continue;
         SqlRow row = Json::object();
-        for (int i = 0; i < columns; ++i)
-            row[sqlite3_column_name(stmt, i)] = columnValue(stmt, i);
+        if (distinct) {
+            auto &members = row.get_ref<Json::object_t &>();
+            members.reserve(std::size_t(columns));
+            for (int i = 0; i < columns; ++i)
+                members.emplace_back(names[std::size_t(i)], columnValue(stmt, i));
+        } else {
+            for (int i = 0; i < columns; ++i)
+                row[names[std::size_t(i)]] = columnValue(stmt, i);
+        }
         rows->push_back(std::move(row));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPainterPath>
 #include <QSvgRenderer>
 
@@ -117,7 +118,19 @@ bool has(const QString &name)
 
 QPixmap pixmap(const QString &name, int size, const QColor &color, qreal devicePixelRatio, bool mirrored)
 {
-    return renderSvg(svg(name, color), size, devicePixelRatio, mirrored);
+    // A list draws the same few icons on every row: each is rendered once.
+    const QString key = QStringLiteral("kit_icons/%1/%2/%3/%4/%5")
+                            .arg(name)
+                            .arg(size)
+                            .arg(color.rgba(), 8, 16, QLatin1Char('0'))
+                            .arg(devicePixelRatio)
+                            .arg(mirrored ? 1 : 0);
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    pm = renderSvg(svg(name, color), size, devicePixelRatio, mirrored);
+    QPixmapCache::insert(key, pm);
+    return pm;
 }
 
 QPixmap renderSvg(const QByteArray &svg, int size, qreal devicePixelRatio, bool mirrored)

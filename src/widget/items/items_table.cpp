@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace items_table {
 
@@ -92,26 +93,28 @@ void fill(CustomDataTable *table, const std::vector<ItemsModel> &items, std::siz
         headers << headerText("166");
     headers << headerText("32") << headerText("34");
 
-    // Each button runs the screen's action on its own copy of the row's item.
-    auto act = [](const std::function<void(const ItemsModel &)> &action, const ItemsModel &item) {
+    // Each button runs the screen's action on the row's own copy of the item, one copy
+    // shared by the row's buttons.
+    auto act = [](const std::function<void(const ItemsModel &)> &action, const std::shared_ptr<const ItemsModel> &item) {
         return [action, item] {
             if (action)
-                action(item);
+                action(*item);
         };
     };
 
     QList<QList<QWidget *>> rows;
     count = std::min(count, items.size());
     for (std::size_t i = 0; i < count; ++i) {
-        const ItemsModel &item = items[i];
+        const auto shared = std::make_shared<const ItemsModel>(items[i]);
+        const ItemsModel &item = *shared;
         QList<QWidget *> row{cellText(item.itemsId), cellText(item.itemsNameAr.value_or(QString())),
                              cellText(item.itemsNameEn.value_or(QString()))};
         if (images)
-            row << centredCell(viewButton(QStringLiteral("image"), act(options.showPicture, item)));
+            row << centredCell(viewButton(QStringLiteral("image"), act(options.showPicture, shared)));
         if (units)
-            row << centredCell(viewButton(QStringLiteral("notes"), act(options.showUnits, item)));
+            row << centredCell(viewButton(QStringLiteral("notes"), act(options.showUnits, shared)));
         if (addons)
-            row << centredCell(viewButton(QStringLiteral("notes"), act(options.showAddons, item)));
+            row << centredCell(viewButton(QStringLiteral("notes"), act(options.showAddons, shared)));
         row << cellText(translateDatabase(item.categoriesNameAr.value_or(QString()),
                                           item.categoriesNameEn.value_or(QString())));
         if (options.branchColumn)
@@ -119,8 +122,8 @@ void fill(CustomDataTable *table, const std::vector<ItemsModel> &items, std::siz
                                               item.branchesNameEn.value_or(QString())));
         if (barcode)
             row << barcodeCell(item, options);
-        auto *edit = iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"), act(options.edit, item));
-        auto *remove = iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"), act(options.remove, item));
+        auto *edit = iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"), act(options.edit, shared));
+        auto *remove = iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"), act(options.remove, shared));
         if (options.removable)
             remove->setEnabled(options.removable(item.itemsId));
         row << centredCell(edit) << centredCell(remove);

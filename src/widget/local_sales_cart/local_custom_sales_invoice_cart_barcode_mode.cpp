@@ -33,7 +33,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
+#include <utility>
+#include <vector>
 
 using namespace sales_cart_parts;
 
@@ -56,16 +59,102 @@ bool isEnter(int key)
 
 } // namespace
 
+namespace {
+
+// The cart's table. Lines appended at the end repaint from the first new row down, not
+// the whole table: a scan adds a line, and the table's full repaint was most of a scan's
+// time on screen.
+class CartTable : public QTableView {
+public:
+    using QTableView::QTableView;
+
+    // The next layout follows rows appended from `row` on.
+    void rowsAppendedFrom(int row) { m_appendedFrom = m_appendedFrom < 0 ? row : std::min(m_appendedFrom, row); }
+
+    void doItemsLayout() override
+    {
+        const int from = std::exchange(m_appendedFrom, -1);
+        if (from < 0 || !model() || from >= model()->rowCount()) {
+            QTableView::doItemsLayout();
+            return;
+        }
+        // The base lays out and repaints everything; the rows above the new ones keep
+        // their pixels (any of them that changed is repainted by its own dataChanged).
+        viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+        QTableView::doItemsLayout();
+        viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+        // The new rows, and below them what the table left blank before.
+        const QRect first = visualRect(model()->index(from, 0));
+        const int top = first.isValid() ? std::max(0, first.top()) : 0;
+        viewport()->update(QRect(0, top, viewport()->width(), std::max(0, viewport()->height() - top)));
+    }
+
+protected:
+    // The cells draw no focus and the frame has no focused look, so the focus going to
+    // the table after each scan, and back to the scan field, changes nothing on screen:
+    // no repaint of the whole table for it.
+    void focusInEvent(QFocusEvent *event) override { quietly([&] { QTableView::focusInEvent(event); }); }
+    void focusOutEvent(QFocusEvent *event) override { quietly([&] { QTableView::focusOutEvent(event); }); }
+
+private:
+    template <class F>
+    void quietly(F &&f)
+    {
+        const bool self = testAttribute(Qt::WA_UpdatesDisabled), port = viewport()->testAttribute(Qt::WA_UpdatesDisabled);
+        setAttribute(Qt::WA_UpdatesDisabled, true);
+        viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+        f();
+        viewport()->setAttribute(Qt::WA_UpdatesDisabled, port);
+        setAttribute(Qt::WA_UpdatesDisabled, self);
+    }
+
+    int m_appendedFrom = -1;
+};
+
+} // namespace
+
 // The cart lines as the table shows them.
 class LocalCustomSalesInvoiceCartBarcodeMode::CartModel : public QAbstractTableModel {
 public:
     explicit CartModel(LocalCustomSalesInvoiceCartBarcodeMode *mode) : QAbstractTableModel(mode), m_mode(mode) {}
 
-    void reload(bool operations)
+    // Tells the table what changed since it was last told: lines added or gone at the
+    // end, and the lines whose cells now read otherwise. A change of columns starts over.
+    void refresh(bool operations, CartTable *table)
     {
-        beginResetModel();
-        m_operations = operations;
-        endResetModel();
+        std::vector<Shown> now;
+        const int rows = rowCount();
+        now.reserve(std::size_t(rows));
+        for (int r = 0; r < rows; ++r)
+            now.push_back(shownOf(r));
+        if (!m_synced || operations != m_operations) {
+            beginResetModel();
+            m_operations = operations;
+            m_shown = std::move(now);
+            m_synced = true;
+            endResetModel();
+            return;
+        }
+        const int before = int(m_shown.size());
+        const int kept = std::min(before, rows);
+        if (rows < before) {
+            beginRemoveRows({}, rows, before - 1);
+            m_shown.resize(std::size_t(rows));
+            endRemoveRows();
+        } else if (rows > before) {
+            table->rowsAppendedFrom(before);
+            beginInsertRows({}, before, rows - 1);
+            m_shown.insert(m_shown.end(), now.begin() + before, now.end());
+            endInsertRows();
+        }
+        for (int r = 0; r < kept; ++r) {
+            if (m_shown[std::size_t(r)] == now[std::size_t(r)])
+                continue;
+            m_shown[std::size_t(r)] = now[std::size_t(r)];
+            // Cell by cell: the view repaints a single cell's rectangle, a range whole.
+            for (int c = 0; c < columnCount(); ++c)
+                Q_EMIT dataChanged(index(r, c), index(r, c));
+        }
     }
 
     int rowCount(const QModelIndex &parent = {}) const override
@@ -129,8 +218,23 @@ public:
     }
 
 private:
+    // What a row shows, to tell which rows changed.
+    struct Shown {
+        QString name, quantity, price, total;
+        bool selected = false;
+        bool operator==(const Shown &) const = default;
+    };
+    Shown shownOf(int row) const
+    {
+        const CartItemsModel &line = m_mode->cart()->cartItems()[std::size_t(row)];
+        return {line.items.itemsNameAr.value_or(QString()) + QChar(0x1F) + line.items.itemsNameEn.value_or(QString()),
+                m_mode->quantityCell(row), money(line.price), money(line.total()), row == m_mode->selectedIndex()};
+    }
+
     LocalCustomSalesInvoiceCartBarcodeMode *m_mode;
     bool m_operations = true;
+    bool m_synced = false;
+    std::vector<Shown> m_shown;
 };
 
 // Draws the accent bar on the leading edge of the selected row, the quantity chip and
@@ -291,7 +395,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::build()
     m_hint->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px; padding: 4px;")
                               .arg(css(kit_style::kSlate), css(kit_style::kPageBackground)));
     rowsColumn->addWidget(m_hint);
-    m_table = new QTableView(m_rows);
+    m_table = new CartTable(m_rows);
     m_table->setAccessibleName(ui_texts::pick("أصناف السلة", "Cart lines"));
     m_model = new CartModel(this);
     m_table->setModel(m_model);
@@ -359,7 +463,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::redraw()
     clampSelection();
     const bool fixed = isFixedPriceMode();
     const bool hasLines = m_cart->lineCount() > 0;
-    m_model->reload(!fixed);
+    m_model->refresh(!fixed, static_cast<CartTable *>(m_table));
     m_total->setText(money(m_cart->totalAmount()));
     // Restyling is costly: only when the look changes.
     if (m_deleteAll->property("lines").isNull() || m_deleteAll->property("lines").toBool() != hasLines) {

@@ -7,6 +7,7 @@
 #include "platform/spreadsheet.h"
 #include "platform/translator.h"
 #include "support/zip_parts.h"
+#include "support/first_read.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,6 +212,7 @@ TEST_F(CatalogueWorkbook, ImportingAnExportIntoAnEmptyDatabaseGivesTheSameCatalo
     ASSERT_EQ(dialogs.snacks.size(), 1u);
     EXPECT_EQ(dialogs.snacks[0].title, trKey("1929"));
     EXPECT_FALSE(dialogs.snacks[0].message.contains(trKey("1947")));
+    ASSERT_TRUE(first_read::wait(*list));
     EXPECT_EQ(list->allItems.size(), 3u);   // the list was reloaded
 }
 

@@ -4,6 +4,7 @@
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "support/first_read.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ protected:
         db.addAddon(tea, QStringLiteral("نعناع"), QStringLiteral("Mint"), 1);
         cake = db.addItem(sweets, QStringLiteral("كعكة 7"), QStringLiteral("Cake"), QStringLiteral("777"));
         list = Registry::instance().put(std::make_unique<LocalViewItemsControllerImp>());
+        first_read::wait(*list);
     }
 
     LocalEditItemsControllerImp *openEdit(qint64 id)
@@ -74,6 +76,7 @@ TEST_F(ItemEditAndList, EditFillsTheFormAndKeepsTheStockOfKeptUnits)
     EXPECT_EQ(db.count("items_addons"), 0);
     EXPECT_EQ(window.trail(), (QStringList{"message", "closeDialog", "returnTo"}));
     // The list was reloaded.
+    ASSERT_TRUE(first_read::wait(*list));
     EXPECT_EQ(list->allItems.size(), 2u);
 }
 
@@ -140,6 +143,7 @@ TEST_F(ItemEditAndList, EmptyCatalogueLoadsAsSuccess)
     list->deleteItem(QString::number(tea));
     list->deleteItem(QString::number(cake));
     list->getData();
+    ASSERT_TRUE(first_read::wait(*list));
     EXPECT_EQ(list->statusRequest, StatusRequest::success);
     EXPECT_TRUE(list->shownItems.empty());
 }

@@ -4,6 +4,7 @@
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "support/first_read.h"
 
 #include <QFile>
 
@@ -113,6 +114,7 @@ TEST_F(ItemForm, SavesTheItemWithItsRowsThenShowsTheList)
     EXPECT_TRUE(form->nameAr->text().isEmpty());
     auto *list = Registry::instance().find<LocalViewItemsControllerImp>();
     ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(first_read::wait(*list));
     ASSERT_EQ(list->allItems.size(), 1u);
     EXPECT_FALSE(form->isSaving);
 }

@@ -8,6 +8,7 @@
 #include "platform/thermal_printer_channel.h"
 #include "platform/translator.h"
 #include "support/document_tools.h"
+#include "support/first_read.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ protected:
         PrintService::install(&printService);
         MessageChannels::setHost(QString::fromLatin1(ThermalPrinterChannel::kChannel), host);
         list = Registry::instance().put(std::make_unique<LocalViewItemsControllerImp>());
+        first_read::wait(*list);
     }
     ~ItemLabels() override
     {

@@ -2,10 +2,8 @@
 #include "core/class/crud.h"
 #include "platform/translator.h"
 #include "support/cart_items.h"
-#include "support/cart_shop.h"
 #include "support/coro_wait.h"
-#include "support/loopback_server.h"
-#include "support/online_connection.h"
+#include "support/online_cart_shop.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -22,19 +20,9 @@ using namespace std::chrono_literals;
 const QString kSavePath = QStringLiteral("/api/purchases_invoice/add_purchases_invoice.php");
 
 // A signed-in user at a station of branch 3, buying against the loopback server.
-struct OnlinePurchaseShop : CartShop<PurchaseSuccessPresenter, LocalPurchasesCartController, SavedPurchaseNotice> {
-    LoopbackServer server;
-    Crud *crud = nullptr;
-
-    OnlinePurchaseShop()
-    {
-        crud = connectToLoopback(server);
-        t.store().setString("selected_branch_id", "3");
-        t.env().services().setLang(QStringLiteral("ar"));
-        server.reply(kSavePath, {.body = R"({"status":"success","invoice_id":"57"})"});
-        // Registered as the Online screen registers it: under the shared cart's type.
-        cart = Registry::instance().put<LocalPurchasesCartController>(std::make_unique<OnlinePurchasesCartController>());
-    }
+struct OnlinePurchaseShop
+    : OnlineCartShop<PurchaseSuccessPresenter, LocalPurchasesCartController, SavedPurchaseNotice, OnlinePurchasesCartController> {
+    OnlinePurchaseShop() : OnlineCartShop(kSavePath) { registerOnlineCart(); }
 
     SupplierModel supplier(const char *id) const
     {
@@ -52,14 +40,6 @@ struct OnlinePurchaseShop : CartShop<PurchaseSuccessPresenter, LocalPurchasesCar
         cart->addToCart(sugar, 5, QStringLiteral("كيس"), 4);
         cart->addToCart(cartItem(22, "ماء", "Water"), 1, std::nullopt, 80);
     }
-    int savePosts() const
-    {
-        int n = 0;
-        for (const LoopbackServer::Request &r : server.requests())
-            n += r.path == kSavePath;
-        return n;
-    }
-    const RecordingDialogs::Snack *lastSnack() { return dialogs.snacks.empty() ? nullptr : &dialogs.snacks.back(); }
 };
 
 } // namespace
@@ -89,10 +69,7 @@ TEST(OnlinePurchaseCart, APurchaseIsPostedAsTheServerReadsItThenShownAndCleared)
              {"final_amount", "115.0"}, {"selected_payment_method", "deferred"}, {"notes", ""},
              {"items", json::dump(items).toStdString()}, {"supplier_id", "9"}})
         expected[name] = value;
-    LoopbackServer::Request posted;
-    for (const LoopbackServer::Request &r : s.server.requests())
-        if (r.path == kSavePath)
-            posted = r;
+    const LoopbackServer::Request posted = s.lastSave();
     EXPECT_EQ(posted.method, "POST");
     EXPECT_EQ(QString::fromUtf8(posted.body), QString::fromUtf8(formEncode(expected)));
 
@@ -128,61 +105,14 @@ TEST(OnlinePurchaseCart, APurchaseIsPostedAsTheServerReadsItThenShownAndCleared)
 // and an answer that never came is not sent again until the lines are cleared.
 TEST(OnlinePurchaseCart, EveryOutcomeOtherThanSuccessKeepsTheCart)
 {
-    struct Case {
-        const char *name;
-        LoopbackServer::Reply reply;
-        bool offline;
-        QString message;   // empty: the outcome-unknown text
-        int postsAfterSecondPress;
-    };
-    const std::vector<Case> cases = {
-        {"refused", {.body = R"({"status":"failure","message":"Supplier closed"})"}, false, "Supplier closed", 2},
-        {"refused without a message", {.body = R"({"status":"failure"})"}, false, trKey("177"), 2},
-        {"HTTP 500", {.status = 500, .body = "oops"}, false, online_texts::serverError(), 2},
-        {"offline", {}, true, online_texts::notReached(), 0},
-        {"answer lost", {.never = true}, false, QString(), 1},
-    };
-    for (const Case &k : cases) {
-        SCOPED_TRACE(k.name);
-        OnlinePurchaseShop s;
-        s.crud->setTransferTimeout(300ms);
-        if (k.offline)
-            s.crud->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return false; });
-        s.server.reply(kSavePath, k.reply);
-        s.fill();
-        coro::wait(s.cart->saveAndPrintInvoice());
-        EXPECT_EQ(s.cart->cartItems().size(), 3u);
-        EXPECT_TRUE(s.presenter.shown.empty());
-        EXPECT_FALSE(s.cart->isSaving());
-        ASSERT_NE(s.lastSnack(), nullptr);
-        EXPECT_EQ(s.lastSnack()->title, trKey("105"));
-        EXPECT_EQ(s.lastSnack()->message,
-                  k.message.isEmpty() ? LocalPurchasesCartController::unknownOutcomeText() : k.message);
-        EXPECT_EQ(s.cart->outcomeUnknown(), k.message.isEmpty());
-        coro::wait(s.cart->saveInvoice());
-        EXPECT_EQ(s.savePosts(), k.postsAfterSecondPress);
-        if (k.message.isEmpty()) {
-            // Started again from an empty cart, the next purchase is sent.
-            s.cart->clearCart();
-            s.server.reply(kSavePath, {.body = R"({"status":"success","invoice_id":"58"})"});
-            s.fill();
-            coro::wait(s.cart->saveInvoice());
-            EXPECT_EQ(s.savePosts(), 2);
-            EXPECT_TRUE(s.cart->cartItems().empty());
-        }
-    }
+    expectEveryOutcomeOtherThanSuccessKeepsTheCart<OnlinePurchaseShop>("Supplier closed", &OnlinePurchaseShop::fill);
 }
 
 // Refused before anything is sent: percents the totals would not apply, no branch at the
 // station, no signed-in user, credit without a supplier.
 TEST(OnlinePurchaseCart, APurchaseThatCannotStandIsRefusedBeforeAnyRequest)
 {
-    struct Case {
-        const char *name;
-        std::function<void(OnlinePurchaseShop &)> spoil;
-        QString message;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<SpoiledCart<OnlinePurchaseShop>> cases = {
         {"discount 150", [](OnlinePurchaseShop &s) { s.cart->discountController()->setText("150"); }, {}},
         {"tax in letters", [](OnlinePurchaseShop &s) { s.cart->taxController()->setText("abc"); }, {}},
         {"no branch", [](OnlinePurchaseShop &s) { s.t.store().remove("selected_branch_id"); }, trKey("1351")},
@@ -190,18 +120,7 @@ TEST(OnlinePurchaseCart, APurchaseThatCannotStandIsRefusedBeforeAnyRequest)
         {"no user", [](OnlinePurchaseShop &s) { s.t.store().remove("id"); }, trKey("695")},
         {"credit without supplier", [](OnlinePurchaseShop &s) { s.cart->setSelectedPaymentMethod("deferred"); }, {}},
     };
-    for (const Case &k : cases) {
-        SCOPED_TRACE(k.name);
-        OnlinePurchaseShop s;
-        s.fill();
-        k.spoil(s);
-        coro::wait(s.cart->saveInvoice());
-        EXPECT_EQ(s.savePosts(), 0);
-        EXPECT_EQ(s.cart->cartItems().size(), 3u);
-        ASSERT_NE(s.lastSnack(), nullptr);
-        if (!k.message.isEmpty())
-            EXPECT_TRUE(s.lastSnack()->message.startsWith(k.message)) << s.lastSnack()->message.toStdString();
-    }
+    expectRefusedBeforeAnyRequest(cases, &OnlinePurchaseShop::fill);
 }
 
 // Stored by the server but not printed (no printer): the purchase is over all the same,

@@ -4,10 +4,8 @@
 #include "platform/print_service.h"
 #include "platform/translator.h"
 #include "support/cart_items.h"
-#include "support/cart_shop.h"
 #include "support/coro_wait.h"
-#include "support/loopback_server.h"
-#include "support/online_connection.h"
+#include "support/online_cart_shop.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +18,11 @@ using namespace std::chrono_literals;
 const QString kSalePath = QStringLiteral("/api/sales_invoice/add_sales_invoice.php");
 
 // A signed-in cashier at a station of branch 3, selling against the loopback server.
-struct OnlineShop : CartShop<SaleSuccessPresenter, LocalSalesCartController, SavedSaleNotice> {
-    LoopbackServer server;
-    Crud *crud = nullptr;
-
-    OnlineShop()
+struct OnlineShop : OnlineCartShop<SaleSuccessPresenter, LocalSalesCartController, SavedSaleNotice, OnlineSalesCartController> {
+    OnlineShop() : OnlineCartShop(kSalePath)
     {
-        crud = connectToLoopback(server);
-        t.store().setString("selected_branch_id", "3");
         t.store().setString("lang", "ar");
-        t.env().services().setLang(QStringLiteral("ar"));
-        server.reply(kSalePath, {.body = R"({"status":"success","invoice_id":"57"})"});
-        // Registered as the Online screen registers it: under the shared cart's type.
-        cart = Registry::instance().put<LocalSalesCartController>(std::make_unique<OnlineSalesCartController>());
+        registerOnlineCart();
     }
 
     // Coffee 2 cups at 10.0 with milk ×2 (3.0), water 1 at 5.5, and cake added twice with
@@ -48,14 +38,6 @@ struct OnlineShop : CartShop<SaleSuccessPresenter, LocalSalesCartController, Sav
         cart->taxPercentController()->setText("10");
         cart->discountPercentController()->setText("50");
     }
-    int salePosts() const
-    {
-        int n = 0;
-        for (const LoopbackServer::Request &r : server.requests())
-            n += r.path == kSalePath;
-        return n;
-    }
-    const RecordingDialogs::Snack *lastSnack() { return dialogs.snacks.empty() ? nullptr : &dialogs.snacks.back(); }
 };
 
 } // namespace
@@ -75,7 +57,7 @@ TEST(OnlineSaleCart, ASaleIsPostedAsTheServerReadsItThenShownAndCleared)
     s.cart->receivedAmountController()->setText("30");
     coro::wait(s.cart->saveInvoice());
 
-    ASSERT_EQ(s.salePosts(), 1);
+    ASSERT_EQ(s.savePosts(), 1);
     const Json items = Json::parse(R"([
         {"product_id":"11","product_name":"قهوة","quantity":2,"unit_price":10.0,"total_price":23.0,"unit":"كوب",
          "addons":[{"id":null,"invoice_detail_id":null,"addons_name":"حليب","addons_price":1.5,"addons_quantity":2.0}],
@@ -94,10 +76,7 @@ TEST(OnlineSaleCart, ASaleIsPostedAsTheServerReadsItThenShownAndCleared)
              {"items", json::dump(items).toStdString()}, {"exchange_amount", "0.0"}, {"exchange_invoice_id", ""},
              {"allow_negative_stock", "false"}, {"customer_id", "9"}})
         expected[name] = value;
-    LoopbackServer::Request posted;
-    for (const LoopbackServer::Request &r : s.server.requests())
-        if (r.path == kSalePath)
-            posted = r;
+    const LoopbackServer::Request posted = s.lastSave();
     EXPECT_EQ(posted.method, "POST");
     EXPECT_EQ(QString::fromUtf8(posted.body), QString::fromUtf8(formEncode(expected)));
 
@@ -116,60 +95,14 @@ TEST(OnlineSaleCart, ASaleIsPostedAsTheServerReadsItThenShownAndCleared)
 // and an answer that never came is not sent again.
 TEST(OnlineSaleCart, EveryOutcomeOtherThanSuccessKeepsTheCart)
 {
-    struct Case {
-        const char *name;
-        LoopbackServer::Reply reply;
-        bool offline;
-        QString message;   // empty: the outcome-unknown text
-        int postsAfterSecondPress;
-    };
-    const std::vector<Case> cases = {
-        {"refused", {.body = R"({"status":"failure","message":"Stock too low"})"}, false, "Stock too low", 2},
-        {"refused without a message", {.body = R"({"status":"failure"})"}, false, trKey("177"), 2},
-        {"HTTP 500", {.status = 500, .body = "oops"}, false, online_texts::serverError(), 2},
-        {"offline", {}, true, online_texts::notReached(), 0},
-        {"answer lost", {.never = true}, false, QString(), 1},
-    };
-    for (const Case &k : cases) {
-        SCOPED_TRACE(k.name);
-        OnlineShop s;
-        s.crud->setTransferTimeout(300ms);
-        if (k.offline)
-            s.crud->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return false; });
-        s.server.reply(kSalePath, k.reply);
-        s.ringUp();
-        coro::wait(s.cart->saveAndPrintInvoice());
-        EXPECT_EQ(s.cart->cartItems().size(), 3u);
-        EXPECT_TRUE(s.presenter.shown.empty());
-        EXPECT_FALSE(s.cart->isSaving());
-        ASSERT_NE(s.lastSnack(), nullptr);
-        EXPECT_EQ(s.lastSnack()->title, trKey("105"));
-        EXPECT_EQ(s.lastSnack()->message, k.message.isEmpty() ? LocalSalesCartController::unknownOutcomeText() : k.message);
-        EXPECT_EQ(s.cart->outcomeUnknown(), k.message.isEmpty());
-        coro::wait(s.cart->saveInvoice());
-        EXPECT_EQ(s.salePosts(), k.postsAfterSecondPress);
-        if (k.message.isEmpty()) {
-            // Started again from an empty cart, the next sale is sent.
-            s.cart->clearCart();
-            s.server.reply(kSalePath, {.body = R"({"status":"success","invoice_id":"58"})"});
-            s.ringUp();
-            coro::wait(s.cart->saveInvoice());
-            EXPECT_EQ(s.salePosts(), 2);
-            EXPECT_TRUE(s.cart->cartItems().empty());
-        }
-    }
+    expectEveryOutcomeOtherThanSuccessKeepsTheCart<OnlineShop>("Stock too low", &OnlineShop::ringUp);
 }
 
 // Refused before anything is sent: a discount the totals would not apply, no branch at
 // the station, no signed-in user, too little cash.
 TEST(OnlineSaleCart, ASaleThatCannotStandIsRefusedBeforeAnyRequest)
 {
-    struct Case {
-        const char *name;
-        std::function<void(OnlineShop &)> spoil;
-        QString message;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<SpoiledCart<OnlineShop>> cases = {
         {"discount 150", [](OnlineShop &s) { s.cart->discountPercentController()->setText("150"); }, {}},
         {"no branch", [](OnlineShop &s) { s.t.store().remove("selected_branch_id"); }, trKey("1351")},
         {"empty branch", [](OnlineShop &s) { s.t.store().setString("selected_branch_id", ""); }, trKey("1351")},
@@ -181,18 +114,7 @@ TEST(OnlineSaleCart, ASaleThatCannotStandIsRefusedBeforeAnyRequest)
          },
          trKey("605")},
     };
-    for (const Case &k : cases) {
-        SCOPED_TRACE(k.name);
-        OnlineShop s;
-        s.ringUp();
-        k.spoil(s);
-        coro::wait(s.cart->saveInvoice());
-        EXPECT_EQ(s.salePosts(), 0);
-        EXPECT_EQ(s.cart->cartItems().size(), 3u);
-        ASSERT_NE(s.lastSnack(), nullptr);
-        if (!k.message.isEmpty())
-            EXPECT_TRUE(s.lastSnack()->message.startsWith(k.message)) << s.lastSnack()->message.toStdString();
-    }
+    expectRefusedBeforeAnyRequest(cases, &OnlineShop::ringUp);
 }
 
 // The exchange lookup sends the number as typed (encoded), reads the credit, and says
@@ -241,7 +163,7 @@ TEST(OnlineSaleCart, SaveAndPrintWithoutAPrinterStoresTheSaleOnceAndSaysThePrint
     s.ringUp();
     coro::wait(s.cart->saveAndPrintInvoice());
 
-    EXPECT_EQ(s.salePosts(), 1);
+    EXPECT_EQ(s.savePosts(), 1);
     ASSERT_EQ(s.presenter.shown.size(), 1u);
     EXPECT_EQ(s.presenter.shown[0].invoiceNumber, "57");
     EXPECT_FALSE(s.presenter.shown[0].printed);
@@ -253,7 +175,7 @@ TEST(OnlineSaleCart, SaveAndPrintWithoutAPrinterStoresTheSaleOnceAndSaysThePrint
         EXPECT_NE(snack.title, trKey("105")) << snack.message.toStdString();   // no save error
 
     coro::wait(s.cart->saveInvoice());
-    EXPECT_EQ(s.salePosts(), 1);
+    EXPECT_EQ(s.savePosts(), 1);
     ASSERT_NE(s.lastSnack(), nullptr);
     EXPECT_EQ(s.lastSnack()->message, trKey("176"));
     PrintService::install(nullptr);
@@ -278,14 +200,14 @@ TEST(OnlineSaleCart, AnExchangeCreditStaysWithTheReturnItWasFoundFor)
     EXPECT_EQ(s.cart->exchangeAmount(), 0);   // looked up again before it counts
     s.cart->exchangeInvoiceIdController()->clear();
     coro::wait(s.cart->saveInvoice());
-    EXPECT_EQ(s.salePosts(), 0);
+    EXPECT_EQ(s.savePosts(), 0);
     EXPECT_EQ(s.lastSnack()->message, trKey("605"));
 
     s.cart->exchangeInvoiceIdController()->setText("41");
     coro::wait(s.cart->searchExchangeInvoice("41"));
     s.cart->receivedAmountController()->setText("0");
     coro::wait(s.cart->saveInvoice());
-    ASSERT_EQ(s.salePosts(), 1);
+    ASSERT_EQ(s.savePosts(), 1);
     for (const LoopbackServer::Request &r : s.server.requests())
         if (r.path == kSalePath) {
             const QString body = QString::fromUtf8(r.body);

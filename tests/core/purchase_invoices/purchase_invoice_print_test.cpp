@@ -7,6 +7,7 @@
 #include "support/document_tools.h"
 #include "support/purchase_invoices_fixture.h"
 #include "support/shop_company.h"
+#include "support/first_read.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ struct PurchasesToPrint : SavedPurchases {
         addLine(june, tea, "شاي", 2, 100);
         shop_company::add(QString());
         c = Registry::instance().putNew<LocalPurchasesInvoiceViewControllerImp>();
+        first_read::wait(*c);
     }
     ~PurchasesToPrint()
     {

@@ -4,6 +4,7 @@
 #include "platform/translator.h"
 #include "support/coro_wait.h"
 #include "support/purchase_invoices_fixture.h"
+#include "support/first_read.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,7 @@ TEST(PurchaseInvoicesScreen, FiltersTakeTheWholeFromDayAndStepFromOldestToNewest
     s.addInvoice(QDateTime(QDate(2024, 6, 1), QTime(0, 0)), "deferred", supplier);
     s.addInvoice(QDateTime(QDate(2024, 5, 15), QTime(9, 0)), "cash");
     auto *c = Registry::instance().putNew<LocalPurchasesInvoiceViewControllerImp>();
+    ASSERT_TRUE(first_read::wait(*c));
     ASSERT_EQ(c->filteredInvoices().size(), 4u);
 
     c->setPaymentMethod(QStringLiteral("deferred"));

@@ -11,6 +11,7 @@
 #include "support/document_tools.h"
 #include "support/sales_invoices_fixture.h"
 #include "support/shop_company.h"
+#include "support/first_read.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ struct ListToPrint : SavedSales {
             addLine(id, tea, "شاي", 1, 100 + i);
         }
         c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+        first_read::wait(*c);
     }
     ~ListToPrint()
     {

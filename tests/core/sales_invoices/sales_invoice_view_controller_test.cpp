@@ -4,6 +4,7 @@
 #include "platform/translator.h"
 #include "support/sales_invoices_fixture.h"
 #include "support/coro_wait.h"
+#include "support/first_read.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ struct FiveSales : SavedSales {
         for (qint64 id : ids)
             addLine(id, tea, "شاي", 2, 50);
         c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+        first_read::wait(*c);
     }
 
     void filter() { coro::wait(c->applyFilters()); }
@@ -55,6 +57,7 @@ TEST(SalesInvoicesController, AnEmptyShopShowsNothingAndGoesNowhere)
 {
     SavedSales s;
     auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    ASSERT_TRUE(first_read::wait(*c));
     EXPECT_EQ(c->statusRequest(), StatusRequest::success);
     EXPECT_FALSE(c->currentInvoice());
     coro::wait(c->nextInvoice());
@@ -119,6 +122,7 @@ TEST(SalesInvoicesController, TheEditLockStartsAtTwentyFourWholeHours)
 
     const qint64 old = s.addInvoice(s.hoursAgo(24));
     auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    ASSERT_TRUE(first_read::wait(*c));
     EXPECT_EQ(shownId(*c), old);
     EXPECT_TRUE(c->editLocked());
 }
@@ -234,6 +238,7 @@ TEST(SalesInvoicesController, ShowMoreNeverPassesTheListedRows)
     for (int i = 0; i < 12; ++i)
         s.addInvoice(s.hoursAgo(i + 1), "cash");
     auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    ASSERT_TRUE(first_read::wait(*c));
     EXPECT_EQ(c->shownRows(), 10);
     c->showMore();
     EXPECT_EQ(c->shownRows(), 12);
@@ -248,6 +253,7 @@ TEST(SalesInvoicesController, TheAddButtonOpensTheSalesScreen)
 {
     SavedSales s;
     auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    ASSERT_TRUE(first_read::wait(*c));
     QString opened;
     c->setNavigator([&](const QString &route) { opened = route; });
     c->goToAddInvoice();
@@ -259,5 +265,23 @@ TEST(SalesInvoicesController, ABrokenDatabaseShowsTheFailureView)
     SavedSales s;
     s.t.db().execute("DROP TABLE sales_invoices");
     auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    ASSERT_TRUE(first_read::wait(*c));
     EXPECT_EQ(c->statusRequest(), StatusRequest::empty);
+}
+
+TEST(SalesInvoicesController, TheScreenOpensWhileTheDatabaseWorkerIsBusy)
+{
+    FiveSales s;
+    Registry::instance().remove<LocalSalesInvoiceViewControllerImp>();
+    first_read::BusyWorker busy;
+    auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    // Nothing was read on the interface thread: the screen shows it is loading.
+    EXPECT_EQ(c->statusRequest(), StatusRequest::loading);
+    EXPECT_FALSE(c->currentInvoice());
+    busy.release();
+    ASSERT_TRUE(first_read::wait(*c));
+    EXPECT_EQ(shownId(*c), 5);
+    ASSERT_TRUE(c->currentInvoice());
+    EXPECT_EQ(c->currentInvoice()->details.size(), 1u);
+    EXPECT_EQ(idsOf(c->allInvoices()), (std::vector<qint64>{5, 4, 3, 2, 1}));
 }

@@ -4,12 +4,14 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
 #include "platform/registry.h"
 #include "support/coro_wait.h"
+#include "support/first_read.h"
 #include "support/sales_invoices_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -49,10 +51,18 @@ TEST(SalesInvoicesPaging, TheNewestShowAtOnceAndTheOlderFollowOnceEach)
 {
     ManySales s;
     auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
-    // Right after opening: the newest invoice is on the card, the list has begun.
-    ASSERT_TRUE(c->currentInvoice());
-    EXPECT_EQ(c->currentInvoice()->id, kSales);
-    EXPECT_LT(c->allInvoices().size(), std::size_t(kSales));
+    // As soon as the first read is in: the newest invoice is on the card, the list has begun.
+    std::optional<qint64> firstCard;
+    std::size_t firstListed = 0;
+    QObject::connect(c, &Controller::updated, c, [&] {
+        if (!firstCard && c->statusRequest() != StatusRequest::loading) {
+            firstCard = c->currentInvoice() ? c->currentInvoice()->id.value_or(-1) : -1;
+            firstListed = c->allInvoices().size();
+        }
+    });
+    ASSERT_TRUE(first_read::wait(*c));
+    EXPECT_EQ(firstCard, kSales);
+    EXPECT_LT(firstListed, std::size_t(kSales));
 
     // A reload before the first load has finished: the first one's late pages are
     // dropped, so no invoice is listed twice.
@@ -68,6 +78,7 @@ TEST(SalesInvoicesPaging, AFilterChosenWhileTheListLoadsHoldsForTheLaterPages)
 {
     ManySales s;
     auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    ASSERT_TRUE(first_read::wait(*c));
     c->setPaymentMethod(QStringLiteral("deferred"));
     coro::wait(c->applyFilters());
     QTest::qWaitFor([c] { return c->allInvoices().size() == std::size_t(kSales); }, 5000);
@@ -83,6 +94,7 @@ TEST(SalesInvoicesPaging, AClosedScreenTakesNoLateAnswer)
 {
     ManySales s;
     auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    ASSERT_TRUE(first_read::wait(*c));
     EXPECT_LT(c->allInvoices().size(), std::size_t(kSales));
     Registry::instance().remove<LocalSalesInvoiceViewControllerImp>();
     // The pending page arrives for a controller that is gone: nothing happens.

@@ -21,6 +21,7 @@
 #include "core/functions/upload_files.h"
 #include "platform/registry.h"
 #include "platform/spreadsheet.h"
+#include "support/first_read.h"
 
 #include <QFile>
 #include <QProgressBar>
@@ -77,6 +78,7 @@ TEST_F(CatalogueScreens, ItemsListColumnsFollowTheStoredSettings)
 {
     {
         LocalItemsView view;
+        ASSERT_TRUE(first_read::wait(*view.controller()));
         EXPECT_EQ(headerTexts(view.table()), (QStringList{trKey("45"), trKey("65"), trKey("66"), trKey("94"), trKey("32"),
                                                           trKey("34")}));
         EXPECT_EQ(view.table()->rowCount(), 2);
@@ -89,6 +91,7 @@ TEST_F(CatalogueScreens, ItemsListColumnsFollowTheStoredSettings)
     db.store().setBool("use_barcode", true);
     db.store().setBool("use_units", true);
     LocalItemsView view;
+    ASSERT_TRUE(first_read::wait(*view.controller()));
     EXPECT_EQ(view.table()->columnCount(), 8);
     EXPECT_TRUE(headerTexts(view.table()).contains(trKey("166")));
 
@@ -100,6 +103,7 @@ TEST_F(CatalogueScreens, ItemsListColumnsFollowTheStoredSettings)
 TEST_F(CatalogueScreens, DeleteAsksFirstAndReportsOnlyWhatHappened)
 {
     LocalItemsView view;
+    ASSERT_TRUE(first_read::wait(*view.controller()));
     dialogs.answer = false;
     view.confirmDelete(QString::number(tea));
     EXPECT_EQ(db.count("items"), 2);
@@ -225,6 +229,7 @@ TEST_F(CatalogueScreens, SavingFromTheListsAddScreenLandsOnAWorkingList)
     router.clearAllAndOpen("/localItemsView");
     auto *list = qobject_cast<LocalItemsView *>(router.currentPage());
     ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(first_read::wait(*list->controller()));
     list->controller()->goToAddItem();
     auto *add = qobject_cast<LocalItemsAdd *>(router.currentPage());
     ASSERT_NE(add, nullptr);
@@ -270,6 +275,7 @@ TEST_F(CatalogueScreens, EditScreenShowsTheStoredItemAndAsksBeforeSaving)
                     {tea});
     LocalViewItemsControllerImp list;
     list.getData();
+    ASSERT_TRUE(first_read::wait(list));
     const ItemsModel item = list.allItems[0];
     LocalItemsEdit screen(QVariantMap{{QStringLiteral("itemsModel"), QVariant::fromValue(item)}});
     // Two unit cards with their own names; the drop area although a picture is stored.
@@ -329,6 +335,7 @@ TEST_F(CatalogueScreens, ImportShowsItsProgressWhileTheWindowStaysResponsive)
     FileChooser::install(&chooser);
 
     LocalItemsView view;
+    ASSERT_TRUE(first_read::wait(*view.controller()));
     auto *form = Registry::instance().find<LocalAddItemsControllerImp>();
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(view.importBar()->isVisibleTo(&view));
@@ -365,6 +372,7 @@ TEST_F(CatalogueScreens, ALongCatalogueIsLaidOutAPageAtATime)
         batch.commit();
     }
     LocalItemsView view;
+    ASSERT_TRUE(first_read::wait(*view.controller()));
     ASSERT_EQ(view.controller()->allItems.size(), 250u);
     EXPECT_EQ(view.table()->rowCount(), 100);
     EXPECT_TRUE(view.showMoreButton()->isVisibleTo(&view));
@@ -402,6 +410,7 @@ TEST_F(CatalogueScreens, LongListPicturesInBothLanguages)
         Translator::instance().setLanguage(QString::fromLatin1(lang));
         db.env().services().setLang(QString::fromLatin1(lang));
         LocalItemsView view;
+        ASSERT_TRUE(first_read::wait(*view.controller()));
         view.setLayoutDirection(QString::fromLatin1(lang) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
         view.resize(1200, 900);
         view.show();

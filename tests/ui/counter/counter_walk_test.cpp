@@ -22,6 +22,7 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "screen/local_screen/settings/local_settings.h"
 #include "support/temp_database.h"
+#include "support/first_read.h"
 #include "widget/auth/custom_text_form_auth.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_form_screen.h"
@@ -169,10 +170,12 @@ void Counter::walk()
     // The invoices screen, empty; a sale made meanwhile shows when it is reached again.
     auto *invoices = fromHome<LocalSalesInvoiceView>("/localSalesInvoiceView");
     ASSERT_NE(invoices, nullptr);
+    ASSERT_TRUE(first_read::wait(*invoices->controller()));
     EXPECT_TRUE(invoices->controller()->allInvoices().empty());
     addSale(40);
     invoices = fromHome<LocalSalesInvoiceView>("/localSalesInvoiceView");
     ASSERT_NE(invoices, nullptr);
+    ASSERT_TRUE(first_read::wait(*invoices->controller()));
     ASSERT_EQ(invoices->controller()->allInvoices().size(), 1u);
     shot("counter_01_invoices_again");
     // Its reprint is shared under a name of its own, not over the document of the sale.
@@ -191,11 +194,13 @@ void Counter::walk()
     addSale(25);
     Router::instance().back();
     ASSERT_EQ(page<LocalSalesInvoiceView>(), invoices);
+    ASSERT_TRUE(first_read::wait(*invoices->controller()));
     EXPECT_EQ(invoices->controller()->allInvoices().size(), 2u);
 
     // The items list, its add form, a save, and the form again: usable each time.
     auto *list = fromHome<LocalItemsView>("/localItemsView");
     ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(first_read::wait(*list->controller()));
     EXPECT_EQ(list->table()->rowCount(), 1);
     for (const QString name : {QStringLiteral("Juice"), QStringLiteral("Water")}) {
         SCOPED_TRACE(name.toStdString());

@@ -7,6 +7,7 @@
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
 #include "support/coro_wait.h"
 #include "support/purchase_invoices_fixture.h"
+#include "support/first_read.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/purchases_invoice/local/local_purchases_invoice_details_section.h"
 #include "widget/sales_invoice/local/local_invoice_details_section.h"
@@ -38,6 +39,7 @@ struct PurchaseOnScreen : TeaAndSugarPurchase {
         view = new LocalPurchasesInvoiceView(&window);
         layout->addWidget(view);
         window.show();
+        first_read::wait(*view->controller());
         QApplication::processEvents();
     }
     LocalPurchasesInvoiceDetailsSection *section() { return view->detailsSection(); }
@@ -69,6 +71,8 @@ TEST(PurchaseInvoicesScreenView, TheRouteOpensThePurchaseScreen)
     auto *view = qobject_cast<LocalPurchasesInvoiceView *>(built.get());
     ASSERT_TRUE(view);
     EXPECT_EQ(view->currencyImage()->sizeHint(), QSize(24, 24));
+    ASSERT_TRUE(first_read::wait(*view->controller()));
+    QApplication::processEvents();
     EXPECT_TRUE(view->emptyState());
     EXPECT_EQ(view->controller()->statusRequest(), StatusRequest::success);
 }

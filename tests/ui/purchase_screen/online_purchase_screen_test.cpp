@@ -12,6 +12,8 @@
 #include "support/cart_items.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
+#include "support/online_station_replies.h"
+#include "support/settle.h"
 #include "support/temp_database.h"
 #include "support/zatca_support.h"
 #include "widget/general/custom_online_main_layout.h"
@@ -33,18 +35,11 @@
 
 namespace {
 
-void waitUntil(const std::function<bool()> &done, int ms = 3000)
-{
-    for (int waited = 0; waited < ms && !done(); waited += 10)
-        QTest::qWait(10);
-}
+using screen_test::waitUntil;
 
 void settle()
 {
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(20);
-    }
+    screen_test::settle(5);
 }
 
 PurchaseLineDialog *openLineDialog()
@@ -73,12 +68,7 @@ struct OnlinePurchaseStation {
         t.store().setString("selected_branch_id", "3");
         t.store().setBool("use_barcode", true);
         connectToLoopback(server);
-        server.reply("/api/managers/viewmanagers.php",
-                     {.body = R"({"status":"success","data":[{"id":"7","user_type":"user","branch_id":"3"}]})"});
-        server.reply("/api/branches/viewbranches.php",
-                     {.body = R"({"status":"success","data":[{"id":"3","name_ar":"الفرع","name_en":"Branch"}]})"});
-        server.reply("/api/purchases_invoice/viewinvoicecategories.php",
-                     {.body = R"({"status":"success","categories":{"data":[{"id":"4","name_ar":"مشروبات","name_en":"Drinks"}]}})"});
+        replyAsBranchThreeServer(server, QStringLiteral("purchases_invoice"));
         server.reply("/api/purchases_invoice/viewallinvoiceitems.php",
                      {.body = R"({"status":"success","data":[
                          {"items_id":"11","items_name_ar":"شاي أخضر","items_name_en":"Green Tea","items_barcode":"6281000000011",
@@ -96,9 +86,6 @@ struct OnlinePurchaseStation {
                                           {"id":"10","name":"Water Co","balance":"-250.5","branch_id":"3"}]})"});
         server.reply("/api/company_info/viewcompanyinfo.php",
                      {.body = R"({"status":"success","data":[{"id":"1","name_ar":"متجر الأمل","name_en":"Hope Store"}]})"});
-        server.reply("/api/purchases_invoice/add_purchases_invoice.php", {.body = R"({"status":"success","invoice_id":"57"})"});
-        server.reply("/api/categories/viewcategories.php",
-                     {.body = R"({"status":"success","data":[{"id":"4","name_ar":"مشروبات","name_en":"Drinks"}]})"});
     }
     ~OnlinePurchaseStation()
     {
@@ -193,13 +180,7 @@ TEST(OnlinePurchaseScreen, QuickAddUsesTheServersFormAndReloadsTheItems)
         ASSERT_NE(add, nullptr);
         ASSERT_TRUE(add->isVisibleTo(&screen));
         add->click();
-        LocalQuickAddItemDialog *quick = nullptr;
-        waitUntil([&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<LocalQuickAddItemDialog *>(w); d && d->isVisible())
-                    quick = d;
-            return quick != nullptr;
-        });
+        LocalQuickAddItemDialog *quick = screen_test::waitForShown<LocalQuickAddItemDialog>();
         ASSERT_NE(quick, nullptr);
         waitUntil([quick] { return quick->categoryBox()->count() == 1; });
         EXPECT_EQ(quick->categoryBox()->itemData(0).toString(), "4");

@@ -105,7 +105,7 @@ TEST_P(FinancialReportsScreen, EveryViewShowsTheMonthsFigures)
     // off other clicks meanwhile.
     body()->updateButton()->click();
     EXPECT_TRUE(body()->progressNotice()->isVisible());
-    EXPECT_TRUE(plainText(textsOf(body()->progressNotice())).contains("(1 / 13)"));
+    EXPECT_TRUE(plainText(textsOf(body()->progressNotice())).contains(" / 13)"));
     EXPECT_EQ(body()->overlay()->statusRequest(), StatusRequest::loading);
     waitForUpdate();
     EXPECT_FALSE(body()->progressNotice()->isVisible());

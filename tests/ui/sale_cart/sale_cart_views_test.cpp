@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QImage>
+#include <QScreen>
 #include <QTableView>
 #include <QStackedWidget>
 #include <QTest>
@@ -480,4 +482,37 @@ TEST(SaleCartBarcodeMode, NormalModeOpensTheDialogAndItsKeysSelectAndRemove)
     EXPECT_EQ(c.cart->lineCount(), 0);
     EXPECT_EQ(c.lastMessage(), trKey("250"));
     EXPECT_FALSE(mode->deleteAllButton()->isEnabled());
+}
+
+// The table repaints only what a scan changed; what the window shows afterwards must be
+// what a full repaint draws.
+TEST(SaleCartBarcodeMode, TheWindowAfterScansIsWhatAFullRepaintDraws)
+{
+    Counter c;
+    c.t.store().setBool("use_fixed_price", true);
+    auto *mode = new LocalCustomSalesInvoiceCartBarcodeMode;
+    c.show(mode);
+    QApplication::processEvents();
+    // Lines added, a line merged (the selection moves back and forth), a line removed.
+    for (const char *code : {"6281000000028", "6281000000011", "6281000000028", "6281000000011", "6281000000011"}) {
+        mode->scanField()->setFocus();
+        c.type(code);
+        c.key(Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(c.cart->lineCount(), 2);
+    c.cart->removeFromCart(0);
+    QApplication::processEvents();
+    ASSERT_EQ(c.cart->lineCount(), 1);
+    mode->scanField()->setFocus();
+    c.type("6281000000028");
+    c.key(Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(c.cart->lineCount(), 2);
+
+    const QImage shown = c.window.screen()->grabWindow(c.window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage full = c.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), full.size());
+    const QRect table(mode->cartTable()->mapTo(&c.window, QPoint(0, 0)), mode->cartTable()->size());
+    EXPECT_EQ(shown.copy(table), full.copy(table));
 }

@@ -19,6 +19,8 @@
 #include "support/coro_wait.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
+#include "support/online_station_replies.h"
+#include "support/settle.h"
 #include "support/temp_database.h"
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/overlay_layer.h"
@@ -40,11 +42,7 @@
 
 namespace {
 
-void waitUntil(const std::function<bool()> &done, int ms = 3000)
-{
-    for (int waited = 0; waited < ms && !done(); waited += 5)
-        QTest::qWait(5);
-}
+using screen_test::waitUntil;
 
 class OnlineSalesScreen : public ::testing::Test {
 protected:
@@ -60,12 +58,7 @@ protected:
         LocaleController::ensure().changLanguage("en");
         Clock::install(&clock);
         connectToLoopback(server);
-        server.reply("/api/managers/viewmanagers.php",
-                     {.body = R"({"status":"success","data":[{"id":"7","user_type":"user","branch_id":"3"}]})"});
-        server.reply("/api/branches/viewbranches.php",
-                     {.body = R"({"status":"success","data":[{"id":"3","name_ar":"الفرع","name_en":"Branch"}]})"});
-        server.reply("/api/sales_invoice/viewinvoicecategories.php",
-                     {.body = R"({"status":"success","categories":{"data":[{"id":"4","name_ar":"مشروبات","name_en":"Drinks"}]}})"});
+        replyAsBranchThreeServer(server, QStringLiteral("sales_invoice"));
         server.reply("/api/sales_invoice/viewallinvoiceitems.php",
                      {.body = R"({"status":"success","data":[
                          {"items_id":"11","items_name_ar":"شاي","items_name_en":"Tea","items_barcode":" 6281000000011 ",
@@ -76,9 +69,6 @@ protected:
                      {.body = R"({"status":"success","data":[{"unit_name_ar":"حبة","unit_name_en":"Piece","unit_price":"2.5","quantity":"1"}]})"});
         server.reply("/api/items/get_addons.php",
                      {.body = R"({"status":"success","data":[{"addons_name_ar":"سكر","addons_name_en":"Sugar","addons_price":"0.5","quantity":"1"}]})"});
-        server.reply("/api/sales_invoice/add_sales_invoice.php", {.body = R"({"status":"success","invoice_id":"57"})"});
-        server.reply("/api/categories/viewcategories.php",
-                     {.body = R"({"status":"success","data":[{"id":"4","name_ar":"مشروبات","name_en":"Drinks"}]})"});
 
         Router &router = Router::instance();
         router.clearPages();
@@ -176,13 +166,7 @@ TEST_F(OnlineSalesScreen, TheSharedScreenRunsOnTheServersItemsAndCart)
     QTest::keyClicks(screen->searchField(), "zzz");
     ASSERT_TRUE(screen->itemsLayout()->addProductButton()->isVisibleTo(screen));
     screen->itemsLayout()->addProductButton()->click();
-    LocalQuickAddItemDialog *quick = nullptr;
-    waitUntil([&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<LocalQuickAddItemDialog *>(w); d && d->isVisible())
-                quick = d;
-        return quick != nullptr;
-    });
+    LocalQuickAddItemDialog *quick = screen_test::waitForShown<LocalQuickAddItemDialog>();
     ASSERT_NE(quick, nullptr);
     // Its categories are the server's.
     waitUntil([quick] { return quick->categoryBox()->count() == 1; });

@@ -9,6 +9,7 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "support/coro_wait.h"
 #include "support/sales_invoices_fixture.h"
+#include "support/first_read.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/sales_invoice/local/local_add_invoice_line_dialog.h"
@@ -42,6 +43,7 @@ struct InvoicesScreen : SavedSales {
         view = new LocalSalesInvoiceView(&window);
         layout->addWidget(view);
         window.show();
+        first_read::wait(*view->controller());
         QApplication::processEvents();
     }
     LocalSalesInvoiceViewControllerImp *c() { return view->controller(); }

@@ -4,7 +4,11 @@
 #include "controller/local_controller/items/catalogue_window.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "platform/console.h"
 #include "platform/thermal_printer_channel.h"
+
+#include <memory>
 
 LocalViewItemsControllerImp::LocalViewItemsControllerImp()
     : services(MyServices::find()), printer(&ThermalPrinterChannel::instance())
@@ -16,18 +20,55 @@ void LocalViewItemsControllerImp::onInit()
     getData();
 }
 
+namespace {
+
+// What the database worker answers: the catalogue, or the reason it could not be read.
+struct Catalogue {
+    std::vector<ItemsModel> items;
+    std::optional<QString> error;
+};
+
+} // namespace
+
 void LocalViewItemsControllerImp::getData()
 {
     allItems.clear();
+    shownItems.clear();
     statusRequest = StatusRequest::loading;
     update();
-    // A failed read is shown instead of leaving the list loading for ever.
-    statusRequest = catalogue_form::readInto(allItems, [this] { return m_items.getData(); })
-        ? StatusRequest::success
-        : StatusRequest::failure;
-    shownItems = allItems;
-    shownRows = kPageRows;
-    update();
+    const quint64 load = ++m_loadGeneration;
+    m_pending = Pending::none;
+    // Handed over by pointer: a future hands its result out by copy.
+    QFuture<std::shared_ptr<Catalogue>> read = SqliteService::run([] {
+        auto answer = std::make_shared<Catalogue>();
+        try {
+            answer->items = LocalItemsData().getItems();
+        } catch (const std::exception &e) {
+            answer->error = QString::fromUtf8(e.what());
+        }
+        return answer;
+    });
+    // A controller gone meanwhile takes nothing (the continuation goes with it).
+    read.then(this, [this, load](std::shared_ptr<Catalogue> answer) {
+        if (load != m_loadGeneration)
+            return;
+        // A failed read is shown instead of leaving the list loading for ever.
+        if (answer->error) {
+            console::line(QStringLiteral("❌ ") + *answer->error);
+            statusRequest = StatusRequest::failure;
+        } else {
+            allItems = std::move(answer->items);
+            statusRequest = StatusRequest::success;
+        }
+        shownRows = kPageRows;
+        // A search typed or a category chosen while the list was read holds for it.
+        if (m_pending == Pending::none)
+            shownItems = allItems;
+        else
+            narrow(m_pending == Pending::search);
+        m_pending = Pending::none;
+        update();
+    });
 }
 
 void LocalViewItemsControllerImp::showMore()
@@ -38,6 +79,17 @@ void LocalViewItemsControllerImp::showMore()
 
 void LocalViewItemsControllerImp::search(const QString &text)
 {
+    m_searchText = text;
+    if (statusRequest == StatusRequest::loading)
+        m_pending = Pending::search;
+    narrow(true);
+    shownRows = kPageRows;
+    update();
+}
+
+void LocalViewItemsControllerImp::narrow(bool byText)
+{
+    const QString text = byText ? m_searchText : QString();
     const QString needle = text.toLower();
     std::vector<ItemsModel> out;
     for (const ItemsModel &item : allItems) {
@@ -53,17 +105,13 @@ void LocalViewItemsControllerImp::search(const QString &text)
         out.push_back(item);
     }
     shownItems = std::move(out);
-    shownRows = kPageRows;
-    update();
 }
 
 void LocalViewItemsControllerImp::filter()
 {
-    std::vector<ItemsModel> out;
-    for (const ItemsModel &item : allItems)
-        if (!selectedCategoryId || item.categoriesId == *selectedCategoryId)
-            out.push_back(item);
-    shownItems = std::move(out);
+    if (statusRequest == StatusRequest::loading)
+        m_pending = Pending::filter;
+    narrow(false);
     shownRows = kPageRows;
     update();
 }

@@ -46,7 +46,9 @@ public:
     void showMore();
     ThermalPrinterChannel *printer = nullptr;
 
-    // Reloads every item; a failed read shows the error and the failure status.
+    // Reloads every item on the database worker: the status is loading until the answer
+    // is in; a failed read shows the error and the failure status. Of two reloads, only
+    // the later one's answer is taken.
     void getData() override;
     void search(const QString &text) override;
     void filter() override;
@@ -86,7 +88,15 @@ public:
                                                 int copies);
 
 private:
+    // shownItems from allItems by the chosen category, and the search text when asked.
+    void narrow(bool byText);
+
     LocalItemsData m_items;
+    QString m_searchText;
+    quint64 m_loadGeneration = 0;
+    // A search or category chosen while the list is read, applied to its answer.
+    enum class Pending { none, search, filter };
+    Pending m_pending = Pending::none;
 };
 
 Q_DECLARE_METATYPE(ItemsModel)

@@ -5,6 +5,7 @@
 #include "core/functions/document_company.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/financial_reports_data/report_line_sums.h"
 #include "dynamic_currency_image/load_dynamic_currency_image.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -156,10 +157,11 @@ QCoro::Task<> LocalFinancialReportsControllerImp::loadReport(QString key)
                 outcome = StatusRequest::success;
             }
         } else if (answer.is_object() && answer.value("status", Json()) == Json("success")) {
-            const Json data = answer.value("data", Json());
-            if (!data.is_object())
+            // Moved, not copied: the inventory's map alone holds every unit in stock.
+            const auto data = answer.find("data");
+            if (data == answer.end() || !data->is_object())
                 throw std::runtime_error("data is not a map");
-            *target = data;
+            *target = std::move(*data);
             outcome = StatusRequest::success;
         } else {
             const Json message = answer.is_object() ? answer.value("message", Json()) : Json();
@@ -202,6 +204,8 @@ QCoro::Task<> LocalFinancialReportsControllerImp::loadCompleteReports()
 {
     console::line(QStringLiteral("بدء تحميل جميع التقارير - loadCompleteReports (Local)"));
     QPointer<LocalFinancialReportsControllerImp> self(this);
+    // The sales and the best-selling reports read the period's sale lines once.
+    const report_line_sums::SharedReads sharing;
     co_await loadAllReports();
     if (!self)
         co_return;

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -42,6 +44,19 @@ void LocalInvoicesBrowser::setPrintingList(bool printing)
     update();
 }
 
+namespace {
+
+// What the database worker answers for the first load of a list.
+template <class Invoice>
+struct FirstLoad {
+    std::optional<std::vector<Invoice>> page;
+    std::optional<Invoice> newest;
+    std::optional<QString> pageError;
+    std::optional<QString> newestError;
+};
+
+} // namespace
+
 template <class Invoice>
 QCoro::Task<> InvoicesBrowserOf<Invoice>::getData()
 {
@@ -51,23 +66,54 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::getData()
     m_statusRequest = StatusRequest::loading;
     update();
     try {
-        // The newest invoices first, so the card shows at once; the older ones follow
-        // from the database worker a page at a time.
-        std::optional<std::vector<Invoice>> invoices = readFirstPage(kFirstPage);
+        // The newest invoices and the newest one in full first, so the card shows at
+        // once; the older ones follow a page at a time. All off the interface thread.
+        const FirstPageReader readPage = firstPageReader();
+        const InvoiceReader readOne = invoiceReader();
+        // Handed over by pointer: a future hands its result out by copy.
+        QFuture<std::shared_ptr<FirstLoad<Invoice>>> reading = SqliteService::run([readPage, readOne] {
+            auto answer = std::make_shared<FirstLoad<Invoice>>();
+            try {
+                answer->page = readPage(kFirstPage);
+            } catch (const std::exception &e) {
+                answer->pageError = QString::fromUtf8(e.what());
+                return answer;
+            }
+            if (answer->page && !answer->page->empty() && answer->page->front().id) {
+                try {
+                    answer->newest = readOne(*answer->page->front().id);
+                } catch (const std::exception &e) {
+                    answer->newestError = QString::fromUtf8(e.what());
+                }
+            }
+            return answer;
+        });
+        std::shared_ptr<FirstLoad<Invoice>> first = co_await reading;
+        if (!alive || load != m_loadGeneration)
+            co_return;
+        if (first->pageError)
+            throw std::runtime_error(first->pageError->toStdString());
         m_statusRequest = StatusRequest::success;
-        if (!invoices) {
+        if (!first->page) {
             m_statusRequest = StatusRequest::empty;
         } else {
-            const bool more = invoices->size() >= std::size_t(kFirstPage);
-            m_allInvoices = std::move(*invoices);
+            const bool more = first->page->size() >= std::size_t(kFirstPage);
+            m_allInvoices = std::move(*first->page);
             m_filteredInvoices = m_allInvoices;
             m_listRule = ListRule::all;
             if (!m_filteredInvoices.empty()) {
                 m_currentIndex = 0;
-                if (m_filteredInvoices.front().id)
-                    co_await loadInvoiceDetails(*m_filteredInvoices.front().id);
+                const qint64 newestId = m_filteredInvoices.front().id.value_or(0);
+                try {
+                    if (first->newestError)
+                        throw std::runtime_error(first->newestError->toStdString());
+                    takeInvoice(std::move(first->newest));
+                } catch (const std::exception &e) {
+                    console::line(QStringLiteral("❌ %1 %2: ").arg(listName()).arg(newestId) + QString::fromUtf8(e.what()));
+                }
             }
             if (more && alive && load == m_loadGeneration) {
+                update();
                 QCoro::Task<> rest = loadOlderInvoices(load);
                 co_await rest;
             }
@@ -127,18 +173,23 @@ template <class Invoice>
 QCoro::Task<> InvoicesBrowserOf<Invoice>::loadInvoiceDetails(qint64 invoiceId)
 {
     try {
-        std::optional<Invoice> invoice = readInvoice(invoiceId);
-        if (invoice) {
-            m_editLocked = lockOf(*invoice);
-            if (m_currentIndex >= 0 && m_currentIndex < static_cast<int>(m_filteredInvoices.size()))
-                m_filteredInvoices[m_currentIndex] = *invoice;
-            m_currentInvoice = std::move(invoice);
-        }
+        takeInvoice(readInvoice(invoiceId));
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ %1 %2: ").arg(listName()).arg(invoiceId) + QString::fromUtf8(e.what()));
     }
     update();
     co_return;
+}
+
+template <class Invoice>
+void InvoicesBrowserOf<Invoice>::takeInvoice(std::optional<Invoice> invoice)
+{
+    if (!invoice)
+        return;
+    m_editLocked = lockOf(*invoice);
+    if (m_currentIndex >= 0 && m_currentIndex < static_cast<int>(m_filteredInvoices.size()))
+        m_filteredInvoices[m_currentIndex] = *invoice;
+    m_currentInvoice = std::move(invoice);
 }
 
 template <class Invoice>

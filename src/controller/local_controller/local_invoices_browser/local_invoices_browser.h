@@ -52,8 +52,9 @@ public:
     // Opens a route on top of the current one; the screen supplies it.
     using Navigator = std::function<void(const QString &route)>;
 
-    // Loads the newest invoices and the newest one into the card, then the older ones
-    // from the database worker; the task ends when the list is whole.
+    // Loads the newest invoices and the newest one into the card, then the older ones,
+    // all read on the database worker (the status stays loading until the first page and
+    // the card are in); the task ends when the list is whole.
     virtual QCoro::Task<> getData() = 0;
     // Loads one invoice with its lines and payments into the card; sets the edit lock.
     virtual QCoro::Task<> loadInvoiceDetails(qint64 invoiceId) = 0;
@@ -137,6 +138,12 @@ class InvoicesBrowserOf : public LocalInvoicesBrowser {
 public:
     // A later page of headers, read on the database worker: invoices below beforeId.
     using PageReader = std::vector<Invoice> (*)(qint64 beforeId, int limit);
+    // The first page of headers (none: the list could not be read), read on the database
+    // worker; failures throw.
+    using FirstPageReader = std::optional<std::vector<Invoice>> (*)(int limit);
+    // One invoice in full (none: no invoice has the id), read on the database worker;
+    // failures throw.
+    using InvoiceReader = std::optional<Invoice> (*)(qint64 invoiceId);
 
     QCoro::Task<> getData() override;
     QCoro::Task<> loadInvoiceDetails(qint64 invoiceId) override;
@@ -161,10 +168,13 @@ public:
     const std::optional<Invoice> &currentInvoice() const { return m_currentInvoice; }
 
 protected:
-    // The side's reads. The first page is read at once (none: the list could not be read,
-    // the screen shows its empty state); the later ones by pageReader on the database
-    // worker. readInvoice answers none when no invoice has the id. Failures throw.
-    virtual std::optional<std::vector<Invoice>> readFirstPage(int limit) = 0;
+    // The side's reads. The first page and the newest invoice by firstPageReader and
+    // invoiceReader, and the later pages by pageReader, on the database worker (plain
+    // functions: a screen closed meanwhile leaves them nothing to call); a list that could
+    // not be read shows the empty state. readInvoice, on the interface thread, answers
+    // none when no invoice has the id. Failures throw.
+    virtual FirstPageReader firstPageReader() const = 0;
+    virtual InvoiceReader invoiceReader() const = 0;
     virtual PageReader pageReader() const = 0;
     virtual std::optional<Invoice> readInvoice(qint64 invoiceId) = 0;
     // Whether the invoice's lines are closed to changes.
@@ -196,5 +206,7 @@ protected:
 
 private:
     QCoro::Task<> loadOlderInvoices(quint64 load);
+    // A read invoice onto the card, with its edit lock.
+    void takeInvoice(std::optional<Invoice> invoice);
     bool passesListRule(const Invoice &invoice) const;
 };

@@ -38,9 +38,21 @@ void LocalPurchasesInvoiceViewControllerImp::onInit()
     m_invoiceSearchText.clear();
 }
 
-std::optional<std::vector<PurchaseInvoiceModel>> LocalPurchasesInvoiceViewControllerImp::readFirstPage(int limit)
+LocalPurchasesInvoiceViewControllerImp::FirstPageReader LocalPurchasesInvoiceViewControllerImp::firstPageReader() const
 {
-    return invoicesOf(m_data.getInvoicesPage(0, limit));
+    return [](int limit) -> std::optional<std::vector<PurchaseInvoiceModel>> {
+        return invoicesOf(LocalPurchasesInvoiceData().getInvoicesPage(0, limit));
+    };
+}
+
+LocalPurchasesInvoiceViewControllerImp::InvoiceReader LocalPurchasesInvoiceViewControllerImp::invoiceReader() const
+{
+    return [](qint64 invoiceId) -> std::optional<PurchaseInvoiceModel> {
+        const Json invoice = LocalPurchasesInvoiceData().getInvoiceDetails(invoiceId);
+        if (!invoice.is_object())
+            return std::nullopt;
+        return PurchaseInvoiceModel::fromJson(invoice);
+    };
 }
 
 LocalPurchasesInvoiceViewControllerImp::PageReader LocalPurchasesInvoiceViewControllerImp::pageReader() const
@@ -50,10 +62,7 @@ LocalPurchasesInvoiceViewControllerImp::PageReader LocalPurchasesInvoiceViewCont
 
 std::optional<PurchaseInvoiceModel> LocalPurchasesInvoiceViewControllerImp::readInvoice(qint64 invoiceId)
 {
-    const Json invoice = m_data.getInvoiceDetails(invoiceId);
-    if (!invoice.is_object())
-        return std::nullopt;
-    return PurchaseInvoiceModel::fromJson(invoice);
+    return invoiceReader()(invoiceId);
 }
 
 bool LocalPurchasesInvoiceViewControllerImp::lockOf(const PurchaseInvoiceModel &invoice)

@@ -54,7 +54,8 @@ public:
                                                const std::optional<QDateTime> &toDate);
 
 protected:
-    std::optional<std::vector<PurchaseInvoiceModel>> readFirstPage(int limit) override;
+    FirstPageReader firstPageReader() const override;
+    InvoiceReader invoiceReader() const override;
     PageReader pageReader() const override;
     std::optional<PurchaseInvoiceModel> readInvoice(qint64 invoiceId) override;
     bool lockOf(const PurchaseInvoiceModel &invoice) override;

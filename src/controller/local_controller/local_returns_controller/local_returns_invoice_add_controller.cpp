@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_add_controller.h"
 
+#include "core/class/server_write.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/database.h"
 #include "core/services/my_services.h"
@@ -97,6 +98,68 @@ const QStringList &LocalReturnsInvoiceAddController::refundMethods()
     return methods;
 }
 
+namespace {
+
+QCoro::Task<RequestResult> localSearch(std::function<Json(const QString &)> search, QString number)
+{
+    QFuture<Json> job = SqliteService::run([search = std::move(search), number]() -> Json {
+        try {
+            return search(number);
+        } catch (const std::exception &e) {
+            return Json{{"raised", e.what()}};
+        }
+    });
+    const Json answer = co_await job;
+    if (answer.contains("raised"))
+        throw std::runtime_error(answer["raised"].get<std::string>());
+    co_return answer;
+}
+
+QCoro::Task<RequestOutcome> localProcess(std::function<Json(const ReturnForm &, const QString &)> process, ReturnForm form,
+                                         QString userId)
+{
+    QFuture<Json> job = SqliteService::run([process = std::move(process), form = std::move(form), userId]() -> Json {
+        try {
+            return process(form, userId);
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return Json();   // not a map: reported as not done
+        }
+    });
+    const Json answer = co_await job;
+    RequestOutcome outcome;
+    if (answer.is_object())
+        outcome.result = answer;
+    co_return outcome;
+}
+
+// The server's flag for an invoice that already has a return, whichever way it writes it.
+bool alreadyReturned(const Json &answer)
+{
+    const auto it = answer.find("has_previous_return");
+    if (it == answer.end())
+        return false;
+    if (it->is_boolean())
+        return it->get<bool>();
+    if (it->is_number())
+        return it->get<double>() == 1;
+    return it->is_string() && it->get<std::string>() == "1";
+}
+
+} // namespace
+
+LocalReturnsInvoiceAddController::Side LocalReturnsInvoiceAddController::localSide(
+    bool purchase, std::function<Json(const QString &)> search, std::function<Json(const ReturnForm &, const QString &)> process)
+{
+    Side side;
+    side.purchase = purchase;
+    side.search = [search = std::move(search)](QString number) { return localSearch(search, std::move(number)); };
+    side.process = [process = std::move(process)](ReturnForm form, QString userId) {
+        return localProcess(process, std::move(form), std::move(userId));
+    };
+    return side;
+}
+
 LocalReturnsInvoiceAddController::LocalReturnsInvoiceAddController(Side side) : m_side(std::move(side)) {}
 
 void LocalReturnsInvoiceAddController::onInit()
@@ -136,24 +199,17 @@ QCoro::Task<> LocalReturnsInvoiceAddController::searchInvoiceByBarcode(QString t
         co_return;
     QPointer<LocalReturnsInvoiceAddController> alive(this);
     setBusy(true);
-    QFuture<Json> job = SqliteService::run([search = m_side.search, number]() -> Json {
-        try {
-            return search(number);
-        } catch (const std::exception &e) {
-            return Json{{"raised", e.what()}};
-        }
-    });
-    const Json answer = co_await job;
-    if (!alive)
-        co_return;
     try {
-        if (answer.contains("raised"))
-            throw std::runtime_error(answer["raised"].get<std::string>());
+        QCoro::Task<RequestResult> request = m_side.search(number);
+        const RequestResult result = co_await std::move(request);
+        if (!alive)
+            co_return;
         setBusy(false);
-        if (answer.value("status", "") == "success") {
-            ReturnedInvoice invoice = invoiceFrom(answer.at("invoice"), m_side.purchase);
+        const Json *answer = replyOf(result);
+        if (answer && answer->value("status", "") == "success") {
+            ReturnedInvoice invoice = invoiceFrom(answer->at("invoice"), m_side.purchase);
             std::vector<ReturnedInvoiceLine> lines;
-            for (const Json &row : answer.value("items", Json::array()))
+            for (const Json &row : answer->value("items", Json::array()))
                 lines.push_back(lineFrom(row));
             m_returnedInvoice = std::move(invoice);
             m_invoiceItems = std::move(lines);
@@ -161,10 +217,18 @@ QCoro::Task<> LocalReturnsInvoiceAddController::searchInvoiceByBarcode(QString t
             CustomDefaultDialogs::success(trKey("24"), trKey("478"));
             setBarcodeListenerActive(false);
             update();
+        } else if (answer && answer->value("status", "") == "error") {
+            handleSearchError(*answer);
         } else {
-            handleSearchError(answer);
+            // The request failed, or the server answered something else.
+            CustomDefaultDialogs::error(trKey("105"), trKey("479"));
+            setBarcodeListenerActive(false);
+            update();
+            CustomDefaultDialogs::success(trKey("480"), trKey("481"));
         }
     } catch (const std::exception &e) {
+        if (!alive)
+            co_return;
         console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
         setBarcodeListenerActive(false);
         setBusy(false);
@@ -176,7 +240,7 @@ QCoro::Task<> LocalReturnsInvoiceAddController::searchInvoiceByBarcode(QString t
 
 void LocalReturnsInvoiceAddController::handleSearchError(const Json &answer)
 {
-    if (answer.value("has_previous_return", false) == true) {
+    if (alreadyReturned(answer)) {
         const QString message = answer.contains("message") ? textOf(answer, "message") : trKey("484");
         if (alreadyReturnedDialog)
             alreadyReturnedDialog(message);
@@ -296,8 +360,7 @@ Json LocalReturnsInvoiceAddController::returnLines() const
                {"return_quantity", pick.quantity},
                {"unit_price", line->unitPrice},
                {"return_amount", line->valueOf(pick.quantity)}};
-        if (!line->unit.isEmpty())
-            l["unit"] = line->unit.toStdString();
+        l["unit"] = line->unit.isEmpty() ? Json() : Json(line->unit.toStdString());
         lines.push_back(std::move(l));
     }
     return lines;
@@ -321,7 +384,7 @@ QCoro::Task<> LocalReturnsInvoiceAddController::processReturn()
         co_return;
 }
 
-QFuture<Json> LocalReturnsInvoiceAddController::startProcess()
+ReturnForm LocalReturnsInvoiceAddController::returnForm() const
 {
     const ReturnAmounts a = returnAmounts();
     ReturnForm form;
@@ -329,20 +392,11 @@ QFuture<Json> LocalReturnsInvoiceAddController::startProcess()
     form.returnItems = returnLines();
     form.returnReason = m_selectedReason;
     form.notes = m_returnNotes;
-    form.totalReturnAmount = shortest(a.total);
+    form.totalReturnAmount = m_side.purchase ? QString::number(a.total, 'f', 2) : shortest(a.total);
     form.taxReturnPercent = QString::number(m_returnedInvoice->taxPercent, 'f', 2);
     form.finalReturnAmount = QString::number(a.net, 'f', 2);
     form.refundMethod = m_selectedRefundMethod;
-    const QString userId =
-        m_side.purchase || !MyServices::find() ? QString() : MyServices::find()->store().string(QStringLiteral("id"));
-    return SqliteService::run([process = m_side.process, form = std::move(form), userId]() -> Json {
-        try {
-            return process(form, userId);
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            return Json();   // not a map: reported as a connection error
-        }
-    });
+    return form;
 }
 
 QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
@@ -358,28 +412,70 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
         CustomDefaultDialogs::error(trKey("105"), QStringLiteral("لا يمكن الاسترداد إلى الرصيد: الفاتورة بلا عميل أو مورد"));
         co_return false;
     }
+    const QString userId =
+        m_side.purchase || !MyServices::find() ? QString() : MyServices::find()->store().string(QStringLiteral("id"));
+    if (m_side.needsUser && userId.isEmpty()) {
+        CustomDefaultDialogs::error(trKey("105"), QStringLiteral("حدث خطأ: ") +
+                                                      QStringLiteral("لا يوجد مستخدم مسجل الدخول"));
+        co_return false;
+    }
+    ReturnForm form;
+    try {
+        form = returnForm();
+    } catch (const std::exception &e) {
+        CustomDefaultDialogs::error(trKey("105"), QStringLiteral("حدث خطأ: ") + QString::fromUtf8(e.what()));
+        co_return false;
+    }
     setBusy(true);
-    QFuture<Json> job = startProcess();
-    const Json answer = co_await job;
+    RequestOutcome outcome;
+    try {
+        QCoro::Task<RequestOutcome> request = m_side.process(std::move(form), userId);
+        outcome = co_await std::move(request);
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        outcome = RequestOutcome{};
+    }
     if (!alive)
         co_return false;
     setBusy(false);
-    if (!answer.is_object()) {
+    const WriteResult written = judgeWrite(outcome);
+    switch (written.verdict) {
+    case WriteVerdict::done:
+        break;
+    case WriteVerdict::refused: {
+        QString message = textOf(written.reply, "message");
+        if (message.isEmpty() && !m_side.purchase)
+            message = textOf(written.reply, "error");
+        CustomDefaultDialogs::error(trKey("105"), message.isEmpty() ? trKey("494") : message);
+        co_return false;
+    }
+    case WriteVerdict::unknown:
+        // The server may hold the return: the form is cleared so that it is not sent twice;
+        // a new search tells whether the invoice has its return.
+        CustomDefaultDialogs::error(trKey("105"), online_texts::outcomeUnknown());
+        _resetReturnForm();
+        co_return false;
+    case WriteVerdict::notDone:
         CustomDefaultDialogs::error(trKey("105"), trKey("479"));
         co_return false;
     }
-    if (answer.value("status", "") != "success") {
-        CustomDefaultDialogs::error(trKey("105"), answer.contains("message") ? textOf(answer, "message") : trKey("494"));
-        co_return false;
-    }
+    const Json &answer = written.reply;
     m_savedAt = textOf(answer, "created_at");
     CustomDefaultDialogs::success(trKey("24"), trKey("493"));
-    const QString number = textOf(answer, "return_invoice_id");
+    const auto number = answer.find("return_invoice_id");
+    if (number == answer.end() || !number->is_string()) {
+        // Saved, but without a number to print: nothing more to do with this form.
+        CustomDefaultDialogs::error(trKey("105"), QStringLiteral("حدث خطأ: ") +
+                                                      QStringLiteral("رقم المرتجع في رد الخادم غير مقروء"));
+        _resetReturnForm();
+        co_return true;
+    }
+    const QString returnNumber = QString::fromStdString(number->get<std::string>());
     Dialogs *dialogs = Dialogs::current();
     if (dialogs && dialogs->confirm(trKey("495"), trKey("496"), trKey("16"), trKey("17"))) {
         m_isPrintingReturn = true;
         update();
-        const QString failure = co_await printCaught(number);
+        const QString failure = co_await printCaught(returnNumber);
         if (alive && !failure.isEmpty())
             CustomDefaultDialogs::error(trKey("105"), failure);
         if (!alive)
@@ -423,7 +519,14 @@ ReturnDocumentData LocalReturnsInvoiceAddController::documentData(const QString 
 
 QCoro::Task<> LocalReturnsInvoiceAddController::_printInvoice(QString returnNumber)
 {
-    co_await return_document::print(documentData(returnNumber));
+    ReturnDocumentData data = documentData(returnNumber);
+    if (m_side.company) {
+        QCoro::Task<document_company::Header> loading = m_side.company();
+        const document_company::Header header = co_await std::move(loading);
+        co_await return_document::print(std::move(data), header);
+    } else {
+        co_await return_document::print(std::move(data));
+    }
 }
 
 QCoro::Task<QString> LocalReturnsInvoiceAddController::printCaught(QString returnNumber)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/local_controller/local_returns_controller/return_document.h"
+#include "core/class/crud.h"
 #include "data/data_source/remote/return_form.h"
 #include "platform/controller.h"
 #include "platform/json.h"
@@ -54,11 +55,21 @@ struct ReturnPick {
 class LocalReturnsInvoiceAddController : public Controller {
     Q_OBJECT
 public:
+    // Where the side keeps its returns: the local database or the server.
     struct Side {
         bool purchase = false;
-        std::function<Json(const QString &)> search;
-        std::function<Json(const ReturnForm &, const QString &userId)> process;
+        // Answers the reply map, or the status of a request that failed; throws when the
+        // answer cannot be read.
+        std::function<QCoro::Task<RequestResult>(QString number)> search;
+        std::function<QCoro::Task<RequestOutcome>(ReturnForm form, QString userId)> process;
+        // The company of the printed return; without it, the local company.
+        std::function<QCoro::Task<document_company::Header>()> company;
+        // A sales return is not sent without the signed-in user.
+        bool needsUser = false;
     };
+    // A side over the local data source, whose calls run on the database worker.
+    static Side localSide(bool purchase, std::function<Json(const QString &)> search,
+                          std::function<Json(const ReturnForm &, const QString &userId)> process);
 
     static const QStringList &returnReasons();
     static const QStringList &refundMethods();
@@ -113,8 +124,7 @@ Q_SIGNALS:
 
 private:
     void setBusy(bool busy);
-    // The save on the database worker; a failure to run answers a non-map.
-    QFuture<Json> startProcess();
+    ReturnForm returnForm() const;
     // The print; answers the failure's text, empty when it went out.
     QCoro::Task<QString> printCaught(QString returnNumber);
     void handleSearchError(const Json &answer);

@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <optional>
 #include <exception>
 #include <stdexcept>
 
@@ -42,9 +43,55 @@ Json caught(const std::function<Json()> &job)
     }
 }
 
+QCoro::Task<RequestResult> localCall(std::function<Json()> call)
+{
+    QFuture<Json> job = SqliteService::run([call = std::move(call)] { return caught(call); });
+    const Json answer = co_await job;
+    if (answer.contains("raised"))
+        throw std::runtime_error(answer["raised"].get<std::string>());
+    co_return answer;
+}
+
+// A count as the server writes it: an integer or its text; nothing for anything else (7.0).
+std::optional<int> wholeNumber(const Json &row, const char *key)
+{
+    const auto it = row.find(key);
+    if (it == row.end())
+        return std::nullopt;
+    if (it->is_number_integer())
+        return static_cast<int>(it->get<qint64>());
+    if (it->is_string()) {
+        bool ok = false;
+        const int n = QString::fromStdString(it->get<std::string>()).trimmed().toInt(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
+LocalReturnsInvoiceViewController::Side LocalReturnsInvoiceViewController::localSide(bool purchase, std::function<Json()> list,
+                                                                                    std::function<Json(const QString &)> details)
+{
+    Side side;
+    side.purchase = purchase;
+    side.list = [list = std::move(list)] { return localCall(list); };
+    side.details = [details = std::move(details)](QString id) {
+        return localCall([details, id] { return details(id); });
+    };
+    return side;
+}
+
 LocalReturnsInvoiceViewController::LocalReturnsInvoiceViewController(Side side) : m_side(std::move(side)) {}
+
+QCoro::Task<document_company::Header> LocalReturnsInvoiceViewController::company() const
+{
+    if (!m_side.company)
+        co_return document_company::load();
+    QCoro::Task<document_company::Header> loading = m_side.company();
+    co_return co_await std::move(loading);
+}
 
 void LocalReturnsInvoiceViewController::onInit()
 {
@@ -83,19 +130,32 @@ QString LocalReturnsInvoiceViewController::printDate(const Json &value)
 QCoro::Task<> LocalReturnsInvoiceViewController::getData()
 {
     QPointer<LocalReturnsInvoiceViewController> alive(this);
+    const quint64 token = m_loads.next();
     m_isBusy = true;
     update();
-    QFuture<Json> job = SqliteService::run([list = m_side.list] { return caught(list); });
-    const Json answer = co_await job;
-    if (!alive)
+    RequestResult result;
+    QString raised;
+    try {
+        QCoro::Task<RequestResult> request = m_side.list();
+        result = co_await std::move(request);
+    } catch (const std::exception &e) {
+        raised = QString::fromUtf8(e.what());
+    }
+    // A reload asked for meanwhile answers for itself.
+    if (!alive || !m_loads.isCurrent(token))
         co_return;
     m_isBusy = false;
-    if (answer.contains("raised")) {
+    if (!raised.isEmpty()) {
         update();
-        CustomDefaultDialogs::error(trKey("105"), m_side.purchase ? trKey("479")
-                                                                  : trKey("502") + QString::fromStdString(answer["raised"].get<std::string>()));
+        CustomDefaultDialogs::error(trKey("105"), m_side.purchase ? trKey("479") : trKey("502") + raised);
         co_return;
     }
+    if (isStatus(result)) {
+        update();
+        CustomDefaultDialogs::error(trKey("105"), trKey("479"));
+        co_return;
+    }
+    const Json &answer = *replyOf(result);
     if (answer.value("status", "") != "success") {
         update();
         CustomDefaultDialogs::error(trKey("105"), answer.contains("message") ? textOf(answer, "message") : trKey("502"));
@@ -109,10 +169,22 @@ QCoro::Task<> LocalReturnsInvoiceViewController::getData()
     if (!stats.is_object() || stats.empty()) {
         _calculateStatistics();
     } else {
-        m_returnsCount = stats.contains("total_returns") ? static_cast<int>(numberOf(stats, "total_returns"))
-                                                         : static_cast<int>(m_allReturns.size());
+        // A total that is no amount would show a wrong figure: the load fails instead.
+        const auto amount = stats.find("total_amount");
+        bool amountOk = amount == stats.end() || amount->is_null() || amount->is_number();
+        if (!amountOk && amount->is_string())
+            QString::fromStdString(amount->get<std::string>()).trimmed().toDouble(&amountOk);
+        if (!amountOk) {
+            m_allReturns.clear();
+            m_filteredReturns.clear();
+            _calculateStatistics();
+            update();
+            CustomDefaultDialogs::error(trKey("105"), trKey("502"));
+            co_return;
+        }
+        m_returnsCount = wholeNumber(stats, "total_returns").value_or(static_cast<int>(m_allReturns.size()));
         m_returnsAmount = numberOf(stats, "total_amount");
-        m_returnsToday = static_cast<int>(numberOf(stats, "today_returns"));
+        m_returnsToday = wholeNumber(stats, "today_returns").value_or(0);
     }
     update();
 }
@@ -184,15 +256,26 @@ QCoro::Task<bool> LocalReturnsInvoiceViewController::getReturnDetails(QString re
 {
     QPointer<LocalReturnsInvoiceViewController> alive(this);
     update();
-    QFuture<Json> job = SqliteService::run([details = m_side.details, returnId] { return caught([&] { return details(returnId); }); });
-    const Json answer = co_await job;
+    RequestResult result;
+    QString raised;
+    try {
+        QCoro::Task<RequestResult> request = m_side.details(returnId);
+        result = co_await std::move(request);
+    } catch (const std::exception &e) {
+        raised = QString::fromUtf8(e.what());
+    }
     if (!alive)
         co_return false;
-    if (answer.contains("raised")) {
+    if (!raised.isEmpty()) {
         update();
-        CustomDefaultDialogs::error(trKey("105"), trKey("502") + QString::fromStdString(answer["raised"].get<std::string>()));
+        CustomDefaultDialogs::error(trKey("105"), trKey("502") + raised);
         co_return false;
     }
+    if (isStatus(result)) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("479"));
+        co_return false;
+    }
+    const Json &answer = *replyOf(result);
     if (answer.value("status", "") != "success") {
         CustomDefaultDialogs::error(trKey("105"), answer.contains("message") ? textOf(answer, "message") : trKey("503"));
         co_return false;
@@ -250,7 +333,12 @@ QCoro::Task<bool> LocalReturnsInvoiceViewController::_handlePrintReturnDetails()
     } else {
         const ReturnDocumentData data = reprintData(m_shownReturn, m_shownReturnLines);
         try {
-            co_await return_document::print(data);
+            QCoro::Task<document_company::Header> loading = company();
+            document_company::Header header = co_await std::move(loading);
+            if (!alive)
+                co_return false;
+            QCoro::Task<void> printing = return_document::print(data, std::move(header));
+            co_await std::move(printing);
         } catch (const std::exception &e) {
             failure = QString::fromUtf8(e.what());
         }
@@ -275,7 +363,11 @@ QString LocalReturnsInvoiceViewController::listFileName(qint64 msecs) const
 
 pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal) const
 {
-    const document_company::Header header = document_company::load();
+    return listDocument(thermal, document_company::load());
+}
+
+pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal, const document_company::Header &header) const
+{
     const DocumentCompany &company = header.company;
     const QImage currency = loadDynamicCurrencyImage().image;
     double total = 0;
@@ -392,11 +484,16 @@ QCoro::Task<> LocalReturnsInvoiceViewController::printFilteredResults()
         throw std::runtime_error("No settings");
     SettingsStore &store = services->store();
     const bool thermal = store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == QStringLiteral("حراري");
+    QPointer<LocalReturnsInvoiceViewController> alive(this);
+    QCoro::Task<document_company::Header> loading = company();
+    const document_company::Header header = co_await std::move(loading);
+    if (!alive)
+        co_return;
     printing::Output options;
     options.shareFileName = listFileName(Clock::current().now().toMSecsSinceEpoch());
     options.dialogFormat =
         thermal ? PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) == QLatin1String("80mm") ? 72 : 50)
                 : PageFormat::a4(mm(20));
     options.jobName = trKey(m_side.purchase ? "521" : "542");
-    co_await printing::output(store, listDocument(thermal), options);
+    co_await printing::output(store, listDocument(thermal, header), options);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/local_controller/local_returns_controller/return_document.h"
+#include "core/class/server_write.h"
 #include "platform/controller.h"
 #include "platform/json.h"
 
@@ -17,11 +18,17 @@
 class LocalReturnsInvoiceViewController : public Controller {
     Q_OBJECT
 public:
+    // Where the side keeps its returns: the local database or the server.
     struct Side {
         bool purchase = false;
-        std::function<Json()> list;
-        std::function<Json(const QString &)> details;
+        // Each answers the reply map, or the status of a request that failed.
+        std::function<QCoro::Task<RequestResult>()> list;
+        std::function<QCoro::Task<RequestResult>(QString returnId)> details;
+        // The company of the prints; without it, the local company.
+        std::function<QCoro::Task<document_company::Header>()> company;
     };
+    // A side over the local data source, whose calls run on the database worker.
+    static Side localSide(bool purchase, std::function<Json()> list, std::function<Json(const QString &)> details);
 
     explicit LocalReturnsInvoiceViewController(Side side);
 
@@ -43,6 +50,7 @@ public:
     // The reprint of a stored return (header with its invoice, and its lines).
     ReturnDocumentData reprintData(const Json &header, const Json &lines) const;
     pdf::Document listDocument(bool thermal) const;
+    pdf::Document listDocument(bool thermal, const document_company::Header &header) const;
     QString listFileName(qint64 msecs) const;
 
     bool purchase() const { return m_side.purchase; }
@@ -71,8 +79,14 @@ public:
     // "dd/MM/yyyy" of a stored time; empty: key 457; unreadable: its first word.
     static QString printDate(const Json &value);
 
+protected:
+    Side &side() { return m_side; }
+
 private:
+    QCoro::Task<document_company::Header> company() const;
+
     Side m_side;
+    RequestTokens m_loads;
     bool m_isBusy = false;
     std::vector<Json> m_allReturns;
     std::vector<Json> m_filteredReturns;

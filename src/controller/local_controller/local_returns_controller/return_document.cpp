@@ -423,8 +423,12 @@ Document document(const ReturnDocumentData &data, const ReturnDocumentContext &c
 
 ReturnDocumentContext loadContext(const ReturnDocumentData &data)
 {
+    return loadContext(data, document_company::load());
+}
+
+ReturnDocumentContext loadContext(const ReturnDocumentData &data, const document_company::Header &header)
+{
     ReturnDocumentContext context;
-    const document_company::Header header = document_company::load();
     context.company = header.company;
     context.logo = header.logo;
     context.currency = loadDynamicCurrencyImage().image;
@@ -434,12 +438,17 @@ ReturnDocumentContext loadContext(const ReturnDocumentData &data)
 
 QCoro::Task<void> print(ReturnDocumentData data)
 {
+    return print(std::move(data), document_company::load());
+}
+
+QCoro::Task<void> print(ReturnDocumentData data, document_company::Header header)
+{
     MyServices *services = MyServices::find();
     if (!services)
         throw std::runtime_error("No settings");
     SettingsStore &store = services->store();
     const bool thermal = store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == kThermal;
-    const ReturnDocumentContext context = loadContext(data);
+    const ReturnDocumentContext context = loadContext(data, header);
     printing::Output options;
     options.shareFileName = shareFileName(data);
     options.dialogFormat =

@@ -81,6 +81,8 @@ pdf::Section thermalDocument(const ReturnDocumentData &data, const ReturnDocumen
 pdf::Document document(const ReturnDocumentData &data, const ReturnDocumentContext &context, bool thermal);
 
 ReturnDocumentContext loadContext(const ReturnDocumentData &data);
+// The same with the company given (the server's, in Online mode).
+ReturnDocumentContext loadContext(const ReturnDocumentData &data, const document_company::Header &header);
 
 // The title (keys 540 / 499) after creation, keys 543 / 532 on a reprint.
 QString title(const ReturnDocumentData &data);
@@ -90,5 +92,6 @@ QString shareFileName(const ReturnDocumentData &data);
 // Builds the document by "paper_size" and sends it by the print settings. Failures reach
 // the caller.
 QCoro::Task<void> print(ReturnDocumentData data);
+QCoro::Task<void> print(ReturnDocumentData data, document_company::Header header);
 
 } // namespace return_document

@@ -4,7 +4,7 @@
 
 LocalReturnsPurchasesInvoiceAddControllerImp::LocalReturnsPurchasesInvoiceAddControllerImp()
     : LocalReturnsInvoiceAddController(
-          Side{true, [](const QString &number) { return LocalReturnsPurchasesInvoiceData().searchInvoice(number); },
-               [](const ReturnForm &form, const QString &) { return LocalReturnsPurchasesInvoiceData().processReturn(form); }})
+          localSide(true, [](const QString &number) { return LocalReturnsPurchasesInvoiceData().searchInvoice(number); },
+               [](const ReturnForm &form, const QString &) { return LocalReturnsPurchasesInvoiceData().processReturn(form); }))
 {
 }

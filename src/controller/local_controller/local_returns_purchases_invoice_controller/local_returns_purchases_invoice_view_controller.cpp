@@ -4,7 +4,7 @@
 
 LocalReturnsPurchasesInvoiceViewControllerImp::LocalReturnsPurchasesInvoiceViewControllerImp()
     : LocalReturnsInvoiceViewController(
-          Side{true, [] { return LocalReturnsPurchasesInvoiceData().getReturnsList(); },
-               [](const QString &id) { return LocalReturnsPurchasesInvoiceData().getReturnDetails(id); }})
+          localSide(true, [] { return LocalReturnsPurchasesInvoiceData().getReturnsList(); },
+               [](const QString &id) { return LocalReturnsPurchasesInvoiceData().getReturnDetails(id); }))
 {
 }

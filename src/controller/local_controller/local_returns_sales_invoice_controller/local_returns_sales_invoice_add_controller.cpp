@@ -4,9 +4,9 @@
 
 LocalReturnsSalesInvoiceAddControllerImp::LocalReturnsSalesInvoiceAddControllerImp()
     : LocalReturnsInvoiceAddController(
-          Side{false, [](const QString &number) { return LocalReturnsSalesInvoiceData().searchInvoice(number); },
+          localSide(false, [](const QString &number) { return LocalReturnsSalesInvoiceData().searchInvoice(number); },
                [](const ReturnForm &form, const QString &userId) {
                    return LocalReturnsSalesInvoiceData().processReturn(form, userId);
-               }})
+               }))
 {
 }

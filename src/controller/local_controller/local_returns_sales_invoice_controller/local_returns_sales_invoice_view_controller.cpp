@@ -3,7 +3,7 @@
 #include "data/data_source/local/returns_sales_invoice_data/local_returns_sales_invoice_data.h"
 
 LocalReturnsSalesInvoiceViewControllerImp::LocalReturnsSalesInvoiceViewControllerImp()
-    : LocalReturnsInvoiceViewController(Side{false, [] { return LocalReturnsSalesInvoiceData().getReturnsList(); },
-                                             [](const QString &id) { return LocalReturnsSalesInvoiceData().getReturnDetails(id); }})
+    : LocalReturnsInvoiceViewController(localSide(false, [] { return LocalReturnsSalesInvoiceData().getReturnsList(); },
+                                             [](const QString &id) { return LocalReturnsSalesInvoiceData().getReturnDetails(id); }))
 {
 }

@@ -46,12 +46,24 @@ void LocalSalesInvoiceViewControllerImp::onInit()
     m_invoiceSearchText.clear();
 }
 
-std::optional<std::vector<SalesInvoiceModel>> LocalSalesInvoiceViewControllerImp::readFirstPage(int limit)
+LocalSalesInvoiceViewControllerImp::FirstPageReader LocalSalesInvoiceViewControllerImp::firstPageReader() const
 {
-    const Json answer = m_salesInvoiceData.getInvoicesPage(0, limit);
-    if (!succeeded(answer))
-        return std::nullopt;
-    return field::recordsOf<SalesInvoiceModel>(answer.value("data", Json::array()), "data");
+    return [](int limit) -> std::optional<std::vector<SalesInvoiceModel>> {
+        const Json answer = LocalSalesInvoiceData().getInvoicesPage(0, limit);
+        if (!succeeded(answer))
+            return std::nullopt;
+        return field::recordsOf<SalesInvoiceModel>(answer.value("data", Json::array()), "data");
+    };
+}
+
+LocalSalesInvoiceViewControllerImp::InvoiceReader LocalSalesInvoiceViewControllerImp::invoiceReader() const
+{
+    return [](qint64 invoiceId) -> std::optional<SalesInvoiceModel> {
+        const Json answer = LocalSalesInvoiceData().getInvoiceById(invoiceId);
+        if (!succeeded(answer))
+            return std::nullopt;
+        return SalesInvoiceModel::fromJson(answer.value("data", Json::object()));
+    };
 }
 
 LocalSalesInvoiceViewControllerImp::PageReader LocalSalesInvoiceViewControllerImp::pageReader() const
@@ -66,10 +78,7 @@ LocalSalesInvoiceViewControllerImp::PageReader LocalSalesInvoiceViewControllerIm
 
 std::optional<SalesInvoiceModel> LocalSalesInvoiceViewControllerImp::readInvoice(qint64 invoiceId)
 {
-    const Json answer = m_salesInvoiceData.getInvoiceById(invoiceId);
-    if (!succeeded(answer))
-        return std::nullopt;
-    return SalesInvoiceModel::fromJson(answer.value("data", Json::object()));
+    return invoiceReader()(invoiceId);
 }
 
 bool LocalSalesInvoiceViewControllerImp::lockOf(const SalesInvoiceModel &invoice)

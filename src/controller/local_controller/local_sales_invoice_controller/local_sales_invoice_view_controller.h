@@ -54,7 +54,8 @@ public:
     static bool isEditLocked(const QString &createdAt);
 
 protected:
-    std::optional<std::vector<SalesInvoiceModel>> readFirstPage(int limit) override;
+    FirstPageReader firstPageReader() const override;
+    InvoiceReader invoiceReader() const override;
     PageReader pageReader() const override;
     std::optional<SalesInvoiceModel> readInvoice(qint64 invoiceId) override;
     bool lockOf(const SalesInvoiceModel &invoice) override;

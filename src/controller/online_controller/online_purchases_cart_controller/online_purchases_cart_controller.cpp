@@ -1,9 +1,8 @@
 #include "controller/online_controller/online_purchases_cart_controller/online_purchases_cart_controller.h"
 
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
-#include "core/class/branch_manager.h"
+#include "controller/online_controller/online_cart/online_cart_store.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/invoice_totals.h"
 #include "core/functions/online_company_info.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
@@ -19,15 +18,6 @@
 #include <stdexcept>
 
 namespace {
-
-// The station's branch; nothing when none is set (an empty id is none).
-std::optional<QString> stationBranch()
-{
-    const std::optional<QString> id = BranchManager::getSelectedBranchId();
-    if (!id || id->trimmed().isEmpty())
-        return std::nullopt;
-    return id->trimmed();
-}
 
 bool percentReads(const QString &text)
 {
@@ -50,13 +40,6 @@ OnlinePurchasesCartController::OnlinePurchasesCartController(Crud *crud)
 
 OnlinePurchasesCartController::~OnlinePurchasesCartController() = default;
 
-Crud &OnlinePurchasesCartController::crud() const
-{
-    if (!m_crud)
-        throw std::runtime_error(trKey("737").toStdString());
-    return *m_crud;
-}
-
 void OnlinePurchasesCartController::onInit()
 {
     LocalPurchasesCartController::onInit();
@@ -72,7 +55,7 @@ void OnlinePurchasesCartController::onInit()
 
 bool OnlinePurchasesCartController::checkBranchAvailability()
 {
-    if (stationBranch())
+    if (online_cart::stationBranch())
         return true;
     Q_EMIT branchMissing();
     return false;
@@ -107,10 +90,8 @@ document_company::Header OnlinePurchasesCartController::dialogCompany() const
 
 bool OnlinePurchasesCartController::mayStore()
 {
-    if (!stationBranch()) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
+    if (!online_cart::branchReadyToStore())
         return false;
-    }
     // The percents posted are the ones the totals apply: a text that does not read as a
     // percent is refused rather than sent as typed and counted as 0.
     if (!percentReads(discountController()->text())) {
@@ -129,22 +110,8 @@ bool OnlinePurchasesCartController::mayStore()
 Json OnlinePurchasesCartController::itemsJson(const std::vector<CartItemsModel> &lines)
 {
     Json items = Json::array();
-    for (const CartItemsModel &line : lines) {
-        const OptText &ar = line.items.itemsNameAr;
-        const OptText &en = line.items.itemsNameEn;
-        if (!ar && !en)
-            throw std::runtime_error(QStringLiteral("%1 %2").arg(trKey("177"), line.items.itemsId).toStdString());
-        Json item = Json::object();
-        item["product_id"] = line.items.itemsId.toStdString();
-        // A name missing in one language is taken from the other.
-        item["product_name"] = translateDatabase(ar.value_or(en.value_or(QString())), en.value_or(ar.value_or(QString())))
-                                   .toStdString();
-        item["quantity"] = line.quantity;
-        item["unit_price"] = line.price;
-        item["total_price"] = invoice_totals::lineTotal(line.price, double(line.quantity), line.addonsTotal);
-        item["unit"] = line.unit.value_or(QString()).toStdString();
-        items.push_back(std::move(item));
-    }
+    for (const CartItemsModel &line : lines)
+        items.push_back(online_cart::lineJson(line));
     return items;
 }
 
@@ -155,7 +122,7 @@ Json OnlinePurchasesCartController::purchaseForm(const PurchaseSnapshot &purchas
         throw std::runtime_error(trKey("695").toStdString());
     Json form = Json::object();
     const auto put = [&form](const char *name, const QString &value) { form[name] = value.toStdString(); };
-    put("branch_id", stationBranch().value_or(QString()));
+    put("branch_id", online_cart::stationBranch().value_or(QString()));
     put("user_id", userId);
     put("total_amount", sale_numbers::shortestText(purchase.totalAmount()));
     put("tax_percent", purchase.taxEnabled ? purchase.taxPercentText : QStringLiteral("0"));
@@ -174,35 +141,10 @@ Json OnlinePurchasesCartController::purchaseForm(const PurchaseSnapshot &purchas
 QCoro::Task<LocalPurchasesCartController::StoreAnswer> OnlinePurchasesCartController::storePurchase(PurchaseSnapshot purchase)
 {
     Json form = purchaseForm(purchase);
-    OnlinePurchasesInvoiceData data(crud());
+    OnlinePurchasesInvoiceData data(online_cart::serverOf(m_crud));
     auto posting = data.addPurchasesInvoice(std::move(form));
     const RequestOutcome outcome = co_await posting;
-    const WriteResult result = judgeWrite(outcome);
-    StoreAnswer answer;
-    switch (result.verdict) {
-    case WriteVerdict::done: {
-        const Json id = result.reply.value("invoice_id", Json());
-        const QString number = id.is_string() || id.is_number_integer() ? json::formValue(id).trimmed() : QString();
-        // Stored, whatever the number: the cart is cleared so that it is not sent twice.
-        answer.kind = StoreAnswer::Kind::stored;
-        answer.invoiceNumber = number;
-        if (number.isEmpty())
-            console::line(QStringLiteral("⚠️ The server stored the purchase without giving its number"));
-        break;
-    }
-    case WriteVerdict::refused:
-        answer.kind = StoreAnswer::Kind::refused;
-        answer.message = result.serverMessage;
-        break;
-    case WriteVerdict::unknown:
-        answer.kind = StoreAnswer::Kind::unknown;
-        break;
-    case WriteVerdict::notDone:
-        answer.kind = StoreAnswer::Kind::refused;
-        answer.message = result.userText();
-        break;
-    }
-    co_return answer;
+    co_return online_cart::answerOf<StoreAnswer>(judgeWrite(outcome), "purchase");
 }
 
 QCoro::Task<PurchaseDocumentContext> OnlinePurchasesCartController::printContext(PurchaseDocumentData data,

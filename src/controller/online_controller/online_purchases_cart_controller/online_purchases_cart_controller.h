@@ -47,8 +47,6 @@ protected:
     QCoro::Task<PurchaseDocumentContext> printContext(PurchaseDocumentData data, QDateTime invoiceTime) override;
 
 private:
-    Crud &crud() const;
-
     Crud *m_crud = nullptr;
     std::optional<CompanyInfoModel> m_company;
     QImage m_logo;

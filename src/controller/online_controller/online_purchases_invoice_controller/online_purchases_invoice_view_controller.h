@@ -61,7 +61,9 @@ public:
     static bool lockedAt(const std::optional<QString> &createdAt, const QDateTime &now);
 
 protected:
-    std::optional<std::vector<PurchaseInvoiceModel>> readFirstPage(int) override { return std::nullopt; }
+    // The server's list is read by getData; the database readers are never asked for.
+    FirstPageReader firstPageReader() const override { return nullptr; }
+    InvoiceReader invoiceReader() const override { return nullptr; }
     PageReader pageReader() const override { return nullptr; }
     std::optional<PurchaseInvoiceModel> readInvoice(qint64) override { return std::nullopt; }
     bool lockOf(const PurchaseInvoiceModel &invoice) override;

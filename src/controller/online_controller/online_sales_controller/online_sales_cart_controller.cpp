@@ -1,9 +1,8 @@
 #include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
 
+#include "controller/online_controller/online_cart/online_cart_store.h"
 #include "controller/settings/settings_options.h"
-#include "core/class/branch_manager.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/invoice_totals.h"
 #include "core/functions/online_company_info.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
@@ -17,32 +16,12 @@
 
 #include <stdexcept>
 
-namespace {
-
-// The station's branch; nothing when none is set (an empty id is none).
-std::optional<QString> stationBranch()
-{
-    const std::optional<QString> id = BranchManager::getSelectedBranchId();
-    if (!id || id->trimmed().isEmpty())
-        return std::nullopt;
-    return id->trimmed();
-}
-
-} // namespace
-
 OnlineSalesCartController::OnlineSalesCartController(Crud *crud)
     : m_crud(crud ? crud : Crud::find())
 {
 }
 
 OnlineSalesCartController::~OnlineSalesCartController() = default;
-
-Crud &OnlineSalesCartController::crud() const
-{
-    if (!m_crud)
-        throw std::runtime_error(trKey("737").toStdString());
-    return *m_crud;
-}
 
 void OnlineSalesCartController::onInit()
 {
@@ -59,7 +38,7 @@ void OnlineSalesCartController::onInit()
 
 bool OnlineSalesCartController::checkBranchAvailability()
 {
-    if (stationBranch())
+    if (online_cart::stationBranch())
         return true;
     Q_EMIT branchMissing();
     return false;
@@ -84,10 +63,8 @@ Json OnlineSalesCartController::companyInfo()
 
 bool OnlineSalesCartController::mayStore()
 {
-    if (!stationBranch()) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
+    if (!online_cart::branchReadyToStore())
         return false;
-    }
     return true;
 }
 
@@ -95,19 +72,7 @@ Json OnlineSalesCartController::itemsJson(const std::vector<CartItemsModel> &lin
 {
     Json items = Json::array();
     for (const CartItemsModel &line : lines) {
-        const OptText &ar = line.items.itemsNameAr;
-        const OptText &en = line.items.itemsNameEn;
-        if (!ar && !en)
-            throw std::runtime_error(QStringLiteral("%1 %2").arg(trKey("177"), line.items.itemsId).toStdString());
-        Json item = Json::object();
-        item["product_id"] = line.items.itemsId.toStdString();
-        // A name missing in one language is taken from the other.
-        item["product_name"] = translateDatabase(ar.value_or(en.value_or(QString())), en.value_or(ar.value_or(QString())))
-                                   .toStdString();
-        item["quantity"] = line.quantity;
-        item["unit_price"] = line.price;
-        item["total_price"] = invoice_totals::lineTotal(line.price, double(line.quantity), line.addonsTotal);
-        item["unit"] = line.unit.value_or(QString()).toStdString();
+        Json item = online_cart::lineJson(line);
         item["addons"] = line.selectedAddonsJson();
         item["addons_price"] = sale_numbers::shortestText(line.addonsTotal).toStdString();
         items.push_back(std::move(item));
@@ -124,7 +89,7 @@ Json OnlineSalesCartController::saleForm(const SaleSnapshot &sale) const
     const bool exchange = sale.paymentChoice == QLatin1String("exchange_payment");
     Json form = Json::object();
     const auto put = [&form](const char *name, const QString &value) { form[name] = value.toStdString(); };
-    put("branch_id", stationBranch().value_or(QString()));
+    put("branch_id", online_cart::stationBranch().value_or(QString()));
     put("user_id", userId);
     put("total_amount", sale_numbers::shortestText(sale.totalAmount()));
     put("tax_percent", sale.taxPercentText);
@@ -148,35 +113,10 @@ Json OnlineSalesCartController::saleForm(const SaleSnapshot &sale) const
 QCoro::Task<LocalSalesCartController::StoreAnswer> OnlineSalesCartController::storeSale(SaleSnapshot sale)
 {
     Json form = saleForm(sale);
-    OnlineSalesInvoiceData data(crud());
+    OnlineSalesInvoiceData data(online_cart::serverOf(m_crud));
     auto posting = data.addSalesInvoice(std::move(form));
     const RequestOutcome outcome = co_await posting;
-    const WriteResult result = judgeWrite(outcome);
-    StoreAnswer answer;
-    switch (result.verdict) {
-    case WriteVerdict::done: {
-        const Json id = result.reply.value("invoice_id", Json());
-        const QString number = id.is_string() || id.is_number_integer() ? json::formValue(id).trimmed() : QString();
-        // Stored, whatever the number: the cart is cleared so that it is not sent twice.
-        answer.kind = StoreAnswer::Kind::stored;
-        answer.invoiceNumber = number;
-        if (number.isEmpty())
-            console::line(QStringLiteral("⚠️ The server stored the sale without giving its number"));
-        break;
-    }
-    case WriteVerdict::refused:
-        answer.kind = StoreAnswer::Kind::refused;
-        answer.message = result.serverMessage;
-        break;
-    case WriteVerdict::unknown:
-        answer.kind = StoreAnswer::Kind::unknown;
-        break;
-    case WriteVerdict::notDone:
-        answer.kind = StoreAnswer::Kind::refused;
-        answer.message = result.userText();
-        break;
-    }
-    co_return answer;
+    co_return online_cart::answerOf<StoreAnswer>(judgeWrite(outcome), "sale");
 }
 
 QCoro::Task<void> OnlineSalesCartController::fetchExchangeInvoiceAmount(QString returnNumber)

@@ -50,8 +50,6 @@ protected:
     QCoro::Task<sale_print::SaleSources> printSources() override;
 
 private:
-    Crud &crud() const;
-
     Crud *m_crud = nullptr;
     std::optional<CompanyInfoModel> m_company;
     RequestTokens m_exchangeTokens;

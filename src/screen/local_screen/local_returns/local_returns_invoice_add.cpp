@@ -8,6 +8,7 @@
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/sales_invoice/local/scanner_wedge.h"
@@ -191,7 +192,7 @@ void LocalReturnsBarcodeListenerInput::submit(const QString &code)
 // ---- screen -------------------------------------------------------------------------
 
 LocalReturnsInvoiceAdd::LocalReturnsInvoiceAdd(LocalReturnsInvoiceAddController *controller, const char *titleKey,
-                                               QString historyRoute, QWidget *parent)
+                                               QString historyRoute, bool online, QWidget *parent)
     : Page(parent), m_controller(controller), m_titleKey(titleKey), m_historyRoute(std::move(historyRoute))
 {
     m_controller->alreadyReturnedDialog = [this](const QString &message) { showAlreadyReturned(this, message); };
@@ -245,7 +246,11 @@ LocalReturnsInvoiceAdd::LocalReturnsInvoiceAdd(LocalReturnsInvoiceAddController 
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
 
-    m_frame = new CustomLocalMainLayout(scroll, {.showBackButton = true, .title = trKey(m_titleKey), .onBack = [this] { goBack(); }});
+    const FrameOptions options{.showBackButton = true, .title = trKey(m_titleKey), .onBack = [this] { goBack(); }};
+    if (online)
+        m_frame = new CustomOnlineMainLayout(scroll, options);
+    else
+        m_frame = new CustomLocalMainLayout(scroll, options);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -529,7 +534,7 @@ T *registered()
 
 LocalReturnsSalesInvoiceAdd::LocalReturnsSalesInvoiceAdd(QWidget *parent)
     : LocalReturnsInvoiceAdd(registered<LocalReturnsSalesInvoiceAddControllerImp>(), "469",
-                             QStringLiteral("/localReturnsSalesInvoiceView"), parent)
+                             QStringLiteral("/localReturnsSalesInvoiceView"), false, parent)
 {
 }
 
@@ -546,7 +551,7 @@ LocalReturnsSalesInvoiceAdd::~LocalReturnsSalesInvoiceAdd()
 
 LocalReturnsPurchasesInvoiceAdd::LocalReturnsPurchasesInvoiceAdd(QWidget *parent)
     : LocalReturnsInvoiceAdd(registered<LocalReturnsPurchasesInvoiceAddControllerImp>(), "471",
-                             QStringLiteral("/localReturnsPurchasesInvoiceView"), parent)
+                             QStringLiteral("/localReturnsPurchasesInvoiceView"), false, parent)
 {
 }
 

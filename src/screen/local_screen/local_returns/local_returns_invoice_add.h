@@ -46,8 +46,9 @@ using LocalReturnsPurchasesBarcodeListenerInput = LocalReturnsBarcodeListenerInp
 class LocalReturnsInvoiceAdd : public Page {
     Q_OBJECT
 public:
+    // `online`: in the Online frame, with its menu.
     LocalReturnsInvoiceAdd(LocalReturnsInvoiceAddController *controller, const char *titleKey, QString historyRoute,
-                           QWidget *parent = nullptr);
+                           bool online = false, QWidget *parent = nullptr);
 
     LocalReturnsInvoiceAddController *controller() const { return m_controller; }
     MainLayoutFrame *frame() const { return m_frame; }

@@ -9,6 +9,7 @@
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 
@@ -229,7 +230,11 @@ void LocalReturnsInvoiceView::build()
     m_listHolder = new QVBoxLayout;
     v->addLayout(m_listHolder, 1);
 
-    m_frame = new CustomLocalMainLayout(body, {.showBackButton = true, .title = trKey(m_titleKey)});
+    const FrameOptions options{.showBackButton = true, .title = trKey(m_titleKey)};
+    if (m_online)
+        m_frame = new CustomOnlineMainLayout(body, options);
+    else
+        m_frame = new CustomLocalMainLayout(body, options);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -677,12 +682,12 @@ QDialog *LocalReturnsInvoiceView::instructionsDialog()
 
 LocalReturnsSalesInvoiceView::LocalReturnsSalesInvoiceView(QWidget *parent)
     : LocalReturnsInvoiceView(std::in_place_type<LocalReturnsSalesInvoiceViewControllerImp>, "468",
-                              QStringLiteral("/localReturnsSalesInvoiceAdd"), parent)
+                              QStringLiteral("/localReturnsSalesInvoiceAdd"), false, parent)
 {
 }
 
 LocalReturnsPurchasesInvoiceView::LocalReturnsPurchasesInvoiceView(QWidget *parent)
     : LocalReturnsInvoiceView(std::in_place_type<LocalReturnsPurchasesInvoiceViewControllerImp>, "470",
-                              QStringLiteral("/localReturnsPurchasesInvoiceAdd"), parent)
+                              QStringLiteral("/localReturnsPurchasesInvoiceAdd"), false, parent)
 {
 }

@@ -22,9 +22,11 @@ class LocalReturnsInvoiceView : public Page {
     Q_OBJECT
 public:
     // Registers a T (an existing registration wins) once the page is built.
+    // `online`: in the Online frame, with its menu.
     template <class T>
-    LocalReturnsInvoiceView(std::in_place_type_t<T>, const char *titleKey, QString addRoute, QWidget *parent = nullptr)
-        : Page(parent), m_titleKey(titleKey), m_addRoute(std::move(addRoute))
+    LocalReturnsInvoiceView(std::in_place_type_t<T>, const char *titleKey, QString addRoute, bool online,
+                            QWidget *parent = nullptr)
+        : Page(parent), m_titleKey(titleKey), m_addRoute(std::move(addRoute)), m_online(online)
     {
         m_controller = bindController(std::make_unique<T>());
         build();
@@ -55,6 +57,7 @@ private:
     LocalReturnsInvoiceViewController *m_controller = nullptr;
     const char *m_titleKey;
     QString m_addRoute;
+    bool m_online = false;
     MainLayoutFrame *m_frame = nullptr;
     QLabel *m_notice = nullptr;
     QLabel *m_statLabels[3] = {};

@@ -68,87 +68,16 @@ struct TopSelling {
 };
 
 // The top-selling figures of the sales created in [from, next): what the report's
-// SQL grouping gave, summed in one read of the lines.
+// SQL grouping gave, from the sums of one read of the lines.
 TopSelling sumTopSelling(Database &db, const QString &from, const QString &next, int limit)
 {
-    struct Product {
-        SqlSum quantity, revenue;
-        DistinctIds invoices;
-    };
-    struct Addon {
-        SqlSum quantity, revenue;
-    };
-    std::unordered_map<SqlKeyPair, Product, SqlKeyPairHash> products;   // by (product_id, product_name)
-    std::map<std::pair<std::string, std::string>, Addon> addonSums;   // by (product_name, add-on name)
-    std::unordered_set<SqlKey, SqlKeyHash> productIds;
-    SqlSum quantity, revenue, unitPrices;
-    qint64 unitPriceCount = 0;
-
-    // Add-ons that still belong to their item: (item id, Arabic name).
-    std::set<std::pair<qint64, std::string>> itemAddons;
-    for (const SqlRow &row : db.query("SELECT items_id, addons_name_ar FROM items_addons WHERE addons_name_ar IS NOT NULL"))
-        itemAddons.emplace(sqlvalue::integer(row["items_id"]), row["addons_name_ar"].is_string() ? row["addons_name_ar"].get<std::string>() : std::string());
-
-    {
-        LineReader lines(db,
-            "SELECT si.id, si.invoice_id, si.product_id, si.product_name, si.quantity, si.total_price, si.unit_price, "
-            "sia.invoice_detail_id, sia.addons_name, sia.addons_quantity, sia.addons_price "
-            "FROM sales_invoices s JOIN sales_invoice_details si ON si.invoice_id = s.id "
-            "LEFT JOIN sales_invoice_addons sia ON sia.invoice_detail_id = si.id "
-            "WHERE s.created_at >= ? AND s.created_at < ?", from, next);
-        qint64 lastLine = 0;
-        bool anyLine = false;
-        while (lines.next()) {
-            sqlite3_stmt *stmt = lines.row();
-            const qint64 lineId = sqlite3_column_int64(stmt, 0);
-            const SqlKey id = SqlKey::of(stmt, 2);
-            const SqlKey name = SqlKey::of(stmt, 3);
-            // A line with several add-ons comes once per add-on, one row after another (the
-            // add-ons are the inner loop of the outer join); it counts once.
-            if (!anyLine || lineId != lastLine) {
-                anyLine = true;
-                lastLine = lineId;
-                Product &p = products[{id, name}];
-                p.quantity.add(stmt, 4);
-                p.revenue.add(stmt, 5);
-                if (sqlite3_column_type(stmt, 1) != SQLITE_NULL)
-                    p.invoices.add(sqlite3_column_int64(stmt, 1));
-                if (id.kind != 0)
-                    productIds.insert(id);
-                quantity.add(stmt, 4);
-                revenue.add(stmt, 5);
-                if (sqlite3_column_type(stmt, 6) != SQLITE_NULL) {
-                    unitPrices.add(stmt, 6);
-                    ++unitPriceCount;
-                }
-            }
-            if (sqlite3_column_type(stmt, 7) == SQLITE_NULL)
-                continue;
-            const SqlKey addonName = SqlKey::of(stmt, 8);
-            const std::optional<qint64> item = id.whole();
-            if (!item || addonName.kind != 2 || !itemAddons.count({*item, addonName.text}))
-                continue;
-            Addon &add = addonSums[{name.text, addonName.text}];
-            add.quantity.add(stmt, 9);
-            // The product of two columns, typed as SQLite types it.
-            const int tq = sqlite3_column_type(stmt, 9), tp = sqlite3_column_type(stmt, 10);
-            if (tq == SQLITE_NULL || tp == SQLITE_NULL)
-                continue;
-            add.revenue.any = true;
-            if (tq == SQLITE_INTEGER && tp == SQLITE_INTEGER) {
-                add.revenue.whole += sqlite3_column_int64(stmt, 9) * sqlite3_column_int64(stmt, 10);
-            } else {
-                add.revenue.anyReal = true;
-                add.revenue.real += sqlite3_column_double(stmt, 9) * sqlite3_column_double(stmt, 10);
-            }
-        }
-    }
-
+    const std::shared_ptr<const LineSums> lines = saleLines(db, from, next, true);
+    const LineSums &sums = *lines;
     TopSelling out;
-    out.summary = Json{{"unique_products", qint64(productIds.size())},
-                       {"total_quantity", quantity.value()},
-                       {"total_revenue", revenue.value()},
-                       {"average_unit_price", unitPriceCount ? Json(unitPrices.number() / double(unitPriceCount)) : Json()}};
+    out.summary = Json{{"unique_products", sums.productIds},
+                       {"total_quantity", sums.quantity.value()},
+                       {"total_revenue", sums.revenue.value()},
+                       {"average_unit_price", sums.unitPriceCount ? Json(sums.unitPrices.number() / double(sums.unitPriceCount)) : Json()}};
 
     // Highest first; ties keep the grouping's order; at most `limit`.
     const auto ranked = [limit](std::vector<std::pair<double, Json>> list) {
@@ -159,11 +88,10 @@ TopSelling sumTopSelling(Database &db, const QString &from, const QString &next,
         return result;
     };
     std::vector<std::pair<double, Json>> q, r, f;
-    const auto grouped = inKeyOrder(products);
-    for (auto *entry : grouped) {
-        const Json name = entry->first.second.json();
-        Product &p = entry->second;
-        const qint64 frequency = p.invoices.count();
+    for (const auto &entry : sums.byProduct) {
+        const Json name = entry.first.second.json();
+        const LineSums::ByProduct &p = entry.second;
+        const qint64 frequency = p.invoices;
         q.push_back({p.quantity.number(), Json{{"product_name", name}, {"total_quantity", p.quantity.value()}}});
         r.push_back({p.revenue.number(), Json{{"product_name", name}, {"total_revenue", p.revenue.value()}}});
         f.push_back({double(frequency), Json{{"product_name", name}, {"frequency", frequency}}});
@@ -177,9 +105,9 @@ TopSelling sumTopSelling(Database &db, const QString &from, const QString &next,
     for (const SqlRow &row : db.query("SELECT i.id, c.id AS category_id, c.name_ar FROM items i JOIN categories c ON c.id = i.categories_id"))
         categoryOfItem[sqlvalue::integer(row["id"])] = {sqlvalue::integer(row["category_id"]), row["name_ar"]};
     std::map<qint64, std::pair<Json, SqlSum>> perCategory;
-    for (auto *entry : grouped) {
-        const SqlKeyPair &key = entry->first;
-        const Product &p = entry->second;
+    for (const auto &entry : sums.byProduct) {
+        const SqlKeyPair &key = entry.first;
+        const LineSums::ByProduct &p = entry.second;
         const std::optional<qint64> item = key.first.whole();
         if (!item)
             continue;
@@ -196,7 +124,7 @@ TopSelling sumTopSelling(Database &db, const QString &from, const QString &next,
     out.categories = ranked(std::move(cats));
 
     std::vector<std::pair<double, Json>> adds;
-    for (const auto &[key, a] : addonSums)
+    for (const auto &[key, a] : sums.addons)
         adds.push_back({a.revenue.number(), Json{{"product_name", key.first}, {"addon_name", key.second},
                                                  {"addon_quantity", a.quantity.value()}, {"addon_revenue", a.revenue.value()}}});
     out.addons = ranked(std::move(adds));
@@ -287,12 +215,12 @@ Json LocalFinancialReportsData::getInventoryValuationReport()
 {
     Database &db = SqliteService::db();
     try {
-        const Json units = rows(db,
+        Json units = rows(db,
             "SELECT i.id, i.name_ar AS product_name, i.barcode, c.name_ar AS category_name, iu.unit_name_ar, "
             "iu.quantity AS current_quantity, iu.unit_price AS unit_cost, iu.quantity * iu.unit_price AS total_value "
             "FROM items i LEFT JOIN items_units iu ON iu.items_id = i.id LEFT JOIN categories c ON c.id = i.categories_id "
             "WHERE iu.quantity > 0 ORDER BY total_value DESC");
-        const Json addons = rows(db,
+        Json addons = rows(db,
             "SELECT ia.id, i.name_ar AS product_name, ia.addons_name_ar AS addon_name, ia.quantity AS current_quantity, "
             "ia.addons_price AS unit_cost, ia.quantity * ia.addons_price AS total_value "
             "FROM items_addons ia LEFT JOIN items i ON i.id = ia.items_id WHERE ia.quantity > 0 ORDER BY total_value DESC");
@@ -328,8 +256,8 @@ Json LocalFinancialReportsData::getInventoryValuationReport()
 
         Json data = Json::object();
         data["summary"] = summary;
-        data["inventory_details"] = units;
-        data["addons_details"] = addons;
+        data["inventory_details"] = std::move(units);
+        data["addons_details"] = std::move(addons);
         data["category_breakdown"] = categories;
         data["branch_breakdown"] = overall;
         data["stock_analysis"] = levels;
@@ -385,7 +313,7 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
 
         // Invoices, payments and returns are each summed on their own, then joined to
         // the customer: two payments and two returns on one invoice count once each.
-        const Json perCustomer = rows(db,
+        Json perCustomer = rows(db,
             "SELECT c.id AS customer_id, c.name AS customer_name, c.phone, c.email, c.address, c.balance AS current_balance, "
             "COALESCE(inv.invoices, 0) AS total_invoices, COALESCE(inv.amount, 0) AS total_purchases, "
             "COALESCE(pay.amount, 0) AS total_payments, inv.last_date AS last_purchase_date, "
@@ -449,7 +377,7 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
         Json data = Json::object();
         data["period"] = periodMap(from, to);
         data["general_stats"] = stats;
-        data["customers_report"] = perCustomer;
+        data["customers_report"] = std::move(perCustomer);
         data["top_by_revenue"] = byRevenue;
         data["top_by_frequency"] = byFrequency;
         data["customers_with_balances"] = withBalances;
@@ -553,18 +481,18 @@ Json LocalFinancialReportsData::getReturnsReport(const QString &startDate, const
         const Json salesReturns = rows(db,
             "SELECT rsi.id AS return_id, rsi.original_invoice_id, c.name AS customer_name, rsi.total_return_amount, "
             "rsi.final_return_amount, rsi.return_reason, rsi.refund_method, DATE(rsi.created_at) AS return_date, "
-            "COUNT(rsid.id) AS returned_items_count FROM returns_sales_invoices rsi "
+            "(SELECT COUNT(*) FROM returns_sales_invoice_details rsid WHERE rsid.return_invoice_id = rsi.id) "
+            "AS returned_items_count FROM returns_sales_invoices rsi "
             "LEFT JOIN sales_invoices si ON si.id = rsi.original_invoice_id LEFT JOIN customers c ON c.id = si.customer_id "
-            "LEFT JOIN returns_sales_invoice_details rsid ON rsid.return_invoice_id = rsi.id "
-            "WHERE rsi.created_at >= ? AND rsi.created_at < ? GROUP BY rsi.id ORDER BY rsi.created_at DESC",
+            "WHERE rsi.created_at >= ? AND rsi.created_at < ? ORDER BY rsi.created_at DESC, rsi.id",
             period);
         const Json purchaseReturns = rows(db,
             "SELECT rpi.id AS return_id, rpi.original_invoice_id, s.name AS supplier_name, rpi.total_return_amount, "
             "rpi.final_return_amount, rpi.return_reason, rpi.refund_method, DATE(rpi.created_at) AS return_date, "
-            "COUNT(rpid.id) AS returned_items_count FROM returns_purchases_invoices rpi "
+            "(SELECT COUNT(*) FROM returns_purchases_invoice_details rpid WHERE rpid.return_invoice_id = rpi.id) "
+            "AS returned_items_count FROM returns_purchases_invoices rpi "
             "LEFT JOIN purchases_invoices pi ON pi.id = rpi.original_invoice_id LEFT JOIN supplier s ON s.id = pi.supplier_id "
-            "LEFT JOIN returns_purchases_invoice_details rpid ON rpid.return_invoice_id = rpi.id "
-            "WHERE rpi.created_at >= ? AND rpi.created_at < ? GROUP BY rpi.id ORDER BY rpi.created_at DESC",
+            "WHERE rpi.created_at >= ? AND rpi.created_at < ? ORDER BY rpi.created_at DESC, rpi.id",
             period);
         const SqlRow salesSummary = db.queryFirst(
             "SELECT 'sales_returns' AS return_type, 'مرتجعات المبيعات' AS return_type_name, COUNT(rsi.id) AS total_returns, "
@@ -619,15 +547,15 @@ Json LocalFinancialReportsData::getReturnsReport(const QString &startDate, const
         // Invoices and their returns summed apart: an invoice with two returns counts its
         // amount once.
         const Json rate = firstRow(db,
-            "WITH inv AS (SELECT id, final_amount FROM sales_invoices WHERE created_at >= ? AND created_at < ?), "
-            "ret AS (SELECT rsi.id, rsi.final_return_amount FROM returns_sales_invoices rsi "
-            "  JOIN inv ON inv.id = rsi.original_invoice_id WHERE rsi.created_at >= ? AND rsi.created_at < ?), "
-            "totals AS (SELECT (SELECT COUNT(*) FROM inv) AS invoices, (SELECT SUM(final_amount) FROM inv) AS sold, "
-            "  (SELECT COUNT(*) FROM ret) AS returns, (SELECT SUM(final_return_amount) FROM ret) AS returned) "
-            "SELECT invoices AS total_sales_invoices, sold AS total_sales_amount, returns AS total_returns, "
-            "returned AS total_return_amount, ROUND(returns * 100.0 / invoices, 2) AS return_rate_percentage, "
-            "ROUND(returned * 100.0 / sold, 2) AS return_amount_percentage FROM totals",
-            {startDate, next, startDate, next});
+            "SELECT inv.invoices AS total_sales_invoices, inv.sold AS total_sales_amount, ret.returns AS total_returns, "
+            "ret.returned AS total_return_amount, ROUND(ret.returns * 100.0 / inv.invoices, 2) AS return_rate_percentage, "
+            "ROUND(ret.returned * 100.0 / inv.sold, 2) AS return_amount_percentage "
+            "FROM (SELECT COUNT(*) AS invoices, SUM(final_amount) AS sold FROM sales_invoices "
+            "  WHERE created_at >= ? AND created_at < ?) inv, "
+            "(SELECT COUNT(*) AS returns, SUM(rsi.final_return_amount) AS returned FROM returns_sales_invoices rsi "
+            "  JOIN sales_invoices si ON si.id = rsi.original_invoice_id "
+            "  WHERE rsi.created_at >= ? AND rsi.created_at < ? AND si.created_at >= ? AND si.created_at < ?) ret",
+            {startDate, next, startDate, next, startDate, next});
 
         Json summary = Json::array();
         if (!salesSummary.is_null())

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <set>
 #include <unordered_map>
 #include <string>
@@ -78,42 +81,22 @@ const TradeTables kPurchases{"purchases_invoices", "purchases_invoice_details",
 
 // The ten products (by name) of the most revenue among the lines of the invoices created
 // in [from, next): quantity, revenue, mean unit price and invoices, as the SQL grouping
-// gave them, from one read of the lines.
+// gave them. Sale lines come from the read the best-selling report shares.
 Json topProductsByName(Database &db, const TradeTables &t, const QString &from, const QString &next)
 {
     using namespace report_line_sums;
-    struct Product {
-        SqlSum quantity, revenue, unitPrices;
-        qint64 priced = 0;
-        DistinctIds invoices;
-    };
-    std::unordered_map<SqlKey, Product, SqlKeyHash> products;
-    const std::string sql = "SELECT d.product_name, d.quantity, d.total_price, d.unit_price, d.invoice_id FROM "
-                            + std::string(t.details) + " d JOIN " + t.invoices + " x ON x.id = d.invoice_id "
-                            "WHERE x.created_at >= ? AND x.created_at < ?";
-    {
-        LineReader lines(db, sql.c_str(), from, next);
-        while (lines.next()) {
-            sqlite3_stmt *row = lines.row();
-            Product &p = products[SqlKey::of(row, 0)];
-            p.quantity.add(row, 1);
-            p.revenue.add(row, 2);
-            if (sqlite3_column_type(row, 3) != SQLITE_NULL) {
-                p.unitPrices.add(row, 3);
-                ++p.priced;
-            }
-            if (sqlite3_column_type(row, 4) != SQLITE_NULL)
-                p.invoices.add(sqlite3_column_int64(row, 4));
-        }
-    }
+    std::shared_ptr<const LineSums> sums;
+    if (std::string_view(t.details) == "sales_invoice_details")
+        sums = saleLines(db, from, next, false);
+    else
+        sums = std::make_shared<const LineSums>(readLines(db, t.invoices, t.details, from, next, false));
     std::vector<std::pair<double, Json>> list;
-    for (auto *entry : inKeyOrder(products)) {
-        Product &p = entry->second;
+    for (const auto &[name, p] : sums->byName) {
         list.push_back({p.revenue.number(),
-                        Json{{"product_name", entry->first.json()}, {"total_quantity", p.quantity.value()},
+                        Json{{"product_name", name.json()}, {"total_quantity", p.quantity.value()},
                              {"total_revenue", p.revenue.value()},
                              {"average_price", p.priced ? Json(p.unitPrices.number() / double(p.priced)) : Json()},
-                             {"invoice_count", p.invoices.count()}}});
+                             {"invoice_count", p.invoices}}});
     }
     // Highest revenue first; ties keep the names' order.
     std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
@@ -123,75 +106,280 @@ Json topProductsByName(Database &db, const TradeTables &t, const QString &from, 
     return top;
 }
 
+// The calendar parts SQLite's DATE() and strftime() give of a stamp.
+struct StampParts {
+    Json day, weekDay, year, month, hour;
+};
+
+// Two digits at text[at]; -1 when they are not digits.
+int twoDigits(const char *text, int at)
+{
+    const char a = text[at], b = text[at + 1];
+    return (a >= '0' && a <= '9' && b >= '0' && b <= '9') ? (a - '0') * 10 + (b - '0') : -1;
+}
+
+// The day and hour of a stamp "yyyy-MM-dd", optionally followed by " HH:mm" or
+// "THH:mm", ":ss" and a fraction, read here; anything else (a time zone, a day out of
+// range, a fraction that SQLite rounds up to the next minute) is left to SQLite.
+struct PlainStamp {
+    int year = 0, month = 0, day = 0, hour = 0;
+    bool operator==(const PlainStamp &o) const
+    {
+        return year == o.year && month == o.month && day == o.day && hour == o.hour;
+    }
+};
+
+std::optional<PlainStamp> plainStamp(const char *text, int size)
+{
+    if (!text || size < 10 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    const int c = twoDigits(text, 0), y = twoDigits(text, 2), mo = twoDigits(text, 5), d = twoDigits(text, 8);
+    if (c < 0 || y < 0 || mo < 1 || mo > 12 || d < 1 || d > QDate(2000, mo, 1).daysInMonth())
+        return std::nullopt;
+    int hour = 0;
+    if (size > 10) {
+        if ((text[10] != 'T' && text[10] != ' ') || size < 16 || text[13] != ':')
+            return std::nullopt;
+        hour = twoDigits(text, 11);
+        const int minute = twoDigits(text, 14);
+        if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
+            return std::nullopt;
+        int at = 16;
+        if (size > 16) {
+            if (text[16] != ':' || size < 19)
+                return std::nullopt;
+            const int second = twoDigits(text, 17);
+            if (second < 0 || second > 59)
+                return std::nullopt;
+            at = 19;
+            double fraction = 0, scale = 1;
+            if (at + 1 < size && text[at] == '.' && text[at + 1] >= '0' && text[at + 1] <= '9') {
+                for (++at; at < size && text[at] >= '0' && text[at] <= '9'; ++at) {
+                    fraction = fraction * 10 + (text[at] - '0');
+                    scale *= 10;
+                }
+            }
+            // SQLite keeps milliseconds, rounded: 59.9995 s is the next minute.
+            if (qint64((second + fraction / scale) * 1000 + 0.5) >= 60000)
+                return std::nullopt;
+        }
+        if (at != size)
+            return std::nullopt;
+    }
+    const int year = c * 100 + y;
+    if (year < 1 || !QDate(year, mo, d).isValid())
+        return std::nullopt;
+    return PlainStamp{year, mo, d, hour};
+}
+
+StampParts partsOf(const PlainStamp &s)
+{
+    const QDate date(s.year, s.month, s.day);
+    const QString day = dateText(date);
+    return StampParts{day.toStdString(), std::to_string(date.dayOfWeek() % 7), day.left(4).toStdString(),
+                      day.mid(5, 2).toStdString(), QStringLiteral("%1").arg(s.hour, 2, 10, QLatin1Char('0')).toStdString()};
+}
+
+// SQLite's own reading of a stamp it is not plain enough to read here.
+StampParts sqliteStampParts(Database &db, const std::string &stamp)
+{
+    const SqlRow row = db.queryFirst("SELECT DATE(?1) AS d, strftime('%w', ?1) AS w, strftime('%Y', ?1) AS y, "
+                                     "strftime('%m', ?1) AS m, strftime('%H', ?1) AS h",
+                                     {QString::fromStdString(stamp)});
+    return StampParts{row["d"], row["w"], row["y"], row["m"], row["h"]};
+}
+
+// A group of invoices: its total, its count and the mean of its totals.
+struct InvoiceGroup {
+    report_line_sums::SqlSum total;
+    qint64 count = 0;
+    Json average() const { return count ? Json(total.inOrder / double(count)) : Json(); }
+};
+
 Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &toDate)
 {
+    using namespace report_line_sums;
     Database &db = SqliteService::db();
     const Period p = comparedPeriod(fromDate, toDate);
-    const SqlParams period = days(p.from, p.to);
     const std::string inv = t.invoices;
     const std::string inPeriod = " WHERE created_at >= ? AND created_at < ?";
+    std::vector<std::string> payColumns;
+    for (const QString &c : QString::fromLatin1(t.paymentColumns).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        payColumns.push_back(c.trimmed().toStdString());
+    const int payCount = int(payColumns.size());
 
-    const Json summary = firstRow(db,
-        "SELECT COALESCE(SUM(final_amount), 0) AS total_amount, COALESCE(SUM(total_amount), 0) AS subtotal, "
-        "COALESCE(SUM(tax_amount), 0) AS total_tax, COALESCE(SUM(discount_amount), 0) AS total_discount, "
-        "COUNT(*) AS invoice_count, AVG(final_amount) AS average_invoice_value FROM " + inv + inPeriod,
-        period);
+    // One read of the period's invoices gives the summary, the payment breakdown, the
+    // parties and the daily, monthly and hourly totals, each as its SQL grouping gave it.
+    SqlSum final, subtotal, tax, discount;
+    qint64 count = 0;
+    std::map<std::vector<SqlKey>, InvoiceGroup> payments;
+    std::map<SqlKey, InvoiceGroup> parties;
+    struct DayGroup {
+        InvoiceGroup sums;
+        Json weekDay;
+    };
+    std::map<SqlKey, DayGroup> daily;
+    std::map<std::pair<SqlKey, SqlKey>, InvoiceGroup> monthly;
+    std::map<SqlKey, InvoiceGroup> hourly;
+    const auto keyOf = [](const Json &v) {
+        SqlKey k;
+        if (v.is_string()) {
+            k.kind = 2;
+            k.text = v.get<std::string>();
+        }
+        return k;
+    };
+    {
+        std::string sql = "SELECT created_at, final_amount, total_amount, tax_amount, discount_amount, "
+                          + std::string(t.partyIdColumn);
+        for (const std::string &c : payColumns)
+            sql += ", " + c;
+        sql += " FROM " + inv + inPeriod;
+        std::map<std::string, StampParts> unusual;
+        std::vector<SqlKey> payKey(static_cast<std::size_t>(payCount));
+        std::optional<PlainStamp> lastPlain;
+        StampParts parts;
+        // Groups met on the row before are found again without a search: stamps of one
+        // hour come together, and there are few ways of payment.
+        std::vector<std::pair<std::vector<SqlKey>, InvoiceGroup *>> payGroups;
+        std::unordered_map<std::string, InvoiceGroup *> partyGroups;
+        std::string partyKey;
+        DayGroup *dayGroup = nullptr;
+        InvoiceGroup *monthGroup = nullptr, *hourGroup = nullptr;
+        LineReader invoices(db, sql.c_str(), p.from, dayAfter(p.to));
+        while (invoices.next()) {
+            sqlite3_stmt *row = invoices.row();
+            ++count;
+            Cell amount;
+            amount.read(row, 1);
+            final.add(amount);
+            subtotal.add(row, 2);
+            tax.add(row, 3);
+            discount.add(row, 4);
+            InvoiceGroup *pay = nullptr;
+            for (const auto &[keys, group] : payGroups) {
+                bool same = true;
+                for (int i = 0; i < payCount && same; ++i)
+                    same = sameValue(keys[std::size_t(i)], row, 6 + i);
+                if (same) {
+                    pay = group;
+                    break;
+                }
+            }
+            if (!pay) {
+                for (int i = 0; i < payCount; ++i)
+                    payKey[std::size_t(i)] = SqlKey::of(row, 6 + i);
+                pay = &payments[payKey];
+                payGroups.push_back({payKey, pay});
+            }
+            pay->total.add(amount);
+            ++pay->count;
+            if (sqlite3_column_type(row, 5) != SQLITE_NULL) {
+                partyKey.clear();
+                appendKey(partyKey, row, 5);
+                auto found = partyGroups.find(partyKey);
+                if (found == partyGroups.end())
+                    found = partyGroups.emplace(partyKey, &parties[SqlKey::of(row, 5)]).first;
+                found->second->total.add(amount);
+                ++found->second->count;
+            }
+            const char *stamp = reinterpret_cast<const char *>(sqlite3_column_text(row, 0));
+            const int size = sqlite3_column_bytes(row, 0);
+            bool changed = !dayGroup;
+            if (const std::optional<PlainStamp> plain = plainStamp(stamp, size)) {
+                if (!lastPlain || !(*lastPlain == *plain)) {
+                    parts = partsOf(*plain);
+                    lastPlain = plain;
+                    changed = true;
+                }
+            } else {
+                const std::string text(stamp ? stamp : "", std::size_t(size));
+                auto found = unusual.find(text);
+                if (found == unusual.end())
+                    found = unusual.emplace(text, sqliteStampParts(db, text)).first;
+                parts = found->second;
+                lastPlain.reset();
+                changed = true;
+            }
+            if (changed) {
+                dayGroup = &daily[keyOf(parts.day)];
+                dayGroup->weekDay = parts.weekDay;
+                monthGroup = &monthly[{keyOf(parts.year), keyOf(parts.month)}];
+                hourGroup = &hourly[keyOf(parts.hour)];
+            }
+            dayGroup->sums.total.add(amount);
+            ++dayGroup->sums.count;
+            monthGroup->total.add(amount);
+            ++monthGroup->count;
+            hourGroup->total.add(amount);
+            ++hourGroup->count;
+        }
+    }
 
-    const std::string payCols = t.paymentColumns;
-    const Json paymentMethods = rows(db,
-        "SELECT " + payCols + ", SUM(final_amount) AS amount, COUNT(*) AS count, "
-        "ROUND(COUNT(*) * 100.0 / (SELECT COUNT(*) FROM " + inv + inPeriod + "), 2) AS percentage FROM "
-        + inv + inPeriod + " GROUP BY " + payCols,
-        {p.from, dayAfter(p.to), p.from, dayAfter(p.to)});
+    Json paymentMethods = Json::array();
+    for (const auto &[key, group] : payments) {
+        Json entry = Json::object();
+        for (int i = 0; i < payCount; ++i)
+            entry[payColumns[std::size_t(i)]] = key[std::size_t(i)].json();
+        entry["amount"] = group.total.value();
+        entry["count"] = group.count;
+        // Rounded by SQLite, whose ROUND the figures always went through.
+        entry["percentage"] = db.queryValue("SELECT ROUND(?, 2)", {double(group.count) * 100.0 / double(count)});
+        paymentMethods.push_back(std::move(entry));
+    }
 
-    const std::string party = t.partyTable;
-    const std::string partyId = t.partyIdColumn;
-    const Json topParties = rows(db,
-        "SELECT x." + partyId + ", p.name AS " + t.partyNameAlias + ", SUM(x.final_amount) AS total_spent, "
-        "COUNT(*) AS invoice_count, AVG(x.final_amount) AS average_invoice FROM " + inv + " x "
-        "LEFT JOIN " + party + " p ON p.id = x." + partyId + " "
-        "WHERE x." + partyId + " IS NOT NULL AND x.created_at >= ? AND x.created_at < ? "
-        "GROUP BY x." + partyId + " ORDER BY total_spent DESC LIMIT 10",
-        period);
+    // The ten parties of the most spent; ties in the parties' order.
+    std::vector<const std::pair<const SqlKey, InvoiceGroup> *> ranked;
+    for (const auto &entry : parties)
+        ranked.push_back(&entry);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto *a, const auto *b) { return a->second.total.number() > b->second.total.number(); });
+    Json topParties = Json::array();
+    const std::string nameSql = "SELECT name FROM " + std::string(t.partyTable) + " WHERE id = ?";
+    for (std::size_t i = 0; i < ranked.size() && i < 10; ++i) {
+        const SqlKey &id = ranked[i]->first;
+        const InvoiceGroup &group = ranked[i]->second;
+        Json entry = Json::object();
+        entry[t.partyIdColumn] = id.json();
+        entry[t.partyNameAlias] = db.queryValue(nameSql, {id.json()});
+        entry["total_spent"] = group.total.value();
+        entry["invoice_count"] = group.count;
+        entry["average_invoice"] = group.average();
+        topParties.push_back(std::move(entry));
+    }
 
     const Json topProducts = topProductsByName(db, t, p.from, dayAfter(p.to));
 
-    const Json daily = rows(db,
-        "SELECT DATE(created_at) AS " + std::string(t.dayAlias) + ", strftime('%w', created_at) AS day_number, "
-        "SUM(final_amount) AS daily_total, COUNT(*) AS daily_count, AVG(final_amount) AS daily_average FROM "
-        + inv + inPeriod + " GROUP BY DATE(created_at) ORDER BY DATE(created_at)",
-        period);
-
-    const Json monthly = rows(db,
-        "SELECT strftime('%Y', created_at) AS year, strftime('%m', created_at) AS month, "
-        "SUM(final_amount) AS monthly_total, COUNT(*) AS monthly_count FROM " + inv + inPeriod
-        + " GROUP BY year, month ORDER BY year, month",
-        period);
-
-    const Json hourly = rows(db,
-        "SELECT strftime('%H', created_at) AS hour, SUM(final_amount) AS hourly_total, COUNT(*) AS hourly_count FROM "
-        + inv + inPeriod + " GROUP BY hour ORDER BY hour",
-        period);
+    Json dailyRows = Json::array();
+    for (const auto &[key, day] : daily)
+        dailyRows.push_back(Json{{t.dayAlias, key.json()}, {"day_number", day.weekDay}, {"daily_total", day.sums.total.value()},
+                                 {"daily_count", day.sums.count}, {"daily_average", day.sums.average()}});
+    Json monthlyRows = Json::array();
+    for (const auto &[key, month] : monthly)
+        monthlyRows.push_back(Json{{"year", key.first.json()}, {"month", key.second.json()},
+                                   {"monthly_total", month.total.value()}, {"monthly_count", month.count}});
+    Json hourlyRows = Json::array();
+    for (const auto &[key, hour] : hourly)
+        hourlyRows.push_back(Json{{"hour", key.json()}, {"hourly_total", hour.total.value()}, {"hourly_count", hour.count}});
 
     const double previousTotal = number(db.queryValue(
         "SELECT COALESCE(SUM(final_amount), 0) FROM " + inv + inPeriod, days(p.previousFrom, p.previousTo)));
 
-    const double total = number(summary.value("total_amount", Json()));
-    const qint64 count = integer(summary.value("invoice_count", Json()));
+    const double total = final.number();
     Json report = Json::object();
     report["total_amount"] = total;
-    report["subtotal"] = number(summary.value("subtotal", Json()));
-    report["total_tax"] = number(summary.value("total_tax", Json()));
-    report["total_discount"] = number(summary.value("total_discount", Json()));
+    report["subtotal"] = subtotal.number();
+    report["total_tax"] = tax.number();
+    report["total_discount"] = discount.number();
     report["invoice_count"] = count;
-    report["average_invoice_value"] = count > 0 ? round2(number(summary.value("average_invoice_value", Json()))) : 0.0;
+    report["average_invoice_value"] = count > 0 ? round2(final.inOrder / double(count)) : 0.0;
     report["growth_rate"] = round2(growthRate(total, previousTotal));
     report["payment_methods"] = paymentMethods;
     report[t.partyKey] = topParties;
     report["top_products"] = topProducts;
-    report[t.dailyKey] = daily;
-    report[t.monthlyKey] = monthly;
-    report[t.hourlyKey] = hourly;
+    report[t.dailyKey] = dailyRows;
+    report[t.monthlyKey] = monthlyRows;
+    report[t.hourlyKey] = hourlyRows;
     putPeriodTotals(report, p, total, previousTotal);
     return report;
 }

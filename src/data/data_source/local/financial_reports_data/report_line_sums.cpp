@@ -1,18 +1,42 @@
 #include "data/data_source/local/financial_reports_data/report_line_sums.h"
 
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace report_line_sums {
 
 LineReader::LineReader(Database &db, const char *sql, const QString &from, const QString &next)
     : m_db(db), m_hold(db.mutex())
 {
-    if (sqlite3_prepare_v2(db.handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
-        const std::string error = sqlite3_errmsg(db.handle());
-        sqlite3_finalize(m_stmt);
-        throw DatabaseError(error);
-    }
+    prepare(sql);
     const QByteArray a = from.toUtf8(), b = next.toUtf8();
     sqlite3_bind_text(m_stmt, 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(m_stmt, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+LineReader::LineReader(Database &db, const char *sql, qint64 first, qint64 last)
+    : m_db(db), m_hold(db.mutex())
+{
+    prepare(sql);
+    sqlite3_bind_int64(m_stmt, 1, first);
+    sqlite3_bind_int64(m_stmt, 2, last);
+}
+
+LineReader::LineReader(Database &db, const char *sql)
+    : m_db(db), m_hold(db.mutex())
+{
+    prepare(sql);
+}
+
+void LineReader::prepare(const char *sql)
+{
+    if (sqlite3_prepare_v2(m_db.handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
+        const std::string error = sqlite3_errmsg(m_db.handle());
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw DatabaseError(error);
+    }
 }
 
 LineReader::~LineReader()
@@ -28,6 +52,322 @@ bool LineReader::next()
     if (rc == SQLITE_DONE)
         return false;
     throw DatabaseError(sqlite3_errmsg(m_db.handle()));
+}
+
+namespace {
+
+constexpr std::size_t kNone = std::size_t(-1);
+
+// "0" or a whole number without sign or leading zero, of at most six digits (an item id);
+// -1 for any other text.
+qint64 plainNumber(const char *text)
+{
+    if (text[0] < '0' || text[0] > '9' || (text[0] == '0' && text[1] != '\0'))
+        return -1;
+    qint64 v = 0;
+    int i = 0;
+    for (; text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (i >= 6)
+            return -1;
+        v = v * 10 + (text[i] - '0');
+    }
+    return text[i] == '\0' ? v : -1;
+}
+
+template <class Group>
+std::vector<std::pair<SqlKey, Group>> sortedByKey(std::vector<std::pair<SqlKey, Group>> groups)
+{
+    std::sort(groups.begin(), groups.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return groups;
+}
+
+} // namespace
+
+LineSums readLines(Database &db, const char *invoices, const char *details, const QString &from, const QString &next,
+                   bool withAddons)
+{
+    LineSums out;
+    // A line's numbers, each column read once.
+    struct Line {
+        qint64 invoice = 0;
+        Cell quantity, total, unitPrice;
+    };
+    // What a line adds to its group, kept small and apart from the group's key: a month is
+    // some hundred thousand lines over thousands of groups, and the time goes in reaching
+    // them. The lines come invoice after invoice, so an invoice is counted once per group
+    // by comparing it with the group's last one.
+    struct Sums {
+        SqlSum quantity, revenue, unitPrices;
+        qint64 priced = 0;
+        qint64 invoices = 0;
+        qint64 lastInvoice = 0;
+        bool anyInvoice = false;
+
+        void add(const Line &line)
+        {
+            quantity.add(line.quantity.type, line.quantity.integer, line.quantity.real);
+            revenue.add(line.total.type, line.total.integer, line.total.real);
+            if (line.unitPrice.type != SQLITE_NULL) {
+                unitPrices.add(line.unitPrice.type, line.unitPrice.integer, line.unitPrice.real);
+                ++priced;
+            }
+            const qint64 invoice = line.invoice;
+            if (!anyInvoice || invoice != lastInvoice) {
+                anyInvoice = true;
+                lastInvoice = invoice;
+                ++invoices;
+            }
+        }
+    };
+    struct Product {
+        Sums sums;
+        std::size_t name = 0;
+        std::size_t sameId = kNone;   // the next group of the same product id
+    };
+    struct Name {
+        SqlKey key;
+        std::size_t firstProduct = kNone;
+        // A name that more than one product id bears is summed on its own, line by line;
+        // a name of one product id has that product's sums.
+        bool shared = false;
+        Sums sums;
+    };
+    std::vector<Product> products;
+    std::vector<SqlKeyPair> productKeys;
+    std::vector<Name> names;
+    std::unordered_map<std::string, std::size_t> nameIndex, productIndex;
+    std::vector<std::pair<qint64, std::size_t>> lineProduct;   // line id → product group
+    std::vector<std::size_t> byNumber;   // first group of a plain whole number id
+    std::string key, nameKey;
+
+    // Ordered by the invoices' index, so an invoice's lines come together.
+    const std::string sql = "SELECT d.id, d.invoice_id, d.product_id, d.product_name, d.quantity, d.total_price, "
+                            "d.unit_price FROM " + std::string(details) + " d JOIN " + invoices + " x ON x.id = d.invoice_id "
+                            "WHERE x.created_at >= ? AND x.created_at < ? ORDER BY x.created_at, x.id";
+    {
+        LineReader lines(db, sql.c_str(), from, next);
+        while (lines.next()) {
+            sqlite3_stmt *row = lines.row();
+            // Found by its id, then by its name among the groups of that id (nearly always
+            // the only one); a plain whole number id ("123") is looked up in a table by number.
+            const char *idText = sqlite3_column_type(row, 2) == SQLITE_TEXT
+                                     ? reinterpret_cast<const char *>(sqlite3_column_text(row, 2)) : nullptr;
+            const qint64 plainId = idText ? plainNumber(idText) : -1;
+            std::size_t index = kNone;
+            if (plainId >= 0) {
+                if (std::size_t(plainId) < byNumber.size())
+                    index = byNumber[std::size_t(plainId)];
+            } else {
+                key.clear();
+                appendKey(key, row, 2);
+                const auto byId = productIndex.find(key);
+                index = byId == productIndex.end() ? kNone : byId->second;
+            }
+            std::size_t lastOfId = kNone;
+            for (; index != kNone; index = products[index].sameId) {
+                lastOfId = index;
+                if (sameValue(productKeys[index].second, row, 3))
+                    break;
+            }
+            if (index == kNone) {
+                nameKey.clear();
+                appendKey(nameKey, row, 3);
+                auto named = nameIndex.find(nameKey);
+                index = products.size();
+                if (named == nameIndex.end()) {
+                    named = nameIndex.emplace(nameKey, names.size()).first;
+                    names.push_back(Name{SqlKey::of(row, 3), index, false, {}});
+                } else if (!names[named->second].shared) {
+                    // A second id under this name: its sums so far are its first product's.
+                    Name &n = names[named->second];
+                    n.shared = true;
+                    n.sums = products[n.firstProduct].sums;
+                }
+                Product group;
+                group.name = named->second;
+                products.push_back(group);
+                productKeys.push_back(SqlKeyPair{SqlKey::of(row, 2), SqlKey::of(row, 3)});
+                if (lastOfId != kNone) {
+                    products[lastOfId].sameId = index;
+                } else if (plainId >= 0) {
+                    if (std::size_t(plainId) >= byNumber.size())
+                        byNumber.resize(std::size_t(plainId) + 1, kNone);
+                    byNumber[std::size_t(plainId)] = index;
+                } else {
+                    productIndex.emplace(key, index);
+                }
+            }
+            Line line;
+            line.invoice = sqlite3_column_int64(row, 1);
+            line.quantity.read(row, 4);
+            line.total.read(row, 5);
+            line.unitPrice.read(row, 6);
+            Product &p = products[index];
+            p.sums.add(line);
+            Name &n = names[p.name];
+            if (n.shared)
+                n.sums.add(line);
+            out.quantity.add(line.quantity.type, line.quantity.integer, line.quantity.real);
+            out.revenue.add(line.total.type, line.total.integer, line.total.real);
+            if (line.unitPrice.type != SQLITE_NULL) {
+                out.unitPrices.add(line.unitPrice.type, line.unitPrice.integer, line.unitPrice.real);
+                ++out.unitPriceCount;
+            }
+            if (withAddons)
+                lineProduct.push_back({sqlite3_column_int64(row, 0), index});
+        }
+    }
+
+    if (withAddons && !lineProduct.empty()) {
+        // Add-ons that still belong to their item: item id and Arabic name.
+        std::unordered_set<std::string> itemAddons;
+        const auto itemAddonKey = [](qint64 item, const std::string &name) {
+            std::string k(reinterpret_cast<const char *>(&item), sizeof item);
+            k += name;
+            return k;
+        };
+        {
+            LineReader rows(db, "SELECT items_id, addons_name_ar FROM items_addons WHERE addons_name_ar IS NOT NULL");
+            while (rows.next()) {
+                const SqlKey name = SqlKey::of(rows.row(), 1);
+                itemAddons.insert(itemAddonKey(SqlKey::of(rows.row(), 0).whole().value_or(0),
+                                               name.kind == 2 ? name.text : std::string()));
+            }
+        }
+        struct AddonGroup {
+            std::pair<std::string, std::string> key;
+            LineSums::Addon sums;
+        };
+        std::vector<AddonGroup> addonGroups;
+        std::unordered_map<std::string, std::size_t> addonIndex;
+        // The add-ons of the period's lines: one range of the add-ons' line index, each row
+        // kept when its line is one of the period's (the lines of a period lie close together).
+        std::sort(lineProduct.begin(), lineProduct.end());
+        LineReader addons(db,
+            "SELECT invoice_detail_id, addons_name, addons_quantity, addons_price FROM sales_invoice_addons "
+            "WHERE invoice_detail_id >= ? AND invoice_detail_id <= ? ORDER BY invoice_detail_id",
+            lineProduct.front().first, lineProduct.back().first);
+        std::string probe;
+        while (addons.next()) {
+            sqlite3_stmt *row = addons.row();
+            const qint64 line = sqlite3_column_int64(row, 0);
+            const auto at = std::lower_bound(lineProduct.begin(), lineProduct.end(), std::pair<qint64, std::size_t>{line, 0});
+            if (at == lineProduct.end() || at->first != line)
+                continue;
+            const SqlKeyPair &product = productKeys[at->second];
+            if (sqlite3_column_type(row, 1) != SQLITE_TEXT)
+                continue;
+            const std::optional<qint64> item = product.first.whole();
+            if (!item)
+                continue;
+            const char *addonName = reinterpret_cast<const char *>(sqlite3_column_text(row, 1));
+            probe.assign(reinterpret_cast<const char *>(&*item), sizeof(qint64));
+            probe += addonName;
+            if (!itemAddons.count(probe))
+                continue;
+            // Grouped by product name and add-on name.
+            probe = product.second.text;
+            probe.push_back('\0');
+            probe += addonName;
+            auto found = addonIndex.find(probe);
+            if (found == addonIndex.end()) {
+                found = addonIndex.emplace(probe, addonGroups.size()).first;
+                addonGroups.push_back(AddonGroup{{product.second.text, addonName}, {}});
+            }
+            LineSums::Addon &add = addonGroups[found->second].sums;
+            add.quantity.add(row, 2);
+            // The product of two columns, typed as SQLite types it.
+            const int tq = sqlite3_column_type(row, 2), tp = sqlite3_column_type(row, 3);
+            if (tq == SQLITE_NULL || tp == SQLITE_NULL)
+                continue;
+            add.revenue.any = true;
+            if (tq == SQLITE_INTEGER && tp == SQLITE_INTEGER) {
+                const qint64 v = sqlite3_column_int64(row, 2) * sqlite3_column_int64(row, 3);
+                add.revenue.whole += v;
+                add.revenue.inOrder += double(v);
+            } else {
+                const double v = sqlite3_column_double(row, 2) * sqlite3_column_double(row, 3);
+                add.revenue.anyReal = true;
+                add.revenue.real += v;
+                add.revenue.inOrder += v;
+            }
+        }
+        for (AddonGroup &g : addonGroups)
+            out.addons.emplace(std::move(g.key), g.sums);
+    }
+
+    std::vector<std::size_t> order(products.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return productKeys[a] < productKeys[b]; });
+    out.byProduct.reserve(products.size());
+    for (std::size_t i : order) {
+        const SqlKeyPair &k = productKeys[i];
+        const Sums &sums = products[i].sums;
+        if (k.first.kind != 0 && (out.byProduct.empty() || !(out.byProduct.back().first.first == k.first)))
+            ++out.productIds;
+        out.byProduct.push_back({k, LineSums::ByProduct{sums.quantity, sums.revenue, sums.invoices}});
+    }
+    std::vector<std::pair<SqlKey, LineSums::ByName>> byName;
+    byName.reserve(names.size());
+    for (const Name &n : names) {
+        const Sums &sums = n.shared ? n.sums : products[n.firstProduct].sums;
+        byName.push_back({n.key, LineSums::ByName{sums.quantity, sums.revenue, sums.unitPrices, sums.priced, sums.invoices}});
+    }
+    out.byName = sortedByKey(std::move(byName));
+    return out;
+}
+
+namespace {
+
+std::mutex g_sharedMutex;
+int g_scopes = 0;
+struct Kept {
+    QString from, next;
+    qint64 changes = -1, version = -1;
+    std::shared_ptr<const LineSums> sums;
+} g_kept;
+
+} // namespace
+
+std::shared_ptr<const LineSums> saleLines(Database &db, const QString &from, const QString &next, bool withAddons)
+{
+    // Held across the stamp and the read: no write of this connection comes between.
+    std::lock_guard hold(db.mutex());
+    bool sharing = false;
+    {
+        std::lock_guard lock(g_sharedMutex);
+        sharing = g_scopes > 0;
+    }
+    if (!sharing)
+        return std::make_shared<const LineSums>(readLines(db, "sales_invoices", "sales_invoice_details", from, next, withAddons));
+    // A write of this connection moves the change count, one of another connection the
+    // data version: either one reads the lines again.
+    const qint64 changes = sqlite3_total_changes64(db.handle());
+    const qint64 version = sqlvalue::integer(db.queryValue("PRAGMA data_version"));
+    {
+        std::lock_guard lock(g_sharedMutex);
+        if (g_kept.sums && g_kept.from == from && g_kept.next == next && g_kept.changes == changes && g_kept.version == version)
+            return g_kept.sums;
+    }
+    auto sums = std::make_shared<const LineSums>(readLines(db, "sales_invoices", "sales_invoice_details", from, next, true));
+    std::lock_guard lock(g_sharedMutex);
+    if (g_scopes > 0)
+        g_kept = Kept{from, next, changes, version, sums};
+    return sums;
+}
+
+SharedReads::SharedReads()
+{
+    std::lock_guard lock(g_sharedMutex);
+    ++g_scopes;
+}
+
+SharedReads::~SharedReads()
+{
+    std::lock_guard lock(g_sharedMutex);
+    if (--g_scopes == 0)
+        g_kept = Kept{};
 }
 
 } // namespace report_line_sums

@@ -7,6 +7,10 @@
 #include <sqlite3.h>
 
 #include <optional>
+#include <cstring>
+#include <map>
+#include <set>
+#include <memory>
 #include <string>
 #include <algorithm>
 #include <functional>
@@ -20,9 +24,27 @@
 namespace report_line_sums {
 
 // SQLite's SUM: nothing gives null, integers only an integer, any real a real.
+// A number column of the current row, read once: its SQLite type and its value.
+struct Cell {
+    int type = SQLITE_NULL;
+    qint64 integer = 0;
+    double real = 0;
+    void read(sqlite3_stmt *row, int column)
+    {
+        type = sqlite3_column_type(row, column);
+        if (type == SQLITE_INTEGER)
+            integer = sqlite3_column_int64(row, column);
+        else if (type != SQLITE_NULL)
+            real = sqlite3_column_double(row, column);
+    }
+};
+
+// Every value is also added as a real in the order it comes, as SQLite does, so a real
+// sum (and an AVG, that sum over the count) is the very number SQLite gives.
 struct SqlSum {
     qint64 whole = 0;
     double real = 0;
+    double inOrder = 0;
     bool any = false;
     bool anyReal = false;
 
@@ -31,19 +53,42 @@ struct SqlSum {
         switch (sqlite3_column_type(stmt, column)) {
         case SQLITE_NULL:
             return;
-        case SQLITE_INTEGER:
-            whole += sqlite3_column_int64(stmt, column);
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(stmt, column);
+            whole += v;
+            inOrder += double(v);
             break;
-        default:
+        }
+        default: {
             anyReal = true;
-            real += sqlite3_column_double(stmt, column);
+            const double v = sqlite3_column_double(stmt, column);
+            real += v;
+            inOrder += v;
+        }
         }
         any = true;
     }
+    // A value already read: its SQLite type, and its value as an integer or a real.
+    void add(int type, qint64 asInteger, double asReal)
+    {
+        if (type == SQLITE_NULL)
+            return;
+        if (type == SQLITE_INTEGER) {
+            whole += asInteger;
+            inOrder += double(asInteger);
+        } else {
+            anyReal = true;
+            real += asReal;
+            inOrder += asReal;
+        }
+        any = true;
+    }
+    void add(const Cell &cell) { add(cell.type, cell.integer, cell.real); }
     void add(const SqlSum &other)
     {
         whole += other.whole;
         real += other.real;
+        inOrder += other.inOrder;
         any = any || other.any;
         anyReal = anyReal || other.anyReal;
     }
@@ -51,9 +96,9 @@ struct SqlSum {
     {
         if (!any)
             return nullptr;
-        return anyReal ? Json(real + double(whole)) : Json(whole);
+        return anyReal ? Json(inOrder) : Json(whole);
     }
-    double number() const { return real + double(whole); }
+    double number() const { return anyReal ? inOrder : double(whole); }
 };
 
 // A column's value as SQLite keeps it, for grouping in SQLite's order (null, numbers, text).
@@ -151,10 +196,51 @@ auto inKeyOrder(Map &map)
     return out;
 }
 
+// A column's value as bytes that tell kinds and values apart, to find a group without
+// building its key for every line.
+inline void appendKey(std::string &out, sqlite3_stmt *stmt, int column)
+{
+    const int type = sqlite3_column_type(stmt, column);
+    if (type == SQLITE_NULL) {
+        out.push_back('n');
+    } else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        const double v = sqlite3_column_double(stmt, column);
+        out.push_back('d');
+        out.append(reinterpret_cast<const char *>(&v), sizeof v);
+    } else {
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        const std::uint32_t size = text ? std::uint32_t(std::strlen(text)) : 0;
+        out.push_back('t');
+        out.append(reinterpret_cast<const char *>(&size), sizeof size);
+        out.append(text ? text : "", size);
+    }
+}
+
+// Whether the column holds the value of the key.
+inline bool sameValue(const SqlKey &key, sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return key.kind == 0;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return key.kind == 1 && key.num == sqlite3_column_double(stmt, column);
+    default: {
+        if (key.kind != 2)
+            return false;
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        const std::size_t size = text ? std::strlen(text) : 0;
+        return key.text.size() == size && std::memcmp(key.text.data(), text ? text : "", size) == 0;
+    }
+    }
+}
+
 // One prepared statement stepped row by row, the connection held for its whole run.
 class LineReader {
 public:
     LineReader(Database &db, const char *sql, const QString &from, const QString &next);
+    LineReader(Database &db, const char *sql, qint64 first, qint64 last);
+    LineReader(Database &db, const char *sql);
     ~LineReader();
     LineReader(const LineReader &) = delete;
     LineReader &operator=(const LineReader &) = delete;
@@ -164,9 +250,53 @@ public:
     sqlite3_stmt *row() const { return m_stmt; }
 
 private:
+    void prepare(const char *sql);
+
     Database &m_db;
     std::lock_guard<std::recursive_mutex> m_hold;
     sqlite3_stmt *m_stmt = nullptr;
+};
+
+// The lines of the invoices created in [from, next), summed once for every list the sales,
+// purchases and best-selling reports make of them, each as its own SQL grouping gave it.
+struct LineSums {
+    struct ByName {
+        SqlSum quantity, revenue, unitPrices;
+        qint64 priced = 0;
+        qint64 invoices = 0;
+    };
+    struct ByProduct {
+        SqlSum quantity, revenue;
+        qint64 invoices = 0;
+    };
+    struct Addon {
+        SqlSum quantity, revenue;
+    };
+    std::vector<std::pair<SqlKey, ByName>> byName;            // product_name, in key order
+    std::vector<std::pair<SqlKeyPair, ByProduct>> byProduct;  // (product_id, product_name), in key order
+    std::map<std::pair<std::string, std::string>, Addon> addons;   // (product name, add-on name) of add-ons still on their item
+    qint64 productIds = 0;   // distinct product ids that are not null
+    SqlSum quantity, revenue, unitPrices;
+    qint64 unitPriceCount = 0;
+};
+
+// One read of the lines of `details` whose invoice in `invoices` was created in
+// [from, next); with add-ons (sale lines only), one more read of their add-ons.
+LineSums readLines(Database &db, const char *invoices, const char *details, const QString &from, const QString &next,
+                   bool withAddons);
+
+// The sale lines of [from, next) with their add-ons. Inside a SharedReads scope the sums
+// of one period are kept and given again while the file is unchanged, so that the sales
+// and the best-selling reports of one "Update Report" read a month's lines once.
+// Outside a scope the add-ons are read only when asked for.
+std::shared_ptr<const LineSums> saleLines(Database &db, const QString &from, const QString &next, bool withAddons);
+
+class SharedReads {
+public:
+    SharedReads();
+    ~SharedReads();
+    SharedReads(const SharedReads &) = delete;
+    SharedReads &operator=(const SharedReads &) = delete;
 };
 
 } // namespace report_line_sums

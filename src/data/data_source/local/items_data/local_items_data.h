@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/services/database.h"
+#include "data/model/items_model.h"
+
+#include <vector>
 
 // The local data source of catalogue items. Item rows carry the "items_" and
 // "categories_" column names of local_item_rows.h. Reads catch nothing: a database
@@ -9,6 +12,10 @@ class LocalItemsData {
 public:
     // Every item row, each with "units" and "addons" lists (empty when none).
     SqlRows getData();
+    // The same catalogue as records, read straight from three statements (no row maps):
+    // what ItemsModel::fromJson makes of getData(), item for item. Safe on the database
+    // worker. Throws DatabaseError, or ReadError for a value of the wrong kind.
+    std::vector<ItemsModel> getItems();
     // The item row with "units"; null when there is no such item.
     Json getUnitsForItem(qint64 itemId);
     // The item row with "addons"; null when there is no such item.

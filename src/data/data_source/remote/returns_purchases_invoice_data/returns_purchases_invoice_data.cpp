@@ -56,14 +56,22 @@ QCoro::Task<RequestResult> OnlineReturnsPurchasesInvoiceData::searchInvoice(QStr
 
 QCoro::Task<RequestResult> OnlineReturnsPurchasesInvoiceData::processReturn(ReturnForm form)
 {
+    const RequestOutcome outcome = co_await submitReturn(std::move(form));
+    co_return outcome.result;
+}
+
+QCoro::Task<RequestOutcome> OnlineReturnsPurchasesInvoiceData::submitReturn(ReturnForm form)
+{
     QString error;
     try {
         logReturn(form);
         const QString userId = m_services ? m_services->store().string(QStringLiteral("id")) : QString();
-        co_return co_await post(&AppLink::returnsPurchasesInvoice, returnFields(form, userId));
+        co_return co_await submit(&AppLink::returnsPurchasesInvoice, returnFields(form, userId));
     } catch (const std::exception &e) {
         error = QString::fromUtf8(e.what());
     }
     console::line(QStringLiteral("❌ خطأ في معالجة المرتجع: ") + error);
-    co_return returnErrorMap(error);
+    RequestOutcome outcome;
+    outcome.result = returnErrorMap(error);
+    co_return outcome;
 }

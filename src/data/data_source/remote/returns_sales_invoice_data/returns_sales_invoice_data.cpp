@@ -20,14 +20,22 @@ QCoro::Task<RequestResult> OnlineReturnsSalesInvoiceData::searchInvoice(QString 
 
 QCoro::Task<RequestResult> OnlineReturnsSalesInvoiceData::processReturn(ReturnForm form, QString userId)
 {
-    RequestResult answer;
+    const RequestOutcome outcome = co_await submitReturn(std::move(form), std::move(userId));
+    co_return outcome.result;
+}
+
+QCoro::Task<RequestOutcome> OnlineReturnsSalesInvoiceData::submitReturn(ReturnForm form, QString userId)
+{
+    RequestOutcome outcome;
     try {
-        answer = co_await post(&AppLink::returnsSalesInvoice, returnFields(form, userId));
+        outcome = co_await submit(&AppLink::returnsSalesInvoice, returnFields(form, userId));
     } catch (const std::exception &e) {
-        co_return returnErrorMap(QString::fromUtf8(e.what()));
+        outcome = RequestOutcome{};
+        outcome.result = returnErrorMap(QString::fromUtf8(e.what()));
+        co_return outcome;
     }
     console::line(QStringLiteral("🔍 Raw Response من السيرفر:"));
-    console::line(answerText(answer));
-    console::line(QStringLiteral("Response Type: ") + answerKind(answer));
-    co_return answer;
+    console::line(answerText(outcome.result));
+    console::line(QStringLiteral("Response Type: ") + answerKind(outcome.result));
+    co_return outcome;
 }

@@ -1,0 +1,68 @@
+#include "controller/online_controller/online_returns_controller/online_returns_invoice_add_controller.h"
+
+#include "core/functions/online_company_info.h"
+#include "data/data_source/remote/returns_purchases_invoice_data/returns_purchases_invoice_data.h"
+#include "data/data_source/remote/returns_sales_invoice_data/returns_sales_invoice_data.h"
+
+namespace {
+
+// Each call builds its data source over the Crud of the moment, so a request outlives
+// nothing it needs.
+template <class Data>
+QCoro::Task<RequestResult> search(QString number)
+{
+    Crud *crud = Crud::find();
+    if (!crud)
+        co_return StatusRequest::serverException;
+    Data data(*crud);
+    co_return co_await data.searchInvoice(std::move(number));
+}
+
+QCoro::Task<RequestOutcome> submitSales(ReturnForm form, QString userId)
+{
+    Crud *crud = Crud::find();
+    if (!crud)
+        co_return RequestOutcome{};
+    OnlineReturnsSalesInvoiceData data(*crud);
+    co_return co_await data.submitReturn(std::move(form), std::move(userId));
+}
+
+QCoro::Task<RequestOutcome> submitPurchases(ReturnForm form, QString)
+{
+    Crud *crud = Crud::find();
+    if (!crud)
+        co_return RequestOutcome{};
+    OnlineReturnsPurchasesInvoiceData data(*crud);
+    co_return co_await data.submitReturn(std::move(form));
+}
+
+QCoro::Task<document_company::Header> company()
+{
+    Crud *crud = Crud::find();
+    if (!crud)
+        co_return document_company::Header{};
+    co_return co_await online_company::header(*crud);
+}
+
+LocalReturnsInvoiceAddController::Side onlineSide(bool purchase)
+{
+    LocalReturnsInvoiceAddController::Side side;
+    side.purchase = purchase;
+    side.search = purchase ? &search<OnlineReturnsPurchasesInvoiceData> : &search<OnlineReturnsSalesInvoiceData>;
+    side.process = purchase ? &submitPurchases : &submitSales;
+    side.company = &company;
+    side.needsUser = !purchase;
+    return side;
+}
+
+} // namespace
+
+OnlineReturnsSalesInvoiceAddControllerImp::OnlineReturnsSalesInvoiceAddControllerImp()
+    : LocalReturnsInvoiceAddController(onlineSide(false))
+{
+}
+
+OnlineReturnsPurchasesInvoiceAddControllerImp::OnlineReturnsPurchasesInvoiceAddControllerImp()
+    : LocalReturnsInvoiceAddController(onlineSide(true))
+{
+}

@@ -1,0 +1,106 @@
+#include "controller/online_controller/online_returns_controller/online_returns_invoice_view_controller.h"
+
+#include "core/functions/online_company_info.h"
+#include "core/services/my_services.h"
+#include "data/data_source/remote/returns_purchases_invoice_data/returns_purchases_invoice_data.h"
+#include "data/data_source/remote/returns_sales_invoice_data/returns_sales_invoice_data.h"
+#include "platform/settings_store.h"
+
+#include <QPointer>
+
+namespace {
+
+template <class Data>
+QCoro::Task<RequestResult> postList(Json form)
+{
+    Crud *crud = Crud::find();
+    if (!crud)
+        co_return StatusRequest::serverException;
+    Data data(*crud);
+    co_return co_await data.getReturnsList(std::move(form));
+}
+
+template <class Data>
+QCoro::Task<RequestResult> postDetails(QString returnId)
+{
+    Crud *crud = Crud::find();
+    if (!crud)
+        co_return StatusRequest::serverException;
+    bool ok = false;
+    const qint64 id = returnId.toLongLong(&ok);
+    if (!ok)
+        co_return Json{{"status", "error"}, {"message", "رقم المرتجع غير صالح"}};
+    Data data(*crud);
+    co_return co_await data.getReturnDetails(id);
+}
+
+QCoro::Task<RequestResult> noReturns()
+{
+    co_return Json{{"status", "success"}, {"data", Json::array()}};
+}
+
+QCoro::Task<document_company::Header> serverCompany()
+{
+    Crud *crud = Crud::find();
+    if (!crud)
+        co_return document_company::Header{};
+    co_return co_await online_company::header(*crud);
+}
+
+LocalReturnsInvoiceViewController::Side onlineSide(bool purchase)
+{
+    LocalReturnsInvoiceViewController::Side side;
+    side.purchase = purchase;
+    side.details = purchase ? &postDetails<OnlineReturnsPurchasesInvoiceData> : &postDetails<OnlineReturnsSalesInvoiceData>;
+    side.company = &serverCompany;
+    return side;
+}
+
+} // namespace
+
+OnlineReturnsInvoiceViewController::OnlineReturnsInvoiceViewController(bool purchase)
+    : BranchesMixin<LocalReturnsInvoiceViewController>(onlineSide(purchase))
+{
+    side().list = [this] { return requestList(); };
+}
+
+void OnlineReturnsInvoiceViewController::onInit()
+{
+    start();
+}
+
+QCoro::Task<> OnlineReturnsInvoiceViewController::start()
+{
+    QPointer<OnlineReturnsInvoiceViewController> alive(this);
+    QCoro::Task<void> loading = ensureBranchesInitialized();
+    co_await std::move(loading);
+    if (!alive)
+        co_return;
+    QCoro::Task<> listing = getData();
+    co_await std::move(listing);
+}
+
+std::optional<Json> OnlineReturnsInvoiceViewController::listForm() const
+{
+    MyServices *services = MyServices::find();
+    QString userType = services ? services->store().string(QStringLiteral("userType")) : QString();
+    if (userType.isEmpty())
+        userType = QStringLiteral("user");
+    Json form = formOf({{"user_type", userType}, {"get_returns", QStringLiteral("true")}});
+    if (canViewAllBranches())
+        return form;
+    const branch_scope::ListScope scope = listScope();
+    if (scope.kind != branch_scope::ListScope::one)
+        return std::nullopt;
+    form["branch_id"] = scope.branchId.toStdString();
+    return form;
+}
+
+QCoro::Task<RequestResult> OnlineReturnsInvoiceViewController::requestList() const
+{
+    std::optional<Json> form = listForm();
+    if (!form)
+        return noReturns();
+    return purchase() ? postList<OnlineReturnsPurchasesInvoiceData>(std::move(*form))
+                      : postList<OnlineReturnsSalesInvoiceData>(std::move(*form));
+}

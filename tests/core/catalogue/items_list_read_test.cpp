@@ -1,0 +1,79 @@
+// The items list read on the database worker, straight from its statements.
+#include "catalogue_fixture.h"
+
+#include "controller/local_controller/items/local_view_items_controller.h"
+#include "data/data_source/local/items_data/local_items_data.h"
+#include "platform/registry.h"
+#include "support/first_read.h"
+
+
+namespace {
+
+std::vector<std::string> recordsOf(const std::vector<ItemsModel> &items)
+{
+    std::vector<std::string> out;
+    for (const ItemsModel &item : items)
+        out.push_back(item.toJson().dump());
+    return out;
+}
+
+class ItemsListRead : public CatalogueTest {};
+
+} // namespace
+
+TEST_F(ItemsListRead, TheRecordsAreThoseOfTheRowMaps)
+{
+    const qint64 drinks = db.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
+    const qint64 gone = db.addCategory(QStringLiteral("قديم"), QStringLiteral("Old"));
+    const qint64 tea = db.addItem(drinks, QStringLiteral("شاي"), QStringLiteral("Tea"), QStringLiteral("111"));
+    db.addUnit(tea, QStringLiteral("كوب"), QStringLiteral("Cup"), 0, 7);        // no price
+    db.addUnit(tea, QStringLiteral("إبريق"), QStringLiteral("Pot"), 9.5, 3);
+    db.addAddon(tea, QStringLiteral("نعناع"), QStringLiteral("Mint"), 1);
+    db.addItem(drinks, QStringLiteral("ماء"), QStringLiteral("Water"));          // no units, no add-ons
+    const qint64 cake = db.addItem(gone, QStringLiteral("كعكة"), QStringLiteral("Cake"), QStringLiteral("777"));
+    db.addAddon(cake, QStringLiteral("كريمة"), QStringLiteral("Cream"), 2.25);
+    db.addUnit(cake, QStringLiteral("قطعة"), QStringLiteral("Piece"), 12, 0);
+    // The category of the cake is gone: its category columns read as null.
+    db.db().execute("PRAGMA foreign_keys = OFF");
+    db.db().execute("DELETE FROM categories WHERE id = ?", {gone});
+    // A unit with a stored quantity of null.
+    db.db().execute("UPDATE items_units SET quantity = NULL WHERE unit_name_en = 'Pot'");
+
+    std::vector<ItemsModel> fromMaps;
+    for (const SqlRow &row : LocalItemsData().getData())
+        fromMaps.push_back(ItemsModel::fromJson(row));
+    const std::vector<ItemsModel> straight = LocalItemsData().getItems();
+    ASSERT_EQ(straight.size(), 3u);
+    EXPECT_EQ(recordsOf(straight), recordsOf(fromMaps));
+    EXPECT_EQ(straight[0].units[0].unitPrice, QString(""));
+    EXPECT_EQ(straight[0].units[1].unitPrice, QStringLiteral("9.5"));
+    EXPECT_EQ(straight[2].categoriesId, QStringLiteral("null"));
+    EXPECT_FALSE(straight[2].categoriesNameAr);
+}
+
+TEST_F(ItemsListRead, TheListOpensWhileTheWorkerIsBusyAndASearchTypedMeanwhileHolds)
+{
+    const qint64 drinks = db.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
+    db.addItem(drinks, QStringLiteral("شاي"), QStringLiteral("Tea"));
+    db.addItem(drinks, QStringLiteral("قهوة"), QStringLiteral("Coffee"));
+    auto busy = std::make_unique<first_read::BusyWorker>();
+    auto *list = Registry::instance().put(std::make_unique<LocalViewItemsControllerImp>());
+    // The interface goes on; the list says it is loading.
+    EXPECT_EQ(list->statusRequest, StatusRequest::loading);
+    EXPECT_TRUE(list->allItems.empty());
+    list->search(QStringLiteral("cof"));
+    busy->release();
+    ASSERT_TRUE(first_read::wait(*list));
+    EXPECT_EQ(list->statusRequest, StatusRequest::success);
+    EXPECT_EQ(list->allItems.size(), 2u);
+    ASSERT_EQ(list->shownItems.size(), 1u);
+    EXPECT_EQ(list->shownItems[0].itemsNameEn, QStringLiteral("Coffee"));
+
+    // A list closed while its read runs takes no answer.
+    busy = std::make_unique<first_read::BusyWorker>();
+    list->getData();
+    Registry::instance().remove<LocalViewItemsControllerImp>();
+    busy->release();
+    QTest::qWait(50);
+    EXPECT_FALSE(Registry::instance().has<LocalViewItemsControllerImp>());
+}

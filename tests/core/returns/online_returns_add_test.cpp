@@ -1,0 +1,288 @@
+#include "controller/online_controller/online_returns_controller/online_returns_invoice_add_controller.h"
+#include "core/class/server_write.h"
+#include "core/constant/link_api.h"
+#include "core/functions/online_company_info.h"
+#include "platform/clock.h"
+#include "platform/registry.h"
+#include "support/coro_wait.h"
+#include "support/loopback_server.h"
+#include "zatca_settings/zatca_qr_service.h"
+
+#include "../sale_print/sale_print_fixture.h"
+
+#include <QCoroTimer>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kSales = QStringLiteral("/api/sales_invoice/returns_sales_invoice.php");
+const QString kPurchases = QStringLiteral("/api/purchases_invoice/returns_purchases_invoice.php");
+const QString kCompany = QStringLiteral("/api/company_info/viewcompanyinfo.php");
+
+// Tea 3 × 10.50 and sugar 1 × 4 (no unit), 15 % tax, no discount.
+const QByteArray kSalesInvoice = R"({"status":"success","invoice":{"id":7,"branch_id":"2","customer_name":"محمد أحمد",
+ "customer_tax_number":"310000000000003","delivery_number":null,"created_at":"2026-03-04 10:00:00",
+ "selected_payment_method":"cash","total_amount":"35.5","tax_percent":15,"discount_percent":0,"tax_amount":5.33,
+ "discount_amount":0,"final_amount":40.83,"paid_amount":40.83,"remaining_amount":0},
+ "items":[{"id":70,"invoice_id":7,"product_name":"شاي","quantity":3,"unit_price":10.5,"total_price":31.5,"unit":"كوب"},
+          {"id":71,"invoice_id":7,"product_name":"سكر","quantity":1,"unit_price":4,"total_price":4,"unit":null}],
+ "has_previous_return":false})";
+
+const QByteArray kPurchaseInvoice = R"({"status":"success","invoice":{"id":9,"supplier_name":"مؤسسة النور",
+ "supplier_tax_number":"","created_at":"2026-03-01 09:00:00","selected_payment_method":"cash","total_amount":35.5,
+ "tax_percent":15,"discount_percent":0,"tax_amount":0,"discount_amount":0,"final_amount":35.5,"paid_amount":35.5,
+ "remaining_amount":0},
+ "items":[{"id":90,"invoice_id":9,"product_name":"شاي","quantity":3,"unit_price":10.5,"total_price":31.5,"unit":"كرتون"},
+          {"id":91,"invoice_id":9,"product_name":"سكر","quantity":1,"unit_price":4,"total_price":4,"unit":"كيس"}]})";
+
+const char *kTwoLines =
+    R"([{"original_item_id":%1,"product_id":%1,"product_name":"شاي","return_quantity":2.0,"unit_price":10.5,"return_amount":21.0,"unit":%3},)"
+    R"({"original_item_id":%2,"product_id":%2,"product_name":"سكر","return_quantity":1.0,"unit_price":4.0,"return_amount":4.0,"unit":%4}])";
+
+LoopbackServer::Reply reply(const QByteArray &body, int status = 200)
+{
+    return {status, body};
+}
+
+// A signed-in cashier of Online mode, the server on loopback; the station also holds a
+// local company, which an Online print must not use.
+class OnlineReturnsAdd : public SalePrintFixture {
+protected:
+    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30))};
+    LoopbackServer server;
+    Crud *crud = nullptr;
+
+    OnlineReturnsAdd()
+    {
+        Clock::install(&clock);
+        auto made = std::make_unique<Crud>();
+        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
+        made->setTransferTimeout(400ms);
+        crud = Registry::instance().put(std::move(made));
+        AppLink::setServer(server.url(QStringLiteral("/api")));
+        online_company::forget();
+        db.store().setString("id", "4");
+        server.reply(kCompany, reply(R"({"status":"success","data":[{"id":"1","name_ar":"متجر الندى","name_en":"Nada Shop",
+            "address":"Riyadh","phone":"0500000000","tax_number":"300000000000003","logo":""}]})"));
+        server.reply(kSales, reply(kSalesInvoice));
+        server.reply(kPurchases, reply(kPurchaseInvoice));
+    }
+    ~OnlineReturnsAdd() override
+    {
+        Registry::instance().remove<Crud>();
+        Clock::install(nullptr);
+    }
+
+    std::vector<LoopbackServer::Request> submissions(const QString &path) const
+    {
+        std::vector<LoopbackServer::Request> out;
+        for (const auto &r : server.requests())
+            if (r.path == path && r.body.startsWith("original_invoice_id="))
+                out.push_back(r);
+        return out;
+    }
+
+    QString lastError() const
+    {
+        for (auto it = dialogs.snacks.rbegin(); it != dialogs.snacks.rend(); ++it)
+            if (it->title == trKey("105"))
+                return it->message;
+        return {};
+    }
+
+    // Finds the invoice and picks two teas and the sugar.
+    void pickTwoLines(LocalReturnsInvoiceAddController &c, const QString &number)
+    {
+        coro::wait(c.searchInvoiceByBarcode(number));
+        ASSERT_TRUE(c.returnedInvoice());
+        ASSERT_EQ(c.invoiceItems().size(), 2u);
+        const qint64 tea = c.invoiceItems()[0].id, sugar = c.invoiceItems()[1].id;
+        c.addToReturn(tea);
+        c.increaseReturnQuantity(tea);
+        c.addToReturn(sugar);
+        c.increaseReturnQuantity(sugar);   // only one was sold
+    }
+
+    static QByteArray submission(qint64 invoice, const QString &lines, const char *total, const char *final)
+    {
+        Json fields = Json::object();
+        fields["original_invoice_id"] = QString::number(invoice).toStdString();
+        fields["return_items"] = lines.toStdString();
+        fields["return_reason"] = "منتج معيب";
+        fields["notes"] = "";
+        fields["total_return_amount"] = total;
+        fields["tax_return_percent"] = "15.00";
+        fields["final_return_amount"] = final;
+        fields["refund_method"] = "نقدي";
+        fields["user_id"] = "4";
+        return formEncode(fields);
+    }
+};
+
+} // namespace
+
+// The sales return goes to the one endpoint with its exact fields; the saved return
+// prints with the server's company, the return number in Code 39 and a QR whose net and
+// tax are those that were sent.
+TEST_F(OnlineReturnsAdd, ASalesReturnIsSentOnceAndPrintsTheServersCompany)
+{
+    addCompany();   // the station's own company: not the one an Online print shows
+    setLanguage(QStringLiteral("en"));
+    auto &c = *Registry::instance().put(std::make_unique<OnlineReturnsSalesInvoiceAddControllerImp>());
+    c.onInit();
+    pickTwoLines(c, QStringLiteral("  INV-7 "));
+    EXPECT_EQ(server.requests().front().body, QByteArray("invoice_barcode=INV-7"));
+    EXPECT_DOUBLE_EQ(c.calculateReturnTotal(), 25);
+
+    server.reply(kSales, reply(R"({"status":"success","message":"تم","return_invoice_id":"31"})"));
+    dialogs.answer = true;
+    coro::wait(c.processReturn());
+    const auto sent = submissions(kSales);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, submission(7, QString::fromUtf8(kTwoLines).arg("70", "71", R"("كوب")", "null"), "25.0", "28.75"));
+    EXPECT_FALSE(c.returnedInvoice());   // printed and cleared
+
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const QByteArray pdf = printer.jobs[0].pdf;
+    keep(pdf, QStringLiteral("online-sales-return-en"));
+    const QString text = textOf(pdf);
+    for (const QString &expected : {QStringLiteral("Nada Shop"), QStringLiteral("25.00"), QStringLiteral("3.75"),
+                                    QStringLiteral("28.75"), QStringLiteral("محمد أحمد")})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
+    EXPECT_FALSE(text.contains(QStringLiteral("Al Amal Store")));
+    const QStringList symbols = symbolsOf(pdf);
+    EXPECT_TRUE(symbols.contains(QStringLiteral("31"))) << symbols.join('|');
+    const QMap<int, QString> qr = qrRecordsAmong(symbols);
+    EXPECT_EQ(qr.value(1), QStringLiteral("Nada Shop"));
+    EXPECT_EQ(qr.value(2), QStringLiteral("300000000000003"));
+    EXPECT_EQ(qr.value(4), QStringLiteral("28.75"));
+    EXPECT_EQ(qr.value(5), QStringLiteral("3.75"));
+    Registry::instance().remove<OnlineReturnsSalesInvoiceAddControllerImp>();
+}
+
+// How the search tells an invoice that already has a return, a refusal and a failure.
+TEST_F(OnlineReturnsAdd, SearchAnswers)
+{
+    OnlineReturnsSalesInvoiceAddControllerImp c;
+    c.onInit();
+    QString warned;
+    c.alreadyReturnedDialog = [&](const QString &message) { warned = message; };
+    struct Case {
+        const char *name;
+        LoopbackServer::Reply answer;
+        QString dialog;   // the already-returned dialog's text, or empty
+        QString error;    // else the error notice
+    };
+    const std::vector<Case> cases = {
+        {"returned", reply(R"({"status":"error","has_previous_return":true,"message":"مرتجع سابق"})"), "مرتجع سابق", {}},
+        {"returned as 1", reply(R"({"status":"error","has_previous_return":1})"), trKey("484"), {}},
+        {"returned as \"1\"", reply(R"({"status":"error","has_previous_return":"1"})"), trKey("484"), {}},
+        {"not found", reply(R"({"status":"error","has_previous_return":false})"), {}, trKey("487")},
+        {"server error", reply("oops", 500), {}, trKey("479")},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        warned.clear();
+        dialogs.snacks.clear();
+        server.reply(kSales, k.answer);
+        c.setBarcodeListenerActive(true);
+        coro::wait(c.searchInvoiceByBarcode(QStringLiteral("7")));
+        EXPECT_EQ(warned, k.dialog);
+        EXPECT_EQ(lastError(), k.error);
+        EXPECT_FALSE(c.returnedInvoice());
+        EXPECT_FALSE(c.isBusy());
+        // A refusal leaves the scanner as it was; a failed request stops it.
+        EXPECT_EQ(c.barcodeListenerActive(), k.error != trKey("479"));
+    }
+}
+
+// A refused, failed or unanswered submission: the server's reason or what is known; an
+// answer that never came is not sent again and the form is cleared for a new search.
+TEST_F(OnlineReturnsAdd, SubmissionOutcomes)
+{
+    OnlineReturnsSalesInvoiceAddControllerImp c;
+    c.onInit();
+    struct Case {
+        const char *name;
+        LoopbackServer::Reply answer;
+        QString error;
+        bool formKept;
+    };
+    LoopbackServer::Reply late = reply(R"({"status":"success","return_invoice_id":"32"})");
+    late.delay = 1500ms;
+    const std::vector<Case> cases = {
+        {"second return", reply(R"({"status":"error","message":"لهذه الفاتورة مرتجع سابق"})"), "لهذه الفاتورة مرتجع سابق", true},
+        {"reason in error", reply(R"({"status":"error","error":"الكمية أكبر من المباع"})"), "الكمية أكبر من المباع", true},
+        {"no reason", reply(R"({"status":"error"})"), trKey("494"), true},
+        {"server error", reply("oops", 500), trKey("479"), true},
+        {"lost answer", late, online_texts::outcomeUnknown(), false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        server.reply(kSales, reply(kSalesInvoice));
+        pickTwoLines(c, QStringLiteral("7"));
+        server.reply(kSales, k.answer);
+        const size_t before = submissions(kSales).size();
+        dialogs.snacks.clear();
+        dialogs.answer = true;
+        coro::wait(c.processReturn());
+        EXPECT_EQ(submissions(kSales).size(), before + 1);
+        EXPECT_EQ(lastError(), k.error);
+        EXPECT_EQ(bool(c.returnedInvoice()), k.formKept);
+        EXPECT_FALSE(c.isBusy());
+        EXPECT_TRUE(printer.jobs.empty());
+    }
+}
+
+// "Confirm" pressed again while the first return is on its way sends nothing more.
+TEST_F(OnlineReturnsAdd, ConfirmTwiceSendsOneReturn)
+{
+    OnlineReturnsSalesInvoiceAddControllerImp c;
+    c.onInit();
+    pickTwoLines(c, QStringLiteral("7"));
+    LoopbackServer::Reply slow = reply(R"({"status":"success","return_invoice_id":"33"})");
+    slow.delay = 200ms;
+    server.reply(kSales, slow);
+    dialogs.answer = false;   // confirm the return, then no print
+    struct Replies : RecordingDialogs {
+        bool confirm(const QString &t, const QString &m, const QString &y, const QString &n) override
+        {
+            RecordingDialogs::confirm(t, m, y, n);
+            return t == trKey("489");
+        }
+    } replies;
+    Dialogs::install(&replies);
+    QCoro::Task<> first = c.processReturn();
+    QCoro::Task<> second = c.processReturn();
+    coro::wait(std::move(first));
+    coro::wait(std::move(second));
+    Dialogs::install(&dialogs);
+    EXPECT_EQ(submissions(kSales).size(), 1u);
+    EXPECT_FALSE(c.returnedInvoice());
+}
+
+// The purchase side: the total with two decimals, the user from the settings, no "error"
+// fallback; a sales return without a signed-in user is not sent.
+TEST_F(OnlineReturnsAdd, PurchaseSideAndTheSignedInUser)
+{
+    OnlineReturnsPurchasesInvoiceAddControllerImp p;
+    p.onInit();
+    pickTwoLines(p, QStringLiteral("PUR-9"));
+    server.reply(kPurchases, reply(R"({"status":"error","error":"x"})"));
+    coro::wait(p.processReturn());
+    ASSERT_EQ(submissions(kPurchases).size(), 1u);
+    // Untaxed invoice: the rate still goes, the final amount is the total.
+    EXPECT_EQ(submissions(kPurchases)[0].body,
+              submission(9, QString::fromUtf8(kTwoLines).arg("90", "91", R"("كرتون")", R"("كيس")"), "25.00", "25.00"));
+    EXPECT_EQ(lastError(), trKey("494"));
+
+    db.store().remove("id");
+    OnlineReturnsSalesInvoiceAddControllerImp s;
+    s.onInit();
+    pickTwoLines(s, QStringLiteral("7"));
+    coro::wait(s.processReturn());
+    EXPECT_TRUE(submissions(kSales).empty());
+    EXPECT_TRUE(lastError().startsWith(QStringLiteral("حدث خطأ: "))) << lastError();
+    EXPECT_TRUE(s.returnedInvoice());
+}

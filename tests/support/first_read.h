@@ -1,0 +1,51 @@
+#pragma once
+
+// The lists read on the database worker: these wait until a controller's read is in,
+// as a user waits for the rows to appear.
+
+#include "controller/local_controller/items/local_view_items_controller.h"
+#include "controller/local_controller/local_invoices_browser/local_invoices_browser.h"
+
+#include "core/services/sqlite_service.h"
+
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace first_read {
+
+// The first page and the shown invoice are in (the older pages may still be coming).
+inline bool wait(const LocalInvoicesBrowser &c, int ms = 10000)
+{
+    return QTest::qWaitFor([&c] { return c.statusRequest() != StatusRequest::loading; }, ms);
+}
+
+// The catalogue is in.
+inline bool wait(const LocalViewItemsControllerImp &c, int ms = 10000)
+{
+    return QTest::qWaitFor([&c] { return c.statusRequest != StatusRequest::loading; }, ms);
+}
+
+// Keeps the database worker busy until released, as a long read would: whatever is
+// read meanwhile waits behind it.
+struct BusyWorker {
+    std::atomic<bool> released{false};
+    QFuture<void> job;
+    BusyWorker()
+    {
+        job = SqliteService::run([this] {
+            while (!released)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+    }
+    ~BusyWorker() { release(); }
+    void release()
+    {
+        released = true;
+        job.waitForFinished();
+    }
+};
+
+} // namespace first_read
