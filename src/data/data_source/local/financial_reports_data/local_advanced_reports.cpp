@@ -357,9 +357,9 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
             }
             return list;
         };
-        const Json byRevenue = top("total_purchases", false);
-        const Json byFrequency = top("total_invoices", true);
-        const Json withBalances = rows(db,
+        Json byRevenue = top("total_purchases", false);
+        Json byFrequency = top("total_invoices", true);
+        Json withBalances = rows(db,
             "SELECT c.name AS customer_name, c.phone, c.balance AS outstanding_balance, "
             "COUNT(CASE WHEN si.selected_payment_method = 'deferred' THEN si.id END) AS deferred_invoices_count, "
             "COALESCE(SUM(CASE WHEN si.selected_payment_method = 'deferred' THEN si.final_amount ELSE 0 END), 0) "
@@ -381,11 +381,11 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
 
         Json data = Json::object();
         data["period"] = periodMap(from, to);
-        data["general_stats"] = stats;
+        data["general_stats"] = std::move(stats);
         data["customers_report"] = std::move(perCustomer);
-        data["top_by_revenue"] = byRevenue;
-        data["top_by_frequency"] = byFrequency;
-        data["customers_with_balances"] = withBalances;
+        data["top_by_revenue"] = std::move(byRevenue);
+        data["top_by_frequency"] = std::move(byFrequency);
+        data["customers_with_balances"] = std::move(withBalances);
         return success(std::move(data));
     } catch (const std::exception &e) {
         return failure("خطأ في استرداد تقرير العملاء: ", e);
@@ -401,7 +401,7 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
         const QString next = dayAfter(to);
 
         // Each child (invoices, payments, returns) summed on its own before the join.
-        const Json perSupplier = rows(db,
+        Json perSupplier = rows(db,
             "SELECT s.id AS supplier_id, s.name AS supplier_name, s.phone, s.email, s.address, s.balance AS current_balance, "
             "COALESCE(inv.invoices, 0) AS total_invoices, COALESCE(inv.amount, 0) AS total_purchases, "
             "COALESCE(pay.amount, 0) AS total_payments, inv.last_date AS last_purchase_date, "
@@ -445,27 +445,27 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
             }
             return list;
         };
-        const Json byPurchases = top("total_purchases", false);
-        const Json byFrequency = top("total_invoices", true);
-        const Json withBalances = rows(db,
+        Json byPurchases = top("total_purchases", false);
+        Json byFrequency = top("total_invoices", true);
+        Json withBalances = rows(db,
             "SELECT s.name AS supplier_name, s.phone, s.balance AS outstanding_balance, "
             "COUNT(CASE WHEN pi.selected_payment_method = 'deferred' THEN pi.id END) AS deferred_invoices_count, "
             "COALESCE(SUM(CASE WHEN pi.selected_payment_method = 'deferred' THEN pi.final_amount ELSE 0 END), 0) "
             "AS total_deferred_amount FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) "
             "WHERE s.balance > 0 GROUP BY s.id, s.name, s.phone, s.balance ORDER BY s.balance DESC");
-        const Json paymentMethods = rows(db,
+        Json paymentMethods = rows(db,
             "SELECT pi.selected_payment_method, COUNT(DISTINCT pi.supplier_id) AS unique_suppliers, "
             "COUNT(pi.id) AS invoices_count, SUM(pi.final_amount) AS total_amount FROM purchases_invoices pi "
             "WHERE pi.supplier_id IS NOT NULL AND pi.created_at >= ? AND pi.created_at < ? "
             "GROUP BY pi.selected_payment_method ORDER BY total_amount DESC",
             period);
-        const Json newSuppliers = rows(db,
+        Json newSuppliers = rows(db,
             "SELECT s.name AS supplier_name, s.phone, s.email, DATE(s.date) AS registration_date, "
             "COUNT(pi.id) AS purchases_count, COALESCE(SUM(pi.final_amount), 0) AS total_purchased "
             "FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) "
             "WHERE s.date >= ? AND s.date < ? GROUP BY s.id, s.name, s.phone, s.email, s.date ORDER BY s.date DESC",
             period);
-        const Json products = rows(db,
+        Json products = rows(db,
             "SELECT s.name AS supplier_name, pid.product_name, SUM(pid.quantity) AS total_quantity, "
             "SUM(pid.total_price) AS total_amount, AVG(pid.unit_price) AS average_unit_price FROM supplier s "
             "JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) JOIN purchases_invoice_details pid ON pid.invoice_id = pi.id "
@@ -474,7 +474,7 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
             period);
         // Each supplier's balance once, however many invoices it has; every invoice is joined
         // to one supplier at most, so no DISTINCT is needed to count them.
-        const Json stats = firstRow(db,
+        Json stats = firstRow(db,
             "SELECT (SELECT COUNT(*) FROM supplier) AS total_active_suppliers, COUNT(pi.id) AS total_invoices, "
             "SUM(pi.final_amount) AS total_purchases, AVG(pi.final_amount) AS average_invoice_value, "
             "(SELECT SUM(balance) FROM supplier) AS total_outstanding_balance "
@@ -483,14 +483,14 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
 
         Json data = Json::object();
         data["period"] = periodMap(from, to);
-        data["general_stats"] = stats;
-        data["suppliers_report"] = perSupplier;
-        data["top_by_purchases"] = byPurchases;
-        data["top_by_frequency"] = byFrequency;
-        data["suppliers_with_balances"] = withBalances;
-        data["payment_method_analysis"] = paymentMethods;
-        data["new_suppliers"] = newSuppliers;
-        data["top_products_by_supplier"] = products;
+        data["general_stats"] = std::move(stats);
+        data["suppliers_report"] = std::move(perSupplier);
+        data["top_by_purchases"] = std::move(byPurchases);
+        data["top_by_frequency"] = std::move(byFrequency);
+        data["suppliers_with_balances"] = std::move(withBalances);
+        data["payment_method_analysis"] = std::move(paymentMethods);
+        data["new_suppliers"] = std::move(newSuppliers);
+        data["top_products_by_supplier"] = std::move(products);
         return success(std::move(data));
     } catch (const std::exception &e) {
         return failure("خطأ في استرداد تقرير الموردين: ", e);
