@@ -357,30 +357,35 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
             }
             return list;
         };
-        const Json byRevenue = top("total_purchases", false);
-        const Json byFrequency = top("total_invoices", true);
-        const Json withBalances = rows(db,
+        Json byRevenue = top("total_purchases", false);
+        Json byFrequency = top("total_invoices", true);
+        Json withBalances = rows(db,
             "SELECT c.name AS customer_name, c.phone, c.balance AS outstanding_balance, "
             "COUNT(CASE WHEN si.selected_payment_method = 'deferred' THEN si.id END) AS deferred_invoices_count, "
             "COALESCE(SUM(CASE WHEN si.selected_payment_method = 'deferred' THEN si.final_amount ELSE 0 END), 0) "
             "AS total_deferred_amount FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = CAST(c.id AS TEXT) "
             "WHERE c.balance > 0 GROUP BY c.id ORDER BY c.balance DESC");
         // Each customer's balance once, however many invoices it has; an active customer is
-        // one who bought in the period.
-        const Json stats = firstRow(db,
-            "SELECT COUNT(DISTINCT si.customer_id) AS total_active_customers, COUNT(DISTINCT si.id) AS total_invoices, "
+        // one who bought in the period (the buyers above). The sums keep the customer-by-
+        // customer join so that they add up in the same order.
+        Json stats = Json::object();
+        stats["total_active_customers"] = qint64(buyers.size());
+        const Json sums = firstRow(db,
+            "SELECT COUNT(si.id) AS total_invoices, "
             "COALESCE(SUM(si.final_amount), 0) AS total_revenue, COALESCE(AVG(si.final_amount), 0) AS average_invoice_value, "
             "(SELECT COALESCE(SUM(balance), 0) FROM customers) AS total_outstanding_balance "
             "FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = CAST(c.id AS TEXT) AND si.created_at >= ? AND si.created_at < ?",
             period);
+        for (const auto &item : sums.items())
+            stats[item.key()] = item.value();
 
         Json data = Json::object();
         data["period"] = periodMap(from, to);
-        data["general_stats"] = stats;
+        data["general_stats"] = std::move(stats);
         data["customers_report"] = std::move(perCustomer);
-        data["top_by_revenue"] = byRevenue;
-        data["top_by_frequency"] = byFrequency;
-        data["customers_with_balances"] = withBalances;
+        data["top_by_revenue"] = std::move(byRevenue);
+        data["top_by_frequency"] = std::move(byFrequency);
+        data["customers_with_balances"] = std::move(withBalances);
         return success(std::move(data));
     } catch (const std::exception &e) {
         return failure("خطأ في استرداد تقرير العملاء: ", e);
@@ -396,7 +401,7 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
         const QString next = dayAfter(to);
 
         // Each child (invoices, payments, returns) summed on its own before the join.
-        const Json perSupplier = rows(db,
+        Json perSupplier = rows(db,
             "SELECT s.id AS supplier_id, s.name AS supplier_name, s.phone, s.email, s.address, s.balance AS current_balance, "
             "COALESCE(inv.invoices, 0) AS total_invoices, COALESCE(inv.amount, 0) AS total_purchases, "
             "COALESCE(pay.amount, 0) AS total_payments, inv.last_date AS last_purchase_date, "
@@ -411,45 +416,66 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
             "  GROUP BY pi.supplier_id) ret ON ret.supplier_id = CAST(s.id AS TEXT) "
             "ORDER BY total_purchases DESC",
             {from, next, from, next, from, next, from, next});
-        const std::string topJoin =
-            " FROM supplier s JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) "
-            "WHERE pi.created_at >= ? AND pi.created_at < ? GROUP BY s.id, s.name, s.phone";
-        const Json byPurchases = rows(db,
-            "SELECT s.name AS supplier_name, s.phone, SUM(pi.final_amount) AS total_purchases, COUNT(pi.id) AS invoices_count, "
-            "AVG(pi.final_amount) AS average_invoice_amount" + topJoin + " ORDER BY total_purchases DESC LIMIT 10",
-            period);
-        const Json byFrequency = rows(db,
-            "SELECT s.name AS supplier_name, s.phone, COUNT(pi.id) AS invoices_count, SUM(pi.final_amount) AS total_purchases, "
-            "AVG(pi.final_amount) AS average_invoice_amount" + topJoin + " ORDER BY invoices_count DESC LIMIT 10",
-            period);
-        const Json withBalances = rows(db,
+        // The two rankings come from the per-supplier sums, as the customers' do; ties stay
+        // in supplier order.
+        std::vector<const Json *> sellers;
+        for (const Json &row : perSupplier)
+            if (integer(row.value("total_invoices", Json())) > 0)
+                sellers.push_back(&row);
+        std::stable_sort(sellers.begin(), sellers.end(), [](const Json *a, const Json *b) {
+            return integer(a->value("supplier_id", Json())) < integer(b->value("supplier_id", Json()));
+        });
+        const auto top = [&sellers](const char *measure, bool countFirst) {
+            std::vector<const Json *> order = sellers;
+            std::stable_sort(order.begin(), order.end(), [measure](const Json *a, const Json *b) {
+                return number(a->value(measure, Json())) > number(b->value(measure, Json()));
+            });
+            Json list = Json::array();
+            for (std::size_t i = 0; i < order.size() && i < 10; ++i) {
+                const Json &row = *order[i];
+                const Json amount = row.value("total_purchases", Json());
+                const Json count = row.value("total_invoices", Json());
+                Json entry = Json::object();
+                entry["supplier_name"] = row.value("supplier_name", Json());
+                entry["phone"] = row.value("phone", Json());
+                entry[countFirst ? "invoices_count" : "total_purchases"] = countFirst ? count : amount;
+                entry[countFirst ? "total_purchases" : "invoices_count"] = countFirst ? amount : count;
+                entry["average_invoice_amount"] = number(amount) / double(integer(count));
+                list.push_back(std::move(entry));
+            }
+            return list;
+        };
+        Json byPurchases = top("total_purchases", false);
+        Json byFrequency = top("total_invoices", true);
+        Json withBalances = rows(db,
             "SELECT s.name AS supplier_name, s.phone, s.balance AS outstanding_balance, "
             "COUNT(CASE WHEN pi.selected_payment_method = 'deferred' THEN pi.id END) AS deferred_invoices_count, "
             "COALESCE(SUM(CASE WHEN pi.selected_payment_method = 'deferred' THEN pi.final_amount ELSE 0 END), 0) "
             "AS total_deferred_amount FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) "
             "WHERE s.balance > 0 GROUP BY s.id, s.name, s.phone, s.balance ORDER BY s.balance DESC");
-        const Json paymentMethods = rows(db,
+        Json paymentMethods = rows(db,
             "SELECT pi.selected_payment_method, COUNT(DISTINCT pi.supplier_id) AS unique_suppliers, "
             "COUNT(pi.id) AS invoices_count, SUM(pi.final_amount) AS total_amount FROM purchases_invoices pi "
             "WHERE pi.supplier_id IS NOT NULL AND pi.created_at >= ? AND pi.created_at < ? "
             "GROUP BY pi.selected_payment_method ORDER BY total_amount DESC",
             period);
-        const Json newSuppliers = rows(db,
+        Json newSuppliers = rows(db,
             "SELECT s.name AS supplier_name, s.phone, s.email, DATE(s.date) AS registration_date, "
             "COUNT(pi.id) AS purchases_count, COALESCE(SUM(pi.final_amount), 0) AS total_purchased "
             "FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) "
             "WHERE s.date >= ? AND s.date < ? GROUP BY s.id, s.name, s.phone, s.email, s.date ORDER BY s.date DESC",
             period);
-        const Json products = rows(db,
+        Json products = rows(db,
             "SELECT s.name AS supplier_name, pid.product_name, SUM(pid.quantity) AS total_quantity, "
             "SUM(pid.total_price) AS total_amount, AVG(pid.unit_price) AS average_unit_price FROM supplier s "
             "JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) JOIN purchases_invoice_details pid ON pid.invoice_id = pi.id "
             "WHERE pi.created_at >= ? AND pi.created_at < ? GROUP BY s.id, s.name, pid.product_id, pid.product_name "
             "ORDER BY s.name, total_amount DESC",
             period);
-        // Each supplier's balance once, however many invoices it has.
-        const Json stats = firstRow(db,
-            "SELECT COUNT(DISTINCT s.id) AS total_active_suppliers, COUNT(DISTINCT pi.id) AS total_invoices, "
+        // Each supplier's balance once, however many invoices it has; every invoice is joined
+        // to one supplier at most, so no DISTINCT is needed to count them.
+        Json stats = firstRow(db,
+            "SELECT (SELECT COUNT(*) FROM supplier) AS total_active_suppliers, COUNT(pi.id) AS total_invoices, "
             "SUM(pi.final_amount) AS total_purchases, AVG(pi.final_amount) AS average_invoice_value, "
             "(SELECT SUM(balance) FROM supplier) AS total_outstanding_balance "
             "FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) AND pi.created_at >= ? AND pi.created_at < ?",
@@ -457,14 +483,14 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
 
         Json data = Json::object();
         data["period"] = periodMap(from, to);
-        data["general_stats"] = stats;
-        data["suppliers_report"] = perSupplier;
-        data["top_by_purchases"] = byPurchases;
-        data["top_by_frequency"] = byFrequency;
-        data["suppliers_with_balances"] = withBalances;
-        data["payment_method_analysis"] = paymentMethods;
-        data["new_suppliers"] = newSuppliers;
-        data["top_products_by_supplier"] = products;
+        data["general_stats"] = std::move(stats);
+        data["suppliers_report"] = std::move(perSupplier);
+        data["top_by_purchases"] = std::move(byPurchases);
+        data["top_by_frequency"] = std::move(byFrequency);
+        data["suppliers_with_balances"] = std::move(withBalances);
+        data["payment_method_analysis"] = std::move(paymentMethods);
+        data["new_suppliers"] = std::move(newSuppliers);
+        data["top_products_by_supplier"] = std::move(products);
         return success(std::move(data));
     } catch (const std::exception &e) {
         return failure("خطأ في استرداد تقرير الموردين: ", e);
