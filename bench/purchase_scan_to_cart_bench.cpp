@@ -106,6 +106,7 @@ int main(int argc, char **argv)
     PasswordHash::setIterations(1000);
     auto &services = initialServices(std::make_unique<MemorySettingsStore>());
     services.store().setString(QString::fromLatin1(SqliteService::kInitialAdminPasswordKey), QStringLiteral("bench-admin"));
+    services.store().setBool("use_barcode", true);   // the scan field's cart
     SqliteService::initializeFfi();
     Database &db = SqliteService::db();
     QuietDialogs dialogs;

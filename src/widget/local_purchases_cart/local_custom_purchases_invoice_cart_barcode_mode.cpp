@@ -21,11 +21,50 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 using sales_cart_parts::css;
 using sales_cart_parts::money;
 
 namespace {
 constexpr int kRestoreMs = 10000;
+
+// The cart's table. Rows added at the end repaint from the first new row down, not the
+// whole table: each scan adds a line, and the full repaint was much of its time on screen.
+// A column that grows to fit the new line repaints itself through the header, as before.
+class CartTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+    void setRowCountQuietly(int rows)
+    {
+        const int before = rowCount();
+        if (rows > before && before > 0)
+            m_appendedFrom = before;
+        setRowCount(rows);
+    }
+
+    void doItemsLayout() override
+    {
+        const int from = std::exchange(m_appendedFrom, -1);
+        if (from < 0 || from >= rowCount() || !viewport()->isVisible()) {
+            QTableWidget::doItemsLayout();
+            return;
+        }
+        // The rows above the new ones keep their pixels; a cell that changed text repaints
+        // its own rectangle.
+        viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+        QTableWidget::doItemsLayout();
+        viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+        const QRect first = visualRect(model()->index(from, 0));
+        const int top = first.isValid() ? std::max(0, first.top()) : 0;
+        viewport()->update(QRect(0, top, viewport()->width(), std::max(0, viewport()->height() - top)));
+    }
+
+private:
+    int m_appendedFrom = -1;
+};
 }
 
 LocalCustomPurchasesInvoiceCartBarcodeMode::LocalCustomPurchasesInvoiceCartBarcodeMode(QWidget *parent)
@@ -80,7 +119,7 @@ LocalCustomPurchasesInvoiceCartBarcodeMode::LocalCustomPurchasesInvoiceCartBarco
     m_hint = new QLabel(trKey("255"), this);
     m_hint->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(css(kit_style::kGreyText)));
     column->addWidget(m_hint);
-    m_table = new QTableWidget(0, 5, this);
+    m_table = new CartTable(0, 5, this);
     m_table->setObjectName(QStringLiteral("purchaseLines"));
     m_table->setAccessibleName(trKey("121"));
     m_table->setHorizontalHeaderLabels({trKey("219"), trKey("59"), trKey("58"), trKey("189"), trKey("252")});
@@ -142,7 +181,7 @@ void LocalCustomPurchasesInvoiceCartBarcodeMode::refresh()
     m_table->setVisible(n > 0);
     m_hint->setVisible(n > 0);
     m_empty->setVisible(n == 0);
-    m_table->setRowCount(n);
+    static_cast<CartTable *>(m_table)->setRowCountQuietly(n);
     for (int i = 0; i < n; ++i) {
         const CartItemsModel &line = m_cart->cartItems()[std::size_t(i)];
         QString name = translateDatabase(line.items.itemsNameAr.value_or(QString()), line.items.itemsNameEn.value_or(QString()));

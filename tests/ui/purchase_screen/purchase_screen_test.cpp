@@ -19,10 +19,14 @@
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -325,6 +329,59 @@ TEST(PurchaseScreenScan, CartKeysAndItemList)
         settle();
         ASSERT_EQ(screen.itemList()->model()->rowCount(), 1);
         EXPECT_EQ(screen.itemList()->itemsModel()->itemAt(0)->itemsId, QString::number(rice));
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// The lines table repaints only the rows a scan added; what the window shows afterwards
+// must be what a full repaint draws.
+TEST(PurchaseScreenScan, TheWindowAfterScansIsWhatAFullRepaintDraws)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    t.store().setBool("use_barcode", true);
+    const qint64 category = t.addCategory();
+    t.addItem(category, "شاي", "Tea", "6281000000011");
+    t.addItem(category, "سكر", "Sugar with a name long enough to widen its column", "6281000000028");
+    t.addItem(category, "رز", "Rice", "6281000000035");
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+        ASSERT_NE(cart, nullptr);
+        LocalCustomPurchasesInvoiceCartBarcodeMode *area = screen.cartArea();
+        const auto scan = [&](const char *code, const char *cost) {
+            QTest::qWait(600);
+            area->barcodeField()->setFocus();
+            typeAtFocus(code);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            PurchaseLineDialog *dialog = openLineDialog();
+            ASSERT_NE(dialog, nullptr);
+            dialog->costField()->setText(cost);
+            QTest::keyClick(dialog->costField(), Qt::Key_Return);
+            settle();
+        };
+        // Lines added, a line merged into (its figures change), a wider cost, a line removed.
+        for (const auto &[code, cost] : std::vector<std::pair<const char *, const char *>>{
+                 {"6281000000011", "2"}, {"6281000000028", "3"}, {"6281000000011", "2"}, {"6281000000035", "12345.75"}})
+            scan(code, cost);
+        ASSERT_EQ(cart->lineCount(), 3);
+        cart->removeLine(0);
+        settle();
+        scan("6281000000011", "4");
+        ASSERT_EQ(cart->lineCount(), 3);
+
+        const QImage shown = screen.screen()->grabWindow(screen.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage full = screen.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), full.size());
+        const QRect table(area->table()->mapTo(&screen, QPoint(0, 0)), area->table()->size());
+        EXPECT_EQ(shown.copy(table), full.copy(table));
     }
     Registry::instance().clear();
     Dialogs::install(nullptr);
