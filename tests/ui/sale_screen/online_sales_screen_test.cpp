@@ -236,8 +236,10 @@ TEST_F(OnlineSalesScreen, AStationWithoutABranchIsSentHome)
     Router::instance().clearAllAndOpen("/onlineSalesInvoiceAdd");
     waitUntil([] { return Router::instance().currentRoute() == QLatin1String("/onlineHome"); });
     EXPECT_EQ(Router::instance().currentRoute(), "/onlineHome");
-    ASSERT_FALSE(dialogs.snacks.empty());
-    EXPECT_EQ(dialogs.snacks.back().message, trKey("1352"));
+    ASSERT_FALSE(dialogs.questions.empty());
+    EXPECT_EQ(dialogs.questions.back().title, trKey("483"));
+    EXPECT_EQ(dialogs.questions.back().message, trKey("1352"));
+    EXPECT_EQ(dialogs.questions.back().yes, trKey("1353"));
 }
 
 // The customer dialog lists the server's customers, and a pick reaches the cart.

@@ -9,6 +9,7 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
+#include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
@@ -68,7 +69,8 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent, Mode mode) :
         if (auto *onlineCart = qobject_cast<OnlinePurchasesCartController *>(m_cartController.data()))
             connect(onlineCart, &OnlinePurchasesCartController::branchMissing, this, [] {
                 // Nothing can be bought without the station's branch.
-                CustomDefaultDialogs::warning(trKey("483"), trKey("1352"));
+                if (Dialogs *dialogs = Dialogs::current())
+                    dialogs->notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
                 Router::instance().clearAllAndOpen(QStringLiteral("/onlineHome"));
             });
     } else {

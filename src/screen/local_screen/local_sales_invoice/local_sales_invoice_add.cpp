@@ -11,6 +11,7 @@
 #include "controller/online_controller/online_sales_controller/online_sales_invoice_add_controller.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
+#include "platform/dialogs.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -86,7 +87,8 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent, Mode mode)
         if (auto *onlineCart = qobject_cast<OnlineSalesCartController *>(cart))
             connect(onlineCart, &OnlineSalesCartController::branchMissing, this, [] {
                 // Nothing can be sold without the station's branch.
-                CustomDefaultDialogs::warning(trKey("483"), trKey("1352"));
+                if (Dialogs *dialogs = Dialogs::current())
+                    dialogs->notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
                 Router::instance().clearAllAndOpen(QStringLiteral("/onlineHome"));
             });
     } else {
