@@ -1,4 +1,5 @@
 #include "screen/local_screen/local_returns/local_returns_invoice_view.h"
+#include "screen/local_screen/local_returns/local_returns_widgets.h"
 
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
 #include "controller/local_controller/local_returns_purchases_invoice_controller/local_returns_purchases_invoice_view_controller.h"
@@ -38,52 +39,14 @@ const QColor kRed{0xE5, 0x39, 0x35};
 const QColor kYellow{0xF9, 0xA8, 0x25};
 const QColor kGrey{0x75, 0x75, 0x75};
 
-QString ltr(const QString &t)
-{
-    return QChar(0x200E) + t + QChar(0x200E);
-}
-
-// A text whose first strong letter runs against the interface (an Arabic name on the
-// English screen) keeps the interface's side instead of jumping to the other edge.
-QString onInterfaceSide(const QString &t)
-{
-    const bool rtlUi = QApplication::layoutDirection() == Qt::RightToLeft;
-    for (const QChar c : t) {
-        if (c == QChar(0x200E) || c == QChar(0x200F))
-            return t;   // already set
-        const QChar::Direction d = c.direction();
-        if (d == QChar::DirL || d == QChar::DirR || d == QChar::DirAL) {
-            const bool rtlText = d != QChar::DirL;
-            return rtlText == rtlUi ? t : QChar(rtlUi ? 0x200F : 0x200E) + t;
-        }
-    }
-    return t;
-}
-
-QLabel *text(const QString &t, int size = 10, bool bold = false, const QColor &colour = {})
-{
-    auto *l = new QLabel(onInterfaceSide(t));
-    l->setFont(kit_style::font(size, bold ? QFont::Bold : QFont::Normal));
-    if (colour.isValid())
-        l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    l->setWordWrap(true);
-    return l;
-}
+using returns_widgets::card;
+using returns_widgets::ltr;
+using returns_widgets::onInterfaceSide;
+using returns_widgets::text;
 
 QLabel *icon(const QString &name, const QColor &colour, int size = 18)
 {
-    auto *l = new QLabel;
-    l->setPixmap(kit_icons::pixmap(name, size, colour));
-    l->setFixedSize(size, size);
-    return l;
-}
-
-QFrame *card(const QString &name, const QString &style)
-{
-    auto *f = new QFrame;
-    f->setObjectName(name);
-    f->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(name, style));
-    return f;
+    return returns_widgets::icon(name, colour, size);
 }
 
 QWidget *withCurrency(QLabel *value)
