@@ -1,12 +1,16 @@
 #pragma once
 
 #include "core/services/database.h"
+#include "platform/console.h"
 
 #include <QFuture>
 #include <QString>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <exception>
+#include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,6 +40,22 @@ public:
         return QtConcurrent::run(&workerPool(), std::forward<F>(fn));
     }
     static QThreadPool &workerPool();
+
+    // run() for a read or write whose failure the caller shows its own way: the error goes
+    // to the console and the answer is none.
+    template <class F>
+    static auto runOrNothing(F fn)
+    {
+        using Result = std::invoke_result_t<F &>;
+        return run([fn = std::move(fn)]() mutable -> std::optional<Result> {
+            try {
+                return fn();
+            } catch (const std::exception &e) {
+                console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+                return std::nullopt;
+            }
+        });
+    }
 
     // Closes the shared connection (waiting for a running transaction); the next db()
     // opens the file again, at the path the environment names then. Used by tests and

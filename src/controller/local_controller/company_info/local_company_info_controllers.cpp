@@ -36,14 +36,7 @@ QCoro::Task<> LocalViewCompanyInfoControllerImp::getData()
     records.clear();
     statusRequest = StatusRequest::loading;
     update();
-    auto reading = SqliteService::run([]() -> std::optional<SqlRows> {
-        try {
-            return LocalCompanyInfoData().getData();
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            return std::nullopt;
-        }
-    });
+    auto reading = SqliteService::runOrNothing([]() -> SqlRows { return LocalCompanyInfoData().getData(); });
     QPointer<LocalViewCompanyInfoControllerImp> self(this);
     const std::optional<SqlRows> rows = co_await reading;
     if (!self)

@@ -461,14 +461,7 @@ QCoro::Task<bool> print(Controller *owner, bool *busy, Builder build, QString fi
         auto reading = source();
         company = co_await reading;
     } else {
-        auto reading = SqliteService::run([]() -> std::optional<Company> {
-            try {
-                return readCompany();
-            } catch (const std::exception &e) {
-                console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-                return std::nullopt;
-            }
-        });
+        auto reading = SqliteService::runOrNothing([]() -> Company { return readCompany(); });
         company = co_await reading;
     }
     if (!self || !company)

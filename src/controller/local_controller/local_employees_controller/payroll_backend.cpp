@@ -95,15 +95,10 @@ QCoro::Task<PayrollAnswer> LocalPayrollBackend::deductionTypes()
 
 QCoro::Task<std::optional<bool>> LocalPayrollBackend::mayRun(int month, int year)
 {
-    auto reading = SqliteService::run([month, year]() -> std::optional<bool> {
-        try {
-            return SqliteService::db()
-                .queryFirst("SELECT id FROM employee_salaries WHERE salary_month = ? AND salary_year = ? LIMIT 1", {month, year})
-                .is_null();
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            return std::nullopt;
-        }
+    auto reading = SqliteService::runOrNothing([month, year]() -> bool {
+        return SqliteService::db()
+            .queryFirst("SELECT id FROM employee_salaries WHERE salary_month = ? AND salary_year = ? LIMIT 1", {month, year})
+            .is_null();
     });
     const std::optional<bool> free = co_await reading;
     co_return free;
@@ -141,14 +136,7 @@ QCoro::Task<PayrollAnswer> LocalPayrollBackend::changeDeduction(Json request)
 
 QCoro::Task<std::optional<employee_reports::Company>> LocalPayrollBackend::company()
 {
-    auto reading = SqliteService::run([]() -> std::optional<employee_reports::Company> {
-        try {
-            return employee_reports::readCompany();
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            return std::nullopt;
-        }
-    });
+    auto reading = SqliteService::runOrNothing([]() -> employee_reports::Company { return employee_reports::readCompany(); });
     std::optional<employee_reports::Company> company = co_await reading;
     co_return company;
 }

@@ -210,14 +210,7 @@ namespace {
 // Runs a write off the interface thread; a thrown error is logged and answers nothing.
 QCoro::Task<std::optional<qint64>> write(std::function<qint64()> store)
 {
-    auto writing = SqliteService::run([store]() -> std::optional<qint64> {
-        try {
-            return store();
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            return std::nullopt;
-        }
-    });
+    auto writing = SqliteService::runOrNothing([store]() -> qint64 { return store(); });
     co_return co_await writing;
 }
 

@@ -29,14 +29,7 @@ public:
         QString partyId) override
     {
         const PartySide *side = &m_side;
-        auto reading = SqliteService::run([side, partyId]() -> std::optional<SqlRows> {
-            try {
-                return side->data()->getUnpaidInvoices(partyId);
-            } catch (const std::exception &e) {
-                console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-                return std::nullopt;
-            }
-        });
+        auto reading = SqliteService::runOrNothing([side, partyId]() -> SqlRows { return side->data()->getUnpaidInvoices(partyId); });
         const std::optional<SqlRows> rows = co_await reading;
         if (!rows)
             co_return std::nullopt;

@@ -31,14 +31,7 @@ QString signedInId()
 // A write off the interface thread; a thrown error is logged and answers nothing.
 QCoro::Task<std::optional<qint64>> write(std::function<qint64()> store)
 {
-    auto writing = SqliteService::run([store]() -> std::optional<qint64> {
-        try {
-            return store();
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            return std::nullopt;
-        }
-    });
+    auto writing = SqliteService::runOrNothing([store]() -> qint64 { return store(); });
     co_return co_await writing;
 }
 
@@ -54,14 +47,7 @@ QCoro::Task<> LocalViewManagersControllerImp::getData()
     allManagers.clear();
     statusRequest = StatusRequest::loading;
     update();
-    auto reading = SqliteService::run([]() -> std::optional<SqlRows> {
-        try {
-            return LocalManagersData().getData();
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            return std::nullopt;
-        }
-    });
+    auto reading = SqliteService::runOrNothing([]() -> SqlRows { return LocalManagersData().getData(); });
     QPointer<LocalViewManagersControllerImp> self(this);
     const std::optional<SqlRows> rows = co_await reading;
     if (!self)
