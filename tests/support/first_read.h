@@ -22,6 +22,12 @@ inline bool wait(const LocalInvoicesBrowser &c, int ms = 10000)
     return QTest::qWaitFor([&c] { return c.statusRequest() != StatusRequest::loading; }, ms);
 }
 
+// The invoice a step, a search or a reload asked for is on the card.
+inline bool waitCard(const LocalInvoicesBrowser &c, int ms = 10000)
+{
+    return QTest::qWaitFor([&c] { return !c.readingInvoice(); }, ms);
+}
+
 // The catalogue is in.
 inline bool wait(const LocalViewItemsControllerImp &c, int ms = 10000)
 {

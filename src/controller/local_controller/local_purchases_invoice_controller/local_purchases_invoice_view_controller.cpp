@@ -60,14 +60,10 @@ LocalPurchasesInvoiceViewControllerImp::PageReader LocalPurchasesInvoiceViewCont
     return [](qint64 before, int limit) { return invoicesOf(LocalPurchasesInvoiceData().getInvoicesPage(before, limit)); };
 }
 
-std::optional<PurchaseInvoiceModel> LocalPurchasesInvoiceViewControllerImp::readInvoice(qint64 invoiceId)
-{
-    return invoiceReader()(invoiceId);
-}
-
 bool LocalPurchasesInvoiceViewControllerImp::lockOf(const PurchaseInvoiceModel &invoice)
 {
-    return m_data.isInvoiceExpired(invoice.id.value_or(0));
+    // The stored creation time came with the invoice; the edits check it again on save.
+    return LocalPurchasesInvoiceData::isExpiredAt(invoice.createdAt.value_or(QString()));
 }
 
 QString LocalPurchasesInvoiceViewControllerImp::partyOf(const PurchaseInvoiceModel &invoice) const

@@ -84,7 +84,12 @@ bool LocalPurchasesInvoiceData::_isInvoiceExpired(Database &executor, qint64 inv
     const SqlRow row = executor.queryFirst("SELECT created_at FROM purchases_invoices WHERE id = ?", {invoiceId});
     if (row.is_null())
         return true;
-    const auto age = local_time::msSince(sqlvalue::text(row["created_at"]));
+    return isExpiredAt(sqlvalue::text(row["created_at"]));
+}
+
+bool LocalPurchasesInvoiceData::isExpiredAt(const QString &createdAt)
+{
+    const auto age = local_time::msSince(createdAt);
     if (!age)
         return true;
     return *age / (60 * 60 * 1000) >= 24;
