@@ -21,12 +21,15 @@
 #include <QPushButton>
 #include <QImage>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -515,4 +518,59 @@ TEST(SaleCartBarcodeMode, TheWindowAfterScansIsWhatAFullRepaintDraws)
     ASSERT_EQ(shown.size(), full.size());
     const QRect table(mode->cartTable()->mapTo(&c.window, QPoint(0, 0)), mode->cartTable()->size());
     EXPECT_EQ(shown.copy(table), full.copy(table));
+}
+
+// Once the cart is longer than the table, a scan scrolls it by a line and only the rows
+// coming into view are painted; after every scan, merge and arrow key, in both
+// directions, the window shows what a full repaint draws.
+TEST(SaleCartBarcodeMode, AScrolledCartShowsWhatAFullRepaintDraws)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        Counter c;
+        c.t.store().setBool("use_fixed_price", true);
+        std::vector<QString> codes;
+        for (int i = 0; i < 16; ++i) {
+            const QString code = QStringLiteral("62820000000%1").arg(i, 2, 10, QLatin1Char('0'));
+            const qint64 item = c.t.addItem(c.t.addCategory(), QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i), code);
+            c.t.addUnit(item, "حبة", "Piece", 2 + i, 100);
+            codes.push_back(code);
+        }
+        c.screen->showAllItems();
+        c.window.setLayoutDirection(direction);
+        c.window.resize(900, 520);
+        auto *mode = new LocalCustomSalesInvoiceCartBarcodeMode;
+        c.show(mode);
+        QApplication::processEvents();
+        const auto sameAsFull = [&](const char *step) {
+            QApplication::processEvents();
+            const QImage shown = c.window.screen()->grabWindow(c.window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage full = c.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect table(mode->cartTable()->mapTo(&c.window, QPoint(0, 0)), mode->cartTable()->size());
+            EXPECT_TRUE(shown.copy(table) == full.copy(table)) << step;
+        };
+        const auto scan = [&](const QString &code) {
+            mode->scanField()->setFocus();
+            c.type(code);
+            c.key(Qt::Key_Return);
+        };
+        for (const QString &code : codes) {
+            scan(code);
+            sameAsFull("a scan");
+        }
+        ASSERT_EQ(c.cart->lineCount(), 16);
+        ASSERT_GT(mode->cartTable()->verticalScrollBar()->value(), 0);   // the table did scroll
+        scan(codes[3]);   // merged into a line out of view
+        sameAsFull("a merge");
+        for (int i = 0; i < 3; ++i) {
+            c.key(Qt::Key_Down);   // from the last line round to the first
+            sameAsFull("down");
+        }
+        for (int i = 0; i < 3; ++i) {
+            c.key(Qt::Key_Up);
+            sameAsFull("up");
+        }
+        scan(codes[15]);
+        sameAsFull("a scan after the arrows");
+    }
 }
