@@ -203,6 +203,8 @@ struct AddLineDialog : LinesOnScreen {
         dialog = new LocalCustomAddInvoiceItemDialog([this](const Json &line) { handed = line; });
         dialog->open(&window);
         dialog->loadProducts();
+        // The catalogue is read on the database worker.
+        QTest::qWaitFor([this] { return !dialog->isLoading(); }, 5000);
     }
     Json item(const char *name)
     {
@@ -326,6 +328,7 @@ TEST(SalesInvoiceAddLine, TheAddedLineIsStoredWithItsAddOnsAndShown)
     s.section->addItemButton()->click();
     auto *dialog = s.openCard<LocalCustomAddInvoiceItemDialog>();
     ASSERT_TRUE(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isLoading(); }, 5000));
     dialog->chooseItem(dialog->suggestions("juice").at(0));
     dialog->quantityField()->setText("2");
     dialog->priceField()->setText("10");

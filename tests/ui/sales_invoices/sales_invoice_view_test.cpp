@@ -235,6 +235,7 @@ TEST(SalesInvoicesScreen, PicturesInBothLanguages)
         s.view->detailsSection()->addItemButton()->click();
         QApplication::processEvents();
         auto *add = qobject_cast<LocalCustomAddInvoiceItemDialog *>(OverlayLayer::openLayers(&s.window).front()->card());
+        QTest::qWaitFor([add] { return !add->isLoading(); }, 5000);
         add->searchField()->setText(code == "ar" ? "عصير" : "juice");
         QApplication::processEvents();
         s.window.grab().save(dir + QStringLiteral("/sales_invoices_add_search_%1.png").arg(code));
