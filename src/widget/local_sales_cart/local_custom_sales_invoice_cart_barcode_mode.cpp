@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -671,6 +672,19 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
     }
     if (!m_invoiceController)
         m_invoiceController = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
+    if (m_invoiceController && m_invoiceController->readingCatalogue()) {
+        // The screen opened a moment ago and its catalogue is still being read: the code
+        // is looked up as soon as it is in, not reported unknown.
+        m_scanField->clear();
+        auto waiting = std::make_shared<QMetaObject::Connection>();
+        *waiting = connect(m_invoiceController, &Controller::updated, this, [this, code, waiting] {
+            if (m_invoiceController && m_invoiceController->readingCatalogue())
+                return;
+            disconnect(*waiting);
+            scan(code);
+        });
+        return;
+    }
     const ItemsModel *found = m_invoiceController ? m_invoiceController->itemByBarcode(code) : nullptr;
     if (!found) {
         CustomDefaultDialogs::warning(trKey("123"), trKey("249"));

@@ -8,6 +8,7 @@
 #include "platform/ui/router.h"
 #include "support/coro_wait.h"
 #include "support/temp_database.h"
+#include "support/first_read.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/local_sales_cart/local_custom_sales_cart_items_tile.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
@@ -59,6 +60,7 @@ struct Counter {
         t.addCustomer("Zero", 0);
         cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
         screen = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
+        first_read::wait(*screen);
         window.resize(1100, 760);
         new QVBoxLayout(&window);
     }
@@ -537,6 +539,7 @@ TEST(SaleCartBarcodeMode, AScrolledCartShowsWhatAFullRepaintDraws)
             codes.push_back(code);
         }
         c.screen->showAllItems();
+        ASSERT_TRUE(first_read::wait(*c.screen));
         c.window.setLayoutDirection(direction);
         c.window.resize(900, 520);
         auto *mode = new LocalCustomSalesInvoiceCartBarcodeMode;
@@ -573,4 +576,28 @@ TEST(SaleCartBarcodeMode, AScrolledCartShowsWhatAFullRepaintDraws)
         scan(codes[15]);
         sameAsFull("a scan after the arrows");
     }
+}
+
+// A scan in the moment after the screen opens, while its catalogue is still being read,
+// goes into the cart once the catalogue is in instead of being reported unknown.
+TEST(SaleCartBarcodeMode, AScanBeforeTheCatalogueIsInWaitsForIt)
+{
+    Counter c;
+    c.t.store().setBool("use_fixed_price", true);
+    auto *mode = new LocalCustomSalesInvoiceCartBarcodeMode;
+    c.show(mode);
+    Registry::instance().remove<LocalSalesInvoiceAddControllerImp>();
+    {
+        first_read::BusyWorker busy;
+        c.screen = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
+        mode->scanField()->setFocus();
+        c.type("6281000000028");
+        c.key(Qt::Key_Return);
+        EXPECT_EQ(c.cart->lineCount(), 0);
+        EXPECT_EQ(mode->scanField()->text(), "");
+    }
+    ASSERT_TRUE(first_read::wait(*c.screen));
+    ASSERT_EQ(c.cart->lineCount(), 1);
+    EXPECT_EQ(c.cart->cartItems()[0].price, 5);
+    EXPECT_TRUE(c.dialogs.snacks.empty());   // no "not found"
 }
