@@ -17,7 +17,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -64,6 +67,38 @@ public:
 
 private:
     int m_appendedFrom = -1;
+};
+
+constexpr int kOperationsColumn = 4;
+constexpr int kOperationIcon = 18;
+
+// The line's edit and delete buttons, drawn in its operations cell rather than held as
+// widgets: widgets in the cells were moved and repainted, every one of them, each time
+// a line was added. Edit comes first in the reading direction.
+class OperationsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Which half of the cell a point is in: true for edit.
+    static bool isEdit(const QRect &cell, const QPoint &at, Qt::LayoutDirection direction)
+    {
+        const bool left = at.x() < cell.center().x();
+        return direction == Qt::RightToLeft ? !left : left;
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index.column() != kOperationsColumn)
+            return;
+        const QRect r = option.rect;
+        const int y = r.center().y() - kOperationIcon / 2;
+        const QRect first(r.center().x() - kOperationIcon - 8, y, kOperationIcon, kOperationIcon);
+        const QRect second(r.center().x() + 8, y, kOperationIcon, kOperationIcon);
+        const bool rtl = option.direction == Qt::RightToLeft;
+        painter->drawPixmap(rtl ? second : first, kit_icons::pixmap(QStringLiteral("edit"), kOperationIcon, kit_style::kAccentBlue));
+        painter->drawPixmap(rtl ? first : second, kit_icons::pixmap(QStringLiteral("delete"), kOperationIcon, kit_style::kRed));
+    }
 };
 }
 
@@ -138,7 +173,9 @@ LocalCustomPurchasesInvoiceCartBarcodeMode::LocalCustomPurchasesInvoiceCartBarco
     header->setSectionResizeMode(4, QHeaderView::Fixed);
     header->resizeSection(4, 96);
     m_table->verticalHeader()->setDefaultSectionSize(40);
+    m_table->setItemDelegate(new OperationsDelegate(m_table));
     m_table->installEventFilter(this);
+    m_table->viewport()->installEventFilter(this);
     column->addWidget(m_table, 1);
     m_empty = new QLabel(this);
     m_empty->setObjectName(QStringLiteral("emptyCart"));
@@ -201,33 +238,11 @@ void LocalCustomPurchasesInvoiceCartBarcodeMode::refresh()
                 item->setToolTip(c == 0 ? name : QString());
             }
         }
-        if (!m_table->cellWidget(i, 4)) {
-            auto *ops = new QWidget(m_table);
-            auto *l = new QHBoxLayout(ops);
-            l->setContentsMargins(4, 2, 4, 2);
-            auto *edit = new QPushButton(ops);
-            edit->setObjectName(QStringLiteral("editLine"));
-            edit->setIcon(kit_icons::icon(QStringLiteral("edit"), kit_style::kAccentBlue, 18));
-            edit->setAccessibleName(trKey("112"));
-            edit->setFlat(true);
-            auto *remove = new QPushButton(ops);
-            remove->setObjectName(QStringLiteral("removeLine"));
-            remove->setIcon(kit_icons::icon(QStringLiteral("delete"), kit_style::kRed, 18));
-            remove->setAccessibleName(trKey("251"));
-            remove->setFlat(true);
-            l->addWidget(edit);
-            l->addWidget(remove);
-            connect(edit, &QPushButton::clicked, this, [this, ops] {
-                const int row = m_table->indexAt(ops->pos()).row();
-                if (m_picker && row >= 0)
-                    m_picker->showEditCartItemDialog(this, row);
-            });
-            connect(remove, &QPushButton::clicked, this, [this, ops] {
-                const int row = m_table->indexAt(ops->pos()).row();
-                if (m_cart && row >= 0)
-                    m_cart->removeLine(row);
-            });
-            m_table->setCellWidget(i, 4, ops);
+        if (!m_table->item(i, kOperationsColumn)) {
+            auto *ops = new QTableWidgetItem;
+            ops->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            ops->setData(Qt::AccessibleTextRole, trKey("112") + QStringLiteral(" / ") + trKey("251"));
+            m_table->setItem(i, kOperationsColumn, ops);
         }
     }
     select(m_selected < n ? m_selected : -1);
@@ -330,6 +345,21 @@ bool LocalCustomPurchasesInvoiceCartBarcodeMode::eventFilter(QObject *watched, Q
                 return false;
         }
         return handleKey(key);
+    }
+    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // The edit and delete buttons of a line's operations cell.
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const QModelIndex index = m_table->indexAt(at);
+        if (index.isValid() && index.column() == kOperationsColumn) {
+            const int row = index.row();
+            if (OperationsDelegate::isEdit(m_table->visualRect(index), at, m_table->layoutDirection())) {
+                if (m_picker)
+                    m_picker->showEditCartItemDialog(this, row);
+            } else if (m_cart) {
+                m_cart->removeLine(row);
+            }
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -386,3 +386,54 @@ TEST(PurchaseScreenScan, TheWindowAfterScansIsWhatAFullRepaintDraws)
     Registry::instance().clear();
     Dialogs::install(nullptr);
 }
+
+// Each line's operations cell: a click on its edit half opens that line's edit dialog, on
+// the other half removes that line; in Arabic the two halves swap sides.
+TEST(PurchaseScreenScan, OperationsCellEditsOrRemovesItsLine)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        QApplication::setLayoutDirection(direction);
+        TempDatabase t;
+        RecordingDialogs dialogs;
+        Dialogs::install(&dialogs);
+        t.store().setBool("use_barcode", true);
+        const qint64 category = t.addCategory();
+        const qint64 tea = t.addItem(category, "شاي", "Tea", "111");
+        const qint64 rice = t.addItem(category, "أرز", "Rice", "222");
+        {
+            LocalPurchasesInvoiceAdd screen;
+            screen.resize(1280, 800);
+            screen.show();
+            settle();
+            auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+            cart->addToCart(cartItem(tea, "شاي", "Tea"), 3, std::nullopt, 2);
+            cart->addToCart(cartItem(rice, "أرز", "Rice"), 5, std::nullopt, 4);
+            settle();
+            QTableWidget *table = screen.cartArea()->table();
+            const auto half = [&](int row, bool edit) {
+                const QRect cell = table->visualRect(table->model()->index(row, 4));
+                const bool left = (direction == Qt::LeftToRight) == edit;
+                return QPoint(left ? cell.left() + cell.width() / 4 : cell.right() - cell.width() / 4, cell.center().y());
+            };
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, half(1, true));
+            settle();
+            PurchaseLineDialog *dialog = openLineDialog();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->quantityField()->text(), "5");
+            EXPECT_EQ(dialog->costField()->text(), "4.00");
+            PurchaseLineDialogPresenter::current()->closeOpenDialog();
+            settle();
+            EXPECT_EQ(cart->lineCount(), 2);
+
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, half(0, false));
+            settle();
+            ASSERT_EQ(cart->lineCount(), 1);
+            EXPECT_EQ(cart->cartItems()[0].items.itemsId, QString::number(rice));
+            EXPECT_EQ(table->rowCount(), 1);
+        }
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
