@@ -437,3 +437,82 @@ TEST(PurchaseScreenScan, OperationsCellEditsOrRemovesItsLine)
     }
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
+
+// The add-to-cart dialog is kept between scans; each scan shows the scanned item as a new
+// dialog would: its name and units, quantity 1, an empty cost, whatever was typed before.
+TEST(PurchaseScreenScan, EachScanShowsTheScannedItemsOwnValues)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    t.store().setBool("use_barcode", true);
+    const qint64 category = t.addCategory();
+    const qint64 tea = t.addItem(category, "شاي", "Tea", "6281000000011");
+    t.addUnit(tea, "كرتون", "Carton", 30, 10);
+    t.addUnit(tea, "حبة", "Piece", 1, 0);
+    t.addItem(category, "مياه", "Water", "6281000000028");
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+        LocalCustomPurchasesInvoiceCartBarcodeMode *area = screen.cartArea();
+        const auto scan = [&](const char *code) {
+            QTest::qWait(600);
+            area->barcodeField()->setFocus();
+            settle();
+            typeAtFocus(code);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            settle();
+            return openLineDialog();
+        };
+        const auto nameOf = [](PurchaseLineDialog *d) { return d->findChild<QLabel *>("itemName")->text(); };
+
+        PurchaseLineDialog *dialog = scan("6281000000011");
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->unitChooser(), nullptr);
+        dialog->unitChooser()->setCurrentIndex(1);
+        dialog->quantityField()->setText("3");
+        dialog->costField()->setText("9");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(openLineDialog(), nullptr);
+        EXPECT_EQ(cart->lineCount(), 0);
+
+        dialog = scan("6281000000028");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->unitChooser(), nullptr);
+        EXPECT_EQ(nameOf(dialog), "مياه");
+        EXPECT_EQ(dialog->quantityField()->text(), "1");
+        EXPECT_TRUE(dialog->costField()->text().isEmpty());
+        EXPECT_EQ(dialog->totalLabel()->text(), trKey("103") + "0.00");
+        EXPECT_EQ(QApplication::focusWidget(), dialog->quantityField());
+        dialog->costField()->setText("2");
+        QTest::keyClick(dialog->costField(), Qt::Key_Return);
+        settle();
+        ASSERT_EQ(cart->lineCount(), 1);
+        EXPECT_FALSE(cart->cartItems()[0].unit.has_value());
+
+        dialog = scan("6281000000011");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(nameOf(dialog), "شاي");
+        ASSERT_NE(dialog->unitChooser(), nullptr);
+        EXPECT_TRUE(dialog->unitChooser()->isVisible());
+        EXPECT_EQ(dialog->unitChooser()->count(), 2);
+        EXPECT_EQ(dialog->unitChooser()->currentText(), "كرتون");
+        EXPECT_EQ(dialog->quantityField()->text(), "1");
+        EXPECT_TRUE(dialog->costField()->text().isEmpty());
+        dialog->costField()->setText("30");
+        QTest::keyClick(dialog->costField(), Qt::Key_Return);
+        settle();
+        ASSERT_EQ(cart->lineCount(), 2);
+        EXPECT_EQ(cart->cartItems()[1].unit.value_or(QString()), "كرتون");
+        EXPECT_EQ(cart->cartItems()[1].quantity, 1);
+        EXPECT_TRUE(Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>()->barcodeListenerActive());
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
