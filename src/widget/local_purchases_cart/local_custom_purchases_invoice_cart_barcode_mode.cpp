@@ -46,6 +46,9 @@ public:
         if (rows > before && before > 0)
             m_appendedFrom = before;
         setRowCount(rows);
+        // Laid out now, not at the next turn of the event loop: the new line is then
+        // painted with the rest of what the scan changed.
+        executeDelayedItemsLayout();
     }
 
     void doItemsLayout() override
@@ -167,7 +170,9 @@ LocalCustomPurchasesInvoiceCartBarcodeMode::LocalCustomPurchasesInvoiceCartBarco
     m_table->setTextElideMode(Qt::ElideRight);
     QHeaderView *header = m_table->horizontalHeader();
     // The item name takes what the figures leave; names are the long part of a line.
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The figures are as wide as their widest cell (fitFigureColumns), like columns fitted
+    // to their contents, but measured only where a cell changed.
+    header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     header->setMinimumSectionSize(70);
     header->setSectionResizeMode(4, QHeaderView::Fixed);
@@ -219,6 +224,7 @@ void LocalCustomPurchasesInvoiceCartBarcodeMode::refresh()
     m_hint->setVisible(n > 0);
     m_empty->setVisible(n == 0);
     static_cast<CartTable *>(m_table)->setRowCountQuietly(n);
+    m_figureWidths.resize(std::size_t(n), {0, 0, 0});
     for (int i = 0; i < n; ++i) {
         const CartItemsModel &line = m_cart->cartItems()[std::size_t(i)];
         QString name = translateDatabase(line.items.itemsNameAr.value_or(QString()), line.items.itemsNameEn.value_or(QString()));
@@ -236,6 +242,8 @@ void LocalCustomPurchasesInvoiceCartBarcodeMode::refresh()
             if (item->text() != cells[c]) {
                 item->setText(cells[c]);
                 item->setToolTip(c == 0 ? name : QString());
+                if (c > 0)
+                    m_figureWidths[std::size_t(i)][std::size_t(c - 1)] = m_table->sizeHintForIndex(m_table->model()->index(i, c)).width();
             }
         }
         if (!m_table->item(i, kOperationsColumn)) {
@@ -245,7 +253,26 @@ void LocalCustomPurchasesInvoiceCartBarcodeMode::refresh()
             m_table->setItem(i, kOperationsColumn, ops);
         }
     }
+    fitFigureColumns();
     select(m_selected < n ? m_selected : -1);
+}
+
+void LocalCustomPurchasesInvoiceCartBarcodeMode::fitFigureColumns()
+{
+    // What a column fitted to its contents would take: the widest cell (and the grid
+    // line), at least the header's own text, within the header's bounds.
+    QHeaderView *header = m_table->horizontalHeader();
+    for (int c = 1; c <= 3; ++c) {
+        int widest = 0;
+        for (const auto &widths : m_figureWidths)
+            widest = std::max(widest, widths[std::size_t(c - 1)]);
+        if (m_table->showGrid() && !m_figureWidths.empty())
+            widest += 1;
+        const int width = std::clamp(std::max(widest, header->sectionSizeHint(c)), header->minimumSectionSize(),
+                                     header->maximumSectionSize());
+        if (header->sectionSize(c) != width)
+            header->resizeSection(c, width);
+    }
 }
 
 void LocalCustomPurchasesInvoiceCartBarcodeMode::select(int index)

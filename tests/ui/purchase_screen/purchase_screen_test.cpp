@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -512,6 +514,51 @@ TEST(PurchaseScreenScan, EachScanShowsTheScannedItemsOwnValues)
         EXPECT_EQ(cart->cartItems()[1].unit.value_or(QString()), "كرتون");
         EXPECT_EQ(cart->cartItems()[1].quantity, 1);
         EXPECT_TRUE(Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>()->barcodeListenerActive());
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// The figure columns are as wide as a column fitted to its contents: they grow for a
+// wide figure and shrink back when its line goes.
+TEST(PurchaseScreenScan, FigureColumnsFitTheirWidestCell)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setBool("use_barcode", true);
+    const qint64 category = t.addCategory();
+    const qint64 tea = t.addItem(category, "شاي", "Tea", "111");
+    const qint64 rice = t.addItem(category, "أرز", "Rice", "222");
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        settle();
+        auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+        QTableWidget *table = screen.cartArea()->table();
+        QHeaderView *header = table->horizontalHeader();
+        const auto expectFitted = [&] {
+            for (int c = 1; c <= 3; ++c) {
+                SCOPED_TRACE(c);
+                const int shown = header->sectionSize(c);
+                table->resizeColumnToContents(c);   // Qt's own fitting, for comparison
+                EXPECT_EQ(shown, header->sectionSize(c));
+                header->resizeSection(c, shown);
+            }
+        };
+        cart->addToCart(cartItem(tea, "شاي", "Tea"), 2, std::nullopt, 3);
+        settle();
+        expectFitted();
+        const int narrow = header->sectionSize(3);
+        cart->addToCart(cartItem(rice, "أرز", "Rice"), 123456, std::nullopt, 98765.25);
+        settle();
+        expectFitted();
+        EXPECT_GT(header->sectionSize(3), narrow);
+        cart->removeLine(1);
+        settle();
+        expectFitted();
+        EXPECT_EQ(header->sectionSize(3), narrow);
     }
     Registry::instance().clear();
     Dialogs::install(nullptr);
