@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -99,8 +100,12 @@ public:
         const QRect first(r.center().x() - kOperationIcon - 8, y, kOperationIcon, kOperationIcon);
         const QRect second(r.center().x() + 8, y, kOperationIcon, kOperationIcon);
         const bool rtl = option.direction == Qt::RightToLeft;
-        painter->drawPixmap(rtl ? second : first, kit_icons::pixmap(QStringLiteral("edit"), kOperationIcon, kit_style::kAccentBlue));
-        painter->drawPixmap(rtl ? first : second, kit_icons::pixmap(QStringLiteral("delete"), kOperationIcon, kit_style::kRed));
+        // White on the selected line's highlight, where the blue pencil would not show.
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->drawPixmap(rtl ? second : first, kit_icons::pixmap(QStringLiteral("edit"), kOperationIcon,
+                                                                    selected ? QColor(Qt::white) : kit_style::kAccentBlue));
+        painter->drawPixmap(rtl ? first : second, kit_icons::pixmap(QStringLiteral("delete"), kOperationIcon,
+                                                                    selected ? QColor(Qt::white) : kit_style::kRed));
     }
 };
 }
@@ -179,6 +184,11 @@ LocalCustomPurchasesInvoiceCartBarcodeMode::LocalCustomPurchasesInvoiceCartBarco
     header->resizeSection(4, 96);
     m_table->verticalHeader()->setDefaultSectionSize(40);
     m_table->setItemDelegate(new OperationsDelegate(m_table));
+    m_table->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: #F1F3F5; width: 10px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: #C5CDD6; border-radius: 4px; min-height: 30px; margin: 1px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     m_table->installEventFilter(this);
     m_table->viewport()->installEventFilter(this);
     column->addWidget(m_table, 1);
@@ -278,10 +288,14 @@ void LocalCustomPurchasesInvoiceCartBarcodeMode::fitFigureColumns()
 void LocalCustomPurchasesInvoiceCartBarcodeMode::select(int index)
 {
     m_selected = index;
-    if (index >= 0 && index < m_table->rowCount())
-        m_table->selectRow(index);
-    else
+    if (index >= 0 && index < m_table->rowCount()) {
+        // As selectRow does left to right; right to left it finds no cell to start from,
+        // and the line was neither highlighted nor brought into view.
+        m_table->selectionModel()->setCurrentIndex(m_table->model()->index(index, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
         m_table->clearSelection();
+    }
 }
 
 void LocalCustomPurchasesInvoiceCartBarcodeMode::scan(const QString &code)

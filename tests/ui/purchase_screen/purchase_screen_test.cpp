@@ -563,3 +563,40 @@ TEST(PurchaseScreenScan, FigureColumnsFitTheirWidestCell)
     Registry::instance().clear();
     Dialogs::install(nullptr);
 }
+
+// The selected line is highlighted and scrolled into view in both directions.
+TEST(PurchaseScreenScan, TheSelectedLineIsInView)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        QApplication::setLayoutDirection(direction);
+        TempDatabase t;
+        RecordingDialogs dialogs;
+        Dialogs::install(&dialogs);
+        t.store().setBool("use_barcode", true);
+        const qint64 category = t.addCategory();
+        const qint64 tea = t.addItem(category, "شاي", "Tea", "111");
+        {
+            LocalPurchasesInvoiceAdd screen;
+            screen.resize(1280, 800);
+            screen.show();
+            settle();
+            auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+            for (int i = 0; i < 30; ++i)
+                cart->addToCart(cartItem(tea, "شاي", "Tea"), 1, QString::number(i), 2);
+            settle();
+            QTableWidget *table = screen.cartArea()->table();
+            for (const int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Up}) {
+                screen.cartArea()->handleKey(key);
+                settle();
+                const int row = screen.cartArea()->selectedIndex();
+                EXPECT_TRUE(table->selectionModel()->isRowSelected(row, {})) << "line " << row;
+                EXPECT_TRUE(table->viewport()->rect().contains(table->visualRect(table->model()->index(row, 0))))
+                    << "line " << row;
+            }
+        }
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
