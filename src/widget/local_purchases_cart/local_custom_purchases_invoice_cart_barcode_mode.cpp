@@ -76,9 +76,9 @@ private:
 constexpr int kOperationsColumn = 4;
 constexpr int kOperationIcon = 18;
 
-// The line's edit and delete buttons, drawn in its operations cell rather than held as
-// widgets: widgets in the cells were moved and repainted, every one of them, each time
-// a line was added. Edit comes first in the reading direction.
+// The cells of a line. Its edit and delete buttons are drawn in its operations cell
+// rather than held as widgets: widgets in the cells were moved and repainted, every one
+// of them, each time a line was added. Edit comes first in the reading direction.
 class OperationsDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -90,11 +90,41 @@ public:
         return direction == Qt::RightToLeft ? !left : left;
     }
 
+    // A text cell as the style draws it (highlight, colours, margins, the name cut with
+    // "…"), without the style's general text layout: the cells under the scan's dialog
+    // are repainted each time it opens and closes.
+    void paintText(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QWidget *view = opt.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        if (opt.state & QStyle::State_HasFocus) {   // the focus frame: the style's own way
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+            return;
+        }
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, view);
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                 : QPalette::Inactive;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        const QFontMetrics metrics(opt.font);
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(textRect, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)) | Qt::TextSingleLine,
+                          metrics.elidedText(opt.text, opt.textElideMode, textRect.width()));
+        painter->restore();
+    }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (index.column() != kOperationsColumn)
+        if (index.column() != kOperationsColumn) {
+            paintText(painter, option, index);
             return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
         const QRect r = option.rect;
         const int y = r.center().y() - kOperationIcon / 2;
         const QRect first(r.center().x() - kOperationIcon - 8, y, kOperationIcon, kOperationIcon);
