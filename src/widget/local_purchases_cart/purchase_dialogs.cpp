@@ -83,6 +83,10 @@ void PurchaseLineDialog::reset(const ItemsModel &item, const std::vector<ItemUni
     m_costLabel->setText(trKey("58"));
     m_cancel->setText(trKey("141"));
     m_save->setText(trKey("104"));
+    m_units->setAccessibleName(trKey("216"));
+    m_units->setPlaceholderText(trKey("216"));
+    m_quantity->setAccessibleName(trKey("59"));
+    m_cost->setAccessibleName(trKey("58"));
     m_name->setText(itemName(item));
     m_hasUnits = !units.empty();
     m_units->clear();

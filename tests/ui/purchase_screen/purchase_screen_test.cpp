@@ -600,3 +600,46 @@ TEST(PurchaseScreenScan, TheSelectedLineIsInView)
     }
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
+
+// The kept add-to-cart dialog speaks the language chosen since it was last shown.
+TEST(PurchaseScreenScan, TheKeptDialogFollowsTheLanguage)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setBool("use_barcode", true);
+    const qint64 category = t.addCategory();
+    const qint64 tea = t.addItem(category, "شاي", "Tea", "111");
+    t.addUnit(tea, "كرتون", "Carton", 30, 10);
+    {
+        ZatcaScopedTexts arabic("ar");
+        t.env().services().setLang("ar");
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        settle();
+        auto *picker = Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>();
+        picker->showAddToCartDialog(&screen, cartItem(tea, "شاي", "Tea"));
+        PurchaseLineDialog *dialog = openLineDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->saveButton()->text(), trKey("104"));
+        const QString arabicSave = dialog->saveButton()->text();
+        PurchaseLineDialogPresenter::current()->closeOpenDialog();
+        settle();
+
+        ZatcaScopedTexts english("en");
+        t.env().services().setLang("en");
+        picker->showAddToCartDialog(&screen, cartItem(tea, "شاي", "Tea"));
+        ASSERT_EQ(openLineDialog(), dialog);   // the same dialog, shown again
+        EXPECT_NE(dialog->saveButton()->text(), arabicSave);
+        EXPECT_EQ(dialog->saveButton()->text(), trKey("104"));
+        EXPECT_EQ(dialog->findChild<QLabel *>("title")->text(), trKey("102"));
+        EXPECT_EQ(dialog->findChild<QLabel *>("itemName")->text(), "Tea");
+        ASSERT_NE(dialog->unitChooser(), nullptr);
+        EXPECT_EQ(dialog->unitChooser()->currentText(), "Carton");
+        PurchaseLineDialogPresenter::current()->closeOpenDialog();
+        settle();
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
