@@ -5,7 +5,6 @@
 #include "core/functions/number_text.h"
 #include "core/functions/translate_database.h"
 #include "data/model/read_rules.h"
-#include "platform/console.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
@@ -192,24 +191,6 @@ LocalCustomAddPurchaseLineDialog::LocalCustomAddPurchaseLineDialog(OnSave onSave
         if (row >= 0 && row < int(matches.size()))
             chooseItem(matches[row]);
     });
-}
-
-void LocalCustomAddPurchaseLineDialog::loadProducts()
-{
-    m_loading = true;
-    m_save->setEnabled(false);
-    try {
-        Json products = Json::array();
-        for (SqlRow &row : LocalPurchasesInvoiceData().getItemsAndUnit())
-            products.push_back(std::move(row));
-        m_products = std::move(products);
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ خطأ في تحميل المنتجات: ") + QString::fromUtf8(e.what()));
-        CustomDefaultDialogs::error(trKey("105"), trKey("217"));
-    }
-    m_loading = false;
-    m_save->setEnabled(true);
-    showSuggestions();
 }
 
 void LocalCustomAddPurchaseLineDialog::setLoadingProducts()
