@@ -3,9 +3,8 @@
 #include "controller/local_controller/company_info/local_company_info_controllers.h"
 #include "core/class/ui/handling_data_view.h"
 #include "platform/translator.h"
-#include "widget/general/custom_local_form_screen.h"
 #include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_form_screen.h"
+#include "widget/general/text_field_form.h"
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/drop_area.h"
 #include "widget/general/icon_text_button.h"
@@ -407,27 +406,8 @@ void LocalCompanyInfoFormPage::build(LocalCompanyInfoFormController *c, bool onl
     m_logo = new CompanyLogoSection(c);
     const QString button = QString::fromLatin1(c->isEdit() ? "32" : "30");
     const QString title = QString::fromLatin1(c->isEdit() ? "161" : "160");
-    if (online) {
-        QList<FormRowModel> rows;
-        for (const auto &cells : setups) {
-            FormRowModel model;
-            for (const FormFieldSetup &cell : cells)
-                model.fields << online_form::FormFieldModel{cell};
-            rows << model;
-        }
-        m_form = new CustomOnlineFormScreen(button, c->formKey, rows, [c] { c->save(); }, title, c->statusRequest,
-                                            m_logo, c->isEdit());
-    } else {
-        QList<LocalFormRowModel> rows;
-        for (const auto &cells : setups) {
-            LocalFormRowModel model;
-            for (const FormFieldSetup &cell : cells)
-                model.fields << local_form::FormFieldModel{cell};
-            rows << model;
-        }
-        m_form = new CustomLocalFormScreen(button, c->formKey, rows, [c] { c->save(); }, title, c->statusRequest,
-                                           m_logo, c->isEdit());
-    }
+    m_form = textFieldForm(online, button, c->formKey, setups, [c] { c->save(); }, title, c->statusRequest, m_logo,
+                           c->isEdit());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_form);
