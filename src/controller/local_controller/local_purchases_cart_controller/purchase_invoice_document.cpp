@@ -20,8 +20,6 @@ using sales_document::wholeNumber;
 
 namespace {
 
-const QString kThermal = QStringLiteral("حراري");
-
 QString purchaseTitle(double taxAmount)
 {
     return trKey(taxAmount > 0 ? "181" : "180");
@@ -414,14 +412,10 @@ QCoro::Task<void> print(PurchaseDocumentData data, PurchaseDocumentContext conte
     if (!services)
         throw std::runtime_error("No settings");
     SettingsStore &store = services->store();
-    const bool thermal = store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == kThermal;
+    const bool thermal = printing::thermalPaper(store);
     printing::Output options;
     options.shareFileName = shareFileName(data.invoiceNumber);
-    options.dialogFormat = thermal ? PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) ==
-                                                              QLatin1String("80mm")
-                                                          ? 72
-                                                          : 50)
-                                   : PageFormat::a4(mm(20));
+    options.dialogFormat = printing::paperDialogFormat(store);
     options.jobName = trKey("180");
     co_await printing::output(store, document(data, context, thermal), options);
 }

@@ -39,8 +39,6 @@ double discountShare(double totalAmount, double taxAmount, double discountAmount
 
 namespace {
 
-const QString kThermal = QStringLiteral("حراري");
-
 QString partyKey(const ReturnDocumentData &d, bool taxNumber)
 {
     if (d.purchase)
@@ -381,13 +379,11 @@ QCoro::Task<void> print(ReturnDocumentData data, document_company::Header header
     if (!services)
         throw std::runtime_error("No settings");
     SettingsStore &store = services->store();
-    const bool thermal = store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == kThermal;
+    const bool thermal = printing::thermalPaper(store);
     const ReturnDocumentContext context = loadContext(data, header);
     printing::Output options;
     options.shareFileName = shareFileName(data);
-    options.dialogFormat =
-        thermal ? PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) == QLatin1String("80mm") ? 72 : 50)
-                : PageFormat::a4(mm(20));
+    options.dialogFormat = printing::paperDialogFormat(store);
     options.jobName = title(data);
     co_await printing::output(store, document(data, context, thermal), options);
 }
