@@ -11,6 +11,7 @@
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_form_screen.h"
 #include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
@@ -56,18 +57,40 @@ LocalCategoriesView::LocalCategoriesView(QWidget *parent) : Page(parent)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = bindController(std::make_unique<LocalViewCategoriesControllerImp>());
-    m_table = new CustomTableViewScreen([this](const QString &text) { m_controller->search(text); },
-                                        [this] { m_controller->goToAddCategories(); }, trKey("38"), true, true, {}, {});
-    m_frame = catalogue_page::frame<CustomLocalMainLayout>(this, m_table, m_controller->statusRequest, trKey("44"), m_overlay);
+    m_view = CategoriesTableFrame(
+        this, false, [this](const QString &text) { m_controller->search(text); },
+        [this] { m_controller->goToAddCategories(); }, m_controller->statusRequest);
     connect(m_controller, &Controller::updated, this, &LocalCategoriesView::rebuild);
     rebuild();
 }
 
 void LocalCategoriesView::retranslate()
 {
-    m_frame->setTitle(trKey("44"));
-    m_table->setAddButtonText(trKey("38"));
+    m_view.retranslate();
     rebuild();
+}
+
+CategoriesTableFrame::CategoriesTableFrame(QWidget *page, bool online, std::function<void(const QString &)> search,
+                                           std::function<void()> add, StatusRequest status)
+    : table(new CustomTableViewScreen(std::move(search), std::move(add), trKey("38"), true, true, {}, {}))
+{
+    if (online)
+        frame = catalogue_page::frame<CustomOnlineMainLayout>(page, table, status, trKey("44"), overlay);
+    else
+        frame = catalogue_page::frame<CustomLocalMainLayout>(page, table, status, trKey("44"), overlay);
+}
+
+void CategoriesTableFrame::retranslate()
+{
+    frame->setTitle(trKey("44"));
+    table->setAddButtonText(trKey("38"));
+}
+
+void CategoriesTableFrame::fill(StatusRequest status, const std::vector<CategoriesModel> &categories,
+                                const CategoryRowActions &actions)
+{
+    overlay->setStatusRequest(status);
+    fillCategoryTable(table, categories, actions);
 }
 
 void fillCategoryTable(CustomTableViewScreen *table, const std::vector<CategoriesModel> &categories,
@@ -115,8 +138,7 @@ QList<LocalFormRowModel> categoryFormRows(TextController *nameAr, TextController
 
 void LocalCategoriesView::rebuild()
 {
-    m_overlay->setStatusRequest(m_controller->statusRequest);
-    fillCategoryTable(m_table, m_controller->shownCategories,
+    m_view.fill(m_controller->statusRequest, m_controller->shownCategories,
                       {[this](const CategoriesModel &c) { m_controller->goToEditCategories(c); },
                        [this](const QString &id) { confirmDelete(id); },
                        [this](const CategoriesModel &c) { openPrinterSettings(c); }});

@@ -23,24 +23,22 @@ OnlineCategoriesView::OnlineCategoriesView(QWidget *parent) : Page(parent)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = bindController(std::make_unique<OnlineCategoriesViewControllerImp>());
-    m_table = new CustomTableViewScreen([this](const QString &text) { m_controller->search(text); },
-                                        [this] { m_controller->goToAddCategories(); }, trKey("38"), true, true, {}, {});
-    m_frame = catalogue_page::frame<CustomOnlineMainLayout>(this, m_table, m_controller->statusRequest, trKey("44"), m_overlay);
+    m_view = CategoriesTableFrame(
+        this, true, [this](const QString &text) { m_controller->search(text); },
+        [this] { m_controller->goToAddCategories(); }, m_controller->statusRequest);
     connect(m_controller, &Controller::updated, this, &OnlineCategoriesView::rebuild);
     rebuild();
 }
 
 void OnlineCategoriesView::retranslate()
 {
-    m_frame->setTitle(trKey("44"));
-    m_table->setAddButtonText(trKey("38"));
+    m_view.retranslate();
     rebuild();
 }
 
 void OnlineCategoriesView::rebuild()
 {
-    m_overlay->setStatusRequest(m_controller->statusRequest);
-    fillCategoryTable(m_table, m_controller->shownCategories,
+    m_view.fill(m_controller->statusRequest, m_controller->shownCategories,
                       {[this](const CategoriesModel &c) { m_controller->goToEditCategories(c); },
                        [this](const QString &id) { confirmDelete(id); },
                        [this](const CategoriesModel &c) { openPrinterSettings(c); }});
