@@ -119,6 +119,14 @@ public:
     bool dropImage(const QStringList &paths);
     void _removeImage();
 
+    // The add forms' checks of the settings: units when "use_units" is on, a barcode when
+    // "use_barcode", a picture when "show_images". The first one missing is shown;
+    // answers whether all are there.
+    bool hasWhatSettingsAsk(const std::optional<QString> &barcode) const;
+    // Auto-generate switched: a freshly drawn code in the barcode field, or the field and
+    // `generated` emptied.
+    void showGeneratedBarcode(bool on, std::optional<QString> &generated, const std::function<QString()> &draw);
+
 protected:
     LocalCategoriesData m_categories;
 

@@ -109,13 +109,7 @@ QString LocalAddItemsControllerImp::uniqueBarcode(const QSet<QString> &taken)
 void LocalAddItemsControllerImp::toggleAutoGenerate(bool on)
 {
     autoGenerateBarcode = on;
-    if (on) {
-        generatedBarcode = generateRandomBarcode();
-        barcodeController->setText(*generatedBarcode);
-    } else {
-        generatedBarcode.reset();
-        barcodeController->clear();
-    }
+    showGeneratedBarcode(on, generatedBarcode, [this] { return generateRandomBarcode(); });
     update();
 }
 
@@ -129,18 +123,8 @@ QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
         CustomDefaultDialogs::error(trKey("8"), trKey("173"));
         co_return;
     }
-    if (settingOn("use_units") && unitRows.empty()) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("539"));
+    if (!hasWhatSettingsAsk(barcode))
         co_return;
-    }
-    if (settingOn("use_barcode") && (!barcode || barcode->isEmpty())) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("172"));
-        co_return;
-    }
-    if (settingOn("show_images") && !selectedImage) {
-        CustomDefaultDialogs::error(trKey("8"), trKey("47"));
-        co_return;
-    }
 
     statusRequest = StatusRequest::loading;
     update();

@@ -93,13 +93,7 @@ QString OnlineItemsAddControllerImp::generateRandomBarcode()
 void OnlineItemsAddControllerImp::toggleAutoGenerate(bool on)
 {
     isAutoGenerate = on;
-    if (on) {
-        generatedBarcode = generateRandomBarcode();
-        barcodeController->setText(*generatedBarcode);
-    } else {
-        generatedBarcode.reset();
-        barcodeController->clear();
-    }
+    showGeneratedBarcode(on, generatedBarcode, [this] { return generateRandomBarcode(); });
     update();
 }
 
@@ -117,18 +111,8 @@ QCoro::Task<> OnlineItemsAddControllerImp::addItems(bool shouldNavigate)
         CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
         co_return;
     }
-    if (LocalAddItemsControllerImp::settingOn("use_units") && unitRows.empty()) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("539"));
+    if (!hasWhatSettingsAsk(barcode))
         co_return;
-    }
-    if (LocalAddItemsControllerImp::settingOn("use_barcode") && (!barcode || barcode->isEmpty())) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("172"));
-        co_return;
-    }
-    if (LocalAddItemsControllerImp::settingOn("show_images") && !selectedImage) {
-        CustomDefaultDialogs::error(trKey("8"), trKey("47"));
-        co_return;
-    }
     if (!m_items)
         co_return;
 
