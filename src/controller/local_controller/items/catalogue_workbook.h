@@ -36,6 +36,22 @@ struct Reading {
 // language shown now.
 QCoro::Task<Reading> readFile(QString path, catalogue_import::Limits limits);
 
+// An import's start: the file chooser (".xlsx", ".xls"), then the file read and checked
+// whole off the interface thread, `show` following each step (`startLine` goes to the
+// console as the reading starts, when given). Nothing when the chooser was closed,
+// `owner` went away meanwhile, or the file was refused (told as a failure).
+QCoro::Task<std::optional<catalogue_import::Records>> chooseAndRead(catalogue_import::Limits limits,
+                                                                    QPointer<QObject> owner,
+                                                                    std::function<void(bool, const QString &)> show,
+                                                                    QString startLine = {});
+
+// A step's text with its count: "text (count/total)".
+QString counted(const char *key, qint64 count, qint64 total);
+
+// The import's end: progress done and off, then what was added and what was skipped, by
+// kind.
+void showImported(const catalogue_import::Outcome &outcome, const std::function<void(bool, const QString &)> &show);
+
 // Tells of a failed export or import: the console lines, then `stop` (the form's
 // progress turned off), then the error message under `messageKey`.
 void reportFailure(const QString &consoleText, const char *messageKey, const QString &detail,

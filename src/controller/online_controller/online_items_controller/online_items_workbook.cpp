@@ -22,10 +22,6 @@
 
 namespace {
 
-QString counted(const char *key, qint64 count, qint64 total)
-{
-    return trKey(key) + QStringLiteral(" (%1/%2)").arg(count).arg(total);
-}
 
 // The list under "data" of a load, read as models; throws when the load failed.
 template <class Model>
@@ -134,26 +130,13 @@ QCoro::Task<> OnlineItemsAddControllerImp::exportItemsToExcel()
 QCoro::Task<> OnlineItemsAddControllerImp::importItemsFromExcel()
 {
     QPointer<OnlineItemsAddControllerImp> self(this);
-    setImporting(true, trKey("1933"));
-    const std::optional<QString> chosen = FileChooser::current()
-        ? FileChooser::current()->chooseFile({QStringLiteral("xlsx"), QStringLiteral("xls")})
-        : std::nullopt;
-    if (!chosen) {
-        setImporting(false, QString());
-        co_return;
-    }
-    setImporting(true, trKey("1934"));
     // Read and checked whole, off the interface thread, before anything is sent.
-    QCoro::Task<catalogue_workbook::Reading> reading = catalogue_workbook::readFile(*chosen, importLimits);
-    catalogue_workbook::Reading read = co_await std::move(reading);
-    if (!self)
+    QCoro::Task<std::optional<catalogue_import::Records>> reading = catalogue_workbook::chooseAndRead(
+        importLimits, QPointer<QObject>(self), [this](bool on, const QString &text) { setImporting(on, text); });
+    std::optional<catalogue_import::Records> records = co_await std::move(reading);
+    if (!records)
         co_return;
-    if (!read.records) {
-        catalogue_workbook::reportFailure(QStringLiteral("❌ خطأ أثناء استيراد الملف: "), "1941", read.error,
-                                          [this] { setImporting(false, QString()); });
-        co_return;
-    }
-    co_await _importToSQLiteWithProgress(std::move(*read.records));
+    co_await _importToSQLiteWithProgress(std::move(*records));
 }
 
 QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue_import::Records records)
@@ -195,7 +178,7 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
             if (item.itemsBarcode && !item.itemsBarcode->isEmpty())
                 knownBarcodes.insert(*item.itemsBarcode);
 
-        setImporting(true, counted("1942", 0, outcome.categories));
+        setImporting(true, catalogue_workbook::counted("1942", 0, outcome.categories));
         bool missingIds = false;
         for (size_t j = 0; j < records.categories.size(); ++j) {
             const catalogue_import::Category &category = records.categories[j];
@@ -213,7 +196,7 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
                 categoryIds.insert(category.nameAr, id);
                 missingIds = missingIds || id.isEmpty();
                 ++outcome.categoriesAdded;
-                setImporting(true, counted("1942", outcome.categoriesAdded, outcome.categories));
+                setImporting(true, catalogue_workbook::counted("1942", outcome.categoriesAdded, outcome.categories));
             } else {
                 console::line(QStringLiteral("❌ خطأ في إضافة الفئة ") + category.nameAr + QStringLiteral(": ")
                               + result.userText());
@@ -233,7 +216,7 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
                     categoryIds.insert(it.key(), it.value());
         }
 
-        setImporting(true, counted("1943", 0, outcome.items));
+        setImporting(true, catalogue_workbook::counted("1943", 0, outcome.items));
         for (const catalogue_import::Item &item : records.items) {
             std::optional<catalogue_import::Skip> problem = item.problem;
             const QString categoryId = categoryIds.value(item.categoryNameAr);
@@ -274,7 +257,7 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
             if (result.done()) {
                 ++outcome.itemsAdded;
                 knownBarcodes.insert(barcode);
-                setImporting(true, counted("1943", outcome.itemsAdded, outcome.items));
+                setImporting(true, catalogue_workbook::counted("1943", outcome.itemsAdded, outcome.items));
             } else {
                 ++outcome.skipped[size_t(catalogue_import::Skip::Refused)];
                 console::line(QStringLiteral("❌ خطأ في إضافة الصنف ") + item.nameAr + QStringLiteral(": ")
@@ -289,20 +272,7 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
         CustomDefaultDialogs::error(trKey("105"), trKey("1949") + QStringLiteral("\n") + message);
         co_return;
     }
-    setImporting(true, trKey("1944"));
-    setImporting(false, QString());
-    QString summary = trKey("1930") + QStringLiteral("\n• %1 ").arg(outcome.categoriesAdded) + trKey("1945")
-        + QStringLiteral(" %1").arg(outcome.categories) + QStringLiteral("\n• %1 ").arg(outcome.itemsAdded)
-        + trKey("1946") + QStringLiteral(" %1").arg(outcome.items) + QStringLiteral("\n");
-    if (outcome.skippedTotal() > 0) {
-        summary += QStringLiteral("⚠️ ") + trKey("1947") + QStringLiteral(" %1 ").arg(outcome.skippedTotal())
-            + trKey("1948");
-        for (int k = 0; k < catalogue_import::kSkipKinds; ++k)
-            if (outcome.skipped[size_t(k)] > 0)
-                summary += QStringLiteral("\n  – ") + trKey(catalogue_import::skipKey(catalogue_import::Skip(k)))
-                    + QStringLiteral(": %1").arg(outcome.skipped[size_t(k)]);
-    }
-    CustomDefaultDialogs::success(trKey("1929"), summary);
+    catalogue_workbook::showImported(outcome, [this](bool on, const QString &text) { setImporting(on, text); });
     update();
     if (auto *list = Registry::instance().find<OnlineItemsViewControllerImp>())
         co_await list->getData();
