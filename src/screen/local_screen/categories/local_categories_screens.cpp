@@ -18,6 +18,7 @@
 #include "widget/items/catalogue_cells.h"
 #include "widget/items/catalogue_page.h"
 #include "widget/items/qt_catalogue_window.h"
+#include "widget/general/form_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -175,10 +176,7 @@ LocalCategoriesAdd::LocalCategoriesAdd(QWidget *parent) : Page(parent)
     m_form = new CustomLocalFormScreen(QStringLiteral("30"), c->formKey, categoryRows(c->nameAr, c->nameEn, *c),
                                        [c] { c->addCategories(); }, QStringLiteral("38"), c->statusRequest, nullptr,
                                        false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    form_page::fill(this, m_form, c);
 }
 
 LocalCategoriesEdit::LocalCategoriesEdit(const QVariantMap &arguments, QWidget *parent) : Page(parent)
@@ -189,10 +187,7 @@ LocalCategoriesEdit::LocalCategoriesEdit(const QVariantMap &arguments, QWidget *
     m_form = new CustomLocalFormScreen(QStringLiteral("32"), c->formKey, categoryRows(c->nameAr, c->nameEn, *c),
                                        [c] { c->editCategories(); }, QStringLiteral("43"), c->statusRequest, nullptr,
                                        true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    form_page::fill(this, m_form, c);
 }
 
 void LocalCategoriesView::shownAgain()

@@ -13,6 +13,7 @@
 #include "widget/general/overlay_layer.h"
 #include "widget/general/ui_texts.h"
 #include "widget/items/qt_catalogue_window.h"
+#include "widget/general/form_page.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -408,10 +409,7 @@ void LocalCompanyInfoFormPage::build(LocalCompanyInfoFormController *c, bool onl
     const QString title = QString::fromLatin1(c->isEdit() ? "161" : "160");
     m_form = textFieldForm(online, button, c->formKey, setups, [c] { c->save(); }, title, c->statusRequest, m_logo,
                            c->isEdit());
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    form_page::fill(this, m_form, c);
 }
 
 LocalCompanyInfoAdd::LocalCompanyInfoAdd(QWidget *parent) : LocalCompanyInfoFormPage(parent)

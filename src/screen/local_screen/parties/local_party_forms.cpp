@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_party/party_form_controllers.h"
 #include "widget/general/text_field_form.h"
 #include "widget/items/qt_catalogue_window.h"
+#include "widget/general/form_page.h"
 
 #include <QVBoxLayout>
 
@@ -72,10 +73,7 @@ void LocalPartyFormPage::build(LocalPartyFormController *c, bool online, QWidget
     const QString title = QString::fromLatin1(c->isEdit() ? side.editKey : side.addKey);
     m_form = textFieldForm(online, button, c->formKey, setups, [c] { c->save(); }, title, c->statusRequest, extra,
                            c->isEdit());
-    auto *layoutBox = new QVBoxLayout(this);
-    layoutBox->setContentsMargins(0, 0, 0, 0);
-    layoutBox->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    form_page::fill(this, m_form, c);
 }
 
 LocalCustomersAdd::LocalCustomersAdd(const QVariantMap &arguments, QWidget *parent) : LocalPartyFormPage(parent)

@@ -14,6 +14,7 @@
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/items/catalogue_page.h"
 #include "widget/items/qt_catalogue_window.h"
+#include "widget/general/form_page.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -82,10 +83,7 @@ OnlineCategoriesAdd::OnlineCategoriesAdd(QWidget *parent) : Page(parent)
                                         onlineFormRows(categoryFormRows(c->nameAr, c->nameEn, *c)),
                                         [c] { c->addCategories(); }, QStringLiteral("38"), c->statusRequest, nullptr,
                                         false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    form_page::fill(this, m_form, c);
 }
 
 OnlineCategoriesEdit::OnlineCategoriesEdit(const QVariantMap &arguments, QWidget *parent) : Page(parent)
@@ -97,8 +95,5 @@ OnlineCategoriesEdit::OnlineCategoriesEdit(const QVariantMap &arguments, QWidget
                                         onlineFormRows(categoryFormRows(c->nameAr, c->nameEn, *c)),
                                         [c] { c->editCategories(); }, QStringLiteral("43"), c->statusRequest, nullptr,
                                         true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    form_page::fill(this, m_form, c);
 }

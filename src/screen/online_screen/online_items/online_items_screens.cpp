@@ -20,6 +20,7 @@
 #include "widget/items/items_table.h"
 #include "widget/items/item_form_sections.h"
 #include "widget/items/qt_catalogue_window.h"
+#include "widget/general/form_page.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -49,10 +50,7 @@ OnlineItemsAdd::OnlineItemsAdd(QWidget *parent) : Page(parent)
     OnlineItemsAddControllerImp *c = m_controller;
     m_form = itemForm(c, QStringLiteral("30"), QStringLiteral("48"), [c] { c->addItems(); },
                       new ItemFormSections(ItemFormAccess::of(c)), false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    form_page::fill(this, m_form, c);
 }
 
 OnlineItemsEdit::OnlineItemsEdit(const QVariantMap &arguments, QWidget *parent) : Page(parent)
@@ -69,10 +67,7 @@ OnlineItemsEdit::OnlineItemsEdit(const QVariantMap &arguments, QWidget *parent) 
         trKey("95")));
     v->addWidget(new ItemFormSections(ItemFormAccess::of(c)));
     m_form = itemForm(c, QStringLiteral("32"), QStringLiteral("49"), [c] { c->editItems(); }, block, true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    form_page::fill(this, m_form, c);
 }
 
 OnlineItemsView::OnlineItemsView(QWidget *parent) : Page(parent)
