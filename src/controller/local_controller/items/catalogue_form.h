@@ -8,10 +8,16 @@
 #include "data/model/items_model.h"
 #include "platform/json.h"
 
+#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/translator.h"
+
 #include <QCoroTask>
+#include <QCoroTimer>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -73,6 +79,37 @@ bool remove(const std::function<qint64()> &erase);
 
 // The success message for a second, then back to the list's route (see returnTo).
 QCoro::Task<> showSavedAndOpen(QString route);
+
+// After an item was added. With `next` the form is emptied for the next item and
+// `toList` leaves it (the list keeps it); without, the window goes back to where the form
+// was opened. Then the success message for a second and, with `next`, `reload` of the
+// list; without, the item form's quick-add signal when the message closed a dialog.
+template <class Form>
+QCoro::Task<> finishAdd(Form *form, bool next, std::function<void()> toList, std::function<QCoro::Task<>()> reload)
+{
+    // Going back may close the screen that owns the form: nothing below may touch it
+    // unless it is still there.
+    QPointer<Form> self(form);
+    if (next) {
+        form->clearAddItemsForm();
+        form->categoryId.reset();
+        form->statusRequest = StatusRequest::none;
+        toList();
+    } else {
+        form->statusRequest = StatusRequest::none;
+        catalogue_window::back();
+    }
+    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
+    if (next) {
+        catalogue_window::closeDialog();
+        co_await reload();
+    } else if (catalogue_window::closeDialog() && self) {
+        Q_EMIT self->quickAddSaved();
+    }
+    if (self)
+        self->update();
+}
 
 } // namespace catalogue_form
 

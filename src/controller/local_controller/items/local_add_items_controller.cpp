@@ -146,32 +146,14 @@ QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
     if (id < 1)
         co_return;
 
-    // Going back may close the screen that owns this controller: nothing below may
-    // touch it unless it is still there.
-    QPointer<LocalAddItemsControllerImp> self(this);
-    if (shouldNavigate) {
-        // Kept by the list, the form must open ready for the next item: empty, and not
-        // left in the state of this save.
-        clearAddItemsForm();
-        categoryId.reset();
-        statusRequest = StatusRequest::none;
-        catalogue_window::returnTo(QStringLiteral("/localItemsView"));
-    } else {
-        statusRequest = StatusRequest::none;
-        catalogue_window::back();
-    }
-    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
-    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
-    if (shouldNavigate) {
-        catalogue_window::closeDialog();
-        auto *list = Registry::instance().putNew<LocalViewItemsControllerImp>();
-        list->selectedCategoryId.reset();
-        list->getData();
-    } else if (catalogue_window::closeDialog() && self) {
-        Q_EMIT self->quickAddSaved();
-    }
-    if (self)
-        self->update();
+    co_await catalogue_form::finishAdd(
+        this, shouldNavigate, [] { catalogue_window::returnTo(QStringLiteral("/localItemsView")); },
+        []() -> QCoro::Task<> {
+            auto *list = Registry::instance().putNew<LocalViewItemsControllerImp>();
+            list->selectedCategoryId.reset();
+            list->getData();
+            co_return;
+        });
 }
 
 void LocalAddItemsControllerImp::clearAddItemsForm()

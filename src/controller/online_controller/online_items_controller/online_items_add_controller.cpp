@@ -155,26 +155,8 @@ QCoro::Task<> OnlineItemsAddControllerImp::addItems(bool shouldNavigate)
     if (barcode)
         knownBarcodes.insert(*barcode);
     update();
-    if (shouldNavigate) {
-        // Kept by the list, the form opens ready for the next item.
-        clearAddItemsForm();
-        categoryId.reset();
-        statusRequest = StatusRequest::none;
-        catalogue_window::back();
-    } else {
-        statusRequest = StatusRequest::none;
-        catalogue_window::back();
-    }
-    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
-    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
-    if (shouldNavigate) {
-        catalogue_window::closeDialog();
-        co_await online_item_form::openReloadedList();
-    } else if (catalogue_window::closeDialog() && self) {
-        Q_EMIT self->quickAddSaved();
-    }
-    if (self)
-        self->update();
+    co_await catalogue_form::finishAdd(this, shouldNavigate, [] { catalogue_window::back(); },
+                                       [] { return online_item_form::openReloadedList(); });
 }
 
 void OnlineItemsAddControllerImp::clearAddItemsForm()
