@@ -422,19 +422,11 @@ QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::addNewItemToInvoice(qint6
 
 QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::addLineFromDialog(Json line)
 {
-    if (!m_currentInvoice || !m_currentInvoice->id || !line.is_object())
+    const std::optional<DialogLine> l = readDialogLine(line);
+    if (!l)
         co_return;
-    const double quantity = field::parsedDecimal(line, "quantity").value_or(0.0);
-    const double unitPrice = field::parsedDecimal(line, "unit_price").value_or(0.0);
-    if (!LocalPurchasesInvoiceData::isValidLine(quantity, unitPrice)) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("106"));
-        co_return;
-    }
-    const qint64 productId = field::textForm(line, "items_id").trimmed().toLongLong();
-    const QString productName = field::textOrEmpty(line, "items_name");
-    const QString unit = line.contains("unit") && line["unit"].is_string() ? field::textOrEmpty(line, "unit") : QString("");
-    QCoro::Task<> adding = addNewItemToInvoice(*m_currentInvoice->id, productId, productName, unit, quantity,
-                                               invoice_totals::lineTotal(unitPrice, quantity), unitPrice);
+    QCoro::Task<> adding =
+        addNewItemToInvoice(l->invoiceId, l->productId, l->productName, l->unit, l->quantity, l->lineTotal, l->unitPrice);
     co_await adding;
 }
 
