@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/form_controls.h"
+#include "core/class/crud.h"
 #include "core/class/status_request.h"
 #include "core/services/database.h"
 #include "data/data_source/local/categories_data/local_categories_data.h"
@@ -67,6 +68,31 @@ bool readReplyInto(std::vector<Model> &models, const Json &entries)
         logError(e);
         return false;
     }
+}
+
+// How an Online list's reply was taken by readListReply.
+enum class ListReply { failed, read, notListed };
+
+// An Online list's reply: a failed request gives its status (failed); a success reply
+// fills `models` from its "data" with success, or failure when an entry cannot be read
+// (read); any other reply gives empty when its "status" says so, else failure
+// (notListed). Nothing is updated.
+template <class Model>
+ListReply readListReply(const RequestResult &result, std::vector<Model> &models, StatusRequest &status)
+{
+    if (const std::optional<StatusRequest> failure = statusOf(result)) {
+        status = *failure;
+        return ListReply::failed;
+    }
+    status = StatusRequest::success;
+    const Json &reply = *replyOf(result);
+    if (isSuccessReply(result)) {
+        if (!readReplyInto(models, reply.value("data", Json::array())))
+            status = StatusRequest::failure;
+        return ListReply::read;
+    }
+    status = reply.value("status", Json()) == Json("empty") ? StatusRequest::empty : StatusRequest::failure;
+    return ListReply::notListed;
 }
 
 // Runs a form's save and answers its id (the rows changed, for an edit). A thrown error
