@@ -384,8 +384,13 @@ Document document(const PurchaseDocumentData &data, const PurchaseDocumentContex
 
 PurchaseDocumentContext loadContext(const PurchaseDocumentData &data, const QDateTime &invoiceTime)
 {
+    return contextOf(data, document_company::load(), invoiceTime);
+}
+
+PurchaseDocumentContext contextOf(const PurchaseDocumentData &data, const document_company::Header &header,
+                                  const QDateTime &invoiceTime)
+{
     PurchaseDocumentContext context;
-    const document_company::Header header = document_company::load();
     context.company = header.company;
     context.logo = header.logo;
     context.currency = loadDynamicCurrencyImage().image;

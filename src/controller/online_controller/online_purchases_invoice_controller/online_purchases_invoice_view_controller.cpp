@@ -13,14 +13,12 @@
 #include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
 #include "data/data_source/remote/purchases_invoice_data/online_purchases_invoice_data.h"
 #include "data/model/read_rules.h"
-#include "dynamic_currency_image/load_dynamic_currency_image.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dialogs.h"
 #include "platform/print_output.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
-#include "zatca_settings/zatca_qr_service.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -468,16 +466,10 @@ QCoro::Task<bool> OnlinePurchasesInvoiceViewControllerImp::reprint(PurchaseInvoi
         QCoro::Task<document_company::Header> reading = online_company::header(crud());
         const document_company::Header header = co_await reading;
         const PurchaseDocumentData data = PurchaseDocumentData::fromSavedInvoice(invoice);
-        PurchaseDocumentContext context;
-        context.company = header.company;
-        context.logo = header.logo;
-        context.currency = loadDynamicCurrencyImage().image;
         // The QR carries the time the purchase was stored, so every reprint gives the same code.
         const OptDateTime created = invoice.createdAt ? field::parseDateTime(*invoice.createdAt) : std::nullopt;
-        context.qrText = ZatcaQRService::generateQRCode(context.company.name, context.company.taxNumber,
-                                                        created.value_or(Clock::current().now()),
-                                                        ZatcaQRService::amountText(data.finalAmount),
-                                                        ZatcaQRService::amountText(data.taxAmount));
+        const PurchaseDocumentContext context =
+            purchase_document::contextOf(data, header, created.value_or(Clock::current().now()));
         SettingsStore &store = services->store();
         const bool thermal = invoice_list_print::isThermal(store);
         printing::Output options{.shareFileName = purchase_document::shareFileName(data.invoiceNumber),
