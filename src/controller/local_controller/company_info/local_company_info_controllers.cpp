@@ -213,7 +213,8 @@ QCoro::Task<> LocalCompanyInfoFormController::save()
     const Reloader reload = viewReloader();
     if (!m_edit)
         catalogue_window::back();
-    co_await form_store::showSavedAndReopen(route, reload);
+    QCoro::Task<> reopening = form_store::showSavedAndReopen(route, reload);
+    co_await std::move(reopening);
 }
 
 namespace {

@@ -146,7 +146,7 @@ QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
     if (id < 1)
         co_return;
 
-    co_await catalogue_form::finishAdd(
+    QCoro::Task<> finishing = catalogue_form::finishAdd(
         this, shouldNavigate, [] { catalogue_window::returnTo(QStringLiteral("/localItemsView")); },
         []() -> QCoro::Task<> {
             auto *list = Registry::instance().putNew<LocalViewItemsControllerImp>();
@@ -154,6 +154,7 @@ QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
             list->getData();
             co_return;
         });
+    co_await std::move(finishing);
 }
 
 void LocalAddItemsControllerImp::clearAddItemsForm()

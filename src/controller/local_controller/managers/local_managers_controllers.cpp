@@ -310,7 +310,8 @@ QCoro::Task<> LocalManagersFormController::add()
     QCoro::Task<bool> settling = form_store::settle(this, store(true));
     if (!co_await std::move(settling))
         co_return;
-    co_await form_store::showSavedAndReopen(viewRoute(), viewReloader());
+    QCoro::Task<> reopening = form_store::showSavedAndReopen(viewRoute(), viewReloader());
+    co_await std::move(reopening);
 }
 
 void LocalManagersFormController::tellUnchanged() const

@@ -155,8 +155,9 @@ QCoro::Task<> OnlineItemsAddControllerImp::addItems(bool shouldNavigate)
     if (barcode)
         knownBarcodes.insert(*barcode);
     update();
-    co_await catalogue_form::finishAdd(this, shouldNavigate, [] { catalogue_window::back(); },
-                                       [] { return online_item_form::openReloadedList(); });
+    QCoro::Task<> finishing = catalogue_form::finishAdd(this, shouldNavigate, [] { catalogue_window::back(); },
+                                                        [] { return online_item_form::openReloadedList(); });
+    co_await std::move(finishing);
 }
 
 void OnlineItemsAddControllerImp::clearAddItemsForm()
