@@ -30,14 +30,6 @@
 
 namespace {
 
-QPushButton *iconText(const QIcon &icon, const QString &text)
-{
-    auto *b = new IconTextButton;
-    b->setIcon(icon);
-    b->setText(text);
-    return b;
-}
-
 QFrame *card(const QString &name = QStringLiteral("companyCard"))
 {
     auto *frame = new QFrame;
@@ -200,7 +192,7 @@ void LocalCompanyInfoView::rebuild()
         auto *text = new QLabel(trKey("356"));
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
-        auto *add = iconText(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("160"));
+        auto *add = new IconTextButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("160"));
         add->setAccessibleName(trKey("160"));
         add->setCursor(Qt::PointingHandCursor);
         add->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 10px 18px; }")
@@ -348,10 +340,10 @@ CompanyLogoSection::CompanyLogoSection(LocalCompanyInfoFormController *controlle
     m_choose->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 9px 16px; }")
                                 .arg(kit_style::kAccentBlue.name()));
     m_choose->setIcon(kit_icons::icon(QStringLiteral("image_add"), Qt::white));
-    m_remove = iconText(kit_icons::icon(QStringLiteral("delete"), kit_style::kRed), QString());
+    m_remove = new IconTextButton(kit_icons::icon(QStringLiteral("delete"), kit_style::kRed), QString());
     m_remove->setToolTip(trKey("366"));
     m_remove->setAccessibleName(trKey("366"));
-    m_view = iconText(kit_icons::icon(QStringLiteral("search"), kit_style::kAccentBlue), QString());
+    m_view = new IconTextButton(kit_icons::icon(QStringLiteral("search"), kit_style::kAccentBlue), QString());
     m_view->setToolTip(trKey("367"));
     m_view->setAccessibleName(trKey("367"));
     buttons->addWidget(m_choose, 1);
