@@ -197,6 +197,43 @@ QCoro::Task<Reading> readFile(QString path, catalogue_import::Limits limits)
     co_return Reading{std::move(read.records), std::move(read.error)};
 }
 
+QCoro::Task<> exportCatalogue(QPointer<QObject> owner, std::function<void(bool, const QString &)> show,
+                              std::function<QCoro::Task<std::optional<std::vector<CategoriesModel>>>()> readCategories,
+                              std::function<QCoro::Task<std::optional<std::vector<ItemsModel>>>()> readItems,
+                              QString startLine)
+{
+    show(true, trKey("1950"));
+    if (!startLine.isEmpty())
+        console::line(startLine);
+    try {
+        show(true, trKey("1951"));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        if (!owner)
+            co_return;
+        QCoro::Task<std::optional<std::vector<CategoriesModel>>> categoryRead = readCategories();
+        std::optional<std::vector<CategoriesModel>> categories = co_await std::move(categoryRead);
+        if (!categories)
+            co_return;
+
+        show(true, trKey("1952"));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        if (!owner)
+            co_return;
+        QCoro::Task<std::optional<std::vector<ItemsModel>>> itemRead = readItems();
+        std::optional<std::vector<ItemsModel>> items = co_await std::move(itemRead);
+        if (!items)
+            co_return;
+        // Named first: GCC 12 mishandles temporaries inside a co_await expression.
+        QCoro::Task<> writing = writeAndSave(std::move(*categories), std::move(*items), owner, show);
+        co_await std::move(writing);
+    } catch (const std::exception &e) {
+        reportFailure(QStringLiteral("❌ خطأ أثناء التصدير: "), "1965", QString::fromUtf8(e.what()), [&] {
+            if (owner)
+                show(false, QString());
+        });
+    }
+}
+
 QCoro::Task<std::optional<catalogue_import::Records>> chooseAndRead(catalogue_import::Limits limits,
                                                                     QPointer<QObject> owner,
                                                                     std::function<void(bool, const QString &)> show,

@@ -27,6 +27,16 @@ QCoro::Task<> writeAndSave(std::vector<CategoriesModel> categories, std::vector<
 QCoro::Task<> writeAndSave(std::vector<CategoriesModel> categories, std::vector<ItemsModel> items,
                            QPointer<QObject> owner, std::function<void(bool, const QString &)> show);
 
+// An export, `show` following its steps: "1950" (and `startLine` to the console, when
+// given), "1951" for a moment while the categories are read, "1952" for a moment while
+// the items are read, then the workbook written and saved. A read answers nothing to
+// stop quietly (the owner went, or the read told why); a thrown error is told as a failed
+// export.
+QCoro::Task<> exportCatalogue(QPointer<QObject> owner, std::function<void(bool, const QString &)> show,
+                              std::function<QCoro::Task<std::optional<std::vector<CategoriesModel>>>()> readCategories,
+                              std::function<QCoro::Task<std::optional<std::vector<ItemsModel>>>()> readItems,
+                              QString startLine = {});
+
 // A workbook file read and checked off the interface thread: its records, or why not.
 struct Reading {
     std::optional<catalogue_import::Records> records;

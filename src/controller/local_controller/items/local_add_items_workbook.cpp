@@ -50,40 +50,24 @@ void LocalAddItemsControllerImp::setImporting(bool on, const QString &progress)
 QCoro::Task<> LocalAddItemsControllerImp::exportItemsToExcel()
 {
     QPointer<LocalAddItemsControllerImp> self(this);
-    setExporting(true, trKey("1950"));
-    console::line(QStringLiteral("📊 بدء تصدير البيانات إلى Excel..."));
-    try {
-        setExporting(true, trKey("1951"));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-        if (!self)
-            co_return;
-        std::vector<CategoriesModel> categories;
-        for (const SqlRow &row : m_categories.getData())
-            categories.push_back(CategoriesModel::fromJson(row));
-        console::line(QStringLiteral("✅ تم جلب %1 فئة").arg(categories.size()));
-
-        setExporting(true, trKey("1952"));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-        if (!self)
-            co_return;
-        std::vector<ItemsModel> items;
-        for (const SqlRow &row : m_items.getData())
-            items.push_back(ItemsModel::fromJson(row));
-        console::line(QStringLiteral("✅ تم جلب %1 صنف").arg(items.size()));
-
-        // Named first: GCC 12 mishandles temporaries inside a co_await expression.
-        std::function<void(bool, const QString &)> show = [this](bool on, const QString &text) {
-            setExporting(on, text);
-        };
-        QCoro::Task<> writing =
-            catalogue_workbook::writeAndSave(std::move(categories), std::move(items), QPointer<QObject>(self), show);
-        co_await std::move(writing);
-    } catch (const std::exception &e) {
-        catalogue_workbook::reportFailure(QStringLiteral("❌ خطأ أثناء التصدير: "), "1965", QString::fromUtf8(e.what()), [&] {
-            if (self)
-                setExporting(false, QString());
-        });
-    }
+    QCoro::Task<> exporting = catalogue_workbook::exportCatalogue(
+        QPointer<QObject>(self), [this](bool on, const QString &text) { setExporting(on, text); },
+        [this]() -> QCoro::Task<std::optional<std::vector<CategoriesModel>>> {
+            std::vector<CategoriesModel> categories;
+            for (const SqlRow &row : m_categories.getData())
+                categories.push_back(CategoriesModel::fromJson(row));
+            console::line(QStringLiteral("✅ تم جلب %1 فئة").arg(categories.size()));
+            co_return categories;
+        },
+        [this]() -> QCoro::Task<std::optional<std::vector<ItemsModel>>> {
+            std::vector<ItemsModel> items;
+            for (const SqlRow &row : m_items.getData())
+                items.push_back(ItemsModel::fromJson(row));
+            console::line(QStringLiteral("✅ تم جلب %1 صنف").arg(items.size()));
+            co_return items;
+        },
+        QStringLiteral("📊 بدء تصدير البيانات إلى Excel..."));
+    co_await std::move(exporting);
 }
 
 QCoro::Task<> LocalAddItemsControllerImp::importItemsFromExcel()

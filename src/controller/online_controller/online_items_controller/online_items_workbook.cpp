@@ -75,56 +75,40 @@ Json OnlineItemsAddControllerImp::itemsForm() const
 QCoro::Task<> OnlineItemsAddControllerImp::exportItemsToExcel()
 {
     QPointer<OnlineItemsAddControllerImp> self(this);
-    setExporting(true, trKey("1950"));
-    try {
-        setExporting(true, trKey("1951"));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-        if (!self)
-            co_return;
-        const std::optional<QString> branch = online_item_form::stationBranch();
-        if (!branch) {
-            CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
-            setExporting(false, QString());
-            co_return;
-        }
-        // The items the user may see, never every branch's by accident.
-        co_await ensureBranchesInitialized();
-        if (!self)
-            co_return;
-        const std::optional<Json> scope = listScope().fields();
-        if (!scope || !m_items || !m_categoriesData) {
-            CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
-            setExporting(false, QString());
-            co_return;
-        }
-        QCoro::Task<RequestResult> categoryLoad = m_categoriesData->getData(Json{{"branch_id", branch->toStdString()}});
-        const RequestResult categoryReply = co_await categoryLoad;
-        if (!self)
-            co_return;
-        std::vector<CategoriesModel> categories = listOf<CategoriesModel>(categoryReply, "categories");
-
-        setExporting(true, trKey("1952"));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-        if (!self)
-            co_return;
-        QCoro::Task<RequestResult> itemLoad = m_items->getData(itemsForm());
-        const RequestResult itemReply = co_await itemLoad;
-        if (!self)
-            co_return;
-        std::vector<ItemsModel> items = listOf<ItemsModel>(itemReply, "items");
-        // Named first: GCC 12 mishandles temporaries inside a co_await expression.
-        std::function<void(bool, const QString &)> show = [this](bool on, const QString &text) {
-            setExporting(on, text);
-        };
-        QCoro::Task<> writing =
-            catalogue_workbook::writeAndSave(std::move(categories), std::move(items), QPointer<QObject>(self), show);
-        co_await std::move(writing);
-    } catch (const std::exception &e) {
-        catalogue_workbook::reportFailure(QStringLiteral("❌ خطأ أثناء التصدير: "), "1965", QString::fromUtf8(e.what()), [&] {
-            if (self)
+    QCoro::Task<> exporting = catalogue_workbook::exportCatalogue(
+        QPointer<QObject>(self), [this](bool on, const QString &text) { setExporting(on, text); },
+        [this, self]() -> QCoro::Task<std::optional<std::vector<CategoriesModel>>> {
+            const std::optional<QString> branch = online_item_form::stationBranch();
+            if (!branch) {
+                CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
                 setExporting(false, QString());
+                co_return std::nullopt;
+            }
+            // The items the user may see, never every branch's by accident.
+            co_await ensureBranchesInitialized();
+            if (!self)
+                co_return std::nullopt;
+            const std::optional<Json> scope = listScope().fields();
+            if (!scope || !m_items || !m_categoriesData) {
+                CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
+                setExporting(false, QString());
+                co_return std::nullopt;
+            }
+            QCoro::Task<RequestResult> categoryLoad =
+                m_categoriesData->getData(Json{{"branch_id", branch->toStdString()}});
+            const RequestResult categoryReply = co_await categoryLoad;
+            if (!self)
+                co_return std::nullopt;
+            co_return listOf<CategoriesModel>(categoryReply, "categories");
+        },
+        [this, self]() -> QCoro::Task<std::optional<std::vector<ItemsModel>>> {
+            QCoro::Task<RequestResult> itemLoad = m_items->getData(itemsForm());
+            const RequestResult itemReply = co_await itemLoad;
+            if (!self)
+                co_return std::nullopt;
+            co_return listOf<ItemsModel>(itemReply, "items");
         });
-    }
+    co_await std::move(exporting);
 }
 
 QCoro::Task<> OnlineItemsAddControllerImp::importItemsFromExcel()
