@@ -191,7 +191,7 @@ Json LocalFinancialReportsData::getCashFlowReport(const QString &startDate, cons
         const double outflows = cashPurchases + supplierPayments + expenses + salaries;
         const double net = inflows - outflows;
 
-        Json data = Json::object();
+        Json data = reportMap();
         data["period"] = periodMap(startDate, endDate);
         data["cash_inflows"] = Json::array({flow("sales", "النقد من المبيعات", cashSales),
                                             flow("customer_payments", "مدفوعات العملاء", customerPayments)});
@@ -227,22 +227,22 @@ Json LocalFinancialReportsData::getInventoryValuationReport()
         const double unitsValue = sumOf(units, "total_value");
         const double addonsValue = sumOf(addons, "total_value");
 
-        const Json categories = rows(db,
+        Json categories = rows(db,
             "SELECT c.name_ar AS category_name, COUNT(i.id) AS items_count, COALESCE(SUM(iu.quantity), 0) AS total_quantity, "
             "COALESCE(SUM(iu.quantity * iu.unit_price), 0) AS category_value FROM categories c "
             "LEFT JOIN items i ON i.categories_id = c.id LEFT JOIN items_units iu ON iu.items_id = i.id "
             "WHERE iu.quantity > 0 GROUP BY c.id, c.name_ar ORDER BY category_value DESC");
-        const Json overall = rows(db,
+        Json overall = rows(db,
             "SELECT COUNT(i.id) AS items_count, COALESCE(SUM(iu.quantity), 0) AS total_quantity, "
             "COALESCE(SUM(iu.quantity * iu.unit_price), 0) AS branch_value "
             "FROM items i LEFT JOIN items_units iu ON iu.items_id = i.id WHERE iu.quantity > 0");
-        const Json levels = rows(db,
+        Json levels = rows(db,
             "SELECT CASE WHEN iu.quantity = 0 THEN 'نفاد المخزون' WHEN iu.quantity <= 10 THEN 'مخزون منخفض' "
             "WHEN iu.quantity <= 50 THEN 'مخزون متوسط' ELSE 'مخزون مرتفع' END AS stock_level, "
             "COUNT(i.id) AS items_count, COALESCE(SUM(iu.quantity * iu.unit_price), 0) AS level_value "
             "FROM items i LEFT JOIN items_units iu ON iu.items_id = i.id WHERE iu.quantity IS NOT NULL "
             "GROUP BY stock_level ORDER BY level_value DESC");
-        const Json mostValuable = rows(db,
+        Json mostValuable = rows(db,
             "SELECT i.name_ar AS product_name, iu.quantity, iu.unit_price, iu.quantity * iu.unit_price AS total_value "
             "FROM items i LEFT JOIN items_units iu ON iu.items_id = i.id WHERE iu.quantity > 0 "
             "ORDER BY total_value DESC LIMIT 10");
@@ -254,14 +254,14 @@ Json LocalFinancialReportsData::getInventoryValuationReport()
         summary["total_items_count"] = qint64(units.size());
         summary["total_addons_count"] = qint64(addons.size());
 
-        Json data = Json::object();
-        data["summary"] = summary;
+        Json data = reportMap();
+        data["summary"] = std::move(summary);
         data["inventory_details"] = std::move(units);
         data["addons_details"] = std::move(addons);
-        data["category_breakdown"] = categories;
-        data["branch_breakdown"] = overall;
-        data["stock_analysis"] = levels;
-        data["top_valuable_items"] = mostValuable;
+        data["category_breakdown"] = std::move(categories);
+        data["branch_breakdown"] = std::move(overall);
+        data["stock_analysis"] = std::move(levels);
+        data["top_valuable_items"] = std::move(mostValuable);
         return success(std::move(data));
     } catch (const std::exception &e) {
         return failure("خطأ في استرداد تقرير تقييم المخزون: ", e);
@@ -289,7 +289,7 @@ Json LocalFinancialReportsData::getTopSellingItemsReport(const QString &startDat
 
         Json periodInfo = periodMap(from, to);
         periodInfo["limit"] = limit;
-        Json data = Json::object();
+        Json data = reportMap();
         data["period"] = periodInfo;
         data["summary"] = summary;
         data["top_by_quantity"] = byQuantity;
@@ -379,7 +379,7 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
         for (const auto &item : sums.items())
             stats[item.key()] = item.value();
 
-        Json data = Json::object();
+        Json data = reportMap();
         data["period"] = periodMap(from, to);
         data["general_stats"] = std::move(stats);
         data["customers_report"] = std::move(perCustomer);
@@ -481,7 +481,7 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
             "FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) AND pi.created_at >= ? AND pi.created_at < ?",
             period);
 
-        Json data = Json::object();
+        Json data = reportMap();
         data["period"] = periodMap(from, to);
         data["general_stats"] = std::move(stats);
         data["suppliers_report"] = std::move(perSupplier);
@@ -504,7 +504,7 @@ Json LocalFinancialReportsData::getReturnsReport(const QString &startDate, const
         const SqlParams period = days(startDate, endDate);
         const QString next = dayAfter(endDate);
 
-        const Json salesReturns = rows(db,
+        Json salesReturns = rows(db,
             "SELECT rsi.id AS return_id, rsi.original_invoice_id, c.name AS customer_name, rsi.total_return_amount, "
             "rsi.final_return_amount, rsi.return_reason, rsi.refund_method, DATE(rsi.created_at) AS return_date, "
             "(SELECT COUNT(*) FROM returns_sales_invoice_details rsid WHERE rsid.return_invoice_id = rsi.id) "
@@ -512,7 +512,7 @@ Json LocalFinancialReportsData::getReturnsReport(const QString &startDate, const
             "LEFT JOIN sales_invoices si ON si.id = rsi.original_invoice_id LEFT JOIN customers c ON c.id = si.customer_id "
             "WHERE rsi.created_at >= ? AND rsi.created_at < ? ORDER BY rsi.created_at DESC, rsi.id",
             period);
-        const Json purchaseReturns = rows(db,
+        Json purchaseReturns = rows(db,
             "SELECT rpi.id AS return_id, rpi.original_invoice_id, s.name AS supplier_name, rpi.total_return_amount, "
             "rpi.final_return_amount, rpi.return_reason, rpi.refund_method, DATE(rpi.created_at) AS return_date, "
             "(SELECT COUNT(*) FROM returns_purchases_invoice_details rpid WHERE rpid.return_invoice_id = rpi.id) "
@@ -530,14 +530,14 @@ Json LocalFinancialReportsData::getReturnsReport(const QString &startDate, const
             "SUM(rpi.final_return_amount) AS total_amount, AVG(rpi.final_return_amount) AS average_return_amount "
             "FROM returns_purchases_invoices rpi WHERE rpi.created_at >= ? AND rpi.created_at < ?",
             period);
-        const Json salesProducts = rows(db,
+        Json salesProducts = rows(db,
             "SELECT rsid.product_name, SUM(rsid.return_quantity) AS total_returned_quantity, "
             "SUM(rsid.return_amount) AS total_return_amount, COUNT(DISTINCT rsid.return_invoice_id) AS return_frequency, "
             "AVG(rsid.unit_price) AS average_unit_price FROM returns_sales_invoice_details rsid "
             "JOIN returns_sales_invoices rsi ON rsi.id = rsid.return_invoice_id WHERE rsi.created_at >= ? AND rsi.created_at < ? "
             "GROUP BY rsid.product_name ORDER BY total_return_amount DESC LIMIT 10",
             period);
-        const Json purchaseProducts = rows(db,
+        Json purchaseProducts = rows(db,
             "SELECT rpid.product_name, SUM(rpid.return_quantity) AS total_returned_quantity, "
             "SUM(rpid.return_amount) AS total_return_amount, COUNT(DISTINCT rpid.return_invoice_id) AS return_frequency, "
             "AVG(rpid.unit_price) AS average_unit_price FROM returns_purchases_invoice_details rpid "
@@ -560,7 +560,7 @@ Json LocalFinancialReportsData::getReturnsReport(const QString &startDate, const
         for (Json &row : grouped("refund_method", "returns_purchases_invoices", "purchases"))
             refundMethods.push_back(std::move(row));
 
-        const Json byDate = rows(db,
+        Json byDate = rows(db,
             "SELECT DATE(rsi.created_at) AS return_date, COUNT(rsi.id) AS sales_returns_count, "
             "SUM(rsi.final_return_amount) AS sales_returns_amount, 0 AS purchase_returns_count, 0 AS purchase_returns_amount "
             "FROM returns_sales_invoices rsi WHERE rsi.created_at >= ? AND rsi.created_at < ? GROUP BY DATE(rsi.created_at) "
@@ -572,7 +572,7 @@ Json LocalFinancialReportsData::getReturnsReport(const QString &startDate, const
 
         // Invoices and their returns summed apart: an invoice with two returns counts its
         // amount once.
-        const Json rate = firstRow(db,
+        Json rate = firstRow(db,
             "SELECT inv.invoices AS total_sales_invoices, inv.sold AS total_sales_amount, ret.returns AS total_returns, "
             "ret.returned AS total_return_amount, ROUND(ret.returns * 100.0 / inv.invoices, 2) AS return_rate_percentage, "
             "ROUND(ret.returned * 100.0 / inv.sold, 2) AS return_amount_percentage "
@@ -589,17 +589,17 @@ Json LocalFinancialReportsData::getReturnsReport(const QString &startDate, const
         if (!purchaseSummary.is_null())
             summary.push_back(purchaseSummary);
 
-        Json data = Json::object();
+        Json data = reportMap();
         data["period"] = periodMap(startDate, endDate);
-        data["sales_returns"] = salesReturns;
-        data["purchase_returns"] = purchaseReturns;
-        data["returns_summary"] = summary;
-        data["most_returned_sales_products"] = salesProducts;
-        data["most_returned_purchase_products"] = purchaseProducts;
-        data["return_reasons_analysis"] = reasons;
-        data["refund_methods_analysis"] = refundMethods;
-        data["returns_by_date"] = byDate;
-        data["return_rate_analysis"] = rate;
+        data["sales_returns"] = std::move(salesReturns);
+        data["purchase_returns"] = std::move(purchaseReturns);
+        data["returns_summary"] = std::move(summary);
+        data["most_returned_sales_products"] = std::move(salesProducts);
+        data["most_returned_purchase_products"] = std::move(purchaseProducts);
+        data["return_reasons_analysis"] = std::move(reasons);
+        data["refund_methods_analysis"] = std::move(refundMethods);
+        data["returns_by_date"] = std::move(byDate);
+        data["return_rate_analysis"] = std::move(rate);
         return success(std::move(data));
     } catch (const std::exception &e) {
         return failure("خطأ في استرداد تقرير المرتجعات: ", e);
@@ -662,7 +662,7 @@ Json LocalFinancialReportsData::getTaxReport(const QString &startDate, const QSt
             return e;
         };
 
-        Json data = Json::object();
+        Json data = reportMap();
         data["period"] = periodMap(startDate, endDate);
         data["net_tax_calculation"] = net;
         data["tax_summary"] = Json::array({entry("sales_tax", "ضرائب المبيعات (مستحقة)", salesTax),

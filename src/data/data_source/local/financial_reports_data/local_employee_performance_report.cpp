@@ -114,9 +114,9 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "FROM employees e JOIN emp_sales s ON s.user_id = e.id LEFT JOIN commission cm ON cm.employee_id = e.id "
             "WHERE e.employee_status = 'active' ORDER BY total_sales_amount DESC",
             {}, sql);
-        const Json salesPerformance = rows(db, sql, params);
+        Json salesPerformance = rows(db, sql, params);
 
-        const Json closurePerformance = rows(db,
+        Json closurePerformance = rows(db,
             "SELECT *, CASE WHEN accuracy_percentage >= 95 THEN 'ممتاز' WHEN accuracy_percentage >= 90 THEN 'جيد جداً' "
             "WHEN accuracy_percentage >= 80 THEN 'جيد' WHEN accuracy_percentage >= 70 THEN 'مقبول' ELSE 'يحتاج تحسين' END "
             "AS accuracy_rating FROM ("
@@ -158,7 +158,7 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "cm.employee_id, cm.rate, cm.type) "
             "ORDER BY department_name, total_expected_income DESC",
             {from, from, to, to}, sql);
-        const Json salaryPerformance = rows(db, sql, params);
+        Json salaryPerformance = rows(db, sql, params);
 
         // A department's salaries are its active employees' basic salaries, each once.
         params = withSums(std::string(kPerSeller) + "SELECT department_name, employees_count, total_department_sales, total_department_revenue, "
@@ -185,7 +185,7 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "WHERE e.employee_status = 'active' AND e.department_name IS NOT NULL GROUP BY e.department_name)) "
             "ORDER BY total_department_revenue DESC",
             {}, sql);
-        const Json departmentPerformance = rows(db, sql, params);
+        Json departmentPerformance = rows(db, sql, params);
 
         // A position's average salary over its employees, each once.
         params = withSums(std::string(kPerSeller) + "SELECT position_name, department_name, employees_count, total_position_sales, total_position_revenue, "
@@ -201,7 +201,7 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "WHERE e.employee_status = 'active' AND e.position_name IS NOT NULL "
             "GROUP BY e.position_name, e.department_name) ORDER BY total_position_revenue DESC",
             {}, sql);
-        const Json positionPerformance = rows(db, sql, params);
+        Json positionPerformance = rows(db, sql, params);
 
         const SqlParams twoPeriods{from, next, from, next};
         params = withSums(std::string(kActivity) + " "
@@ -217,7 +217,7 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "FROM activity WHERE sales_count + closures_count + returns_handled > 0 "
             "ORDER BY weighted_activity_score DESC, total_sales_amount DESC LIMIT 15",
             twoPeriods, sql);
-        const Json mostActive = rows(db, sql, params);
+        Json mostActive = rows(db, sql, params);
 
         params = withSums(std::string(kActivity) + ", " + kCommission + " "
             "SELECT a.employee_name, a.employee_code, a.department_name, a.position_name, CASE "
@@ -230,7 +230,7 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "COALESCE(cm.type, 'none') AS commission_type FROM activity a LEFT JOIN commission cm ON cm.employee_id = a.id "
             "ORDER BY a.department_name, a.total_sales_amount DESC",
             twoPeriods, sql);
-        const Json byActivity = rows(db, sql, params);
+        Json byActivity = rows(db, sql, params);
 
         // Every figure over the active employees, each sale, closure and employee once.
         params = withSums("active AS (SELECT * FROM employees WHERE employee_status = 'active'), "
@@ -256,7 +256,7 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "(SELECT COUNT(DISTINCT cm.employee_id) FROM active a JOIN commission cm ON cm.employee_id = a.id) "
             "  AS employees_with_commission",
             twoPeriods, sql);
-        const Json statistics = firstRow(db, sql, params);
+        Json statistics = firstRow(db, sql, params);
 
         Json inactiveSales = Json::array();
         Json inactiveFinance = Json::array();
@@ -290,21 +290,21 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
         summary["employees_with_commission"] = withCommission;
         summary["total_actual_commissions"] = statistics.value("total_actual_commissions", Json(0));
 
-        Json data = Json::object();
+        Json data = reportMap();
         data["period"] = Json{{"from_date", startDate.toStdString()}, {"to_date", endDate.toStdString()}};
-        data["employee_statistics"] = statistics;
-        data["sales_performance"] = salesPerformance;
-        data["closure_performance"] = closurePerformance;
-        data["salary_performance"] = salaryPerformance;
-        data["department_performance"] = departmentPerformance;
-        data["position_performance"] = positionPerformance;
-        data["most_active_employees"] = mostActive;
-        data["employees_by_activity"] = byActivity;
-        data["inactive_sales_employees"] = inactiveSales;
-        data["inactive_finance_employees"] = inactiveFinance;
-        data["support_department_employees"] = support;
-        data["performance_summary"] = summary;
-        return Json{{"status", "success"}, {"data", data}};
+        data["employee_statistics"] = std::move(statistics);
+        data["sales_performance"] = std::move(salesPerformance);
+        data["closure_performance"] = std::move(closurePerformance);
+        data["salary_performance"] = std::move(salaryPerformance);
+        data["department_performance"] = std::move(departmentPerformance);
+        data["position_performance"] = std::move(positionPerformance);
+        data["most_active_employees"] = std::move(mostActive);
+        data["employees_by_activity"] = std::move(byActivity);
+        data["inactive_sales_employees"] = std::move(inactiveSales);
+        data["inactive_finance_employees"] = std::move(inactiveFinance);
+        data["support_department_employees"] = std::move(support);
+        data["performance_summary"] = std::move(summary);
+        return Json{{"status", "success"}, {"data", std::move(data)}};
     } catch (const std::exception &e) {
         return Json{{"status", "failure"}, {"message", "خطأ في استرداد تقرير أداء الموظفين: " + std::string(e.what())}};
     }
