@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <tuple>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +130,197 @@ TopSelling sumTopSelling(Database &db, const QString &from, const QString &next,
                                                  {"addon_quantity", a.quantity.value()}, {"addon_revenue", a.revenue.value()}}});
     out.addons = ranked(std::move(adds));
     return out;
+}
+
+// What tells the customers report from the suppliers report.
+struct PartyTables {
+    const char *parties;    // customers / supplier
+    const char *idAlias;    // customer_id / supplier_id
+    const char *nameAlias;  // customer_name / supplier_name
+    const char *invoices;   // sales_invoices / purchases_invoices
+    const char *payments;   // customers_payments / supplier_payments
+    const char *returns;    // returns_sales_invoices / returns_purchases_invoices
+};
+
+// Every party with its invoices, payments and returns of [from, next), most bought first
+// (ties in the parties' order), and the sums over all parties of the period's invoices.
+struct PartySums {
+    Json rows;
+    qint64 parties = 0;
+    qint64 invoices = 0;           // COUNT of the invoices met with a party
+    report_line_sums::SqlSum amount;   // their SUM, party by party, each by the party's index
+    qint64 amounts = 0;            // their amounts that are not null (AVG's count)
+    report_line_sums::SqlSum balances;   // SUM of the parties' balances
+};
+
+// A party's invoices are found by the text of its id through the index of party, time,
+// payment and amount, which holds every figure read here: one pass gives both each
+// party's sums and the totals. Payments and returns are summed on their own by SQLite,
+// then met with their party: two payments and two returns on one invoice count once each.
+PartySums partySums(Database &db, const PartyTables &t, const QString &from, const QString &next)
+{
+    using namespace report_line_sums;
+    const std::string id = t.idAlias, inv = t.invoices;
+    PartySums out;
+    struct Invoices {
+        qint64 count = 0;
+        SqlSum amount;
+        std::string last;
+    };
+    std::unordered_map<qint64, Invoices> invoices;
+    {
+        // A party's invoices come by time; those of one time by payment and amount, and are
+        // added up here by id, as a grouping of the period's invoices by time adds them.
+        LineReader rows(db, ("SELECT p.id, x.created_at, x.final_amount, x.id FROM " + std::string(t.parties) + " p "
+                             "LEFT JOIN " + inv + " x ON x." + id + " = CAST(p.id AS TEXT) AND x.created_at >= ? "
+                             "AND x.created_at < ?").c_str(), from, next);
+        Invoices *party = nullptr;
+        qint64 partyId = 0;
+        std::string stamp;
+        std::vector<std::pair<qint64, Cell>> run;   // invoices of one time: id, amount
+        const auto flush = [&] {
+            if (run.size() > 1)
+                std::sort(run.begin(), run.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            for (const auto &[invoice, amount] : run)
+                party->amount.add(amount);
+            run.clear();
+        };
+        while (rows.next()) {
+            sqlite3_stmt *row = rows.row();
+            if (sqlite3_column_type(row, 3) == SQLITE_NULL)
+                continue;
+            const qint64 owner = sqlite3_column_int64(row, 0);
+            if (!party || owner != partyId) {
+                if (party)
+                    flush();
+                partyId = owner;
+                party = &invoices[owner];
+                run.clear();
+            }
+            Cell amount;
+            amount.read(row, 2);
+            ++out.invoices;
+            out.amount.add(amount);
+            if (amount.type != SQLITE_NULL)
+                ++out.amounts;
+            ++party->count;
+            const char *at = reinterpret_cast<const char *>(sqlite3_column_text(row, 1));
+            const std::size_t size = std::size_t(sqlite3_column_bytes(row, 1));
+            if (run.empty() || stamp.size() != size || std::memcmp(stamp.data(), at, size) != 0) {
+                flush();
+                stamp.assign(at, size);
+                if (party->last < stamp)
+                    party->last = stamp;
+            }
+            run.push_back({sqlite3_column_int64(row, 3), amount});
+        }
+        if (party)
+            flush();
+    }
+    std::unordered_map<qint64, Json> payments;
+    for (SqlRow &row : db.query("SELECT " + id + " AS k, SUM(paid_amount) AS amount FROM " + std::string(t.payments)
+                                + " WHERE payment_date >= ? AND payment_date < ? GROUP BY " + id, {from, next}))
+        if (row["k"].is_number_integer())
+            payments[row["k"].get<qint64>()] = std::move(row["amount"]);
+    std::unordered_map<std::string, std::pair<Json, Json>> returns;
+    for (SqlRow &row : db.query("SELECT x." + id + " AS k, COUNT(*) AS returns, SUM(r.final_return_amount) AS amount "
+                                "FROM " + std::string(t.returns) + " r JOIN " + inv + " x ON x.id = r.original_invoice_id "
+                                "WHERE x.created_at >= ? AND x.created_at < ? AND r.created_at >= ? AND r.created_at < ? "
+                                "GROUP BY x." + id, {from, next, from, next}))
+        if (row["k"].is_string())
+            returns[row["k"].get<std::string>()] = {std::move(row["returns"]), std::move(row["amount"])};
+
+    const auto orZero = [](const Json &value) { return value.is_null() ? Json(0) : value; };
+    std::vector<std::pair<double, Json>> list;
+    {
+        LineReader parties(db, ("SELECT id, name, phone, email, address, balance FROM " + std::string(t.parties)
+                                + " ORDER BY id").c_str());
+        const auto value = [](sqlite3_stmt *row, int column) -> Json {
+            switch (sqlite3_column_type(row, column)) {
+            case SQLITE_NULL:
+                return nullptr;
+            case SQLITE_INTEGER:
+                return qint64(sqlite3_column_int64(row, column));
+            case SQLITE_FLOAT:
+                return sqlite3_column_double(row, column);
+            default:
+                return std::string(reinterpret_cast<const char *>(sqlite3_column_text(row, column)),
+                                   std::size_t(sqlite3_column_bytes(row, column)));
+            }
+        };
+        while (parties.next()) {
+            sqlite3_stmt *party = parties.row();
+            ++out.parties;
+            out.balances.add(party, 5);
+            const qint64 partyId = sqlite3_column_int64(party, 0);
+            Json row = reportMap(12);
+            row[t.idAlias] = partyId;
+            row[t.nameAlias] = value(party, 1);
+            row["phone"] = value(party, 2);
+            row["email"] = value(party, 3);
+            row["address"] = value(party, 4);
+            row["current_balance"] = value(party, 5);
+            const auto bought = invoices.find(partyId);
+            const auto paid = payments.find(partyId);
+            const auto returned = returns.find(std::to_string(partyId));
+            const bool hasInvoices = bought != invoices.end();
+            row["total_invoices"] = hasInvoices ? bought->second.count : 0;
+            row["total_purchases"] = hasInvoices ? orZero(bought->second.amount.value()) : Json(0);
+            row["total_payments"] = paid != payments.end() ? orZero(paid->second) : Json(0);
+            row["last_purchase_date"] = hasInvoices ? Json(bought->second.last) : Json();
+            row["total_returns"] = returned != returns.end() ? orZero(returned->second.first) : Json(0);
+            row["total_return_amount"] = returned != returns.end() ? orZero(returned->second.second) : Json(0);
+            list.push_back({hasInvoices ? bought->second.amount.number() : 0.0, std::move(row)});
+        }
+    }
+    std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    out.rows = Json::array();
+    out.rows.get_ref<Json::array_t &>().reserve(list.size());
+    for (auto &entry : list)
+        out.rows.push_back(std::move(entry.second));
+    return out;
+}
+
+// The parties who bought in the period, in id order, with the figures they are ranked by
+// read once (a row's member is found by a search through its keys).
+struct Buyer {
+    qint64 id = 0;
+    double amount = 0, invoices = 0;
+    const Json *row = nullptr;
+};
+
+std::vector<Buyer> buyersOf(const Json &perParty, const char *idKey)
+{
+    std::vector<Buyer> buyers;
+    for (const Json &row : perParty) {
+        const Json count = row.value("total_invoices", Json());
+        if (integer(count) > 0)
+            buyers.push_back({integer(row.value(idKey, Json())), number(row.value("total_purchases", Json())), number(count), &row});
+    }
+    std::stable_sort(buyers.begin(), buyers.end(), [](const Buyer &a, const Buyer &b) { return a.id < b.id; });
+    return buyers;
+}
+
+// The ten buyers of the most invoices (byCount) or the most bought; ties in id order.
+Json topBuyers(std::vector<Buyer> order, bool byCount, const char *nameKey, const char *amountKey)
+{
+    std::stable_sort(order.begin(), order.end(), [byCount](const Buyer &a, const Buyer &b) {
+        return byCount ? a.invoices > b.invoices : a.amount > b.amount;
+    });
+    Json list = Json::array();
+    for (std::size_t i = 0; i < order.size() && i < 10; ++i) {
+        const Json &row = *order[i].row;
+        const Json amount = row.value("total_purchases", Json());
+        const Json count = row.value("total_invoices", Json());
+        Json entry = Json::object();
+        entry[nameKey] = row.value(nameKey, Json());
+        entry["phone"] = row.value("phone", Json());
+        entry[byCount ? "invoices_count" : amountKey] = byCount ? count : amount;
+        entry[byCount ? amountKey : "invoices_count"] = byCount ? amount : count;
+        entry["average_invoice_amount"] = number(amount) / double(integer(count));
+        list.push_back(std::move(entry));
+    }
+    return list;
 }
 
 } // namespace
@@ -308,57 +500,18 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
     Database &db = SqliteService::db();
     try {
         const auto [from, to] = partyPeriod(start, end, today());
-        const SqlParams period = days(from, to);
         const QString next = dayAfter(to);
 
         // Invoices, payments and returns are each summed on their own, then joined to
         // the customer: two payments and two returns on one invoice count once each.
-        Json perCustomer = rows(db,
-            "SELECT c.id AS customer_id, c.name AS customer_name, c.phone, c.email, c.address, c.balance AS current_balance, "
-            "COALESCE(inv.invoices, 0) AS total_invoices, COALESCE(inv.amount, 0) AS total_purchases, "
-            "COALESCE(pay.amount, 0) AS total_payments, inv.last_date AS last_purchase_date, "
-            "COALESCE(ret.returns, 0) AS total_returns, COALESCE(ret.amount, 0) AS total_return_amount FROM customers c "
-            "LEFT JOIN (SELECT customer_id, COUNT(*) AS invoices, SUM(final_amount) AS amount, MAX(created_at) AS last_date "
-            "  FROM sales_invoices WHERE customer_id IS NOT NULL AND created_at >= ? AND created_at < ? GROUP BY customer_id) inv ON inv.customer_id = CAST(c.id AS TEXT) "
-            "LEFT JOIN (SELECT customer_id, SUM(paid_amount) AS amount FROM customers_payments "
-            "  WHERE payment_date >= ? AND payment_date < ? GROUP BY customer_id) pay ON pay.customer_id = c.id "
-            "LEFT JOIN (SELECT si.customer_id, COUNT(*) AS returns, SUM(rsi.final_return_amount) AS amount "
-            "  FROM returns_sales_invoices rsi JOIN sales_invoices si ON si.id = rsi.original_invoice_id "
-            "  WHERE si.created_at >= ? AND si.created_at < ? AND rsi.created_at >= ? AND rsi.created_at < ? "
-            "  GROUP BY si.customer_id) ret ON ret.customer_id = CAST(c.id AS TEXT) "
-            "ORDER BY total_purchases DESC",
-            {from, next, from, next, from, next, from, next});
+        PartySums sums = partySums(db, {"customers", "customer_id", "customer_name", "sales_invoices", "customers_payments",
+                                        "returns_sales_invoices"}, from, next);
+        Json &perCustomer = sums.rows;
         // The two rankings come from the per-customer sums above rather than a second and
         // third pass over the period's sales; ties stay in customer order.
-        std::vector<const Json *> buyers;
-        for (const Json &row : perCustomer)
-            if (integer(row.value("total_invoices", Json())) > 0)
-                buyers.push_back(&row);
-        std::stable_sort(buyers.begin(), buyers.end(), [](const Json *a, const Json *b) {
-            return integer(a->value("customer_id", Json())) < integer(b->value("customer_id", Json()));
-        });
-        const auto top = [&buyers](const char *measure, bool countFirst) {
-            std::vector<const Json *> order = buyers;
-            std::stable_sort(order.begin(), order.end(), [measure](const Json *a, const Json *b) {
-                return number(a->value(measure, Json())) > number(b->value(measure, Json()));
-            });
-            Json list = Json::array();
-            for (std::size_t i = 0; i < order.size() && i < 10; ++i) {
-                const Json &row = *order[i];
-                const Json revenue = row.value("total_purchases", Json());
-                const Json count = row.value("total_invoices", Json());
-                Json entry = Json::object();
-                entry["customer_name"] = row.value("customer_name", Json());
-                entry["phone"] = row.value("phone", Json());
-                entry[countFirst ? "invoices_count" : "total_revenue"] = countFirst ? count : revenue;
-                entry[countFirst ? "total_revenue" : "invoices_count"] = countFirst ? revenue : count;
-                entry["average_invoice_amount"] = number(revenue) / double(integer(count));
-                list.push_back(std::move(entry));
-            }
-            return list;
-        };
-        Json byRevenue = top("total_purchases", false);
-        Json byFrequency = top("total_invoices", true);
+        const std::vector<Buyer> buyers = buyersOf(perCustomer, "customer_id");
+        Json byRevenue = topBuyers(buyers, false, "customer_name", "total_revenue");
+        Json byFrequency = topBuyers(buyers, true, "customer_name", "total_revenue");
         Json withBalances = rows(db,
             "SELECT c.name AS customer_name, c.phone, c.balance AS outstanding_balance, "
             "COUNT(CASE WHEN si.selected_payment_method = 'deferred' THEN si.id END) AS deferred_invoices_count, "
@@ -366,18 +519,14 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
             "AS total_deferred_amount FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = CAST(c.id AS TEXT) "
             "WHERE c.balance > 0 GROUP BY c.id ORDER BY c.balance DESC");
         // Each customer's balance once, however many invoices it has; an active customer is
-        // one who bought in the period (the buyers above). The sums keep the customer-by-
-        // customer join so that they add up in the same order.
+        // one who bought in the period (the buyers above). The sums add up customer by
+        // customer, as the pass over the parties read them.
         Json stats = Json::object();
         stats["total_active_customers"] = qint64(buyers.size());
-        const Json sums = firstRow(db,
-            "SELECT COUNT(si.id) AS total_invoices, "
-            "COALESCE(SUM(si.final_amount), 0) AS total_revenue, COALESCE(AVG(si.final_amount), 0) AS average_invoice_value, "
-            "(SELECT COALESCE(SUM(balance), 0) FROM customers) AS total_outstanding_balance "
-            "FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = CAST(c.id AS TEXT) AND si.created_at >= ? AND si.created_at < ?",
-            period);
-        for (const auto &item : sums.items())
-            stats[item.key()] = item.value();
+        stats["total_invoices"] = sums.invoices;
+        stats["total_revenue"] = sums.amount.any ? sums.amount.value() : Json(0);
+        stats["average_invoice_value"] = sums.amounts ? Json(sums.amount.inOrder / double(sums.amounts)) : Json(0);
+        stats["total_outstanding_balance"] = sums.balances.any ? sums.balances.value() : Json(0);
 
         Json data = reportMap();
         data["period"] = periodMap(from, to);
@@ -401,52 +550,14 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
         const QString next = dayAfter(to);
 
         // Each child (invoices, payments, returns) summed on its own before the join.
-        Json perSupplier = rows(db,
-            "SELECT s.id AS supplier_id, s.name AS supplier_name, s.phone, s.email, s.address, s.balance AS current_balance, "
-            "COALESCE(inv.invoices, 0) AS total_invoices, COALESCE(inv.amount, 0) AS total_purchases, "
-            "COALESCE(pay.amount, 0) AS total_payments, inv.last_date AS last_purchase_date, "
-            "COALESCE(ret.returns, 0) AS total_returns, COALESCE(ret.amount, 0) AS total_return_amount FROM supplier s "
-            "LEFT JOIN (SELECT supplier_id, COUNT(*) AS invoices, SUM(final_amount) AS amount, MAX(created_at) AS last_date "
-            "  FROM purchases_invoices WHERE supplier_id IS NOT NULL AND created_at >= ? AND created_at < ? GROUP BY supplier_id) inv ON inv.supplier_id = CAST(s.id AS TEXT) "
-            "LEFT JOIN (SELECT supplier_id, SUM(paid_amount) AS amount FROM supplier_payments "
-            "  WHERE payment_date >= ? AND payment_date < ? GROUP BY supplier_id) pay ON pay.supplier_id = s.id "
-            "LEFT JOIN (SELECT pi.supplier_id, COUNT(*) AS returns, SUM(rpi.final_return_amount) AS amount "
-            "  FROM returns_purchases_invoices rpi JOIN purchases_invoices pi ON pi.id = rpi.original_invoice_id "
-            "  WHERE pi.created_at >= ? AND pi.created_at < ? AND rpi.created_at >= ? AND rpi.created_at < ? "
-            "  GROUP BY pi.supplier_id) ret ON ret.supplier_id = CAST(s.id AS TEXT) "
-            "ORDER BY total_purchases DESC",
-            {from, next, from, next, from, next, from, next});
+        PartySums sums = partySums(db, {"supplier", "supplier_id", "supplier_name", "purchases_invoices", "supplier_payments",
+                                        "returns_purchases_invoices"}, from, next);
+        Json &perSupplier = sums.rows;
         // The two rankings come from the per-supplier sums, as the customers' do; ties stay
         // in supplier order.
-        std::vector<const Json *> sellers;
-        for (const Json &row : perSupplier)
-            if (integer(row.value("total_invoices", Json())) > 0)
-                sellers.push_back(&row);
-        std::stable_sort(sellers.begin(), sellers.end(), [](const Json *a, const Json *b) {
-            return integer(a->value("supplier_id", Json())) < integer(b->value("supplier_id", Json()));
-        });
-        const auto top = [&sellers](const char *measure, bool countFirst) {
-            std::vector<const Json *> order = sellers;
-            std::stable_sort(order.begin(), order.end(), [measure](const Json *a, const Json *b) {
-                return number(a->value(measure, Json())) > number(b->value(measure, Json()));
-            });
-            Json list = Json::array();
-            for (std::size_t i = 0; i < order.size() && i < 10; ++i) {
-                const Json &row = *order[i];
-                const Json amount = row.value("total_purchases", Json());
-                const Json count = row.value("total_invoices", Json());
-                Json entry = Json::object();
-                entry["supplier_name"] = row.value("supplier_name", Json());
-                entry["phone"] = row.value("phone", Json());
-                entry[countFirst ? "invoices_count" : "total_purchases"] = countFirst ? count : amount;
-                entry[countFirst ? "total_purchases" : "invoices_count"] = countFirst ? amount : count;
-                entry["average_invoice_amount"] = number(amount) / double(integer(count));
-                list.push_back(std::move(entry));
-            }
-            return list;
-        };
-        Json byPurchases = top("total_purchases", false);
-        Json byFrequency = top("total_invoices", true);
+        const std::vector<Buyer> sellers = buyersOf(perSupplier, "supplier_id");
+        Json byPurchases = topBuyers(sellers, false, "supplier_name", "total_purchases");
+        Json byFrequency = topBuyers(sellers, true, "supplier_name", "total_purchases");
         Json withBalances = rows(db,
             "SELECT s.name AS supplier_name, s.phone, s.balance AS outstanding_balance, "
             "COUNT(CASE WHEN pi.selected_payment_method = 'deferred' THEN pi.id END) AS deferred_invoices_count, "
@@ -474,12 +585,12 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
             period);
         // Each supplier's balance once, however many invoices it has; every invoice is joined
         // to one supplier at most, so no DISTINCT is needed to count them.
-        Json stats = firstRow(db,
-            "SELECT (SELECT COUNT(*) FROM supplier) AS total_active_suppliers, COUNT(pi.id) AS total_invoices, "
-            "SUM(pi.final_amount) AS total_purchases, AVG(pi.final_amount) AS average_invoice_value, "
-            "(SELECT SUM(balance) FROM supplier) AS total_outstanding_balance "
-            "FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) AND pi.created_at >= ? AND pi.created_at < ?",
-            period);
+        Json stats = reportMap(5);
+        stats["total_active_suppliers"] = sums.parties;
+        stats["total_invoices"] = sums.invoices;
+        stats["total_purchases"] = sums.amount.value();
+        stats["average_invoice_value"] = sums.amounts ? Json(sums.amount.inOrder / double(sums.amounts)) : Json();
+        stats["total_outstanding_balance"] = sums.balances.value();
 
         Json data = reportMap();
         data["period"] = periodMap(from, to);
