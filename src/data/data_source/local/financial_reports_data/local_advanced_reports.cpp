@@ -80,55 +80,77 @@ TopSelling sumTopSelling(Database &db, const QString &from, const QString &next,
                        {"total_revenue", sums.revenue.value()},
                        {"average_unit_price", sums.unitPriceCount ? Json(sums.unitPrices.number() / double(sums.unitPriceCount)) : Json()}};
 
-    // Highest first; ties keep the grouping's order; at most `limit`.
-    const auto ranked = [limit](std::vector<std::pair<double, Json>> list) {
-        std::stable_sort(list.begin(), list.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+    // Highest first; ties keep the grouping's order; at most `limit`. Only the entries
+    // shown are made.
+    const auto ranked = [limit](const std::vector<double> &values, const auto &entry) {
         Json result = Json::array();
-        for (std::size_t i = 0; i < list.size() && qint64(i) < qint64(limit); ++i)
-            result.push_back(std::move(list[i].second));
+        for (const std::size_t i : highestFirst(values, limit))
+            result.push_back(entry(i));
         return result;
     };
-    std::vector<std::pair<double, Json>> q, r, f;
+    std::vector<double> q, r, f;
+    q.reserve(sums.byProduct.size());
+    r.reserve(sums.byProduct.size());
+    f.reserve(sums.byProduct.size());
     for (const auto &entry : sums.byProduct) {
-        const Json name = entry.first.second.json();
-        const LineSums::ByProduct &p = entry.second;
-        const qint64 frequency = p.invoices;
-        q.push_back({p.quantity.number(), Json{{"product_name", name}, {"total_quantity", p.quantity.value()}}});
-        r.push_back({p.revenue.number(), Json{{"product_name", name}, {"total_revenue", p.revenue.value()}}});
-        f.push_back({double(frequency), Json{{"product_name", name}, {"frequency", frequency}}});
+        q.push_back(entry.second.quantity.number());
+        r.push_back(entry.second.revenue.number());
+        f.push_back(double(entry.second.invoices));
     }
-    out.byQuantity = ranked(std::move(q));
-    out.byRevenue = ranked(std::move(r));
-    out.byFrequency = ranked(std::move(f));
+    const auto product = [&sums](std::size_t i) -> const auto & { return sums.byProduct[i]; };
+    out.byQuantity = ranked(q, [&](std::size_t i) {
+        return Json{{"product_name", product(i).first.second.json()}, {"total_quantity", product(i).second.quantity.value()}};
+    });
+    out.byRevenue = ranked(r, [&](std::size_t i) {
+        return Json{{"product_name", product(i).first.second.json()}, {"total_revenue", product(i).second.revenue.value()}};
+    });
+    out.byFrequency = ranked(f, [&](std::size_t i) {
+        return Json{{"product_name", product(i).first.second.json()}, {"frequency", product(i).second.invoices}};
+    });
 
     // The categories of the sold items, by category id.
-    std::map<qint64, std::pair<qint64, Json>> categoryOfItem;
-    for (const SqlRow &row : db.query("SELECT i.id, c.id AS category_id, c.name_ar FROM items i JOIN categories c ON c.id = i.categories_id"))
-        categoryOfItem[sqlvalue::integer(row["id"])] = {sqlvalue::integer(row["category_id"]), row["name_ar"]};
-    std::map<qint64, std::pair<Json, SqlSum>> perCategory;
+    std::unordered_map<qint64, qint64> categoryOfItem;
+    std::map<qint64, Json> categoryName;
+    {
+        LineReader items(db, "SELECT i.id, c.id AS category_id, c.name_ar FROM items i JOIN categories c ON c.id = i.categories_id");
+        while (items.next()) {
+            const qint64 category = sqlite3_column_int64(items.row(), 1);
+            categoryOfItem[sqlite3_column_int64(items.row(), 0)] = category;
+            if (!categoryName.count(category))
+                categoryName.emplace(category, columnJson(items.row(), 2));
+        }
+    }
+    std::map<qint64, SqlSum> perCategory;
     for (const auto &entry : sums.byProduct) {
-        const SqlKeyPair &key = entry.first;
-        const LineSums::ByProduct &p = entry.second;
-        const std::optional<qint64> item = key.first.whole();
+        const std::optional<qint64> item = entry.first.first.whole();
         if (!item)
             continue;
         const auto found = categoryOfItem.find(*item);
         if (found == categoryOfItem.end())
             continue;
-        auto &c = perCategory[found->second.first];
-        c.first = found->second.second;
-        c.second.add(p.revenue);
+        perCategory[found->second].add(entry.second.revenue);
     }
-    std::vector<std::pair<double, Json>> cats;
-    for (const auto &[id, c] : perCategory)
-        cats.push_back({c.second.number(), Json{{"category_name", c.first}, {"category_revenue", c.second.value()}}});
-    out.categories = ranked(std::move(cats));
+    std::vector<const std::pair<const qint64, SqlSum> *> categories;
+    std::vector<double> cats;
+    for (const auto &entry : perCategory) {
+        categories.push_back(&entry);
+        cats.push_back(entry.second.number());
+    }
+    out.categories = ranked(cats, [&](std::size_t i) {
+        return Json{{"category_name", categoryName[categories[i]->first]}, {"category_revenue", categories[i]->second.value()}};
+    });
 
-    std::vector<std::pair<double, Json>> adds;
-    for (const auto &[key, a] : sums.addons)
-        adds.push_back({a.revenue.number(), Json{{"product_name", key.first}, {"addon_name", key.second},
-                                                 {"addon_quantity", a.quantity.value()}, {"addon_revenue", a.revenue.value()}}});
-    out.addons = ranked(std::move(adds));
+    std::vector<const std::pair<const std::pair<std::string, std::string>, LineSums::Addon> *> addons;
+    std::vector<double> adds;
+    for (const auto &entry : sums.addons) {
+        addons.push_back(&entry);
+        adds.push_back(entry.second.revenue.number());
+    }
+    out.addons = ranked(adds, [&](std::size_t i) {
+        const auto &[key, a] = *addons[i];
+        return Json{{"product_name", key.first}, {"addon_name", key.second}, {"addon_quantity", a.quantity.value()},
+                    {"addon_revenue", a.revenue.value()}};
+    });
     return out;
 }
 

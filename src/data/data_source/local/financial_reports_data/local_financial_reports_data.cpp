@@ -90,19 +90,19 @@ Json topProductsByName(Database &db, const TradeTables &t, const QString &from, 
         sums = saleLines(db, from, next, false);
     else
         sums = std::make_shared<const LineSums>(readLines(db, t.invoices, t.details, from, next, false));
-    std::vector<std::pair<double, Json>> list;
-    for (const auto &[name, p] : sums->byName) {
-        list.push_back({p.revenue.number(),
-                        Json{{"product_name", name.json()}, {"total_quantity", p.quantity.value()},
-                             {"total_revenue", p.revenue.value()},
-                             {"average_price", p.priced ? Json(p.unitPrices.number() / double(p.priced)) : Json()},
-                             {"invoice_count", p.invoices}}});
-    }
-    // Highest revenue first; ties keep the names' order.
-    std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    // Highest revenue first; ties keep the names' order. Only the ten shown are made.
+    std::vector<double> revenue;
+    revenue.reserve(sums->byName.size());
+    for (const auto &entry : sums->byName)
+        revenue.push_back(entry.second.revenue.number());
     Json top = Json::array();
-    for (std::size_t i = 0; i < list.size() && i < 10; ++i)
-        top.push_back(std::move(list[i].second));
+    for (const std::size_t i : highestFirst(revenue, 10)) {
+        const auto &[name, p] = sums->byName[i];
+        top.push_back(Json{{"product_name", name.json()}, {"total_quantity", p.quantity.value()},
+                           {"total_revenue", p.revenue.value()},
+                           {"average_price", p.priced ? Json(p.unitPrices.number() / double(p.priced)) : Json()},
+                           {"invoice_count", p.invoices}});
+    }
     return top;
 }
 
