@@ -119,10 +119,35 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
             }
         }
     };
+    // A group's sums with what tells its name from another's, so that a line reaches one
+    // place only; whether its name is shared is copied here when it becomes so.
     struct Product {
         Sums sums;
         std::size_t name = 0;
         std::size_t sameId = kNone;   // the next group of the same product id
+        bool sharedName = false;
+        int nameKind = 0;             // as SqlKey: 0 null, 1 number, 2 text
+        double nameNumber = 0;
+        std::string nameText;
+        std::optional<qint64> item;   // the product id as an item id, if it is one
+
+        bool sameName(sqlite3_stmt *row, int column) const
+        {
+            switch (sqlite3_column_type(row, column)) {
+            case SQLITE_NULL:
+                return nameKind == 0;
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                return nameKind == 1 && nameNumber == sqlite3_column_double(row, column);
+            default: {
+                if (nameKind != 2)
+                    return false;
+                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(row, column));
+                const std::size_t size = text ? std::strlen(text) : 0;
+                return nameText.size() == size && std::memcmp(nameText.data(), text ? text : "", size) == 0;
+            }
+            }
+        }
     };
     struct Name {
         SqlKey key;
@@ -166,7 +191,7 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
             std::size_t lastOfId = kNone;
             for (; index != kNone; index = products[index].sameId) {
                 lastOfId = index;
-                if (sameValue(productKeys[index].second, row, 3))
+                if (products[index].sameName(row, 3))
                     break;
             }
             if (index == kNone) {
@@ -182,11 +207,20 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
                     Name &n = names[named->second];
                     n.shared = true;
                     n.sums = products[n.firstProduct].sums;
+                    for (Product &other : products)
+                        if (other.name == named->second)
+                            other.sharedName = true;
                 }
+                const SqlKeyPair groupKey{SqlKey::of(row, 2), SqlKey::of(row, 3)};
                 Product group;
                 group.name = named->second;
-                products.push_back(group);
-                productKeys.push_back(SqlKeyPair{SqlKey::of(row, 2), SqlKey::of(row, 3)});
+                group.sharedName = names[named->second].shared;
+                group.nameKind = groupKey.second.kind;
+                group.nameNumber = groupKey.second.num;
+                group.nameText = groupKey.second.text;
+                group.item = groupKey.first.whole();
+                products.push_back(std::move(group));
+                productKeys.push_back(groupKey);
                 if (lastOfId != kNone) {
                     products[lastOfId].sameId = index;
                 } else if (plainId >= 0) {
@@ -204,9 +238,8 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
             line.unitPrice.read(row, 6);
             Product &p = products[index];
             p.sums.add(line);
-            Name &n = names[p.name];
-            if (n.shared)
-                n.sums.add(line);
+            if (p.sharedName)
+                names[p.name].sums.add(line);
             out.quantity.add(line.quantity.type, line.quantity.integer, line.quantity.real);
             out.revenue.add(line.total.type, line.total.integer, line.total.real);
             if (line.unitPrice.type != SQLITE_NULL) {
@@ -242,22 +275,26 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
         std::unordered_map<std::string, std::size_t> addonIndex;
         // The add-ons of the period's lines: one range of the add-ons' line index, each row
         // kept when its line is one of the period's (the lines of a period lie close together).
-        std::sort(lineProduct.begin(), lineProduct.end());
+        if (!std::is_sorted(lineProduct.begin(), lineProduct.end()))
+            std::sort(lineProduct.begin(), lineProduct.end());
         LineReader addons(db,
             "SELECT invoice_detail_id, addons_name, addons_quantity, addons_price FROM sales_invoice_addons "
             "WHERE invoice_detail_id >= ? AND invoice_detail_id <= ? ORDER BY invoice_detail_id",
             lineProduct.front().first, lineProduct.back().first);
         std::string probe;
+        // The add-ons come by line, as the lines are kept: each line is found by moving on.
+        auto at = lineProduct.begin();
         while (addons.next()) {
             sqlite3_stmt *row = addons.row();
             const qint64 line = sqlite3_column_int64(row, 0);
-            const auto at = std::lower_bound(lineProduct.begin(), lineProduct.end(), std::pair<qint64, std::size_t>{line, 0});
+            while (at != lineProduct.end() && at->first < line)
+                ++at;
             if (at == lineProduct.end() || at->first != line)
                 continue;
             const SqlKeyPair &product = productKeys[at->second];
             if (sqlite3_column_type(row, 1) != SQLITE_TEXT)
                 continue;
-            const std::optional<qint64> item = product.first.whole();
+            const std::optional<qint64> &item = products[at->second].item;
             if (!item)
                 continue;
             const char *addonName = reinterpret_cast<const char *>(sqlite3_column_text(row, 1));
@@ -288,7 +325,6 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
             } else {
                 const double v = sqlite3_column_double(row, 2) * sqlite3_column_double(row, 3);
                 add.revenue.anyReal = true;
-                add.revenue.real += v;
                 add.revenue.inOrder += v;
             }
         }

@@ -43,7 +43,6 @@ struct Cell {
 // sum (and an AVG, that sum over the count) is the very number SQLite gives.
 struct SqlSum {
     qint64 whole = 0;
-    double real = 0;
     double inOrder = 0;
     bool any = false;
     bool anyReal = false;
@@ -61,9 +60,7 @@ struct SqlSum {
         }
         default: {
             anyReal = true;
-            const double v = sqlite3_column_double(stmt, column);
-            real += v;
-            inOrder += v;
+            inOrder += sqlite3_column_double(stmt, column);
         }
         }
         any = true;
@@ -78,7 +75,6 @@ struct SqlSum {
             inOrder += double(asInteger);
         } else {
             anyReal = true;
-            real += asReal;
             inOrder += asReal;
         }
         any = true;
@@ -87,7 +83,6 @@ struct SqlSum {
     void add(const SqlSum &other)
     {
         whole += other.whole;
-        real += other.real;
         inOrder += other.inOrder;
         any = any || other.any;
         anyReal = anyReal || other.anyReal;
