@@ -1,5 +1,6 @@
 #include "data/data_source/local/financial_reports_data/report_line_sums.h"
 
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -274,27 +275,50 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
         std::vector<AddonGroup> addonGroups;
         std::unordered_map<std::string, std::size_t> addonIndex;
         // The add-ons of the period's lines: one range of the add-ons' line index, each row
-        // kept when its line is one of the period's (the lines of a period lie close together).
-        if (!std::is_sorted(lineProduct.begin(), lineProduct.end()))
+        // kept when its line is one of the period's (the lines of a period lie close together,
+        // so their groups are kept in a table by line id over that range).
+        qint64 firstLine = lineProduct.front().first, lastLine = firstLine;
+        for (const auto &entry : lineProduct) {
+            firstLine = std::min(firstLine, entry.first);
+            lastLine = std::max(lastLine, entry.first);
+        }
+        const std::size_t span = std::size_t(lastLine - firstLine) + 1;
+        const bool byTable = span <= 16 * lineProduct.size() + 4096;
+        std::vector<std::uint32_t> productOfLine;
+        if (byTable) {
+            productOfLine.assign(span, std::uint32_t(-1));
+            for (const auto &[line, group] : lineProduct)
+                productOfLine[std::size_t(line - firstLine)] = std::uint32_t(group);
+        } else if (!std::is_sorted(lineProduct.begin(), lineProduct.end())) {
             std::sort(lineProduct.begin(), lineProduct.end());
+        }
         LineReader addons(db,
             "SELECT invoice_detail_id, addons_name, addons_quantity, addons_price FROM sales_invoice_addons "
             "WHERE invoice_detail_id >= ? AND invoice_detail_id <= ? ORDER BY invoice_detail_id",
-            lineProduct.front().first, lineProduct.back().first);
+            firstLine, lastLine);
         std::string probe;
-        // The add-ons come by line, as the lines are kept: each line is found by moving on.
+        // Without the table, the add-ons come by line as the lines are kept: each line is
+        // found by moving on.
         auto at = lineProduct.begin();
         while (addons.next()) {
             sqlite3_stmt *row = addons.row();
             const qint64 line = sqlite3_column_int64(row, 0);
-            while (at != lineProduct.end() && at->first < line)
-                ++at;
-            if (at == lineProduct.end() || at->first != line)
+            std::size_t group = kNone;
+            if (byTable) {
+                if (line >= firstLine && line <= lastLine && productOfLine[std::size_t(line - firstLine)] != std::uint32_t(-1))
+                    group = productOfLine[std::size_t(line - firstLine)];
+            } else {
+                while (at != lineProduct.end() && at->first < line)
+                    ++at;
+                if (at != lineProduct.end() && at->first == line)
+                    group = at->second;
+            }
+            if (group == kNone)
                 continue;
-            const SqlKeyPair &product = productKeys[at->second];
+            const SqlKeyPair &product = productKeys[group];
             if (sqlite3_column_type(row, 1) != SQLITE_TEXT)
                 continue;
-            const std::optional<qint64> &item = products[at->second].item;
+            const std::optional<qint64> &item = products[group].item;
             if (!item)
                 continue;
             const char *addonName = reinterpret_cast<const char *>(sqlite3_column_text(row, 1));
