@@ -425,41 +425,180 @@ Json LocalFinancialReportsData::getCashFlowReport(const QString &startDate, cons
     }
 }
 
+namespace {
+
+// The stock of every unit, read once in the units' order: the valuation's lists and sums,
+// each added up and ranked as its own SQL statement over the units did it.
+struct UnitStock {
+    Json units = Json::array();        // in stock, most valuable first (ties in unit order)
+    Json categories = Json::array();   // by category, most valuable first
+    Json overall = Json::array();      // one row: every unit in stock
+    Json levels = Json::array();       // by stock level, most valuable first
+    Json mostValuable = Json::array(); // the ten first units
+};
+
+// SQLite's ordering of a value: null, then numbers, then text; true when `a` sorts after `b`.
+bool sortsAfter(const report_line_sums::Cell &a, const report_line_sums::Cell &b)
+{
+    const auto rank = [](const report_line_sums::Cell &c) { return c.type == SQLITE_NULL ? 0 : c.type <= SQLITE_FLOAT ? 1 : 2; };
+    const auto value = [](const report_line_sums::Cell &c) { return c.type == SQLITE_INTEGER ? double(c.integer) : c.real; };
+    if (rank(a) != rank(b))
+        return rank(a) > rank(b);
+    return rank(a) == 1 && value(a) > value(b);
+}
+
+UnitStock readUnitStock(Database &db)
+{
+    using namespace report_line_sums;
+    struct Unit {
+        qint64 id = 0, item = 0;
+        std::optional<qint64> category;
+        Cell quantity, value;
+        Json row;
+    };
+    std::vector<Unit> inStock;
+    SqlSum allQuantity, allValue;
+    struct Level {
+        qint64 count = 0;
+        SqlSum value;
+    };
+    std::map<std::string, Level> levels;   // by label, as GROUP BY orders text
+    std::map<qint64, Json> categoryNames;
+    {
+        LineReader rows(db,
+            "SELECT iu.id, i.id, i.name_ar, i.barcode, c.name_ar, iu.unit_name_ar, iu.quantity, iu.unit_price, "
+            "iu.quantity * iu.unit_price, c.id FROM items_units iu JOIN items i ON i.id = iu.items_id "
+            "LEFT JOIN categories c ON c.id = i.categories_id WHERE iu.quantity IS NOT NULL ORDER BY iu.id");
+        while (rows.next()) {
+            sqlite3_stmt *row = rows.row();
+            Cell quantity, value;
+            quantity.read(row, 6);
+            value.read(row, 8);
+            // Stock levels by the quantity as SQLite compares it: text is above every number.
+            const bool number = quantity.type == SQLITE_INTEGER || quantity.type == SQLITE_FLOAT;
+            const double q = quantity.type == SQLITE_INTEGER ? double(quantity.integer) : quantity.real;
+            const char *label = !number ? "مخزون مرتفع" : q == 0 ? "نفاد المخزون" : q <= 10 ? "مخزون منخفض"
+                                : q <= 50 ? "مخزون متوسط" : "مخزون مرتفع";
+            Level &level = levels[label];
+            ++level.count;
+            level.value.add(value);
+            if (number && !(q > 0))
+                continue;
+            Unit unit;
+            unit.id = sqlite3_column_int64(row, 0);
+            unit.item = sqlite3_column_int64(row, 1);
+            if (sqlite3_column_type(row, 9) != SQLITE_NULL) {
+                unit.category = sqlite3_column_int64(row, 9);
+                if (!categoryNames.count(*unit.category))
+                    categoryNames.emplace(*unit.category, columnJson(row, 4));
+            }
+            unit.quantity = quantity;
+            unit.value = value;
+            // Members appended in order: a map that looks each new key up first is slow at
+            // twenty thousand rows.
+            static const char *const keys[] = {"id", "product_name", "barcode", "category_name", "unit_name_ar",
+                                               "current_quantity", "unit_cost", "total_value"};
+            unit.row = reportMap(8);
+            auto &members = unit.row.get_ref<Json::object_t &>();
+            for (int k = 0; k < 8; ++k)
+                members.emplace_back(keys[k], columnJson(row, k + 1));
+            allQuantity.add(quantity);
+            allValue.add(value);
+            inStock.push_back(std::move(unit));
+        }
+    }
+    UnitStock out;
+    const auto orZero = [](const SqlSum &sum) { return sum.any ? sum.value() : Json(0); };
+
+    // Categories: by category id, each item's units by item and then unit.
+    std::vector<const Unit *> byCategory;
+    for (const Unit &unit : inStock)
+        if (unit.category)
+            byCategory.push_back(&unit);
+    std::sort(byCategory.begin(), byCategory.end(), [](const Unit *a, const Unit *b) {
+        return std::tie(*a->category, a->item, a->id) < std::tie(*b->category, b->item, b->id);
+    });
+    struct Category {
+        qint64 id = 0, count = 0;
+        SqlSum quantity, value;
+    };
+    std::vector<Category> categories;
+    for (const Unit *unit : byCategory) {
+        if (categories.empty() || categories.back().id != *unit->category)
+            categories.push_back(Category{*unit->category, 0, {}, {}});
+        Category &c = categories.back();
+        ++c.count;
+        c.quantity.add(unit->quantity);
+        c.value.add(unit->value);
+    }
+    std::stable_sort(categories.begin(), categories.end(), [](const Category &a, const Category &b) {
+        const Json x = a.value.any ? a.value.value() : Json(0), y = b.value.any ? b.value.value() : Json(0);
+        return number(x) > number(y);
+    });
+    for (const Category &c : categories) {
+        Json row = reportMap(4);
+        row["category_name"] = categoryNames[c.id];
+        row["items_count"] = c.count;
+        row["total_quantity"] = orZero(c.quantity);
+        row["category_value"] = orZero(c.value);
+        out.categories.push_back(std::move(row));
+    }
+
+    Json overall = reportMap(3);
+    overall["items_count"] = qint64(inStock.size());
+    overall["total_quantity"] = orZero(allQuantity);
+    overall["branch_value"] = orZero(allValue);
+    out.overall.push_back(std::move(overall));
+
+    std::vector<std::pair<const std::string *, const Level *>> levelRows;
+    for (const auto &[label, level] : levels)
+        levelRows.push_back({&label, &level});
+    std::stable_sort(levelRows.begin(), levelRows.end(), [&orZero](const auto &a, const auto &b) {
+        return number(orZero(a.second->value)) > number(orZero(b.second->value));
+    });
+    for (const auto &[label, level] : levelRows) {
+        Json row = reportMap(3);
+        row["stock_level"] = *label;
+        row["items_count"] = level->count;
+        row["level_value"] = orZero(level->value);
+        out.levels.push_back(std::move(row));
+    }
+
+    // Most valuable first; equal values in unit order.
+    std::stable_sort(inStock.begin(), inStock.end(), [](const Unit &a, const Unit &b) { return sortsAfter(a.value, b.value); });
+    out.units.get_ref<Json::array_t &>().reserve(inStock.size());
+    for (Unit &unit : inStock) {
+        if (out.mostValuable.size() < 10) {
+            Json row = reportMap(4);
+            row["product_name"] = unit.row["product_name"];
+            row["quantity"] = unit.row["current_quantity"];
+            row["unit_price"] = unit.row["unit_cost"];
+            row["total_value"] = unit.row["total_value"];
+            out.mostValuable.push_back(std::move(row));
+        }
+        out.units.push_back(std::move(unit.row));
+    }
+    return out;
+}
+
+} // namespace
+
 Json LocalFinancialReportsData::getInventoryValuationReport()
 {
     Database &db = SqliteService::db();
     try {
-        Json units = rows(db,
-            "SELECT i.id, i.name_ar AS product_name, i.barcode, c.name_ar AS category_name, iu.unit_name_ar, "
-            "iu.quantity AS current_quantity, iu.unit_price AS unit_cost, iu.quantity * iu.unit_price AS total_value "
-            "FROM items i LEFT JOIN items_units iu ON iu.items_id = i.id LEFT JOIN categories c ON c.id = i.categories_id "
-            "WHERE iu.quantity > 0 ORDER BY total_value DESC");
+        UnitStock stock = readUnitStock(db);
+        Json units = std::move(stock.units);
         Json addons = rows(db,
             "SELECT ia.id, i.name_ar AS product_name, ia.addons_name_ar AS addon_name, ia.quantity AS current_quantity, "
             "ia.addons_price AS unit_cost, ia.quantity * ia.addons_price AS total_value "
             "FROM items_addons ia LEFT JOIN items i ON i.id = ia.items_id WHERE ia.quantity > 0 ORDER BY total_value DESC");
         const double unitsValue = sumOf(units, "total_value");
         const double addonsValue = sumOf(addons, "total_value");
-
-        Json categories = rows(db,
-            "SELECT c.name_ar AS category_name, COUNT(i.id) AS items_count, COALESCE(SUM(iu.quantity), 0) AS total_quantity, "
-            "COALESCE(SUM(iu.quantity * iu.unit_price), 0) AS category_value FROM categories c "
-            "LEFT JOIN items i ON i.categories_id = c.id LEFT JOIN items_units iu ON iu.items_id = i.id "
-            "WHERE iu.quantity > 0 GROUP BY c.id, c.name_ar ORDER BY category_value DESC");
-        Json overall = rows(db,
-            "SELECT COUNT(i.id) AS items_count, COALESCE(SUM(iu.quantity), 0) AS total_quantity, "
-            "COALESCE(SUM(iu.quantity * iu.unit_price), 0) AS branch_value "
-            "FROM items i LEFT JOIN items_units iu ON iu.items_id = i.id WHERE iu.quantity > 0");
-        Json levels = rows(db,
-            "SELECT CASE WHEN iu.quantity = 0 THEN 'نفاد المخزون' WHEN iu.quantity <= 10 THEN 'مخزون منخفض' "
-            "WHEN iu.quantity <= 50 THEN 'مخزون متوسط' ELSE 'مخزون مرتفع' END AS stock_level, "
-            "COUNT(i.id) AS items_count, COALESCE(SUM(iu.quantity * iu.unit_price), 0) AS level_value "
-            "FROM items i LEFT JOIN items_units iu ON iu.items_id = i.id WHERE iu.quantity IS NOT NULL "
-            "GROUP BY stock_level ORDER BY level_value DESC");
-        Json mostValuable = rows(db,
-            "SELECT i.name_ar AS product_name, iu.quantity, iu.unit_price, iu.quantity * iu.unit_price AS total_value "
-            "FROM items i LEFT JOIN items_units iu ON iu.items_id = i.id WHERE iu.quantity > 0 "
-            "ORDER BY total_value DESC LIMIT 10");
+        Json categories = std::move(stock.categories);
+        Json overall = std::move(stock.overall);
+        Json levels = std::move(stock.levels);
+        Json mostValuable = std::move(stock.mostValuable);
 
         Json summary = Json::object();
         summary["total_inventory_value"] = unitsValue;
