@@ -345,6 +345,83 @@ Json topBuyers(std::vector<Buyer> order, bool byCount, const char *nameKey, cons
     return list;
 }
 
+// What each supplier sold of each product in [from, next): its lines met supplier by
+// supplier through the supplier index, summed by supplier and product as SQLite's grouping
+// sums them, by supplier name and then the most bought first (ties in the grouping's order).
+Json supplierProducts(Database &db, const QString &from, const QString &next)
+{
+    using namespace report_line_sums;
+    struct Group {
+        qint64 supplier = 0;
+        SqlKey productId, productName;
+        SqlKey supplierName;
+        Json supplierNameValue, productNameValue;
+        SqlSum quantity, amount, unitPrices;
+        qint64 priced = 0;
+    };
+    std::vector<Group> groups;
+    std::unordered_map<std::string, std::size_t> index;
+    std::string key;
+    {
+        LineReader lines(db,
+            "SELECT s.id, s.name, pid.product_id, pid.product_name, pid.quantity, pid.total_price, pid.unit_price "
+            "FROM supplier s CROSS JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) "
+            "CROSS JOIN purchases_invoice_details pid ON pid.invoice_id = pi.id WHERE pi.created_at >= ? AND pi.created_at < ?",
+            from, next);
+        while (lines.next()) {
+            sqlite3_stmt *row = lines.row();
+            const qint64 supplier = sqlite3_column_int64(row, 0);
+            key.assign(reinterpret_cast<const char *>(&supplier), sizeof supplier);
+            appendKey(key, row, 2);
+            appendKey(key, row, 3);
+            auto found = index.find(key);
+            if (found == index.end()) {
+                found = index.emplace(key, groups.size()).first;
+                Group g;
+                g.supplier = supplier;
+                g.supplierName = SqlKey::of(row, 1);
+                g.productId = SqlKey::of(row, 2);
+                g.productName = SqlKey::of(row, 3);
+                g.supplierNameValue = columnJson(row, 1);
+                g.productNameValue = columnJson(row, 3);
+                groups.push_back(std::move(g));
+            }
+            Group &g = groups[found->second];
+            g.quantity.add(row, 4);
+            g.amount.add(row, 5);
+            if (sqlite3_column_type(row, 6) != SQLITE_NULL) {
+                g.unitPrices.add(row, 6);
+                ++g.priced;
+            }
+        }
+    }
+    // The grouping's order, then by supplier name and the most bought first.
+    std::sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
+        return std::tie(a.supplier, a.productId, a.productName) < std::tie(b.supplier, b.productId, b.productName);
+    });
+    std::stable_sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
+        if (!(a.supplierName == b.supplierName))
+            return a.supplierName < b.supplierName;
+        if (a.amount.any != b.amount.any)
+            return a.amount.any;   // no amount sorts last
+        return a.amount.number() > b.amount.number();
+    });
+    Json out = Json::array();
+    out.get_ref<Json::array_t &>().reserve(groups.size());
+    static const char *const keys[] = {"supplier_name", "product_name", "total_quantity", "total_amount", "average_unit_price"};
+    for (Group &g : groups) {
+        Json row = reportMap(5);
+        auto &members = row.get_ref<Json::object_t &>();
+        members.emplace_back(keys[0], std::move(g.supplierNameValue));
+        members.emplace_back(keys[1], std::move(g.productNameValue));
+        members.emplace_back(keys[2], g.quantity.value());
+        members.emplace_back(keys[3], g.amount.value());
+        members.emplace_back(keys[4], g.priced ? Json(g.unitPrices.inOrder / double(g.priced)) : Json());
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
 } // namespace
 
 Json LocalFinancialReportsData::getCashFlowReport(const QString &startDate, const QString &endDate)
@@ -737,13 +814,7 @@ Json LocalFinancialReportsData::getSuppliersReport(const QDateTime &start, const
             "FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) "
             "WHERE s.date >= ? AND s.date < ? GROUP BY s.id, s.name, s.phone, s.email, s.date ORDER BY s.date DESC",
             period);
-        Json products = rows(db,
-            "SELECT s.name AS supplier_name, pid.product_name, SUM(pid.quantity) AS total_quantity, "
-            "SUM(pid.total_price) AS total_amount, AVG(pid.unit_price) AS average_unit_price FROM supplier s "
-            "JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) JOIN purchases_invoice_details pid ON pid.invoice_id = pi.id "
-            "WHERE pi.created_at >= ? AND pi.created_at < ? GROUP BY s.id, s.name, pid.product_id, pid.product_name "
-            "ORDER BY s.name, total_amount DESC",
-            period);
+        Json products = supplierProducts(db, from, next);
         // Each supplier's balance once, however many invoices it has; every invoice is joined
         // to one supplier at most, so no DISTINCT is needed to count them.
         Json stats = reportMap(5);
