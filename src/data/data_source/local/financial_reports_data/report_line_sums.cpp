@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace report_line_sums {
 
@@ -253,19 +252,13 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
     }
 
     if (withAddons && !lineProduct.empty()) {
-        // Add-ons that still belong to their item: item id and Arabic name.
-        std::unordered_set<std::string> itemAddons;
-        const auto itemAddonKey = [](qint64 item, const std::string &name) {
-            std::string k(reinterpret_cast<const char *>(&item), sizeof item);
-            k += name;
-            return k;
-        };
+        // Add-ons that still belong to their item: their Arabic names by item id.
+        std::unordered_map<qint64, std::vector<std::string>> itemAddons;
         {
             LineReader rows(db, "SELECT items_id, addons_name_ar FROM items_addons WHERE addons_name_ar IS NOT NULL");
             while (rows.next()) {
                 const SqlKey name = SqlKey::of(rows.row(), 1);
-                itemAddons.insert(itemAddonKey(SqlKey::of(rows.row(), 0).whole().value_or(0),
-                                               name.kind == 2 ? name.text : std::string()));
+                itemAddons[SqlKey::of(rows.row(), 0).whole().value_or(0)].push_back(name.kind == 2 ? name.text : std::string());
             }
         }
         struct AddonGroup {
@@ -273,7 +266,11 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
             LineSums::Addon sums;
         };
         std::vector<AddonGroup> addonGroups;
-        std::unordered_map<std::string, std::size_t> addonIndex;
+        // Add-ons are grouped by product name and add-on name: each product group knows its
+        // name's place, found once, and each name the add-on groups under it.
+        std::unordered_map<std::string, std::size_t> nameOfText;
+        std::vector<std::vector<std::size_t>> groupsOfName;
+        std::vector<std::size_t> textOfProduct(products.size(), kNone);
         // The add-ons of the period's lines: one range of the add-ons' line index, each row
         // kept when its line is one of the period's (the lines of a period lie close together,
         // so their groups are kept in a table by line id over that range).
@@ -296,7 +293,6 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
             "SELECT invoice_detail_id, addons_name, addons_quantity, addons_price FROM sales_invoice_addons "
             "WHERE invoice_detail_id >= ? AND invoice_detail_id <= ? ORDER BY invoice_detail_id",
             firstLine, lastLine);
-        std::string probe;
         // Without the table, the add-ons come by line as the lines are kept: each line is
         // found by moving on.
         auto at = lineProduct.begin();
@@ -322,20 +318,25 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
             if (!item)
                 continue;
             const char *addonName = reinterpret_cast<const char *>(sqlite3_column_text(row, 1));
-            probe.assign(reinterpret_cast<const char *>(&*item), sizeof(qint64));
-            probe += addonName;
-            if (!itemAddons.count(probe))
+            const auto owned = itemAddons.find(*item);
+            if (owned == itemAddons.end()
+                || std::find(owned->second.begin(), owned->second.end(), addonName) == owned->second.end())
                 continue;
-            // Grouped by product name and add-on name.
-            probe = product.second.text;
-            probe.push_back('\0');
-            probe += addonName;
-            auto found = addonIndex.find(probe);
-            if (found == addonIndex.end()) {
-                found = addonIndex.emplace(probe, addonGroups.size()).first;
+            std::size_t &text = textOfProduct[group];
+            if (text == kNone) {
+                text = nameOfText.emplace(product.second.text, groupsOfName.size()).first->second;
+                if (text == groupsOfName.size())
+                    groupsOfName.emplace_back();
+            }
+            std::vector<std::size_t> &underName = groupsOfName[text];
+            auto found = std::find_if(underName.begin(), underName.end(),
+                                      [&](std::size_t g) { return addonGroups[g].key.second == addonName; });
+            if (found == underName.end()) {
+                underName.push_back(addonGroups.size());
+                found = underName.end() - 1;
                 addonGroups.push_back(AddonGroup{{product.second.text, addonName}, {}});
             }
-            LineSums::Addon &add = addonGroups[found->second].sums;
+            LineSums::Addon &add = addonGroups[*found].sums;
             add.quantity.add(row, 2);
             // The product of two columns, typed as SQLite types it.
             const int tq = sqlite3_column_type(row, 2), tp = sqlite3_column_type(row, 3);
