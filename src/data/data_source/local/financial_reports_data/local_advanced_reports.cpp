@@ -396,10 +396,15 @@ Json supplierProducts(Database &db, const QString &from, const QString &next)
         }
     }
     // The grouping's order, then by supplier name and the most bought first.
-    std::sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
+    std::vector<std::size_t> order(groups.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&groups](std::size_t x, std::size_t y) {
+        const Group &a = groups[x], &b = groups[y];
         return std::tie(a.supplier, a.productId, a.productName) < std::tie(b.supplier, b.productId, b.productName);
     });
-    std::stable_sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
+    std::stable_sort(order.begin(), order.end(), [&groups](std::size_t x, std::size_t y) {
+        const Group &a = groups[x], &b = groups[y];
         if (!(a.supplierName == b.supplierName))
             return a.supplierName < b.supplierName;
         if (a.amount.any != b.amount.any)
@@ -409,7 +414,8 @@ Json supplierProducts(Database &db, const QString &from, const QString &next)
     Json out = Json::array();
     out.get_ref<Json::array_t &>().reserve(groups.size());
     static const char *const keys[] = {"supplier_name", "product_name", "total_quantity", "total_amount", "average_unit_price"};
-    for (Group &g : groups) {
+    for (const std::size_t i : order) {
+        Group &g = groups[i];
         Json row = reportMap(5);
         auto &members = row.get_ref<Json::object_t &>();
         members.emplace_back(keys[0], std::move(g.supplierNameValue));
