@@ -133,7 +133,7 @@ int main(int argc, char **argv)
 
     std::mt19937 random(42);
     std::uniform_int_distribution<std::size_t> pick(0, barcodes.size() - 1);
-    std::vector<double> scans, saves, total, logicScan, logicSave;
+    std::vector<double> scans, saves, total, logicScan, logicSave, leftOver;
     int missed = 0;
     for (int i = 0; i < kScans + 50; ++i) {
         if (cart->lineCount() >= kLinesPerPurchase)
@@ -167,7 +167,12 @@ int main(int argc, char **argv)
             saves.push_back(saveUs);
             total.push_back(scanUs + saveUs);
         }
+        // Whatever the window still does afterwards (a layout or repaint put off to the
+        // next turn of the event loop) is shown apart, so none of it hides outside the clock.
+        start = std::chrono::steady_clock::now();
         QApplication::processEvents();
+        if (i >= 50)
+            leftOver.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
 
     std::printf("purchase scan, Enter to add-to-cart dialog painted: median %.3f ms, 95th percentile %.3f ms\n",
@@ -179,6 +184,8 @@ int main(int argc, char **argv)
     std::printf("one full repaint of the window, for reference: median %.3f ms\n", median(repaint) / 1000.0);
     std::printf("of which before painting: scan %.3f ms, save %.3f ms\n", median(logicScan) / 1000.0,
                 median(logicSave) / 1000.0);
+    std::printf("left to do after the line was painted: median %.3f ms, 95th percentile %.3f ms\n",
+                median(leftOver) / 1000.0, percentile(leftOver, 0.95) / 1000.0);
     Dialogs::install(nullptr);
     SqliteService::close();
     return missed ? 1 : 0;

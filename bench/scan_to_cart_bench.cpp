@@ -88,8 +88,16 @@ int main(int argc, char **argv)
     auto *cart = online ? Registry::instance().put<LocalSalesCartController>(std::make_unique<OnlineSalesCartController>())
                         : Registry::instance().put(std::make_unique<LocalSalesCartController>());
     std::printf("cart: %s\n", online ? "Online" : "Local");
+    // The screen reads its catalogue on the database worker: the interface thread is held
+    // only while the screen is set up; the scans start once the list is in.
+    const auto opening = std::chrono::steady_clock::now();
     auto *screen = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
-    std::printf("items in the sales screen's list: %zu\n", screen->allItems().size());
+    const double held = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count();
+    while (screen->readingCatalogue())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double listed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count();
+    std::printf("items in the sales screen's list: %zu, in after %.1f ms (interface thread held %.1f ms)\n",
+                screen->allItems().size(), listed, held);
 
     LocalCustomSalesInvoiceCartBarcodeMode mode;
     mode.resize(1000, 700);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -107,4 +108,41 @@ TEST(LocalClosureHistory, DetailsAndFailures)
     EXPECT_EQ(data.getClosureDetails(3),
               Json({{"status", "error"}, {"message", "خطأ في استرجاع تفاصيل الإقفال: no such table: cashier_closures"}}));
     EXPECT_EQ(h.t.consoleLines().last(), QStringLiteral("Error in getClosureDetails: no such table: cashier_closures"));
+}
+
+// A month asked for holds its first and last moment in either stored form of a time,
+// and nothing of the days around it, across a year's end too.
+TEST(LocalClosureHistory, ADayRangeHoldsItsFirstAndLastMomentInBothForms)
+{
+    TempDatabase t;
+    const char *ends[] = {
+        "2024-11-30T23:59:59.999", "2024-11-30 23:59:59",   // 1, 2: the day before
+        "2024-12-01T00:00:00.000", "2024-12-01 00:00:00",   // 3, 4: the first moment
+        "2024-12-31T23:59:59.999", "2024-12-31 23:59:59",   // 5, 6: the last moment
+        "2025-01-01T00:00:00.000", "2025-01-01 00:00:00",   // 7, 8: the day after
+    };
+    for (const char *end : ends)
+        t.db().insertRow("cashier_closures", Json{{"cashier_name", "Sara"}, {"user_id", 1}, {"shift_start_date", end},
+                                                  {"shift_end_date", end}, {"total_cash_sales", 1.0}});
+    struct Case {
+        const char *name;
+        QString from, to;
+        std::vector<qint64> expectedIds;
+    } cases[] = {
+        {"December", "2024-12-01", "2024-12-31", {5, 6, 3, 4}},
+        {"its first day", "2024-12-01", "2024-12-01", {3, 4}},
+        {"its last day", "2024-12-31", "2024-12-31", {5, 6}},
+        {"to the year's end", {}, "2024-12-31", {5, 6, 3, 4, 1, 2}},
+        {"from the new year", "2025-01-01", {}, {7, 8}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json answer = LocalClosuresHistoryData().getClosuresHistory({}, {}, c.from, c.to, {});
+        ASSERT_EQ(answer["status"], "success") << answer.dump();
+        std::vector<qint64> got = ids(answer);
+        std::vector<qint64> want = c.expectedIds;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+    }
 }

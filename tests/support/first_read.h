@@ -5,8 +5,10 @@
 
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "controller/local_controller/local_invoices_browser/local_invoices_browser.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 
 #include "core/services/sqlite_service.h"
+#include "platform/registry.h"
 
 #include <QTest>
 
@@ -22,10 +24,29 @@ inline bool wait(const LocalInvoicesBrowser &c, int ms = 10000)
     return QTest::qWaitFor([&c] { return c.statusRequest() != StatusRequest::loading; }, ms);
 }
 
+// The invoice a step, a search or a reload asked for is on the card.
+inline bool waitCard(const LocalInvoicesBrowser &c, int ms = 10000)
+{
+    return QTest::qWaitFor([&c] { return !c.readingInvoice(); }, ms);
+}
+
 // The catalogue is in.
 inline bool wait(const LocalViewItemsControllerImp &c, int ms = 10000)
 {
     return QTest::qWaitFor([&c] { return c.statusRequest != StatusRequest::loading; }, ms);
+}
+
+// The sales screen's whole catalogue is in (its barcodes find their items).
+inline bool wait(const LocalSalesInvoiceAddControllerImp &c, int ms = 10000)
+{
+    return QTest::qWaitFor([&c] { return !c.readingCatalogue(); }, ms);
+}
+
+// The same for the sales screen registered now, if any.
+inline bool waitCatalogue(int ms = 10000)
+{
+    auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
+    return !picker || wait(*picker, ms);
 }
 
 // Keeps the database worker busy until released, as a long read would: whatever is

@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -45,9 +47,25 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    // Drawn once per size and kept: the shadow's rounded paths cost a few milliseconds
+    // over the whole card, and a screen repaints small parts of it many times a minute.
+    void paintEvent(QPaintEvent *event) override
     {
+        const qreal ratio = devicePixelRatioF();
+        if (m_cache.isNull() || m_cache.deviceIndependentSize().toSize() != size() || m_cache.devicePixelRatio() != ratio) {
+            m_cache = QPixmap(size() * ratio);
+            m_cache.setDevicePixelRatio(ratio);
+            QPainter c(&m_cache);
+            drawCard(c);
+        }
         QPainter p(this);
+        for (const QRect &r : event->region())
+            p.drawPixmap(r, m_cache, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    }
+
+private:
+    void drawCard(QPainter &p) const
+    {
         p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient bg(0, 0, width(), height());
         bg.setColorAt(0, QColor(0xF8, 0xF9, 0xFA));
@@ -65,6 +83,8 @@ protected:
         p.setPen(QPen(QColor(0, 0, 0, 18), 1));
         p.drawPath(path);
     }
+
+    QPixmap m_cache;
 };
 
 // The rounded square back button with its arrow in the accent blue.

@@ -80,6 +80,7 @@ void OverlayLayer::place()
 
 void OverlayLayer::open()
 {
+    m_closed = false;
     m_previousFocus = QApplication::focusWidget();
     qApp->installEventFilter(this);
     m_open = true;
@@ -111,7 +112,8 @@ void OverlayLayer::dismiss()
     if (m_previousFocus)
         m_previousFocus->setFocus(Qt::OtherFocusReason);
     Q_EMIT dismissed();
-    deleteLater();
+    if (!m_reusable)
+        deleteLater();
 }
 
 QWidget *OverlayLayer::defaultWindow()

@@ -32,8 +32,13 @@ public:
     void setBarrierShown(bool shown);
     bool barrierShown() const { return m_barrierShown; }
 
+    // Kept after closing, to be opened again with the same card: closing then hides the
+    // layer instead of deleting it (a dialog opened for every scan is built once).
+    void setReusable(bool reusable) { m_reusable = reusable; }
+    bool reusable() const { return m_reusable; }
+
     void open();
-    // Closes the layer and deletes it afterwards.
+    // Closes the layer and deletes it afterwards (hides it when reusable).
     void dismiss();
     bool isOpen() const { return m_open; }
 
@@ -65,6 +70,7 @@ private:
     bool m_barrierShown = true;
     bool m_closeOnRelease = false;
     bool m_closed = false;
+    bool m_reusable = false;
     QPointer<QWidget> m_card;
     QPointer<QWidget> m_previousFocus;
     std::optional<QPoint> m_at;

@@ -17,7 +17,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -43,6 +47,9 @@ public:
         if (rows > before && before > 0)
             m_appendedFrom = before;
         setRowCount(rows);
+        // Laid out now, not at the next turn of the event loop: the new line is then
+        // painted with the rest of what the scan changed.
+        executeDelayedItemsLayout();
     }
 
     void doItemsLayout() override
@@ -64,6 +71,72 @@ public:
 
 private:
     int m_appendedFrom = -1;
+};
+
+constexpr int kOperationsColumn = 4;
+constexpr int kOperationIcon = 18;
+
+// The cells of a line. Its edit and delete buttons are drawn in its operations cell
+// rather than held as widgets: widgets in the cells were moved and repainted, every one
+// of them, each time a line was added. Edit comes first in the reading direction.
+class OperationsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Which half of the cell a point is in: true for edit.
+    static bool isEdit(const QRect &cell, const QPoint &at, Qt::LayoutDirection direction)
+    {
+        const bool left = at.x() < cell.center().x();
+        return direction == Qt::RightToLeft ? !left : left;
+    }
+
+    // A text cell as the style draws it (highlight, colours, margins, the name cut with
+    // "…"), without the style's general text layout: the cells under the scan's dialog
+    // are repainted each time it opens and closes.
+    void paintText(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QWidget *view = opt.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        if (opt.state & QStyle::State_HasFocus) {   // the focus frame: the style's own way
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+            return;
+        }
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, view);
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                 : QPalette::Inactive;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        const QFontMetrics metrics(opt.font);
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(textRect, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)) | Qt::TextSingleLine,
+                          metrics.elidedText(opt.text, opt.textElideMode, textRect.width()));
+        painter->restore();
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.column() != kOperationsColumn) {
+            paintText(painter, option, index);
+            return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+        const QRect r = option.rect;
+        const int y = r.center().y() - kOperationIcon / 2;
+        const QRect first(r.center().x() - kOperationIcon - 8, y, kOperationIcon, kOperationIcon);
+        const QRect second(r.center().x() + 8, y, kOperationIcon, kOperationIcon);
+        const bool rtl = option.direction == Qt::RightToLeft;
+        // White on the selected line's highlight, where the blue pencil would not show.
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->drawPixmap(rtl ? second : first, kit_icons::pixmap(QStringLiteral("edit"), kOperationIcon,
+                                                                    selected ? QColor(Qt::white) : kit_style::kAccentBlue));
+        painter->drawPixmap(rtl ? first : second, kit_icons::pixmap(QStringLiteral("delete"), kOperationIcon,
+                                                                    selected ? QColor(Qt::white) : kit_style::kRed));
+    }
 };
 }
 
@@ -132,13 +205,22 @@ LocalCustomPurchasesInvoiceCartBarcodeMode::LocalCustomPurchasesInvoiceCartBarco
     m_table->setTextElideMode(Qt::ElideRight);
     QHeaderView *header = m_table->horizontalHeader();
     // The item name takes what the figures leave; names are the long part of a line.
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The figures are as wide as their widest cell (fitFigureColumns), like columns fitted
+    // to their contents, but measured only where a cell changed.
+    header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     header->setMinimumSectionSize(70);
     header->setSectionResizeMode(4, QHeaderView::Fixed);
     header->resizeSection(4, 96);
     m_table->verticalHeader()->setDefaultSectionSize(40);
+    m_table->setItemDelegate(new OperationsDelegate(m_table));
+    m_table->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: #F1F3F5; width: 10px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: #C5CDD6; border-radius: 4px; min-height: 30px; margin: 1px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     m_table->installEventFilter(this);
+    m_table->viewport()->installEventFilter(this);
     column->addWidget(m_table, 1);
     m_empty = new QLabel(this);
     m_empty->setObjectName(QStringLiteral("emptyCart"));
@@ -182,6 +264,7 @@ void LocalCustomPurchasesInvoiceCartBarcodeMode::refresh()
     m_hint->setVisible(n > 0);
     m_empty->setVisible(n == 0);
     static_cast<CartTable *>(m_table)->setRowCountQuietly(n);
+    m_figureWidths.resize(std::size_t(n), {0, 0, 0});
     for (int i = 0; i < n; ++i) {
         const CartItemsModel &line = m_cart->cartItems()[std::size_t(i)];
         QString name = translateDatabase(line.items.itemsNameAr.value_or(QString()), line.items.itemsNameEn.value_or(QString()));
@@ -199,47 +282,50 @@ void LocalCustomPurchasesInvoiceCartBarcodeMode::refresh()
             if (item->text() != cells[c]) {
                 item->setText(cells[c]);
                 item->setToolTip(c == 0 ? name : QString());
+                if (c > 0)
+                    m_figureWidths[std::size_t(i)][std::size_t(c - 1)] = m_table->sizeHintForIndex(m_table->model()->index(i, c)).width();
             }
         }
-        if (!m_table->cellWidget(i, 4)) {
-            auto *ops = new QWidget(m_table);
-            auto *l = new QHBoxLayout(ops);
-            l->setContentsMargins(4, 2, 4, 2);
-            auto *edit = new QPushButton(ops);
-            edit->setObjectName(QStringLiteral("editLine"));
-            edit->setIcon(kit_icons::icon(QStringLiteral("edit"), kit_style::kAccentBlue, 18));
-            edit->setAccessibleName(trKey("112"));
-            edit->setFlat(true);
-            auto *remove = new QPushButton(ops);
-            remove->setObjectName(QStringLiteral("removeLine"));
-            remove->setIcon(kit_icons::icon(QStringLiteral("delete"), kit_style::kRed, 18));
-            remove->setAccessibleName(trKey("251"));
-            remove->setFlat(true);
-            l->addWidget(edit);
-            l->addWidget(remove);
-            connect(edit, &QPushButton::clicked, this, [this, ops] {
-                const int row = m_table->indexAt(ops->pos()).row();
-                if (m_picker && row >= 0)
-                    m_picker->showEditCartItemDialog(this, row);
-            });
-            connect(remove, &QPushButton::clicked, this, [this, ops] {
-                const int row = m_table->indexAt(ops->pos()).row();
-                if (m_cart && row >= 0)
-                    m_cart->removeLine(row);
-            });
-            m_table->setCellWidget(i, 4, ops);
+        if (!m_table->item(i, kOperationsColumn)) {
+            auto *ops = new QTableWidgetItem;
+            ops->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            ops->setData(Qt::AccessibleTextRole, trKey("112") + QStringLiteral(" / ") + trKey("251"));
+            m_table->setItem(i, kOperationsColumn, ops);
         }
     }
+    fitFigureColumns();
     select(m_selected < n ? m_selected : -1);
+}
+
+void LocalCustomPurchasesInvoiceCartBarcodeMode::fitFigureColumns()
+{
+    // What a column fitted to its contents would take: the widest cell (and the grid
+    // line), at least the header's own text, within the header's bounds.
+    QHeaderView *header = m_table->horizontalHeader();
+    for (int c = 1; c <= 3; ++c) {
+        int widest = 0;
+        for (const auto &widths : m_figureWidths)
+            widest = std::max(widest, widths[std::size_t(c - 1)]);
+        if (m_table->showGrid() && !m_figureWidths.empty())
+            widest += 1;
+        const int width = std::clamp(std::max(widest, header->sectionSizeHint(c)), header->minimumSectionSize(),
+                                     header->maximumSectionSize());
+        if (header->sectionSize(c) != width)
+            header->resizeSection(c, width);
+    }
 }
 
 void LocalCustomPurchasesInvoiceCartBarcodeMode::select(int index)
 {
     m_selected = index;
-    if (index >= 0 && index < m_table->rowCount())
-        m_table->selectRow(index);
-    else
+    if (index >= 0 && index < m_table->rowCount()) {
+        // As selectRow does left to right; right to left it finds no cell to start from,
+        // and the line was neither highlighted nor brought into view.
+        m_table->selectionModel()->setCurrentIndex(m_table->model()->index(index, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
         m_table->clearSelection();
+    }
 }
 
 void LocalCustomPurchasesInvoiceCartBarcodeMode::scan(const QString &code)
@@ -330,6 +416,21 @@ bool LocalCustomPurchasesInvoiceCartBarcodeMode::eventFilter(QObject *watched, Q
                 return false;
         }
         return handleKey(key);
+    }
+    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // The edit and delete buttons of a line's operations cell.
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const QModelIndex index = m_table->indexAt(at);
+        if (index.isValid() && index.column() == kOperationsColumn) {
+            const int row = index.row();
+            if (OperationsDelegate::isEdit(m_table->visualRect(index), at, m_table->layoutDirection())) {
+                if (m_picker)
+                    m_picker->showEditCartItemDialog(this, row);
+            } else if (m_cart) {
+                m_cart->removeLine(row);
+            }
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

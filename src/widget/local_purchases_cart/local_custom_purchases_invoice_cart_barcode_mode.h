@@ -4,6 +4,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
+#include <vector>
+
 class LocalPurchasesCartController;
 class LocalPurchasesInvoiceAddControllerImp;
 class QLabel;
@@ -49,6 +52,10 @@ private:
     QTableWidget *m_table = nullptr;
     QLabel *m_empty = nullptr;
     QLabel *m_hint = nullptr;
+    void fitFigureColumns();
+
     int m_selected = -1;
     QTimer m_restore;
+    // Per line, the width each figure column needs for it; measured when its text changes.
+    std::vector<std::array<int, 3>> m_figureWidths;
 };

@@ -69,10 +69,33 @@ QPushButton *roundButton(const QString &text, QWidget *parent)
 
 PurchaseLineDialog::PurchaseLineDialog(const ItemsModel &item, const std::vector<ItemUnit> &units,
                                        const QString &chosenUnit, QWidget *parent)
-    : InvoiceDialogCard(420, parent), m_item(item)
+    : InvoiceDialogCard(420, parent)
 {
-    build(trKey("102"), itemName(item), units, chosenUnit);
+    build(trKey("102"), QString(), {}, {});
+    reset(item, units, chosenUnit);
+}
+
+void PurchaseLineDialog::reset(const ItemsModel &item, const std::vector<ItemUnit> &units, const QString &chosenUnit)
+{
+    m_item = item;
+    // The texts again: the interface language may have changed since the last item.
+    m_title->setText(trKey("102"));
+    m_costLabel->setText(trKey("58"));
+    m_cancel->setText(trKey("141"));
+    m_save->setText(trKey("104"));
+    m_units->setAccessibleName(trKey("216"));
+    m_units->setPlaceholderText(trKey("216"));
+    m_quantity->setAccessibleName(trKey("59"));
+    m_cost->setAccessibleName(trKey("58"));
+    m_name->setText(itemName(item));
+    m_hasUnits = !units.empty();
+    m_units->clear();
+    for (const ItemUnit &unit : units)
+        m_units->addItem(LocalPurchasesInvoiceAddControllerImp::unitName(unit));
+    m_units->setCurrentIndex(m_units->findText(chosenUnit));
+    m_units->setVisible(m_hasUnits);
     m_quantity->setText(QStringLiteral("1"));
+    m_cost->clear();
     refreshTotal();
 }
 
@@ -92,19 +115,23 @@ PurchaseLineDialog::PurchaseLineDialog(int lineIndex, QWidget *parent)
 void PurchaseLineDialog::build(const QString &title, const QString &name, const std::vector<ItemUnit> &units,
                                const QString &chosen)
 {
-    body()->addWidget(titleRow(QStringLiteral("bag"), title, kit_style::kAccentBlue, true));
-    body()->addWidget(nameBox(name, this));
-    if (!units.empty()) {
-        m_units = new QComboBox(this);
-        m_units->setObjectName(QStringLiteral("unitChooser"));
-        m_units->setAccessibleName(trKey("216"));
-        m_units->setPlaceholderText(trKey("216"));
-        for (const ItemUnit &unit : units)
-            m_units->addItem(LocalPurchasesInvoiceAddControllerImp::unitName(unit));
-        m_units->setCurrentIndex(m_units->findText(chosen));
-        m_units->setMinimumHeight(38);
-        body()->addWidget(m_units);
-    }
+    QWidget *top = titleRow(QStringLiteral("bag"), title, kit_style::kAccentBlue, true);
+    m_title = top->findChild<QLabel *>(QStringLiteral("title"));
+    body()->addWidget(top);
+    m_name = nameBox(name, this);
+    body()->addWidget(m_name);
+    // Shown only for an item with units.
+    m_units = new QComboBox(this);
+    m_units->setObjectName(QStringLiteral("unitChooser"));
+    m_units->setAccessibleName(trKey("216"));
+    m_units->setPlaceholderText(trKey("216"));
+    m_hasUnits = !units.empty();
+    for (const ItemUnit &unit : units)
+        m_units->addItem(LocalPurchasesInvoiceAddControllerImp::unitName(unit));
+    m_units->setCurrentIndex(m_units->findText(chosen));
+    m_units->setMinimumHeight(38);
+    m_units->setVisible(m_hasUnits);
+    body()->addWidget(m_units);
 
     auto *quantityRow = new QHBoxLayout;
     quantityRow->addStretch();
@@ -122,9 +149,9 @@ void PurchaseLineDialog::build(const QString &title, const QString &name, const 
     quantityRow->addStretch();
     body()->addLayout(quantityRow);
 
-    auto *costLabel = new QLabel(trKey("58"), this);
-    costLabel->setFont(kit_style::font(10, QFont::Bold));
-    body()->addWidget(costLabel);
+    m_costLabel = new QLabel(trKey("58"), this);
+    m_costLabel->setFont(kit_style::font(10, QFont::Bold));
+    body()->addWidget(m_costLabel);
     m_cost = new QLineEdit(this);
     m_cost->setObjectName(QStringLiteral("cost"));
     m_cost->setAccessibleName(trKey("58"));
@@ -140,10 +167,10 @@ void PurchaseLineDialog::build(const QString &title, const QString &name, const 
     body()->addWidget(m_total);
 
     auto *buttons = new QHBoxLayout;
-    QPushButton *cancel = textButton(trKey("141"), Qt::white, kit_style::kDarkText, this);
+    m_cancel = textButton(trKey("141"), Qt::white, kit_style::kDarkText, this);
     m_save = textButton(trKey("104"), kit_style::kAccentBlue, Qt::white, this);
     m_save->setObjectName(QStringLiteral("save"));
-    buttons->addWidget(cancel);
+    buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);
     body()->addLayout(buttons);
 
@@ -153,7 +180,7 @@ void PurchaseLineDialog::build(const QString &title, const QString &name, const 
     connect(m_cost, &QLineEdit::textChanged, this, &PurchaseLineDialog::refreshTotal);
     connect(m_quantity, &QLineEdit::returnPressed, m_cost, [this] { m_cost->setFocus(); });
     connect(m_cost, &QLineEdit::returnPressed, this, &PurchaseLineDialog::submit);
-    connect(cancel, &QPushButton::clicked, this, &InvoiceDialogCard::close);
+    connect(m_cancel, &QPushButton::clicked, this, &InvoiceDialogCard::close);
     connect(m_save, &QPushButton::clicked, this, &PurchaseLineDialog::submit);
 }
 
@@ -182,7 +209,7 @@ void PurchaseLineDialog::submit()
     if (m_editing) {
         done = LocalPurchasesInvoiceAddControllerImp::submitEditLine(m_lineIndex, m_quantity->text(), m_cost->text());
     } else {
-        const QString unit = m_units ? m_units->currentText() : QString();
+        const QString unit = m_hasUnits ? m_units->currentText() : QString();
         done = LocalPurchasesInvoiceAddControllerImp::submitAddToCart(m_item, m_quantity->text(), m_cost->text(), unit);
     }
     if (done)
@@ -209,7 +236,28 @@ void PurchaseLineDialogs::show(QWidget *parent, PurchaseLineDialog *dialog)
 void PurchaseLineDialogs::openAddToCart(QWidget *parent, const ItemsModel &item, const std::vector<ItemUnit> &units,
                                         const QString &chosenUnit)
 {
-    show(parent, new PurchaseLineDialog(item, units, chosenUnit));
+    // Opened for every scan: built once, then given the next item. Asked again while it
+    // is still open, a second one opens over it as before.
+    if (m_add && m_add->isOpen()) {
+        show(parent, new PurchaseLineDialog(item, units, chosenUnit));
+        return;
+    }
+    if (m_add) {
+        m_add->reset(item, units, chosenUnit);
+    } else {
+        m_add = new PurchaseLineDialog(item, units, chosenUnit);
+        m_add->setReusable(true);
+        m_add->setBarrierShown(false);
+        QObject::connect(m_add, &InvoiceDialogCard::closed, m_add, [] {
+            if (auto *p = picker())
+                p->lineDialogClosed();
+        });
+    }
+    m_open = m_add;
+    m_add->open(parent);
+    m_add->relayout();
+    m_add->quantityField()->setFocus();
+    m_add->quantityField()->selectAll();
 }
 
 void PurchaseLineDialogs::openEditLine(QWidget *parent, int lineIndex)

@@ -23,7 +23,11 @@ public:
     // Editing the cart line at that position.
     PurchaseLineDialog(int lineIndex, QWidget *parent = nullptr);
 
-    QComboBox *unitChooser() const { return m_units; }
+    // Shows another item, as a new dialog would: its name and units, quantity 1, no cost.
+    void reset(const ItemsModel &item, const std::vector<ItemUnit> &units, const QString &chosenUnit);
+
+    // None when the item has no units.
+    QComboBox *unitChooser() const { return m_hasUnits ? m_units : nullptr; }
     QLineEdit *quantityField() const { return m_quantity; }
     QLineEdit *costField() const { return m_cost; }
     QLabel *totalLabel() const { return m_total; }
@@ -36,8 +40,13 @@ private:
     void refreshTotal();
 
     bool m_editing = false;
+    bool m_hasUnits = false;
     ItemsModel m_item;
     int m_lineIndex = -1;
+    QLabel *m_title = nullptr;
+    QLabel *m_name = nullptr;
+    QLabel *m_costLabel = nullptr;
+    QPushButton *m_cancel = nullptr;
     QComboBox *m_units = nullptr;
     QLineEdit *m_quantity = nullptr;
     QLineEdit *m_cost = nullptr;
@@ -52,11 +61,14 @@ public:
                        const QString &chosenUnit) override;
     void openEditLine(QWidget *parent, int lineIndex) override;
     bool closeOpenDialog() override;
-    PurchaseLineDialog *openDialog() const { return m_open; }
+    // The dialog open now, if any.
+    PurchaseLineDialog *openDialog() const { return m_open && m_open->isOpen() ? m_open.data() : nullptr; }
 
 private:
     void show(QWidget *parent, PurchaseLineDialog *dialog);
     QPointer<PurchaseLineDialog> m_open;
+    // The add-to-cart dialog, built once and shown again for each item.
+    QPointer<PurchaseLineDialog> m_add;
 };
 
 // The supplier picker: the suppliers list filtered as typed; a row chooses the supplier,

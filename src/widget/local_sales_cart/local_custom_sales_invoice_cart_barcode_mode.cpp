@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -69,7 +70,19 @@ public:
     using QTableView::QTableView;
 
     // The next layout follows rows appended from `row` on.
-    void rowsAppendedFrom(int row) { m_appendedFrom = m_appendedFrom < 0 ? row : std::min(m_appendedFrom, row); }
+    void rowsAppendedFrom(int row)
+    {
+        m_appendedFrom = m_appendedFrom < 0 ? row : std::min(m_appendedFrom, row);
+        m_newFrom = m_newFrom < 0 ? row : std::min(m_newFrom, row);
+    }
+    // The rows a change of the cart touched: a scroll in the same change repaints them
+    // where they land. Forgotten when the next change starts.
+    void startChange()
+    {
+        m_touched.clear();
+        m_newFrom = -1;
+    }
+    void rowTouched(int row) { m_touched.push_back(row); }
 
     void doItemsLayout() override
     {
@@ -80,16 +93,36 @@ public:
         }
         // The base lays out and repaints everything; the rows above the new ones keep
         // their pixels (any of them that changed is repainted by its own dataChanged).
+        const int top = verticalOffset(), left = horizontalOffset();
         viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
         QTableView::doItemsLayout();
         viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+        if (horizontalOffset() != left) {
+            viewport()->update();
+            return;
+        }
+        // A cart scrolled to its end is laid out again from the row at its top: the rows
+        // shown moved by part of a line, and their pixels move with them.
+        if (verticalOffset() != top)
+            blit(top - verticalOffset());
         // The new rows, and below them what the table left blank before.
-        const QRect first = visualRect(model()->index(from, 0));
-        const int top = first.isValid() ? std::max(0, first.top()) : 0;
-        viewport()->update(QRect(0, top, viewport()->width(), std::max(0, viewport()->height() - top)));
+        updateFrom(from);
     }
 
 protected:
+    // Once the cart is longer than the table each scan scrolls it by a line: the pixels
+    // already painted move (a blit) and only what comes into view is painted, instead of
+    // the whole viewport.
+    void scrollContentsBy(int dx, int dy) override
+    {
+        if (dx != 0 || !canBlit()) {
+            QTableView::scrollContentsBy(dx, dy);
+            return;
+        }
+        whileOpaque([&] { QTableView::scrollContentsBy(dx, dy); });
+        afterBlit();
+    }
+
     // The cells draw no focus and the frame has no focused look, so the focus going to
     // the table after each scan, and back to the scan field, changes nothing on screen:
     // no repaint of the whole table for it.
@@ -108,7 +141,62 @@ private:
         setAttribute(Qt::WA_UpdatesDisabled, self);
     }
 
+    bool canBlit() const { return model() && model()->rowCount() > 0 && viewport()->isVisible(); }
+
+    // Qt moves the pixels of an opaque widget only. The viewport is not opaque (the
+    // rounded frame shows in its corners, and below the last row), so for the move alone
+    // it is taken as one: the pixels moved are the rows' own, and what is not a row is
+    // painted again after.
+    template <class F>
+    void whileOpaque(F &&f)
+    {
+        QWidget *port = viewport();
+        const bool opaque = port->testAttribute(Qt::WA_OpaquePaintEvent);
+        port->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        f();
+        port->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    }
+
+    void blit(int dy)
+    {
+        if (!canBlit()) {
+            viewport()->update();
+            return;
+        }
+        whileOpaque([&] { viewport()->scroll(0, dy); });
+        afterBlit();
+    }
+
+    // What the change marked before the move is painted again where it is now: the rows
+    // it touched, the new rows, the last row and below it, and the strip beside the columns.
+    void afterBlit()
+    {
+        QWidget *port = viewport();
+        const int columns = model()->columnCount();
+        for (int row : m_touched)
+            for (int c = 0; c < columns; ++c)
+                port->update(visualRect(model()->index(row, c)));
+        const int last = model()->rowCount() - 1;
+        updateFrom(m_newFrom >= 0 && m_newFrom <= last ? m_newFrom : last);
+        int left = port->width(), right = 0;
+        for (int c = 0; c < columns; ++c) {
+            left = std::min(left, columnViewportPosition(c));
+            right = std::max(right, columnViewportPosition(c) + columnWidth(c));
+        }
+        port->update(QRegion(port->rect()) - QRegion(left, 0, std::max(0, right - left), port->height()));
+    }
+
+    // From the top of the row down to the bottom of the viewport.
+    void updateFrom(int row)
+    {
+        const QRect first = visualRect(model()->index(row, 0));
+        const int top = first.isValid() ? std::max(0, first.top()) : 0;
+        viewport()->update(QRect(0, top, viewport()->width(), std::max(0, viewport()->height() - top)));
+    }
+
     int m_appendedFrom = -1;
+    int m_newFrom = -1;
+    std::vector<int> m_touched;
 };
 
 } // namespace
@@ -122,6 +210,7 @@ public:
     // end, and the lines whose cells now read otherwise. A change of columns starts over.
     void refresh(bool operations, CartTable *table)
     {
+        table->startChange();
         std::vector<Shown> now;
         const int rows = rowCount();
         now.reserve(std::size_t(rows));
@@ -151,6 +240,7 @@ public:
             if (m_shown[std::size_t(r)] == now[std::size_t(r)])
                 continue;
             m_shown[std::size_t(r)] = now[std::size_t(r)];
+            table->rowTouched(r);
             // Cell by cell: the view repaints a single cell's rectangle, a range whole.
             for (int c = 0; c < columnCount(); ++c)
                 Q_EMIT dataChanged(index(r, c), index(r, c));
@@ -493,8 +583,18 @@ void LocalCustomSalesInvoiceCartBarcodeMode::layoutColumns()
     int total = 0;
     for (int c = 0; c < columns; ++c)
         total += shares[c];
-    for (int c = 0; c < columns; ++c)
-        m_table->setColumnWidth(c, width * shares[c] / total);
+    bool changed = false;
+    for (int c = 0; c < columns; ++c) {
+        const int share = width * shares[c] / total;
+        if (m_table->columnWidth(c) == share)
+            continue;
+        m_table->setColumnWidth(c, share);
+        changed = true;
+    }
+    // The table repaints resized columns a moment later; the rows must not show the old
+    // widths meanwhile (the scroll bar coming in narrows them as a scan lands).
+    if (changed)
+        m_table->viewport()->update();
 }
 
 void LocalCustomSalesInvoiceCartBarcodeMode::resizeEvent(QResizeEvent *event)
@@ -572,6 +672,19 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
     }
     if (!m_invoiceController)
         m_invoiceController = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
+    if (m_invoiceController && m_invoiceController->readingCatalogue()) {
+        // The screen opened a moment ago and its catalogue is still being read: the code
+        // is looked up as soon as it is in, not reported unknown.
+        m_scanField->clear();
+        auto waiting = std::make_shared<QMetaObject::Connection>();
+        *waiting = connect(m_invoiceController, &Controller::updated, this, [this, code, waiting] {
+            if (m_invoiceController && m_invoiceController->readingCatalogue())
+                return;
+            disconnect(*waiting);
+            scan(code);
+        });
+        return;
+    }
     const ItemsModel *found = m_invoiceController ? m_invoiceController->itemByBarcode(code) : nullptr;
     if (!found) {
         CustomDefaultDialogs::warning(trKey("123"), trKey("249"));
@@ -871,6 +984,12 @@ void LocalCustomSalesInvoiceCartBarcodeMode::pressTable(const QPoint &position)
 bool LocalCustomSalesInvoiceCartBarcodeMode::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Resize:
+        // The scroll bar coming in or going narrows or widens the rows: the columns follow
+        // at once, not at the next change of the cart.
+        if (watched == m_table->viewport())
+            layoutColumns();
+        break;
     case QEvent::MouseButtonPress:
         if (watched == m_table->viewport()) {
             pressTable(static_cast<QMouseEvent *>(event)->position().toPoint());

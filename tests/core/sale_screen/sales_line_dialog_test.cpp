@@ -11,6 +11,7 @@
 #include "platform/translator.h"
 #include "support/coro_wait.h"
 #include "support/temp_database.h"
+#include "support/first_read.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ protected:
         plain = db.addItem(cat, "ماء", "Water", "200");
         form = Registry::instance().put(std::make_unique<LocalAddItemsControllerImp>());
         picker = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
+        first_read::wait(*picker);
         cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
     }
     void TearDown() override

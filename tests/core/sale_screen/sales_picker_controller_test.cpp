@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 #include "platform/registry.h"
 #include "support/temp_database.h"
+#include "support/first_read.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ protected:
                               "categories_id, barcode) VALUES ('تمر', '', '', '', '', ?, '')",
                               {food});
         picker = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
+        first_read::wait(*picker);
     }
 
     TempDatabase db;
@@ -47,6 +49,28 @@ TEST_F(SalesPicker, StartsWithEveryItemAndTheCategoriesInDatabaseOrder)
     const QStringList all = {QString::number(cola), QString::number(tea), QString::number(bread), QString::number(bare)};
     EXPECT_EQ(ids(picker->allItems()), all);
     EXPECT_EQ(ids(picker->shownItems()), all);
+}
+
+// Nothing of the catalogue is read on the interface thread; a category chosen before it
+// is in keeps its list, and the barcodes find their items once it is.
+TEST_F(SalesPicker, TheCatalogueIsReadOnTheDatabaseWorker)
+{
+    Registry::instance().remove<LocalSalesInvoiceAddControllerImp>();
+    first_read::BusyWorker busy;
+    picker = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
+    EXPECT_TRUE(picker->readingCatalogue());
+    EXPECT_EQ(picker->statusRequest(), StatusRequest::loading);
+    EXPECT_TRUE(picker->allItems().empty());
+    EXPECT_EQ(picker->itemByBarcode("6281000000011"), nullptr);
+    picker->changeCategories(1, QString::number(food));
+    busy.release();
+    ASSERT_TRUE(first_read::wait(*picker));
+    EXPECT_EQ(picker->allItems().size(), 4u);
+    ASSERT_NE(picker->itemByBarcode("6281000000011"), nullptr);
+    EXPECT_EQ(picker->itemByBarcode("6281000000011")->itemsId, QString::number(cola));
+    EXPECT_EQ(picker->selectedCategoryIndex(), 1);
+    EXPECT_EQ(picker->statusRequest(), StatusRequest::success);
+    EXPECT_EQ(ids(picker->shownItems()), (QStringList{QString::number(bread), QString::number(bare)}));
 }
 
 TEST_F(SalesPicker, SearchMatchesNamesAndBarcodesCaseBlindButNotTrimmed)
@@ -88,6 +112,7 @@ TEST_F(SalesPicker, CategoryChoiceIgnoresTheSearchUntilTheNextKeystroke)
     // "All" reloads from the database, keeps the search and clears the chip.
     db.addItem(drinks, "كولا زيرو", "Cola Zero", "55");
     picker->showAllItems();
+    ASSERT_TRUE(first_read::wait(*picker));
     EXPECT_FALSE(picker->selectedCategoryIndex().has_value());
     EXPECT_EQ(picker->shownItems().size(), 2u);
 }
@@ -104,6 +129,7 @@ TEST_F(SalesPicker, BarcodeLookupTrimsBothSidesAndTakesTheFirstOfEqualCodes)
 {
     const qint64 twin = db.addItem(food, "توأم", "Twin", "6281000000011");
     picker->showAllItems();
+    ASSERT_TRUE(first_read::wait(*picker));
     ASSERT_NE(picker->itemByBarcode(" 6281000000011\t"), nullptr);
     EXPECT_EQ(picker->itemByBarcode("6281000000011")->itemsId, QString::number(cola));
     EXPECT_NE(QString::number(twin), picker->itemByBarcode("6281000000011")->itemsId);

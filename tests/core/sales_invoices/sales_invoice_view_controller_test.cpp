@@ -285,3 +285,38 @@ TEST(SalesInvoicesController, TheScreenOpensWhileTheDatabaseWorkerIsBusy)
     EXPECT_EQ(c->currentInvoice()->details.size(), 1u);
     EXPECT_EQ(idsOf(c->allInvoices()), (std::vector<qint64>{5, 4, 3, 2, 1}));
 }
+
+TEST(SalesInvoicesController, StepsReadOnTheWorkerAndOnlyTheLastAnswerIsShown)
+{
+    FiveSales s;
+    EXPECT_FALSE(s.c->editLocked());
+    {
+        first_read::BusyWorker busy;
+        s.c->previousInvoice();   // 4
+        s.c->previousInvoice();   // 3
+        // Nothing was read on the interface thread: the newest stays on the card meanwhile.
+        EXPECT_TRUE(s.c->readingInvoice());
+        EXPECT_EQ(shownId(*s.c), 5);
+        EXPECT_EQ(s.c->currentIndex(), 2);
+        // A change of the shown invoice's line meanwhile stays with that invoice.
+        coro::wait(s.c->updateInvoiceDetail(*s.c->currentInvoice()->details.at(0).id, 2, 60));
+        EXPECT_DOUBLE_EQ(s.c->currentInvoice()->totalAmount.value_or(0), 120);
+        EXPECT_EQ(idsOf(s.c->filteredInvoices()), (std::vector<qint64>{5, 4, 3, 2, 1}));
+    }
+    ASSERT_TRUE(first_read::waitCard(*s.c));
+    EXPECT_EQ(shownId(*s.c), 3);
+    EXPECT_EQ(s.c->filteredInvoices().at(2).details.size(), 1u);
+    EXPECT_TRUE(s.c->editLocked());   // a day and a half old, unlike the newest
+
+    // A search that finds nothing while a step is read: the late answer is dropped.
+    {
+        first_read::BusyWorker busy;
+        s.c->nextInvoice();
+        coro::wait(s.c->filterByInvoiceNumber(QStringLiteral("9")));
+    }
+    SqliteService::run([] {}).waitForFinished();
+    QTest::qWait(50);
+    EXPECT_FALSE(s.c->currentInvoice());
+    EXPECT_FALSE(s.c->readingInvoice());
+    EXPECT_TRUE(s.c->filteredInvoices().empty());
+}

@@ -132,6 +132,8 @@ TEST(PurchaseInvoicesScreenView, TheAddLineDialogFindsAnItemAndItsUnit)
     s.section()->addItemButton()->click();
     auto *add = s.openCard<LocalCustomAddPurchaseLineDialog>();
     ASSERT_TRUE(add);
+    // The catalogue is read on the database worker.
+    ASSERT_TRUE(QTest::qWaitFor([add] { return !add->loadingProducts(); }, 5000));
     EXPECT_TRUE(add->suggestions("").empty());
     EXPECT_EQ(add->suggestions("Tea").size(), 0u);   // the other language's name is not searched
     const Json found = add->suggestions(QStringLiteral("شا"));
@@ -193,6 +195,7 @@ TEST(PurchaseInvoicesScreenView, PicturesInBothLanguages)
         s.openCard<InvoiceDialogCard>()->close();
         s.section()->addItemButton()->click();
         auto *add = s.openCard<LocalCustomAddPurchaseLineDialog>();
+        QTest::qWaitFor([add] { return !add->loadingProducts(); }, 5000);
         add->searchField()->setText(code == "ar" ? QStringLiteral("س") : QStringLiteral("S"));
         QApplication::processEvents();
         s.window.grab().save(dir + QStringLiteral("/purchase_invoices_add_%1.png").arg(code));

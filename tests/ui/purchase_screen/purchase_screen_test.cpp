@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -382,6 +384,261 @@ TEST(PurchaseScreenScan, TheWindowAfterScansIsWhatAFullRepaintDraws)
         ASSERT_EQ(shown.size(), full.size());
         const QRect table(area->table()->mapTo(&screen, QPoint(0, 0)), area->table()->size());
         EXPECT_EQ(shown.copy(table), full.copy(table));
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// Each line's operations cell: a click on its edit half opens that line's edit dialog, on
+// the other half removes that line; in Arabic the two halves swap sides.
+TEST(PurchaseScreenScan, OperationsCellEditsOrRemovesItsLine)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        QApplication::setLayoutDirection(direction);
+        TempDatabase t;
+        RecordingDialogs dialogs;
+        Dialogs::install(&dialogs);
+        t.store().setBool("use_barcode", true);
+        const qint64 category = t.addCategory();
+        const qint64 tea = t.addItem(category, "شاي", "Tea", "111");
+        const qint64 rice = t.addItem(category, "أرز", "Rice", "222");
+        {
+            LocalPurchasesInvoiceAdd screen;
+            screen.resize(1280, 800);
+            screen.show();
+            settle();
+            auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+            cart->addToCart(cartItem(tea, "شاي", "Tea"), 3, std::nullopt, 2);
+            cart->addToCart(cartItem(rice, "أرز", "Rice"), 5, std::nullopt, 4);
+            settle();
+            QTableWidget *table = screen.cartArea()->table();
+            const auto half = [&](int row, bool edit) {
+                const QRect cell = table->visualRect(table->model()->index(row, 4));
+                const bool left = (direction == Qt::LeftToRight) == edit;
+                return QPoint(left ? cell.left() + cell.width() / 4 : cell.right() - cell.width() / 4, cell.center().y());
+            };
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, half(1, true));
+            settle();
+            PurchaseLineDialog *dialog = openLineDialog();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->quantityField()->text(), "5");
+            EXPECT_EQ(dialog->costField()->text(), "4.00");
+            PurchaseLineDialogPresenter::current()->closeOpenDialog();
+            settle();
+            EXPECT_EQ(cart->lineCount(), 2);
+
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, half(0, false));
+            settle();
+            ASSERT_EQ(cart->lineCount(), 1);
+            EXPECT_EQ(cart->cartItems()[0].items.itemsId, QString::number(rice));
+            EXPECT_EQ(table->rowCount(), 1);
+        }
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// The add-to-cart dialog is kept between scans; each scan shows the scanned item as a new
+// dialog would: its name and units, quantity 1, an empty cost, whatever was typed before.
+TEST(PurchaseScreenScan, EachScanShowsTheScannedItemsOwnValues)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    t.store().setBool("use_barcode", true);
+    const qint64 category = t.addCategory();
+    const qint64 tea = t.addItem(category, "شاي", "Tea", "6281000000011");
+    t.addUnit(tea, "كرتون", "Carton", 30, 10);
+    t.addUnit(tea, "حبة", "Piece", 1, 0);
+    t.addItem(category, "مياه", "Water", "6281000000028");
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+        LocalCustomPurchasesInvoiceCartBarcodeMode *area = screen.cartArea();
+        const auto scan = [&](const char *code) {
+            QTest::qWait(600);
+            area->barcodeField()->setFocus();
+            settle();
+            typeAtFocus(code);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            settle();
+            return openLineDialog();
+        };
+        const auto nameOf = [](PurchaseLineDialog *d) { return d->findChild<QLabel *>("itemName")->text(); };
+
+        PurchaseLineDialog *dialog = scan("6281000000011");
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->unitChooser(), nullptr);
+        dialog->unitChooser()->setCurrentIndex(1);
+        dialog->quantityField()->setText("3");
+        dialog->costField()->setText("9");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(openLineDialog(), nullptr);
+        EXPECT_EQ(cart->lineCount(), 0);
+
+        dialog = scan("6281000000028");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->unitChooser(), nullptr);
+        EXPECT_EQ(nameOf(dialog), "مياه");
+        EXPECT_EQ(dialog->quantityField()->text(), "1");
+        EXPECT_TRUE(dialog->costField()->text().isEmpty());
+        EXPECT_EQ(dialog->totalLabel()->text(), trKey("103") + "0.00");
+        EXPECT_EQ(QApplication::focusWidget(), dialog->quantityField());
+        dialog->costField()->setText("2");
+        QTest::keyClick(dialog->costField(), Qt::Key_Return);
+        settle();
+        ASSERT_EQ(cart->lineCount(), 1);
+        EXPECT_FALSE(cart->cartItems()[0].unit.has_value());
+
+        dialog = scan("6281000000011");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(nameOf(dialog), "شاي");
+        ASSERT_NE(dialog->unitChooser(), nullptr);
+        EXPECT_TRUE(dialog->unitChooser()->isVisible());
+        EXPECT_EQ(dialog->unitChooser()->count(), 2);
+        EXPECT_EQ(dialog->unitChooser()->currentText(), "كرتون");
+        EXPECT_EQ(dialog->quantityField()->text(), "1");
+        EXPECT_TRUE(dialog->costField()->text().isEmpty());
+        dialog->costField()->setText("30");
+        QTest::keyClick(dialog->costField(), Qt::Key_Return);
+        settle();
+        ASSERT_EQ(cart->lineCount(), 2);
+        EXPECT_EQ(cart->cartItems()[1].unit.value_or(QString()), "كرتون");
+        EXPECT_EQ(cart->cartItems()[1].quantity, 1);
+        EXPECT_TRUE(Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>()->barcodeListenerActive());
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// The figure columns are as wide as a column fitted to its contents: they grow for a
+// wide figure and shrink back when its line goes.
+TEST(PurchaseScreenScan, FigureColumnsFitTheirWidestCell)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setBool("use_barcode", true);
+    const qint64 category = t.addCategory();
+    const qint64 tea = t.addItem(category, "شاي", "Tea", "111");
+    const qint64 rice = t.addItem(category, "أرز", "Rice", "222");
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        settle();
+        auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+        QTableWidget *table = screen.cartArea()->table();
+        QHeaderView *header = table->horizontalHeader();
+        const auto expectFitted = [&] {
+            for (int c = 1; c <= 3; ++c) {
+                SCOPED_TRACE(c);
+                const int shown = header->sectionSize(c);
+                table->resizeColumnToContents(c);   // Qt's own fitting, for comparison
+                EXPECT_EQ(shown, header->sectionSize(c));
+                header->resizeSection(c, shown);
+            }
+        };
+        cart->addToCart(cartItem(tea, "شاي", "Tea"), 2, std::nullopt, 3);
+        settle();
+        expectFitted();
+        const int narrow = header->sectionSize(3);
+        cart->addToCart(cartItem(rice, "أرز", "Rice"), 123456, std::nullopt, 98765.25);
+        settle();
+        expectFitted();
+        EXPECT_GT(header->sectionSize(3), narrow);
+        cart->removeLine(1);
+        settle();
+        expectFitted();
+        EXPECT_EQ(header->sectionSize(3), narrow);
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// The selected line is highlighted and scrolled into view in both directions.
+TEST(PurchaseScreenScan, TheSelectedLineIsInView)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        QApplication::setLayoutDirection(direction);
+        TempDatabase t;
+        RecordingDialogs dialogs;
+        Dialogs::install(&dialogs);
+        t.store().setBool("use_barcode", true);
+        const qint64 category = t.addCategory();
+        const qint64 tea = t.addItem(category, "شاي", "Tea", "111");
+        {
+            LocalPurchasesInvoiceAdd screen;
+            screen.resize(1280, 800);
+            screen.show();
+            settle();
+            auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+            for (int i = 0; i < 30; ++i)
+                cart->addToCart(cartItem(tea, "شاي", "Tea"), 1, QString::number(i), 2);
+            settle();
+            QTableWidget *table = screen.cartArea()->table();
+            for (const int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Up}) {
+                screen.cartArea()->handleKey(key);
+                settle();
+                const int row = screen.cartArea()->selectedIndex();
+                EXPECT_TRUE(table->selectionModel()->isRowSelected(row, {})) << "line " << row;
+                EXPECT_TRUE(table->viewport()->rect().contains(table->visualRect(table->model()->index(row, 0))))
+                    << "line " << row;
+            }
+        }
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// The kept add-to-cart dialog speaks the language chosen since it was last shown.
+TEST(PurchaseScreenScan, TheKeptDialogFollowsTheLanguage)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setBool("use_barcode", true);
+    const qint64 category = t.addCategory();
+    const qint64 tea = t.addItem(category, "شاي", "Tea", "111");
+    t.addUnit(tea, "كرتون", "Carton", 30, 10);
+    {
+        ZatcaScopedTexts arabic("ar");
+        t.env().services().setLang("ar");
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        settle();
+        auto *picker = Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>();
+        picker->showAddToCartDialog(&screen, cartItem(tea, "شاي", "Tea"));
+        PurchaseLineDialog *dialog = openLineDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->saveButton()->text(), trKey("104"));
+        const QString arabicSave = dialog->saveButton()->text();
+        PurchaseLineDialogPresenter::current()->closeOpenDialog();
+        settle();
+
+        ZatcaScopedTexts english("en");
+        t.env().services().setLang("en");
+        picker->showAddToCartDialog(&screen, cartItem(tea, "شاي", "Tea"));
+        ASSERT_EQ(openLineDialog(), dialog);   // the same dialog, shown again
+        EXPECT_NE(dialog->saveButton()->text(), arabicSave);
+        EXPECT_EQ(dialog->saveButton()->text(), trKey("104"));
+        EXPECT_EQ(dialog->findChild<QLabel *>("title")->text(), trKey("102"));
+        EXPECT_EQ(dialog->findChild<QLabel *>("itemName")->text(), "Tea");
+        ASSERT_NE(dialog->unitChooser(), nullptr);
+        EXPECT_EQ(dialog->unitChooser()->currentText(), "Carton");
+        PurchaseLineDialogPresenter::current()->closeOpenDialog();
+        settle();
     }
     Registry::instance().clear();
     Dialogs::install(nullptr);

@@ -8,6 +8,7 @@
 #include "support/coro_wait.h"
 #include "support/temp_database.h"
 #include "support/zatca_support.h"
+#include "support/first_read.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 #include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
@@ -117,6 +118,7 @@ TEST(SaleCartPictures, ASaleInBothLanguages)
             screen.show();
             QApplication::setActiveWindow(&screen);
             settle();
+            first_read::waitCatalogue();
             auto *mode = qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(screen.barcodeCart());
             ASSERT_NE(mode, nullptr);
             for (const char *barcode : {"6281000000011", "6281000000028", "6281000000035", "6281000000028"}) {

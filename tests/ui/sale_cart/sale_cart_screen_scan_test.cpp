@@ -4,6 +4,7 @@
 #include "platform/translator.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "support/temp_database.h"
+#include "support/first_read.h"
 #include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ TEST(SaleCartScreenScan, ScansLandInTheCartAndTypedQuantitiesStayQuantities)
         screen.show();
         QApplication::setActiveWindow(&screen);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        ASSERT_TRUE(first_read::waitCatalogue());
         auto *mode = qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(screen.barcodeCart());
         ASSERT_NE(mode, nullptr);
         LocalSalesCartController *cart = mode->cart();

@@ -8,6 +8,7 @@
 #include "platform/ui/router.h"
 #include "support/coro_wait.h"
 #include "support/temp_database.h"
+#include "support/first_read.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/local_sales_cart/local_custom_sales_cart_items_tile.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
@@ -21,12 +22,15 @@
 #include <QPushButton>
 #include <QImage>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -56,6 +60,7 @@ struct Counter {
         t.addCustomer("Zero", 0);
         cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
         screen = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
+        first_read::wait(*screen);
         window.resize(1100, 760);
         new QVBoxLayout(&window);
     }
@@ -515,4 +520,84 @@ TEST(SaleCartBarcodeMode, TheWindowAfterScansIsWhatAFullRepaintDraws)
     ASSERT_EQ(shown.size(), full.size());
     const QRect table(mode->cartTable()->mapTo(&c.window, QPoint(0, 0)), mode->cartTable()->size());
     EXPECT_EQ(shown.copy(table), full.copy(table));
+}
+
+// Once the cart is longer than the table, a scan scrolls it by a line and only the rows
+// coming into view are painted; after every scan, merge and arrow key, in both
+// directions, the window shows what a full repaint draws.
+TEST(SaleCartBarcodeMode, AScrolledCartShowsWhatAFullRepaintDraws)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        Counter c;
+        c.t.store().setBool("use_fixed_price", true);
+        std::vector<QString> codes;
+        for (int i = 0; i < 16; ++i) {
+            const QString code = QStringLiteral("62820000000%1").arg(i, 2, 10, QLatin1Char('0'));
+            const qint64 item = c.t.addItem(c.t.addCategory(), QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i), code);
+            c.t.addUnit(item, "حبة", "Piece", 2 + i, 100);
+            codes.push_back(code);
+        }
+        c.screen->showAllItems();
+        ASSERT_TRUE(first_read::wait(*c.screen));
+        c.window.setLayoutDirection(direction);
+        c.window.resize(900, 520);
+        auto *mode = new LocalCustomSalesInvoiceCartBarcodeMode;
+        c.show(mode);
+        QApplication::processEvents();
+        const auto sameAsFull = [&](const char *step) {
+            QApplication::processEvents();
+            const QImage shown = c.window.screen()->grabWindow(c.window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage full = c.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRect table(mode->cartTable()->mapTo(&c.window, QPoint(0, 0)), mode->cartTable()->size());
+            EXPECT_TRUE(shown.copy(table) == full.copy(table)) << step;
+        };
+        const auto scan = [&](const QString &code) {
+            mode->scanField()->setFocus();
+            c.type(code);
+            c.key(Qt::Key_Return);
+        };
+        for (const QString &code : codes) {
+            scan(code);
+            sameAsFull("a scan");
+        }
+        ASSERT_EQ(c.cart->lineCount(), 16);
+        ASSERT_GT(mode->cartTable()->verticalScrollBar()->value(), 0);   // the table did scroll
+        scan(codes[3]);   // merged into a line out of view
+        sameAsFull("a merge");
+        for (int i = 0; i < 3; ++i) {
+            c.key(Qt::Key_Down);   // from the last line round to the first
+            sameAsFull("down");
+        }
+        for (int i = 0; i < 3; ++i) {
+            c.key(Qt::Key_Up);
+            sameAsFull("up");
+        }
+        scan(codes[15]);
+        sameAsFull("a scan after the arrows");
+    }
+}
+
+// A scan in the moment after the screen opens, while its catalogue is still being read,
+// goes into the cart once the catalogue is in instead of being reported unknown.
+TEST(SaleCartBarcodeMode, AScanBeforeTheCatalogueIsInWaitsForIt)
+{
+    Counter c;
+    c.t.store().setBool("use_fixed_price", true);
+    auto *mode = new LocalCustomSalesInvoiceCartBarcodeMode;
+    c.show(mode);
+    Registry::instance().remove<LocalSalesInvoiceAddControllerImp>();
+    {
+        first_read::BusyWorker busy;
+        c.screen = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
+        mode->scanField()->setFocus();
+        c.type("6281000000028");
+        c.key(Qt::Key_Return);
+        EXPECT_EQ(c.cart->lineCount(), 0);
+        EXPECT_EQ(mode->scanField()->text(), "");
+    }
+    ASSERT_TRUE(first_read::wait(*c.screen));
+    ASSERT_EQ(c.cart->lineCount(), 1);
+    EXPECT_EQ(c.cart->cartItems()[0].price, 5);
+    EXPECT_TRUE(c.dialogs.snacks.empty());   // no "not found"
 }

@@ -16,6 +16,7 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
 #include "support/temp_database.h"
+#include "support/first_read.h"
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/sales_invoice/local/custom_local_sales_chose_units.h"
@@ -104,6 +105,7 @@ protected:
         QApplication::setActiveWindow(&window);
         if (activate)
             EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        first_read::waitCatalogue();
         QApplication::processEvents();
         return qobject_cast<LocalSalesInvoiceAdd *>(Router::instance().currentPage());
     }
@@ -359,6 +361,7 @@ TEST_F(SalesScreen, CategoryChipsAndTheItemCardsOpenTheDialog)
     EXPECT_TRUE(items->chips()[1]->isSelectedChip());
     EXPECT_EQ(picker()->shownItems().size(), 2u);
     items->allChip()->click();
+    ASSERT_TRUE(first_read::waitCatalogue());
     EXPECT_FALSE(picker()->selectedCategoryIndex().has_value());
     EXPECT_EQ(InvoiceItemsLayout::columnsFor(899.9), 4);
     EXPECT_EQ(InvoiceItemsLayout::columnsFor(900), 5);

@@ -87,6 +87,7 @@ TEST(SalesInvoiceLineDialogs, TheEditDialogOffersAWholeQuantityAndSavesTheLine)
     LinesOnScreen s;
     s.t.db().execute("UPDATE sales_invoice_details SET quantity = 2.5 WHERE id = ?", {s.teaLine});
     s.c->loadInvoiceDetails(s.invoice);
+    first_read::waitCard(*s.c);
     s.section->rebuild();
     EXPECT_EQ(cellText(s.section, 0, "59"), QString("2"));
     EXPECT_EQ(cellText(s.section, 0, "189"), QString("84.00"));
@@ -202,6 +203,8 @@ struct AddLineDialog : LinesOnScreen {
         dialog = new LocalCustomAddInvoiceItemDialog([this](const Json &line) { handed = line; });
         dialog->open(&window);
         dialog->loadProducts();
+        // The catalogue is read on the database worker.
+        QTest::qWaitFor([this] { return !dialog->isLoading(); }, 5000);
     }
     Json item(const char *name)
     {
@@ -325,11 +328,13 @@ TEST(SalesInvoiceAddLine, TheAddedLineIsStoredWithItsAddOnsAndShown)
     s.section->addItemButton()->click();
     auto *dialog = s.openCard<LocalCustomAddInvoiceItemDialog>();
     ASSERT_TRUE(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isLoading(); }, 5000));
     dialog->chooseItem(dialog->suggestions("juice").at(0));
     dialog->quantityField()->setText("2");
     dialog->priceField()->setText("10");
     dialog->saveButton()->click();
     QCoreApplication::processEvents();
+    first_read::waitCard(*s.c);
     ASSERT_EQ(s.c->currentInvoice()->details.size(), 3u);
     EXPECT_DOUBLE_EQ(s.c->currentInvoice()->details.back().totalPrice.value_or(0), 20);
     EXPECT_NEAR(s.c->currentInvoice()->finalAmount.value_or(0), 124.2, 1e-9);   // 120 + 18 − 13.8

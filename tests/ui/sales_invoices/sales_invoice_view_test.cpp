@@ -55,6 +55,8 @@ struct InvoicesScreen : SavedSales {
     }
     QString shownNumber()
     {
+        first_read::waitCard(*c());
+        QApplication::processEvents();
         QWidget *card = view->invoiceCard();
         QLabel *number = card ? card->findChild<QLabel *>("number") : nullptr;
         return number ? number->text() : QString();
@@ -162,6 +164,7 @@ TEST(SalesInvoicesScreen, FiltersShowTheTableAndDetailsGoesBackToOneInvoice)
     QPushButton *details = qobject_cast<QPushButton *>(s.view->invoicesTable()->cell(1, 6));
     ASSERT_TRUE(details);
     details->click();
+    first_read::waitCard(*s.c());
     QApplication::processEvents();
     EXPECT_FALSE(s.view->tableSection());
     EXPECT_EQ(s.view->searchField()->text(), QString("7"));
@@ -232,6 +235,7 @@ TEST(SalesInvoicesScreen, PicturesInBothLanguages)
         s.view->detailsSection()->addItemButton()->click();
         QApplication::processEvents();
         auto *add = qobject_cast<LocalCustomAddInvoiceItemDialog *>(OverlayLayer::openLayers(&s.window).front()->card());
+        QTest::qWaitFor([add] { return !add->isLoading(); }, 5000);
         add->searchField()->setText(code == "ar" ? "عصير" : "juice");
         QApplication::processEvents();
         s.window.grab().save(dir + QStringLiteral("/sales_invoices_add_search_%1.png").arg(code));

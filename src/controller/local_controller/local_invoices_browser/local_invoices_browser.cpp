@@ -101,6 +101,8 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::getData()
             m_allInvoices = std::move(*first->page);
             m_filteredInvoices = m_allInvoices;
             m_listRule = ListRule::all;
+            // The newest invoice goes on the card over any step taken meanwhile.
+            dropCardReads();
             if (!m_filteredInvoices.empty()) {
                 m_currentIndex = 0;
                 const qint64 newestId = m_filteredInvoices.front().id.value_or(0);
@@ -169,16 +171,50 @@ bool InvoicesBrowserOf<Invoice>::passesListRule(const Invoice &invoice) const
     return true;
 }
 
+namespace {
+
+// What the database worker answers for one invoice of the card.
+template <class Invoice>
+struct CardRead {
+    std::optional<Invoice> invoice;
+    std::optional<QString> error;
+};
+
+} // namespace
+
 template <class Invoice>
 QCoro::Task<> InvoicesBrowserOf<Invoice>::loadInvoiceDetails(qint64 invoiceId)
 {
-    try {
-        takeInvoice(readInvoice(invoiceId));
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ %1 %2: ").arg(listName()).arg(invoiceId) + QString::fromUtf8(e.what()));
-    }
+    QPointer<InvoicesBrowserOf<Invoice>> alive(this);
+    const quint64 read = ++m_cardGeneration;
+    m_readingInvoice = true;
+    const InvoiceReader readOne = invoiceReader();
+    QFuture<std::shared_ptr<CardRead<Invoice>>> reading = SqliteService::run([readOne, invoiceId] {
+        auto answer = std::make_shared<CardRead<Invoice>>();
+        try {
+            answer->invoice = readOne(invoiceId);
+        } catch (const std::exception &e) {
+            answer->error = QString::fromUtf8(e.what());
+        }
+        return answer;
+    });
+    std::shared_ptr<CardRead<Invoice>> answer = co_await reading;
+    // A closed screen, a later step or a new list: this answer is no longer wanted.
+    if (!alive || read != m_cardGeneration)
+        co_return;
+    m_readingInvoice = false;
+    if (answer->error)
+        console::line(QStringLiteral("❌ %1 %2: ").arg(listName()).arg(invoiceId) + *answer->error);
+    else
+        takeInvoice(std::move(answer->invoice));
     update();
-    co_return;
+}
+
+template <class Invoice>
+void InvoicesBrowserOf<Invoice>::dropCardReads()
+{
+    ++m_cardGeneration;
+    m_readingInvoice = false;
 }
 
 template <class Invoice>
@@ -187,9 +223,17 @@ void InvoicesBrowserOf<Invoice>::takeInvoice(std::optional<Invoice> invoice)
     if (!invoice)
         return;
     m_editLocked = lockOf(*invoice);
-    if (m_currentIndex >= 0 && m_currentIndex < static_cast<int>(m_filteredInvoices.size()))
-        m_filteredInvoices[m_currentIndex] = *invoice;
+    storeAt(*invoice);
     m_currentInvoice = std::move(invoice);
+}
+
+template <class Invoice>
+void InvoicesBrowserOf<Invoice>::storeAt(const Invoice &invoice)
+{
+    // Only over the same invoice: the list may have moved on since it was read.
+    if (m_currentIndex >= 0 && m_currentIndex < static_cast<int>(m_filteredInvoices.size())
+        && m_filteredInvoices[m_currentIndex].id == invoice.id)
+        m_filteredInvoices[m_currentIndex] = invoice;
 }
 
 template <class Invoice>
@@ -211,10 +255,12 @@ template <class Invoice>
 QCoro::Task<> InvoicesBrowserOf<Invoice>::showFirstOrNothing()
 {
     m_currentIndex = 0;
-    if (!m_filteredInvoices.empty() && m_filteredInvoices.front().id)
+    if (!m_filteredInvoices.empty() && m_filteredInvoices.front().id) {
         co_await loadInvoiceDetails(*m_filteredInvoices.front().id);
-    else if (m_filteredInvoices.empty())
+    } else if (m_filteredInvoices.empty()) {
+        dropCardReads();
         m_currentInvoice.reset();
+    }
 }
 
 template <class Invoice>
@@ -356,8 +402,8 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::printInvoice()
 template <class Invoice>
 void InvoicesBrowserOf<Invoice>::storeShown()
 {
-    if (m_currentInvoice && m_currentIndex >= 0 && m_currentIndex < static_cast<int>(m_filteredInvoices.size()))
-        m_filteredInvoices[m_currentIndex] = *m_currentInvoice;
+    if (m_currentInvoice)
+        storeAt(*m_currentInvoice);
 }
 
 template <class Invoice>

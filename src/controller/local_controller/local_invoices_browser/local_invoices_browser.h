@@ -56,7 +56,9 @@ public:
     // all read on the database worker (the status stays loading until the first page and
     // the card are in); the task ends when the list is whole.
     virtual QCoro::Task<> getData() = 0;
-    // Loads one invoice with its lines and payments into the card; sets the edit lock.
+    // Loads one invoice with its lines and payments into the card, read on the database
+    // worker; sets the edit lock. The card keeps the invoice shown until the read is in;
+    // a later step drops the answer of an earlier one.
     virtual QCoro::Task<> loadInvoiceDetails(qint64 invoiceId) = 0;
     // Rebuilds the filtered list from the four filters, half a second after the change.
     virtual QCoro::Task<> applyFilters() = 0;
@@ -95,6 +97,8 @@ public:
     StatusRequest statusRequest() const { return m_statusRequest; }
     int currentIndex() const { return m_currentIndex; }
     bool editLocked() const { return m_editLocked; }
+    // An invoice asked for by a step is still being read.
+    bool readingInvoice() const { return m_readingInvoice; }
     bool filtersActive() const { return m_filtersActive; }
     int shownRows() const { return m_shownRows; }
     bool isFiltering() const { return m_isFiltering; }
@@ -123,6 +127,9 @@ protected:
     ListRule m_listRule = ListRule::all;
     QString m_numberFilter;
     quint64 m_loadGeneration = 0;
+    // Counts the card's reads: only the newest answer is taken.
+    quint64 m_cardGeneration = 0;
+    bool m_readingInvoice = false;
     int m_shownRows = 10;
     bool m_isFiltering = false;
     QString m_invoiceSearchText;
@@ -168,16 +175,15 @@ public:
     const std::optional<Invoice> &currentInvoice() const { return m_currentInvoice; }
 
 protected:
-    // The side's reads. The first page and the newest invoice by firstPageReader and
-    // invoiceReader, and the later pages by pageReader, on the database worker (plain
-    // functions: a screen closed meanwhile leaves them nothing to call); a list that could
-    // not be read shows the empty state. readInvoice, on the interface thread, answers
-    // none when no invoice has the id. Failures throw.
+    // The side's reads, all on the database worker: the first page and the newest invoice
+    // by firstPageReader and invoiceReader, the later pages by pageReader, an invoice a
+    // step shows by invoiceReader (plain functions: a screen closed meanwhile leaves them
+    // nothing to call); a list that could not be read shows the empty state. Failures throw.
     virtual FirstPageReader firstPageReader() const = 0;
     virtual InvoiceReader invoiceReader() const = 0;
     virtual PageReader pageReader() const = 0;
-    virtual std::optional<Invoice> readInvoice(qint64 invoiceId) = 0;
-    // Whether the invoice's lines are closed to changes.
+    // Whether the invoice's lines are closed to changes; judged from the read invoice on
+    // the interface thread, without reading the database.
     virtual bool lockOf(const Invoice &invoice) = 0;
     virtual QString partyOf(const Invoice &invoice) const = 0;
     virtual QString extraOf(const Invoice &) const { return {}; }
@@ -208,5 +214,9 @@ private:
     QCoro::Task<> loadOlderInvoices(quint64 load);
     // A read invoice onto the card, with its edit lock.
     void takeInvoice(std::optional<Invoice> invoice);
+    // Whatever card read is still out is answered too late to be shown.
+    void dropCardReads();
+    // The invoice into the filtered list where the card stands, when it is that invoice.
+    void storeAt(const Invoice &invoice);
     bool passesListRule(const Invoice &invoice) const;
 };

@@ -4,11 +4,13 @@
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/invoice_totals.h"
+#include "core/services/sqlite_service.h"
 #include "data/model/read_rules.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/translator.h"
 
+#include <QCoroFuture>
 #include <QPointer>
 
 #include <algorithm>
@@ -60,14 +62,10 @@ LocalPurchasesInvoiceViewControllerImp::PageReader LocalPurchasesInvoiceViewCont
     return [](qint64 before, int limit) { return invoicesOf(LocalPurchasesInvoiceData().getInvoicesPage(before, limit)); };
 }
 
-std::optional<PurchaseInvoiceModel> LocalPurchasesInvoiceViewControllerImp::readInvoice(qint64 invoiceId)
-{
-    return invoiceReader()(invoiceId);
-}
-
 bool LocalPurchasesInvoiceViewControllerImp::lockOf(const PurchaseInvoiceModel &invoice)
 {
-    return m_data.isInvoiceExpired(invoice.id.value_or(0));
+    // The stored creation time came with the invoice; the edits check it again on save.
+    return LocalPurchasesInvoiceData::isExpiredAt(invoice.createdAt.value_or(QString()));
 }
 
 QString LocalPurchasesInvoiceViewControllerImp::partyOf(const PurchaseInvoiceModel &invoice) const
@@ -245,15 +243,19 @@ QCoro::Task<> LocalPurchasesInvoiceViewControllerImp::addLineFromDialog(Json lin
 
 QCoro::Task<std::optional<Json>> LocalPurchasesInvoiceViewControllerImp::lineProducts()
 {
-    try {
-        Json products = Json::array();
-        for (SqlRow &row : m_data.getItemsAndUnit())
-            products.push_back(std::move(row));
-        co_return products;
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ خطأ في تحميل المنتجات: ") + errorText(e));
-    }
-    co_return std::nullopt;
+    // The whole catalogue with its units: read on the database worker.
+    QFuture<std::optional<Json>> reading = SqliteService::run([]() -> std::optional<Json> {
+        try {
+            Json products = Json::array();
+            for (SqlRow &row : LocalPurchasesInvoiceData().getItemsAndUnit())
+                products.push_back(std::move(row));
+            return products;
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ خطأ في تحميل المنتجات: ") + errorText(e));
+        }
+        return std::nullopt;
+    });
+    co_return co_await reading;
 }
 
 // ---- The printed list ----

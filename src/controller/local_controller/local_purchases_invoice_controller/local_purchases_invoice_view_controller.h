@@ -72,7 +72,6 @@ protected:
     FirstPageReader firstPageReader() const override;
     InvoiceReader invoiceReader() const override;
     PageReader pageReader() const override;
-    std::optional<PurchaseInvoiceModel> readInvoice(qint64 invoiceId) override;
     bool lockOf(const PurchaseInvoiceModel &invoice) override;
     QString partyOf(const PurchaseInvoiceModel &invoice) const override;
     QString addRoute() const override;

@@ -4,8 +4,10 @@
 #include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
 #include "platform/registry.h"
 
+#include <QCoroFuture>
 #include <QPointer>
 #include "controller/settings/settings_options.h"
 
@@ -70,29 +72,64 @@ void LocalSalesInvoiceAddControllerImp::showAllItems()
     m_selectedCategoryId.reset();
     m_statusRequest = StatusRequest::loading;
     update();
-    try {
-        const Json answer = m_salesInvoiceData.getItemsView();
-        m_statusRequest = StatusRequest::success;
-        if (answer.value("status", "") != "success") {
-            m_statusRequest = StatusRequest::failure;
-        } else {
-            m_allItems.clear();
-            m_shownItems.clear();
-            m_barcodeIndex.clear();
-            const auto it = answer.find("data");
-            if (it == answer.end() || !it->is_array()) {
-                m_statusRequest = StatusRequest::failure;
-            } else {
-                m_allItems.reserve(it->size());
-                for (const Json &row : *it)
-                    m_allItems.push_back(ItemsModel::fromJson(row));
-                rebuildBarcodeIndex();
-                filterData();
+    readAllItems();
+}
+
+namespace {
+
+// The catalogue as the database worker answers it.
+struct CatalogueRead {
+    StatusRequest status = StatusRequest::success;
+    std::optional<std::vector<ItemsModel>> items;   // none: no list in the answer
+};
+
+} // namespace
+
+QCoro::Task<> LocalSalesInvoiceAddControllerImp::readAllItems()
+{
+    QPointer<LocalSalesInvoiceAddControllerImp> alive(this);
+    const quint64 read = ++m_catalogueRead;
+    const quint64 shown = ++m_shownList;
+    m_readingCatalogue = true;
+    // Ten thousand items of a year's shop: read and turned into records off the
+    // interface thread.
+    QFuture<std::shared_ptr<CatalogueRead>> reading = SqliteService::run([] {
+        auto answer = std::make_shared<CatalogueRead>();
+        try {
+            const Json reply = LocalSalesInvoiceData().getItemsView();
+            if (reply.value("status", "") != "success") {
+                answer->status = StatusRequest::failure;
+                return answer;
             }
+            const auto it = reply.find("data");
+            if (it == reply.end() || !it->is_array()) {
+                answer->status = StatusRequest::failure;
+                answer->items.emplace();
+                return answer;
+            }
+            std::vector<ItemsModel> items;
+            items.reserve(it->size());
+            for (const Json &row : *it)
+                items.push_back(ItemsModel::fromJson(row));
+            answer->items = std::move(items);
+        } catch (const std::exception &) {
+            answer->status = StatusRequest::serverFailure;
         }
-    } catch (const std::exception &) {
-        m_statusRequest = StatusRequest::serverFailure;
+        return answer;
+    });
+    std::shared_ptr<CatalogueRead> answer = co_await reading;
+    if (!alive || read != m_catalogueRead)
+        co_return;
+    m_readingCatalogue = false;
+    const bool showsIt = shown == m_shownList;
+    if (answer->items) {
+        m_allItems = std::move(*answer->items);
+        rebuildBarcodeIndex();
+        if (showsIt)
+            filterData();
     }
+    if (showsIt)
+        m_statusRequest = answer->status;
     update();
 }
 
@@ -129,6 +166,7 @@ void LocalSalesInvoiceAddControllerImp::changeCategories(int position, const QSt
 
 void LocalSalesInvoiceAddControllerImp::getItems(const QString &categoryId)
 {
+    ++m_shownList;
     m_shownItems.clear();
     m_statusRequest = StatusRequest::loading;
     update();

@@ -107,6 +107,9 @@ public:
     std::optional<QString> selectedCategoryId() const { return m_selectedCategoryId; }
     StatusRequest statusRequest() const { return m_statusRequest; }
     const std::vector<ItemsModel> &allItems() const { return m_allItems; }
+    // The whole catalogue is still being read (showAllItems reads it on the database
+    // worker); a barcode finds nothing until it is in.
+    bool readingCatalogue() const { return m_readingCatalogue; }
     QString searchQuery() const { return m_searchQuery; }
     MyServices *myServices() const { return m_myServices; }
     LocalSalesInvoiceData &salesInvoiceData() { return m_salesInvoiceData; }
@@ -122,6 +125,7 @@ protected:
     void rebuildBarcodeIndex();
 
 private:
+    QCoro::Task<> readAllItems();
     QCoro::Task<> openLineDialog(QWidget *parent, QCoro::Task<std::shared_ptr<SalesLineDialogState>> prepared);
 
 protected:
@@ -139,4 +143,9 @@ protected:
     QString m_searchQuery;
     MyServices *m_myServices = nullptr;
     QHash<QString, int> m_barcodeIndex;   // trimmed barcode → first position in allItems
+    // Counts the catalogue reads (only the newest is taken) and the changes of the shown
+    // list (a category picked while the catalogue is read keeps its own list).
+    quint64 m_catalogueRead = 0;
+    quint64 m_shownList = 0;
+    bool m_readingCatalogue = false;
 };

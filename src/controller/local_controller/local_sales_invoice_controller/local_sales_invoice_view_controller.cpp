@@ -76,11 +76,6 @@ LocalSalesInvoiceViewControllerImp::PageReader LocalSalesInvoiceViewControllerIm
     };
 }
 
-std::optional<SalesInvoiceModel> LocalSalesInvoiceViewControllerImp::readInvoice(qint64 invoiceId)
-{
-    return invoiceReader()(invoiceId);
-}
-
 bool LocalSalesInvoiceViewControllerImp::lockOf(const SalesInvoiceModel &invoice)
 {
     return isEditLocked(invoice.createdAt.value_or(QString()));

@@ -57,7 +57,6 @@ protected:
     FirstPageReader firstPageReader() const override;
     InvoiceReader invoiceReader() const override;
     PageReader pageReader() const override;
-    std::optional<SalesInvoiceModel> readInvoice(qint64 invoiceId) override;
     bool lockOf(const SalesInvoiceModel &invoice) override;
     QString partyOf(const SalesInvoiceModel &invoice) const override;
     QString extraOf(const SalesInvoiceModel &invoice) const override;

@@ -65,7 +65,6 @@ protected:
     FirstPageReader firstPageReader() const override { return nullptr; }
     InvoiceReader invoiceReader() const override { return nullptr; }
     PageReader pageReader() const override { return nullptr; }
-    std::optional<PurchaseInvoiceModel> readInvoice(qint64) override { return std::nullopt; }
     bool lockOf(const PurchaseInvoiceModel &invoice) override;
     QString partyOf(const PurchaseInvoiceModel &invoice) const override;
     QString addRoute() const override;

@@ -51,6 +51,7 @@ public:
     // that it could not be read.
     void setLoadingProducts();
     void setProducts(std::optional<Json> products);
+    bool loadingProducts() const { return m_loading; }
     // The items whose name in the current language contains the text, any letter case;
     // none for an empty text.
     Json suggestions(const QString &text) const;

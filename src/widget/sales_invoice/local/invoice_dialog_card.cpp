@@ -26,11 +26,21 @@ void InvoiceDialogCard::open(QWidget *context)
     QWidget *window = context ? context->window() : OverlayLayer::defaultWindow();
     if (!window)
         return;
+    if (m_reusable && m_layer && m_layer->parentWidget() == window) {
+        m_layer->setBarrierShown(m_barrierShown);
+        m_layer->open();
+        return;
+    }
+    QPointer<OverlayLayer> previous = m_reusable ? m_layer : nullptr;
     auto *layer = new OverlayLayer(window, QColor(0, 0, 0, 100), true);
     m_layer = layer;
     connect(layer, &OverlayLayer::dismissed, this, [this] { Q_EMIT closed(); });
+    layer->setReusable(m_reusable);
     layer->setBarrierShown(m_barrierShown);
     layer->setCard(this);
+    // A kept layer over another window has nothing left to show.
+    if (previous)
+        previous->deleteLater();
     layer->open();
 }
 

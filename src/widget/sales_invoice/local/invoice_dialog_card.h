@@ -21,6 +21,9 @@ public:
     // Off: no dimmed barrier over the window, only the card and its shadow; opening and
     // closing then repaint the card's area alone. Set before open().
     void setBarrierShown(bool shown) { m_barrierShown = shown; }
+    // On: closing only hides the card, and opening it again over the same window shows
+    // it as it is, not rebuilt or restyled (a dialog opened for every scan).
+    void setReusable(bool reusable) { m_reusable = reusable; }
     void close();
     bool isOpen() const;
     // Sizes the card to its content again and centres it (after a part shows or hides).
@@ -53,4 +56,5 @@ private:
     QPointer<OverlayLayer> m_layer;
     QPushButton *m_close = nullptr;
     bool m_barrierShown = true;
+    bool m_reusable = false;
 };

@@ -3,6 +3,7 @@
 
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
+#include "core/services/sqlite_service.h"
 #include "data/data_source/local/items_data/local_items_data.h"
 #include "data/model/read_rules.h"
 #include "platform/console.h"
@@ -14,10 +15,13 @@
 #include "widget/sales_invoice/local/local_invoice_details_section.h"
 
 #include <QCheckBox>
+#include <QCoroFuture>
+#include <QCoroTask>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -196,20 +200,25 @@ LocalCustomAddInvoiceItemDialog::LocalCustomAddInvoiceItemDialog(OnSave onSave, 
 
 void LocalCustomAddInvoiceItemDialog::loadProducts()
 {
-    m_loading = true;
-    updateTotals();
-    try {
-        Json products = Json::array();
-        for (SqlRow &row : LocalItemsData().getData())
-            products.push_back(std::move(row));
-        m_products = std::move(products);
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ Items: ") + QString::fromUtf8(e.what()));
-        CustomDefaultDialogs::error(trKey("105"), trKey("217"));
-    }
-    m_loading = false;
-    updateTotals();
-    showSuggestions();
+    startLoading();
+    // The whole catalogue with its units and add-ons: read on the database worker; a
+    // dialog closed meanwhile drops the answer.
+    [](QPointer<LocalCustomAddInvoiceItemDialog> self) -> QCoro::Task<> {
+        QFuture<std::optional<Json>> reading = SqliteService::run([]() -> std::optional<Json> {
+            try {
+                Json products = Json::array();
+                for (SqlRow &row : LocalItemsData().getData())
+                    products.push_back(std::move(row));
+                return products;
+            } catch (const std::exception &e) {
+                console::line(QStringLiteral("❌ Items: ") + QString::fromUtf8(e.what()));
+            }
+            return std::nullopt;
+        });
+        std::optional<Json> products = co_await reading;
+        if (self)
+            self->productsLoaded(std::move(products));
+    }(QPointer<LocalCustomAddInvoiceItemDialog>(this));
 }
 
 void LocalCustomAddInvoiceItemDialog::startLoading()

@@ -1,6 +1,7 @@
 #include "data/data_source/local/closures_history_data/local_closures_history_data.h"
 
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/financial_reports_data/report_query_support.h"
 #include "data/data_source/local/local_fields.h"
 #include "platform/console.h"
 
@@ -58,13 +59,15 @@ Json LocalClosuresHistoryData::getClosuresHistory(const QString &cashierName, co
             sql += " AND cc.id LIKE ? ESCAPE '\\'";
             params.emplace_back(local_fields::likeContains(closureNumber));
         }
+        // Whole days as a range on the stored text, so an index can serve it; both the
+        // "T" and the space form of a time fall inside when their day does.
         if (!startDate.isEmpty()) {
-            sql += " AND DATE(cc.shift_end_date) >= ?";
+            sql += " AND cc.shift_end_date >= ?";
             params.emplace_back(startDate);
         }
         if (!endDate.isEmpty()) {
-            sql += " AND DATE(cc.shift_end_date) <= ?";
-            params.emplace_back(endDate);
+            sql += " AND cc.shift_end_date < ?";
+            params.emplace_back(report_query::dayAfter(endDate));
         }
         sql += " ORDER BY cc.shift_end_date DESC, cc.id DESC";
 

@@ -6,6 +6,8 @@
 #include "data/data_source/local/local_item_rows.h"
 #include "platform/translator.h"
 
+#include <QHash>
+
 namespace {
 
 constexpr const char *kInvoiceSelect =
@@ -31,8 +33,18 @@ SqlRows LocalPurchasesInvoiceData::getItemsAndUnit()
 {
     Database &db = SqliteService::db();
     SqlRows items = getAllItems();
-    for (SqlRow &item : items)
-        item["units"] = arrayOf(db.query("SELECT * FROM items_units WHERE items_id = ? ORDER BY id", {item["items_id"]}));
+    // Every unit in one read, handed to its item, rather than one read per item.
+    QHash<QString, Json> unitsByItem;
+    for (SqlRow &unit : db.query("SELECT * FROM items_units ORDER BY id")) {
+        Json &units = unitsByItem[sqlvalue::text(unit["items_id"])];
+        if (!units.is_array())
+            units = Json::array();
+        units.push_back(std::move(unit));
+    }
+    for (SqlRow &item : items) {
+        const auto it = unitsByItem.find(sqlvalue::text(item["items_id"]));
+        item["units"] = it == unitsByItem.end() ? Json::array() : std::move(*it);
+    }
     return items;
 }
 
@@ -84,7 +96,12 @@ bool LocalPurchasesInvoiceData::_isInvoiceExpired(Database &executor, qint64 inv
     const SqlRow row = executor.queryFirst("SELECT created_at FROM purchases_invoices WHERE id = ?", {invoiceId});
     if (row.is_null())
         return true;
-    const auto age = local_time::msSince(sqlvalue::text(row["created_at"]));
+    return isExpiredAt(sqlvalue::text(row["created_at"]));
+}
+
+bool LocalPurchasesInvoiceData::isExpiredAt(const QString &createdAt)
+{
+    const auto age = local_time::msSince(createdAt);
     if (!age)
         return true;
     return *age / (60 * 60 * 1000) >= 24;

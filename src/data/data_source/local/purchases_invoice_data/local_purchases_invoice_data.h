@@ -52,6 +52,8 @@ public:
     bool isInvoiceExpired(qint64 invoiceId);
     // The same on a given connection (pass txn.db() inside a transaction).
     static bool _isInvoiceExpired(Database &executor, qint64 invoiceId);
+    // The same rule on an invoice already read: its stored creation time.
+    static bool isExpiredAt(const QString &createdAt);
 
     // Inside the caller's transaction: supplier balance = balance (0 when null) + amount.
     // Throws OperationError with text 328 ("Supplier not found") when there is no such
