@@ -49,15 +49,16 @@ void runBare(Database &db, const std::vector<std::string> &statements, const QSt
 // payment methods, daily, monthly and hourly totals follow from it), the top parties,
 // the top products and the previous period's total.
 std::vector<std::string> tradeSql(const std::string &invoices, const std::string &details, const std::string &payment,
-                                  const std::string &party)
+                                  const std::string &party, const std::string &parties)
 {
     const std::string in = " WHERE created_at >= ?1 AND created_at < ?2";
     return {
         "SELECT " + payment + ", substr(created_at, 1, 10), substr(created_at, 12, 2), COUNT(*), SUM(final_amount), "
         "SUM(total_amount), SUM(tax_amount), SUM(discount_amount) FROM " + invoices + in + " GROUP BY " + payment + ", 2, 3",
-        "SELECT x." + party + ", SUM(x.final_amount) AS t, COUNT(*), AVG(x.final_amount) FROM " + invoices + " x"
-        " WHERE x.created_at >= ?1 AND x.created_at < ?2 AND x." + party + " IS NOT NULL GROUP BY x." + party
-        + " ORDER BY t DESC LIMIT 10",
+        // The top parties with their names.
+        "SELECT top.*, p.name FROM (SELECT x." + party + " AS party, SUM(x.final_amount) AS t, COUNT(*), AVG(x.final_amount) "
+        "FROM " + invoices + " x WHERE x.created_at >= ?1 AND x.created_at < ?2 AND x." + party + " IS NOT NULL "
+        "GROUP BY x." + party + " ORDER BY t DESC LIMIT 10) top LEFT JOIN " + parties + " p ON p.id = top.party",
         "SELECT d.product_name, SUM(d.quantity), SUM(d.total_price) AS t, AVG(d.unit_price), COUNT(DISTINCT d.invoice_id) "
         "FROM " + invoices + " x JOIN " + details + " d ON d.invoice_id = x.id WHERE x.created_at >= ?1 AND x.created_at < ?2 "
         "GROUP BY d.product_name ORDER BY t DESC LIMIT 10",
@@ -77,9 +78,9 @@ std::vector<Report> reports()
     return {
         {"sales", [](auto &r, auto f, auto t) { r.getSalesReport(f, t); },
          tradeSql("sales_invoices", "sales_invoice_details", "selected_payment_method, selected_network_or_cash_payment",
-                  "customer_id")},
+                  "customer_id", "customers")},
         {"purchases", [](auto &r, auto f, auto t) { r.getPurchasesReport(f, t); },
-         tradeSql("purchases_invoices", "purchases_invoice_details", "selected_payment_method", "supplier_id")},
+         tradeSql("purchases_invoices", "purchases_invoice_details", "selected_payment_method", "supplier_id", "supplier")},
         {"profit and loss", [](auto &r, auto f, auto t) { r.getProfitLossReport(f, t); },
          {"SELECT SUM(final_amount), COUNT(*), SUM(tax_amount) FROM sales_invoices WHERE created_at >= ?1 AND created_at < ?2",
           "SELECT SUM(final_amount), COUNT(*) FROM purchases_invoices WHERE created_at >= ?1 AND created_at < ?2",
@@ -143,7 +144,9 @@ std::vector<Report> reports()
           "JOIN sales_invoices si ON si.id = r.original_invoice_id WHERE r.created_at >= ?1 AND r.created_at < ?2 "
           "AND si.created_at >= ?1 AND si.created_at < ?2 GROUP BY si.customer_id",
           "SELECT id, name, phone, email, address, balance FROM customers",
-          "SELECT c.id, COUNT(si.id), SUM(CASE WHEN si.selected_payment_method = 'deferred' THEN si.final_amount ELSE 0 END) "
+          // The owing ones with their deferred invoices (counted and summed) of all time.
+          "SELECT c.id, COUNT(CASE WHEN si.selected_payment_method = 'deferred' THEN si.id END), "
+          "SUM(CASE WHEN si.selected_payment_method = 'deferred' THEN si.final_amount ELSE 0 END) "
           "FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = CAST(c.id AS TEXT) WHERE c.balance > 0 "
           "GROUP BY c.id"}},
         {"suppliers", [at](auto &r, auto f, auto t) { r.getSuppliersReport(at(f), at(t)); },
@@ -155,9 +158,13 @@ std::vector<Report> reports()
           "JOIN purchases_invoices pi ON pi.id = r.original_invoice_id WHERE r.created_at >= ?1 AND r.created_at < ?2 "
           "AND pi.created_at >= ?1 AND pi.created_at < ?2 GROUP BY pi.supplier_id",
           "SELECT id, name, phone, email, address, balance, date FROM supplier",
-          "SELECT s.id, COUNT(pi.id), SUM(CASE WHEN pi.selected_payment_method = 'deferred' THEN pi.final_amount ELSE 0 END) "
+          "SELECT s.id, COUNT(CASE WHEN pi.selected_payment_method = 'deferred' THEN pi.id END), "
+          "SUM(CASE WHEN pi.selected_payment_method = 'deferred' THEN pi.final_amount ELSE 0 END) "
           "FROM supplier s LEFT JOIN purchases_invoices pi ON pi.supplier_id = CAST(s.id AS TEXT) WHERE s.balance > 0 "
           "GROUP BY s.id",
+          // Suppliers registered in the period, with what they sold of all time.
+          "SELECT s.id, COUNT(pi.id), SUM(pi.final_amount) FROM supplier s LEFT JOIN purchases_invoices pi "
+          "ON pi.supplier_id = CAST(s.id AS TEXT) WHERE s.date >= ?1 AND s.date < ?2 GROUP BY s.id",
           "SELECT pi.supplier_id, d.product_id, d.product_name, SUM(d.quantity), SUM(d.total_price), AVG(d.unit_price) "
           "FROM purchases_invoices pi JOIN purchases_invoice_details d ON d.invoice_id = pi.id "
           "WHERE pi.created_at >= ?1 AND pi.created_at < ?2 GROUP BY pi.supplier_id, d.product_id, d.product_name"}},
@@ -204,13 +211,19 @@ std::vector<Report> reports()
          {"SELECT es.*, e.name_ar, e.department_name FROM employee_salaries es JOIN employees e ON e.id = es.employee_id "
           "WHERE es.payment_date >= ?3 AND es.payment_date < ?2",
           "SELECT payment_status, SUM(net_salary), COUNT(*) FROM employee_salaries WHERE created_at >= ?1 AND created_at < ?2 "
-          "GROUP BY payment_status"}},
+          "GROUP BY payment_status",
+          // The deductions, kept for the months paid in the period.
+          "SELECT de.employee_id, de.salary_year, de.salary_month, dt.deduction_name_ar, de.deduction_amount "
+          "FROM employee_deduction_entries de JOIN employee_deduction_types dt ON dt.id = de.deduction_type_id"}},
         {"expenses", [](auto &r, auto f, auto t) { r.getExpensesReport(f, t); },
          {"SELECT expense_date, expense_category, COUNT(*), SUM(CAST(expense_amount AS REAL)), "
           "SUM(expense_invoice IS NOT NULL AND expense_invoice != '') FROM expenses WHERE expense_date >= ?3 "
           "AND expense_date < ?2 GROUP BY expense_date, expense_category",
           "SELECT expense_title, expense_category, CAST(expense_amount AS REAL) AS a, expense_date FROM expenses "
-          "WHERE expense_date >= ?1 AND expense_date < ?2 ORDER BY a DESC LIMIT 10"}},
+          "WHERE expense_date >= ?1 AND expense_date < ?2 ORDER BY a DESC LIMIT 10",
+          // The monthly average over the twelve months up to the period's end.
+          "SELECT AVG(t) FROM (SELECT SUM(CAST(expense_amount AS REAL)) AS t FROM expenses "
+          "WHERE expense_date >= date(?2, '-1 day', '-12 months') GROUP BY substr(expense_date, 1, 7))"}},
     };
 }
 

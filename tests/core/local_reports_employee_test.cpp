@@ -243,3 +243,23 @@ TEST(LocalReportsEmployees, NoActiveEmployees)
         "inactive_sales_employees_count":0,"inactive_finance_employees_count":0,"support_employees_count":0,
         "employees_with_commission":0,"total_actual_commissions":0})");
 }
+
+TEST(LocalReportsEmployees, AnAmountThatIsNoNumberIsSummedAsSqliteSumsIt)
+{
+    TempDatabase t;
+    Database &db = t.db();
+    const qint64 salem = addEmployee(db, {.code = "EMP-1", .nameAr = "سالم", .department = text(kSales),
+                                          .position = text("بائع"), .basicSalary = 3000});
+    addCommission(db, salem, 2.5, "percentage");
+    addSale(db, {.at = "2025-02-10T10:00:00.000", .total = 400, .final = 400, .userId = salem, .closureId = 1});
+    const qint64 odd = addSale(db, {.at = "2025-02-11T10:00:00.000", .userId = salem, .closureId = 1});
+    db.execute("UPDATE sales_invoices SET final_amount = 'n/a' WHERE id = ?", {odd});
+    const Json d = LocalFinancialReportsData().getEmployeePerformanceReport("2025-02-01", "2025-02-28")["data"];
+    // Text ranks above every number and adds nothing.
+    expectRow(d["sales_performance"][0], R"({"employee_name":"سالم","employee_code":"EMP-1","position_name":"بائع",
+        "department_name":"المبيعات والتسويق","total_sales":2,"total_sales_amount":400.0,"average_sale_amount":200.0,
+        "highest_sale":"n/a","lowest_sale":400.0,"commission_rate":2.5,"commission_type":"percentage",
+        "calculated_commission":10.0,"closed_sales_amount":400.0,"closed_sales_count":2,"performance_rating":"ضعيف",
+        "commission_status":"لديه عمولة 2.5%"})");
+    EXPECT_EQ(d["employee_statistics"]["total_actual_commissions"], 10.0);
+}

@@ -94,3 +94,44 @@ TEST(LocalReportsOnePass, SharedLinesGiveTheSameFiguresAndSeeAWriteBetweenReport
     EXPECT_EQ(after["data"]["top_by_revenue"][0]["product_name"], "كعك");
     EXPECT_EQ(after["data"]["top_by_revenue"][0]["total_revenue"], 109.0);
 }
+
+TEST(LocalReportsOnePass, CustomerSumsAddUpAsSqliteForInvoicesOfOneTime)
+{
+    ClockAt clock("2025-06-20T12:00:00");
+    TempDatabase t;
+    Database &db = t.db();
+    // Three invoices of one time, saved largest first: the party index holds them by
+    // amount, the period's grouping adds them in the order they were saved, and
+    // 0.3 + 0.2 + 0.1 is not 0.1 + 0.2 + 0.3 in binary.
+    const qint64 ali = t.addCustomer("Ali");
+    const qint64 sara = t.addCustomer("Sara");
+    for (const double amount : {0.3, 0.2, 0.1})
+        addSale(db, {.at = "2025-06-05T10:00:00.000", .total = amount, .final = amount, .method = "deferred", .customerId = ali});
+    addSale(db, {.at = "2025-06-04T10:00:00.000", .total = 0.7, .final = 0.7, .customerId = sara});
+    addSale(db, {.at = "2025-06-06T10:00:00.000", .total = 0.1, .final = 0.1, .customerId = sara});
+
+    const Json d = LocalFinancialReportsData().getCustomersReport(QDateTime(QDate(2025, 6, 1), QTime(0, 0)),
+                                                                  QDateTime(QDate(2025, 6, 30), QTime(0, 0)))["data"];
+    const SqlParams june{"2025-06-01", "2025-07-01"};
+    for (const Json &row : d["customers_report"]) {
+        // The period's invoices by time, as its grouping reads them.
+        const SqlRow expected = db.queryFirst(
+            "SELECT COUNT(*) AS n, SUM(final_amount) AS amount, MAX(created_at) AS last FROM (SELECT final_amount, "
+            "created_at FROM sales_invoices WHERE created_at >= ? AND created_at < ? AND customer_id = CAST(? AS TEXT) "
+            "ORDER BY created_at, id)",
+            {june[0], june[1], row["customer_id"]});
+        EXPECT_EQ(row["total_invoices"], expected["n"]);
+        EXPECT_EQ(row["total_purchases"].dump(), expected["amount"].dump());
+        EXPECT_EQ(row["last_purchase_date"], expected["last"]);
+    }
+    ASSERT_EQ(d["customers_report"][1]["customer_id"], ali);
+    EXPECT_EQ(d["customers_report"][1]["total_purchases"].dump(), "0.6");
+    // The totals go customer by customer through the party index.
+    SqlRow totals = db.queryFirst(
+        "SELECT COUNT(si.id) AS total_invoices, COALESCE(SUM(si.final_amount), 0) AS total_revenue, "
+        "COALESCE(AVG(si.final_amount), 0) AS average_invoice_value FROM customers c LEFT JOIN sales_invoices si "
+        "ON si.customer_id = CAST(c.id AS TEXT) AND si.created_at >= ? AND si.created_at < ?",
+        june);
+    for (const char *key : {"total_invoices", "total_revenue", "average_invoice_value"})
+        EXPECT_EQ(d["general_stats"][key].dump(), totals[key].dump()) << key;
+}

@@ -172,16 +172,12 @@ LocalCustomAddPurchaseLineDialog::LocalCustomAddPurchaseLineDialog(OnSave onSave
     m_quantity->setText(QStringLiteral("1"));
     body()->addLayout(numbers);
 
-    auto *buttons = new QHBoxLayout;
-    m_cancel = textButton(trKey("141"), Qt::white, kit_style::kDarkText, this);
-    m_save = textButton(trKey("224"), kit_style::kAccentBlue, Qt::white, this);
+    const ActionRow buttons = addActionRow(trKey("224"), kit_style::kAccentBlue);
+    m_cancel = buttons.cancel;
+    m_save = buttons.action;
     m_save->setIcon(kit_icons::icon(QStringLiteral("check_circle"), Qt::white, 18));
     m_save->setAccessibleName(trKey("224"));
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    body()->addLayout(buttons);
 
-    connect(m_cancel, &QPushButton::clicked, this, &InvoiceDialogCard::close);
     connect(m_save, &QPushButton::clicked, this, [this] { submitForm(); });
     connect(m_cost, &QLineEdit::returnPressed, this, [this] { submitForm(); });
     connect(m_search, &QLineEdit::textChanged, this, [this] { showSuggestions(); });

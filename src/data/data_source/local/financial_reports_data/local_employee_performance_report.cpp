@@ -2,9 +2,16 @@
 #include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
 
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/financial_reports_data/report_line_sums.h"
 #include "data/data_source/local/financial_reports_data/report_query_support.h"
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 using namespace report_query;
 
@@ -23,6 +30,157 @@ const char *const kPerUserSums =
     "SUM(CASE WHEN closure_id IS NOT NULL THEN final_amount ELSE 0 END) AS closed_amount, "
     "COUNT(CASE WHEN closure_id IS NOT NULL THEN 1 END) AS closed_count "
     "FROM sales_invoices WHERE created_at >= ? AND created_at < ? GROUP BY user_id";
+
+// The commission actually earned on the period's closed sales, summed sale by sale in
+// the order SQLite's join gives them: commission rows by employee, each seller's sales
+// by time. Percentage commissions are the sale's amount × rate / 100, fixed ones the
+// rate per sale; only active employees of the sales department earn any.
+const char *const kActualCommissions =
+    "(SELECT COALESCE(SUM(CASE WHEN cm.type = 'percentage' THEN si.final_amount * cm.rate / 100.0 "
+    "  WHEN cm.type = 'fixed' THEN cm.rate ELSE 0 END), 0) FROM active a "
+    "  JOIN commission cm ON cm.employee_id = a.id JOIN sales_invoices si ON si.user_id = a.id "
+    "  WHERE a.department_name = " SALES_DEPT " AND si.closure_id IS NOT NULL "
+    "  AND si.created_at >= ? AND si.created_at < ?)";
+
+// The period's sales read once, row by row: the per-seller sums of kPerUserSums and the
+// commissions of kActualCommissions, as SQLite's own grouping and sums give them. Sales
+// are read by time, which is the order both statements add them up in.
+struct SellerPass {
+    Json perUser;               // the rows of kPerUserSums
+    std::optional<Json> commissions;   // nothing: an amount that is no number, left to SQL
+};
+
+SellerPass readSellers(Database &db, const QString &from, const QString &next)
+{
+    using namespace report_line_sums;
+    struct Seller {
+        qint64 count = 0, closedCount = 0, amounts = 0;
+        SqlSum amount, closedAmount;
+        Cell highest, lowest;
+        std::vector<Cell> closed;   // the closed sales' amounts, in order
+    };
+    std::map<SqlKey, Seller> sellers;
+    bool plain = true;
+    {
+        LineReader sales(db, "SELECT user_id, final_amount, closure_id IS NOT NULL FROM sales_invoices "
+                             "WHERE created_at >= ? AND created_at < ? ORDER BY created_at, id", from, next);
+        SqlKey lastKey;
+        Seller *seller = nullptr;
+        while (sales.next()) {
+            sqlite3_stmt *row = sales.row();
+            if (!seller || !sameValue(lastKey, row, 0)) {
+                lastKey = SqlKey::of(row, 0);
+                seller = &sellers[lastKey];
+            }
+            Cell amount;
+            amount.read(row, 1);
+            if (amount.type == SQLITE_TEXT || amount.type == SQLITE_BLOB) {
+                plain = false;
+                break;
+            }
+            const bool closed = sqlite3_column_int(row, 2) != 0;
+            ++seller->count;
+            seller->amount.add(amount);
+            if (amount.type != SQLITE_NULL) {
+                const double v = amount.type == SQLITE_INTEGER ? double(amount.integer) : amount.real;
+                const auto valueOf = [](const Cell &c) { return c.type == SQLITE_INTEGER ? double(c.integer) : c.real; };
+                // MAX and MIN keep the first of equal values.
+                if (seller->amounts == 0 || v > valueOf(seller->highest))
+                    seller->highest = amount;
+                if (seller->amounts == 0 || v < valueOf(seller->lowest))
+                    seller->lowest = amount;
+                ++seller->amounts;
+            }
+            if (closed) {
+                ++seller->closedCount;
+                seller->closedAmount.add(amount);
+                seller->closed.push_back(amount);
+            } else {
+                seller->closedAmount.add(SQLITE_INTEGER, 0, 0);   // CASE … ELSE 0
+            }
+        }
+    }
+    SellerPass out;
+    if (!plain) {
+        out.perUser = rows(db, kPerUserSums, {from, next});
+        return out;
+    }
+    const auto cellJson = [](const Cell &c) {
+        if (c.type == SQLITE_NULL)
+            return Json();
+        return c.type == SQLITE_INTEGER ? Json(c.integer) : Json(c.real);
+    };
+    out.perUser = Json::array();
+    for (const auto &[key, seller] : sellers) {
+        Json row = reportMap(8);
+        row["user_id"] = key.json();
+        row["sales_count"] = seller.count;
+        row["sales_amount"] = seller.amount.value();
+        // SQLite's AVG is its running sum over the count of values, and its ROUND is its own.
+        row["average_amount"] = seller.amounts
+            ? db.queryValue("SELECT ROUND(?, 2)", {seller.amount.inOrder / double(seller.amounts)}) : Json();
+        row["highest"] = seller.amounts ? cellJson(seller.highest) : Json();
+        row["lowest"] = seller.amounts ? cellJson(seller.lowest) : Json();
+        row["closed_amount"] = seller.closedAmount.value();
+        row["closed_count"] = seller.closedCount;
+        out.perUser.push_back(std::move(row));
+    }
+
+    // Commission rows as the join meets them: by employee, equal rows once.
+    std::set<qint64> salesStaff;
+    for (const SqlRow &row : db.query("SELECT id FROM employees WHERE employee_status = 'active' "
+                                      "AND department_name = " SALES_DEPT))
+        salesStaff.insert(sqlvalue::integer(row["id"]));
+    SqlSum total;
+    std::vector<std::tuple<SqlKey, SqlKey, SqlKey>> seen;
+    LineReader commissions(db, "SELECT employee_id, allowance_amount, allowance_type FROM employee_allowances_data "
+                               "WHERE allowance_id = 'sales_commission' AND is_active = 1 ORDER BY employee_id, id");
+    while (commissions.next()) {
+        sqlite3_stmt *row = commissions.row();
+        const std::tuple<SqlKey, SqlKey, SqlKey> key{SqlKey::of(row, 0), SqlKey::of(row, 1), SqlKey::of(row, 2)};
+        if (std::find(seen.begin(), seen.end(), key) != seen.end())
+            continue;
+        seen.push_back(key);
+        const std::optional<qint64> employee = std::get<0>(key).whole();
+        if (!employee || !salesStaff.count(*employee))
+            continue;
+        SqlKey user;
+        user.kind = 1;
+        user.num = double(*employee);
+        const auto found = sellers.find(user);
+        if (found == sellers.end())
+            continue;
+        Cell rate;
+        rate.read(row, 1);
+        const SqlKey &type = std::get<2>(key);
+        const bool percentage = type.kind == 2 && type.text == "percentage";
+        const bool fixed = type.kind == 2 && type.text == "fixed";
+        for (const Cell &amount : found->second.closed) {
+            if (!percentage) {
+                if (fixed)
+                    total.add(rate);
+                else
+                    total.add(SQLITE_INTEGER, 0, 0);
+                continue;
+            }
+            if (amount.type == SQLITE_NULL || rate.type == SQLITE_NULL)
+                continue;
+            // amount × rate first (whole when both are), then / 100.0.
+            double product = 0;
+            if (amount.type == SQLITE_INTEGER && rate.type == SQLITE_INTEGER) {
+                qint64 whole = 0;
+                product = __builtin_mul_overflow(amount.integer, rate.integer, &whole)
+                              ? double(amount.integer) * double(rate.integer) : double(whole);
+            } else {
+                product = (amount.type == SQLITE_INTEGER ? double(amount.integer) : amount.real)
+                          * (rate.type == SQLITE_INTEGER ? double(rate.integer) : rate.real);
+            }
+            total.add(SQLITE_FLOAT, 0, product / 100.0);
+        }
+    }
+    out.commissions = total.any ? total.value() : Json(qint64(0));
+    return out;
+}
 
 // The per-seller rows as a common table, its values bound as parameters (appended to
 // `params`, in the order the text names them).
@@ -90,7 +248,8 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
         const QString to = parseDate(endDate);
         const QString next = dayAfter(to);
         const SqlParams period{from, next};
-        const Json sums = rows(db, kPerUserSums, period);
+        const SellerPass pass = readSellers(db, from, next);
+        const Json &sums = pass.perUser;
         // Each statement starts with the per-seller table; its own parameters follow.
         const auto withSums = [&sums](const std::string &rest, SqlParams tail, std::string &sql) {
             SqlParams params;
@@ -114,9 +273,9 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "FROM employees e JOIN emp_sales s ON s.user_id = e.id LEFT JOIN commission cm ON cm.employee_id = e.id "
             "WHERE e.employee_status = 'active' ORDER BY total_sales_amount DESC",
             {}, sql);
-        const Json salesPerformance = rows(db, sql, params);
+        Json salesPerformance = rows(db, sql, params);
 
-        const Json closurePerformance = rows(db,
+        Json closurePerformance = rows(db,
             "SELECT *, CASE WHEN accuracy_percentage >= 95 THEN 'ممتاز' WHEN accuracy_percentage >= 90 THEN 'جيد جداً' "
             "WHEN accuracy_percentage >= 80 THEN 'جيد' WHEN accuracy_percentage >= 70 THEN 'مقبول' ELSE 'يحتاج تحسين' END "
             "AS accuracy_rating FROM ("
@@ -158,7 +317,7 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "cm.employee_id, cm.rate, cm.type) "
             "ORDER BY department_name, total_expected_income DESC",
             {from, from, to, to}, sql);
-        const Json salaryPerformance = rows(db, sql, params);
+        Json salaryPerformance = rows(db, sql, params);
 
         // A department's salaries are its active employees' basic salaries, each once.
         params = withSums(std::string(kPerSeller) + "SELECT department_name, employees_count, total_department_sales, total_department_revenue, "
@@ -185,7 +344,7 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "WHERE e.employee_status = 'active' AND e.department_name IS NOT NULL GROUP BY e.department_name)) "
             "ORDER BY total_department_revenue DESC",
             {}, sql);
-        const Json departmentPerformance = rows(db, sql, params);
+        Json departmentPerformance = rows(db, sql, params);
 
         // A position's average salary over its employees, each once.
         params = withSums(std::string(kPerSeller) + "SELECT position_name, department_name, employees_count, total_position_sales, total_position_revenue, "
@@ -201,7 +360,7 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "WHERE e.employee_status = 'active' AND e.position_name IS NOT NULL "
             "GROUP BY e.position_name, e.department_name) ORDER BY total_position_revenue DESC",
             {}, sql);
-        const Json positionPerformance = rows(db, sql, params);
+        Json positionPerformance = rows(db, sql, params);
 
         const SqlParams twoPeriods{from, next, from, next};
         params = withSums(std::string(kActivity) + " "
@@ -217,7 +376,7 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "FROM activity WHERE sales_count + closures_count + returns_handled > 0 "
             "ORDER BY weighted_activity_score DESC, total_sales_amount DESC LIMIT 15",
             twoPeriods, sql);
-        const Json mostActive = rows(db, sql, params);
+        Json mostActive = rows(db, sql, params);
 
         params = withSums(std::string(kActivity) + ", " + kCommission + " "
             "SELECT a.employee_name, a.employee_code, a.department_name, a.position_name, CASE "
@@ -230,7 +389,7 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "COALESCE(cm.type, 'none') AS commission_type FROM activity a LEFT JOIN commission cm ON cm.employee_id = a.id "
             "ORDER BY a.department_name, a.total_sales_amount DESC",
             twoPeriods, sql);
-        const Json byActivity = rows(db, sql, params);
+        Json byActivity = rows(db, sql, params);
 
         // Every figure over the active employees, each sale, closure and employee once.
         params = withSums("active AS (SELECT * FROM employees WHERE employee_status = 'active'), "
@@ -248,15 +407,11 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
             "(SELECT COUNT(*) FROM active WHERE department_name IS NOT NULL "
             "  AND department_name NOT IN (" SALES_DEPT ", " FINANCE_DEPT ")) AS support_department_employees, "
             "(SELECT COALESCE(SUM(s.amount), 0) FROM active a JOIN emp_sales s ON s.user_id = a.id) AS total_company_sales, "
-            "(SELECT COALESCE(SUM(CASE WHEN cm.type = 'percentage' THEN si.final_amount * cm.rate / 100.0 "
-            "  WHEN cm.type = 'fixed' THEN cm.rate ELSE 0 END), 0) FROM active a "
-            "  JOIN commission cm ON cm.employee_id = a.id JOIN sales_invoices si ON si.user_id = a.id "
-            "  WHERE a.department_name = " SALES_DEPT " AND si.closure_id IS NOT NULL "
-            "  AND si.created_at >= ? AND si.created_at < ?) AS total_actual_commissions, "
+            + (pass.commissions ? std::string("?") : std::string(kActualCommissions)) + " AS total_actual_commissions, "
             "(SELECT COUNT(DISTINCT cm.employee_id) FROM active a JOIN commission cm ON cm.employee_id = a.id) "
             "  AS employees_with_commission",
-            twoPeriods, sql);
-        const Json statistics = firstRow(db, sql, params);
+            pass.commissions ? SqlParams{from, next, *pass.commissions} : twoPeriods, sql);
+        Json statistics = firstRow(db, sql, params);
 
         Json inactiveSales = Json::array();
         Json inactiveFinance = Json::array();
@@ -290,21 +445,21 @@ Json LocalFinancialReportsData::getEmployeePerformanceReport(const QString &star
         summary["employees_with_commission"] = withCommission;
         summary["total_actual_commissions"] = statistics.value("total_actual_commissions", Json(0));
 
-        Json data = Json::object();
+        Json data = reportMap();
         data["period"] = Json{{"from_date", startDate.toStdString()}, {"to_date", endDate.toStdString()}};
-        data["employee_statistics"] = statistics;
-        data["sales_performance"] = salesPerformance;
-        data["closure_performance"] = closurePerformance;
-        data["salary_performance"] = salaryPerformance;
-        data["department_performance"] = departmentPerformance;
-        data["position_performance"] = positionPerformance;
-        data["most_active_employees"] = mostActive;
-        data["employees_by_activity"] = byActivity;
-        data["inactive_sales_employees"] = inactiveSales;
-        data["inactive_finance_employees"] = inactiveFinance;
-        data["support_department_employees"] = support;
-        data["performance_summary"] = summary;
-        return Json{{"status", "success"}, {"data", data}};
+        data["employee_statistics"] = std::move(statistics);
+        data["sales_performance"] = std::move(salesPerformance);
+        data["closure_performance"] = std::move(closurePerformance);
+        data["salary_performance"] = std::move(salaryPerformance);
+        data["department_performance"] = std::move(departmentPerformance);
+        data["position_performance"] = std::move(positionPerformance);
+        data["most_active_employees"] = std::move(mostActive);
+        data["employees_by_activity"] = std::move(byActivity);
+        data["inactive_sales_employees"] = std::move(inactiveSales);
+        data["inactive_finance_employees"] = std::move(inactiveFinance);
+        data["support_department_employees"] = std::move(support);
+        data["performance_summary"] = std::move(summary);
+        return Json{{"status", "success"}, {"data", std::move(data)}};
     } catch (const std::exception &e) {
         return Json{{"status", "failure"}, {"message", "خطأ في استرداد تقرير أداء الموظفين: " + std::string(e.what())}};
     }

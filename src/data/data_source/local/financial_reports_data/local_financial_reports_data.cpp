@@ -90,19 +90,19 @@ Json topProductsByName(Database &db, const TradeTables &t, const QString &from, 
         sums = saleLines(db, from, next, false);
     else
         sums = std::make_shared<const LineSums>(readLines(db, t.invoices, t.details, from, next, false));
-    std::vector<std::pair<double, Json>> list;
-    for (const auto &[name, p] : sums->byName) {
-        list.push_back({p.revenue.number(),
-                        Json{{"product_name", name.json()}, {"total_quantity", p.quantity.value()},
-                             {"total_revenue", p.revenue.value()},
-                             {"average_price", p.priced ? Json(p.unitPrices.number() / double(p.priced)) : Json()},
-                             {"invoice_count", p.invoices}}});
-    }
-    // Highest revenue first; ties keep the names' order.
-    std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    // Highest revenue first; ties keep the names' order. Only the ten shown are made.
+    std::vector<double> revenue;
+    revenue.reserve(sums->byName.size());
+    for (const auto &entry : sums->byName)
+        revenue.push_back(entry.second.revenue.number());
     Json top = Json::array();
-    for (std::size_t i = 0; i < list.size() && i < 10; ++i)
-        top.push_back(std::move(list[i].second));
+    for (const std::size_t i : highestFirst(revenue, 10)) {
+        const auto &[name, p] = sums->byName[i];
+        top.push_back(Json{{"product_name", name.json()}, {"total_quantity", p.quantity.value()},
+                           {"total_revenue", p.revenue.value()},
+                           {"average_price", p.priced ? Json(p.unitPrices.number() / double(p.priced)) : Json()},
+                           {"invoice_count", p.invoices}});
+    }
     return top;
 }
 
@@ -348,7 +348,7 @@ Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &t
         topParties.push_back(std::move(entry));
     }
 
-    const Json topProducts = topProductsByName(db, t, p.from, dayAfter(p.to));
+    Json topProducts = topProductsByName(db, t, p.from, dayAfter(p.to));
 
     Json dailyRows = Json::array();
     for (const auto &[key, day] : daily)
@@ -366,7 +366,7 @@ Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &t
         "SELECT COALESCE(SUM(final_amount), 0) FROM " + inv + inPeriod, days(p.previousFrom, p.previousTo)));
 
     const double total = final.number();
-    Json report = Json::object();
+    Json report = reportMap();
     report["total_amount"] = total;
     report["subtotal"] = subtotal.number();
     report["total_tax"] = tax.number();
@@ -374,12 +374,12 @@ Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &t
     report["invoice_count"] = count;
     report["average_invoice_value"] = count > 0 ? round2(final.inOrder / double(count)) : 0.0;
     report["growth_rate"] = round2(growthRate(total, previousTotal));
-    report["payment_methods"] = paymentMethods;
-    report[t.partyKey] = topParties;
-    report["top_products"] = topProducts;
-    report[t.dailyKey] = dailyRows;
-    report[t.monthlyKey] = monthlyRows;
-    report[t.hourlyKey] = hourlyRows;
+    report["payment_methods"] = std::move(paymentMethods);
+    report[t.partyKey] = std::move(topParties);
+    report["top_products"] = std::move(topProducts);
+    report[t.dailyKey] = std::move(dailyRows);
+    report[t.monthlyKey] = std::move(monthlyRows);
+    report[t.hourlyKey] = std::move(hourlyRows);
     putPeriodTotals(report, p, total, previousTotal);
     return report;
 }
@@ -452,7 +452,7 @@ Json LocalFinancialReportsData::getProfitLossReport(const QString &fromDate, con
         const double totalCosts = totalPurchases - totalPurchaseReturns + totalExpenses + totalSalaries;
         const double netProfit = netRevenue - totalCosts;
 
-        Json report = Json::object();
+        Json report = reportMap();
         report["total_sales"] = totalSales;
         report["total_purchases"] = totalPurchases;
         report["total_expenses"] = totalExpenses;
@@ -549,7 +549,7 @@ Json LocalFinancialReportsData::getExpensesReport(const QString &fromDate, const
             {dateText(yearBack)}));
 
         const qint64 withInvoicesCount = integer(withInvoices.value("with_invoices_count", Json()));
-        Json report = Json::object();
+        Json report = reportMap();
         report["total_expenses"] = total;
         report["expense_count"] = count;
         report["average_expense"] = number(summary.value("average_expense", Json()));
@@ -589,37 +589,37 @@ Json LocalFinancialReportsData::getSalariesReport(const QString &fromDate, const
             "COUNT(DISTINCT es.employee_id) AS employees_count FROM employee_salaries es WHERE " + paid,
             period);
 
-        const Json salaryStatus = rows(db,
+        Json salaryStatus = rows(db,
             "SELECT payment_status, SUM(net_salary) AS status_total, COUNT(*) AS status_count FROM employee_salaries "
             "WHERE created_at >= ? AND created_at < ? GROUP BY payment_status",
             period);
 
-        const Json paymentMethods = rows(db,
+        Json paymentMethods = rows(db,
             "SELECT es.payment_method, SUM(es.paid_amount) AS method_total, COUNT(*) AS method_count "
             "FROM employee_salaries es WHERE " + paid + " GROUP BY es.payment_method",
             period);
 
-        const Json topSalaries = rows(db,
+        Json topSalaries = rows(db,
             "SELECT e.name_ar AS employee_name, e.department_name, e.position_name, es.net_salary, es.paid_amount, "
             "es.payment_date, es.salary_month, es.salary_year FROM employee_salaries es "
             "JOIN employees e ON e.id = es.employee_id WHERE " + paid + " ORDER BY es.net_salary DESC LIMIT 10",
             period);
 
-        const Json departments = rows(db,
+        Json departments = rows(db,
             "SELECT e.department_name, SUM(es.paid_amount) AS department_total, COUNT(es.id) AS department_count, "
             "AVG(es.net_salary) AS department_average FROM employee_salaries es "
             "JOIN employees e ON e.id = es.employee_id WHERE " + paid
             + " GROUP BY e.department_name ORDER BY department_total DESC",
             period);
 
-        const Json monthly = rows(db,
+        Json monthly = rows(db,
             "SELECT es.salary_year, es.salary_month, SUM(es.paid_amount) AS monthly_total, COUNT(*) AS monthly_count, "
             "COUNT(DISTINCT es.employee_id) AS employees_paid FROM employee_salaries es WHERE " + paid
             + " GROUP BY es.salary_year, es.salary_month ORDER BY es.salary_year, es.salary_month",
             period);
 
         // EXISTS, not a join: two paid rows for one month must not count an entry twice.
-        const Json deductions = rows(db,
+        Json deductions = rows(db,
             "SELECT dt.deduction_name_ar, SUM(de.deduction_amount) AS total_deduction, COUNT(*) AS deduction_count "
             "FROM employee_deduction_entries de JOIN employee_deduction_types dt ON dt.id = de.deduction_type_id "
             "WHERE EXISTS (SELECT 1 FROM employee_salaries es WHERE es.employee_id = de.employee_id "
@@ -639,7 +639,7 @@ Json LocalFinancialReportsData::getSalariesReport(const QString &fromDate, const
         const qint64 employees = integer(summary.value("employees_count", Json()));
         const auto share = [totalBasic](double part) { return totalBasic > 0 ? part * 100 / totalBasic : 0.0; };
 
-        Json data = Json::object();
+        Json data = reportMap();
         data["total_paid"] = totalPaid;
         data["total_net_salary"] = number(summary.value("total_net_salary", Json()));
         data["total_basic"] = totalBasic;
@@ -654,14 +654,14 @@ Json LocalFinancialReportsData::getSalariesReport(const QString &fromDate, const
         data["allowances_percentage"] = share(totalAllowances);
         data["deductions_percentage"] = share(totalDeductions);
         data["bonuses_percentage"] = share(totalBonuses);
-        data["salary_status"] = salaryStatus;
-        data["payment_methods"] = paymentMethods;
-        data["top_salaries"] = topSalaries;
-        data["departments"] = departments;
-        data["monthly_salaries"] = monthly;
-        data["deductions_analysis"] = deductions;
+        data["salary_status"] = std::move(salaryStatus);
+        data["payment_methods"] = std::move(paymentMethods);
+        data["top_salaries"] = std::move(topSalaries);
+        data["departments"] = std::move(departments);
+        data["monthly_salaries"] = std::move(monthly);
+        data["deductions_analysis"] = std::move(deductions);
         putPeriodTotals(data, p, totalPaid, previousTotal);
-        return Json{{"status", "success"}, {"data", data}};
+        return Json{{"status", "success"}, {"data", std::move(data)}};
     } catch (const std::exception &e) {
         return Json{{"status", "failure"}, {"message", "Error generating salaries report: " + std::string(e.what())}};
     }

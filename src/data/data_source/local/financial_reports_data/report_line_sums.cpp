@@ -1,8 +1,8 @@
 #include "data/data_source/local/financial_reports_data/report_line_sums.h"
 
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace report_line_sums {
 
@@ -119,10 +119,35 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
             }
         }
     };
+    // A group's sums with what tells its name from another's, so that a line reaches one
+    // place only; whether its name is shared is copied here when it becomes so.
     struct Product {
         Sums sums;
         std::size_t name = 0;
         std::size_t sameId = kNone;   // the next group of the same product id
+        bool sharedName = false;
+        int nameKind = 0;             // as SqlKey: 0 null, 1 number, 2 text
+        double nameNumber = 0;
+        std::string nameText;
+        std::optional<qint64> item;   // the product id as an item id, if it is one
+
+        bool sameName(sqlite3_stmt *row, int column) const
+        {
+            switch (sqlite3_column_type(row, column)) {
+            case SQLITE_NULL:
+                return nameKind == 0;
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                return nameKind == 1 && nameNumber == sqlite3_column_double(row, column);
+            default: {
+                if (nameKind != 2)
+                    return false;
+                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(row, column));
+                const std::size_t size = text ? std::strlen(text) : 0;
+                return nameText.size() == size && std::memcmp(nameText.data(), text ? text : "", size) == 0;
+            }
+            }
+        }
     };
     struct Name {
         SqlKey key;
@@ -166,7 +191,7 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
             std::size_t lastOfId = kNone;
             for (; index != kNone; index = products[index].sameId) {
                 lastOfId = index;
-                if (sameValue(productKeys[index].second, row, 3))
+                if (products[index].sameName(row, 3))
                     break;
             }
             if (index == kNone) {
@@ -182,11 +207,20 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
                     Name &n = names[named->second];
                     n.shared = true;
                     n.sums = products[n.firstProduct].sums;
+                    for (Product &other : products)
+                        if (other.name == named->second)
+                            other.sharedName = true;
                 }
+                const SqlKeyPair groupKey{SqlKey::of(row, 2), SqlKey::of(row, 3)};
                 Product group;
                 group.name = named->second;
-                products.push_back(group);
-                productKeys.push_back(SqlKeyPair{SqlKey::of(row, 2), SqlKey::of(row, 3)});
+                group.sharedName = names[named->second].shared;
+                group.nameKind = groupKey.second.kind;
+                group.nameNumber = groupKey.second.num;
+                group.nameText = groupKey.second.text;
+                group.item = groupKey.first.whole();
+                products.push_back(std::move(group));
+                productKeys.push_back(groupKey);
                 if (lastOfId != kNone) {
                     products[lastOfId].sameId = index;
                 } else if (plainId >= 0) {
@@ -204,9 +238,8 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
             line.unitPrice.read(row, 6);
             Product &p = products[index];
             p.sums.add(line);
-            Name &n = names[p.name];
-            if (n.shared)
-                n.sums.add(line);
+            if (p.sharedName)
+                names[p.name].sums.add(line);
             out.quantity.add(line.quantity.type, line.quantity.integer, line.quantity.real);
             out.revenue.add(line.total.type, line.total.integer, line.total.real);
             if (line.unitPrice.type != SQLITE_NULL) {
@@ -219,19 +252,13 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
     }
 
     if (withAddons && !lineProduct.empty()) {
-        // Add-ons that still belong to their item: item id and Arabic name.
-        std::unordered_set<std::string> itemAddons;
-        const auto itemAddonKey = [](qint64 item, const std::string &name) {
-            std::string k(reinterpret_cast<const char *>(&item), sizeof item);
-            k += name;
-            return k;
-        };
+        // Add-ons that still belong to their item: their Arabic names by item id.
+        std::unordered_map<qint64, std::vector<std::string>> itemAddons;
         {
             LineReader rows(db, "SELECT items_id, addons_name_ar FROM items_addons WHERE addons_name_ar IS NOT NULL");
             while (rows.next()) {
                 const SqlKey name = SqlKey::of(rows.row(), 1);
-                itemAddons.insert(itemAddonKey(SqlKey::of(rows.row(), 0).whole().value_or(0),
-                                               name.kind == 2 ? name.text : std::string()));
+                itemAddons[SqlKey::of(rows.row(), 0).whole().value_or(0)].push_back(name.kind == 2 ? name.text : std::string());
             }
         }
         struct AddonGroup {
@@ -239,42 +266,77 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
             LineSums::Addon sums;
         };
         std::vector<AddonGroup> addonGroups;
-        std::unordered_map<std::string, std::size_t> addonIndex;
+        // Add-ons are grouped by product name and add-on name: each product group knows its
+        // name's place, found once, and each name the add-on groups under it.
+        std::unordered_map<std::string, std::size_t> nameOfText;
+        std::vector<std::vector<std::size_t>> groupsOfName;
+        std::vector<std::size_t> textOfProduct(products.size(), kNone);
         // The add-ons of the period's lines: one range of the add-ons' line index, each row
-        // kept when its line is one of the period's (the lines of a period lie close together).
-        std::sort(lineProduct.begin(), lineProduct.end());
+        // kept when its line is one of the period's (the lines of a period lie close together,
+        // so their groups are kept in a table by line id over that range).
+        qint64 firstLine = lineProduct.front().first, lastLine = firstLine;
+        for (const auto &entry : lineProduct) {
+            firstLine = std::min(firstLine, entry.first);
+            lastLine = std::max(lastLine, entry.first);
+        }
+        const std::size_t span = std::size_t(lastLine - firstLine) + 1;
+        const bool byTable = span <= 16 * lineProduct.size() + 4096;
+        std::vector<std::uint32_t> productOfLine;
+        if (byTable) {
+            productOfLine.assign(span, std::uint32_t(-1));
+            for (const auto &[line, group] : lineProduct)
+                productOfLine[std::size_t(line - firstLine)] = std::uint32_t(group);
+        } else if (!std::is_sorted(lineProduct.begin(), lineProduct.end())) {
+            std::sort(lineProduct.begin(), lineProduct.end());
+        }
         LineReader addons(db,
             "SELECT invoice_detail_id, addons_name, addons_quantity, addons_price FROM sales_invoice_addons "
             "WHERE invoice_detail_id >= ? AND invoice_detail_id <= ? ORDER BY invoice_detail_id",
-            lineProduct.front().first, lineProduct.back().first);
-        std::string probe;
+            firstLine, lastLine);
+        // Without the table, the add-ons come by line as the lines are kept: each line is
+        // found by moving on.
+        auto at = lineProduct.begin();
         while (addons.next()) {
             sqlite3_stmt *row = addons.row();
             const qint64 line = sqlite3_column_int64(row, 0);
-            const auto at = std::lower_bound(lineProduct.begin(), lineProduct.end(), std::pair<qint64, std::size_t>{line, 0});
-            if (at == lineProduct.end() || at->first != line)
+            std::size_t group = kNone;
+            if (byTable) {
+                if (line >= firstLine && line <= lastLine && productOfLine[std::size_t(line - firstLine)] != std::uint32_t(-1))
+                    group = productOfLine[std::size_t(line - firstLine)];
+            } else {
+                while (at != lineProduct.end() && at->first < line)
+                    ++at;
+                if (at != lineProduct.end() && at->first == line)
+                    group = at->second;
+            }
+            if (group == kNone)
                 continue;
-            const SqlKeyPair &product = productKeys[at->second];
+            const SqlKeyPair &product = productKeys[group];
             if (sqlite3_column_type(row, 1) != SQLITE_TEXT)
                 continue;
-            const std::optional<qint64> item = product.first.whole();
+            const std::optional<qint64> &item = products[group].item;
             if (!item)
                 continue;
             const char *addonName = reinterpret_cast<const char *>(sqlite3_column_text(row, 1));
-            probe.assign(reinterpret_cast<const char *>(&*item), sizeof(qint64));
-            probe += addonName;
-            if (!itemAddons.count(probe))
+            const auto owned = itemAddons.find(*item);
+            if (owned == itemAddons.end()
+                || std::find(owned->second.begin(), owned->second.end(), addonName) == owned->second.end())
                 continue;
-            // Grouped by product name and add-on name.
-            probe = product.second.text;
-            probe.push_back('\0');
-            probe += addonName;
-            auto found = addonIndex.find(probe);
-            if (found == addonIndex.end()) {
-                found = addonIndex.emplace(probe, addonGroups.size()).first;
+            std::size_t &text = textOfProduct[group];
+            if (text == kNone) {
+                text = nameOfText.emplace(product.second.text, groupsOfName.size()).first->second;
+                if (text == groupsOfName.size())
+                    groupsOfName.emplace_back();
+            }
+            std::vector<std::size_t> &underName = groupsOfName[text];
+            auto found = std::find_if(underName.begin(), underName.end(),
+                                      [&](std::size_t g) { return addonGroups[g].key.second == addonName; });
+            if (found == underName.end()) {
+                underName.push_back(addonGroups.size());
+                found = underName.end() - 1;
                 addonGroups.push_back(AddonGroup{{product.second.text, addonName}, {}});
             }
-            LineSums::Addon &add = addonGroups[found->second].sums;
+            LineSums::Addon &add = addonGroups[*found].sums;
             add.quantity.add(row, 2);
             // The product of two columns, typed as SQLite types it.
             const int tq = sqlite3_column_type(row, 2), tp = sqlite3_column_type(row, 3);
@@ -288,7 +350,6 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
             } else {
                 const double v = sqlite3_column_double(row, 2) * sqlite3_column_double(row, 3);
                 add.revenue.anyReal = true;
-                add.revenue.real += v;
                 add.revenue.inOrder += v;
             }
         }

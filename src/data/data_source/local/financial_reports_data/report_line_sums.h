@@ -43,7 +43,6 @@ struct Cell {
 // sum (and an AVG, that sum over the count) is the very number SQLite gives.
 struct SqlSum {
     qint64 whole = 0;
-    double real = 0;
     double inOrder = 0;
     bool any = false;
     bool anyReal = false;
@@ -61,9 +60,7 @@ struct SqlSum {
         }
         default: {
             anyReal = true;
-            const double v = sqlite3_column_double(stmt, column);
-            real += v;
-            inOrder += v;
+            inOrder += sqlite3_column_double(stmt, column);
         }
         }
         any = true;
@@ -78,7 +75,6 @@ struct SqlSum {
             inOrder += double(asInteger);
         } else {
             anyReal = true;
-            real += asReal;
             inOrder += asReal;
         }
         any = true;
@@ -87,7 +83,6 @@ struct SqlSum {
     void add(const SqlSum &other)
     {
         whole += other.whole;
-        real += other.real;
         inOrder += other.inOrder;
         any = any || other.any;
         anyReal = anyReal || other.anyReal;
@@ -183,6 +178,34 @@ struct DistinctIds {
         return qint64(ids.size());
     }
 };
+
+// A column's value as the database layer gives it in a row map.
+inline Json columnJson(sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return Json(qint64(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return Json(sqlite3_column_double(stmt, column));
+    case SQLITE_NULL:
+        return Json(nullptr);
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        return Json(std::string(text ? text : "", std::size_t(sqlite3_column_bytes(stmt, column))));
+    }
+    }
+}
+
+// The places of the first `limit` values, highest first; equal values keep their order.
+inline std::vector<std::size_t> highestFirst(const std::vector<double> &values, qint64 limit)
+{
+    std::vector<std::size_t> order(values.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&values](std::size_t a, std::size_t b) { return values[a] > values[b]; });
+    order.resize(std::size_t(std::clamp<qint64>(limit, 0, qint64(order.size()))));
+    return order;
+}
 
 // Groups in SQLite's grouping order.
 template <class Map>

@@ -8,8 +8,10 @@ namespace report_query {
 
 Json rows(Database &db, std::string_view sql, const SqlParams &params)
 {
+    SqlRows read = db.query(sql, params);
     Json list = Json::array();
-    for (SqlRow &row : db.query(sql, params))
+    list.get_ref<Json::array_t &>().reserve(read.size());
+    for (SqlRow &row : read)
         list.push_back(std::move(row));
     return list;
 }
@@ -18,6 +20,13 @@ Json firstRow(Database &db, std::string_view sql, const SqlParams &params)
 {
     SqlRow row = db.queryFirst(sql, params);
     return row.is_null() ? Json::object() : row;
+}
+
+Json reportMap(std::size_t members)
+{
+    Json map = Json::object();
+    map.get_ref<Json::object_t &>().reserve(members);
+    return map;
 }
 
 double number(const Json &value)

@@ -15,6 +15,10 @@ Json rows(Database &db, std::string_view sql, const SqlParams &params = {});
 // The first row, or an empty map when the statement yields none.
 Json firstRow(Database &db, std::string_view sql, const SqlParams &params = {});
 
+// An empty map with room for a report's members: an ordered map that grows copies what it
+// already holds (its pairs keep a const key), and a report's lists hold thousands of rows.
+Json reportMap(std::size_t members = 32);
+
 // A value read as a decimal number; null, missing or unreadable give 0.
 double number(const Json &value);
 // A value read as a whole number; null, missing or unreadable give 0.
