@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -22,6 +23,32 @@ constexpr qint64 kDaySecs = 24LL * 60 * 60;
 // Rows read when the screen opens, then per later read of older invoices.
 constexpr int kFirstPage = 200;
 constexpr int kLaterPage = 10000;
+
+// An invoice's creation as kept beside it: none or unreadable, or read to a date that is
+// no instant (judged from its text, as the filters always did).
+constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
+constexpr qint64 kOddDate = kNoDate + 1;
+
+template <class Invoice>
+qint64 createdMsOf(const Invoice &invoice)
+{
+    if (!invoice.createdAt)
+        return kNoDate;
+    const OptDateTime created = field::parseDateTime(*invoice.createdAt);
+    if (!created)
+        return kNoDate;
+    return created->isValid() ? created->toMSecsSinceEpoch() : kOddDate;
+}
+
+template <class Invoice>
+std::vector<qint64> createdMsOf(const std::vector<Invoice> &invoices)
+{
+    std::vector<qint64> created;
+    created.reserve(invoices.size());
+    for (const Invoice &invoice : invoices)
+        created.push_back(createdMsOf(invoice));
+    return created;
+}
 
 } // namespace
 
@@ -50,6 +77,7 @@ namespace {
 template <class Invoice>
 struct FirstLoad {
     std::optional<std::vector<Invoice>> page;
+    std::vector<qint64> created;
     std::optional<Invoice> newest;
     std::optional<QString> pageError;
     std::optional<QString> newestError;
@@ -75,6 +103,8 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::getData()
             auto answer = std::make_shared<FirstLoad<Invoice>>();
             try {
                 answer->page = readPage(kFirstPage);
+                if (answer->page)
+                    answer->created = createdMsOf(*answer->page);
             } catch (const std::exception &e) {
                 answer->pageError = QString::fromUtf8(e.what());
                 return answer;
@@ -99,6 +129,7 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::getData()
         } else {
             const bool more = first->page->size() >= std::size_t(kFirstPage);
             m_allInvoices = std::move(*first->page);
+            m_allCreated = std::move(first->created);
             m_filteredInvoices = m_allInvoices;
             m_listRule = ListRule::all;
             // The newest invoice goes on the card over any step taken meanwhile.
@@ -130,6 +161,17 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::getData()
         update();
 }
 
+namespace {
+
+// A later page of the list with its invoices' creation times, both read on the worker.
+template <class Invoice>
+struct Page {
+    std::vector<Invoice> invoices;
+    std::vector<qint64> created;
+};
+
+} // namespace
+
 template <class Invoice>
 QCoro::Task<> InvoicesBrowserOf<Invoice>::loadOlderInvoices(quint64 load)
 {
@@ -139,36 +181,106 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::loadOlderInvoices(quint64 load)
     while (before > 1) {
         // Each page is its own short read, so the interface's own reads are never kept
         // waiting long behind the list.
-        QFuture<std::vector<Invoice>> page = SqliteService::run([read, before] { return read(before, kLaterPage); });
-        std::vector<Invoice> invoices = co_await page;
+        QFuture<std::shared_ptr<Page<Invoice>>> reading = SqliteService::run([read, before] {
+            auto page = std::make_shared<Page<Invoice>>();
+            page->invoices = read(before, kLaterPage);
+            page->created = createdMsOf(page->invoices);
+            return page;
+        });
+        std::shared_ptr<Page<Invoice>> page = co_await reading;
         if (!alive || load != m_loadGeneration)
             co_return;
-        if (invoices.empty())
+        if (page->invoices.empty())
             break;
-        before = invoices.back().id.value_or(0);
-        const bool last = invoices.size() < std::size_t(kLaterPage);
-        for (Invoice &invoice : invoices) {
-            if (passesListRule(invoice))
-                m_filteredInvoices.push_back(invoice);
-            m_allInvoices.push_back(std::move(invoice));
-        }
+        before = page->invoices.back().id.value_or(0);
+        const bool last = page->invoices.size() < std::size_t(kLaterPage);
+        appendInvoices(std::move(page->invoices), page->created);
         if (last)
             break;
     }
 }
 
 template <class Invoice>
-bool InvoicesBrowserOf<Invoice>::passesListRule(const Invoice &invoice) const
+void InvoicesBrowserOf<Invoice>::appendInvoices(std::vector<Invoice> &&invoices, const std::vector<qint64> &created)
+{
+    const DateBounds bounds = dateBounds();
+    const std::optional<qint64> number = searchedNumber();
+    for (std::size_t i = 0; i < invoices.size(); ++i) {
+        if (passesListRuleAt(invoices[i], created[i], bounds, number))
+            m_filteredInvoices.push_back(invoices[i]);
+        m_allInvoices.push_back(std::move(invoices[i]));
+        m_allCreated.push_back(created[i]);
+    }
+}
+
+template <class Invoice>
+std::optional<qint64> InvoicesBrowserOf<Invoice>::searchedNumber() const
+{
+    // Only the number's own plain writing finds it ("07" finds nothing).
+    bool ok = false;
+    const qint64 number = m_numberFilter.toLongLong(&ok);
+    if (!ok || QString::number(number) != m_numberFilter)
+        return std::nullopt;
+    return number;
+}
+
+template <class Invoice>
+bool InvoicesBrowserOf<Invoice>::passesListRuleAt(const Invoice &invoice, qint64 created, const DateBounds &bounds,
+                                                  std::optional<qint64> number) const
 {
     switch (m_listRule) {
     case ListRule::filters:
-        return passesFilters(invoice);
+        return passesFiltersAt(invoice, created, bounds);
     case ListRule::number:
-        return invoice.id && QString::number(*invoice.id) == m_numberFilter;
+        return number && invoice.id == *number;
     case ListRule::all:
         break;
     }
     return true;
+}
+
+template <class Invoice>
+void InvoicesBrowserOf<Invoice>::setAllInvoices(std::vector<Invoice> invoices)
+{
+    m_allCreated = createdMsOf(invoices);
+    m_allInvoices = std::move(invoices);
+}
+
+template <class Invoice>
+void InvoicesBrowserOf<Invoice>::rebuildFiltered()
+{
+    if (m_listRule == ListRule::all) {
+        m_filteredInvoices = m_allInvoices;
+        return;
+    }
+    // A side that set its list without the times has them read now.
+    if (m_allCreated.size() != m_allInvoices.size())
+        m_allCreated = createdMsOf(m_allInvoices);
+    const DateBounds bounds = dateBounds();
+    const std::optional<qint64> number = searchedNumber();
+    // Positions first, so only the invoices kept are copied.
+    std::vector<std::size_t> kept;
+    kept.reserve(m_allInvoices.size());
+    for (std::size_t i = 0; i < m_allInvoices.size(); ++i)
+        if (passesListRuleAt(m_allInvoices[i], m_allCreated[i], bounds, number))
+            kept.push_back(i);
+    if (m_listRule == ListRule::filters) {
+        const auto newer = [this](std::size_t a, std::size_t b) {
+            return m_allInvoices[a].id.value_or(0) > m_allInvoices[b].id.value_or(0);
+        };
+        // The list is read newest first, so it is nearly always in order already.
+        if (!std::is_sorted(kept.begin(), kept.end(), newer))
+            std::stable_sort(kept.begin(), kept.end(), newer);
+    }
+    // Over the old list's rows where there are some: a year's list is not allocated and
+    // copied afresh at each change.
+    const std::size_t reused = std::min(kept.size(), m_filteredInvoices.size());
+    m_filteredInvoices.resize(reused);
+    for (std::size_t row = 0; row < reused; ++row)
+        m_filteredInvoices[row] = m_allInvoices[kept[row]];
+    m_filteredInvoices.reserve(kept.size());
+    for (std::size_t row = reused; row < kept.size(); ++row)
+        m_filteredInvoices.push_back(m_allInvoices[kept[row]]);
 }
 
 namespace {
@@ -236,14 +348,52 @@ void InvoicesBrowserOf<Invoice>::storeAt(const Invoice &invoice)
         m_filteredInvoices[m_currentIndex] = invoice;
 }
 
+// The date filters as instants: the first one let in and the first one past the To day.
+template <class Invoice>
+struct InvoicesBrowserOf<Invoice>::DateBounds {
+    // Both bounds are instants; otherwise each date is judged as a date-time.
+    bool exact = true;
+    std::optional<qint64> from;
+    std::optional<qint64> toEnd;
+};
+
+template <class Invoice>
+typename InvoicesBrowserOf<Invoice>::DateBounds InvoicesBrowserOf<Invoice>::dateBounds() const
+{
+    DateBounds bounds;
+    if (m_fromDate) {
+        bounds.exact = m_fromDate->isValid();
+        bounds.from = m_fromDate->toMSecsSinceEpoch() + (fromDayIncluded() ? 0 : 1);
+    }
+    if (m_toDate) {
+        const QDateTime end = m_toDate->addSecs(kDaySecs);
+        bounds.exact = bounds.exact && end.isValid();
+        bounds.toEnd = end.toMSecsSinceEpoch();
+    }
+    return bounds;
+}
+
 template <class Invoice>
 bool InvoicesBrowserOf<Invoice>::passesFilters(const Invoice &invoice) const
 {
-    const OptDateTime created = invoice.createdAt ? field::parseDateTime(*invoice.createdAt) : std::nullopt;
-    if (m_fromDate && !(created && (fromDayIncluded() ? *created >= *m_fromDate : *created > *m_fromDate)))
-        return false;
-    if (m_toDate && !(created && *created < m_toDate->addSecs(kDaySecs)))
-        return false;
+    return passesFiltersAt(invoice, createdMsOf(invoice), dateBounds());
+}
+
+template <class Invoice>
+bool InvoicesBrowserOf<Invoice>::passesFiltersAt(const Invoice &invoice, qint64 created, const DateBounds &bounds) const
+{
+    if (bounds.exact && created != kOddDate) {
+        if (bounds.from && (created == kNoDate || created < *bounds.from))
+            return false;
+        if (bounds.toEnd && (created == kNoDate || created >= *bounds.toEnd))
+            return false;
+    } else {
+        const OptDateTime at = invoice.createdAt ? field::parseDateTime(*invoice.createdAt) : std::nullopt;
+        if (m_fromDate && !(at && (fromDayIncluded() ? *at >= *m_fromDate : *at > *m_fromDate)))
+            return false;
+        if (m_toDate && !(at && *at < m_toDate->addSecs(kDaySecs)))
+            return false;
+    }
     if (m_partyName && partyOf(invoice) != *m_partyName)
         return false;
     if (m_paymentMethod && !(invoice.selectedPaymentMethod && *invoice.selectedPaymentMethod == *m_paymentMethod))
@@ -273,15 +423,9 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::applyFilters()
     if (!alive)
         co_return;
 
-    std::vector<Invoice> filtered;
-    for (const Invoice &invoice : m_allInvoices)
-        if (passesFilters(invoice))
-            filtered.push_back(invoice);
     m_filtersActive = m_fromDate || m_toDate || m_partyName || m_paymentMethod || sideFilterActive();
     m_listRule = ListRule::filters;
-    std::stable_sort(filtered.begin(), filtered.end(),
-                     [](const Invoice &a, const Invoice &b) { return a.id.value_or(0) > b.id.value_or(0); });
-    m_filteredInvoices = std::move(filtered);
+    rebuildFiltered();
     co_await showFirstOrNothing();
     if (!alive)
         co_return;
@@ -294,15 +438,7 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::filterByInvoiceNumber(QString text)
 {
     m_listRule = text.isEmpty() ? ListRule::all : ListRule::number;
     m_numberFilter = text;
-    if (!text.isEmpty()) {
-        std::vector<Invoice> found;
-        for (const Invoice &invoice : m_allInvoices)
-            if (invoice.id && QString::number(*invoice.id) == text)
-                found.push_back(invoice);
-        m_filteredInvoices = std::move(found);
-    } else {
-        m_filteredInvoices = m_allInvoices;
-    }
+    rebuildFiltered();
     co_await showFirstOrNothing();
     update();
 }

@@ -206,11 +206,29 @@ protected:
     // The shown invoice back into the filtered list after a change of its lines.
     void storeShown();
 
+    // Every invoice of the list replaced (a side that reads its list itself), each one's
+    // date read here once; the filtered list is left to the caller.
+    void setAllInvoices(std::vector<Invoice> invoices);
+    // The filtered list rebuilt from every invoice by the list rule in force (newest
+    // first under the filters).
+    void rebuildFiltered();
+
     std::vector<Invoice> m_allInvoices;
     std::vector<Invoice> m_filteredInvoices;
     std::optional<Invoice> m_currentInvoice;
 
 private:
+    // Beside m_allInvoices, each invoice's creation in milliseconds since the epoch, read
+    // once when the invoice came in, so a filter change parses no date.
+    std::vector<qint64> m_allCreated;
+    // Appends a read page with its creation times.
+    void appendInvoices(std::vector<Invoice> &&invoices, const std::vector<qint64> &created);
+    struct DateBounds;
+    DateBounds dateBounds() const;
+    bool passesFiltersAt(const Invoice &invoice, qint64 created, const DateBounds &bounds) const;
+    // The list rule for one invoice of a page just read.
+    bool passesListRuleAt(const Invoice &invoice, qint64 created, const DateBounds &bounds, std::optional<qint64> number) const;
+    std::optional<qint64> searchedNumber() const;
     QCoro::Task<> loadOlderInvoices(quint64 load);
     // A read invoice onto the card, with its edit lock.
     void takeInvoice(std::optional<Invoice> invoice);
@@ -218,5 +236,4 @@ private:
     void dropCardReads();
     // The invoice into the filtered list where the card stands, when it is that invoice.
     void storeAt(const Invoice &invoice);
-    bool passesListRule(const Invoice &invoice) const;
 };

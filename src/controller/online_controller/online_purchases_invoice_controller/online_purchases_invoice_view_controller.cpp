@@ -189,8 +189,8 @@ QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::getData()
             }
         }
     }
-    m_allInvoices = std::move(invoices);
-    reapplyListRule();
+    setAllInvoices(std::move(invoices));
+    rebuildFiltered();
     if (m_filteredInvoices.empty()) {
         m_currentInvoice.reset();
     } else {
@@ -202,24 +202,6 @@ QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::getData()
     }
     if (alive && m_listTokens.isCurrent(token))
         update();
-}
-
-void OnlinePurchasesInvoiceViewControllerImp::reapplyListRule()
-{
-    std::vector<PurchaseInvoiceModel> shown;
-    for (const PurchaseInvoiceModel &invoice : m_allInvoices) {
-        const bool passes = m_listRule == ListRule::filters ? passesFilters(invoice)
-                            : m_listRule == ListRule::number
-                                ? invoice.id && QString::number(*invoice.id) == m_numberFilter
-                                : true;
-        if (passes)
-            shown.push_back(invoice);
-    }
-    if (m_listRule == ListRule::filters)
-        std::stable_sort(shown.begin(), shown.end(), [](const PurchaseInvoiceModel &a, const PurchaseInvoiceModel &b) {
-            return a.id.value_or(0) > b.id.value_or(0);
-        });
-    m_filteredInvoices = std::move(shown);
 }
 
 QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::loadInvoiceDetails(qint64 invoiceId)

@@ -80,8 +80,6 @@ private:
     QString userId() const;
     // Sends one line change and answers whether the server did it; says what went wrong.
     QCoro::Task<bool> sendLineChange(QCoro::Task<RequestOutcome> request, QString failureText);
-    // The list rule again over a newly loaded list, so shown filters are never stale.
-    void reapplyListRule();
 
     Crud *m_crud;
     QString m_branchFilter = QStringLiteral("all");

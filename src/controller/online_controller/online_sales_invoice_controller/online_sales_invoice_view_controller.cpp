@@ -111,7 +111,7 @@ QCoro::Task<> OnlineSalesInvoiceViewControllerImp::getData()
         co_return;
     }
     m_statusRequest = StatusRequest::success;
-    m_allInvoices = std::move(invoices);
+    setAllInvoices(std::move(invoices));
     m_filteredInvoices = m_allInvoices;
     m_listRule = ListRule::all;
     if (!m_filteredInvoices.empty()) {
