@@ -2,6 +2,7 @@
 // older ones join the list from the database worker, once each and in order, and a
 // filter chosen meanwhile holds for them too.
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
+#include "data/model/read_rules.h"
 #include "platform/registry.h"
 #include "support/coro_wait.h"
 #include "support/first_read.h"
@@ -11,6 +12,7 @@
 
 #include <QTest>
 
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -88,6 +90,44 @@ TEST(SalesInvoicesPaging, AFilterChosenWhileTheListLoadsHoldsForTheLaterPages)
     // A number searched while nothing is loading is found among the older ones too.
     coro::wait(c->filterByInvoiceNumber(QStringLiteral("7")));
     EXPECT_EQ(idsOf(c->filteredInvoices()), std::vector<qint64>{7});
+}
+
+TEST(SalesInvoicesPaging, ADateFilterOverTheLaterPagesKeepsTheSameInvoices)
+{
+    ManySales s;
+    // Among the older pages: one sale without a date and one whose date cannot be read.
+    s.t.db().execute("UPDATE sales_invoices SET created_at = NULL WHERE id = 20");
+    s.t.db().execute("UPDATE sales_invoices SET created_at = 'soon' WHERE id = 21");
+    auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    // The older page waits on the database until the filter is set: it joins a filtered list.
+    std::unique_lock<std::recursive_mutex> hold;
+    QObject::connect(c, &Controller::updated, c, [&] {
+        if (!hold.owns_lock() && c->statusRequest() != StatusRequest::loading)
+            hold = std::unique_lock(s.t.db().mutex());
+    });
+    ASSERT_TRUE(first_read::wait(*c));
+    const QDateTime from(s.hoursAgo(440).date(), QTime(0, 0));
+    const QDateTime to(s.hoursAgo(240).date(), QTime(0, 0));
+    c->setFromDate(from);
+    c->setToDate(to);
+    coro::wait(c->applyFilters());
+    EXPECT_LT(c->allInvoices().size(), std::size_t(kSales));
+    QObject::disconnect(c, &Controller::updated, c, nullptr);
+    hold.unlock();
+    ASSERT_TRUE(QTest::qWaitFor([c] { return c->allInvoices().size() == std::size_t(kSales); }, 5000));
+
+    // The sales screen keeps the From day's first instant out and takes the whole To day.
+    std::vector<qint64> want;
+    for (const SalesInvoiceModel &invoice : c->allInvoices()) {
+        const OptDateTime at = invoice.createdAt ? field::parseDateTime(*invoice.createdAt) : std::nullopt;
+        if (at && *at > from && *at < to.addDays(1))
+            want.push_back(invoice.id.value_or(-1));
+    }
+    ASSERT_GT(want.size(), 150u);
+    EXPECT_EQ(idsOf(c->filteredInvoices()), want);
+    // The same filter again once every page is in.
+    coro::wait(c->applyFilters());
+    EXPECT_EQ(idsOf(c->filteredInvoices()), want);
 }
 
 TEST(SalesInvoicesPaging, AClosedScreenTakesNoLateAnswer)
