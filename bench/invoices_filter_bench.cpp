@@ -1,8 +1,8 @@
 // The sales invoices screen's list on the year of shop_year.h, every page loaded: how
 // long the interface thread is held while a filter change or a number search rebuilds
 // the list (the longest single turn of the event loop), and the time until the list is
-// rebuilt and the first invoice of it is on the card (the filters' half-second pause
-// after a change is left out).
+// rebuilt and the first invoice of it is on the card (from the end of the filters'
+// half-second pause after a change).
 #include "shop_year.h"
 
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
@@ -11,27 +11,35 @@
 #include <QApplication>
 
 #include <functional>
+#include <optional>
 
 namespace {
-
-constexpr double kFilterPauseMs = 500;
 
 struct Turns {
     double longestMs = 0;
     double totalMs = 0;
 };
 
-// Runs the event loop until done() holds, timing each turn of it.
-Turns runUntil(const std::function<void()> &start, const std::function<bool()> &done)
+// Runs the event loop until done() holds, timing each turn of it; the list counts as
+// rebuilt from the start of the turn after which rebuilt() first holds.
+Turns runUntil(const std::function<void()> &start, const std::function<bool()> &rebuilt,
+               const std::function<bool()> &done)
 {
+    using Clock = std::chrono::steady_clock;
     Turns turns;
-    const auto begin = std::chrono::steady_clock::now();
+    const Clock::time_point begin = Clock::now();
     turns.longestMs = shop_year::timeMs(start);
+    std::optional<Clock::time_point> from;
+    if (rebuilt())
+        from = begin;
     while (!done()) {
-        const double turn = shop_year::timeMs([] { QApplication::processEvents(QEventLoop::AllEvents); });
-        turns.longestMs = std::max(turns.longestMs, turn);
+        const Clock::time_point turnStart = Clock::now();
+        QApplication::processEvents(QEventLoop::AllEvents);
+        turns.longestMs = std::max(turns.longestMs, std::chrono::duration<double, std::milli>(Clock::now() - turnStart).count());
+        if (!from && rebuilt())
+            from = turnStart;
     }
-    turns.totalMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    turns.totalMs = std::chrono::duration<double, std::milli>(Clock::now() - from.value_or(begin)).count();
     return turns;
 }
 
@@ -56,11 +64,12 @@ int main(int argc, char **argv)
 
     const auto cardIn = [c] { return !c->readingInvoice(); };
     const auto filtered = [c] { return !c->isFiltering() && !c->readingInvoice(); };
+    // The rebuilt list sends the card for its first invoice.
+    const auto rebuilt = [c] { return c->readingInvoice() || !c->isFiltering(); };
     const struct {
         const char *name;
         std::function<void()> start;
         std::function<bool()> done;
-        double pauseMs;
     } cases[] = {
         {"June + cash",
          [c] {
@@ -70,31 +79,31 @@ int main(int argc, char **argv)
              c->setPaymentMethod(QStringLiteral("cash"));
              c->applyFilters();
          },
-         filtered, kFilterPauseMs},
+         filtered},
         {"cash only",
          [c] {
              c->clearAllFilters();
              c->setPaymentMethod(QStringLiteral("cash"));
              c->applyFilters();
          },
-         filtered, kFilterPauseMs},
+         filtered},
         {"filters cleared",
          [c] {
              c->clearAllFilters();
              c->applyFilters();
          },
-         filtered, kFilterPauseMs},
-        {"number 123456", [c] { c->filterByInvoiceNumber(QStringLiteral("123456")); }, cardIn, 0},
-        {"number cleared", [c] { c->filterByInvoiceNumber(QString()); }, cardIn, 0},
+         filtered},
+        {"number 123456", [c] { c->filterByInvoiceNumber(QStringLiteral("123456")); }, cardIn},
+        {"number cleared", [c] { c->filterByInvoiceNumber(QString()); }, cardIn},
     };
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 7;
     std::printf("%-18s %9s %18s %12s\n", "change", "rows", "longest turn ms", "rebuilt ms");
     for (const auto &change : cases) {
         std::vector<double> longest, total;
         for (int i = 0; i < runs; ++i) {
-            const Turns t = runUntil(change.start, change.done);
+            const Turns t = runUntil(change.start, rebuilt, change.done);
             longest.push_back(t.longestMs);
-            total.push_back(t.totalMs - change.pauseMs);
+            total.push_back(t.totalMs);
         }
         std::printf("%-18s %9d %18.1f %12.1f\n", change.name, c->filteredCount(), shop_year::median(longest),
                     shop_year::median(total));
