@@ -994,22 +994,53 @@ std::optional<SalaryFigures> salariesInOnePass(Database &db, const Period &p)
         return a.type != SQLITE_NULL && valueOf(a) > valueOf(b);
     };
     {
-        // The statement picks the rows; which lists each one counts in is told here.
+        // The statement picks the salaries (by entry, as the join meets them), then every
+        // deduction entry (the last column tells them apart); which lists a salary counts in
+        // is told here, and a deduction counts once the months paid are all known.
         LineReader read(db,
             "SELECT es.payment_status, es.payment_date, es.created_at, e.id IS NOT NULL, es.paid_amount, es.net_salary, "
             "es.basic_salary, es.allowances, es.bonuses, es.deductions, es.remaining_balance, es.employee_id, "
-            "es.salary_month, es.salary_year, es.payment_method, e.department_name, e.name_ar, e.position_name "
+            "es.salary_month, es.salary_year, es.payment_method, e.department_name, e.name_ar, e.position_name, 0 "
             "FROM employee_salaries es LEFT JOIN employees e ON e.id = es.employee_id "
             "WHERE es.payment_status = 'paid' AND (es.payment_date >= ?1 AND es.payment_date < ?2 "
             "OR es.payment_date >= ?3 AND es.payment_date < ?4) OR es.created_at >= ?1 AND es.created_at < ?2 "
-            "ORDER BY es.id");
+            "UNION ALL SELECT de.employee_id, de.salary_month, de.salary_year, dt.deduction_name_ar, de.deduction_amount, "
+            "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 1 "
+            "FROM employee_deduction_entries de JOIN employee_deduction_types dt ON dt.id = de.deduction_type_id");
         const std::string bounds[] = {p.from.toStdString(), dayAfter(p.to).toStdString(), p.previousFrom.toStdString(),
                                       dayAfter(p.previousTo).toStdString()};
         for (int i = 0; i < 4; ++i)
             sqlite3_bind_text(read.row(), i + 1, bounds[i].data(), int(bounds[i].size()), SQLITE_STATIC);
         const auto summable = [](const Cell &c) { return c.type != SQLITE_TEXT && c.type != SQLITE_BLOB; };
+        bool deductionsStarted = false;
         while (read.next()) {
             sqlite3_stmt *row = read.row();
+            if (sqlite3_column_int(row, 18) != 0) {
+                // The deductions entered for an employee's month paid in the period, by name.
+                if (paidMonths.empty())
+                    break;
+                if (!deductionsStarted) {
+                    std::sort(paidMonths.begin(), paidMonths.end());
+                    deductionsStarted = true;
+                }
+                Cell key[3];
+                for (int i = 0; i < 3; ++i) {
+                    key[i].read(row, i);
+                    if (key[i].type != SQLITE_INTEGER)
+                        return std::nullopt;
+                }
+                if (!std::binary_search(paidMonths.begin(), paidMonths.end(),
+                                        std::make_tuple(key[0].integer, key[1].integer, key[2].integer)))
+                    continue;
+                Cell amount;
+                amount.read(row, 4);
+                Count *entry = byName.at(Value::of(row, 3));
+                if (amount.type == SQLITE_TEXT || amount.type == SQLITE_BLOB || !entry)
+                    return std::nullopt;
+                entry->sum.add(amount);
+                ++entry->count;
+                continue;
+            }
             const Value status = Value::of(row, 0);
             const Value paidOn = Value::of(row, 1);
             const bool paidRow = status.type == SQLITE_TEXT && status.text == "paid";
@@ -1086,33 +1117,6 @@ std::optional<SalaryFigures> salariesInOnePass(Database &db, const Period &p)
                 if (top.size() > 10)
                     top.pop_back();
             }
-        }
-    }
-
-    // The deductions entered for an employee's month paid in the period, by name.
-    if (!paidMonths.empty()) {
-        std::sort(paidMonths.begin(), paidMonths.end());
-        LineReader read(db, "SELECT de.employee_id, de.salary_month, de.salary_year, dt.deduction_name_ar, "
-                            "de.deduction_amount FROM employee_deduction_entries de "
-                            "JOIN employee_deduction_types dt ON dt.id = de.deduction_type_id ORDER BY de.id");
-        while (read.next()) {
-            sqlite3_stmt *row = read.row();
-            Cell key[3];
-            for (int i = 0; i < 3; ++i) {
-                key[i].read(row, i);
-                if (key[i].type != SQLITE_INTEGER)
-                    return std::nullopt;
-            }
-            if (!std::binary_search(paidMonths.begin(), paidMonths.end(),
-                                    std::make_tuple(key[0].integer, key[1].integer, key[2].integer)))
-                continue;
-            Cell amount;
-            amount.read(row, 4);
-            Count *entry = byName.at(Value::of(row, 3));
-            if (amount.type == SQLITE_TEXT || amount.type == SQLITE_BLOB || !entry)
-                return std::nullopt;
-            entry->sum.add(amount);
-            ++entry->count;
         }
     }
 
