@@ -13,6 +13,7 @@
 // The sum is the machine's share of scan-to-cart. The cart is emptied after every 30
 // lines, as a purchase ends.
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
+#include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
 #include "core/functions/password_hash.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
@@ -115,7 +116,17 @@ int main(int argc, char **argv)
     std::printf("seeding %d products under %d barcodes...\n", kProducts, kProducts * kBarcodesPerProduct);
     const std::vector<std::string> barcodes = seed(db);
 
+    // The screen reads its catalogue on the database worker: the interface thread is held
+    // only while the screen is set up; the scans start once the list is in.
+    const auto opening = std::chrono::steady_clock::now();
     LocalPurchasesInvoiceAdd screen;
+    const double held = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count();
+    auto *picker = Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>();
+    while (picker && picker->readingCatalogue())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double listed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count();
+    std::printf("items in the purchase screen's list: %zu, in after %.1f ms (interface thread held %.1f ms)\n",
+                picker ? picker->allItems().size() : std::size_t(0), listed, held);
     screen.resize(1366, 820);
     screen.show();
     QApplication::processEvents();

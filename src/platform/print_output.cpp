@@ -17,6 +17,19 @@ PrintService &service()
 
 } // namespace
 
+bool thermalPaper(const SettingsStore &store)
+{
+    return store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == QStringLiteral("حراري");
+}
+
+pdf::PageFormat paperDialogFormat(const SettingsStore &store, bool landscape)
+{
+    using pdf::PageFormat;
+    if (!thermalPaper(store))
+        return landscape ? PageFormat::a4Landscape(pdf::mm(20)) : PageFormat::a4(pdf::mm(20));
+    return PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) == QLatin1String("80mm") ? 72 : 50);
+}
+
 Route chooseRoute(const SettingsStore &store, Routing routing)
 {
     if (!store.boolean(QStringLiteral("auto_print")))

@@ -60,6 +60,12 @@ struct Outcome {
     operator Route() const { return route; }
 };
 
+// Whether the print settings choose the roll: "paper_size" is "حراري" (A4 when absent).
+bool thermalPaper(const SettingsStore &store);
+// The page the print dialog offers: on the roll the width of "thermal_paper_size" (72 pt
+// for 80 mm, else 50), otherwise A4 with 20 mm margins, landscape when asked.
+pdf::PageFormat paperDialogFormat(const SettingsStore &store, bool landscape = false);
+
 // Stores "printer_configured" after a print from the dialog, and only then.
 void markConfiguredWhenPrinted(SettingsStore &store, bool printed);
 

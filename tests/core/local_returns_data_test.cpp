@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -156,6 +158,49 @@ struct Shop {
 };
 
 } // namespace
+
+// The invoice card and the returns lookup read a sale's add-ons in one statement: each
+// line still gets its own, in stored order, and none of another sale's.
+TEST(LocalReturnsData, EachLineOfASaleKeepsItsOwnAddonsInOrder)
+{
+    Shop shop;
+    const qint64 before = shop.sell();
+    const qint64 sale = shop.sell();
+    const qint64 after = shop.sell();
+    const qint64 tea = shop.detailOf(sale), coffee = shop.detailOf(sale, "sales_invoice_details", 1);
+    for (const auto &[line, name] : {std::pair{coffee, "حليب"}, std::pair{tea, "هيل"}, std::pair{coffee, "قرفة"}})
+        shop.t.db().insert("INSERT INTO sales_invoice_addons (invoice_detail_id, addons_name, addons_price, addons_quantity) "
+                           "VALUES (?, ?, 1, 1)",
+                           {line, name});
+    auto names = [](const Json &addons) {
+        std::vector<std::string> out;
+        for (const Json &a : addons)
+            out.push_back(a["addons_name"].get<std::string>());
+        return out;
+    };
+    const std::vector<std::vector<std::string>> expected = {{"سكر", "هيل"}, {"حليب", "قرفة"}};
+
+    const Json card = LocalSalesInvoiceData().getInvoiceById(sale);
+    ASSERT_EQ(card["status"], "success") << card.dump();
+    const Json &details = card["data"]["details"];
+    ASSERT_EQ(details.size(), 2u);
+    const Json found = LocalReturnsSalesInvoiceData().searchInvoice(QString::number(sale));
+    ASSERT_EQ(found["status"], "success") << found.dump();
+    ASSERT_EQ(found["items"].size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(names(details[i]["addons"]), expected[i]);
+        EXPECT_EQ(names(found["items"][i]["addons"]), expected[i]);
+        EXPECT_EQ(details[i]["addons"], found["items"][i]["addons"]);
+        for (const Json &a : details[i]["addons"])
+            EXPECT_EQ(a["invoice_detail_id"], details[i]["id"]);
+    }
+    for (const qint64 other : {before, after}) {
+        const Json neighbour = LocalSalesInvoiceData().getInvoiceById(other);
+        EXPECT_EQ(names(neighbour["data"]["details"][0]["addons"]), std::vector<std::string>{"سكر"});
+        EXPECT_EQ(neighbour["data"]["details"][1]["addons"], Json::array());
+    }
+}
 
 TEST(LocalReturnsData, SearchAnswersTheInvoiceWithItsLinesOrTheMessages)
 {

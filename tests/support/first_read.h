@@ -5,6 +5,7 @@
 
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "controller/local_controller/local_invoices_browser/local_invoices_browser.h"
+#include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 
 #include "core/services/sqlite_service.h"
@@ -46,6 +47,19 @@ inline bool wait(const LocalSalesInvoiceAddControllerImp &c, int ms = 10000)
 inline bool waitCatalogue(int ms = 10000)
 {
     auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
+    return !picker || wait(*picker, ms);
+}
+
+// The purchase screen's whole catalogue is in (its barcodes find their items).
+inline bool wait(const LocalPurchasesInvoiceAddControllerImp &c, int ms = 10000)
+{
+    return QTest::qWaitFor([&c] { return !c.readingCatalogue(); }, ms);
+}
+
+// The same for the purchase screen registered now, if any.
+inline bool waitPurchaseCatalogue(int ms = 10000)
+{
+    auto *picker = Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>();
     return !picker || wait(*picker, ms);
 }
 

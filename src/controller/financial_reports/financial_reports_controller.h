@@ -76,6 +76,21 @@ public:
     // One report by its key.
     virtual QCoro::Task<> loadReport(QString reportKey) = 0;
 
+    // Each report by name.
+    QCoro::Task<> getProfitLossReport() { return loadReport(QStringLiteral("profit_loss")); }
+    QCoro::Task<> getSalesReport() { return loadReport(QStringLiteral("sales")); }
+    QCoro::Task<> getPurchasesReport() { return loadReport(QStringLiteral("purchases")); }
+    QCoro::Task<> getExpensesReport() { return loadReport(QStringLiteral("expenses")); }
+    QCoro::Task<> getSalariesReport() { return loadReport(QStringLiteral("salaries")); }
+    QCoro::Task<> getCashFlowReport() { return loadReport(QStringLiteral("cash_flow")); }
+    QCoro::Task<> getInventoryValuationReport() { return loadReport(QStringLiteral("inventory")); }
+    QCoro::Task<> getTopSellingItemsReport() { return loadReport(QStringLiteral("top_selling")); }
+    QCoro::Task<> getCustomersReport() { return loadReport(QStringLiteral("customers")); }
+    QCoro::Task<> getSuppliersReport() { return loadReport(QStringLiteral("suppliers")); }
+    QCoro::Task<> getReturnsReport() { return loadReport(QStringLiteral("returns")); }
+    QCoro::Task<> getTaxReport() { return loadReport(QStringLiteral("tax")); }
+    QCoro::Task<> getEmployeePerformanceReport() { return loadReport(QStringLiteral("employee_performance")); }
+
     // Prints the report as an A4 PDF by the print settings. A report not loaded for the
     // current period and branch is loaded first; one that cannot be is not printed.
     QCoro::Task<> printFinancialReport(QString reportType);

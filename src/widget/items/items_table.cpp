@@ -1,6 +1,7 @@
 #include "widget/items/items_table.h"
 
 #include "controller/local_controller/items/local_add_items_controller.h"
+#include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "data/model/items_model.h"
 #include "platform/translator.h"
@@ -16,6 +17,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -175,6 +177,56 @@ QStringList addonLines(const ItemsModel &item)
         entries << a.addonsNameAr + QStringLiteral(" / ") + a.addonsNameEn + QStringLiteral("\n") + trKey("132")
                 + a.addonsPrice;
     return entries;
+}
+
+ToolRow toolRow(QObject *context, ToolActions actions, bool iconTextButtons, bool exportFirst)
+{
+    const auto button = [iconTextButtons]() -> QPushButton * {
+        return iconTextButtons ? new IconTextButton : new QPushButton;
+    };
+    ToolRow row;
+    row.layout = new QHBoxLayout;
+    row.search = new QLineEdit;
+    row.search->setClearButtonEnabled(true);
+    row.search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kSlate), QLineEdit::LeadingPosition);
+    QObject::connect(row.search, &QLineEdit::textChanged, context, std::move(actions.search));
+    row.add = button();
+    row.add->setStyleSheet(toolStyle(kit_style::kAccentBlue));
+    QObject::connect(row.add, &QPushButton::clicked, context, std::move(actions.add));
+    const auto workbook = [&](QPushButton *&into, std::function<void()> run) {
+        into = button();
+        QObject::connect(into, &QPushButton::clicked, context, std::move(run));
+    };
+    if (exportFirst) {
+        workbook(row.exportButton, std::move(actions.exportItems));
+        workbook(row.importButton, std::move(actions.importItems));
+    } else {
+        workbook(row.importButton, std::move(actions.importItems));
+        workbook(row.exportButton, std::move(actions.exportItems));
+    }
+    row.layout->addWidget(row.search, 5);
+    row.layout->addWidget(row.add, 2);
+    row.layout->addWidget(exportFirst ? row.exportButton : row.importButton, 2);
+    row.layout->addWidget(exportFirst ? row.importButton : row.exportButton, 2);
+    return row;
+}
+
+void retranslateTools(const ToolRow &row, QComboBox *category)
+{
+    row.search->setPlaceholderText(trKey("60"));
+    row.search->setAccessibleName(trKey("60"));
+    row.add->setText(trKey("48"));
+    row.add->setIcon(kit_icons::icon(QStringLiteral("add"), Qt::white));
+    category->setAccessibleName(trKey("93"));
+}
+
+void showUnits(QWidget *parent, const ItemsModel &item, bool rule)
+{
+    if (item.units.empty()) {
+        CustomDefaultDialogs::warning(trKey("105"), trKey("153"));
+        return;
+    }
+    listDialog(parent, trKey("151"), unitLines(item), rule);
 }
 
 void listDialog(QWidget *parent, const QString &title, const QStringList &entries, bool rule)

@@ -12,6 +12,9 @@
 class CustomDataTable;
 class QColor;
 class QComboBox;
+class QHBoxLayout;
+class QLineEdit;
+class QObject;
 class QPushButton;
 class QWidget;
 struct ItemsModel;
@@ -45,6 +48,28 @@ QString toolStyle(const QColor &colour);
 // The workbook buttons: their progress and disabled while busy, else their names.
 void showExportState(QPushButton *button, bool busy, const QString &progress);
 void showImportState(QPushButton *button, bool busy, const QString &progress);
+
+// The row over the list: the search field, add, and the two workbook buttons, stretched
+// 5:2:2:2. The Local list has icon-and-text buttons and export before import.
+struct ToolRow {
+    QHBoxLayout *layout = nullptr;
+    QLineEdit *search = nullptr;
+    QPushButton *add = nullptr;
+    QPushButton *exportButton = nullptr;
+    QPushButton *importButton = nullptr;
+};
+struct ToolActions {
+    std::function<void(const QString &)> search;
+    std::function<void()> add;
+    std::function<void()> exportItems;
+    std::function<void()> importItems;
+};
+ToolRow toolRow(QObject *context, ToolActions actions, bool iconTextButtons, bool exportFirst);
+// The row's texts and icons and the category filter's name, in the current language.
+void retranslateTools(const ToolRow &row, QComboBox *category);
+
+// An item's units in the list dialog, or the warning that it has none.
+void showUnits(QWidget *parent, const ItemsModel &item, bool rule);
 
 // The units and add-ons dialogs' lines: both names, then the price (and a unit's quantity).
 QStringList unitLines(const ItemsModel &item);

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 using sales_cart_parts::css;
@@ -333,6 +334,19 @@ void LocalCustomPurchasesInvoiceCartBarcodeMode::scan(const QString &code)
     const QString trimmed = code.trimmed();
     if (trimmed.isEmpty() || !m_picker)
         return;
+    if (m_picker->readingCatalogue()) {
+        // The screen opened a moment ago and its catalogue is still being read: the code
+        // is looked up as soon as it is in, not reported unknown.
+        m_barcode->clear();
+        auto waiting = std::make_shared<QMetaObject::Connection>();
+        *waiting = connect(m_picker, &Controller::updated, this, [this, trimmed, waiting] {
+            if (m_picker && m_picker->readingCatalogue())
+                return;
+            disconnect(*waiting);
+            scan(trimmed);
+        });
+        return;
+    }
     const ItemsModel *item = m_picker->itemByBarcode(trimmed);
     if (!item) {
         m_barcode->setText(trimmed);

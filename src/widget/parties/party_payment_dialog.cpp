@@ -23,14 +23,6 @@
 
 namespace {
 
-QPushButton *iconText(const QIcon &icon, const QString &text)
-{
-    auto *b = new IconTextButton;
-    b->setIcon(icon);
-    b->setText(text);
-    return b;
-}
-
 constexpr int kWidth = 450;
 
 QLabel *caption(const QString &text)
@@ -93,7 +85,7 @@ PartyPaymentDialog::PartyPaymentDialog(PartyPaymentController *payment, std::fun
     party->setStyleSheet(QStringLiteral("color: white;"));
     titles->addWidget(title);
     titles->addWidget(party);
-    m_close = iconText(kit_icons::icon(QStringLiteral("cancel"), Qt::white), QString());
+    m_close = new IconTextButton(kit_icons::icon(QStringLiteral("cancel"), Qt::white), QString());
     m_close->setFlat(true);
     m_close->setAccessibleName(ui_texts::pick("إغلاق", "Close"));
     m_close->setCursor(Qt::PointingHandCursor);
@@ -120,8 +112,8 @@ PartyPaymentDialog::PartyPaymentDialog(PartyPaymentController *payment, std::fun
 
     column->addWidget(caption(trKey("274")));
     auto *methods = new QHBoxLayout;
-    m_cash = iconText(kit_icons::icon(QStringLiteral("money"), kit_style::kGreen), trKey("292"));
-    m_bank = iconText(kit_icons::icon(QStringLiteral("business"), kit_style::kAccentBlue), trKey("293"));
+    m_cash = new IconTextButton(kit_icons::icon(QStringLiteral("money"), kit_style::kGreen), trKey("292"));
+    m_bank = new IconTextButton(kit_icons::icon(QStringLiteral("business"), kit_style::kAccentBlue), trKey("293"));
     for (QPushButton *b : {m_cash, m_bank}) {
         b->setAccessibleName(b->text());
         b->setCursor(Qt::PointingHandCursor);
@@ -165,7 +157,7 @@ PartyPaymentDialog::PartyPaymentDialog(PartyPaymentController *payment, std::fun
     auto *buttons = new QHBoxLayout;
     m_cancel = new QPushButton(trKey("141"));
     m_cancel->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #E2E8F0; border-radius: 8px; padding: 10px; background: white; }"));
-    m_confirm = iconText(kit_icons::icon(QStringLiteral("check_circle"), Qt::white), trKey("305"));
+    m_confirm = new IconTextButton(kit_icons::icon(QStringLiteral("check_circle"), Qt::white), trKey("305"));
     m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 10px; }"
                                             "QPushButton:disabled { background: #BDBDBD; }")
                                  .arg(kit_style::kGreen.name()));

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 namespace {
 
 const QString kAll = QStringLiteral("/api/purchases_invoice/viewallinvoiceitems.php");
@@ -42,7 +45,12 @@ struct Catalogue {
         // A category's reply may hold one item as an object.
         server.reply(kCategory, {.body = R"({"status":"success","data":{"items_id":"12","items_name_ar":"قهوة","items_name_en":"Coffee"}})"});
         picker = Registry::instance().put(std::make_unique<OnlinePurchasesInvoiceAddControllerImp>());
-        coro::wait(picker->loadCatalogue());
+        // Registering starts the picker's own loads once the branch is known; awaited loads
+        // begin only after its item list was asked for, so that one cannot overtake them.
+        QElapsedTimer clock;
+        clock.start();
+        while (lastBody(kAll).isEmpty() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         coro::wait(picker->loadAllItems());
         coro::wait(picker->loadCategories());
     }

@@ -5,6 +5,7 @@
 #include "platform/translator.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
 #include "support/cart_items.h"
+#include "support/first_read.h"
 #include "support/temp_database.h"
 #include "widget/local_purchases_cart/local_custom_purchases_cart_items_tile.h"
 #include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_summary.h"
@@ -26,6 +27,7 @@ namespace {
 
 void settle()
 {
+    first_read::waitPurchaseCatalogue();
     for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
         QTest::qWait(20);

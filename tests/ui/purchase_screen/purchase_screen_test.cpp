@@ -5,6 +5,7 @@
 #include "platform/translator.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
 #include "support/cart_items.h"
+#include "support/first_read.h"
 #include "support/temp_database.h"
 #include "support/zatca_support.h"
 #include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_barcode_mode.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,7 @@ void typeAtFocus(const char *text)
 
 void settle()
 {
+    first_read::waitPurchaseCatalogue();
     for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
         QTest::qWait(20);
@@ -331,6 +334,58 @@ TEST(PurchaseScreenScan, CartKeysAndItemList)
         settle();
         ASSERT_EQ(screen.itemList()->model()->rowCount(), 1);
         EXPECT_EQ(screen.itemList()->itemsModel()->itemAt(0)->itemsId, QString::number(rice));
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// The screen opens without reading its catalogue on the interface thread: a category
+// picked meanwhile keeps its list, and a scan made before the catalogue is in opens its
+// item's dialog once it is, rather than saying the code is unknown.
+TEST(PurchaseScreenScan, TheCatalogueIsReadOnTheDatabaseWorker)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setBool("use_barcode", true);
+    const qint64 drinks = t.addCategory("مشروبات", "Drinks");
+    const qint64 food = t.addCategory("أغذية", "Food");
+    const qint64 tea = t.addItem(drinks, "شاي", "Tea", "6281000000011");
+    t.addUnit(tea, "كرتون", "Carton", 30, 10);
+    const qint64 rice = t.addItem(food, "أرز", "Rice", "222");
+    {
+        auto busy = std::make_unique<first_read::BusyWorker>();
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        QApplication::processEvents();
+        auto *picker = Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_TRUE(picker->readingCatalogue());
+        EXPECT_EQ(picker->statusRequest(), StatusRequest::loading);
+        EXPECT_TRUE(picker->allItems().empty());
+        EXPECT_TRUE(picker->categories().empty());
+        screen.cartArea()->barcodeField()->setFocus();
+        screen.cartArea()->barcodeField()->setText("6281000000011");
+        QTest::keyClick(screen.cartArea()->barcodeField(), Qt::Key_Return);
+        EXPECT_EQ(openLineDialog(), nullptr);
+        picker->changeCategories(2, QString::number(food));
+        busy.reset();
+        ASSERT_TRUE(first_read::wait(*picker));
+        settle();
+        EXPECT_TRUE(dialogs.snacks.empty());
+        PurchaseLineDialog *dialog = openLineDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->findChild<QLabel *>("itemName")->text(), "شاي");
+        ASSERT_NE(dialog->unitChooser(), nullptr);
+        EXPECT_EQ(dialog->unitChooser()->currentText(), "كرتون");
+        PurchaseLineDialogPresenter::current()->closeOpenDialog();
+        EXPECT_EQ(picker->allItems().size(), 2u);
+        EXPECT_EQ(picker->categories().size(), 2u);
+        EXPECT_EQ(picker->statusRequest(), StatusRequest::success);
+        EXPECT_EQ(picker->selectedCategoryIndex(), 2);
+        ASSERT_EQ(picker->shownItems().size(), 1u);
+        EXPECT_EQ(picker->shownItems()[0].itemsId, QString::number(rice));
     }
     Registry::instance().clear();
     Dialogs::install(nullptr);

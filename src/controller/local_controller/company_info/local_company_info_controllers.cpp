@@ -5,6 +5,7 @@
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/form_store.h"
+#include "core/functions/list_read.h"
 #include "core/functions/upload_files.h"
 #include "core/functions/valid_input.h"
 #include "core/services/image_service.h"
@@ -33,23 +34,9 @@ void LocalViewCompanyInfoControllerImp::onInit()
 
 QCoro::Task<> LocalViewCompanyInfoControllerImp::getData()
 {
-    records.clear();
-    statusRequest = StatusRequest::loading;
-    update();
-    auto reading = SqliteService::runOrNothing([]() -> SqlRows { return LocalCompanyInfoData().getData(); });
-    QPointer<LocalViewCompanyInfoControllerImp> self(this);
-    const std::optional<SqlRows> rows = co_await reading;
-    if (!self)
+    QCoro::Task<bool> reading = list_read::rows(this, records, [] { return LocalCompanyInfoData().getData(); });
+    if (!co_await std::move(reading))
         co_return;
-    records.clear();
-    if (!rows) {
-        statusRequest = StatusRequest::serverFailure;
-        update();
-        co_return;
-    }
-    for (const SqlRow &row : *rows)
-        records.push_back(CompanyInfoModel::fromJson(row));
-    statusRequest = StatusRequest::success;
     update();
 }
 
@@ -218,25 +205,16 @@ QCoro::Task<> LocalCompanyInfoFormController::save()
              {"email", text(email).toStdString()},          {"logo", m.logo.value_or(QString()).toStdString()}};
     if (m_edit)
         row["id"] = m.id.value_or(QString()).toStdString();
-    QPointer<LocalCompanyInfoFormController> self(this);
-    QCoro::Task<Stored> writing = store(std::move(row), chosenLogo);
-    const Stored stored = co_await writing;
-    if (!self)
+    QCoro::Task<bool> settling = form_store::settle(this, store(std::move(row), chosenLogo));
+    if (!co_await std::move(settling))
         co_return;
-    if (!form_store::accepted(*this, stored))
-        co_return;
-    statusRequest = StatusRequest::success;
-    update();
     // The form may be gone once the window moves on: nothing of it is used after this.
     const QString route = viewRoute();
     const Reloader reload = viewReloader();
     if (!m_edit)
         catalogue_window::back();
-    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
-    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
-    catalogue_window::closeDialog();
-    catalogue_window::clearAllAndOpen(route);
-    co_await reload();
+    QCoro::Task<> reopening = form_store::showSavedAndReopen(route, reload);
+    co_await std::move(reopening);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include "core/functions/number_text.h"
 
 #include "controller/local_controller/items/catalogue_window.h"
+#include "controller/settings/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/upload_files.h"
 #include "platform/console.h"
@@ -95,6 +96,35 @@ void LocalItemFormBase::loadItem(const ItemsModel &item)
         addonRows.push_back(Json{{"addons_name_ar", a.addonsNameAr.toStdString()},
                                  {"addons_name_en", a.addonsNameEn.toStdString()},
                                  {"addons_price", catalogue_form::decimalOf(a.addonsPrice)}});
+}
+
+bool LocalItemFormBase::hasWhatSettingsAsk(const std::optional<QString> &barcode) const
+{
+    if (settings_options::isOn(QStringLiteral("use_units")) && unitRows.empty()) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("539"));
+        return false;
+    }
+    if (settings_options::isOn(QStringLiteral("use_barcode")) && (!barcode || barcode->isEmpty())) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("172"));
+        return false;
+    }
+    if (settings_options::isOn(QStringLiteral("show_images")) && !selectedImage) {
+        CustomDefaultDialogs::error(trKey("8"), trKey("47"));
+        return false;
+    }
+    return true;
+}
+
+void LocalItemFormBase::showGeneratedBarcode(bool on, std::optional<QString> &generated,
+                                             const std::function<QString()> &draw)
+{
+    if (on) {
+        generated = draw();
+        barcodeController->setText(*generated);
+    } else {
+        generated.reset();
+        barcodeController->clear();
+    }
 }
 
 void LocalItemFormBase::clearFields()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/form_controls.h"
+#include "core/class/crud.h"
 #include "core/class/status_request.h"
 #include "core/services/database.h"
 #include "data/data_source/local/categories_data/local_categories_data.h"
@@ -8,10 +9,16 @@
 #include "data/model/items_model.h"
 #include "platform/json.h"
 
+#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/translator.h"
+
 #include <QCoroTask>
+#include <QCoroTimer>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -63,6 +70,31 @@ bool readReplyInto(std::vector<Model> &models, const Json &entries)
     }
 }
 
+// How an Online list's reply was taken by readListReply.
+enum class ListReply { failed, read, notListed };
+
+// An Online list's reply: a failed request gives its status (failed); a success reply
+// fills `models` from its "data" with success, or failure when an entry cannot be read
+// (read); any other reply gives empty when its "status" says so, else failure
+// (notListed). Nothing is updated.
+template <class Model>
+ListReply readListReply(const RequestResult &result, std::vector<Model> &models, StatusRequest &status)
+{
+    if (const std::optional<StatusRequest> failure = statusOf(result)) {
+        status = *failure;
+        return ListReply::failed;
+    }
+    status = StatusRequest::success;
+    const Json &reply = *replyOf(result);
+    if (isSuccessReply(result)) {
+        if (!readReplyInto(models, reply.value("data", Json::array())))
+            status = StatusRequest::failure;
+        return ListReply::read;
+    }
+    status = reply.value("status", Json()) == Json("empty") ? StatusRequest::empty : StatusRequest::failure;
+    return ListReply::notListed;
+}
+
 // Runs a form's save and answers its id (the rows changed, for an edit). A thrown error
 // is written and shown, and leaves the form usable (status none); a save that stores
 // nothing sets the failure status. Either way the form updates and the answer is below 1.
@@ -73,6 +105,37 @@ bool remove(const std::function<qint64()> &erase);
 
 // The success message for a second, then back to the list's route (see returnTo).
 QCoro::Task<> showSavedAndOpen(QString route);
+
+// After an item was added. With `next` the form is emptied for the next item and
+// `toList` leaves it (the list keeps it); without, the window goes back to where the form
+// was opened. Then the success message for a second and, with `next`, `reload` of the
+// list; without, the item form's quick-add signal when the message closed a dialog.
+template <class Form>
+QCoro::Task<> finishAdd(Form *form, bool next, std::function<void()> toList, std::function<QCoro::Task<>()> reload)
+{
+    // Going back may close the screen that owns the form: nothing below may touch it
+    // unless it is still there.
+    QPointer<Form> self(form);
+    if (next) {
+        form->clearAddItemsForm();
+        form->categoryId.reset();
+        form->statusRequest = StatusRequest::none;
+        toList();
+    } else {
+        form->statusRequest = StatusRequest::none;
+        catalogue_window::back();
+    }
+    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
+    if (next) {
+        catalogue_window::closeDialog();
+        co_await reload();
+    } else if (catalogue_window::closeDialog() && self) {
+        Q_EMIT self->quickAddSaved();
+    }
+    if (self)
+        self->update();
+}
 
 } // namespace catalogue_form
 
@@ -118,6 +181,14 @@ public:
     // or ".jpeg" (lower case); anything else is ignored. Answers whether it was taken.
     bool dropImage(const QStringList &paths);
     void _removeImage();
+
+    // The add forms' checks of the settings: units when "use_units" is on, a barcode when
+    // "use_barcode", a picture when "show_images". The first one missing is shown;
+    // answers whether all are there.
+    bool hasWhatSettingsAsk(const std::optional<QString> &barcode) const;
+    // Auto-generate switched: a freshly drawn code in the barcode field, or the field and
+    // `generated` emptied.
+    void showGeneratedBarcode(bool on, std::optional<QString> &generated, const std::function<QString()> &draw);
 
 protected:
     LocalCategoriesData m_categories;

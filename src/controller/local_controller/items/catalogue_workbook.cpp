@@ -4,6 +4,7 @@
 
 #include "controller/local_controller/items/catalogue_window.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/upload_files.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/spreadsheet.h"
@@ -22,11 +23,6 @@
 #include <stdexcept>
 
 namespace {
-
-QString counted(const char *key, qint64 count, qint64 total)
-{
-    return trKey(key) + QStringLiteral(" (%1/%2)").arg(count).arg(total);
-}
 
 std::string s(const QString &text)
 {
@@ -199,6 +195,94 @@ QCoro::Task<Reading> readFile(QString path, catalogue_import::Limits limits)
     if (read.refused)
         read.error = read.refused->message();
     co_return Reading{std::move(read.records), std::move(read.error)};
+}
+
+QCoro::Task<> exportCatalogue(QPointer<QObject> owner, std::function<void(bool, const QString &)> show,
+                              std::function<QCoro::Task<std::optional<std::vector<CategoriesModel>>>()> readCategories,
+                              std::function<QCoro::Task<std::optional<std::vector<ItemsModel>>>()> readItems,
+                              QString startLine)
+{
+    show(true, trKey("1950"));
+    if (!startLine.isEmpty())
+        console::line(startLine);
+    try {
+        show(true, trKey("1951"));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        if (!owner)
+            co_return;
+        QCoro::Task<std::optional<std::vector<CategoriesModel>>> categoryRead = readCategories();
+        std::optional<std::vector<CategoriesModel>> categories = co_await std::move(categoryRead);
+        if (!categories)
+            co_return;
+
+        show(true, trKey("1952"));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        if (!owner)
+            co_return;
+        QCoro::Task<std::optional<std::vector<ItemsModel>>> itemRead = readItems();
+        std::optional<std::vector<ItemsModel>> items = co_await std::move(itemRead);
+        if (!items)
+            co_return;
+        // Named first: GCC 12 mishandles temporaries inside a co_await expression.
+        QCoro::Task<> writing = writeAndSave(std::move(*categories), std::move(*items), owner, show);
+        co_await std::move(writing);
+    } catch (const std::exception &e) {
+        reportFailure(QStringLiteral("❌ خطأ أثناء التصدير: "), "1965", QString::fromUtf8(e.what()), [&] {
+            if (owner)
+                show(false, QString());
+        });
+    }
+}
+
+QCoro::Task<std::optional<catalogue_import::Records>> chooseAndRead(catalogue_import::Limits limits,
+                                                                    QPointer<QObject> owner,
+                                                                    std::function<void(bool, const QString &)> show,
+                                                                    QString startLine)
+{
+    show(true, trKey("1933"));
+    const std::optional<QString> chosen = FileChooser::current()
+        ? FileChooser::current()->chooseFile({QStringLiteral("xlsx"), QStringLiteral("xls")})
+        : std::nullopt;
+    if (!chosen) {
+        show(false, QString());
+        co_return std::nullopt;
+    }
+    show(true, trKey("1934"));
+    if (!startLine.isEmpty())
+        console::line(startLine);
+    QCoro::Task<Reading> reading = catalogue_workbook::readFile(*chosen, limits);
+    Reading read = co_await std::move(reading);
+    if (!owner)
+        co_return std::nullopt;
+    if (!read.records) {
+        reportFailure(QStringLiteral("❌ خطأ أثناء استيراد الملف: "), "1941", read.error,
+                      [show] { show(false, QString()); });
+        co_return std::nullopt;
+    }
+    co_return std::move(read.records);
+}
+
+QString counted(const char *key, qint64 count, qint64 total)
+{
+    return trKey(key) + QStringLiteral(" (%1/%2)").arg(count).arg(total);
+}
+
+void showImported(const catalogue_import::Outcome &outcome, const std::function<void(bool, const QString &)> &show)
+{
+    show(true, trKey("1944"));
+    show(false, QString());
+    QString summary = trKey("1930") + QStringLiteral("\n• %1 ").arg(outcome.categoriesAdded) + trKey("1945")
+        + QStringLiteral(" %1").arg(outcome.categories) + QStringLiteral("\n• %1 ").arg(outcome.itemsAdded)
+        + trKey("1946") + QStringLiteral(" %1").arg(outcome.items) + QStringLiteral("\n");
+    if (outcome.skippedTotal() > 0) {
+        summary += QStringLiteral("⚠️ ") + trKey("1947") + QStringLiteral(" %1 ").arg(outcome.skippedTotal())
+            + trKey("1948");
+        for (int k = 0; k < catalogue_import::kSkipKinds; ++k)
+            if (outcome.skipped[size_t(k)] > 0)
+                summary += QStringLiteral("\n  – ") + trKey(catalogue_import::skipKey(catalogue_import::Skip(k)))
+                    + QStringLiteral(": %1").arg(outcome.skipped[size_t(k)]);
+    }
+    CustomDefaultDialogs::success(trKey("1929"), summary);
 }
 
 void reportFailure(const QString &consoleText, const char *messageKey, const QString &detail,

@@ -109,13 +109,7 @@ QString LocalAddItemsControllerImp::uniqueBarcode(const QSet<QString> &taken)
 void LocalAddItemsControllerImp::toggleAutoGenerate(bool on)
 {
     autoGenerateBarcode = on;
-    if (on) {
-        generatedBarcode = generateRandomBarcode();
-        barcodeController->setText(*generatedBarcode);
-    } else {
-        generatedBarcode.reset();
-        barcodeController->clear();
-    }
+    showGeneratedBarcode(on, generatedBarcode, [this] { return generateRandomBarcode(); });
     update();
 }
 
@@ -129,18 +123,8 @@ QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
         CustomDefaultDialogs::error(trKey("8"), trKey("173"));
         co_return;
     }
-    if (settingOn("use_units") && unitRows.empty()) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("539"));
+    if (!hasWhatSettingsAsk(barcode))
         co_return;
-    }
-    if (settingOn("use_barcode") && (!barcode || barcode->isEmpty())) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("172"));
-        co_return;
-    }
-    if (settingOn("show_images") && !selectedImage) {
-        CustomDefaultDialogs::error(trKey("8"), trKey("47"));
-        co_return;
-    }
 
     statusRequest = StatusRequest::loading;
     update();
@@ -162,32 +146,15 @@ QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
     if (id < 1)
         co_return;
 
-    // Going back may close the screen that owns this controller: nothing below may
-    // touch it unless it is still there.
-    QPointer<LocalAddItemsControllerImp> self(this);
-    if (shouldNavigate) {
-        // Kept by the list, the form must open ready for the next item: empty, and not
-        // left in the state of this save.
-        clearAddItemsForm();
-        categoryId.reset();
-        statusRequest = StatusRequest::none;
-        catalogue_window::returnTo(QStringLiteral("/localItemsView"));
-    } else {
-        statusRequest = StatusRequest::none;
-        catalogue_window::back();
-    }
-    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
-    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
-    if (shouldNavigate) {
-        catalogue_window::closeDialog();
-        auto *list = Registry::instance().putNew<LocalViewItemsControllerImp>();
-        list->selectedCategoryId.reset();
-        list->getData();
-    } else if (catalogue_window::closeDialog() && self) {
-        Q_EMIT self->quickAddSaved();
-    }
-    if (self)
-        self->update();
+    QCoro::Task<> finishing = catalogue_form::finishAdd(
+        this, shouldNavigate, [] { catalogue_window::returnTo(QStringLiteral("/localItemsView")); },
+        []() -> QCoro::Task<> {
+            auto *list = Registry::instance().putNew<LocalViewItemsControllerImp>();
+            list->selectedCategoryId.reset();
+            list->getData();
+            co_return;
+        });
+    co_await std::move(finishing);
 }
 
 void LocalAddItemsControllerImp::clearAddItemsForm()

@@ -30,10 +30,6 @@
 
 namespace {
 
-QString counted(const char *key, qint64 count, qint64 total)
-{
-    return trKey(key) + QStringLiteral(" (%1/%2)").arg(count).arg(total);
-}
 
 } // namespace
 
@@ -54,77 +50,48 @@ void LocalAddItemsControllerImp::setImporting(bool on, const QString &progress)
 QCoro::Task<> LocalAddItemsControllerImp::exportItemsToExcel()
 {
     QPointer<LocalAddItemsControllerImp> self(this);
-    setExporting(true, trKey("1950"));
-    console::line(QStringLiteral("📊 بدء تصدير البيانات إلى Excel..."));
-    try {
-        setExporting(true, trKey("1951"));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-        if (!self)
-            co_return;
-        std::vector<CategoriesModel> categories;
-        for (const SqlRow &row : m_categories.getData())
-            categories.push_back(CategoriesModel::fromJson(row));
-        console::line(QStringLiteral("✅ تم جلب %1 فئة").arg(categories.size()));
-
-        setExporting(true, trKey("1952"));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-        if (!self)
-            co_return;
-        std::vector<ItemsModel> items;
-        for (const SqlRow &row : m_items.getData())
-            items.push_back(ItemsModel::fromJson(row));
-        console::line(QStringLiteral("✅ تم جلب %1 صنف").arg(items.size()));
-
-        // Named first: GCC 12 mishandles temporaries inside a co_await expression.
-        std::function<void(bool, const QString &)> show = [this](bool on, const QString &text) {
-            setExporting(on, text);
-        };
-        QCoro::Task<> writing =
-            catalogue_workbook::writeAndSave(std::move(categories), std::move(items), QPointer<QObject>(self), show);
-        co_await std::move(writing);
-    } catch (const std::exception &e) {
-        catalogue_workbook::reportFailure(QStringLiteral("❌ خطأ أثناء التصدير: "), "1965", QString::fromUtf8(e.what()), [&] {
-            if (self)
-                setExporting(false, QString());
-        });
-    }
+    QCoro::Task<> exporting = catalogue_workbook::exportCatalogue(
+        QPointer<QObject>(self), [this](bool on, const QString &text) { setExporting(on, text); },
+        [this]() -> QCoro::Task<std::optional<std::vector<CategoriesModel>>> {
+            std::vector<CategoriesModel> categories;
+            for (const SqlRow &row : m_categories.getData())
+                categories.push_back(CategoriesModel::fromJson(row));
+            console::line(QStringLiteral("✅ تم جلب %1 فئة").arg(categories.size()));
+            co_return categories;
+        },
+        [this]() -> QCoro::Task<std::optional<std::vector<ItemsModel>>> {
+            std::vector<ItemsModel> items;
+            for (const SqlRow &row : m_items.getData())
+                items.push_back(ItemsModel::fromJson(row));
+            console::line(QStringLiteral("✅ تم جلب %1 صنف").arg(items.size()));
+            co_return items;
+        },
+        QStringLiteral("📊 بدء تصدير البيانات إلى Excel..."));
+    co_await std::move(exporting);
 }
 
 QCoro::Task<> LocalAddItemsControllerImp::importItemsFromExcel()
 {
     QPointer<LocalAddItemsControllerImp> self(this);
     m_importFraction = 0;
-    setImporting(true, trKey("1933"));
-    const std::optional<QString> chosen = FileChooser::current()
-        ? FileChooser::current()->chooseFile({QStringLiteral("xlsx"), QStringLiteral("xls")})
-        : std::nullopt;
-    if (!chosen) {
-        setImporting(false, QString());
-        co_return;
-    }
-    setImporting(true, trKey("1934"));
-    console::line(QStringLiteral("📊 بدء استيراد البيانات من Excel..."));
     // Read and checked whole before anything is added, so a refused file adds nothing.
-    QCoro::Task<catalogue_workbook::Reading> reading = catalogue_workbook::readFile(*chosen, importLimits);
-    catalogue_workbook::Reading read = co_await std::move(reading);
-    if (!self)
+    QCoro::Task<std::optional<catalogue_import::Records>> reading = catalogue_workbook::chooseAndRead(
+        importLimits, QPointer<QObject>(self), [this](bool on, const QString &text) { setImporting(on, text); },
+        QStringLiteral("📊 بدء استيراد البيانات من Excel..."));
+    std::optional<catalogue_import::Records> records = co_await std::move(reading);
+    if (!records)
         co_return;
-    if (!read.records) {
-        catalogue_workbook::reportFailure(QStringLiteral("❌ خطأ أثناء استيراد الملف: "), "1941", read.error,
-                                          [this] { setImporting(false, QString()); });
-        co_return;
-    }
-    console::line(QStringLiteral("✅ تم قراءة %1 فئة").arg(read.records->categories.size()));
-    console::line(QStringLiteral("✅ تم قراءة %1 صنف").arg(read.records->items.size()));
-    console::line(QStringLiteral("✅ تم قراءة %1 وحدة").arg(read.records->units));
-    co_await _importToSQLiteWithProgress(std::move(*read.records));
+    console::line(QStringLiteral("✅ تم قراءة %1 فئة").arg(records->categories.size()));
+    console::line(QStringLiteral("✅ تم قراءة %1 صنف").arg(records->items.size()));
+    console::line(QStringLiteral("✅ تم قراءة %1 وحدة").arg(records->units));
+    co_await _importToSQLiteWithProgress(std::move(*records));
 }
 
 QCoro::Task<> LocalAddItemsControllerImp::_importToSQLiteWithProgress(catalogue_import::Records records)
 {
     QPointer<LocalAddItemsControllerImp> self(this);
     const qint64 total = qint64(records.items.size());
-    setImporting(true, counted("1943", 0, total));
+    setImporting(true, catalogue_workbook::counted("1943", 0, total));
     struct Adding {
         std::optional<catalogue_import::Outcome> outcome;
         QString error;
@@ -148,7 +115,7 @@ QCoro::Task<> LocalAddItemsControllerImp::_importToSQLiteWithProgress(catalogue_
             co_return;
         const qint64 done = progress->done;
         m_importFraction = total > 0 ? double(done) / double(total) : 1.0;
-        setImporting(true, counted("1943", done, total));
+        setImporting(true, catalogue_workbook::counted("1943", done, total));
     }
     const Adding result = adding.result();
     if (!result.outcome) {
@@ -159,21 +126,7 @@ QCoro::Task<> LocalAddItemsControllerImp::_importToSQLiteWithProgress(catalogue_
     }
     const catalogue_import::Outcome &outcome = *result.outcome;
     m_importFraction = 1.0;
-    setImporting(true, trKey("1944"));
-    setImporting(false, QString());
-
-    QString summary = trKey("1930") + QStringLiteral("\n• %1 ").arg(outcome.categoriesAdded) + trKey("1945")
-        + QStringLiteral(" %1").arg(outcome.categories) + QStringLiteral("\n• %1 ").arg(outcome.itemsAdded)
-        + trKey("1946") + QStringLiteral(" %1").arg(outcome.items) + QStringLiteral("\n");
-    if (outcome.skippedTotal() > 0) {
-        summary += QStringLiteral("⚠️ ") + trKey("1947") + QStringLiteral(" %1 ").arg(outcome.skippedTotal())
-            + trKey("1948");
-        for (int k = 0; k < catalogue_import::kSkipKinds; ++k)
-            if (outcome.skipped[size_t(k)] > 0)
-                summary += QStringLiteral("\n  – ") + trKey(catalogue_import::skipKey(catalogue_import::Skip(k)))
-                    + QStringLiteral(": %1").arg(outcome.skipped[size_t(k)]);
-    }
-    CustomDefaultDialogs::success(trKey("1929"), summary);
+    catalogue_workbook::showImported(outcome, [this](bool on, const QString &text) { setImporting(on, text); });
     update();
     if (auto *list = Registry::instance().find<LocalViewItemsControllerImp>())
         list->getData();

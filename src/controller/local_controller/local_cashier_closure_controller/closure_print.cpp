@@ -474,18 +474,6 @@ Document historyDocument(const HistoryInput &input)
     return doc;
 }
 
-bool isThermal(const SettingsStore &store)
-{
-    return store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == QStringLiteral("حراري");
-}
-
-PageFormat dialogFormat(const SettingsStore &store, bool landscape)
-{
-    if (!isThermal(store))
-        return landscape ? PageFormat::a4Landscape(mm(20)) : PageFormat::a4(mm(20));
-    return PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) == QLatin1String("80mm") ? 72 : 50);
-}
-
 namespace {
 
 QCoro::Task<std::optional<document_company::Header>> companyOf(CompanyReader company)
@@ -534,9 +522,9 @@ QCoro::Task<void> printClosure(Json closure, qint64 id, CompanyReader company)
         input.company = header->company;
         input.logo = header->logo;
         input.currency = loadDynamicCurrencyImage().image;
-        input.thermal = isThermal(settings());
+        input.thermal = printing::thermalPaper(settings());
         printing::Output options{.shareFileName = trKey("684") + QString::number(id) + QStringLiteral(".pdf"),
-                                 .dialogFormat = dialogFormat(settings(), false),
+                                 .dialogFormat = printing::paperDialogFormat(settings()),
                                  .jobName = trKey("662")};
         co_await send(closureDocument(input), std::move(options));
     } catch (const std::exception &e) {
@@ -561,9 +549,9 @@ QCoro::Task<void> printHistory(HistoryInput input, CompanyReader company)
         input.logo = header->logo;
         input.currency = loadDynamicCurrencyImage().image;
         input.printedAt = Clock::current().now();
-        input.thermal = isThermal(settings());
+        input.thermal = printing::thermalPaper(settings());
         printing::Output options{.shareFileName = trKey("1474") + input.printedAt.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".pdf"),
-                                 .dialogFormat = dialogFormat(settings(), true),
+                                 .dialogFormat = printing::paperDialogFormat(settings(), true),
                                  .jobName = trKey("1475"),
                                  .routing = printing::Routing::dialogWhenAutoPrint};
         co_await send(historyDocument(input), std::move(options));

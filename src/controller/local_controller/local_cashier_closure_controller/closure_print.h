@@ -72,11 +72,6 @@ struct HistoryInput {
 };
 pdf::Document historyDocument(const HistoryInput &input);
 
-bool isThermal(const SettingsStore &store);
-// The page the print dialog offers: the roll width of "thermal_paper_size", else A4
-// (landscape for the closings list).
-pdf::PageFormat dialogFormat(const SettingsStore &store, bool landscape);
-
 // Where a print finds the company header; nothing stops the print with a message. Without
 // one the station's database is read off the interface thread.
 using CompanyReader = std::function<QCoro::Task<std::optional<document_company::Header>>()>;

@@ -112,17 +112,22 @@ bool LocalCashierClosureControllerImp::fieldsValid()
     return valid;
 }
 
-QCoro::Task<void> LocalCashierClosureControllerImp::requestClosing()
+bool LocalCashierClosureControllerImp::mayClose()
 {
     if (closingLocked || closeStatusRequest == StatusRequest::loading)
-        co_return;
+        return false;
     if (!fieldsValid())
-        co_return;
+        return false;
     if (!isSummaryLoaded) {
         CustomDefaultDialogs::error(trKey("105"), trKey("627"));
-        co_return;
+        return false;
     }
-    if (refused())
+    return !refused();
+}
+
+QCoro::Task<void> LocalCashierClosureControllerImp::requestClosing()
+{
+    if (!mayClose())
         co_return;
     // The shift may have grown since the screen opened: the cashier confirms the figures
     // the closing will store.
@@ -140,15 +145,7 @@ QCoro::Task<void> LocalCashierClosureControllerImp::requestClosing()
 
 QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
 {
-    if (closingLocked || closeStatusRequest == StatusRequest::loading)
-        co_return;
-    if (!fieldsValid())
-        co_return;
-    if (!isSummaryLoaded) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("627"));
-        co_return;
-    }
-    if (refused())
+    if (!mayClose())
         co_return;
     closeStatusRequest = StatusRequest::loading;
     update();

@@ -80,6 +80,9 @@ private:
     bool fieldsValid();
     // Shows the backend's refusal, if any; true when refused.
     bool refused() const;
+    // The checks before a closing: none running or done, the fields valid, the summary
+    // read and the backend willing. A failed check is shown.
+    bool mayClose();
 
     std::unique_ptr<CashierClosureBackend> m_backend;
 };

@@ -217,18 +217,6 @@ Document document(const Input &input)
     return doc;
 }
 
-bool isThermal(const SettingsStore &store)
-{
-    return store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == QStringLiteral("حراري");
-}
-
-PageFormat dialogFormat(const SettingsStore &store)
-{
-    if (!isThermal(store))
-        return PageFormat::a4(mm(20));
-    return PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) == QLatin1String("80mm") ? 72 : 50);
-}
-
 QCoro::Task<void> print(const PartySide &side, PartyQuery query)
 {
     const PartySide *sidePtr = &side;
@@ -271,10 +259,10 @@ QCoro::Task<void> printParties(const PartySide &side, std::vector<PartyLine> par
         input.logo = std::move(logo);
         input.currency = loadDynamicCurrencyImage().image;
         input.printedAt = Clock::current().now();
-        input.thermal = isThermal(store);
+        input.thermal = printing::thermalPaper(store);
         input.parties = std::move(parties);
         printing::Output options{.shareFileName = trKey(side.printFileKey),
-                                 .dialogFormat = dialogFormat(store),
+                                 .dialogFormat = printing::paperDialogFormat(store),
                                  .jobName = trKey(side.printTitleKey)};
         QCoro::Task<printing::Outcome> output = printing::output(store, document(input), std::move(options));
         co_await output;

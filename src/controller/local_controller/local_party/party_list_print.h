@@ -40,10 +40,6 @@ double totalOf(const Input &input);
 
 pdf::Document document(const Input &input);
 
-bool isThermal(const SettingsStore &store);
-// The format the print dialog offers.
-pdf::PageFormat dialogFormat(const SettingsStore &store);
-
 // Reads every party matching the query and the company off the interface thread, builds
 // the document and sends it out by the print settings. A failure (no printer, no file)
 // shows "105" with its reason.

@@ -20,8 +20,6 @@ using sales_document::wholeNumber;
 
 namespace {
 
-const QString kThermal = QStringLiteral("حراري");
-
 QString purchaseTitle(double taxAmount)
 {
     return trKey(taxAmount > 0 ? "181" : "180");
@@ -70,10 +68,7 @@ Block paymentStamp(const PurchaseDocumentData &d, const PurchaseDocumentContext 
 
 Block infoLine(const QColor &bar, const QString &key, const QString &value)
 {
-    return row({box({.width = 3, .height = 12, .background = bar}), hspace(5),
-                richText({{key.trimmed() + QLatin1Char(' '), {.size = 8, .bold = true, .color = kDarkGrey}},
-                          {embedded(value), {.size = 8, .color = kGrey}}},
-                         textOptions())});
+    return barLine(bar, key, value, 5);
 }
 
 Block a4Header(const PurchaseDocumentData &d, const PurchaseDocumentContext &c)
@@ -130,98 +125,29 @@ Block a4Supplier(const PurchaseDocumentData &d)
                {.padding = QMarginsF(8, 6, 0, 6), .background = kNearWhite, .radius = 4});
 }
 
-Block cell(const QString &text, double size, bool bold = false, const QColor &color = {})
-{
-    return pdf::text(text, {.size = size, .bold = bold, .color = color}, textOptions(Align::Center));
-}
-
-Block badgeCell(const QString &text, const QColor &background, const QColor &color, double width)
-{
-    return row({box(cell(text, 7, true, color),
-                    {.width = width, .height = 16, .background = background, .radius = 3, .alignment = Alignment{}})},
-               {.main = MainAxis::Center});
-}
-
 Block a4Lines(const PurchaseDocumentData &d)
 {
-    std::vector<TableRow> rows;
-    TableRow head;
-    for (const char *key : {"189", "58", "59", "197", "188"})
-        head.cells.push_back(cell(trKey(key), 8, true, Qt::white));
-    head.cells.push_back(cell(QStringLiteral("#"), 8, true, Qt::white));
-    head.background = kDarkGrey;
-    rows.push_back(std::move(head));
-    int number = 0;
-    for (const SalesDocumentLine &line : d.lines) {
-        ++number;
-        TableRow r;
-        r.cells = {amountText(money(line.amount), {.size = 7, .bold = true}), amountText(money(line.unitPrice), {.size = 7}),
-                   cell(wholeNumber(line.quantity), 7), cell(line.unit, 7), label(line.name, 7),
-                   badgeCell(QString::number(number), kLightGrey, {}, 16)};
-        r.background = number % 2 ? QColor(Qt::white) : kNearWhite;
-        rows.push_back(std::move(r));
-    }
-    rows.push_back({{Block(), Block(), Block(), Block(), cell(itemCount(d.lines.size()).section(QLatin1Char(':'), 0, 0), 7, true),
+    std::vector<TableRow> rows = lineTableRows(d.lines);
+    rows.push_back({{Block(), Block(), Block(), Block(), tableCell(itemCount(d.lines.size()).section(QLatin1Char(':'), 0, 0), 7, true),
                      badgeCell(QString::number(d.lines.size()), kDarkGrey, Qt::white, 20)},
                     kLightGrey});
-    TableStyle style;
-    style.outer = {0.5, kLineGrey};
-    style.inner = {0.3, kLineGrey};
-    style.radius = 6;
-    style.cellPadding = QMarginsF(3, 3, 3, 3);
-    style.headerRows = 1;
-    return table({ColumnWidth::flex(2.5), ColumnWidth::flex(1), ColumnWidth::flex(1), ColumnWidth::flex(1),
-                  ColumnWidth::flex(2.5), ColumnWidth::flex(0.5)},
-                 std::move(rows), style);
+    return lineTable(std::move(rows), 6, 3);
 }
+
+const TotalsBoxLook kTotalsLook{.chipAlign = MainAxis::Start, .chipPadding = QMarginsF(8, 2, 8, 2), .chipRadius = 4,
+                                 .lineSize = 7, .lineSignSize = 14, .lineGap = 4, .ruleGap = 5, .finalSize = 8,
+                                 .finalSignSize = 14, .finalPadding = QMarginsF(5, 3, 5, 3), .finalRadius = 3,
+                                 .spacing = 2, .padding = QMarginsF(6, 6, 6, 6), .radius = 6};
+const ThanksFooterLook kFooterLook{.ruleGap = 4, .thanksGap = 6, .phoneSize = 8, .phoneBold = true,
+                                   .phonePadding = QMarginsF(10, 3, 10, 3), .phoneRadius = 8, .dot = 3};
 
 Block a4Totals(const PurchaseDocumentData &d, const PurchaseDocumentContext &c)
 {
-    std::vector<Block> lines;
-    lines.push_back(row({box(label(trKey("229"), 8, true, kDarkGrey),
-                             {.padding = QMarginsF(8, 2, 8, 2), .background = kLightGrey, .radius = 4})},
-                        {.main = MainAxis::Start}));
-    lines.push_back(spacer(4));
-    lines.push_back(totalsLine(trKey("198"), money(d.totalAmount), c.currency, 7, false, 14, kDarkGrey));
-    if (d.taxAmount > 0) {
-        lines.push_back(divider(0.3, kLineGrey, 4));
-        lines.push_back(totalsLine(trKey("205").trimmed(), money(d.taxAmount), c.currency, 7, false, 14, kDarkGrey));
-    }
-    lines.push_back(divider(0.3, kLineGrey, 4));
-    lines.push_back(totalsLine(trKey("199"), QStringLiteral("-") + money(d.discountAmount), c.currency, 7, false, 14,
-                               kDarkGrey));
-    lines.push_back(divider(1, kMidGrey, 5));
-    lines.push_back(box(totalsLine(trKey("200"), money(d.finalAmount), c.currency, 8, true, 14, Qt::white),
-                        {.padding = QMarginsF(5, 3, 5, 3), .background = kDarkGrey, .radius = 3}));
-    return box(column(std::move(lines), {.cross = CrossAxis::Stretch, .spacing = 2}),
-               {.padding = QMarginsF(6, 6, 6, 6), .width = 180, .background = kNearWhite, .border = {0.5, kLineGrey},
-                .radius = 6});
-}
-
-Block a4Footer(const PurchaseDocumentContext &c)
-{
-    std::vector<Block> parts{row({box({.width = 30, .height = 1, .background = kLineGrey}), hspace(4),
-                                  box({.width = 50, .height = 1, .background = kDarkGrey}), hspace(4),
-                                  box({.width = 30, .height = 1, .background = kLineGrey})},
-                                 {.main = MainAxis::Center}),
-                             spacer(6), centred(trKey("195"), 10, true, kDarkGrey)};
-    if (!c.company.phone.isEmpty()) {
-        parts.push_back(spacer(4));
-        parts.push_back(row({box(richText({{trKey("196"), {.size = 8, .color = kGrey}},
-                                            {embedded(c.company.phone), {.size = 8, .bold = true, .color = kDarkGrey}}},
-                                           textOptions()),
-                                  {.padding = QMarginsF(10, 3, 10, 3), .background = kLightGrey, .radius = 8})},
-                            {.main = MainAxis::Center}));
-    }
-    std::vector<Block> dots;
-    for (int i = 0; i < 5; ++i) {
-        if (i)
-            dots.push_back(hspace(4));
-        dots.push_back(box({.width = 3, .height = 3, .background = kMidGrey, .radius = 1.5}));
-    }
-    parts.push_back(spacer(6));
-    parts.push_back(row(std::move(dots), {.main = MainAxis::Center}));
-    return column(std::move(parts), {.cross = CrossAxis::Stretch});
+    std::vector<TotalsBoxLine> lines{{trKey("198"), money(d.totalAmount)}};
+    if (d.taxAmount > 0)
+        lines.push_back({trKey("205").trimmed(), money(d.taxAmount)});
+    lines.push_back({trKey("199"), QStringLiteral("-") + money(d.discountAmount)});
+    return totalsBox(kTotalsLook, lines, {trKey("200"), money(d.finalAmount)}, c.currency);
 }
 
 // ---- thermal --------------------------------------------------------------------------
@@ -410,7 +336,7 @@ Section a4Invoice(const PurchaseDocumentData &data, const PurchaseDocumentContex
               row({a4Totals(data, context), paymentStamp(data, context, kA4Stamp), qr},
                   {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Start}),
               spacer(8),
-              a4Footer(context)};
+              thanksFooter(kFooterLook, context.company.phone)};
     return s;
 }
 
@@ -458,8 +384,13 @@ Document document(const PurchaseDocumentData &data, const PurchaseDocumentContex
 
 PurchaseDocumentContext loadContext(const PurchaseDocumentData &data, const QDateTime &invoiceTime)
 {
+    return contextOf(data, document_company::load(), invoiceTime);
+}
+
+PurchaseDocumentContext contextOf(const PurchaseDocumentData &data, const document_company::Header &header,
+                                  const QDateTime &invoiceTime)
+{
     PurchaseDocumentContext context;
-    const document_company::Header header = document_company::load();
     context.company = header.company;
     context.logo = header.logo;
     context.currency = loadDynamicCurrencyImage().image;
@@ -486,14 +417,10 @@ QCoro::Task<void> print(PurchaseDocumentData data, PurchaseDocumentContext conte
     if (!services)
         throw std::runtime_error("No settings");
     SettingsStore &store = services->store();
-    const bool thermal = store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == kThermal;
+    const bool thermal = printing::thermalPaper(store);
     printing::Output options;
     options.shareFileName = shareFileName(data.invoiceNumber);
-    options.dialogFormat = thermal ? PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) ==
-                                                              QLatin1String("80mm")
-                                                          ? 72
-                                                          : 50)
-                                   : PageFormat::a4(mm(20));
+    options.dialogFormat = printing::paperDialogFormat(store);
     options.jobName = trKey("180");
     co_await printing::output(store, document(data, context, thermal), options);
 }

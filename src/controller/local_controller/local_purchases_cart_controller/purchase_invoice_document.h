@@ -64,6 +64,9 @@ pdf::Document document(const PurchaseDocumentData &data, const PurchaseDocumentC
 // The company, logo, currency sign and the QR payload: the company as seller, the time
 // the invoice was stored, total and tax with two decimals.
 PurchaseDocumentContext loadContext(const PurchaseDocumentData &data, const QDateTime &invoiceTime);
+// The same for a company header read elsewhere (the server's, in Online mode).
+PurchaseDocumentContext contextOf(const PurchaseDocumentData &data, const document_company::Header &header,
+                                  const QDateTime &invoiceTime);
 
 // Key 179, the number and ".pdf".
 QString shareFileName(const QString &invoiceNumber);

@@ -9,6 +9,11 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 
+#include <QCoroFuture>
+#include <QPointer>
+
+#include <memory>
+
 namespace {
 
 PurchaseLineDialogPresenter *g_presenter = nullptr;
@@ -66,16 +71,49 @@ void LocalPurchasesInvoiceAddControllerImp::getCategories()
 {
     m_statusRequest = StatusRequest::loading;
     update();
-    try {
-        Json rows = Json::array();
-        for (SqlRow &row : SqliteService::db().query("SELECT * FROM categories ORDER BY id"))
-            rows.push_back(std::move(row));
-        m_categories = std::move(rows);
-        m_statusRequest = StatusRequest::success;
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ Error in getCategories: ") + QString::fromUtf8(e.what()));
-        m_statusRequest = StatusRequest::serverFailure;
-    }
+    readCategories();
+}
+
+namespace {
+
+// The categories as the database worker answers them.
+struct CategoriesRead {
+    StatusRequest status = StatusRequest::success;
+    Json rows = Json::array();
+};
+
+// The catalogue and every item's units as the database worker answers them.
+struct CatalogueRead {
+    StatusRequest status = StatusRequest::success;
+    std::vector<ItemsModel> items;
+    QHash<QString, std::vector<ItemUnit>> units;
+};
+
+} // namespace
+
+QCoro::Task<> LocalPurchasesInvoiceAddControllerImp::readCategories()
+{
+    QPointer<LocalPurchasesInvoiceAddControllerImp> alive(this);
+    const quint64 read = ++m_categoriesRead;
+    QFuture<std::shared_ptr<CategoriesRead>> reading = SqliteService::run([] {
+        auto answer = std::make_shared<CategoriesRead>();
+        try {
+            for (SqlRow &row : SqliteService::db().query("SELECT * FROM categories ORDER BY id"))
+                answer->rows.push_back(std::move(row));
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ Error in getCategories: ") + QString::fromUtf8(e.what()));
+            answer->status = StatusRequest::serverFailure;
+        }
+        return answer;
+    });
+    std::shared_ptr<CategoriesRead> answer = co_await reading;
+    if (!alive || read != m_categoriesRead)
+        co_return;
+    if (answer->status == StatusRequest::success)
+        m_categories = std::move(answer->rows);
+    // While the catalogue is still read the screen says loading; its answer sets the status.
+    if (!m_readingCatalogue)
+        m_statusRequest = answer->status;
     update();
 }
 
@@ -85,25 +123,47 @@ void LocalPurchasesInvoiceAddControllerImp::showAllItems()
     m_selectedCategoryId.reset();
     m_statusRequest = StatusRequest::loading;
     update();
-    try {
-        const SqlRows rows = m_data.getAllItems();
-        m_statusRequest = StatusRequest::success;
-        m_allItems.clear();
-        m_shownItems.clear();
-        m_allItems.reserve(rows.size());
-        for (const SqlRow &row : rows)
-            m_allItems.push_back(ItemsModel::fromJson(row));
+    readAllItems();
+}
+
+QCoro::Task<> LocalPurchasesInvoiceAddControllerImp::readAllItems()
+{
+    QPointer<LocalPurchasesInvoiceAddControllerImp> alive(this);
+    const quint64 read = ++m_catalogueRead;
+    const quint64 shown = ++m_shownList;
+    m_readingCatalogue = true;
+    // Tens of thousands of item rows and their units: read and turned into records off
+    // the interface thread.
+    QFuture<std::shared_ptr<CatalogueRead>> reading = SqliteService::run([] {
+        auto answer = std::make_shared<CatalogueRead>();
+        try {
+            const SqlRows rows = LocalPurchasesInvoiceData().getAllItems();
+            answer->items.reserve(rows.size());
+            for (const SqlRow &row : rows)
+                answer->items.push_back(ItemsModel::fromJson(row));
+            for (const SqlRow &row : SqliteService::db().query("SELECT * FROM items_units ORDER BY id"))
+                answer->units[sqlvalue::text(row["items_id"])].push_back(ItemUnit::fromJson(row));
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ Error in showAllItems: ") + QString::fromUtf8(e.what()));
+            answer->status = StatusRequest::serverFailure;
+        }
+        return answer;
+    });
+    std::shared_ptr<CatalogueRead> answer = co_await reading;
+    if (!alive || read != m_catalogueRead)
+        co_return;
+    m_readingCatalogue = false;
+    const bool showsIt = shown == m_shownList;
+    if (answer->status == StatusRequest::success) {
+        m_allItems = std::move(answer->items);
         rebuildBarcodeIndex();
-        m_units.clear();
-        m_unitsLoaded = false;
-        for (const SqlRow &row : SqliteService::db().query("SELECT * FROM items_units ORDER BY id"))
-            m_units[sqlvalue::text(row["items_id"])].push_back(ItemUnit::fromJson(row));
+        m_units = std::move(answer->units);
         m_unitsLoaded = true;
-        filterData();
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ Error in showAllItems: ") + QString::fromUtf8(e.what()));
-        m_statusRequest = StatusRequest::serverFailure;
+        if (showsIt)
+            filterData();
     }
+    if (showsIt)
+        m_statusRequest = answer->status;
     update();
 }
 
@@ -149,6 +209,7 @@ void LocalPurchasesInvoiceAddControllerImp::changeCategories(int position, const
 
 void LocalPurchasesInvoiceAddControllerImp::getItems(const QString &categoryId)
 {
+    ++m_shownList;
     m_shownItems.clear();
     m_statusRequest = StatusRequest::loading;
     update();

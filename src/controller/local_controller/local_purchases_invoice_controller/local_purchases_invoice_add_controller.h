@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <QCoro/QCoroTask>
+
 #include <cmath>
 
 #include <optional>
@@ -98,6 +100,9 @@ public:
     QString searchQuery() const { return m_searchQuery; }
     StatusRequest statusRequest() const { return m_statusRequest; }
     bool showImages() const { return m_showImages; }
+    // The whole catalogue is still being read (showAllItems reads it on the database
+    // worker); a barcode finds nothing until it is in.
+    bool readingCatalogue() const { return m_readingCatalogue; }
 
 Q_SIGNALS:
     void listeningChanged(bool on);
@@ -117,9 +122,18 @@ protected:
     QTimer m_listenerRestoreTimer;
 
 private:
+    QCoro::Task<> readCategories();
+    QCoro::Task<> readAllItems();
+
     LocalPurchasesInvoiceData m_data;
     QHash<QString, int> m_barcodeIndex;   // trimmed barcode → first position in allItems
     // Every item's units, read with the items: a scan opens its dialog without a query.
     QHash<QString, std::vector<ItemUnit>> m_units;
     bool m_unitsLoaded = false;
+    // Counts the reads (only the newest is taken) and the changes of the shown list (a
+    // category picked while the catalogue is read keeps its own list).
+    quint64 m_categoriesRead = 0;
+    quint64 m_catalogueRead = 0;
+    quint64 m_shownList = 0;
+    bool m_readingCatalogue = false;
 };

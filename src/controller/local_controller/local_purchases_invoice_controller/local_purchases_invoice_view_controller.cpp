@@ -210,22 +210,34 @@ QCoro::Task<> LocalPurchasesInvoiceViewControllerImp::addNewItemToInvoice(qint64
         CustomDefaultDialogs::success(trKey("24"), trKey("237"));
 }
 
-QCoro::Task<> LocalPurchasesInvoiceViewControllerImp::addLineFromDialog(Json line)
+std::optional<LocalPurchasesInvoiceViewController::DialogLine>
+LocalPurchasesInvoiceViewController::readDialogLine(const Json &line) const
 {
     if (!m_currentInvoice || !m_currentInvoice->id || !line.is_object())
-        co_return;
-    const double quantity = field::parsedDecimal(line, "quantity").value_or(0.0);
-    const double unitPrice = field::parsedDecimal(line, "unit_price").value_or(0.0);
-    if (!LocalPurchasesInvoiceData::isValidLine(quantity, unitPrice)) {
+        return std::nullopt;
+    DialogLine out;
+    out.quantity = field::parsedDecimal(line, "quantity").value_or(0.0);
+    out.unitPrice = field::parsedDecimal(line, "unit_price").value_or(0.0);
+    if (!LocalPurchasesInvoiceData::isValidLine(out.quantity, out.unitPrice)) {
         CustomDefaultDialogs::error(trKey("105"), trKey("106"));
-        co_return;
+        return std::nullopt;
     }
-    const qint64 productId = field::textForm(line, "items_id").trimmed().toLongLong();
-    const QString productName = field::textOrEmpty(line, "items_name");
+    out.invoiceId = *m_currentInvoice->id;
+    out.productId = field::textForm(line, "items_id").trimmed().toLongLong();
+    out.productName = field::textOrEmpty(line, "items_name");
     // Stored as an empty text when no unit was chosen.
-    const QString unit = line.contains("unit") && line["unit"].is_string() ? field::textOrEmpty(line, "unit") : QString("");
-    QCoro::Task<> adding = addNewItemToInvoice(*m_currentInvoice->id, productId, productName, unit, quantity,
-                                               invoice_totals::lineTotal(unitPrice, quantity), unitPrice);
+    out.unit = line.contains("unit") && line["unit"].is_string() ? field::textOrEmpty(line, "unit") : QString("");
+    out.lineTotal = invoice_totals::lineTotal(out.unitPrice, out.quantity);
+    return out;
+}
+
+QCoro::Task<> LocalPurchasesInvoiceViewControllerImp::addLineFromDialog(Json line)
+{
+    const std::optional<DialogLine> l = readDialogLine(line);
+    if (!l)
+        co_return;
+    QCoro::Task<> adding =
+        addNewItemToInvoice(l->invoiceId, l->productId, l->productName, l->unit, l->quantity, l->lineTotal, l->unitPrice);
     co_await adding;
 }
 

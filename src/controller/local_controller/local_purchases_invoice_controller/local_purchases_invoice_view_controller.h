@@ -22,6 +22,21 @@ public:
     // The items the add-line dialog offers, each with its "units"; none when the list
     // could not be read (the dialog says so), an empty list when there is nothing to offer.
     virtual QCoro::Task<std::optional<Json>> lineProducts() = 0;
+
+protected:
+    // The add-line dialog's map read for the shown invoice, its total from price and
+    // quantity. Nothing without a shown invoice or a map, or when the quantity or the
+    // price is refused (told).
+    struct DialogLine {
+        qint64 invoiceId = 0;
+        qint64 productId = 0;
+        QString productName;
+        QString unit;
+        double quantity = 0;
+        double unitPrice = 0;
+        double lineTotal = 0;
+    };
+    std::optional<DialogLine> readDialogLine(const Json &line) const;
 };
 
 class LocalPurchasesInvoiceViewControllerImp : public LocalPurchasesInvoiceViewController {

@@ -483,7 +483,7 @@ QCoro::Task<> LocalReturnsInvoiceViewController::printFilteredResults()
     if (!services)
         throw std::runtime_error("No settings");
     SettingsStore &store = services->store();
-    const bool thermal = store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == QStringLiteral("حراري");
+    const bool thermal = printing::thermalPaper(store);
     QPointer<LocalReturnsInvoiceViewController> alive(this);
     QCoro::Task<document_company::Header> loading = company();
     const document_company::Header header = co_await std::move(loading);
@@ -491,9 +491,7 @@ QCoro::Task<> LocalReturnsInvoiceViewController::printFilteredResults()
         co_return;
     printing::Output options;
     options.shareFileName = listFileName(Clock::current().now().toMSecsSinceEpoch());
-    options.dialogFormat =
-        thermal ? PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) == QLatin1String("80mm") ? 72 : 50)
-                : PageFormat::a4(mm(20));
+    options.dialogFormat = printing::paperDialogFormat(store);
     options.jobName = trKey(m_side.purchase ? "521" : "542");
     co_await printing::output(store, listDocument(thermal, header), options);
 }

@@ -39,8 +39,6 @@ double discountShare(double totalAmount, double taxAmount, double discountAmount
 
 namespace {
 
-const QString kThermal = QStringLiteral("حراري");
-
 QString partyKey(const ReturnDocumentData &d, bool taxNumber)
 {
     if (d.purchase)
@@ -68,10 +66,7 @@ Block keyedChip(const QString &key, const QString &value)
 
 Block infoLine(const QColor &bar, const QString &key, const QString &value)
 {
-    return row({box({.width = 3, .height = 12, .background = bar}), hspace(4),
-                richText({{key.trimmed() + QLatin1Char(' '), {.size = 8, .bold = true, .color = kDarkGrey}},
-                          {embedded(value), {.size = 8, .color = kGrey}}},
-                         textOptions())});
+    return barLine(bar, key, value, 4);
 }
 
 QString notesLine(const ReturnDocumentData &d)
@@ -133,90 +128,27 @@ Block a4Party(const ReturnDocumentData &d)
                {.padding = QMarginsF(8, 8, 8, 8), .background = kNearWhite, .border = {0.5, kLineGrey}, .radius = 4});
 }
 
-Block cell(const QString &text, double size, bool bold = false, const QColor &color = {})
-{
-    return pdf::text(text, {.size = size, .bold = bold, .color = color}, textOptions(Align::Center));
-}
-
 Block a4Lines(const ReturnDocumentData &d)
 {
-    std::vector<TableRow> rows;
-    TableRow head;
-    for (const char *key : {"189", "58", "59", "197", "188"})
-        head.cells.push_back(cell(trKey(key), 8, true, Qt::white));
-    head.cells.push_back(cell(QStringLiteral("#"), 8, true, Qt::white));
-    head.background = kDarkGrey;
-    rows.push_back(std::move(head));
-    int number = 0;
-    for (const ReturnDocumentLine &line : d.lines) {
-        ++number;
-        TableRow r;
-        r.cells = {amountText(money(line.amount), {.size = 7, .bold = true}), amountText(money(line.unitPrice), {.size = 7}),
-                   cell(wholeNumber(line.quantity), 7), cell(line.unit, 7), label(line.name, 7),
-                   row({box(cell(QString::number(number), 7, true), {.width = 16, .height = 16, .background = kLightGrey,
-                                                                      .radius = 3, .alignment = Alignment{}})},
-                       {.main = MainAxis::Center})};
-        r.background = number % 2 ? QColor(Qt::white) : kNearWhite;
-        rows.push_back(std::move(r));
-    }
-    TableStyle style;
-    style.outer = {0.5, kLineGrey};
-    style.inner = {0.3, kLineGrey};
-    style.radius = 4;
-    style.cellPadding = QMarginsF(4, 4, 4, 4);
-    style.headerRows = 1;
-    return table({ColumnWidth::flex(2.5), ColumnWidth::flex(1), ColumnWidth::flex(1), ColumnWidth::flex(1),
-                  ColumnWidth::flex(2.5), ColumnWidth::flex(0.5)},
-                 std::move(rows), style);
+    return lineTable(lineTableRows(d.lines), 4, 4);
 }
+
+const TotalsBoxLook kTotalsLook{.chipAlign = MainAxis::Center, .chipPadding = QMarginsF(4, 1, 4, 1), .chipRadius = 2,
+                                 .lineSize = 8, .lineSignSize = 10, .lineGap = 2, .ruleGap = 2, .finalSize = 9,
+                                 .finalSignSize = 12, .finalPadding = QMarginsF(2, 2, 2, 2), .finalRadius = 2,
+                                 .spacing = 1, .padding = QMarginsF(8, 8, 8, 8), .radius = 4};
+const ThanksFooterLook kFooterLook{.ruleGap = 10, .thanksGap = 10, .phoneSize = 10, .phoneBold = false,
+                                   .phonePadding = QMarginsF(8, 2, 8, 2), .phoneRadius = 10, .dot = 2};
 
 Block a4Totals(const ReturnDocumentData &d, const ReturnDocumentContext &c)
 {
     const ReturnAmounts &a = d.amounts;
-    std::vector<Block> lines;
-    lines.push_back(row({chip(trKey("229"))}, {.main = MainAxis::Center}));
-    lines.push_back(spacer(4));
-    lines.push_back(totalsLine(trKey("198"), money(a.total), c.currency, 8, false, 10, kDarkGrey));
-    if (d.taxed) {
-        lines.push_back(divider(0.3, kLineGrey, 2));
-        lines.push_back(totalsLine(trKey("205").trimmed(), money(a.tax), c.currency, 8, false, 10, kDarkGrey));
-    }
-    if (a.discount > 0.004) {
-        lines.push_back(divider(0.3, kLineGrey, 2));
-        lines.push_back(totalsLine(trKey("199"), QStringLiteral("-") + money(a.discount), c.currency, 8, false, 10, kDarkGrey));
-    }
-    lines.push_back(divider(1, kMidGrey, 2));
-    lines.push_back(box(totalsLine(trKey("200"), money(a.net), c.currency, 9, true, 12, Qt::white),
-                        {.padding = QMarginsF(2, 2, 2, 2), .background = kDarkGrey, .radius = 2}));
-    return box(column(std::move(lines), {.cross = CrossAxis::Stretch, .spacing = 1}),
-               {.padding = QMarginsF(8, 8, 8, 8), .width = 180, .background = kNearWhite, .border = {0.5, kLineGrey},
-                .radius = 4});
-}
-
-Block a4Footer(const ReturnDocumentContext &c)
-{
-    std::vector<Block> parts{row({box({.width = 30, .height = 1, .background = kLineGrey}), hspace(10),
-                                  box({.width = 50, .height = 1, .background = kDarkGrey}), hspace(10),
-                                  box({.width = 30, .height = 1, .background = kLineGrey})},
-                                 {.main = MainAxis::Center}),
-                             spacer(10), centred(trKey("195"), 10, true, kDarkGrey)};
-    if (!c.company.phone.isEmpty()) {
-        parts.push_back(spacer(4));
-        parts.push_back(row({box(richText({{trKey("196"), {.size = 10, .color = kGrey}},
-                                            {embedded(c.company.phone), {.size = 10, .color = kDarkGrey}}},
-                                           textOptions()),
-                                  {.padding = QMarginsF(8, 2, 8, 2), .background = kLightGrey, .radius = 10})},
-                            {.main = MainAxis::Center}));
-    }
-    std::vector<Block> dots;
-    for (int i = 0; i < 5; ++i) {
-        if (i)
-            dots.push_back(hspace(4));
-        dots.push_back(box({.width = 2, .height = 2, .background = kMidGrey, .radius = 1}));
-    }
-    parts.push_back(spacer(6));
-    parts.push_back(row(std::move(dots), {.main = MainAxis::Center}));
-    return column(std::move(parts), {.cross = CrossAxis::Stretch});
+    std::vector<TotalsBoxLine> lines{{trKey("198"), money(a.total)}};
+    if (d.taxed)
+        lines.push_back({trKey("205").trimmed(), money(a.tax)});
+    if (a.discount > 0.004)
+        lines.push_back({trKey("199"), QStringLiteral("-") + money(a.discount)});
+    return totalsBox(kTotalsLook, lines, {trKey("200"), money(a.net)}, c.currency);
 }
 
 // ---- thermal --------------------------------------------------------------------------
@@ -372,7 +304,7 @@ Section a4Document(const ReturnDocumentData &data, const ReturnDocumentContext &
               spacer(8),
               row({a4Totals(data, context), qr}, {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Start}),
               spacer(12),
-              a4Footer(context)};
+              thanksFooter(kFooterLook, context.company.phone)};
     return s;
 }
 
@@ -447,13 +379,11 @@ QCoro::Task<void> print(ReturnDocumentData data, document_company::Header header
     if (!services)
         throw std::runtime_error("No settings");
     SettingsStore &store = services->store();
-    const bool thermal = store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == kThermal;
+    const bool thermal = printing::thermalPaper(store);
     const ReturnDocumentContext context = loadContext(data, header);
     printing::Output options;
     options.shareFileName = shareFileName(data);
-    options.dialogFormat =
-        thermal ? PageFormat::roll(store.string(QStringLiteral("thermal_paper_size")) == QLatin1String("80mm") ? 72 : 50)
-                : PageFormat::a4(mm(20));
+    options.dialogFormat = printing::paperDialogFormat(store);
     options.jobName = title(data);
     co_await printing::output(store, document(data, context, thermal), options);
 }

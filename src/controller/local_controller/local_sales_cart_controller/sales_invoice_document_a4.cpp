@@ -40,11 +40,7 @@ Block afterSaleHeader(const SalesDocumentData &d, const SalesDocumentContext &c)
 
 Block infoLine(const QColor &bar, const QString &key, const QString &value)
 {
-    // One paragraph, so an English key reads before its value.
-    return row({box({.width = 3, .height = 12, .background = bar}), hspace(5),
-                richText({{key.trimmed() + QLatin1Char(' '), {.size = 8, .bold = true, .color = kDarkGrey}},
-                          {embedded(value), {.size = 8, .color = kGrey}}},
-                         textOptions())});
+    return barLine(bar, key, value, 5);
 }
 
 Block reprintHeader(const SalesDocumentData &d, const SalesDocumentContext &c)
@@ -210,35 +206,30 @@ Block lineTable(const SalesDocumentData &d, const SalesDocumentContext &c)
 
 // ---- summary row -------------------------------------------------------------------
 
+const TotalsBoxLook kReprintTotalsLook{.chipAlign = MainAxis::Start, .chipPadding = QMarginsF(8, 2, 8, 2),
+                                        .chipRadius = 4, .lineSize = 8, .lineSignSize = 10, .lineGap = 4, .ruleGap = 5,
+                                        .finalSize = 9, .finalSignSize = 12, .finalPadding = QMarginsF(5, 3, 5, 3),
+                                        .finalRadius = 3, .spacing = 2, .padding = QMarginsF(6, 6, 6, 6), .radius = 6};
+
 Block totalsBox(const SalesDocumentData &d, const SalesDocumentContext &c)
 {
-    const bool reprint = d.isReprint();
-    const QColor text = reprint ? kDarkGrey : QColor();
-    const double sign = reprint ? 10 : 12;
-    std::vector<Block> lines;
-    if (reprint) {
-        lines.push_back(row({box(label(trKey("229"), 8, true, kDarkGrey),
-                                 {.padding = QMarginsF(8, 2, 8, 2), .background = kLightGrey, .radius = 4})},
-                            {.main = MainAxis::Start}));
-        lines.push_back(spacer(4));
+    if (d.isReprint()) {
+        std::vector<TotalsBoxLine> lines{{trKey("198"), money(d.totalAmount)}};
+        if (showsTax(d))
+            lines.push_back({trKey("205").trimmed(), money(d.taxAmount)});
+        if (const double discount = printedDiscount(d); discount > 0)
+            lines.push_back({trKey("199"), QStringLiteral("-") + money(discount)});
+        return parts::totalsBox(kReprintTotalsLook, lines, {trKey("200"), money(d.finalAmount)}, c.currency);
     }
-    lines.push_back(totalsLine(trKey("198"), money(d.totalAmount), c.currency, 8, false, sign, text));
+    std::vector<Block> lines;
+    lines.push_back(totalsLine(trKey("198"), money(d.totalAmount), c.currency, 8, false, 12));
     if (showsTax(d)) {
-        lines.push_back(divider(reprint ? 0.3 : 0.5, reprint ? kLineGrey : QColor(Qt::black), 4));
-        lines.push_back(totalsLine(trKey("205").trimmed(), money(d.taxAmount), c.currency, 8, false, sign, text));
+        lines.push_back(divider(0.5, Qt::black, 4));
+        lines.push_back(totalsLine(trKey("205").trimmed(), money(d.taxAmount), c.currency, 8, false, 12));
     }
     if (const double discount = printedDiscount(d); discount > 0) {
-        lines.push_back(divider(reprint ? 0.3 : 0.5, reprint ? kLineGrey : QColor(Qt::black), 4));
-        lines.push_back(totalsLine(trKey("199"), QStringLiteral("-") + money(discount), c.currency, 8, false,
-                                   sign, text));
-    }
-    if (reprint) {
-        lines.push_back(divider(1, kMidGrey, 5));
-        lines.push_back(box(totalsLine(trKey("200"), money(d.finalAmount), c.currency, 9, true, 12, Qt::white),
-                            {.padding = QMarginsF(5, 3, 5, 3), .background = kDarkGrey, .radius = 3}));
-        return box(column(std::move(lines), {.cross = CrossAxis::Stretch, .spacing = 2}),
-                   {.padding = QMarginsF(6, 6, 6, 6), .width = 180, .background = kNearWhite,
-                    .border = {0.5, kLineGrey}, .radius = 6});
+        lines.push_back(divider(0.5, Qt::black, 4));
+        lines.push_back(totalsLine(trKey("199"), QStringLiteral("-") + money(discount), c.currency, 8, false, 12));
     }
     lines.push_back(divider(0.5, Qt::black, 4));
     lines.push_back(totalsLine(trKey("200"), money(d.finalAmount), c.currency, 9, true, 14));

@@ -121,6 +121,106 @@ Block keyedLine(const QString &key, const QString &value)
                     textOptions());
 }
 
+Block barLine(const QColor &bar, const QString &key, const QString &value, double gap)
+{
+    return row({box({.width = 3, .height = 12, .background = bar}), hspace(gap), keyedLine(key, value)});
+}
+
+Block tableCell(const QString &text, double size, bool bold, const QColor &color)
+{
+    return pdf::text(text, {.size = size, .bold = bold, .color = color}, textOptions(Align::Center));
+}
+
+Block badgeCell(const QString &text, const QColor &background, const QColor &color, double width)
+{
+    return row({box(tableCell(text, 7, true, color),
+                    {.width = width, .height = 16, .background = background, .radius = 3, .alignment = Alignment{}})},
+               {.main = MainAxis::Center});
+}
+
+TableRow lineTableHead()
+{
+    TableRow head;
+    for (const char *key : {"189", "58", "59", "197", "188"})
+        head.cells.push_back(tableCell(trKey(key), 8, true, Qt::white));
+    head.cells.push_back(tableCell(QStringLiteral("#"), 8, true, Qt::white));
+    head.background = kDarkGrey;
+    return head;
+}
+
+TableRow lineTableRow(int number, const QString &name, const QString &unit, double quantity, double unitPrice,
+                      double amount)
+{
+    TableRow r;
+    r.cells = {amountText(money(amount), {.size = 7, .bold = true}), amountText(money(unitPrice), {.size = 7}),
+               tableCell(wholeNumber(quantity), 7), tableCell(unit, 7), label(name, 7),
+               badgeCell(QString::number(number), kLightGrey, {}, 16)};
+    r.background = number % 2 ? QColor(Qt::white) : kNearWhite;
+    return r;
+}
+
+Block lineTable(std::vector<TableRow> rows, double radius, double padding)
+{
+    TableStyle style;
+    style.outer = {0.5, kLineGrey};
+    style.inner = {0.3, kLineGrey};
+    style.radius = radius;
+    style.cellPadding = QMarginsF(padding, padding, padding, padding);
+    style.headerRows = 1;
+    return table({ColumnWidth::flex(2.5), ColumnWidth::flex(1), ColumnWidth::flex(1), ColumnWidth::flex(1),
+                  ColumnWidth::flex(2.5), ColumnWidth::flex(0.5)},
+                 std::move(rows), style);
+}
+
+Block totalsBox(const TotalsBoxLook &look, const std::vector<TotalsBoxLine> &lines, const TotalsBoxLine &net,
+                const QImage &sign)
+{
+    std::vector<Block> parts;
+    parts.push_back(row({box(label(trKey("229"), 8, true, kDarkGrey),
+                             {.padding = look.chipPadding, .background = kLightGrey, .radius = look.chipRadius})},
+                        {.main = look.chipAlign}));
+    parts.push_back(spacer(4));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            parts.push_back(divider(0.3, kLineGrey, look.lineGap));
+        parts.push_back(totalsLine(lines[i].label, lines[i].amount, sign, look.lineSize, false, look.lineSignSize,
+                                   kDarkGrey));
+    }
+    parts.push_back(divider(1, kMidGrey, look.ruleGap));
+    parts.push_back(box(totalsLine(net.label, net.amount, sign, look.finalSize, true, look.finalSignSize, Qt::white),
+                        {.padding = look.finalPadding, .background = kDarkGrey, .radius = look.finalRadius}));
+    return box(column(std::move(parts), {.cross = CrossAxis::Stretch, .spacing = look.spacing}),
+               {.padding = look.padding, .width = 180, .background = kNearWhite, .border = {0.5, kLineGrey},
+                .radius = look.radius});
+}
+
+Block thanksFooter(const ThanksFooterLook &look, const QString &phone)
+{
+    std::vector<Block> parts{row({box({.width = 30, .height = 1, .background = kLineGrey}), hspace(look.ruleGap),
+                                  box({.width = 50, .height = 1, .background = kDarkGrey}), hspace(look.ruleGap),
+                                  box({.width = 30, .height = 1, .background = kLineGrey})},
+                                 {.main = MainAxis::Center}),
+                             spacer(look.thanksGap), centred(trKey("195"), 10, true, kDarkGrey)};
+    if (!phone.isEmpty()) {
+        parts.push_back(spacer(4));
+        parts.push_back(
+            row({box(richText({{trKey("196"), {.size = look.phoneSize, .color = kGrey}},
+                               {embedded(phone), {.size = look.phoneSize, .bold = look.phoneBold, .color = kDarkGrey}}},
+                              textOptions()),
+                     {.padding = look.phonePadding, .background = kLightGrey, .radius = look.phoneRadius})},
+                {.main = MainAxis::Center}));
+    }
+    std::vector<Block> dots;
+    for (int i = 0; i < 5; ++i) {
+        if (i)
+            dots.push_back(hspace(4));
+        dots.push_back(box({.width = look.dot, .height = look.dot, .background = kMidGrey, .radius = look.dot / 2}));
+    }
+    parts.push_back(spacer(6));
+    parts.push_back(row(std::move(dots), {.main = MainAxis::Center}));
+    return column(std::move(parts), {.cross = CrossAxis::Stretch});
+}
+
 QString addonText(const QString &name)
 {
     const QString lead = paragraphDirection() == Qt::LeftToRight ? QString(QChar(0x200E)) : QString();

@@ -35,6 +35,23 @@ QString embedded(const QString &name);
 // "key value" of a party line on the A4 page: the key bold and dark, the value grey.
 pdf::Block keyedLine(const QString &key, const QString &value);
 
+// A keyed line behind a short coloured bar, as in the A4 header's info box.
+pdf::Block barLine(const QColor &bar, const QString &key, const QString &value, double gap);
+
+// A centred table cell.
+pdf::Block tableCell(const QString &text, double size, bool bold = false, const QColor &color = {});
+// A bold number on a small rounded badge, centred in its cell.
+pdf::Block badgeCell(const QString &text, const QColor &background, const QColor &color, double width);
+// The shaded A4 line table of a saved document: the dark head row (amount, price,
+// quantity, unit, item, "#"), then a row a line with its number on a badge, white and
+// near-white in turn. Any line type with name, unit, quantity, unitPrice and amount.
+pdf::TableRow lineTableRow(int number, const QString &name, const QString &unit, double quantity, double unitPrice,
+                           double amount);
+template <class Line>
+std::vector<pdf::TableRow> lineTableRows(const std::vector<Line> &lines);
+// The table of those rows; the pages differ in the corner radius and the cell padding.
+pdf::Block lineTable(std::vector<pdf::TableRow> rows, double radius, double padding);
+
 // "+ name" of an add-on, the plus sign before the name in either language.
 QString addonText(const QString &name);
 
@@ -68,6 +85,39 @@ pdf::Block afterSaleFooter(const SalesDocumentContext &context, bool isA4);
 pdf::Block reprintFooter(const SalesDocumentContext &context, bool isA4, bool showReturnPolicy);
 bool hasReturnTerms(const SalesDocumentContext &context);
 
+// The totals box of a saved A4 document: the totals chip, the lines with thin rules
+// between them, a rule, and the final amount on a dark band. Each page has its own sizes.
+struct TotalsBoxLook {
+    pdf::MainAxis chipAlign;
+    QMarginsF chipPadding;
+    double chipRadius;
+    double lineSize, lineSignSize, lineGap;
+    double ruleGap;
+    double finalSize, finalSignSize;
+    QMarginsF finalPadding;
+    double finalRadius;
+    double spacing;
+    QMarginsF padding;
+    double radius;
+};
+struct TotalsBoxLine {
+    QString label, amount;
+};
+pdf::Block totalsBox(const TotalsBoxLook &look, const std::vector<TotalsBoxLine> &lines, const TotalsBoxLine &net,
+                     const QImage &sign);
+
+// The A4 closing: a three-part rule, the thanks line, the inquiries phone on a pill (when
+// there is one) and five dots.
+struct ThanksFooterLook {
+    double ruleGap, thanksGap;
+    double phoneSize;
+    bool phoneBold;
+    QMarginsF phonePadding;
+    double phoneRadius;
+    double dot;
+};
+pdf::Block thanksFooter(const ThanksFooterLook &look, const QString &phone);
+
 // A round stamp: rings, decorative dots and the centred texts.
 struct StampLook {
     double diameter;
@@ -79,5 +129,17 @@ struct StampLook {
 };
 pdf::Block stamp(const StampLook &look, const QString &title, const QString &amount, const QString &date,
                  const QImage &sign);
+
+pdf::TableRow lineTableHead();
+
+template <class Line>
+std::vector<pdf::TableRow> lineTableRows(const std::vector<Line> &lines)
+{
+    std::vector<pdf::TableRow> rows{lineTableHead()};
+    int number = 0;
+    for (const Line &line : lines)
+        rows.push_back(lineTableRow(++number, line.name, line.unit, line.quantity, line.unitPrice, line.amount));
+    return rows;
+}
 
 } // namespace sales_document::parts

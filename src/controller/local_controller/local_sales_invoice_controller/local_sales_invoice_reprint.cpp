@@ -18,11 +18,6 @@ namespace {
 // format offered to the print dialog.
 constexpr double kReprintRollMm = 58;
 
-bool thermalPaper(const SettingsStore &store)
-{
-    return store.string(QStringLiteral("paper_size"), QStringLiteral("A4")) == QStringLiteral("حراري");
-}
-
 } // namespace
 
 QString reprintFileName(const QString &invoiceNumber, const QDateTime &printedAt)
@@ -34,7 +29,7 @@ QString reprintFileName(const QString &invoiceNumber, const QDateTime &printedAt
 pdf::Document savedSalesInvoiceDocument(const SalesDocumentData &data, const SalesDocumentContext &context,
                                         const SettingsStore &store)
 {
-    if (thermalPaper(store))
+    if (printing::thermalPaper(store))
         return sale_print::receiptDocument(data, context, kReprintRollMm, false);
     return sale_print::a4Document(data, context, 1);
 }
@@ -53,7 +48,7 @@ QCoro::Task<bool> printSavedSalesInvoice(SalesInvoiceModel invoice, std::optiona
                                        .value_or(Clock::current().now());
         const SalesDocumentContext context = sale_print::loadContext(data, saleTime, company);
         const pdf::PageFormat dialogFormat =
-            thermalPaper(store) ? pdf::PageFormat::roll(sale_print::SaleSettings::read(store).thermalWidthMm)
+            printing::thermalPaper(store) ? pdf::PageFormat::roll(sale_print::SaleSettings::read(store).thermalWidthMm)
                                 : pdf::PageFormat::a4();
         // Arguments of an awaited call are named first: GCC 12 mishandles temporaries
         // inside a co_await expression.

@@ -196,16 +196,7 @@ QCoro::Task<bool> LocalStockViewControllerImp::updateStock(StockModel entry, QSt
 
 QCoro::Task<void> LocalStockViewControllerImp::printStockReport()
 {
-    if (isPrinting)
-        co_return;
-    isPrinting = true;
-    update();
-    QPointer<LocalStockViewControllerImp> self(this);
-    QString failure;
-    try {
-        MyServices *services = MyServices::find();
-        if (!services)
-            throw std::runtime_error("No settings");
+    QCoro::Task<void> printing = stock_report::print(this, [this]() -> QCoro::Task<std::optional<stock_report::Input>> {
         StockQuery query = currentQuery(0);
         query.limit = -1;
         auto reading = SqliteService::run([query]() -> std::optional<std::pair<StockRead, document_company::Header>> {
@@ -227,17 +218,9 @@ QCoro::Task<void> LocalStockViewControllerImp::printStockReport()
         input.lowThreshold = query.lowThreshold;
         input.company = read->second.company;
         input.logo = read->second.logo;
-        QCoro::Task<void> printed = stock_report::output(services->store(), std::move(input));
-        co_await printed;
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!failure.isEmpty())
-        stock_report::tellFailure(failure);
-    if (self) {
-        self->isPrinting = false;
-        self->update();
-    }
+        co_return input;
+    });
+    co_await std::move(printing);
 }
 
 void LocalStockViewControllerImp::openAdjustmentLog(const StockModel &entry)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/functions/document_company.h"
+#include "core/services/my_services.h"
 #include "data/data_source/local/stock_data/local_stock_data.h"
 #include "data/model/stock_model.h"
 #include "platform/pdf_document.h"
@@ -9,7 +10,11 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QImage>
+#include <QPointer>
 
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 // The A4 stock report: the entries the stock screen lists, under its four figures.
@@ -33,6 +38,39 @@ QCoro::Task<void> output(SettingsStore &store, Input input);
 
 // Logs a failed print and tells the user.
 void tellFailure(const QString &failure);
+
+// The stock screen's print: `isPrinting` on while it runs (a second press does nothing),
+// `gather` reading the rows and the company (nothing: the screen went meanwhile), then
+// the report out by the print settings; a failure is told.
+template <class Screen>
+QCoro::Task<void> print(Screen *screen, std::function<QCoro::Task<std::optional<Input>>()> gather)
+{
+    if (screen->isPrinting)
+        co_return;
+    screen->isPrinting = true;
+    screen->update();
+    QPointer<Screen> self(screen);
+    QString failure;
+    try {
+        MyServices *services = MyServices::find();
+        if (!services)
+            throw std::runtime_error("No settings");
+        QCoro::Task<std::optional<Input>> gathering = gather();
+        std::optional<Input> input = co_await std::move(gathering);
+        if (!input)
+            co_return;
+        QCoro::Task<void> printed = output(services->store(), std::move(*input));
+        co_await printed;
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!failure.isEmpty())
+        tellFailure(failure);
+    if (self) {
+        self->isPrinting = false;
+        self->update();
+    }
+}
 
 // "5-3-2025 9:7": no leading zeros.
 QString headerDate(const QDateTime &at);

@@ -4,6 +4,7 @@
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/form_store.h"
+#include "core/functions/list_read.h"
 #include "core/functions/valid_input.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
@@ -44,19 +45,9 @@ void LocalViewManagersControllerImp::onInit()
 
 QCoro::Task<> LocalViewManagersControllerImp::getData()
 {
-    allManagers.clear();
-    statusRequest = StatusRequest::loading;
-    update();
-    auto reading = SqliteService::runOrNothing([]() -> SqlRows { return LocalManagersData().getData(); });
-    QPointer<LocalViewManagersControllerImp> self(this);
-    const std::optional<SqlRows> rows = co_await reading;
-    if (!self)
+    QCoro::Task<bool> reading = list_read::rows(this, allManagers, [] { return LocalManagersData().getData(); });
+    if (!co_await std::move(reading))
         co_return;
-    allManagers.clear();
-    if (rows)
-        for (const SqlRow &row : *rows)
-            allManagers.push_back(ManagersModel::fromJson(row));
-    statusRequest = rows ? StatusRequest::success : StatusRequest::serverFailure;
     shownManagers = allManagers;
     update();
 }
@@ -94,12 +85,16 @@ QCoro::Task<bool> LocalViewManagersControllerImp::deleteManagers(QString id)
         co_return false;
     }
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
-    if (self) {
-        std::erase_if(allManagers, [&](const ManagersModel &m) { return m.id.value_or(QString()) == id; });
-        shownManagers = allManagers;
-        update();
-    }
+    if (self)
+        deleted(id);
     co_return true;
+}
+
+void LocalViewManagersControllerImp::deleted(const QString &id)
+{
+    std::erase_if(allManagers, [&](const ManagersModel &m) { return m.id.value_or(QString()) == id; });
+    shownManagers = allManagers;
+    update();
 }
 
 void LocalViewManagersControllerImp::goToAddManagers()
@@ -312,22 +307,11 @@ QCoro::Task<> LocalManagersFormController::add()
 {
     statusRequest = StatusRequest::loading;
     update();
-    QPointer<LocalManagersFormController> self(this);
-    QCoro::Task<Stored> writing = store(true);
-    const Stored stored = co_await writing;
-    if (!self)
+    QCoro::Task<bool> settling = form_store::settle(this, store(true));
+    if (!co_await std::move(settling))
         co_return;
-    if (!form_store::accepted(*this, stored))
-        co_return;
-    statusRequest = StatusRequest::success;
-    update();
-    const QString route = viewRoute();
-    const Reloader reload = viewReloader();
-    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
-    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
-    catalogue_window::closeDialog();
-    catalogue_window::clearAllAndOpen(route);
-    co_await reload();
+    QCoro::Task<> reopening = form_store::showSavedAndReopen(viewRoute(), viewReloader());
+    co_await std::move(reopening);
 }
 
 void LocalManagersFormController::tellUnchanged() const
@@ -358,15 +342,9 @@ QCoro::Task<> LocalManagersFormController::change()
     }
     statusRequest = StatusRequest::loading;
     update();
-    QPointer<LocalManagersFormController> self(this);
-    QCoro::Task<Stored> writing = store(false);
-    const Stored stored = co_await writing;
-    if (!self)
+    QCoro::Task<bool> settling = form_store::settle(this, store(false));
+    if (!co_await std::move(settling))
         co_return;
-    if (!form_store::accepted(*this, stored))
-        co_return;
-    statusRequest = StatusRequest::success;
-    update();
     const QString route = viewRoute();
     const Reloader reload = viewReloader();
     catalogue_window::clearAllAndOpen(route);

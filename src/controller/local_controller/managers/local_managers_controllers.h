@@ -41,6 +41,10 @@ public:
     virtual QCoro::Task<bool> deleteManagers(QString id);
     virtual void goToAddManagers();
     virtual void goToEditManagers(const ManagersModel &model);
+
+protected:
+    // A deleted user leaves the list.
+    void deleted(const QString &id);
 };
 
 // The add and edit forms of a user.

@@ -57,22 +57,18 @@ QCoro::Task<> OnlineCategoriesViewControllerImp::getData()
     const RequestResult result = co_await request;
     if (!self || !m_loads.isCurrent(token))
         co_return;
-    if (const std::optional<StatusRequest> failure = statusOf(result)) {
-        statusRequest = *failure;
+    switch (catalogue_form::readListReply(result, allCategories, statusRequest)) {
+    case catalogue_form::ListReply::failed:
+        update();
+        co_return;
+    case catalogue_form::ListReply::read:
+        applySearch();
+        co_return;
+    case catalogue_form::ListReply::notListed:
+        shownCategories.clear();
         update();
         co_return;
     }
-    statusRequest = StatusRequest::success;
-    const Json &reply = *replyOf(result);
-    if (isSuccessReply(result)) {
-        if (!catalogue_form::readReplyInto(allCategories, reply.value("data", Json::array())))
-            statusRequest = StatusRequest::failure;
-        applySearch();
-        co_return;
-    }
-    statusRequest = reply.value("status", Json()) == Json("empty") ? StatusRequest::empty : StatusRequest::failure;
-    shownCategories.clear();
-    update();
 }
 
 void OnlineCategoriesViewControllerImp::applySearch()

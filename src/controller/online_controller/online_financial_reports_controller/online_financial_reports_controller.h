@@ -60,20 +60,6 @@ public:
     // a load overtaken by a later load of the same report is dropped.
     QCoro::Task<> loadReport(QString reportKey) override;
 
-    QCoro::Task<> getProfitLossReport() { return loadReport(QStringLiteral("profit_loss")); }
-    QCoro::Task<> getSalesReport() { return loadReport(QStringLiteral("sales")); }
-    QCoro::Task<> getPurchasesReport() { return loadReport(QStringLiteral("purchases")); }
-    QCoro::Task<> getExpensesReport() { return loadReport(QStringLiteral("expenses")); }
-    QCoro::Task<> getSalariesReport() { return loadReport(QStringLiteral("salaries")); }
-    QCoro::Task<> getCashFlowReport() { return loadReport(QStringLiteral("cash_flow")); }
-    QCoro::Task<> getInventoryValuationReport() { return loadReport(QStringLiteral("inventory")); }
-    QCoro::Task<> getTopSellingItemsReport() { return loadReport(QStringLiteral("top_selling")); }
-    QCoro::Task<> getCustomersReport() { return loadReport(QStringLiteral("customers")); }
-    QCoro::Task<> getSuppliersReport() { return loadReport(QStringLiteral("suppliers")); }
-    QCoro::Task<> getReturnsReport() { return loadReport(QStringLiteral("returns")); }
-    QCoro::Task<> getTaxReport() { return loadReport(QStringLiteral("tax")); }
-    QCoro::Task<> getEmployeePerformanceReport() { return loadReport(QStringLiteral("employee_performance")); }
-
 protected:
     QCoro::Task<std::optional<PrintCompany>> companyForPrint() override;
     QString branchLabel() const override { return getBranchNameForReport(); }

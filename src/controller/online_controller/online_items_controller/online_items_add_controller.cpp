@@ -93,13 +93,7 @@ QString OnlineItemsAddControllerImp::generateRandomBarcode()
 void OnlineItemsAddControllerImp::toggleAutoGenerate(bool on)
 {
     isAutoGenerate = on;
-    if (on) {
-        generatedBarcode = generateRandomBarcode();
-        barcodeController->setText(*generatedBarcode);
-    } else {
-        generatedBarcode.reset();
-        barcodeController->clear();
-    }
+    showGeneratedBarcode(on, generatedBarcode, [this] { return generateRandomBarcode(); });
     update();
 }
 
@@ -117,18 +111,8 @@ QCoro::Task<> OnlineItemsAddControllerImp::addItems(bool shouldNavigate)
         CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
         co_return;
     }
-    if (LocalAddItemsControllerImp::settingOn("use_units") && unitRows.empty()) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("539"));
+    if (!hasWhatSettingsAsk(barcode))
         co_return;
-    }
-    if (LocalAddItemsControllerImp::settingOn("use_barcode") && (!barcode || barcode->isEmpty())) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("172"));
-        co_return;
-    }
-    if (LocalAddItemsControllerImp::settingOn("show_images") && !selectedImage) {
-        CustomDefaultDialogs::error(trKey("8"), trKey("47"));
-        co_return;
-    }
     if (!m_items)
         co_return;
 
@@ -171,26 +155,9 @@ QCoro::Task<> OnlineItemsAddControllerImp::addItems(bool shouldNavigate)
     if (barcode)
         knownBarcodes.insert(*barcode);
     update();
-    if (shouldNavigate) {
-        // Kept by the list, the form opens ready for the next item.
-        clearAddItemsForm();
-        categoryId.reset();
-        statusRequest = StatusRequest::none;
-        catalogue_window::back();
-    } else {
-        statusRequest = StatusRequest::none;
-        catalogue_window::back();
-    }
-    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
-    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
-    if (shouldNavigate) {
-        catalogue_window::closeDialog();
-        co_await online_item_form::openReloadedList();
-    } else if (catalogue_window::closeDialog() && self) {
-        Q_EMIT self->quickAddSaved();
-    }
-    if (self)
-        self->update();
+    QCoro::Task<> finishing = catalogue_form::finishAdd(this, shouldNavigate, [] { catalogue_window::back(); },
+                                                        [] { return online_item_form::openReloadedList(); });
+    co_await std::move(finishing);
 }
 
 void OnlineItemsAddControllerImp::clearAddItemsForm()

@@ -60,16 +60,8 @@ QCoro::Task<> OnlineItemsViewControllerImp::getData()
     const RequestResult result = co_await request;
     if (!self || !m_loads.isCurrent(token))
         co_return;   // asked again since: the later answer counts
-    if (const std::optional<StatusRequest> failure = statusOf(result)) {
-        statusRequest = *failure;
-        update();
-        co_return;
-    }
-    statusRequest = StatusRequest::success;
-    const Json &reply = *replyOf(result);
-    if (isSuccessReply(result)) {
-        if (!catalogue_form::readReplyInto(allItems, reply.value("data", Json::array())))
-            statusRequest = StatusRequest::failure;
+    const catalogue_form::ListReply taken = catalogue_form::readListReply(result, allItems, statusRequest);
+    if (taken == catalogue_form::ListReply::read) {
         if (auto *form = Registry::instance().find<OnlineItemsAddControllerImp>())
             for (const ItemsModel &item : allItems)
                 if (item.itemsBarcode && !item.itemsBarcode->isEmpty())
@@ -77,7 +69,6 @@ QCoro::Task<> OnlineItemsViewControllerImp::getData()
         applyAllFilters();
         co_return;
     }
-    statusRequest = reply.value("status", Json()) == Json("empty") ? StatusRequest::empty : StatusRequest::failure;
     if (statusRequest == StatusRequest::empty)
         filteredItems.clear();
     update();

@@ -22,10 +22,6 @@
 
 namespace {
 
-QString counted(const char *key, qint64 count, qint64 total)
-{
-    return trKey(key) + QStringLiteral(" (%1/%2)").arg(count).arg(total);
-}
 
 // The list under "data" of a load, read as models; throws when the load failed.
 template <class Model>
@@ -79,81 +75,52 @@ Json OnlineItemsAddControllerImp::itemsForm() const
 QCoro::Task<> OnlineItemsAddControllerImp::exportItemsToExcel()
 {
     QPointer<OnlineItemsAddControllerImp> self(this);
-    setExporting(true, trKey("1950"));
-    try {
-        setExporting(true, trKey("1951"));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-        if (!self)
-            co_return;
-        const std::optional<QString> branch = online_item_form::stationBranch();
-        if (!branch) {
-            CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
-            setExporting(false, QString());
-            co_return;
-        }
-        // The items the user may see, never every branch's by accident.
-        co_await ensureBranchesInitialized();
-        if (!self)
-            co_return;
-        const std::optional<Json> scope = listScope().fields();
-        if (!scope || !m_items || !m_categoriesData) {
-            CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
-            setExporting(false, QString());
-            co_return;
-        }
-        QCoro::Task<RequestResult> categoryLoad = m_categoriesData->getData(Json{{"branch_id", branch->toStdString()}});
-        const RequestResult categoryReply = co_await categoryLoad;
-        if (!self)
-            co_return;
-        std::vector<CategoriesModel> categories = listOf<CategoriesModel>(categoryReply, "categories");
-
-        setExporting(true, trKey("1952"));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
-        if (!self)
-            co_return;
-        QCoro::Task<RequestResult> itemLoad = m_items->getData(itemsForm());
-        const RequestResult itemReply = co_await itemLoad;
-        if (!self)
-            co_return;
-        std::vector<ItemsModel> items = listOf<ItemsModel>(itemReply, "items");
-        // Named first: GCC 12 mishandles temporaries inside a co_await expression.
-        std::function<void(bool, const QString &)> show = [this](bool on, const QString &text) {
-            setExporting(on, text);
-        };
-        QCoro::Task<> writing =
-            catalogue_workbook::writeAndSave(std::move(categories), std::move(items), QPointer<QObject>(self), show);
-        co_await std::move(writing);
-    } catch (const std::exception &e) {
-        catalogue_workbook::reportFailure(QStringLiteral("❌ خطأ أثناء التصدير: "), "1965", QString::fromUtf8(e.what()), [&] {
-            if (self)
+    QCoro::Task<> exporting = catalogue_workbook::exportCatalogue(
+        QPointer<QObject>(self), [this](bool on, const QString &text) { setExporting(on, text); },
+        [this, self]() -> QCoro::Task<std::optional<std::vector<CategoriesModel>>> {
+            const std::optional<QString> branch = online_item_form::stationBranch();
+            if (!branch) {
+                CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
                 setExporting(false, QString());
+                co_return std::nullopt;
+            }
+            // The items the user may see, never every branch's by accident.
+            co_await ensureBranchesInitialized();
+            if (!self)
+                co_return std::nullopt;
+            const std::optional<Json> scope = listScope().fields();
+            if (!scope || !m_items || !m_categoriesData) {
+                CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
+                setExporting(false, QString());
+                co_return std::nullopt;
+            }
+            QCoro::Task<RequestResult> categoryLoad =
+                m_categoriesData->getData(Json{{"branch_id", branch->toStdString()}});
+            const RequestResult categoryReply = co_await categoryLoad;
+            if (!self)
+                co_return std::nullopt;
+            co_return listOf<CategoriesModel>(categoryReply, "categories");
+        },
+        [this, self]() -> QCoro::Task<std::optional<std::vector<ItemsModel>>> {
+            QCoro::Task<RequestResult> itemLoad = m_items->getData(itemsForm());
+            const RequestResult itemReply = co_await itemLoad;
+            if (!self)
+                co_return std::nullopt;
+            co_return listOf<ItemsModel>(itemReply, "items");
         });
-    }
+    co_await std::move(exporting);
 }
 
 QCoro::Task<> OnlineItemsAddControllerImp::importItemsFromExcel()
 {
     QPointer<OnlineItemsAddControllerImp> self(this);
-    setImporting(true, trKey("1933"));
-    const std::optional<QString> chosen = FileChooser::current()
-        ? FileChooser::current()->chooseFile({QStringLiteral("xlsx"), QStringLiteral("xls")})
-        : std::nullopt;
-    if (!chosen) {
-        setImporting(false, QString());
-        co_return;
-    }
-    setImporting(true, trKey("1934"));
     // Read and checked whole, off the interface thread, before anything is sent.
-    QCoro::Task<catalogue_workbook::Reading> reading = catalogue_workbook::readFile(*chosen, importLimits);
-    catalogue_workbook::Reading read = co_await std::move(reading);
-    if (!self)
+    QCoro::Task<std::optional<catalogue_import::Records>> reading = catalogue_workbook::chooseAndRead(
+        importLimits, QPointer<QObject>(self), [this](bool on, const QString &text) { setImporting(on, text); });
+    std::optional<catalogue_import::Records> records = co_await std::move(reading);
+    if (!records)
         co_return;
-    if (!read.records) {
-        catalogue_workbook::reportFailure(QStringLiteral("❌ خطأ أثناء استيراد الملف: "), "1941", read.error,
-                                          [this] { setImporting(false, QString()); });
-        co_return;
-    }
-    co_await _importToSQLiteWithProgress(std::move(*read.records));
+    co_await _importToSQLiteWithProgress(std::move(*records));
 }
 
 QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue_import::Records records)
@@ -195,7 +162,7 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
             if (item.itemsBarcode && !item.itemsBarcode->isEmpty())
                 knownBarcodes.insert(*item.itemsBarcode);
 
-        setImporting(true, counted("1942", 0, outcome.categories));
+        setImporting(true, catalogue_workbook::counted("1942", 0, outcome.categories));
         bool missingIds = false;
         for (size_t j = 0; j < records.categories.size(); ++j) {
             const catalogue_import::Category &category = records.categories[j];
@@ -213,7 +180,7 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
                 categoryIds.insert(category.nameAr, id);
                 missingIds = missingIds || id.isEmpty();
                 ++outcome.categoriesAdded;
-                setImporting(true, counted("1942", outcome.categoriesAdded, outcome.categories));
+                setImporting(true, catalogue_workbook::counted("1942", outcome.categoriesAdded, outcome.categories));
             } else {
                 console::line(QStringLiteral("❌ خطأ في إضافة الفئة ") + category.nameAr + QStringLiteral(": ")
                               + result.userText());
@@ -233,7 +200,7 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
                     categoryIds.insert(it.key(), it.value());
         }
 
-        setImporting(true, counted("1943", 0, outcome.items));
+        setImporting(true, catalogue_workbook::counted("1943", 0, outcome.items));
         for (const catalogue_import::Item &item : records.items) {
             std::optional<catalogue_import::Skip> problem = item.problem;
             const QString categoryId = categoryIds.value(item.categoryNameAr);
@@ -274,7 +241,7 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
             if (result.done()) {
                 ++outcome.itemsAdded;
                 knownBarcodes.insert(barcode);
-                setImporting(true, counted("1943", outcome.itemsAdded, outcome.items));
+                setImporting(true, catalogue_workbook::counted("1943", outcome.itemsAdded, outcome.items));
             } else {
                 ++outcome.skipped[size_t(catalogue_import::Skip::Refused)];
                 console::line(QStringLiteral("❌ خطأ في إضافة الصنف ") + item.nameAr + QStringLiteral(": ")
@@ -289,20 +256,7 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
         CustomDefaultDialogs::error(trKey("105"), trKey("1949") + QStringLiteral("\n") + message);
         co_return;
     }
-    setImporting(true, trKey("1944"));
-    setImporting(false, QString());
-    QString summary = trKey("1930") + QStringLiteral("\n• %1 ").arg(outcome.categoriesAdded) + trKey("1945")
-        + QStringLiteral(" %1").arg(outcome.categories) + QStringLiteral("\n• %1 ").arg(outcome.itemsAdded)
-        + trKey("1946") + QStringLiteral(" %1").arg(outcome.items) + QStringLiteral("\n");
-    if (outcome.skippedTotal() > 0) {
-        summary += QStringLiteral("⚠️ ") + trKey("1947") + QStringLiteral(" %1 ").arg(outcome.skippedTotal())
-            + trKey("1948");
-        for (int k = 0; k < catalogue_import::kSkipKinds; ++k)
-            if (outcome.skipped[size_t(k)] > 0)
-                summary += QStringLiteral("\n  – ") + trKey(catalogue_import::skipKey(catalogue_import::Skip(k)))
-                    + QStringLiteral(": %1").arg(outcome.skipped[size_t(k)]);
-    }
-    CustomDefaultDialogs::success(trKey("1929"), summary);
+    catalogue_workbook::showImported(outcome, [this](bool on, const QString &text) { setImporting(on, text); });
     update();
     if (auto *list = Registry::instance().find<OnlineItemsViewControllerImp>())
         co_await list->getData();

@@ -88,11 +88,8 @@ QCoro::Task<bool> OnlineViewManagersControllerImp::deleteManagers(QString id)
         co_return false;
     }
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
-    if (self) {
-        std::erase_if(allManagers, [&](const ManagersModel &m) { return m.id.value_or(QString()) == id; });
-        shownManagers = allManagers;
-        update();
-    }
+    if (self)
+        deleted(id);
     co_return true;
 }
 

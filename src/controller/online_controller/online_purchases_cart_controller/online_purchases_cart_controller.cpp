@@ -7,10 +7,8 @@
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/purchases_invoice_data/online_purchases_invoice_data.h"
-#include "dynamic_currency_image/load_dynamic_currency_image.h"
 #include "platform/console.h"
 #include "platform/translator.h"
-#include "zatca_settings/zatca_qr_service.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -150,18 +148,13 @@ QCoro::Task<LocalPurchasesCartController::StoreAnswer> OnlinePurchasesCartContro
 QCoro::Task<PurchaseDocumentContext> OnlinePurchasesCartController::printContext(PurchaseDocumentData data,
                                                                                  QDateTime invoiceTime)
 {
-    PurchaseDocumentContext context;
-    context.invoiceBarcode = true;
+    document_company::Header header;
     if (m_crud) {
         // The company as the server has it now; the one read last stands in.
         auto loading = online_company::header(*m_crud);
-        const document_company::Header header = co_await loading;
-        context.company = header.company;
-        context.logo = header.logo;
+        header = co_await loading;
     }
-    context.currency = loadDynamicCurrencyImage().image;
-    context.qrText = ZatcaQRService::generateQRCode(context.company.name, context.company.taxNumber, invoiceTime,
-                                                    ZatcaQRService::amountText(data.finalAmount),
-                                                    ZatcaQRService::amountText(data.taxAmount));
+    PurchaseDocumentContext context = purchase_document::contextOf(data, header, invoiceTime);
+    context.invoiceBarcode = true;
     co_return context;
 }

@@ -13,14 +13,12 @@
 #include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
 #include "data/data_source/remote/purchases_invoice_data/online_purchases_invoice_data.h"
 #include "data/model/read_rules.h"
-#include "dynamic_currency_image/load_dynamic_currency_image.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dialogs.h"
 #include "platform/print_output.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
-#include "zatca_settings/zatca_qr_service.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -422,19 +420,11 @@ QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::addNewItemToInvoice(qint6
 
 QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::addLineFromDialog(Json line)
 {
-    if (!m_currentInvoice || !m_currentInvoice->id || !line.is_object())
+    const std::optional<DialogLine> l = readDialogLine(line);
+    if (!l)
         co_return;
-    const double quantity = field::parsedDecimal(line, "quantity").value_or(0.0);
-    const double unitPrice = field::parsedDecimal(line, "unit_price").value_or(0.0);
-    if (!LocalPurchasesInvoiceData::isValidLine(quantity, unitPrice)) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("106"));
-        co_return;
-    }
-    const qint64 productId = field::textForm(line, "items_id").trimmed().toLongLong();
-    const QString productName = field::textOrEmpty(line, "items_name");
-    const QString unit = line.contains("unit") && line["unit"].is_string() ? field::textOrEmpty(line, "unit") : QString("");
-    QCoro::Task<> adding = addNewItemToInvoice(*m_currentInvoice->id, productId, productName, unit, quantity,
-                                               invoice_totals::lineTotal(unitPrice, quantity), unitPrice);
+    QCoro::Task<> adding =
+        addNewItemToInvoice(l->invoiceId, l->productId, l->productName, l->unit, l->quantity, l->lineTotal, l->unitPrice);
     co_await adding;
 }
 
@@ -476,16 +466,10 @@ QCoro::Task<bool> OnlinePurchasesInvoiceViewControllerImp::reprint(PurchaseInvoi
         QCoro::Task<document_company::Header> reading = online_company::header(crud());
         const document_company::Header header = co_await reading;
         const PurchaseDocumentData data = PurchaseDocumentData::fromSavedInvoice(invoice);
-        PurchaseDocumentContext context;
-        context.company = header.company;
-        context.logo = header.logo;
-        context.currency = loadDynamicCurrencyImage().image;
         // The QR carries the time the purchase was stored, so every reprint gives the same code.
         const OptDateTime created = invoice.createdAt ? field::parseDateTime(*invoice.createdAt) : std::nullopt;
-        context.qrText = ZatcaQRService::generateQRCode(context.company.name, context.company.taxNumber,
-                                                        created.value_or(Clock::current().now()),
-                                                        ZatcaQRService::amountText(data.finalAmount),
-                                                        ZatcaQRService::amountText(data.taxAmount));
+        const PurchaseDocumentContext context =
+            purchase_document::contextOf(data, header, created.value_or(Clock::current().now()));
         SettingsStore &store = services->store();
         const bool thermal = invoice_list_print::isThermal(store);
         printing::Output options{.shareFileName = purchase_document::shareFileName(data.invoiceNumber),

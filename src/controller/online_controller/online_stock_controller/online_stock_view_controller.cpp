@@ -284,20 +284,12 @@ QCoro::Task<bool> OnlineStockViewControllerImp::transferStock(StockModel entry, 
 
 QCoro::Task<void> OnlineStockViewControllerImp::printStockReport()
 {
-    if (isPrinting)
-        co_return;
-    isPrinting = true;
-    update();
-    QPointer<OnlineStockViewControllerImp> self(this);
-    QString failure;
-    try {
-        MyServices *services = MyServices::find();
-        if (!services)
-            throw std::runtime_error("No settings");
+    QCoro::Task<void> printing = stock_report::print(this, [this]() -> QCoro::Task<std::optional<stock_report::Input>> {
+        QPointer<OnlineStockViewControllerImp> self(this);
         auto loading = online_company::header(crud());
         const document_company::Header header = co_await loading;
         if (!self)
-            co_return;
+            co_return std::nullopt;
         stock_report::Input input;
         input.rows = displayedStock;
         input.figures = {totalItems, totalEntries, lowStockCount, outOfStockCount};
@@ -305,17 +297,9 @@ QCoro::Task<void> OnlineStockViewControllerImp::printStockReport()
         input.company = header.company;
         input.logo = header.logo;
         input.noteKey = "1450";
-        QCoro::Task<void> printed = stock_report::output(services->store(), std::move(input));
-        co_await printed;
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!failure.isEmpty())
-        stock_report::tellFailure(failure);
-    if (self) {
-        self->isPrinting = false;
-        self->update();
-    }
+        co_return input;
+    });
+    co_await std::move(printing);
 }
 
 void OnlineStockViewControllerImp::openAdjustmentLog(const StockModel &entry)

@@ -1,6 +1,9 @@
 #include "data/data_source/local/local_fields.h"
 
+#include "core/services/database.h"
 #include "core/services/my_services.h"
+
+#include <QHash>
 
 namespace local_fields {
 
@@ -38,6 +41,23 @@ QString likeContains(const QString &text)
     }
     escaped += QLatin1Char('%');
     return escaped;
+}
+
+void attachSalesLineAddons(Database &db, const Json &invoiceId, std::vector<Json> &lines)
+{
+    QHash<QString, Json> byLine;
+    for (SqlRow &addon : db.query("SELECT * FROM sales_invoice_addons WHERE invoice_detail_id IN "
+                                  "(SELECT id FROM sales_invoice_details WHERE invoice_id = ?) ORDER BY id",
+                                  {invoiceId})) {
+        Json &addons = byLine[sqlvalue::text(addon["invoice_detail_id"])];
+        if (!addons.is_array())
+            addons = Json::array();
+        addons.push_back(std::move(addon));
+    }
+    for (Json &line : lines) {
+        const auto it = byLine.find(sqlvalue::text(line["id"]));
+        line["addons"] = it == byLine.end() ? Json::array() : std::move(*it);
+    }
 }
 
 } // namespace local_fields

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <vector>
+
+class Database;
+
 // Small readers shared by the local data sources.
 namespace local_fields {
 
@@ -16,5 +20,9 @@ QString signedInUserId();
 // A LIKE pattern that finds `text` literally anywhere ("%" and "_" match themselves);
 // the query writes it as `col LIKE ? ESCAPE '\'`.
 QString likeContains(const QString &text);
+
+// Gives each of a sale's lines (rows of sales_invoice_details of that invoice) its
+// "addons", in stored order, all read in one statement rather than one per line.
+void attachSalesLineAddons(Database &db, const Json &invoiceId, std::vector<Json> &lines);
 
 } // namespace local_fields

@@ -231,18 +231,13 @@ Json searchInvoice(const LocalReturnsSide &side, const QString &invoiceId)
             return answer;
         }
 
+        SqlRows lines =
+            db.query("SELECT * FROM " + table(side.invoiceDetails) + " WHERE invoice_id = ? ORDER BY id", {invoice["id"]});
+        if (side.sales)
+            local_fields::attachSalesLineAddons(db, invoice["id"], lines);
         Json items = Json::array();
-        for (SqlRow &line : db.query("SELECT * FROM " + table(side.invoiceDetails) + " WHERE invoice_id = ? ORDER BY id",
-                                     {invoice["id"]})) {
-            if (side.sales) {
-                Json addons = Json::array();
-                for (SqlRow &addon :
-                     db.query("SELECT * FROM sales_invoice_addons WHERE invoice_detail_id = ? ORDER BY id", {line["id"]}))
-                    addons.push_back(std::move(addon));
-                line["addons"] = std::move(addons);
-            }
+        for (SqlRow &line : lines)
             items.push_back(std::move(line));
-        }
 
         Json answer{{"status", "success"}, {"invoice", std::move(invoice)}, {"items", std::move(items)}};
         if (side.sales)

@@ -11,12 +11,14 @@
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_form_screen.h"
 #include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/items/catalogue_cells.h"
 #include "widget/items/catalogue_page.h"
 #include "widget/items/qt_catalogue_window.h"
+#include "widget/general/form_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,18 +58,40 @@ LocalCategoriesView::LocalCategoriesView(QWidget *parent) : Page(parent)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = bindController(std::make_unique<LocalViewCategoriesControllerImp>());
-    m_table = new CustomTableViewScreen([this](const QString &text) { m_controller->search(text); },
-                                        [this] { m_controller->goToAddCategories(); }, trKey("38"), true, true, {}, {});
-    m_frame = catalogue_page::frame<CustomLocalMainLayout>(this, m_table, m_controller->statusRequest, trKey("44"), m_overlay);
+    m_view = CategoriesTableFrame(
+        this, false, [this](const QString &text) { m_controller->search(text); },
+        [this] { m_controller->goToAddCategories(); }, m_controller->statusRequest);
     connect(m_controller, &Controller::updated, this, &LocalCategoriesView::rebuild);
     rebuild();
 }
 
 void LocalCategoriesView::retranslate()
 {
-    m_frame->setTitle(trKey("44"));
-    m_table->setAddButtonText(trKey("38"));
+    m_view.retranslate();
     rebuild();
+}
+
+CategoriesTableFrame::CategoriesTableFrame(QWidget *page, bool online, std::function<void(const QString &)> search,
+                                           std::function<void()> add, StatusRequest status)
+    : table(new CustomTableViewScreen(std::move(search), std::move(add), trKey("38"), true, true, {}, {}))
+{
+    if (online)
+        frame = catalogue_page::frame<CustomOnlineMainLayout>(page, table, status, trKey("44"), overlay);
+    else
+        frame = catalogue_page::frame<CustomLocalMainLayout>(page, table, status, trKey("44"), overlay);
+}
+
+void CategoriesTableFrame::retranslate()
+{
+    frame->setTitle(trKey("44"));
+    table->setAddButtonText(trKey("38"));
+}
+
+void CategoriesTableFrame::fill(StatusRequest status, const std::vector<CategoriesModel> &categories,
+                                const CategoryRowActions &actions)
+{
+    overlay->setStatusRequest(status);
+    fillCategoryTable(table, categories, actions);
 }
 
 void fillCategoryTable(CustomTableViewScreen *table, const std::vector<CategoriesModel> &categories,
@@ -115,8 +139,7 @@ QList<LocalFormRowModel> categoryFormRows(TextController *nameAr, TextController
 
 void LocalCategoriesView::rebuild()
 {
-    m_overlay->setStatusRequest(m_controller->statusRequest);
-    fillCategoryTable(m_table, m_controller->shownCategories,
+    m_view.fill(m_controller->statusRequest, m_controller->shownCategories,
                       {[this](const CategoriesModel &c) { m_controller->goToEditCategories(c); },
                        [this](const QString &id) { confirmDelete(id); },
                        [this](const CategoriesModel &c) { openPrinterSettings(c); }});
@@ -153,10 +176,7 @@ LocalCategoriesAdd::LocalCategoriesAdd(QWidget *parent) : Page(parent)
     m_form = new CustomLocalFormScreen(QStringLiteral("30"), c->formKey, categoryRows(c->nameAr, c->nameEn, *c),
                                        [c] { c->addCategories(); }, QStringLiteral("38"), c->statusRequest, nullptr,
                                        false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    form_page::fill(this, m_form, c);
 }
 
 LocalCategoriesEdit::LocalCategoriesEdit(const QVariantMap &arguments, QWidget *parent) : Page(parent)
@@ -167,10 +187,7 @@ LocalCategoriesEdit::LocalCategoriesEdit(const QVariantMap &arguments, QWidget *
     m_form = new CustomLocalFormScreen(QStringLiteral("32"), c->formKey, categoryRows(c->nameAr, c->nameEn, *c),
                                        [c] { c->editCategories(); }, QStringLiteral("43"), c->statusRequest, nullptr,
                                        true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    form_page::fill(this, m_form, c);
 }
 
 void LocalCategoriesView::shownAgain()

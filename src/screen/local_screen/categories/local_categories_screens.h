@@ -7,10 +7,12 @@
 
 class FocusNodeBank;
 
+#include "core/class/status_request.h"
 #include "platform/ui/page.h"
 
 #include <QVariantMap>
 
+struct CategoryRowActions;
 class CustomLocalFormScreen;
 class CustomTableViewScreen;
 class HandlingDataView;
@@ -20,6 +22,20 @@ class LocalViewCategoriesControllerImp;
 class MainLayoutFrame;
 struct CategoriesModel;
 
+// What the Local and Online categories views share: the table with search and add in the
+// mode's frame under the status overlay, its texts, and its refill.
+struct CategoriesTableFrame {
+    CustomTableViewScreen *table = nullptr;
+    MainLayoutFrame *frame = nullptr;
+    HandlingDataView *overlay = nullptr;
+
+    CategoriesTableFrame() = default;
+    CategoriesTableFrame(QWidget *page, bool online, std::function<void(const QString &)> search,
+                         std::function<void()> add, StatusRequest status);
+    void retranslate();
+    void fill(StatusRequest status, const std::vector<CategoriesModel> &categories, const CategoryRowActions &actions);
+};
+
 // "/localCategoriesView": the categories with search, add, edit, delete and each
 // category's kitchen printer.
 class LocalCategoriesView : public Page {
@@ -28,7 +44,7 @@ public:
     explicit LocalCategoriesView(QWidget *parent = nullptr);
 
     LocalViewCategoriesControllerImp *controller() const { return m_controller; }
-    CustomTableViewScreen *tableScreen() const { return m_table; }
+    CustomTableViewScreen *tableScreen() const { return m_view.table; }
 
     // The row actions, as their buttons run them.
     void confirmDelete(const QString &id);
@@ -46,9 +62,7 @@ private:
     void rebuild();
 
     LocalViewCategoriesControllerImp *m_controller;
-    MainLayoutFrame *m_frame = nullptr;
-    HandlingDataView *m_overlay = nullptr;
-    CustomTableViewScreen *m_table = nullptr;
+    CategoriesTableFrame m_view;
 };
 
 // "/localCategoriesAdd".

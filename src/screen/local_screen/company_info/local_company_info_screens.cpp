@@ -3,9 +3,8 @@
 #include "controller/local_controller/company_info/local_company_info_controllers.h"
 #include "core/class/ui/handling_data_view.h"
 #include "platform/translator.h"
-#include "widget/general/custom_local_form_screen.h"
 #include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_form_screen.h"
+#include "widget/general/text_field_form.h"
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/drop_area.h"
 #include "widget/general/icon_text_button.h"
@@ -14,6 +13,7 @@
 #include "widget/general/overlay_layer.h"
 #include "widget/general/ui_texts.h"
 #include "widget/items/qt_catalogue_window.h"
+#include "widget/general/form_page.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -29,14 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton *iconText(const QIcon &icon, const QString &text)
-{
-    auto *b = new IconTextButton;
-    b->setIcon(icon);
-    b->setText(text);
-    return b;
-}
 
 QFrame *card(const QString &name = QStringLiteral("companyCard"))
 {
@@ -200,7 +192,7 @@ void LocalCompanyInfoView::rebuild()
         auto *text = new QLabel(trKey("356"));
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
-        auto *add = iconText(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("160"));
+        auto *add = new IconTextButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("160"));
         add->setAccessibleName(trKey("160"));
         add->setCursor(Qt::PointingHandCursor);
         add->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 10px 18px; }")
@@ -348,10 +340,10 @@ CompanyLogoSection::CompanyLogoSection(LocalCompanyInfoFormController *controlle
     m_choose->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 9px 16px; }")
                                 .arg(kit_style::kAccentBlue.name()));
     m_choose->setIcon(kit_icons::icon(QStringLiteral("image_add"), Qt::white));
-    m_remove = iconText(kit_icons::icon(QStringLiteral("delete"), kit_style::kRed), QString());
+    m_remove = new IconTextButton(kit_icons::icon(QStringLiteral("delete"), kit_style::kRed), QString());
     m_remove->setToolTip(trKey("366"));
     m_remove->setAccessibleName(trKey("366"));
-    m_view = iconText(kit_icons::icon(QStringLiteral("search"), kit_style::kAccentBlue), QString());
+    m_view = new IconTextButton(kit_icons::icon(QStringLiteral("search"), kit_style::kAccentBlue), QString());
     m_view->setToolTip(trKey("367"));
     m_view->setAccessibleName(trKey("367"));
     buttons->addWidget(m_choose, 1);
@@ -407,31 +399,9 @@ void LocalCompanyInfoFormPage::build(LocalCompanyInfoFormController *c, bool onl
     m_logo = new CompanyLogoSection(c);
     const QString button = QString::fromLatin1(c->isEdit() ? "32" : "30");
     const QString title = QString::fromLatin1(c->isEdit() ? "161" : "160");
-    if (online) {
-        QList<FormRowModel> rows;
-        for (const auto &cells : setups) {
-            FormRowModel model;
-            for (const FormFieldSetup &cell : cells)
-                model.fields << online_form::FormFieldModel{cell};
-            rows << model;
-        }
-        m_form = new CustomOnlineFormScreen(button, c->formKey, rows, [c] { c->save(); }, title, c->statusRequest,
-                                            m_logo, c->isEdit());
-    } else {
-        QList<LocalFormRowModel> rows;
-        for (const auto &cells : setups) {
-            LocalFormRowModel model;
-            for (const FormFieldSetup &cell : cells)
-                model.fields << local_form::FormFieldModel{cell};
-            rows << model;
-        }
-        m_form = new CustomLocalFormScreen(button, c->formKey, rows, [c] { c->save(); }, title, c->statusRequest,
-                                           m_logo, c->isEdit());
-    }
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    m_form = textFieldForm(online, button, c->formKey, setups, [c] { c->save(); }, title, c->statusRequest, m_logo,
+                           c->isEdit());
+    form_page::fill(this, m_form, c);
 }
 
 LocalCompanyInfoAdd::LocalCompanyInfoAdd(QWidget *parent) : LocalCompanyInfoFormPage(parent)

@@ -5,6 +5,7 @@
 #include "widget/general/custom_local_form_screen.h"
 #include "widget/items/item_form_sections.h"
 #include "widget/items/qt_catalogue_window.h"
+#include "widget/general/form_page.h"
 
 #include <QVBoxLayout>
 
@@ -17,8 +18,5 @@ LocalItemsEdit::LocalItemsEdit(const QVariantMap &arguments, QWidget *parent) : 
                                        itemFormRows(c->nameAr, c->nameEn, c->descriptionAr, c->descriptionEn, *c),
                                        [c] { c->editItems(); }, QStringLiteral("49"), c->statusRequest,
                                        new ItemFormSections(ItemFormAccess::of(c)), true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    form_page::fill(this, m_form, c);
 }

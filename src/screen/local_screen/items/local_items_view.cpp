@@ -38,23 +38,12 @@ LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
 
-    auto *tools = new QHBoxLayout;
-    m_search = new QLineEdit;
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kSlate), QLineEdit::LeadingPosition);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->search(text); });
-    m_add = new IconTextButton;
-    m_add->setStyleSheet(items_table::toolStyle(kit_style::kAccentBlue));
-    connect(m_add, &QPushButton::clicked, this, [this] { m_controller->goToAddItem(); });
-    m_export = new IconTextButton;
-    connect(m_export, &QPushButton::clicked, this, [this] { m_form->exportItemsToExcel(); });
-    m_import = new IconTextButton;
-    connect(m_import, &QPushButton::clicked, this, [this] { m_form->importItemsFromExcel(); });
-    tools->addWidget(m_search, 5);
-    tools->addWidget(m_add, 2);
-    tools->addWidget(m_export, 2);
-    tools->addWidget(m_import, 2);
-    column->addLayout(tools);
+    m_tools = items_table::toolRow(this,
+                                   {[this](const QString &text) { m_controller->search(text); },
+                                    [this] { m_controller->goToAddItem(); }, [this] { m_form->exportItemsToExcel(); },
+                                    [this] { m_form->importItemsFromExcel(); }},
+                                   true, true);
+    column->addLayout(m_tools.layout);
     // How far an import has come; shown only while one runs.
     m_importBar = new QProgressBar;
     m_importBar->setRange(0, 1000);
@@ -89,11 +78,7 @@ LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
 void LocalItemsView::retranslate()
 {
     m_frame->setTitle(trKey("13"));
-    m_search->setPlaceholderText(trKey("60"));
-    m_search->setAccessibleName(trKey("60"));
-    m_add->setText(trKey("48"));
-    m_add->setIcon(kit_icons::icon(QStringLiteral("add"), Qt::white));
-    m_category->setAccessibleName(trKey("93"));
+    items_table::retranslateTools(m_tools, m_category);
     refreshExport();
     refreshImport();
     rebuild();
@@ -101,13 +86,13 @@ void LocalItemsView::retranslate()
 
 void LocalItemsView::refreshExport()
 {
-    items_table::showExportState(m_export, m_form->isExporting(), m_form->exportProgress());
+    items_table::showExportState(m_tools.exportButton, m_form->isExporting(), m_form->exportProgress());
 }
 
 void LocalItemsView::refreshImport()
 {
     const bool busy = m_form->isImporting();
-    items_table::showImportState(m_import, busy, m_form->importProgress());
+    items_table::showImportState(m_tools.importButton, busy, m_form->importProgress());
     m_importBar->setVisible(busy);
     m_importBar->setValue(int(m_form->importFraction() * 1000));
     m_importBar->setAccessibleName(busy ? m_form->importProgress() : trKey("1928"));
@@ -137,11 +122,7 @@ void LocalItemsView::rebuild()
 
 void LocalItemsView::showUnits(const ItemsModel &item)
 {
-    if (item.units.empty()) {
-        CustomDefaultDialogs::warning(trKey("105"), trKey("153"));
-        return;
-    }
-    items_table::listDialog(this, trKey("151"), items_table::unitLines(item), true);
+    items_table::showUnits(this, item, true);
 }
 
 void LocalItemsView::showAddons(const ItemsModel &item)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/page.h"
+#include "widget/items/items_table.h"
 
 #include <QPointer>
 
@@ -24,10 +25,10 @@ public:
     LocalViewItemsControllerImp *controller() const { return m_controller; }
     LocalAddItemsControllerImp *formController() const { return m_form; }
     CustomDataTable *table() const { return m_table; }
-    QLineEdit *searchField() const { return m_search; }
+    QLineEdit *searchField() const { return m_tools.search; }
     QComboBox *categoryFilter() const { return m_category; }
-    QPushButton *exportButton() const { return m_export; }
-    QPushButton *importButton() const { return m_import; }
+    QPushButton *exportButton() const { return m_tools.exportButton; }
+    QPushButton *importButton() const { return m_tools.importButton; }
     class QProgressBar *importBar() const { return m_importBar; }
     QPushButton *showMoreButton() const { return m_more; }
 
@@ -51,10 +52,7 @@ private:
     LocalAddItemsControllerImp *m_form;
     MainLayoutFrame *m_frame = nullptr;
     HandlingDataView *m_overlay = nullptr;
-    QLineEdit *m_search = nullptr;
-    QPushButton *m_add = nullptr;
-    QPushButton *m_export = nullptr;
-    QPushButton *m_import = nullptr;
+    items_table::ToolRow m_tools;
     class QProgressBar *m_importBar = nullptr;
     QComboBox *m_category = nullptr;
     CustomDataTable *m_table = nullptr;

@@ -33,14 +33,6 @@ using catalogue_cells::iconButton;
 
 namespace {
 
-QPushButton *iconText(const QIcon &icon, const QString &text)
-{
-    auto *b = new IconTextButton;
-    b->setIcon(icon);
-    b->setText(text);
-    return b;
-}
-
 const QColor kOrange{0xFB, 0x8C, 0x00};
 const QColor kPurple{0x8E, 0x24, 0xAA};
 const QColor kBlue{0x1E, 0x88, 0xE5};
@@ -421,7 +413,7 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
     m_save = new IconTextButton;
     m_save->setMinimumHeight(44);
     m_save->setCursor(Qt::PointingHandCursor);
-    m_cancel = iconText(kit_icons::icon(QStringLiteral("cancel"), kit_style::kRed), trKey("17"));
+    m_cancel = new IconTextButton(kit_icons::icon(QStringLiteral("cancel"), kit_style::kRed), trKey("17"));
     m_cancel->setAccessibleName(trKey("17"));
     m_cancel->setMinimumHeight(44);
     m_cancel->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; color: %1; border-radius: 8px; background: white; }")

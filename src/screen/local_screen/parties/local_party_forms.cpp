@@ -1,9 +1,9 @@
 #include "screen/local_screen/parties/local_party_forms.h"
 
 #include "controller/local_controller/local_party/party_form_controllers.h"
-#include "widget/general/custom_local_form_screen.h"
-#include "widget/general/custom_online_form_screen.h"
+#include "widget/general/text_field_form.h"
 #include "widget/items/qt_catalogue_window.h"
+#include "widget/general/form_page.h"
 
 #include <QVBoxLayout>
 
@@ -71,31 +71,9 @@ void LocalPartyFormPage::build(LocalPartyFormController *c, bool online, QWidget
     }
     const QString button = QString::fromLatin1(c->isEdit() ? "32" : "30");
     const QString title = QString::fromLatin1(c->isEdit() ? side.editKey : side.addKey);
-    if (online) {
-        QList<FormRowModel> rows;
-        for (const auto &cells : setups) {
-            FormRowModel model;
-            for (const FormFieldSetup &cell : cells)
-                model.fields << online_form::FormFieldModel{cell};
-            rows << model;
-        }
-        m_form = new CustomOnlineFormScreen(button, c->formKey, rows, [c] { c->save(); }, title, c->statusRequest,
-                                            extra, c->isEdit());
-    } else {
-        QList<LocalFormRowModel> rows;
-        for (const auto &cells : setups) {
-            LocalFormRowModel model;
-            for (const FormFieldSetup &cell : cells)
-                model.fields << local_form::FormFieldModel{cell};
-            rows << model;
-        }
-        m_form = new CustomLocalFormScreen(button, c->formKey, rows, [c] { c->save(); }, title, c->statusRequest,
-                                           extra, c->isEdit());
-    }
-    auto *layoutBox = new QVBoxLayout(this);
-    layoutBox->setContentsMargins(0, 0, 0, 0);
-    layoutBox->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    m_form = textFieldForm(online, button, c->formKey, setups, [c] { c->save(); }, title, c->statusRequest, extra,
+                           c->isEdit());
+    form_page::fill(this, m_form, c);
 }
 
 LocalCustomersAdd::LocalCustomersAdd(const QVariantMap &arguments, QWidget *parent) : LocalPartyFormPage(parent)

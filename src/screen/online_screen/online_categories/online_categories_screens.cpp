@@ -14,6 +14,7 @@
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/items/catalogue_page.h"
 #include "widget/items/qt_catalogue_window.h"
+#include "widget/general/form_page.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -23,24 +24,22 @@ OnlineCategoriesView::OnlineCategoriesView(QWidget *parent) : Page(parent)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = bindController(std::make_unique<OnlineCategoriesViewControllerImp>());
-    m_table = new CustomTableViewScreen([this](const QString &text) { m_controller->search(text); },
-                                        [this] { m_controller->goToAddCategories(); }, trKey("38"), true, true, {}, {});
-    m_frame = catalogue_page::frame<CustomOnlineMainLayout>(this, m_table, m_controller->statusRequest, trKey("44"), m_overlay);
+    m_view = CategoriesTableFrame(
+        this, true, [this](const QString &text) { m_controller->search(text); },
+        [this] { m_controller->goToAddCategories(); }, m_controller->statusRequest);
     connect(m_controller, &Controller::updated, this, &OnlineCategoriesView::rebuild);
     rebuild();
 }
 
 void OnlineCategoriesView::retranslate()
 {
-    m_frame->setTitle(trKey("44"));
-    m_table->setAddButtonText(trKey("38"));
+    m_view.retranslate();
     rebuild();
 }
 
 void OnlineCategoriesView::rebuild()
 {
-    m_overlay->setStatusRequest(m_controller->statusRequest);
-    fillCategoryTable(m_table, m_controller->shownCategories,
+    m_view.fill(m_controller->statusRequest, m_controller->shownCategories,
                       {[this](const CategoriesModel &c) { m_controller->goToEditCategories(c); },
                        [this](const QString &id) { confirmDelete(id); },
                        [this](const CategoriesModel &c) { openPrinterSettings(c); }});
@@ -84,10 +83,7 @@ OnlineCategoriesAdd::OnlineCategoriesAdd(QWidget *parent) : Page(parent)
                                         onlineFormRows(categoryFormRows(c->nameAr, c->nameEn, *c)),
                                         [c] { c->addCategories(); }, QStringLiteral("38"), c->statusRequest, nullptr,
                                         false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    form_page::fill(this, m_form, c);
 }
 
 OnlineCategoriesEdit::OnlineCategoriesEdit(const QVariantMap &arguments, QWidget *parent) : Page(parent)
@@ -99,8 +95,5 @@ OnlineCategoriesEdit::OnlineCategoriesEdit(const QVariantMap &arguments, QWidget
                                         onlineFormRows(categoryFormRows(c->nameAr, c->nameEn, *c)),
                                         [c] { c->editCategories(); }, QStringLiteral("43"), c->statusRequest, nullptr,
                                         true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    form_page::fill(this, m_form, c);
 }

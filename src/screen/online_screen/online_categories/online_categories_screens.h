@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/page.h"
+#include "screen/local_screen/categories/local_categories_screens.h"
 
 #include <QVariantMap>
 
@@ -19,7 +20,7 @@ class OnlineCategoriesView : public Page {
 public:
     explicit OnlineCategoriesView(QWidget *parent = nullptr);
     OnlineCategoriesViewControllerImp *controller() const { return m_controller; }
-    CustomTableViewScreen *tableScreen() const { return m_table; }
+    CustomTableViewScreen *tableScreen() const { return m_view.table; }
     void confirmDelete(const QString &id);
     void openPrinterSettings(const CategoriesModel &category);
 
@@ -30,9 +31,7 @@ private:
     void rebuild();
 
     OnlineCategoriesViewControllerImp *m_controller;
-    MainLayoutFrame *m_frame = nullptr;
-    HandlingDataView *m_overlay = nullptr;
-    CustomTableViewScreen *m_table = nullptr;
+    CategoriesTableFrame m_view;
 };
 
 // "/onlineCategoriesAdd".

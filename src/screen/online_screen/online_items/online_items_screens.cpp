@@ -20,6 +20,7 @@
 #include "widget/items/items_table.h"
 #include "widget/items/item_form_sections.h"
 #include "widget/items/qt_catalogue_window.h"
+#include "widget/general/form_page.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -49,10 +50,7 @@ OnlineItemsAdd::OnlineItemsAdd(QWidget *parent) : Page(parent)
     OnlineItemsAddControllerImp *c = m_controller;
     m_form = itemForm(c, QStringLiteral("30"), QStringLiteral("48"), [c] { c->addItems(); },
                       new ItemFormSections(ItemFormAccess::of(c)), false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    form_page::fill(this, m_form, c);
 }
 
 OnlineItemsEdit::OnlineItemsEdit(const QVariantMap &arguments, QWidget *parent) : Page(parent)
@@ -69,10 +67,7 @@ OnlineItemsEdit::OnlineItemsEdit(const QVariantMap &arguments, QWidget *parent) 
         trKey("95")));
     v->addWidget(new ItemFormSections(ItemFormAccess::of(c)));
     m_form = itemForm(c, QStringLiteral("32"), QStringLiteral("49"), [c] { c->editItems(); }, block, true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_form);
-    connect(c, &Controller::updated, m_form, [this] { m_form->setStatusRequest(m_controller->statusRequest); });
+    form_page::fill(this, m_form, c);
 }
 
 OnlineItemsView::OnlineItemsView(QWidget *parent) : Page(parent)
@@ -87,23 +82,11 @@ OnlineItemsView::OnlineItemsView(QWidget *parent) : Page(parent)
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(10);
 
-    auto *tools = new QHBoxLayout;
-    m_search = new QLineEdit;
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kSlate), QLineEdit::LeadingPosition);
-    connect(m_search, &QLineEdit::textChanged, this, [c](const QString &text) { c->search(text); });
-    m_add = new QPushButton;
-    m_add->setStyleSheet(items_table::toolStyle(kit_style::kAccentBlue));
-    connect(m_add, &QPushButton::clicked, this, [c] { c->goToAddItems(); });
-    m_import = new QPushButton;
-    connect(m_import, &QPushButton::clicked, this, [this] { m_form->importItemsFromExcel(); });
-    m_export = new QPushButton;
-    connect(m_export, &QPushButton::clicked, this, [this] { m_form->exportItemsToExcel(); });
-    tools->addWidget(m_search, 5);
-    tools->addWidget(m_add, 2);
-    tools->addWidget(m_import, 2);
-    tools->addWidget(m_export, 2);
-    column->addLayout(tools);
+    m_tools = items_table::toolRow(this,
+                                   {[c](const QString &text) { c->search(text); }, [c] { c->goToAddItems(); },
+                                    [this] { m_form->exportItemsToExcel(); }, [this] { m_form->importItemsFromExcel(); }},
+                                   false, false);
+    column->addLayout(m_tools.layout);
 
     auto *filters = new QHBoxLayout;
     m_category = new QComboBox;
@@ -137,11 +120,7 @@ OnlineItemsView::OnlineItemsView(QWidget *parent) : Page(parent)
 void OnlineItemsView::retranslate()
 {
     m_frame->setTitle(trKey("13"));
-    m_search->setPlaceholderText(trKey("60"));
-    m_search->setAccessibleName(trKey("60"));
-    m_add->setText(trKey("48"));
-    m_add->setIcon(kit_icons::icon(QStringLiteral("add"), Qt::white));
-    m_category->setAccessibleName(trKey("93"));
+    items_table::retranslateTools(m_tools, m_category);
     m_clear->setIcon(kit_icons::icon(QStringLiteral("cancel"), kit_style::kRed, 22));
     m_clear->setToolTip(trKey("318"));
     m_clear->setAccessibleName(trKey("318"));
@@ -152,12 +131,12 @@ void OnlineItemsView::retranslate()
 
 void OnlineItemsView::refreshExport()
 {
-    items_table::showExportState(m_export, m_form->isExporting(), m_form->exportProgress());
+    items_table::showExportState(m_tools.exportButton, m_form->isExporting(), m_form->exportProgress());
 }
 
 void OnlineItemsView::refreshImport()
 {
-    items_table::showImportState(m_import, m_form->isImporting(), m_form->importProgress());
+    items_table::showImportState(m_tools.importButton, m_form->isImporting(), m_form->importProgress());
 }
 
 void OnlineItemsView::rebuild()
@@ -183,11 +162,7 @@ void OnlineItemsView::rebuild()
 
 void OnlineItemsView::showUnits(const ItemsModel &item)
 {
-    if (item.units.empty()) {
-        CustomDefaultDialogs::warning(trKey("105"), trKey("153"));
-        return;
-    }
-    items_table::listDialog(this, trKey("151"), items_table::unitLines(item), false);
+    items_table::showUnits(this, item, false);
 }
 
 void OnlineItemsView::showAddons(const ItemsModel &item)

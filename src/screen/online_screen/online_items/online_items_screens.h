@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/page.h"
+#include "widget/items/items_table.h"
 
 #include <QVariantMap>
 
@@ -54,10 +55,10 @@ public:
     OnlineItemsViewControllerImp *controller() const { return m_controller; }
     OnlineItemsAddControllerImp *formController() const { return m_form; }
     CustomDataTable *table() const { return m_table; }
-    QLineEdit *searchField() const { return m_search; }
+    QLineEdit *searchField() const { return m_tools.search; }
     QComboBox *categoryFilter() const { return m_category; }
-    QPushButton *exportButton() const { return m_export; }
-    QPushButton *importButton() const { return m_import; }
+    QPushButton *exportButton() const { return m_tools.exportButton; }
+    QPushButton *importButton() const { return m_tools.importButton; }
 
     void showUnits(const ItemsModel &item);
     void showAddons(const ItemsModel &item);
@@ -75,10 +76,7 @@ private:
     OnlineItemsAddControllerImp *m_form;
     MainLayoutFrame *m_frame = nullptr;
     HandlingDataView *m_overlay = nullptr;
-    QLineEdit *m_search = nullptr;
-    QPushButton *m_add = nullptr;
-    QPushButton *m_export = nullptr;
-    QPushButton *m_import = nullptr;
+    items_table::ToolRow m_tools;
     QComboBox *m_category = nullptr;
     QPushButton *m_clear = nullptr;
     QWidget *m_branchFilter = nullptr;

@@ -5,7 +5,6 @@
 #include "core/functions/number_text.h"
 #include "core/functions/translate_database.h"
 #include "data/model/read_rules.h"
-#include "platform/console.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
@@ -173,16 +172,12 @@ LocalCustomAddPurchaseLineDialog::LocalCustomAddPurchaseLineDialog(OnSave onSave
     m_quantity->setText(QStringLiteral("1"));
     body()->addLayout(numbers);
 
-    auto *buttons = new QHBoxLayout;
-    m_cancel = textButton(trKey("141"), Qt::white, kit_style::kDarkText, this);
-    m_save = textButton(trKey("224"), kit_style::kAccentBlue, Qt::white, this);
+    const ActionRow buttons = addActionRow(trKey("224"), kit_style::kAccentBlue);
+    m_cancel = buttons.cancel;
+    m_save = buttons.action;
     m_save->setIcon(kit_icons::icon(QStringLiteral("check_circle"), Qt::white, 18));
     m_save->setAccessibleName(trKey("224"));
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    body()->addLayout(buttons);
 
-    connect(m_cancel, &QPushButton::clicked, this, &InvoiceDialogCard::close);
     connect(m_save, &QPushButton::clicked, this, [this] { submitForm(); });
     connect(m_cost, &QLineEdit::returnPressed, this, [this] { submitForm(); });
     connect(m_search, &QLineEdit::textChanged, this, [this] { showSuggestions(); });
@@ -192,24 +187,6 @@ LocalCustomAddPurchaseLineDialog::LocalCustomAddPurchaseLineDialog(OnSave onSave
         if (row >= 0 && row < int(matches.size()))
             chooseItem(matches[row]);
     });
-}
-
-void LocalCustomAddPurchaseLineDialog::loadProducts()
-{
-    m_loading = true;
-    m_save->setEnabled(false);
-    try {
-        Json products = Json::array();
-        for (SqlRow &row : LocalPurchasesInvoiceData().getItemsAndUnit())
-            products.push_back(std::move(row));
-        m_products = std::move(products);
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ خطأ في تحميل المنتجات: ") + QString::fromUtf8(e.what()));
-        CustomDefaultDialogs::error(trKey("105"), trKey("217"));
-    }
-    m_loading = false;
-    m_save->setEnabled(true);
-    showSuggestions();
 }
 
 void LocalCustomAddPurchaseLineDialog::setLoadingProducts()

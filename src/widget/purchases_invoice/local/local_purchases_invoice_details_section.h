@@ -45,10 +45,8 @@ public:
 
     explicit LocalCustomAddPurchaseLineDialog(OnSave onSave, QWidget *parent = nullptr);
 
-    // Reads every item with its units.
-    void loadProducts();
-    // The list comes from elsewhere (the server): Save waits while it loads; none shows
-    // that it could not be read.
+    // The list is read elsewhere (the database worker or the server): Save waits while it
+    // loads; none shows that it could not be read.
     void setLoadingProducts();
     void setProducts(std::optional<Json> products);
     bool loadingProducts() const { return m_loading; }

@@ -1,5 +1,6 @@
 #include "widget/sales_invoice/local/invoice_dialog_card.h"
 
+#include "platform/translator.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
@@ -102,6 +103,18 @@ QPushButton *InvoiceDialogCard::textButton(const QString &text, const QColor &ba
                               .arg(background.name(), foreground.name(),
                                    background == Qt::white ? kit_style::kLightGrey.name() : background.name()));
     return button;
+}
+
+InvoiceDialogCard::ActionRow InvoiceDialogCard::addActionRow(const QString &action, const QColor &background)
+{
+    auto *buttons = new QHBoxLayout;
+    const ActionRow row{textButton(trKey("141"), Qt::white, kit_style::kDarkText, this),
+                        textButton(action, background, Qt::white, this)};
+    buttons->addWidget(row.cancel);
+    buttons->addWidget(row.action);
+    m_body->addLayout(buttons);
+    connect(row.cancel, &QPushButton::clicked, this, &InvoiceDialogCard::close);
+    return row;
 }
 
 void InvoiceDialogCard::paintEvent(QPaintEvent *)

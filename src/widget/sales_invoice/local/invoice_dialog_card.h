@@ -37,6 +37,14 @@ public:
     static QPushButton *textButton(const QString &text, const QColor &background, const QColor &foreground,
                                    QWidget *parent = nullptr);
 
+    // The closing row at the end of the body: Cancel, which closes the card, and the
+    // action button in its colour with white text.
+    struct ActionRow {
+        QPushButton *cancel;
+        QPushButton *action;
+    };
+    ActionRow addActionRow(const QString &action, const QColor &background);
+
 Q_SIGNALS:
     void closed();
 

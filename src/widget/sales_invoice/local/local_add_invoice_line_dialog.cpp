@@ -179,15 +179,11 @@ LocalCustomAddInvoiceItemDialog::LocalCustomAddInvoiceItemDialog(OnSave onSave, 
     totalsColumn->addWidget(totalsLine(&m_grandTotalLabel, trKey("462"), true, m_totals));
     body()->addWidget(m_totals);
 
-    auto *buttons = new QHBoxLayout;
-    m_cancel = textButton(trKey("141"), Qt::white, kit_style::kDarkText, this);
-    m_save = textButton(trKey("224"), kit_style::kAccentBlue, Qt::white, this);
+    const ActionRow buttons = addActionRow(trKey("224"), kit_style::kAccentBlue);
+    m_cancel = buttons.cancel;
+    m_save = buttons.action;
     m_save->setAccessibleName(trKey("224"));
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    body()->addLayout(buttons);
 
-    connect(m_cancel, &QPushButton::clicked, this, &InvoiceDialogCard::close);
     connect(m_save, &QPushButton::clicked, this, [this] { submitForm(); });
     connect(m_search, &QLineEdit::textChanged, this, [this] { showSuggestions(); });
     connect(m_suggestions, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {

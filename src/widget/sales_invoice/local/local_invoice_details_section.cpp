@@ -114,15 +114,10 @@ void showLineDeleteConfirmation(QWidget *context, const QString &productName, st
     message->setObjectName(QStringLiteral("message"));
     message->setWordWrap(true);
     card->body()->addWidget(message);
-    auto *buttons = new QHBoxLayout;
-    QPushButton *cancel = InvoiceDialogCard::textButton(trKey("141"), Qt::white, kit_style::kDarkText, card);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    QPushButton *remove = InvoiceDialogCard::textButton(trKey("34"), kit_style::kRed, Qt::white, card);
+    const InvoiceDialogCard::ActionRow buttons = card->addActionRow(trKey("34"), kit_style::kRed);
+    buttons.cancel->setObjectName(QStringLiteral("cancel"));
+    QPushButton *remove = buttons.action;
     remove->setObjectName(QStringLiteral("delete"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(remove);
-    card->body()->addLayout(buttons);
-    QObject::connect(cancel, &QPushButton::clicked, card, &InvoiceDialogCard::close);
     QObject::connect(remove, &QPushButton::clicked, card, [card, onDelete = std::move(onDelete)] {
         card->close();
         onDelete();
@@ -266,13 +261,9 @@ LocalCustomQuantityPriceEditDialog::LocalCustomQuantityPriceEditDialog(const QSt
     connect(m_quantity, &QLineEdit::returnPressed, this, [this] { m_price->setFocus(Qt::TabFocusReason); });
     connect(m_price, &QLineEdit::returnPressed, this, [this] { submit(); });
 
-    auto *buttons = new QHBoxLayout;
-    m_cancel = textButton(trKey("141"), Qt::white, kit_style::kDarkText, this);
-    m_save = textButton(trKey("227"), kit_style::kAccentBlue, Qt::white, this);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    body()->addLayout(buttons);
-    connect(m_cancel, &QPushButton::clicked, this, &InvoiceDialogCard::close);
+    const ActionRow buttons = addActionRow(trKey("227"), kit_style::kAccentBlue);
+    m_cancel = buttons.cancel;
+    m_save = buttons.action;
     connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
 }
 

@@ -123,14 +123,11 @@ Json LocalSalesInvoiceData::getInvoiceById(qint64 invoiceId)
                                        {invoiceId});
         if (invoice.is_null())
             return Json{{"status", "error"}, {"message", trKey("323").toStdString()}};
+        SqlRows lines = db.query("SELECT * FROM sales_invoice_details WHERE invoice_id = ? ORDER BY id", {invoiceId});
+        local_fields::attachSalesLineAddons(db, invoiceId, lines);
         Json details = Json::array();
-        for (SqlRow &line : db.query("SELECT * FROM sales_invoice_details WHERE invoice_id = ? ORDER BY id", {invoiceId})) {
-            Json addons = Json::array();
-            for (SqlRow &addon : db.query("SELECT * FROM sales_invoice_addons WHERE invoice_detail_id = ? ORDER BY id", {line["id"]}))
-                addons.push_back(std::move(addon));
-            line["addons"] = std::move(addons);
+        for (SqlRow &line : lines)
             details.push_back(std::move(line));
-        }
         Json payments = Json::array();
         for (SqlRow &payment : db.query("SELECT * FROM customers_payments WHERE invoice_id = ? ORDER BY id", {invoiceId}))
             payments.push_back(std::move(payment));
