@@ -208,8 +208,12 @@ std::vector<Report> reports()
           "SELECT e.*, es.* FROM employees e LEFT JOIN employee_salaries es ON es.employee_id = e.id",
           "SELECT * FROM employee_allowances_data"}},
         {"salaries", [](auto &r, auto f, auto t) { r.getSalariesReport(f, t); },
-         {"SELECT es.*, e.name_ar, e.department_name FROM employee_salaries es JOIN employees e ON e.id = es.employee_id "
-          "WHERE es.payment_date >= ?3 AND es.payment_date < ?2",
+         // The paid ones of both periods with what their lists show (a salary of an employee no
+         // longer on file still counts in the totals).
+         {"SELECT es.employee_id, es.paid_amount, es.net_salary, es.basic_salary, es.allowances, es.bonuses, es.deductions, "
+          "es.remaining_balance, es.payment_method, es.payment_date, es.salary_month, es.salary_year, e.name_ar, "
+          "e.department_name, e.position_name FROM employee_salaries es LEFT JOIN employees e ON e.id = es.employee_id "
+          "WHERE es.payment_status = 'paid' AND es.payment_date >= ?3 AND es.payment_date < ?2",
           "SELECT payment_status, SUM(net_salary), COUNT(*) FROM employee_salaries WHERE created_at >= ?1 AND created_at < ?2 "
           "GROUP BY payment_status",
           // The deductions, kept for the months paid in the period.
@@ -217,9 +221,11 @@ std::vector<Report> reports()
           "FROM employee_deduction_entries de JOIN employee_deduction_types dt ON dt.id = de.deduction_type_id"}},
         {"expenses", [](auto &r, auto f, auto t) { r.getExpensesReport(f, t); },
          {"SELECT expense_date, expense_category, COUNT(*), SUM(CAST(expense_amount AS REAL)), "
-          "SUM(expense_invoice IS NOT NULL AND expense_invoice != '') FROM expenses WHERE expense_date >= ?3 "
+          "SUM(expense_invoice IS NOT NULL AND expense_invoice != ''), SUM(CASE WHEN expense_invoice IS NOT NULL "
+          "AND expense_invoice != '' THEN CAST(expense_amount AS REAL) END) FROM expenses WHERE expense_date >= ?3 "
           "AND expense_date < ?2 GROUP BY expense_date, expense_category",
-          "SELECT expense_title, expense_category, CAST(expense_amount AS REAL) AS a, expense_date FROM expenses "
+          "SELECT expense_title, expense_category, CAST(expense_amount AS REAL) AS a, expense_date, expense_description "
+          "FROM expenses "
           "WHERE expense_date >= ?1 AND expense_date < ?2 ORDER BY a DESC LIMIT 10",
           // The monthly average over the twelve months up to the period's end.
           "SELECT AVG(t) FROM (SELECT SUM(CAST(expense_amount AS REAL)) AS t FROM expenses "

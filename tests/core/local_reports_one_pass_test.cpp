@@ -135,3 +135,111 @@ TEST(LocalReportsOnePass, CustomerSumsAddUpAsSqliteForInvoicesOfOneTime)
     for (const char *key : {"total_invoices", "total_revenue", "average_invoice_value"})
         EXPECT_EQ(d["general_stats"][key].dump(), totals[key].dump()) << key;
 }
+
+namespace {
+
+Json sqlRows(Database &db, const std::string &sql, const SqlParams &params)
+{
+    Json list = Json::array();
+    for (SqlRow &row : db.query(sql, params))
+        list.push_back(std::move(row));
+    return list;
+}
+
+} // namespace
+
+TEST(LocalReportsOnePass, ExpensesAreSqlitesSumsAndGroupsForOddDaysAndAmounts)
+{
+    TempDatabase t;
+    Database &db = t.db();
+    // Amounts whose sum depends on the order they are added in, texts SQLite reads as a
+    // number, a prefix or nothing, equal amounts, and days of every form a file may hold:
+    // a time after the day, a day June lacks, a day without its zero.
+    const struct {
+        const char *day, *amount, *category;
+    } expenses[] = {
+        {"2025-06-03", "0.1", "rent"},     {"2025-06-03", "1e16", "power"},   {"2025-06-03", "0.2", "rent"},
+        {"2025-06-04", "-1e16", "power"},  {"2025-06-04", "0.3", "rent"},     {"2025-06-05", "12abc", "food"},
+        {"2025-06-05", "abc", "food"},     {"2025-06-05", " 7.5 ", "food"},   {"2025-06-10 08:00", "99.5", "rent"},
+        {"2025-06-31", "99.5", "power"},   {"2025-06-2", "99.5", "food"},     {"2025-06-20", "99.5", "rent"},
+        {"2025-05-15", "0.7", "rent"},     {"2025-05-16", "1e-3", "power"},   {"2024-07-15", "3.3", "rent"},
+        {"2025-09-01", "1.1", "power"},
+    };
+    for (const auto &e : expenses)
+        addExpense(db, e.day, e.amount, e.category, text("INV"));
+
+    const Json r = LocalFinancialReportsData().getExpensesReport("2025-06-01", "2025-07-01");
+    ASSERT_FALSE(r.contains("error")) << r.dump();
+    const SqlParams period{"2025-06-01", "2025-07-01"};
+    const std::string amount = "CAST(expense_amount AS REAL)";
+    const std::string in = " FROM expenses WHERE expense_date BETWEEN ? AND ?";
+    const struct {
+        const char *key;
+        std::string sql;
+        SqlParams params;
+    } lists[] = {
+        {"categories", "SELECT expense_category, SUM(" + amount + ") AS category_total, COUNT(*) AS category_count, AVG("
+             + amount + ") AS category_average, ROUND(SUM(" + amount + ") * 100.0 / (SELECT SUM(" + amount + ")" + in
+             + "), 2) AS percentage" + in + " GROUP BY expense_category ORDER BY category_total DESC",
+         {"2025-06-01", "2025-07-01", "2025-06-01", "2025-07-01"}},
+        {"daily_expenses", "SELECT expense_date, strftime('%w', expense_date) AS day_name, SUM(" + amount
+             + ") AS daily_total, COUNT(*) AS daily_count" + in + " GROUP BY expense_date ORDER BY expense_date", period},
+        {"monthly_expenses", "SELECT strftime('%Y', expense_date) AS year, strftime('%m', expense_date) AS month, "
+             "strftime('%m', expense_date) AS month_name, SUM(" + amount + ") AS monthly_total, COUNT(*) AS monthly_count"
+             + in + " GROUP BY year, month ORDER BY year, month", period},
+        {"largest_expenses", "SELECT expense_title, expense_category, " + amount + " AS amount, expense_date, "
+             "expense_description" + in + " ORDER BY " + amount + " DESC LIMIT 10", period},
+    };
+    for (const auto &list : lists)
+        EXPECT_EQ(r[list.key].dump(), sqlRows(db, list.sql, list.params).dump()) << list.key;
+    EXPECT_EQ(r["total_expenses"], db.queryValue("SELECT SUM(" + amount + ")" + in, period));
+    EXPECT_EQ(r["average_expense"], db.queryValue("SELECT AVG(" + amount + ")" + in, period));
+    EXPECT_EQ(r["previous_period_total"], db.queryValue("SELECT SUM(" + amount + ")" + in, {"2025-05-01", "2025-05-31"}));
+    EXPECT_EQ(r["monthly_average"], db.queryValue("SELECT AVG(t) FROM (SELECT SUM(" + amount + ") AS t FROM expenses "
+                                                  "WHERE expense_date >= '2024-07-01' GROUP BY strftime('%Y', expense_date), "
+                                                  "strftime('%m', expense_date))"));
+    // The day without its zero is no day to SQLite: a month of its own, first.
+    EXPECT_EQ(r["monthly_expenses"][0]["year"], nullptr);
+    EXPECT_EQ(r["monthly_expenses"][0]["monthly_count"], 1);
+}
+
+TEST(LocalReportsOnePass, SalariesAreSqlitesSumsAndAnAmountThatIsNoNumberIsLeftToSqlite)
+{
+    TempDatabase t;
+    Database &db = t.db();
+    const qint64 salem = addEmployee(db, {.code = "EMP-1", .nameAr = "سالم", .department = text("A"), .basicSalary = 1});
+    const qint64 noura = addEmployee(db, {.code = "EMP-2", .nameAr = "نورة", .department = text("B"), .basicSalary = 1});
+    const double amounts[] = {0.1, 1e16, 0.2, -1e16, 0.3, 0.7};
+    int month = 1;
+    for (const double a : amounts) {
+        addSalary(db, {.employeeId = month % 2 ? salem : noura, .month = month, .year = 2025, .basic = a, .net = a,
+                       .status = "paid", .paymentDate = text("2025-06-10T10:00:00.000"), .paid = a,
+                       .createdAt = "2025-06-10T10:00:00.000"});
+        ++month;
+    }
+    const SqlParams june{"2025-06-01", "2025-07-01"};
+    const std::string paid = " FROM employee_salaries es JOIN employees e ON e.id = es.employee_id WHERE "
+                             "es.payment_status = 'paid' AND es.payment_date >= ? AND es.payment_date < ?";
+    const auto expectSqlites = [&] {
+        const Json d = LocalFinancialReportsData().getSalariesReport("2025-06-01", "2025-06-30")["data"];
+        EXPECT_EQ(d["total_paid"].dump(), Json(sqlvalue::number(db.queryValue("SELECT SUM(es.paid_amount)" + paid, june))).dump());
+        EXPECT_EQ(d["departments"].dump(),
+                  sqlRows(db, "SELECT e.department_name, SUM(es.paid_amount) AS department_total, COUNT(es.id) AS "
+                              "department_count, AVG(es.net_salary) AS department_average" + paid
+                              + " GROUP BY e.department_name ORDER BY department_total DESC", june).dump());
+        EXPECT_EQ(d["top_salaries"].dump(),
+                  sqlRows(db, "SELECT e.name_ar AS employee_name, e.department_name, e.position_name, es.net_salary, "
+                              "es.paid_amount, es.payment_date, es.salary_month, es.salary_year" + paid
+                              + " ORDER BY es.net_salary DESC LIMIT 10", june).dump());
+        EXPECT_EQ(d["salary_status"].dump(),
+                  sqlRows(db, "SELECT payment_status, SUM(net_salary) AS status_total, COUNT(*) AS status_count FROM "
+                              "employee_salaries WHERE created_at >= ? AND created_at < ? GROUP BY payment_status", june).dump());
+        return d;
+    };
+    expectSqlites();
+    // Text in an amount column: SQLite adds it as what its digits read, and ranks it above
+    // every number.
+    db.execute("UPDATE employee_salaries SET paid_amount = '5 SAR', net_salary = 'n/a' WHERE salary_month = 2");
+    const Json d = expectSqlites();
+    EXPECT_EQ(d["top_salaries"][0]["net_salary"], "n/a");
+}
