@@ -8,10 +8,14 @@ TestEnv::TestEnv()
     m_oldProfile = qgetenv("USERPROFILE");
     m_oldConfig = qgetenv("XDG_CONFIG_HOME");
     m_oldData = qgetenv("XDG_DATA_HOME");
+    m_oldCache = qgetenv("XDG_CACHE_HOME");
     qputenv("LOCALAPPDATA", (m_dir.path() + QStringLiteral("/local")).toUtf8());
     qputenv("USERPROFILE", (m_dir.path() + QStringLiteral("/profile")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/data")).toUtf8());
+    // Kept server pictures are keyed by address; a loopback port used again by a later
+    // run must not find an earlier run's picture.
+    qputenv("XDG_CACHE_HOME", (m_dir.path() + QStringLiteral("/cache")).toUtf8());
     Registry::instance().clear();
     m_services = &initialServices(std::make_unique<MemorySettingsStore>());
 }
@@ -29,4 +33,5 @@ TestEnv::~TestEnv()
     restore("USERPROFILE", m_oldProfile);
     restore("XDG_CONFIG_HOME", m_oldConfig);
     restore("XDG_DATA_HOME", m_oldData);
+    restore("XDG_CACHE_HOME", m_oldCache);
 }

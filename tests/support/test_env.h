@@ -22,5 +22,5 @@ public:
 private:
     QTemporaryDir m_dir;
     MyServices *m_services = nullptr;
-    QByteArray m_oldLocal, m_oldProfile, m_oldConfig, m_oldData;
+    QByteArray m_oldLocal, m_oldProfile, m_oldConfig, m_oldData, m_oldCache;
 };
