@@ -13,6 +13,7 @@
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
 #include "support/online_station_replies.h"
+#include "support/purchase_screen_kit.h"
 #include "support/settle.h"
 #include "support/temp_database.h"
 #include "support/zatca_support.h"
@@ -42,11 +43,7 @@ void settle()
     screen_test::settle(5);
 }
 
-PurchaseLineDialog *openLineDialog()
-{
-    auto *dialogs = dynamic_cast<PurchaseLineDialogs *>(PurchaseLineDialogPresenter::current());
-    return dialogs ? dialogs->openDialog() : nullptr;
-}
+using purchase_screen_kit::openLineDialog;
 
 LocalPurchasesCartController *cart() { return Registry::instance().find<LocalPurchasesCartController>(); }
 LocalPurchasesInvoiceAddControllerImp *picker()

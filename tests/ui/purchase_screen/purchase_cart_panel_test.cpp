@@ -6,6 +6,7 @@
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
 #include "support/cart_items.h"
 #include "support/first_read.h"
+#include "support/purchase_screen_kit.h"
 #include "support/temp_database.h"
 #include "widget/local_purchases_cart/local_custom_purchases_cart_items_tile.h"
 #include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_summary.h"
@@ -25,20 +26,8 @@
 
 namespace {
 
-void settle()
-{
-    first_read::waitPurchaseCatalogue();
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
-
-PurchaseLineDialog *openLineDialog()
-{
-    auto *dialogs = dynamic_cast<PurchaseLineDialogs *>(PurchaseLineDialogPresenter::current());
-    return dialogs ? dialogs->openDialog() : nullptr;
-}
+using purchase_screen_kit::openLineDialog;
+using purchase_screen_kit::settle;
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
 #include "support/cart_items.h"
 #include "support/first_read.h"
+#include "support/purchase_screen_kit.h"
 #include "support/temp_database.h"
 #include "support/zatca_support.h"
 #include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_barcode_mode.h"
@@ -40,20 +41,8 @@ void typeAtFocus(const char *text)
         QTest::keyClick(QApplication::focusWidget(), *c);
 }
 
-void settle()
-{
-    first_read::waitPurchaseCatalogue();
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
-
-PurchaseLineDialog *openLineDialog()
-{
-    auto *dialogs = dynamic_cast<PurchaseLineDialogs *>(PurchaseLineDialogPresenter::current());
-    return dialogs ? dialogs->openDialog() : nullptr;
-}
+using purchase_screen_kit::openLineDialog;
+using purchase_screen_kit::settle;
 
 } // namespace
 
