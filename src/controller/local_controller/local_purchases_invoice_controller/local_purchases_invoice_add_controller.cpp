@@ -1,4 +1,5 @@
 #include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
+#include "core/functions/item_search.h"
 
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
 #include "controller/settings/settings_options.h"
@@ -19,11 +20,6 @@ namespace {
 PurchaseLineDialogPresenter *g_presenter = nullptr;
 
 constexpr int kListenerRestoreMs = 10000;
-
-QString lowerOrEmpty(const OptText &text)
-{
-    return text.value_or(QString()).toLower();
-}
 
 std::optional<double> readCost(const QString &text)
 {
@@ -179,17 +175,7 @@ void LocalPurchasesInvoiceAddControllerImp::rebuildBarcodeIndex()
 
 void LocalPurchasesInvoiceAddControllerImp::filterData()
 {
-    if (m_searchQuery.isEmpty()) {
-        m_shownItems = m_allItems;
-        return;
-    }
-    const QString q = m_searchQuery.toLower();
-    std::vector<ItemsModel> shown;
-    for (const ItemsModel &item : m_allItems)
-        if (lowerOrEmpty(item.itemsNameAr).contains(q) || lowerOrEmpty(item.itemsNameEn).contains(q)
-            || lowerOrEmpty(item.itemsBarcode).contains(q))
-            shown.push_back(item);
-    m_shownItems = std::move(shown);
+    m_shownItems = item_search::matching(m_allItems, m_searchQuery);
 }
 
 void LocalPurchasesInvoiceAddControllerImp::setSearchQuery(const QString &text)

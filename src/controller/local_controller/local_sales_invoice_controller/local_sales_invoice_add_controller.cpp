@@ -1,4 +1,5 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "core/functions/item_search.h"
 
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
 #include "controller/local_controller/items/local_add_items_controller.h"
@@ -14,11 +15,6 @@
 namespace {
 
 SalesLineDialogPresenter *g_presenter = nullptr;
-
-QString lowerOrEmpty(const OptText &text)
-{
-    return text ? text->toLower() : QString();
-}
 
 } // namespace
 
@@ -135,18 +131,7 @@ QCoro::Task<> LocalSalesInvoiceAddControllerImp::readAllItems()
 
 void LocalSalesInvoiceAddControllerImp::filterData()
 {
-    if (m_searchQuery.isEmpty()) {
-        m_shownItems = m_allItems;
-        return;
-    }
-    const QString q = m_searchQuery.toLower();
-    std::vector<ItemsModel> shown;
-    for (const ItemsModel &item : m_allItems) {
-        if (lowerOrEmpty(item.itemsNameAr).contains(q) || lowerOrEmpty(item.itemsNameEn).contains(q)
-            || lowerOrEmpty(item.itemsBarcode).contains(q))
-            shown.push_back(item);
-    }
-    m_shownItems = std::move(shown);
+    m_shownItems = item_search::matching(m_allItems, m_searchQuery);
 }
 
 void LocalSalesInvoiceAddControllerImp::setSearchQuery(const QString &text)
