@@ -78,6 +78,11 @@ QString sdkPath(const QString &relative)
     return QDir(folder()).filePath(QStringLiteral("zatca-sdk/") + relative);
 }
 
+bool schemaAvailable()
+{
+    return !folder().isEmpty();
+}
+
 QString schemaErrors(const QString &xml)
 {
     QTemporaryDir dir;

@@ -14,6 +14,9 @@ namespace zatca_authority {
 QString folder();
 QString sdkPath(const QString &relative);
 
+// Whether the authority's schemas are beside the checkout (a bare clone has none).
+bool schemaAvailable();
+
 // xmllint's complaints against the UBL 2.1 invoice schema; empty when valid.
 QString schemaErrors(const QString &xml);
 

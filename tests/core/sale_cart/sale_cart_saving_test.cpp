@@ -347,7 +347,8 @@ TEST(SaleCartSaving, AnActiveLinkSignsTheSaleOnceForPrintAndReport)
     const QString xml = QString::fromUtf8(QByteArray::fromBase64(
         QByteArray::fromStdString(Json::parse(cleared.body.toStdString())["invoice"].get<std::string>())));
     EXPECT_EQ(s.t.store().integer(ZatcaStation::kCounterKey), 1);   // signed once
-    EXPECT_EQ(zatca_authority::schemaErrors(xml), QString());
+    if (zatca_authority::schemaAvailable())
+        EXPECT_EQ(zatca_authority::schemaErrors(xml), QString());
     for (const char *expected : {"<cbc:Name>شاي</cbc:Name>", "<cbc:Name>قهوة</cbc:Name>", "<cbc:CompanyID>300000000000003</cbc:CompanyID>",
                                  "<cbc:RegistrationName>سالم</cbc:RegistrationName>",
                                  R"(<cbc:AllowanceTotalAmount currencyID="SAR">11.50</cbc:AllowanceTotalAmount>)",
