@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/paths.h"
+#include "platform/translator.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,7 +31,11 @@
 #include <mutex>
 #include <set>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Coroutines here keep every awaited value and every answer in a named variable:
@@ -89,6 +95,11 @@ bool safeBase(const QString &base)
         && (host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1"));
 }
 
+QString diskFullText()
+{
+    return trKey("backup_disk_full");
+}
+
 QString sizeMb(qint64 bytes)
 {
     return QString::number(double(bytes) / 1048576.0, 'f', 2);
@@ -125,8 +136,10 @@ void syncFile(const QString &path)
 // Copies one SQLite database into another through the backup facility, the
 // destination in one transaction (a crash half-way leaves it as it was).
 void copyDatabase(sqlite3 *source, sqlite3 *dest, std::recursive_mutex *sourceLock, std::recursive_mutex *destLock,
-                  const std::function<void(double)> &progress)
+                  const std::function<void(double)> &progress,
+                  std::chrono::milliseconds waitLimit = std::chrono::milliseconds(-1))
 {
+    const auto started = std::chrono::steady_clock::now();
     std::unique_lock<std::recursive_mutex> destGuard;
     if (destLock)
         destGuard = std::unique_lock(*destLock);
@@ -150,12 +163,30 @@ void copyDatabase(sqlite3 *source, sqlite3 *dest, std::recursive_mutex *sourceLo
         const int total = sqlite3_backup_pagecount(backup);
         if (progress && total > 0)
             progress(1.0 - double(sqlite3_backup_remaining(backup)) / total);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            // Another program holds the file: give up in time, with nothing changed.
+            if (waitLimit.count() >= 0 && std::chrono::steady_clock::now() - started >= waitLimit) {
+                sqlite3_backup_finish(backup);
+                throw BackupError(trKey("backup_database_in_use"));
+            }
             sqlite3_sleep(20);
+        }
     }
     const int finish = sqlite3_backup_finish(backup);
+    if (rc == SQLITE_FULL || finish == SQLITE_FULL)
+        throw BackupError(trKey("backup_disk_full"));
     if (rc != SQLITE_DONE || finish != SQLITE_OK)
         throw BackupError(QStringLiteral("فشل نسخ قاعدة البيانات: ") + QString::fromUtf8(sqlite3_errstr(rc != SQLITE_DONE ? rc : finish)));
+}
+
+// An empty file only its owner may read, whatever the umask.
+void createPrivateFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw BackupError(QStringLiteral("تعذر إنشاء ملف النسخة: ") + path + QStringLiteral(" (") + QString::fromLocal8Bit(strerror(errno)) + QLatin1Char(')'));
+    ::fchmod(fd, 0600);
+    ::close(fd);
 }
 
 struct RawDb {
@@ -201,7 +232,8 @@ BackupManager &BackupManager::instance()
 QString BackupManager::backupDirectory()
 {
     const QString dir = paths::documents() + QStringLiteral("/MorvithDB_Backups");
-    if (!QDir().mkpath(dir))
+    // The backups are the whole shop, password hashes included: owner only.
+    if (!paths::ensurePrivateDir(dir))
         throw BackupError(QStringLiteral("لا توجد صلاحيات للكتابة في مجلد النسخ الاحتياطية: ") + dir);
     QFile test(dir + QStringLiteral("/.write_test"));
     if (!test.open(QIODevice::WriteOnly) || test.write("test") != 4) {
@@ -226,29 +258,61 @@ DatabaseType BackupManager::getCurrentDatabaseType() const
     return s && s->string(QStringLiteral("mode")) == QLatin1String("online") ? DatabaseType::mysql : DatabaseType::sqlite;
 }
 
+std::optional<BackupManager::NamedBackup> BackupManager::parseBackupName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^backup_(sqlite|mysql)_(\\d{1,16})(_auto)?\\.(db|json)(\\.gz)?(\\.encrypted|\\.enc)?$"));
+    const QRegularExpressionMatch m = pattern.match(name);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const bool sqlite = m.captured(1) == QLatin1String("sqlite");
+    if (sqlite != (m.captured(4) == QLatin1String("db")))
+        return std::nullopt;
+    NamedBackup named;
+    named.type = sqlite ? DatabaseType::sqlite : DatabaseType::mysql;
+    named.createdMs = m.captured(2).toLongLong();
+    named.automatic = !m.captured(3).isEmpty();
+    named.compressed = !m.captured(5).isEmpty();
+    named.encrypted = !m.captured(6).isEmpty();
+    return named;
+}
+
+bool BackupManager::looksWhole(const QString &path, const NamedBackup &named)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(16);
+    const qint64 size = f.size();
+    if (named.encrypted) {
+        // The container, or the older layout: an IV then whole cipher blocks.
+        return head.startsWith("MVBK") || (size >= 32 && (size - 16) % 16 == 0);
+    }
+    if (named.compressed)
+        return head.startsWith("\x1f\x8b") && size >= 20;   // header and trailer at least
+    if (named.type == DatabaseType::sqlite)
+        return head == QByteArray("SQLite format 3\0", 16);
+    return head.trimmed().startsWith('{');
+}
+
 QList<BackupInfo> BackupManager::getBackupsList()
 {
     QList<BackupInfo> list;
     try {
         const QDir dir(backupDirectory());
-        for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            const QString name = file.fileName();
-            if (name.endsWith(QLatin1String(".meta")) || name.endsWith(QLatin1String(".part")) || name == QLatin1String("README.txt")
-                || name.startsWith(QLatin1Char('.')))
+        for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
+            // Only whole backups of this program, by their fixed names: a user's own
+            // files in the folder are never listed, counted or deleted.
+            const std::optional<NamedBackup> named = parseBackupName(file.fileName());
+            if (!named || !looksWhole(file.filePath(), *named))
                 continue;
-            std::optional<DatabaseType> type;
-            if (name.contains(QLatin1String("sqlite")) || name.endsWith(QLatin1String(".db")))
-                type = DatabaseType::sqlite;
-            else if (name.contains(QLatin1String("mysql")) || name.endsWith(QLatin1String(".json")))
-                type = DatabaseType::mysql;
-            else if (const auto meta = BackupSecurityService::instance().loadBackupMetadata(file.filePath()))
-                type = meta->value("db_type", std::string()) == "mysql" ? DatabaseType::mysql : DatabaseType::sqlite;
-            if (!type)
-                continue;
-            list.append(BackupInfo{name, file.filePath(), file.size(), file.lastModified(), *type});
+            list.append(BackupInfo{file.fileName(), file.filePath(), file.size(),
+                                   QDateTime::fromMSecsSinceEpoch(named->createdMs).toLocalTime(), named->type});
         }
-        std::stable_sort(list.begin(), list.end(),
-                         [](const BackupInfo &a, const BackupInfo &b) { return a.createdDate > b.createdDate; });
+        // Newest first by the time in the name; a copy or a touch changes nothing.
+        std::stable_sort(list.begin(), list.end(), [](const BackupInfo &a, const BackupInfo &b) {
+            return a.createdDate != b.createdDate ? a.createdDate > b.createdDate : a.fileName > b.fileName;
+        });
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ خطأ في قراءة النسخ الاحتياطية: ") + errorText(e));
         return {};
@@ -302,10 +366,12 @@ QString BackupManager::workFolder()
     return dir;
 }
 
-void BackupManager::snapshotDatabase(Database &db, const QString &target, const std::function<void(double)> &progress)
+void BackupManager::snapshotDatabase(Database &db, const QString &target, const std::function<void(double)> &progress,
+                                     bool withRecord)
 {
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
+    createPrivateFile(part);
     {
         RawDb dest;
         if (sqlite3_open_v2(QFile::encodeName(part).constData(), &dest.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
@@ -321,21 +387,28 @@ void BackupManager::snapshotDatabase(Database &db, const QString &target, const 
             throw;
         }
     }
+    try {
+        if (withRecord)
+            BackupSecurityService::appendRecord(part);
+    } catch (...) {
+        QFile::remove(part);
+        throw;
+    }
     QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     syncFile(part);
-    QFile::remove(target);
-    if (!QFile::rename(part, target)) {
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(part);
         throw BackupError(QStringLiteral("تعذر حفظ ملف النسخة: ") + target);
     }
 }
 
-void BackupManager::applyDatabase(Database &live, const QString &from, const std::function<void(double)> &progress)
+void BackupManager::applyDatabase(Database &live, const QString &from, const std::function<void(double)> &progress,
+                                  std::chrono::milliseconds waitLimit)
 {
     RawDb source;
     if (sqlite3_open_v2(QFile::encodeName(from).constData(), &source.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         throw BackupError(backup_texts::kBadDatabase);
-    copyDatabase(source.db, live.handle(), nullptr, &live.mutex(), progress);
+    copyDatabase(source.db, live.handle(), nullptr, &live.mutex(), progress, waitLimit);
 }
 
 void BackupManager::removeLeftovers()
@@ -347,6 +420,23 @@ void BackupManager::removeLeftovers()
     for (const QString &name : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         console::line(QStringLiteral("🧹 حذف ملفات مؤقتة لعملية لم تكتمل: ") + name);
         QDir(dir + QLatin1Char('/') + name).removeRecursively();
+    }
+    // Half-written files of killed runs: only our own names, never a user's file.
+    const QFileInfo db(databasePath());
+    for (const QFileInfo &part : QDir(db.path()).entryInfoList({db.fileName() + QStringLiteral("_before_restore_*.backup.part"),
+                                                                db.fileName() + QStringLiteral(".restore.part")},
+                                                               QDir::Files))
+        QFile::remove(part.filePath());
+    removeOlderSafetyCopies(db.filePath(), {});
+    try {
+        const QDir folder(backupDirectory());
+        for (const QFileInfo &part : folder.entryInfoList({QStringLiteral("backup_*.part")}, QDir::Files)) {
+            const QString whole = part.fileName().chopped(5);
+            if (parseBackupName(whole) || (whole.endsWith(QLatin1String(".meta")) && parseBackupName(whole.chopped(5))))
+                QFile::remove(part.filePath());
+        }
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ ") + errorText(e));
     }
 }
 
@@ -364,7 +454,7 @@ QCoro::Task<Result> BackupManager::createBackup(bool automatic)
         const QString target = backupDirectory() + QStringLiteral("/backup_sqlite_%1%2.db").arg(nowMs()).arg(suffix);
         auto snapshot = SqliteService::run([target]() -> Result {
             try {
-                snapshotDatabase(SqliteService::db(), target);
+                snapshotDatabase(SqliteService::db(), target, {}, true);
                 return Result::ok(target);
             } catch (const std::exception &e) {
                 const bool busy = QString::fromUtf8(e.what()).contains(QLatin1String("lock"));
@@ -438,13 +528,21 @@ QCoro::Task<Result> BackupManager::exportFromServer(QString target)
     const QByteArray text = QByteArray::fromStdString(doc["data"].dump(2));
     if (text.size() > BackupSecurityService::kJsonLimit)
         { Result r_ = Result::fail(QStringLiteral("حجم النسخة الاحتياطية كبير جداً (%1 MB)").arg(sizeMb(text.size()))); co_return r_; }
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size()) {
+    const QString part = target + QStringLiteral(".part");
+    QFile out(part);
+    const bool opened = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (opened)
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!opened || out.write(text) != text.size() || !out.flush() || ::fsync(out.handle()) != 0) {
+        const QString why = out.error() == QFileDevice::ResourceError || errno == ENOSPC ? diskFullText() : out.errorString();
         out.remove();
-        { Result r_ = Result::fail(prefix + QStringLiteral("\nException: ") + out.errorString()); co_return r_; }
+        { Result r_ = Result::fail(prefix + QStringLiteral("\nException: ") + why); co_return r_; }
     }
     out.close();
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(part);
+        { Result r_ = Result::fail(prefix + QStringLiteral("\nException: ") + QStringLiteral("تعذر حفظ ملف النسخة: ") + target); co_return r_; }
+    }
     console::line(QStringLiteral("✅ تم استلام النسخة من السيرفر: ") + QString::fromStdString(doc.value("tables_count", Json()).dump())
                   + QStringLiteral(" جداول، ") + QString::fromStdString(doc.value("total_rows", Json()).dump()) + QStringLiteral(" صفوف"));
     { Result r_ = Result::ok(target); co_return r_; }
@@ -526,10 +624,13 @@ QCoro::Task<Result> BackupManager::createEnhancedBackup(bool compress, bool encr
         } else if (!QFileInfo::exists(databasePath())) {
             made = Result::fail(QStringLiteral("قاعدة البيانات المحلية غير موجودة في أي من المسارات المتوقعة"));
         } else {
-            auto snapshot = SqliteService::run([plain, &progress]() -> Result {
+            const bool stamp = !(compress || protect);
+            auto snapshot = SqliteService::run([plain, stamp, &progress]() -> Result {
                 try {
-                    snapshotDatabase(SqliteService::db(), plain,
-                                     [&progress](double f) { progress.updateProgress(10 + int(f * 30), QStringLiteral("جاري إنشاء النسخة الاحتياطية...")); });
+                    snapshotDatabase(
+                        SqliteService::db(), plain,
+                        [&progress](double f) { progress.updateProgress(10 + int(f * 30), QStringLiteral("جاري إنشاء النسخة الاحتياطية...")); },
+                        stamp);
                     return Result::ok(plain);
                 } catch (const std::exception &e) {
                     const bool busyDb = QString::fromUtf8(e.what()).contains(QLatin1String("lock"));
@@ -607,6 +708,8 @@ QCoro::Task<Result> BackupManager::restoreLocal(QString plainPath)
     auto &progress = BackupProgressService::instance();
     const QString dbPath = databasePath();
     const QString safety = dbPath + QStringLiteral("_before_restore_%1.backup").arg(nowMs());
+    const std::chrono::milliseconds waitLimit = databaseWaitLimit;
+    const std::function<void(const char *)> fault = testFault;
     progress.updateProgress(40, QStringLiteral("جاري إنشاء نسخة احتياطية للحالة الحالية..."));
     auto work = SqliteService::run([=, &progress]() -> Result {
         const bool hadFile = QFileInfo::exists(dbPath);
@@ -616,35 +719,38 @@ QCoro::Task<Result> BackupManager::restoreLocal(QString plainPath)
         } catch (const std::exception &e) {
             return Result::fail(QStringLiteral("تعذر أخذ نسخة أمان من البيانات الحالية، لم يتم تغيير شيء: ") + errorText(e));
         }
-        auto apply = [&](const QString &from) {
-            applyDatabase(SqliteService::db(), from, [&progress](double f) {
-                progress.updateProgress(60 + int(f * 20), QStringLiteral("جاري استعادة النسخة الاحتياطية..."));
-            });
+        bool applied = false;
+        try {
+            progress.updateProgress(60, QStringLiteral("جاري استعادة النسخة الاحتياطية..."));
+            applyDatabase(
+                SqliteService::db(), plainPath,
+                [&progress](double f) { progress.updateProgress(60 + int(f * 20), QStringLiteral("جاري استعادة النسخة الاحتياطية...")); },
+                waitLimit);
+            applied = true;
+            if (fault)
+                fault("applied");
             // Reopened, so nothing cached from the old contents is used again.
             SqliteService::close();
             Database &reopened = SqliteService::db();
-            // The source passed the full integrity check; the copy is page for page.
             if (sqlvalue::integer(reopened.queryValue("PRAGMA user_version")) < 1
                 || sqlvalue::integer(reopened.queryValue("SELECT count(*) FROM sqlite_master WHERE name = 'myadmin'")) != 1)
                 throw BackupError(backup_texts::kBadDatabase);
-        };
-        try {
-            progress.updateProgress(60, QStringLiteral("جاري استعادة النسخة الاحتياطية..."));
-            apply(plainPath);
             // Only the copy taken just now is kept: each one is as large as the database.
-            const QFileInfo db(dbPath);
-            for (const QFileInfo &old : QDir(db.path()).entryInfoList({db.fileName() + QStringLiteral("_before_restore_*.backup")}, QDir::Files))
-                if (old.filePath() != safety)
-                    QFile::remove(old.filePath());
+            removeOlderSafetyCopies(dbPath, safety);
             return Result::ok(true);
         } catch (const std::exception &e) {
+            if (!applied) {
+                // The copy is one transaction of the live file: it was undone as a whole.
+                QFile::remove(safety);
+                return Result::fail(trKey("backup_restore_not_applied").replace(QStringLiteral("{reason}"), errorText(e)));
+            }
             const QString error = QStringLiteral("فشل استعادة SQLite: ") + errorText(e);
             progress.updateProgress(80, QStringLiteral("فشلت الاستعادة، جاري التراجع..."));
             if (!hadFile)
                 return Result::fail(error);
             try {
-                apply(safety);
-                return Result::fail(error);
+                putBackByFile(safety, dbPath);
+                return Result::fail(error + QLatin1Char('\n') + trKey("backup_restore_put_back"));
             } catch (const std::exception &put) {
                 console::line(QStringLiteral("❌ فشل التراجع: ") + errorText(put));
                 return Result::fail(error + QStringLiteral("\nتعذر التراجع تلقائياً؛ نسخة الأمان محفوظة في: ") + safety);
@@ -653,6 +759,49 @@ QCoro::Task<Result> BackupManager::restoreLocal(QString plainPath)
     });
     Result result = co_await work;
     co_return result;
+}
+
+void BackupManager::removeOlderSafetyCopies(const QString &dbPath, const QString &keep)
+{
+    const QFileInfo db(dbPath);
+    QFileInfoList copies = QDir(db.path()).entryInfoList({db.fileName() + QStringLiteral("_before_restore_*.backup")}, QDir::Files);
+    // The newest by the time in its name, when none is named.
+    QString newest = keep;
+    if (newest.isEmpty()) {
+        qint64 best = -1;
+        for (const QFileInfo &c : copies) {
+            const qint64 ms = c.fileName().section(QStringLiteral("_before_restore_"), 1).section(QLatin1Char('.'), 0, 0).toLongLong();
+            if (ms > best) {
+                best = ms;
+                newest = c.filePath();
+            }
+        }
+    }
+    for (const QFileInfo &old : copies)
+        if (old.filePath() != newest)
+            QFile::remove(old.filePath());
+}
+
+void BackupManager::putBackByFile(const QString &safety, const QString &dbPath)
+{
+    // By file, not through the copy or the opening step that may just have failed.
+    SqliteService::close();
+    const QString part = dbPath + QStringLiteral(".restore.part");
+    QFile::remove(part);
+    if (!QFile::copy(safety, part)) {
+        QFile::remove(part);
+        throw BackupError(QStringLiteral("تعذر نسخ نسخة الأمان"));
+    }
+    QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    syncFile(part);
+    // No transaction is open after the close: a journal left now is not the new file's.
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(dbPath + QLatin1String(suffix));
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(dbPath).constData()) != 0) {
+        QFile::remove(part);
+        throw BackupError(QStringLiteral("تعذر إعادة ملف قاعدة البيانات"));
+    }
+    SqliteService::db();
 }
 
 QCoro::Task<Result> BackupManager::restoreWithRollback(QString path, QString password)
@@ -681,9 +830,10 @@ QCoro::Task<Result> BackupManager::restoreWithRollback(QString path, QString pas
         if (BackupSecurityService::instance().needsPassword(path))
             progress.updateProgress(20, QStringLiteral("جاري فك تشفير النسخة..."));
         auto opening = offThread([&]() {
-            return BackupSecurityService::instance().open(path, password, workPath, cap, [&](double f) {
-                progress.updateProgress(20 + int(f * 10), QStringLiteral("جاري التحقق من صحة النسخة..."));
-            });
+            return BackupSecurityService::instance().open(
+                path, password, workPath, cap,
+                [&](double f) { progress.updateProgress(20 + int(f * 10), QStringLiteral("جاري التحقق من صحة النسخة...")); },
+                mode == DatabaseType::mysql ? backup_texts::kTooLarge : trKey("backup_restore_no_room"));
         });
         Outcome<BackupSecurityService::Opened> outcome = co_await opening;
         if (!outcome.value) {

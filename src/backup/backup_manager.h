@@ -29,7 +29,18 @@ public:
     QString databasePath() const;
     DatabaseType getCurrentDatabaseType() const;
 
+    // Whole backups of this program only ("backup_" kind "_" ms ["_auto"] ending, with a
+    // readable head), newest first by the time in their names.
     QList<BackupInfo> getBackupsList();
+
+    struct NamedBackup {
+        DatabaseType type = DatabaseType::sqlite;
+        qint64 createdMs = 0;
+        bool automatic = false;
+        bool compressed = false;
+        bool encrypted = false;
+    };
+    static std::optional<NamedBackup> parseBackupName(const QString &fileName);
     BackupStatistics getBackupStatistics();
     // Deletes the backup and its ".meta" description.
     bool deleteBackup(const QString &path);
@@ -58,11 +69,15 @@ public:
 
     // Snapshot of an open database into a new file, in steps so other work can go on
     // between them. Throws BackupError.
-    static void snapshotDatabase(Database &db, const QString &target, const std::function<void(double)> &progress = {});
+    // withRecord closes it with its own size and SHA-256 (backups of the folder).
+    static void snapshotDatabase(Database &db, const QString &target, const std::function<void(double)> &progress = {},
+                                 bool withRecord = false);
 
     // Copies a checked backup database over the live one in one transaction of the live
     // file: a crash half-way leaves the old contents at the next start. Throws BackupError.
-    static void applyDatabase(Database &live, const QString &from, const std::function<void(double)> &progress = {});
+    // Gives up with nothing changed when another program keeps the file busy past waitLimit.
+    static void applyDatabase(Database &live, const QString &from, const std::function<void(double)> &progress = {},
+                              std::chrono::milliseconds waitLimit = std::chrono::milliseconds(30000));
 
     // Removes the work folders of operations that never finished (a crash or a kill), so
     // no plain copy of a protected backup outlives them. Does nothing while busy.
@@ -76,9 +91,17 @@ public:
     std::chrono::milliseconds retryBaseDelay{1000};
     std::chrono::milliseconds exportTimeout{60000};
     std::chrono::milliseconds importTimeout{120000};
+    // How long a restore waits for another program to let go of the database.
+    std::chrono::milliseconds databaseWaitLimit{30000};
+    // Tests make a step fail: called with "applied" once the backup is in the live file.
+    std::function<void(const char *step)> testFault;
 
 private:
     BackupManager() = default;
+    static bool looksWhole(const QString &path, const NamedBackup &named);
+    static void putBackByFile(const QString &safety, const QString &dbPath);
+    // Keeps only `keep` (or, when empty, the newest) of the copies taken before restores.
+    static void removeOlderSafetyCopies(const QString &dbPath, const QString &keep);
     QCoro::Task<Result> exportFromServer(QString target);
     QCoro::Task<Result> importToServer(QString plainPath);
     QCoro::Task<Result> restoreLocal(QString plainPath);

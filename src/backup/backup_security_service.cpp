@@ -5,6 +5,7 @@
 #include "core/services/my_services.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/translator.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -17,9 +18,15 @@
 #include <zlib.h>
 
 #include <array>
+#include <cerrno>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -195,7 +202,8 @@ public:
 // The plain file: counts, fingerprints and caps what it writes.
 class FileSink : public Sink {
 public:
-    FileSink(const QString &path, qint64 cap) : m_file(path), m_cap(cap)
+    FileSink(const QString &path, qint64 cap, QString overCap = backup_texts::kTooLarge)
+        : m_file(path), m_cap(cap), m_overCap(std::move(overCap))
     {
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw BackupError(QStringLiteral("تعذر كتابة الملف المؤقت: ") + m_file.errorString());
@@ -209,10 +217,11 @@ public:
             m_head += QByteArray(data, int(std::min<qint64>(size, 16 - m_head.size())));
         m_size += size;
         if (m_size > m_cap)
-            throw BackupError(backup_texts::kTooLarge);
+            throw BackupError(m_overCap);
         m_sha.addData(QByteArrayView(data, size));
         if (m_file.write(data, size) != size)
-            throw BackupError(QStringLiteral("تعذر كتابة الملف المؤقت: ") + m_file.errorString());
+            throw BackupError(errno == ENOSPC ? trKey("backup_disk_full")
+                                              : QStringLiteral("تعذر كتابة الملف المؤقت: ") + m_file.errorString());
     }
     void finish() override
     {
@@ -231,6 +240,7 @@ public:
 private:
     QFile m_file;
     qint64 m_cap;
+    QString m_overCap;
     qint64 m_size = 0;
     Sha256 m_sha;
     QByteArray m_digest;
@@ -357,10 +367,118 @@ void feedFile(const QString &path, Sink &sink, const BackupSecurityService::Prog
     sink.finish();
 }
 
+void legacyDecryptStream(QFile &in, const QString &password, Sink &sink, const BackupSecurityService::ProgressFn &progress);
+
+// A failed write, in words that say when the disk is full.
+BackupError writeError(const QFile &file)
+{
+    if (errno == ENOSPC)
+        return BackupError(trKey("backup_disk_full"));
+    return BackupError(QStringLiteral("تعذر كتابة النسخة: ") + file.errorString());
+}
+
 struct SqliteHandle {
     sqlite3 *db = nullptr;
     ~SqliteHandle() { sqlite3_close(db); }
 };
+
+// Names answered by a one-column statement.
+std::vector<std::string> column0(sqlite3 *db, const std::string &sql)
+{
+    std::vector<std::string> out;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw BackupError(backup_texts::kBadDatabase);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+        out.emplace_back(text ? text : "");
+    }
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+std::string quoted(const std::string &name)
+{
+    std::string out = "\"";
+    for (char c : name)
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + '"';
+}
+
+// Every table of the shop's first schema with its columns, read from the schema
+// statements themselves so it cannot drift from them.
+const std::map<std::string, std::set<std::string>> &firstSchema()
+{
+    static const std::map<std::string, std::set<std::string>> schema = [] {
+        std::map<std::string, std::set<std::string>> out;
+        SqliteHandle h;
+        sqlite3_open_v2(":memory:", &h.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        for (const char *statement : local_schema::tableStatements())
+            sqlite3_exec(h.db, statement, nullptr, nullptr, nullptr);
+        for (const std::string &table : column0(h.db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))
+            for (const std::string &column : column0(h.db, "SELECT name FROM pragma_table_info(" + quoted(table) + ")"))
+                out[table].insert(column);
+        return out;
+    }();
+    return schema;
+}
+
+QString foreign(const QString &detail)
+{
+    return trKey("backup_foreign_file").replace(QStringLiteral("{detail}"), detail);
+}
+
+// A database of this program at `version`: every table and column the migrations up
+// to that version give, whatever else it holds.
+void checkShopSchema(sqlite3 *db, int version)
+{
+    std::map<std::string, std::set<std::string>> wanted = firstSchema();
+    if (version >= 3)
+        wanted["sales_invoices"].insert("cash_amount");
+    std::set<std::string> tables;
+    for (const std::string &t : column0(db, "SELECT name FROM sqlite_master WHERE type = 'table'"))
+        tables.insert(t);
+    for (const auto &[table, columns] : wanted) {
+        if (!tables.count(table))
+            throw BackupError(foreign(trKey("backup_foreign_no_table").replace(QStringLiteral("{table}"), QString::fromStdString(table))));
+        std::set<std::string> have;
+        for (const std::string &c : column0(db, "SELECT name FROM pragma_table_info(" + quoted(table) + ")"))
+            have.insert(c);
+        for (const std::string &column : columns)
+            if (!have.count(column))
+                throw BackupError(foreign(trKey("backup_foreign_no_column")
+                                              .replace(QStringLiteral("{table}"), QString::fromStdString(table))
+                                              .replace(QStringLiteral("{column}"), QString::fromStdString(column))));
+    }
+}
+
+// The record closing a plain database backup: magic | database size u64 | SHA-256.
+constexpr char kRecordMagic[8] = {'M', 'V', 'B', 'K', 'P', 'L', 'N', '1'};
+constexpr int kRecordSize = 8 + 8 + 32;
+
+struct PlainRecord {
+    qint64 size = 0;
+    QByteArray sha256;
+};
+
+std::optional<PlainRecord> readRecord(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < kRecordSize + 100 || !f.seek(f.size() - kRecordSize))
+        return std::nullopt;
+    const QByteArray tail = f.read(kRecordSize);
+    if (tail.size() != kRecordSize || !tail.startsWith(QByteArray(kRecordMagic, 8)))
+        return std::nullopt;
+    PlainRecord record{qint64(getBE(tail.constData() + 8, 8)), tail.mid(16)};
+    if (record.size != f.size() - kRecordSize)
+        return std::nullopt;
+    return record;
+}
+
+void setPrivate(const QString &path)
+{
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 } // namespace
 
@@ -421,9 +539,12 @@ BackupSecurityService::Sealed BackupSecurityService::seal(const QString &plainPa
     QFile in(plainPath);
     if (!in.open(QIODevice::ReadOnly))
         throw BackupError(QStringLiteral("تعذر قراءة النسخة: ") + in.errorString());
-    QFile out(target);
+    // Written aside and renamed once whole: a killed run leaves only a ".part".
+    const QString part = target + QStringLiteral(".part");
+    QFile out(part);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw BackupError(QStringLiteral("تعذر كتابة النسخة: ") + out.errorString());
+        throw writeError(out);
+    setPrivate(part);
     struct Cleanup {
         QFile &file;
         bool keep = false;
@@ -454,7 +575,7 @@ BackupSecurityService::Sealed BackupSecurityService::seal(const QString &plainPa
         putU32(header, quint32(kChunkSize));
         header += keyCheck(key);
         if (out.write(header) != header.size())
-            throw BackupError(QStringLiteral("تعذر كتابة النسخة: ") + out.errorString());
+            throw writeError(out);
     }
 
     quint32 index = 0;
@@ -462,14 +583,14 @@ BackupSecurityService::Sealed BackupSecurityService::seal(const QString &plainPa
     auto emitBytes = [&](const char *data, qint64 size) {
         if (!encrypt) {
             if (out.write(data, size) != size)
-                throw BackupError(QStringLiteral("تعذر كتابة النسخة: ") + out.errorString());
+                throw writeError(out);
             return;
         }
         pending.append(data, int(size));
         while (pending.size() >= kChunkSize) {
             const QByteArray record = sealRecord(key, header, prefix, index++, 0, pending.constData(), int(kChunkSize));
             if (out.write(record) != record.size())
-                throw BackupError(QStringLiteral("تعذر كتابة النسخة: ") + out.errorString());
+                throw writeError(out);
             pending.remove(0, int(kChunkSize));
         }
     };
@@ -525,7 +646,7 @@ BackupSecurityService::Sealed BackupSecurityService::seal(const QString &plainPa
                 break;
             const QByteArray record = sealRecord(key, header, prefix, index++, 0, pending.constData(), n);
             if (out.write(record) != record.size())
-                throw BackupError(QStringLiteral("تعذر كتابة النسخة: ") + out.errorString());
+                throw writeError(out);
             pending.remove(0, n);
         }
         QByteArray trailer;
@@ -533,11 +654,16 @@ BackupSecurityService::Sealed BackupSecurityService::seal(const QString &plainPa
         trailer += digest;
         const QByteArray record = sealRecord(key, header, prefix, index++, 1, trailer.constData(), trailer.size());
         if (out.write(record) != record.size())
-            throw BackupError(QStringLiteral("تعذر كتابة النسخة: ") + out.errorString());
+            throw writeError(out);
     }
-    if (!out.flush())
-        throw BackupError(QStringLiteral("تعذر كتابة النسخة: ") + out.errorString());
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        throw writeError(out);
+    const qint64 written = out.size();
     out.close();
+    if (written != QFileInfo(part).size())
+        throw BackupError(QStringLiteral("تعذر كتابة النسخة: ") + part);
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
+        throw BackupError(QStringLiteral("تعذر حفظ ملف النسخة: ") + target);
     cleanup.keep = true;
     return sealed;
 }
@@ -554,7 +680,7 @@ bool BackupSecurityService::needsPassword(const QString &path) const
 
 BackupSecurityService::Opened BackupSecurityService::open(const QString &path, const QString &password,
                                                           const QString &workPath, qint64 cap,
-                                                          const ProgressFn &progress)
+                                                          const ProgressFn &progress, const QString &overCap)
 {
     QFileInfo info(path);
     if (!info.exists() || !info.isFile())
@@ -599,7 +725,7 @@ BackupSecurityService::Opened BackupSecurityService::open(const QString &path, c
             throw BackupError(backup_texts::kWrongPassword);
         opened.compressed = flags & kFlagGzip;
 
-        FileSink file(workPath, cap);
+        FileSink file(workPath, cap, overCap);
         InflateSink inflater(file);
         Sink &sink = opened.compressed ? static_cast<Sink &>(inflater) : file;
         const qint64 total = std::max<qint64>(1, in.size());
@@ -644,19 +770,18 @@ BackupSecurityService::Opened BackupSecurityService::open(const QString &path, c
         if (password.isEmpty())
             throw BackupError(backup_texts::kNeedsPassword);
         opened.encrypted = true;
+        // That layout was written whole from memory, so no sound one is this large.
         if (info.size() > 4 * 1024LL * 1024 * 1024)
             throw BackupError(backup_texts::kTooLarge);
+        if (info.size() < 32 || (info.size() - 16) % 16 != 0)
+            throw BackupError(backup_texts::kWrongPassword);
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly))
             throw BackupError(QStringLiteral("تعذر قراءة الملف: ") + in.errorString());
-        const std::optional<QByteArray> plain = legacyDecrypt(in.readAll(), password);
-        if (!plain)
-            throw BackupError(backup_texts::kWrongPassword);
-        FileSink file(workPath, cap);
+        FileSink file(workPath, cap, overCap);
         AutoSink sink(file);
         try {
-            sink.put(plain->constData(), plain->size());
-            sink.finish();
+            legacyDecryptStream(in, password, sink, progress);
         } catch (const BackupError &) {
             throw BackupError(backup_texts::kWrongPassword);
         }
@@ -675,7 +800,7 @@ BackupSecurityService::Opened BackupSecurityService::open(const QString &path, c
         return opened;
     } else if (head.startsWith("\x1f\x8b")) {
         opened.compressed = true;
-        FileSink file(workPath, cap);
+        FileSink file(workPath, cap, overCap);
         InflateSink inflater(file);
         feedFile(path, inflater, progress);
         opened.plainPath = workPath;
@@ -686,8 +811,35 @@ BackupSecurityService::Opened BackupSecurityService::open(const QString &path, c
         }
     } else if (head.startsWith(kSqliteHeader) || head.trimmed().startsWith('{') || head.trimmed().startsWith('[')) {
         opened.plainPath = path;
-        if (meta && meta->contains("hash") && meta->value("hash", std::string()) != calculateFileHash(path).toStdString())
-            throw BackupError(backup_texts::kHashMismatch);
+        const std::optional<PlainRecord> record = head.startsWith(kSqliteHeader) ? readRecord(path) : std::nullopt;
+        const bool metaHash = meta && meta->contains("hash");
+        QFile in(path);
+        if (record || metaHash) {
+            if (!in.open(QIODevice::ReadOnly))
+                throw BackupError(QStringLiteral("تعذر قراءة الملف: ") + in.errorString());
+            // One pass: the whole file for its ".meta", the database bytes for its own record.
+            Sha256 whole, database;
+            QByteArray buf(kChunkSize, '\0');
+            const qint64 total = std::max<qint64>(1, in.size());
+            qint64 done = 0;
+            for (;;) {
+                const qint64 n = in.read(buf.data(), buf.size());
+                if (n < 0)
+                    throw BackupError(QStringLiteral("تعذر قراءة الملف: ") + in.errorString());
+                if (n == 0)
+                    break;
+                whole.addData(QByteArrayView(buf.constData(), n));
+                if (record && done < record->size)
+                    database.addData(QByteArrayView(buf.constData(), std::min<qint64>(n, record->size - done)));
+                done += n;
+                if (progress)
+                    progress(double(done) / total);
+            }
+            if (record && database.result() != record->sha256)
+                throw BackupError(backup_texts::kDamaged);
+            if (metaHash && meta->value("hash", std::string()) != whole.result().toHex().toStdString())
+                throw BackupError(backup_texts::kHashMismatch);
+        }
     } else {
         throw BackupError(backup_texts::kUnknownType);
     }
@@ -720,8 +872,9 @@ DatabaseType BackupSecurityService::checkPlain(const QString &path)
         const int version = single("PRAGMA user_version").toInt();
         if (version > local_schema::kVersion)
             throw BackupError(backup_texts::kNewerDatabase);
-        if (version < 1 || single("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'myadmin'") != QLatin1String("1"))
-            throw BackupError(backup_texts::kBadDatabase);
+        if (version < 1)
+            throw BackupError(foreign(trKey("backup_foreign_no_version")));
+        checkShopSchema(h.db, version);
         return DatabaseType::sqlite;
     }
     QFile f(path);
@@ -755,14 +908,42 @@ QString BackupSecurityService::calculateFileHash(const QString &path) const
     return QString::fromLatin1(sha.result().toHex());
 }
 
+void BackupSecurityService::appendRecord(const QString &path)
+{
+    const QString hex = BackupSecurityService::instance().calculateFileHash(path);
+    QFile f(path);
+    if (!f.open(QIODevice::Append))
+        throw writeError(f);
+    QByteArray record(kRecordMagic, 8);
+    putU64(record, quint64(f.size()));
+    record += QByteArray::fromHex(hex.toLatin1());
+    if (f.write(record) != record.size() || !f.flush())
+        throw writeError(f);
+}
+
+bool BackupSecurityService::hasRecord(const QString &path)
+{
+    return readRecord(path).has_value();
+}
+
 void BackupSecurityService::saveBackupMetadata(const QString &backupPath, Json metadata)
 {
     try {
         metadata["created_at"] = localIsoTimestamp(Clock::current().now()).toStdString();
-        QFile f(backupPath + QStringLiteral(".meta"));
+        const QString target = backupPath + QStringLiteral(".meta");
+        const QString part = target + QStringLiteral(".part");
+        QFile f(part);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw BackupError(f.errorString());
-        f.write(QByteArray::fromStdString(metadata.dump()));
+        setPrivate(part);
+        const QByteArray text = QByteArray::fromStdString(metadata.dump());
+        if (f.write(text) != text.size() || !f.flush())
+            throw BackupError(f.errorString());
+        f.close();
+        if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+            QFile::remove(part);
+            throw BackupError(QStringLiteral("تعذر حفظ معلومات النسخة"));
+        }
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ فشل حفظ معلومات النسخة: ") + QString::fromUtf8(e.what()));
     }
@@ -862,6 +1043,50 @@ std::optional<QByteArray> ctr(const QByteArray &key, const QByteArray &iv, const
         return std::nullopt;
     return out;
 }
+
+// The older layout, decrypted as it is read; the padding is checked on the last block.
+void legacyDecryptStream(QFile &in, const QString &password, Sink &sink, const BackupSecurityService::ProgressFn &progress)
+{
+    const QByteArray iv = in.read(16);
+    if (iv.size() != 16)
+        throw BackupError(backup_texts::kWrongPassword);
+    CipherCtx ctx = newCtx();
+    const QByteArray key = legacyKey(password);
+    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_ctr(), nullptr, reinterpret_cast<const unsigned char *>(key.constData()),
+                           reinterpret_cast<const unsigned char *>(iv.constData())) != 1)
+        throw BackupError(backup_texts::kWrongPassword);
+    const qint64 total = std::max<qint64>(1, in.size());
+    QByteArray buf(BackupSecurityService::kChunkSize, '\0');
+    QByteArray out(BackupSecurityService::kChunkSize, '\0');
+    QByteArray held;   // the last block, which ends in the padding
+    for (;;) {
+        const qint64 n = in.read(buf.data(), buf.size());
+        if (n < 0)
+            throw BackupError(QStringLiteral("تعذر قراءة الملف: ") + in.errorString());
+        if (n == 0)
+            break;
+        int len = 0;
+        if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &len,
+                              reinterpret_cast<const unsigned char *>(buf.constData()), int(n)) != 1)
+            throw BackupError(backup_texts::kWrongPassword);
+        held.append(out.constData(), len);
+        if (held.size() > 16) {
+            sink.put(held.constData(), held.size() - 16);
+            held.remove(0, held.size() - 16);
+        }
+        if (progress)
+            progress(double(in.pos()) / total);
+    }
+    const int pad = held.isEmpty() ? 0 : quint8(held.back());
+    if (held.size() != 16 || pad < 1 || pad > 16)
+        throw BackupError(backup_texts::kWrongPassword);
+    for (int i = 16 - pad; i < 16; ++i)
+        if (quint8(held[i]) != pad)
+            throw BackupError(backup_texts::kWrongPassword);
+    sink.put(held.constData(), 16 - pad);
+    sink.finish();
+}
+
 } // namespace
 
 QByteArray BackupSecurityService::legacyEncrypt(const QByteArray &plain, const QString &password, const QByteArray &iv)

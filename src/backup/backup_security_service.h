@@ -20,6 +20,22 @@ private:
     QString m_message;
 };
 
+// Texts shared by the engine.
+namespace backup_texts {
+inline const QString kWrongPassword = QStringLiteral("فشل فك التشفير. تأكد من كلمة المرور.");
+inline const QString kDamaged = QStringLiteral("الملف تالف أو تم التعديل عليه");
+inline const QString kTruncated = QStringLiteral("الملف غير مكتمل (مقطوع)");
+inline const QString kNeedsPassword = QStringLiteral("النسخة مشفرة وتتطلب كلمة مرور");
+inline const QString kUnknownType = QStringLiteral("نوع ملف غير معروف");
+inline const QString kTooLarge = QStringLiteral("حجم البيانات بعد فك الضغط يتجاوز الحد المسموح");
+inline const QString kEmpty = QStringLiteral("الملف فارغ");
+inline const QString kBadFormat = QStringLiteral("تنسيق الملف غير صحيح");
+inline const QString kHashMismatch = QStringLiteral("بصمة النسخة لا تطابق معلوماتها");
+inline const QString kBadDatabase = QStringLiteral("قاعدة البيانات في النسخة غير سليمة");
+inline const QString kNewerDatabase = QStringLiteral("النسخة من إصدار أحدث من البرنامج");
+inline const QString kWrongMode = QStringLiteral("نوع النسخة لا يطابق الوضع الحالي");
+} // namespace backup_texts
+
 // The file side of backup protection: the backup password, sealing a plain backup
 // (gzip, password encryption) and opening any backup file back into a checked plain
 // copy, the ".meta" description and validation.
@@ -74,8 +90,10 @@ public:
     // with "backup_info"). Decompression stops at `cap` bytes. Throws BackupError with
     // the user's message; `workPath` may then hold a partial file for the caller's
     // temporary folder to remove.
+    // `overCap` is the message when the cap is reached (the caller knows whether it
+    // stands for a size limit or for the free space).
     Opened open(const QString &path, const QString &password, const QString &workPath, qint64 cap,
-                const ProgressFn &progress = {});
+                const ProgressFn &progress = {}, const QString &overCap = backup_texts::kTooLarge);
 
     // Whether the file needs a password to open.
     bool needsPassword(const QString &path) const;
@@ -84,6 +102,11 @@ public:
     void saveBackupMetadata(const QString &backupPath, Json metadata);
     std::optional<Json> loadBackupMetadata(const QString &backupPath) const;
     ValidationResult validateBackup(const QString &path) const;
+
+    // Closes a plain database backup with its own size and SHA-256, so a changed byte is
+    // found without its ".meta" (SQLite reads the file as before). Throws BackupError.
+    static void appendRecord(const QString &path);
+    static bool hasRecord(const QString &path);
 
     // Checks a plain backup in place: SQLite header, integrity and version, or a JSON
     // object with "backup_info". Answers the kind; throws BackupError.
@@ -97,18 +120,3 @@ public:
     static constexpr qint64 kJsonLimit = 104857600;
 };
 
-// Texts shared by the engine.
-namespace backup_texts {
-inline const QString kWrongPassword = QStringLiteral("فشل فك التشفير. تأكد من كلمة المرور.");
-inline const QString kDamaged = QStringLiteral("الملف تالف أو تم التعديل عليه");
-inline const QString kTruncated = QStringLiteral("الملف غير مكتمل (مقطوع)");
-inline const QString kNeedsPassword = QStringLiteral("النسخة مشفرة وتتطلب كلمة مرور");
-inline const QString kUnknownType = QStringLiteral("نوع ملف غير معروف");
-inline const QString kTooLarge = QStringLiteral("حجم البيانات بعد فك الضغط يتجاوز الحد المسموح");
-inline const QString kEmpty = QStringLiteral("الملف فارغ");
-inline const QString kBadFormat = QStringLiteral("تنسيق الملف غير صحيح");
-inline const QString kHashMismatch = QStringLiteral("بصمة النسخة لا تطابق معلوماتها");
-inline const QString kBadDatabase = QStringLiteral("قاعدة البيانات في النسخة غير سليمة");
-inline const QString kNewerDatabase = QStringLiteral("النسخة من إصدار أحدث من البرنامج");
-inline const QString kWrongMode = QStringLiteral("نوع النسخة لا يطابق الوضع الحالي");
-} // namespace backup_texts

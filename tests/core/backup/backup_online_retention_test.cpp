@@ -14,13 +14,20 @@
 
 namespace {
 
+// A small file that reads as a plain database backup, last changed at `when`.
 void touch(const QString &path, const QDateTime &when)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("backup");
+    f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\0'));
     f.flush();
     f.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+// The name of a plain backup made at `when`.
+QString named(const QString &dir, const QDateTime &when, const QString &suffix = {})
+{
+    return dir + QStringLiteral("/backup_sqlite_%1%2.db").arg(when.toMSecsSinceEpoch()).arg(suffix);
 }
 
 } // namespace
@@ -183,29 +190,70 @@ TEST_F(BackupTest, RetentionKeepsTheRightFiles)
     const QString dir = folder();
     const QDateTime noon(QDate(2025, 3, 20), QTime(12, 0));
     for (int i = 0; i < 12; ++i)
-        touch(dir + QStringLiteral("/backup_sqlite_%1.db").arg(i), noon.addDays(-i));
+        touch(named(dir, noon.addDays(-i)), noon.addDays(-i));
     BackupManager::instance().deleteOldBackups(10);
-    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/backup_sqlite_10.db")));
-    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/backup_sqlite_11.db")));
+    EXPECT_FALSE(QFile::exists(named(dir, noon.addDays(-10))));
+    EXPECT_FALSE(QFile::exists(named(dir, noon.addDays(-11))));
     EXPECT_EQ(BackupManager::instance().getBackupsList().size(), 10);
 
     for (int i = 0; i < 7; ++i)
-        touch(dir + QStringLiteral("/backup_sqlite_%1_auto.db").arg(100 + i), noon.addDays(-20 - i));
+        touch(named(dir, noon.addDays(-20 - i), QStringLiteral("_auto")), noon.addDays(-20 - i));
     BackupManager::instance().deleteOldBackups(AutoBackupService::kKeepAutomatic, true);
     EXPECT_EQ(BackupManager::instance().getBackupsList().size(), 15);   // ten by hand, five automatic
-    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/backup_sqlite_106_auto.db")));
+    EXPECT_FALSE(QFile::exists(named(dir, noon.addDays(-26), QStringLiteral("_auto"))));
 
     for (const QString &name : QDir(dir).entryList(QDir::Files))
         QFile::remove(dir + QLatin1Char('/') + name);
     for (int i = 0; i < 40; ++i)
-        touch(dir + QStringLiteral("/backup_sqlite_%1.db").arg(QDate(2025, 3, 20).addDays(-i).toString(QStringLiteral("MMdd"))),
-              noon.addDays(-i));
+        touch(named(dir, noon.addDays(-i)), noon.addDays(-i));
     BackupManager::instance().applySmartRetentionPolicy();
     QStringList kept;
     for (const BackupInfo &b : BackupManager::instance().getBackupsList())
-        kept << b.fileName.mid(14, 4);
+        kept << b.createdDate.toString(QStringLiteral("MMdd"));
     // Seven days, then the newest of weeks 10 and 9 (12 and 5 March), then February.
     EXPECT_EQ(kept, (QStringList{"0320", "0319", "0318", "0317", "0316", "0315", "0314", "0312", "0305", "0228"}));
+}
+
+// Only this program's whole backups are listed and pruned, newest by the time in their
+// names: a user's files in the folder, half-written files and touched dates change nothing.
+TEST_F(BackupTest, RetentionSeesOnlyWholeBackupsByTheTimeInTheirNames)
+{
+    const QString dir = folder();
+    const QDateTime noon(QDate(2025, 3, 20), QTime(12, 0));
+    const QString newest = named(dir, noon);
+    const QString older = named(dir, noon.addDays(-1));
+    touch(newest, noon.addDays(-30));   // copied back from a stick: an old date
+    touch(older, noon.addDays(1));
+    struct Foreign {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Foreign others[] = {
+        {"my_sqlite_notes.txt", "notes"},
+        {"shop_accounts.db", QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\0')},
+        {"backup_sqlite_1742472000000.db.gz.part", "\x1f\x8b half"},
+        {"backup_sqlite_1742472000001.db.gz", "half"},                 // not a gzip stream
+        {"backup_sqlite_1742472000002.db.gz.encrypted", "MVB"},        // no header
+        {"backup_sqlite_1742472000003.json", "{}"},                    // a dump's name is mysql
+    };
+    for (const Foreign &f : others) {
+        QFile file(dir + QLatin1Char('/') + QLatin1String(f.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.bytes);
+    }
+    QStringList listed;
+    for (const BackupInfo &b : BackupManager::instance().getBackupsList())
+        listed << b.filePath;
+    EXPECT_EQ(listed, (QStringList{newest, older}));
+
+    BackupManager::instance().deleteOldBackups(1);
+    EXPECT_TRUE(QFile::exists(newest));
+    EXPECT_FALSE(QFile::exists(older));
+    for (const Foreign &f : others)
+        EXPECT_TRUE(QFile::exists(dir + QLatin1Char('/') + QLatin1String(f.name))) << f.name;
+    BackupManager::instance().applySmartRetentionPolicy();
+    for (const Foreign &f : others)
+        EXPECT_TRUE(QFile::exists(dir + QLatin1Char('/') + QLatin1String(f.name))) << f.name;
 }
 
 // An automatic backup is due one interval after the last one, at once when overdue,
