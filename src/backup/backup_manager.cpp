@@ -443,26 +443,60 @@ void BackupManager::removeLeftovers()
 QCoro::Task<Result> BackupManager::createBackup(bool automatic)
 {
     const QString suffix = automatic ? QStringLiteral("_auto") : QString();
+    auto &security = BackupSecurityService::instance();
     try {
-        if (getCurrentDatabaseType() == DatabaseType::mysql) {
-            const QString target = backupDirectory() + QStringLiteral("/backup_mysql_%1%2.json").arg(nowMs()).arg(suffix);
-            { Result r_ = co_await exportFromServer(target); co_return r_; }
+        // With a backup password set, automatic backups are sealed with its key.
+        std::optional<BackupSecurityService::SealKey> key;
+        if (automatic && security.isPasswordProtected()) {
+            key = security.automaticKey();
+            if (!key)
+                console::line(QStringLiteral("⚠️ automatic backup left unprotected: type the backup password once to protect them"));
         }
-        // Never creates the database: a missing file is reported.
-        if (!QFileInfo::exists(databasePath()))
-            { Result r_ = Result::fail(QStringLiteral("قاعدة البيانات المحلية غير موجودة في أي من المسارات المتوقعة")); co_return r_; }
-        const QString target = backupDirectory() + QStringLiteral("/backup_sqlite_%1%2.db").arg(nowMs()).arg(suffix);
-        auto snapshot = SqliteService::run([target]() -> Result {
-            try {
-                snapshotDatabase(SqliteService::db(), target, {}, true);
-                return Result::ok(target);
-            } catch (const std::exception &e) {
-                const bool busy = QString::fromUtf8(e.what()).contains(QLatin1String("lock"));
-                return Result::fail(QStringLiteral("فشل النسخ الاحتياطي لـ SQLite: ") + errorText(e), busy);
-            }
-        });
-        Result result = co_await snapshot;
-        co_return result;
+        const DatabaseType type = getCurrentDatabaseType();
+        const QString ext = type == DatabaseType::mysql ? QStringLiteral(".json") : QStringLiteral(".db");
+        const QString target = backupDirectory() + QStringLiteral("/backup_%1_%2%3%4").arg(databaseTypeName(type)).arg(nowMs()).arg(suffix, ext);
+        std::optional<QTemporaryDir> work;
+        if (key) {
+            work.emplace(workFolder() + QStringLiteral("/op-XXXXXX"));
+            if (!work->isValid())
+                throw BackupError(QStringLiteral("تعذر إنشاء المجلد المؤقت"));
+        }
+        const QString plain = key ? work->filePath(QStringLiteral("plain") + ext) : target;
+        Result made;
+        if (type == DatabaseType::mysql) {
+            made = co_await exportFromServer(plain);
+        } else if (!QFileInfo::exists(databasePath())) {
+            // Never creates the database: a missing file is reported.
+            made = Result::fail(QStringLiteral("قاعدة البيانات المحلية غير موجودة في أي من المسارات المتوقعة"));
+        } else {
+            const bool stamp = !key;
+            auto snapshot = SqliteService::run([plain, stamp]() -> Result {
+                try {
+                    snapshotDatabase(SqliteService::db(), plain, {}, stamp);
+                    return Result::ok(plain);
+                } catch (const std::exception &e) {
+                    const bool busy = QString::fromUtf8(e.what()).contains(QLatin1String("lock"));
+                    return Result::fail(QStringLiteral("فشل النسخ الاحتياطي لـ SQLite: ") + errorText(e), busy);
+                }
+            });
+            made = co_await snapshot;
+        }
+        if (!made.success || !key)
+            co_return made;
+        const QString sealedPath = target + QStringLiteral(".encrypted");
+        auto sealing = offThread([&]() { return security.seal(plain, sealedPath, false, key); });
+        Outcome<BackupSecurityService::Sealed> sealedOutcome = co_await sealing;
+        if (!sealedOutcome.value)
+            { Result r_ = Result::fail(QStringLiteral("خطأ في إنشاء النسخة الاحتياطية: ") + sealedOutcome.error); co_return r_; }
+        Json meta = Json::object();
+        meta["hash"] = sealedOutcome.value->sha256.toStdString();
+        meta["version"] = appVersion().toStdString();
+        meta["size"] = sealedOutcome.value->size;
+        meta["encrypted"] = true;
+        meta["compressed"] = false;
+        meta["db_type"] = databaseTypeName(type).toStdString();
+        security.saveBackupMetadata(sealedPath, meta);
+        { Result r_ = Result::ok(sealedPath); co_return r_; }
     } catch (const std::exception &e) {
         { Result r_ = Result::fail(QStringLiteral("خطأ في إنشاء النسخة الاحتياطية: ") + errorText(e)); co_return r_; }
     }

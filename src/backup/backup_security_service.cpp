@@ -31,6 +31,7 @@
 namespace {
 
 const QString kPasswordKey = QStringLiteral("backup_password_hash");
+const QString kAutoKey = QStringLiteral("backup_automatic_key");
 constexpr char kMagic[4] = {'M', 'V', 'B', 'K'};
 constexpr quint8 kVersion = 2;
 constexpr quint8 kKdfPbkdf2 = 1;
@@ -496,8 +497,38 @@ bool BackupSecurityService::isPasswordProtected() const
 
 void BackupSecurityService::savePasswordHash(const QString &password)
 {
-    if (SettingsStore *s = store())
+    if (SettingsStore *s = store()) {
         s->setString(kPasswordKey, PasswordHash::hash(password));
+        rememberAutomaticKey(password);
+    }
+}
+
+void BackupSecurityService::rememberAutomaticKey(const QString &password)
+{
+    SettingsStore *s = store();
+    if (!s)
+        return;
+    // The derived key, not the password: automatic backups are sealed with it, and the
+    // password typed at a restore derives it again from the salt in the file.
+    const int iterations = std::max(kMinIterations, PasswordHash::iterations());
+    const QByteArray salt = randomBytes(kSaltSize);
+    const QByteArray key = deriveKey(password, salt, iterations);
+    s->setString(kAutoKey, QString::number(iterations) + QLatin1Char('$') + QString::fromLatin1(salt.toHex()) + QLatin1Char('$')
+                               + QString::fromLatin1(key.toHex()));
+}
+
+std::optional<BackupSecurityService::SealKey> BackupSecurityService::automaticKey() const
+{
+    SettingsStore *s = store();
+    if (!s)
+        return std::nullopt;
+    const QStringList parts = s->string(kAutoKey).split(QLatin1Char('$'));
+    if (parts.size() != 3)
+        return std::nullopt;
+    SealKey key{parts[0].toInt(), QByteArray::fromHex(parts[1].toLatin1()), QByteArray::fromHex(parts[2].toLatin1())};
+    if (key.iterations < kMinIterations || key.salt.size() != kSaltSize || key.key.size() != 32)
+        return std::nullopt;
+    return key;
 }
 
 bool BackupSecurityService::verifyPassword(const QString &password)
@@ -508,8 +539,13 @@ bool BackupSecurityService::verifyPassword(const QString &password)
     const std::optional<QString> stored = s->getString(kPasswordKey);
     if (!stored)
         return false;
-    if (PasswordHash::isHash(*stored))
-        return PasswordHash::verify(password, *stored);
+    if (PasswordHash::isHash(*stored)) {
+        if (!PasswordHash::verify(password, *stored))
+            return false;
+        if (!automaticKey())
+            rememberAutomaticKey(password);
+        return true;
+    }
     // An older unsalted digest: accepted once, then replaced by a salted verifier.
     const QByteArray digest = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex();
     const QByteArray expected = stored->trimmed().toLower().toLatin1();
@@ -529,12 +565,24 @@ bool BackupSecurityService::changePassword(const QString &oldPassword, const QSt
 
 void BackupSecurityService::removePasswordProtection()
 {
-    if (SettingsStore *s = store())
+    if (SettingsStore *s = store()) {
         s->remove(kPasswordKey);
+        s->remove(kAutoKey);
+    }
 }
 
 BackupSecurityService::Sealed BackupSecurityService::seal(const QString &plainPath, const QString &target, bool compress,
                                                           const QString &password, const ProgressFn &progress)
+{
+    if (password.isEmpty())
+        return seal(plainPath, target, compress, std::optional<SealKey>(), progress);
+    const int iterations = std::max(kMinIterations, PasswordHash::iterations());
+    const QByteArray salt = randomBytes(kSaltSize);
+    return seal(plainPath, target, compress, SealKey{iterations, salt, deriveKey(password, salt, iterations)}, progress);
+}
+
+BackupSecurityService::Sealed BackupSecurityService::seal(const QString &plainPath, const QString &target, bool compress,
+                                                          const std::optional<SealKey> &sealKey, const ProgressFn &progress)
 {
     QFile in(plainPath);
     if (!in.open(QIODevice::ReadOnly))
@@ -557,13 +605,13 @@ BackupSecurityService::Sealed BackupSecurityService::seal(const QString &plainPa
         }
     } cleanup{out};
 
-    const bool encrypt = !password.isEmpty();
+    const bool encrypt = sealKey.has_value();
     QByteArray key, header, prefix;
     if (encrypt) {
-        const int iterations = std::max(kMinIterations, PasswordHash::iterations());
-        const QByteArray salt = randomBytes(kSaltSize);
+        const int iterations = sealKey->iterations;
+        const QByteArray salt = sealKey->salt;
         prefix = randomBytes(kPrefixSize);
-        key = deriveKey(password, salt, iterations);
+        key = sealKey->key;
         header.append(kMagic, 4);
         header += char(kVersion);
         header += char(kKdfPbkdf2);

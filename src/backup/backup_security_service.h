@@ -65,6 +65,7 @@ public:
     bool verifyPassword(const QString &password);
     bool changePassword(const QString &oldPassword, const QString &newPassword);
     void removePasswordProtection();
+    void rememberAutomaticKey(const QString &password);
 
     struct Sealed {
         QString sha256;   // of the plain backup
@@ -77,6 +78,18 @@ public:
     // BackupError; a half-written target is removed.
     Sealed seal(const QString &plainPath, const QString &target, bool compress, const QString &password,
                 const ProgressFn &progress = {});
+    // The same with a key derived earlier (none: not encrypted).
+    struct SealKey {
+        int iterations = 0;
+        QByteArray salt;
+        QByteArray key;
+    };
+    Sealed seal(const QString &plainPath, const QString &target, bool compress, const std::optional<SealKey> &key,
+                const ProgressFn &progress = {});
+
+    // The key automatic backups are sealed with while a backup password is set: kept in
+    // the settings when the password is set or typed right, never the password itself.
+    std::optional<SealKey> automaticKey() const;
 
     struct Opened {
         QString plainPath;        // the file itself when it was plain, else `workPath`

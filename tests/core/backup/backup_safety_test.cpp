@@ -285,3 +285,34 @@ TEST_F(BackupTest, TheNextStartRemovesLeftoversAndKeepsTheNewestSafetyCopy)
     for (const QString &path : kept)
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
 }
+
+// With a backup password set, automatic backups are sealed with it and open with it;
+// without one they stay plain.
+TEST_F(BackupTest, AutomaticBackupsAreProtectedWhileAPasswordIsSet)
+{
+    db.addCustomer(QStringLiteral("UniqueCustomerName-XYZ"));
+    auto &security = BackupSecurityService::instance();
+    auto &manager = BackupManager::instance();
+    const auto before = tables();
+
+    const Result plain = coro::wait(manager.createBackup(true));
+    ASSERT_TRUE(plain.success) << plain.error.toStdString();
+    EXPECT_TRUE(plain.data.toString().endsWith(QLatin1String("_auto.db")));
+
+    security.savePasswordHash(QStringLiteral("auto-pass"));
+    const Result sealed = coro::wait(manager.createBackup(true));
+    ASSERT_TRUE(sealed.success) << sealed.error.toStdString();
+    const QString path = sealed.data.toString();
+    EXPECT_TRUE(path.endsWith(QLatin1String("_auto.db.encrypted")));
+    EXPECT_FALSE(readAll(path).contains("UniqueCustomerName-XYZ"));
+    EXPECT_EQ(manager.getBackupsList().size(), 2);
+
+    changeData();
+    EXPECT_EQ(restore(path, QStringLiteral("not-it")).error, backup_texts::kWrongPassword);
+    const Result back = restore(path, QStringLiteral("auto-pass"));
+    ASSERT_TRUE(back.success) << back.error.toStdString();
+    EXPECT_EQ(tables(), before);
+
+    security.removePasswordProtection();
+    EXPECT_FALSE(security.automaticKey());
+}
