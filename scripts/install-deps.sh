@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build ccache pkg-config git
-  qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite qt6-tools-dev qt6-l10n-tools libqt6opengl6-dev
+  qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libqt6opengl6-dev
   qcoro-qt6-dev libzint-dev libqrencode-dev libxlsxwriter-dev libminizip-dev
   libssl-dev libcurl4-openssl-dev zlib1g-dev libsqlite3-dev libsqlitecpp-dev libcpp-httplib-dev nlohmann-json3-dev libxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
