@@ -133,8 +133,13 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent, Mode mode)
     outer->addWidget(m_frame);
 
     m_safeContext = this;
+    // The barcode cart hears the keys typed inside it with a scanner of its own.
     m_scanner = new ScannerWedge(this, {.ownScanArea = [this] { return m_barcodeCart; },
-                                        .onScan = [this](const QString &code) { _processScannedBarcode(code); }});
+                                        .onScan = [this](const QString &code) { _processScannedBarcode(code); },
+                                        .takesOwnScans = [this](const QWidget *focus) {
+                                            return focus && m_barcodeCart
+                                                   && (focus == m_barcodeCart || m_barcodeCart->isAncestorOf(focus));
+                                        }});
     connect(m_picker, &Controller::updated, this, &LocalSalesInvoiceAdd::refreshToolbar);
     retranslate();
 }
