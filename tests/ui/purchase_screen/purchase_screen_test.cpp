@@ -6,6 +6,7 @@
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
 #include "support/cart_items.h"
 #include "support/first_read.h"
+#include "support/key_stream.h"
 #include "support/purchase_screen_kit.h"
 #include "support/temp_database.h"
 #include "support/zatca_support.h"
@@ -683,6 +684,59 @@ TEST(PurchaseScreenScan, TheKeptDialogFollowsTheLanguage)
         EXPECT_EQ(dialog->unitChooser()->currentText(), "Carton");
         PurchaseLineDialogPresenter::current()->closeOpenDialog();
         settle();
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// Quantity and cost typed into the add-to-cart dialog stay what was typed, by a quick
+// typist (40 ms a key) and at a scanner's pace alike: the dialog keeps every key typed
+// into it, and the line lands with them.
+TEST(PurchaseScreenScan, WhatIsTypedIntoTheLineDialogStays)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    t.store().setBool("use_barcode", true);
+    const qint64 category = t.addCategory();
+    const qint64 tea = t.addItem(category, "شاي", "Tea", "6281000000011");
+    t.addUnit(tea, "كرتون", "Carton", 30, 10);
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        settle();
+        auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+        key_stream::KeyStream keys(&screen);
+        int lines = 0;
+        for (int gapMs : {180, 40, 5}) {
+            SCOPED_TRACE(gapMs);
+            screen.cartArea()->barcodeField()->setFocus();
+            keys.scan("6281000000011");
+            settle();
+            PurchaseLineDialog *dialog = openLineDialog();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_EQ(QApplication::focusWidget(), dialog->quantityField());
+            keys.wait(400);
+            keys.type("24", gapMs);   // over the selected 1
+            keys.enter(gapMs);        // on to the cost
+            ASSERT_EQ(QApplication::focusWidget(), dialog->costField());
+            keys.type("12.5", gapMs);
+            EXPECT_EQ(dialog->quantityField()->text(), "24");
+            EXPECT_EQ(dialog->costField()->text(), "12.5");
+            keys.enter(gapMs);        // saves
+            settle();
+            ASSERT_EQ(cart->lineCount(), 1);
+            EXPECT_EQ(cart->cartItems()[0].quantity, 24 * ++lines);
+            EXPECT_DOUBLE_EQ(cart->cartItems()[0].price, 12.5);
+            EXPECT_EQ(openLineDialog(), nullptr);
+        }
+        const auto errors = std::count_if(dialogs.snacks.begin(), dialogs.snacks.end(),
+                                          [](const auto &s) { return s.title == trKey("105"); });
+        EXPECT_EQ(errors, 0);
     }
     Registry::instance().clear();
     Dialogs::install(nullptr);
