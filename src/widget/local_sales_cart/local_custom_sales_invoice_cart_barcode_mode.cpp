@@ -653,7 +653,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::deleteAll()
 {
     if (!m_cart || m_cart->lineCount() == 0)
         return;
-    m_cart->clearCart();
+    m_cart->removeAllLines();
     CustomDefaultDialogs::success(trKey("127"), trKey("250"));
     m_selectedIndex = -1;
     m_quantityBuffer.clear();

@@ -312,6 +312,12 @@ void LocalSalesCartController::clearCart()
     update();
 }
 
+void LocalSalesCartController::removeAllLines()
+{
+    m_cartItems.clear();
+    update();
+}
+
 void LocalSalesCartController::selectCustomer(const CustomersModel &customer)
 {
     m_selectedCustomer = customer;

@@ -126,6 +126,9 @@ public:
     void setLineQuantity(int index, qint64 quantity);
     // Ends the sale in progress; cash or credit, tax and rounding stay for the next one.
     void clearCart();
+    // The cart's Delete All: the lines go; the customer, the additional number and the
+    // payment inputs stay for the lines scanned next.
+    void removeAllLines();
 
     // --- customer and additional number -------------------------------------------------
     const std::optional<CustomersModel> &selectedCustomer() const { return m_selectedCustomer; }
