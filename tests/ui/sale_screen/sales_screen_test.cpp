@@ -39,6 +39,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 bool tagIsArabic(const char *lang)
@@ -482,3 +485,70 @@ TEST_F(SalesScreen, WalkRingsUpASaleInBothLanguages)
         cart()->clearCart();
     }
 }
+
+// The sale under way outlives a visit to another screen, whichever way the cashier
+// leaves and comes back; another user's sales screen starts empty.
+TEST_F(SalesScreen, ASaleUnderWayOutlivesAVisitToAnotherScreen)
+{
+    Router &router = Router::instance();
+    for (const char *path : {"/localHome", "/localSettings"})
+        router.addPage({QString::fromLatin1(path), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
+    open();
+    const qint64 customer = db.addCustomer("Salem Ali", 0);
+    CustomersModel salem;
+    salem.id = QString::number(customer);
+    salem.name = QStringLiteral("Salem Ali");
+    cart()->selectCustomer(salem);
+    cart()->addToCart(picker()->allItems().front(), 3, QString("Carton"), 30);
+    cart()->deliveryNumberController()->setText("55");
+    cart()->discountPercentController()->setText("10");
+
+    struct Way {
+        const char *name;
+        std::function<void()> leave, comeBack;
+    };
+    const std::vector<Way> ways = {
+        {"menu there and back", [&] { router.openFromMenu("/localHome"); }, [&] { router.openFromMenu("/localSalesInvoiceAdd"); }},
+        {"settings gear, then the menu", [&] { router.push("/localSettings"); }, [&] { router.openFromMenu("/localSalesInvoiceAdd"); }},
+        {"settings gear, then Back", [&] { router.push("/localSettings"); }, [&] { router.back(); }},
+        {"Back to the history, then a new sale", [&] { LocalSalesInvoiceAdd::goBack(); },
+         [&] { router.push("/localSalesInvoiceAdd"); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        way.leave();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        way.comeBack();
+        QApplication::processEvents();
+        ASSERT_NE(qobject_cast<LocalSalesInvoiceAdd *>(router.currentPage()), nullptr);
+        ASSERT_NE(cart(), nullptr);
+        ASSERT_EQ(cart()->lineCount(), 1);
+        EXPECT_EQ(cart()->cartItems()[0].quantity, 3);
+        ASSERT_TRUE(cart()->selectedCustomer().has_value());
+        EXPECT_EQ(cart()->customerNameController()->text(), "Salem Ali");
+        EXPECT_EQ(cart()->deliveryNumberController()->text(), "55");
+        EXPECT_EQ(cart()->discountPercentController()->text(), "10");
+    }
+
+    // Another cashier signs in on the station: their sales screen is their own.
+    router.clearAllAndOpen("/localHome");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    db.store().setString("id", "2");
+    router.openFromMenu("/localSalesInvoiceAdd");
+    ASSERT_NE(cart(), nullptr);
+    EXPECT_EQ(cart()->lineCount(), 0);
+    EXPECT_FALSE(cart()->selectedCustomer().has_value());
+
+    // A sale ended (saved, or emptied by the cashier) is not brought back.
+    router.clearAllAndOpen("/localHome");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    db.store().setString("id", "1");
+    router.openFromMenu("/localSalesInvoiceAdd");
+    ASSERT_EQ(cart()->lineCount(), 1);
+    cart()->clearCart();
+    router.openFromMenu("/localHome");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    router.openFromMenu("/localSalesInvoiceAdd");
+    EXPECT_EQ(cart()->lineCount(), 0);
+}
+
