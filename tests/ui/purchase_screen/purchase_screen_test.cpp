@@ -3,6 +3,9 @@
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/router.h"
+#include "widget/general/overlay_layer.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
 #include "support/cart_items.h"
 #include "support/first_read.h"
@@ -737,6 +740,40 @@ TEST(PurchaseScreenScan, WhatIsTypedIntoTheLineDialogStays)
         const auto errors = std::count_if(dialogs.snacks.begin(), dialogs.snacks.end(),
                                           [](const auto &s) { return s.title == trKey("105"); });
         EXPECT_EQ(errors, 0);
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// The saved-purchase dialog belongs to the purchase screen: leaving the screen through
+// the menu takes it away with the screen.
+TEST(PurchaseScreenScan, TheSavedDialogLeavesWithThePurchaseScreen)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    {
+        MainWindow window;
+        Router &router = Router::instance();
+        router.clearPages();
+        router.setHost(window.pages());
+        router.addPage({QStringLiteral("/localPurchasesInvoiceAdd"), &LocalPurchasesInvoiceAdd::create, {}});
+        router.addPage({QStringLiteral("/localHome"), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
+        router.clearAllAndOpen("/localPurchasesInvoiceAdd");
+        window.show();
+        settle();
+        SavedPurchaseNotice notice;
+        notice.invoiceNumber = QStringLiteral("7");
+        notice.finalAmount = 25;
+        ASSERT_NE(PurchaseSuccessPresenter::current(), nullptr);
+        PurchaseSuccessPresenter::current()->show(Registry::instance().find<LocalPurchasesCartController>(), notice);
+        ASSERT_EQ(OverlayLayer::openLayers(&window).size(), 1);
+        router.openFromMenu("/localHome");
+        QApplication::processEvents();
+        EXPECT_TRUE(OverlayLayer::openLayers(&window).isEmpty());
+        router.clearPages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     Registry::instance().clear();
     Dialogs::install(nullptr);

@@ -17,6 +17,7 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
 #include "support/temp_database.h"
 #include "support/first_read.h"
+#include "widget/local_sales_cart/local_sales_success_dialog.h"
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/sales_invoice/local/custom_local_sales_chose_units.h"
@@ -32,6 +33,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -552,3 +554,25 @@ TEST_F(SalesScreen, ASaleUnderWayOutlivesAVisitToAnotherScreen)
     EXPECT_EQ(cart()->lineCount(), 0);
 }
 
+// The success dialog of a sale belongs to the sales screen: it goes when the cashier
+// leaves the screen, and never stays over the next one.
+TEST_F(SalesScreen, TheSuccessDialogLeavesWithTheSalesScreen)
+{
+    Router::instance().addPage({QStringLiteral("/localHome"), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
+    for (const bool throughMenu : {true, false}) {
+        SCOPED_TRACE(throughMenu);
+        open();
+        SavedSaleNotice notice;
+        notice.invoiceNumber = QStringLiteral("12");
+        notice.finalAmount = 30;
+        QPointer<LocalSalesSuccessDialog> dialog = LocalSalesSuccessDialog::open(cart(), notice, &window);
+        ASSERT_TRUE(dialog && dialog->isOpen());
+        if (throughMenu)
+            Router::instance().openFromMenu("/localHome");
+        else
+            Router::instance().clearAllAndOpen("/localHome");
+        QApplication::processEvents();
+        EXPECT_TRUE(!dialog || !dialog->isOpen());
+        EXPECT_TRUE(OverlayLayer::openLayers(&window).isEmpty());
+    }
+}
