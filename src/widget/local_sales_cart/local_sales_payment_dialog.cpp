@@ -180,7 +180,9 @@ void LocalSalesPaymentDialog::build()
         card->setAccessibleName(trKey(look.key));
         card->setCursor(Qt::PointingHandCursor);
         card->setMinimumHeight(118);
-        card->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches the cards, Space or Enter chooses one: the keyboard alone switches
+        // between card and cash.
+        card->setFocusPolicy(Qt::StrongFocus);
         auto *cardColumn = new QVBoxLayout(card);
         cardColumn->setContentsMargins(6, 8, 6, 8);
         auto *image = new QLabel(card);

@@ -17,6 +17,8 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
 #include "support/temp_database.h"
 #include "support/first_read.h"
+#include "support/key_stream.h"
+#include "widget/local_sales_cart/local_sales_payment_dialog.h"
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/overlay_layer.h"
@@ -552,6 +554,46 @@ TEST_F(SalesScreen, ASaleUnderWayOutlivesAVisitToAnotherScreen)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     router.openFromMenu("/localSalesInvoiceAdd");
     EXPECT_EQ(cart()->lineCount(), 0);
+}
+
+// A cashier with the keyboard alone: Enter in the quantity field adds the line, Enter on
+// the focused Continue button opens the payment, Tab reaches the payment cards and Enter
+// on the cash card switches the sale from card to cash.
+TEST_F(SalesScreen, AKeyboardOnlyCashierAddsALineAndPaysInCash)
+{
+    LocalSalesInvoiceAdd *screen = open();
+    key_stream::KeyStream keys(&window);
+    picker()->showAddToCartDialog(screen, picker()->allItems().front());
+    LocalAddToCartDialog *d = lineDialog();
+    ASSERT_NE(d, nullptr);
+    d->quantityField()->setFocus();
+    if (d->quantityField()->isReadOnly()) {
+        d->padKey("2")->click();
+    } else {
+        d->quantityField()->selectAll();
+        keys.type("2");
+    }
+    d->quantityField()->setFocus();
+    keys.enter();
+    waitUntil([&] { return lineDialog() == nullptr; });
+    ASSERT_EQ(cart()->lineCount(), 1);
+    EXPECT_EQ(cart()->cartItems()[0].quantity, 2);
+
+    QPushButton *action = screen->bottomBar()->actionButton();
+    action->setFocus();
+    keys.enter();
+    const auto layers = OverlayLayer::openLayers(&window);
+    ASSERT_EQ(layers.size(), 1);
+    auto *payment = qobject_cast<LocalSalesPaymentDialog *>(layers.first()->card());
+    ASSERT_NE(payment, nullptr);
+    EXPECT_EQ(cart()->selectedNetworkOrCashPayment(), "network_payment");
+    QPushButton *cash = payment->optionButton("cash_payment");
+    for (int i = 0; i < 40 && QApplication::focusWidget() != cash; ++i)
+        keys.key(Qt::Key_Tab, "\t");
+    ASSERT_EQ(QApplication::focusWidget(), cash);
+    keys.enter();
+    EXPECT_EQ(cart()->selectedNetworkOrCashPayment(), "cash_payment");
+    EXPECT_TRUE(payment->isOpen());
 }
 
 // The success dialog of a sale belongs to the sales screen: it goes when the cashier
