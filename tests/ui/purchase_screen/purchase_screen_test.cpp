@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -774,6 +775,63 @@ TEST(PurchaseScreenScan, TheSavedDialogLeavesWithThePurchaseScreen)
         EXPECT_TRUE(OverlayLayer::openLayers(&window).isEmpty());
         router.clearPages();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// The purchase screen with the keyboard focus on each of its controls in turn: a scanner
+// (5 ms a key, stamped as the window system stamps keys) opens the scanned item's dialog
+// every time, and a field keeps what it held.
+TEST(PurchaseScreenScan, EachScanOpensTheItemWhateverControlHasTheFocus)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    t.store().setBool("use_barcode", true);
+    const qint64 category = t.addCategory();
+    const qint64 tea = t.addItem(category, "شاي", "Tea", "6281000000011");
+    t.addUnit(tea, "كرتون", "Carton", 30, 10);
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        settle();
+        auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+        cart->addToCart(Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>()->allItems().front(), 1,
+                        QStringLiteral("كرتون"), 5);
+        settle();
+        key_stream::KeyStream keys(&screen);
+        const QList<QWidget *> found = key_stream::focusableControls(&screen);
+        ASSERT_TRUE(found.contains(screen.cartArea()->table()));
+        const QList<QPointer<QWidget>> controls(found.begin(), found.end());
+        int tried = 0;
+        for (const QPointer<QWidget> &control : controls) {
+            if (!control || !control->isEnabled() || !control->isVisible())
+                continue;
+            SCOPED_TRACE(control->metaObject()->className() + (" " + control->objectName()).toStdString());
+            control->setFocus();
+            settle();
+            auto *field = qobject_cast<QLineEdit *>(control.data());
+            const QString before = field ? field->text() : QString();
+            keys.scan("6281000000011");
+            settle();
+            PurchaseLineDialog *dialog = openLineDialog();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->findChild<QLabel *>("itemName")->text(), "شاي");
+            if (field)
+                EXPECT_EQ(field->text(), before);
+            PurchaseLineDialogPresenter::current()->closeOpenDialog();
+            settle();
+            ++tried;
+        }
+        EXPECT_GT(tried, 4);
+        const auto errors = std::count_if(dialogs.snacks.begin(), dialogs.snacks.end(),
+                                          [](const auto &s) { return s.title == trKey("105"); });
+        EXPECT_EQ(errors, 0);
     }
     Registry::instance().clear();
     Dialogs::install(nullptr);

@@ -618,3 +618,38 @@ TEST_F(SalesScreen, TheSuccessDialogLeavesWithTheSalesScreen)
         EXPECT_TRUE(OverlayLayer::openLayers(&window).isEmpty());
     }
 }
+
+// The picker screen with the keyboard focus on each of its controls in turn: a scanner
+// (5 ms a key, stamped as the window system stamps keys) opens the scanned item's dialog
+// every time, and a field keeps what it held.
+TEST_F(SalesScreen, EachScanOpensTheItemWhateverControlHasTheFocus)
+{
+    LocalSalesInvoiceAdd *screen = open();
+    key_stream::KeyStream keys(&window);
+    const QList<QWidget *> found = key_stream::focusableControls(screen);
+    ASSERT_TRUE(found.contains(screen->searchField()));
+    const QList<QPointer<QWidget>> controls(found.begin(), found.end());
+    int tried = 0;
+    for (const QPointer<QWidget> &control : controls) {
+        if (!control || !control->isEnabled() || !control->isVisible())
+            continue;
+        SCOPED_TRACE(control->metaObject()->className() + (" " + control->objectName()).toStdString());
+        control->setFocus();
+        QApplication::processEvents();
+        auto *field = qobject_cast<QLineEdit *>(control.data());
+        const QString before = field ? field->text() : QString();
+        keys.scan("6281000000028");
+        waitUntil([&] { return lineDialog() != nullptr; });
+        LocalAddToCartDialog *d = lineDialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->state()->item().itemsId, QString::number(burger));
+        if (field)
+            EXPECT_EQ(field->text(), before);
+        for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
+            layer->dismiss();
+        waitUntil([&] { return lineDialog() == nullptr; });
+        ++tried;
+    }
+    EXPECT_GT(tried, 5);
+    EXPECT_TRUE(lastError().isEmpty());
+}
