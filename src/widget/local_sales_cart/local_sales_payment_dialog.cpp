@@ -503,10 +503,13 @@ void LocalSalesPaymentDialog::refresh()
         const bool selected = value == choice;
         QColor fill = color;
         fill.setAlphaF(0.12);
-        card->setStyleSheet(selected ? QStringLiteral("QPushButton { background: rgba(%1,%2,%3,0.12); border: 2px solid %4; border-radius: 12px; }")
+        // The card the keyboard is on shows a dashed border.
+        card->setStyleSheet(selected ? QStringLiteral("QPushButton { background: rgba(%1,%2,%3,0.12); border: 2px solid %4; border-radius: 12px; }"
+                                                      " QPushButton:focus { border-style: dashed; }")
                                            .arg(color.red()).arg(color.green()).arg(color.blue()).arg(css(color))
-                                     : QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 12px; }")
-                                           .arg(css(kit_style::kLine)));
+                                     : QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 12px; }"
+                                                      " QPushButton:focus { border: 2px dashed %2; }")
+                                           .arg(css(kit_style::kLine), css(color)));
         if (auto *image = card->findChild<QLabel *>(QStringLiteral("image")))
             image->setPixmap(kit_icons::pixmap(QString::fromLatin1(
                                                    value == QLatin1String("network_payment") ? "payments"
