@@ -406,3 +406,37 @@ TEST_F(PayrollScreens, ANewEmployeeGetsAFreeCodeAndADuplicateAddressKeepsTheForm
     EXPECT_EQ(layla["birth_date"], "");
     EXPECT_EQ(window.trail(), QStringList({"back", "message", "closeDialog", "clearAllAndOpen"}));
 }
+
+// A run that was to send the salary e-mails tells what became of them as it is: with no
+// mail account nothing went, with a refused login each mail failed; never a word that
+// reads as if they were sent.
+TEST_F(PayrollScreens, ARunTellsWhatBecameOfItsMails)
+{
+    struct Case {
+        const char *name;
+        std::function<void(SettingsStore &)> account;
+        QString said;
+    };
+    const std::vector<Case> cases = {
+        {"no mail account", [](SettingsStore &s) { s.remove(SmtpAccount::kPasswordKey); }, trKey("salary_mail_no_account")},
+        {"login refused", [](SettingsStore &s) { s.setString(SmtpAccount::kPasswordKey, "wrong"); },
+         trKey("salary_mail_failed").replace("{count}", "6")},
+    };
+    for (const Case &run : cases) {
+        SCOPED_TRACE(run.name);
+        f.db.db().execute("DELETE FROM employee_salaries");
+        run.account(f.db.store());
+        dialogs.snacks.clear();
+        LocalSalaryControllerImp c(loopbackMail());
+        c.onInit();
+        coro::wait(c.getSalariesList());
+        coro::wait(c.downloadSalaries(3, 2025, true));
+        EXPECT_EQ(c.salaryList.size(), 3u);   // the run stands
+        EXPECT_TRUE(server.mails().empty());
+        ASSERT_FALSE(dialogs.snacks.empty());
+        EXPECT_EQ(dialogs.snacks.back().title, trKey("123"));
+        EXPECT_EQ(dialogs.snacks.back().message, run.said);
+        for (const auto &snack : dialogs.snacks)
+            EXPECT_NE(snack.title, trKey("1542"));
+    }
+}

@@ -38,7 +38,11 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "screen/local_screen/local_employees/payroll_parts.h"
+
 #include <gtest/gtest.h>
+
+#include <QPointer>
 
 namespace {
 
@@ -236,8 +240,15 @@ TEST_P(PayrollScreensUi, TheMonthIsRunAndPaidFromTheSalaryScreen)
     waitUntil([&] { return screen->table()->rowCount() == 3 && !screen->runButton()->isEnabled(); });
     ASSERT_EQ(screen->table()->rowCount(), 3);
     EXPECT_FALSE(screen->runButton()->isEnabled());
-    if (QWidget *message = QApplication::activeModalWidget())
-        static_cast<QDialog *>(message)->reject();
+    // The run's notice has no button: it sits on the screen, takes no click and holds
+    // nothing up, and goes by itself.
+    QPointer<QWidget> notice = screen->findChild<QWidget *>(QStringLiteral("payrollSuccess"));
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(notice->isWindow());
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice.isNull(); }, payroll_parts::kNoticeMs + 2000));
 
     auto rowOf = [&](qint64 employee) {
         for (int r = 0; r < int(c->filteredSalaries.size()); ++r)

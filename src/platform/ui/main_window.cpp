@@ -1,5 +1,6 @@
 #include "platform/ui/main_window.h"
 
+#include "platform/ui/enter_presses_buttons.h"
 #include "platform/ui/snackbar_host.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_pages = new QStackedWidget(this);
     setCentralWidget(m_pages);
     m_snackbars = new SnackbarHost(this);
+    qApp->installEventFilter(new EnterPressesButtons(this));
     resize(1280, 800);
 }
 

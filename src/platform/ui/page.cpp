@@ -24,6 +24,7 @@ public:
 
 void Page::releaseControllers()
 {
+    leaving();
     auto *retired = new RetiredControllers;
     for (auto it = m_cleanups.rbegin(); it != m_cleanups.rend(); ++it)
         if (std::shared_ptr<void> object = (*it)())

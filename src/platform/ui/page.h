@@ -30,6 +30,10 @@ public:
     // page, which still points at them, is gone (it is deleted later, not now).
     void releaseControllers();
 
+    // The page is leaving the window for good, its controllers still registered: a page
+    // that holds work under way keeps it here for the page opened after it.
+    virtual void leaving() {}
+
     // The page is on top again after the page above it closed: what it shows may have
     // changed meanwhile (a save, a sale), so a page that shows stored data reads it again.
     virtual void shownAgain() {}

@@ -35,6 +35,8 @@ bool WesternDigitKeys::eventFilter(QObject *watched, QEvent *event)
         QKeyEvent replaced(QEvent::KeyPress, code, key->modifiers(), key->nativeScanCode(),
                            key->nativeVirtualKey(), key->nativeModifiers(), western, key->isAutoRepeat(),
                            quint16(key->count()), key->device());
+        // When it was typed goes with it: the scanner tells a scanner from a person by it.
+        replaced.setTimestamp(key->timestamp());
         QCoreApplication::sendEvent(watched, &replaced);
         return true;
     }

@@ -141,8 +141,23 @@ QList<OverlayLayer *> OverlayLayer::openLayers(QWidget *window)
     return out;
 }
 
+void OverlayLayer::closeWith(QWidget *screen)
+{
+    if (!screen || screen == m_screen)
+        return;
+    if (m_screen)
+        m_screen->removeEventFilter(this);
+    m_screen = screen;
+    screen->installEventFilter(this);
+    connect(screen, &QObject::destroyed, this, [this] { dismiss(); });
+}
+
 bool OverlayLayer::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_screen && event->type() == QEvent::Hide && !event->spontaneous()) {
+        dismiss();
+        return false;
+    }
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         place();
         return false;

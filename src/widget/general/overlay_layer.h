@@ -38,6 +38,10 @@ public:
     bool reusable() const { return m_reusable; }
 
     void open();
+    // The layer belongs to that screen: it closes when the screen leaves the window
+    // (another screen shown in its place, or the screen closed), so it never stays over
+    // the next one.
+    void closeWith(QWidget *screen);
     // Closes the layer and deletes it afterwards (hides it when reusable).
     void dismiss();
     bool isOpen() const { return m_open; }
@@ -73,5 +77,6 @@ private:
     bool m_reusable = false;
     QPointer<QWidget> m_card;
     QPointer<QWidget> m_previousFocus;
+    QPointer<QWidget> m_screen;
     std::optional<QPoint> m_at;
 };

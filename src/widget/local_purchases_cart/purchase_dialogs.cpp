@@ -514,4 +514,6 @@ void PurchaseSavedDialogs::show(LocalPurchasesCartController *cart, const SavedP
     QObject::connect(dialog, &InvoiceDialogCard::closed, dialog, &QObject::deleteLater);
     dialog->open(nullptr);
     dialog->relayout();
+    // It tells of the purchase just saved on the screen on top, and goes when that screen does.
+    dialog->closeWith(Router::instance().currentPage());
 }

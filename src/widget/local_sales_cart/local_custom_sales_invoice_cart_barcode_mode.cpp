@@ -13,6 +13,7 @@
 #include "widget/general/kit_style.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
+#include "widget/sales_invoice/local/scanner_wedge.h"
 #include "controller/settings/settings_options.h"
 
 #include <QAbstractTableModel>
@@ -384,6 +385,21 @@ LocalCustomSalesInvoiceCartBarcodeMode::LocalCustomSalesInvoiceCartBarcodeMode(Q
     m_myServices = MyServices::find();
     build();
     connect(m_cart, &Controller::updated, this, &LocalCustomSalesInvoiceCartBarcodeMode::redraw);
+    // The scan field takes its own scans; elsewhere in the mode a code's first keys reach
+    // the quantity before they are known to be a scanner's, and leave it again.
+    m_scanner = new ScannerWedge(this, {.ownScanArea = [this]() -> QWidget * { return this; },
+                                        .onScan = [this](const QString &code) { scan(code); },
+                                        .takesOwnScans = [this](const QWidget *focus) { return focus == m_scanField; },
+                                        .hears = [this](const QWidget *focus) {
+                                            return focus && (focus == this || isAncestorOf(focus));
+                                        },
+                                        .burstStarts = [this] { m_quantityBeforeBurst = m_quantityBuffer; },
+                                        .burstIsScan = [this] {
+                                            if (m_quantityBuffer == m_quantityBeforeBurst)
+                                                return;
+                                            m_quantityBuffer = m_quantityBeforeBurst;
+                                            redraw();
+                                        }});
     redraw();
 }
 
@@ -637,7 +653,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::deleteAll()
 {
     if (!m_cart || m_cart->lineCount() == 0)
         return;
-    m_cart->clearCart();
+    m_cart->removeAllLines();
     CustomDefaultDialogs::success(trKey("127"), trKey("250"));
     m_selectedIndex = -1;
     m_quantityBuffer.clear();
@@ -658,18 +674,6 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
     const QString code = text.trimmed();
     if (code.isEmpty() || !m_cart)
         return;
-    // The screen's scanner hands over a code typed at scanner speed outside the scan
-    // field; its first keys may have reached the quantity of the selected line. A few
-    // digits are still a quick cashier's quantity; a longer code's digits leave the
-    // quantity again.
-    if (isFixedPriceMode() && m_selectedIndex >= 0 && QApplication::focusWidget() != m_scanField
-        && m_quantityBuffer.endsWith(code)) {
-        if (code.size() <= kLongestQuantity) {
-            enterQuantity();
-            return;
-        }
-        m_quantityBuffer.chop(code.size());
-    }
     if (!m_invoiceController)
         m_invoiceController = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
     if (m_invoiceController && m_invoiceController->readingCatalogue()) {
@@ -793,11 +797,19 @@ void LocalCustomSalesInvoiceCartBarcodeMode::preloadUnits()
     }));
 }
 
+void LocalCustomSalesInvoiceCartBarcodeMode::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_scanner->setActive(false);
+}
+
 void LocalCustomSalesInvoiceCartBarcodeMode::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    m_scanner->setActive(true);
     preloadUnits();
     // Ready for the scanner as it opens, unless something else on the screen has the keys.
     QPointer<LocalCustomSalesInvoiceCartBarcodeMode> self(this);
@@ -929,40 +941,6 @@ bool LocalCustomSalesInvoiceCartBarcodeMode::_handleFixedPriceModeKeys(QKeyEvent
     }
 }
 
-bool LocalCustomSalesInvoiceCartBarcodeMode::handleKeyOutsideScanField(QKeyEvent *event)
-{
-    const QString text = event->text();
-    const bool printable = text.size() == 1 && text.at(0).unicode() >= 32 && text.at(0).unicode() <= 126;
-    const qint64 gap = m_lastKey.isValid() ? m_lastKey.elapsed() : kScannerGapMs + 1;
-    m_lastKey.restart();
-    if (!printable) {
-        m_burst.clear();
-        m_burstInBuffer = 0;
-        return _handleKeyPress(event);
-    }
-    if (gap > kScannerGapMs) {
-        m_burst.clear();
-        m_burstInBuffer = 0;
-    }
-    const int before = m_quantityBuffer.size();
-    const bool used = _handleKeyPress(event);
-    m_burstInBuffer += std::max(0, int(m_quantityBuffer.size()) - before);
-    m_burst += text;
-    if (m_burst.size() < kScannerBurst)
-        return used;
-    // Scanner speed: this is a barcode, not a quantity. What it typed into the quantity
-    // goes back, and the rest of the code types into the scan field.
-    m_quantityBuffer.chop(std::min<int>(m_burstInBuffer, m_quantityBuffer.size()));
-    m_selectedIndex = -1;
-    m_scanField->setText(m_burst);
-    m_burst.clear();
-    m_burstInBuffer = 0;
-    focusScanField();
-    m_scanField->end(false);
-    redraw();
-    return true;
-}
-
 void LocalCustomSalesInvoiceCartBarcodeMode::pressTable(const QPoint &position)
 {
     const QModelIndex index = m_table->indexAt(position);
@@ -1010,9 +988,6 @@ bool LocalCustomSalesInvoiceCartBarcodeMode::eventFilter(QObject *watched, QEven
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == m_scanField) {
-            m_lastKey.restart();
-            m_burst.clear();
-            m_burstInBuffer = 0;
             // Typing, Backspace and Enter belong to the field; the arrows never move its
             // caret but select lines, and Escape leaves the selection.
             const int k = key->key();
@@ -1029,7 +1004,7 @@ bool LocalCustomSalesInvoiceCartBarcodeMode::eventFilter(QObject *watched, QEven
             return true;
         }
         if (watched == m_customer || watched == m_deleteAll || watched == m_table || watched == this)
-            return handleKeyOutsideScanField(key);
+            return _handleKeyPress(key);
         break;
     }
     default:

@@ -2,7 +2,6 @@
 
 #include "data/model/items_model.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -16,15 +15,17 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
+class ScannerWedge;
 
 // The cart of a cashier who works with a scanner and the keyboard: a scan field that puts
 // items into the cart by barcode, and a cart table whose selected row the keyboard moves,
 // edits and removes. In fixed-price mode a scanned item goes in at once (one of its first
 // priced unit) and digits typed then Enter set the selected line's quantity.
 //
-// A scanner is a keyboard that types very fast: a burst of characters arriving while the
-// focus is elsewhere in the mode (the cart table, the customer field) is moved into the
-// scan field, so a scan always lands in the cart and never in the quantity.
+// A scanner is a keyboard that types very fast: a code typed while the focus is elsewhere
+// in the mode (the cart table, the customer field) is the mode's scanner's, so a scan
+// always lands in the cart and never in the quantity; digits typed at a person's pace
+// stay a quantity.
 class LocalCustomSalesInvoiceCartBarcodeMode : public QWidget {
     Q_OBJECT
 public:
@@ -57,13 +58,6 @@ public:
     bool _handleNormalModeKeys(QKeyEvent *event);
     bool _handleFixedPriceModeKeys(QKeyEvent *event);
 
-    // The gap between two keys below which they come from a scanner.
-    static constexpr qint64 kScannerGapMs = 30;
-    // Characters at scanner speed needed before the input is taken as a scan.
-    static constexpr int kScannerBurst = 3;
-    // Digits typed for a quantity are at most this many; a longer code is a barcode.
-    static constexpr int kLongestQuantity = 5;
-
 Q_SIGNALS:
     void stateChanged();
 
@@ -71,6 +65,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     class CartModel;
@@ -86,7 +81,6 @@ private:
     void deleteAll();
     void tapRow(int row);
     void openCustomerPicker();
-    bool handleKeyOutsideScanField(QKeyEvent *event);
     void pressTable(const QPoint &position);
     void layoutColumns();
     void enterQuantity();
@@ -112,10 +106,10 @@ private:
     QTableView *m_table = nullptr;
     CartModel *m_model = nullptr;
 
-    // Keys at scanner speed typed outside the scan field.
-    QString m_burst;
-    int m_burstInBuffer = 0;
-    QElapsedTimer m_lastKey;
+    // Hears the keys typed while the focus is in the mode outside the scan field.
+    ScannerWedge *m_scanner = nullptr;
+    // The quantity typed before a scanner's first keys reached it.
+    QString m_quantityBeforeBurst;
 
     // The units of every item, read once per showing of the mode (fixed-price scans).
     QHash<QString, std::vector<ItemUnit>> m_unitsByItem;

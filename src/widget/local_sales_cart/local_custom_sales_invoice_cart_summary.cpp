@@ -67,7 +67,7 @@ void LocalCustomSalesInvoiceCartSummary::addCustomerFields()
 void LocalCustomSalesInvoiceCartSummary::clearCart()
 {
     if (m_cart)
-        m_cart->clearCart();
+        m_cart->removeAllLines();
 }
 
 void LocalCustomSalesInvoiceCartSummary::rebuild()

@@ -180,7 +180,9 @@ void LocalSalesPaymentDialog::build()
         card->setAccessibleName(trKey(look.key));
         card->setCursor(Qt::PointingHandCursor);
         card->setMinimumHeight(118);
-        card->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches the cards, Space or Enter chooses one: the keyboard alone switches
+        // between card and cash.
+        card->setFocusPolicy(Qt::StrongFocus);
         auto *cardColumn = new QVBoxLayout(card);
         cardColumn->setContentsMargins(6, 8, 6, 8);
         auto *image = new QLabel(card);
@@ -501,10 +503,13 @@ void LocalSalesPaymentDialog::refresh()
         const bool selected = value == choice;
         QColor fill = color;
         fill.setAlphaF(0.12);
-        card->setStyleSheet(selected ? QStringLiteral("QPushButton { background: rgba(%1,%2,%3,0.12); border: 2px solid %4; border-radius: 12px; }")
+        // The card the keyboard is on shows a dashed border.
+        card->setStyleSheet(selected ? QStringLiteral("QPushButton { background: rgba(%1,%2,%3,0.12); border: 2px solid %4; border-radius: 12px; }"
+                                                      " QPushButton:focus { border-style: dashed; }")
                                            .arg(color.red()).arg(color.green()).arg(color.blue()).arg(css(color))
-                                     : QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 12px; }")
-                                           .arg(css(kit_style::kLine)));
+                                     : QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 12px; }"
+                                                      " QPushButton:focus { border: 2px dashed %2; }")
+                                           .arg(css(kit_style::kLine), css(color)));
         if (auto *image = card->findChild<QLabel *>(QStringLiteral("image")))
             image->setPixmap(kit_icons::pixmap(QString::fromLatin1(
                                                    value == QLatin1String("network_payment") ? "payments"

@@ -97,6 +97,9 @@ LocalSalesSuccessDialog *LocalSalesSuccessDialog::open(LocalSalesCartController 
     dialog->m_layer = layer;
     layer->setCard(dialog);
     layer->open();
+    // It tells of the sale just made on the screen on top, and goes when that screen does.
+    if (QWidget *screen = Router::instance().currentPage(); screen && screen->window() == window)
+        layer->closeWith(screen);
     dialog->m_newInvoice->setFocus(Qt::OtherFocusReason);
     return dialog;
 }

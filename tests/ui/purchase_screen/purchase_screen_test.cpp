@@ -3,9 +3,13 @@
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/router.h"
+#include "widget/general/overlay_layer.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
 #include "support/cart_items.h"
 #include "support/first_read.h"
+#include "support/key_stream.h"
 #include "support/purchase_screen_kit.h"
 #include "support/temp_database.h"
 #include "support/zatca_support.h"
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -683,6 +688,150 @@ TEST(PurchaseScreenScan, TheKeptDialogFollowsTheLanguage)
         EXPECT_EQ(dialog->unitChooser()->currentText(), "Carton");
         PurchaseLineDialogPresenter::current()->closeOpenDialog();
         settle();
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// Quantity and cost typed into the add-to-cart dialog stay what was typed, by a quick
+// typist (40 ms a key) and at a scanner's pace alike: the dialog keeps every key typed
+// into it, and the line lands with them.
+TEST(PurchaseScreenScan, WhatIsTypedIntoTheLineDialogStays)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    t.store().setBool("use_barcode", true);
+    const qint64 category = t.addCategory();
+    const qint64 tea = t.addItem(category, "شاي", "Tea", "6281000000011");
+    t.addUnit(tea, "كرتون", "Carton", 30, 10);
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        settle();
+        auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+        key_stream::KeyStream keys(&screen);
+        int lines = 0;
+        for (int gapMs : {180, 40, 5}) {
+            SCOPED_TRACE(gapMs);
+            screen.cartArea()->barcodeField()->setFocus();
+            keys.scan("6281000000011");
+            settle();
+            PurchaseLineDialog *dialog = openLineDialog();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_EQ(QApplication::focusWidget(), dialog->quantityField());
+            keys.wait(400);
+            keys.type("24", gapMs);   // over the selected 1
+            keys.enter(gapMs);        // on to the cost
+            ASSERT_EQ(QApplication::focusWidget(), dialog->costField());
+            keys.type("12.5", gapMs);
+            EXPECT_EQ(dialog->quantityField()->text(), "24");
+            EXPECT_EQ(dialog->costField()->text(), "12.5");
+            keys.enter(gapMs);        // saves
+            settle();
+            ASSERT_EQ(cart->lineCount(), 1);
+            EXPECT_EQ(cart->cartItems()[0].quantity, 24 * ++lines);
+            EXPECT_DOUBLE_EQ(cart->cartItems()[0].price, 12.5);
+            EXPECT_EQ(openLineDialog(), nullptr);
+        }
+        const auto errors = std::count_if(dialogs.snacks.begin(), dialogs.snacks.end(),
+                                          [](const auto &s) { return s.title == trKey("105"); });
+        EXPECT_EQ(errors, 0);
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// The saved-purchase dialog belongs to the purchase screen: leaving the screen through
+// the menu takes it away with the screen.
+TEST(PurchaseScreenScan, TheSavedDialogLeavesWithThePurchaseScreen)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    {
+        MainWindow window;
+        Router &router = Router::instance();
+        router.clearPages();
+        router.setHost(window.pages());
+        router.addPage({QStringLiteral("/localPurchasesInvoiceAdd"), &LocalPurchasesInvoiceAdd::create, {}});
+        router.addPage({QStringLiteral("/localHome"), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
+        router.clearAllAndOpen("/localPurchasesInvoiceAdd");
+        window.show();
+        settle();
+        SavedPurchaseNotice notice;
+        notice.invoiceNumber = QStringLiteral("7");
+        notice.finalAmount = 25;
+        ASSERT_NE(PurchaseSuccessPresenter::current(), nullptr);
+        PurchaseSuccessPresenter::current()->show(Registry::instance().find<LocalPurchasesCartController>(), notice);
+        ASSERT_EQ(OverlayLayer::openLayers(&window).size(), 1);
+        router.openFromMenu("/localHome");
+        QApplication::processEvents();
+        EXPECT_TRUE(OverlayLayer::openLayers(&window).isEmpty());
+        router.clearPages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// The purchase screen with the keyboard focus on each of its controls in turn: a scanner
+// (5 ms a key, stamped as the window system stamps keys) opens the scanned item's dialog
+// every time, and a field keeps what it held.
+TEST(PurchaseScreenScan, EachScanOpensTheItemWhateverControlHasTheFocus)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    t.store().setBool("use_barcode", true);
+    const qint64 category = t.addCategory();
+    const qint64 tea = t.addItem(category, "شاي", "Tea", "6281000000011");
+    t.addUnit(tea, "كرتون", "Carton", 30, 10);
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        settle();
+        auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+        cart->addToCart(Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>()->allItems().front(), 1,
+                        QStringLiteral("كرتون"), 5);
+        settle();
+        key_stream::KeyStream keys(&screen);
+        const QList<QWidget *> found = key_stream::focusableControls(&screen);
+        ASSERT_TRUE(found.contains(screen.cartArea()->table()));
+        const QList<QPointer<QWidget>> controls(found.begin(), found.end());
+        int tried = 0;
+        for (const QPointer<QWidget> &control : controls) {
+            if (!control || !control->isEnabled() || !control->isVisible())
+                continue;
+            SCOPED_TRACE(control->metaObject()->className() + (" " + control->objectName()).toStdString());
+            control->setFocus();
+            settle();
+            auto *field = qobject_cast<QLineEdit *>(control.data());
+            const QString before = field ? field->text() : QString();
+            keys.scan("6281000000011");
+            settle();
+            PurchaseLineDialog *dialog = openLineDialog();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->findChild<QLabel *>("itemName")->text(), "شاي");
+            if (field)
+                EXPECT_EQ(field->text(), before);
+            PurchaseLineDialogPresenter::current()->closeOpenDialog();
+            settle();
+            ++tried;
+        }
+        EXPECT_GT(tried, 4);
+        const auto errors = std::count_if(dialogs.snacks.begin(), dialogs.snacks.end(),
+                                          [](const auto &s) { return s.title == trKey("105"); });
+        EXPECT_EQ(errors, 0);
     }
     Registry::instance().clear();
     Dialogs::install(nullptr);

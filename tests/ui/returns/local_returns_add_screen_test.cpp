@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_returns_purchases_invoice_controller/local_returns_purchases_invoice_add_controller.h"
 #include "controller/local_controller/local_returns_sales_invoice_controller/local_returns_sales_invoice_add_controller.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_add.h"
+#include "support/key_stream.h"
 #include "support/screen_shop.h"
 #include "widget/general/main_layout_frame.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -139,4 +141,46 @@ TEST(ReturnsAddScreen, TheScannerSearchesWhileAutoScanIsOn)
     EXPECT_FALSE(screen.controller()->barcodeListenerActive());
     EXPECT_FALSE(screen.autoScanSwitch()->isChecked());
     EXPECT_FALSE(screen.scanner()->isProcessingScan());
+}
+
+// With automatic scanning on, a scanner (5 ms a key, stamped as the window system stamps
+// keys) finds the invoice whatever control has the keyboard focus, the found invoice's
+// lines included, and a field keeps what it held.
+TEST(ReturnsAddScreen, EachScanFindsTheInvoiceWhateverControlHasTheFocus)
+{
+    ScreenShop shop(QStringLiteral("en"));
+    const qint64 invoice = sale(shop.t);
+    LocalReturnsSalesInvoiceAdd screen;
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    settle();
+    key_stream::KeyStream keys(&screen);
+    const auto scanFinds = [&] {
+        if (!screen.controller()->barcodeListenerActive())
+            screen.autoScanSwitch()->click();
+        keys.scan(QString::number(invoice));
+        for (int i = 0; i < 50 && screen.controller()->barcodeListenerActive(); ++i)
+            settle(1);
+        return !screen.controller()->barcodeListenerActive() && screen.controller()->returnedInvoice();
+    };
+    screen.invoiceNumberField()->setFocus();
+    ASSERT_TRUE(scanFinds());
+    settle();
+    const QList<QWidget *> found = key_stream::focusableControls(&screen);
+    const QList<QPointer<QWidget>> controls(found.begin(), found.end());
+    int tried = 0;
+    for (const QPointer<QWidget> &control : controls) {
+        if (!control || !control->isEnabled() || !control->isVisible())
+            continue;
+        SCOPED_TRACE(control->metaObject()->className() + (" " + control->objectName()).toStdString());
+        control->setFocus();
+        settle();
+        auto *field = qobject_cast<QLineEdit *>(control.data());
+        const QString before = field ? field->text() : QString();
+        EXPECT_TRUE(scanFinds());
+        if (field)
+            EXPECT_EQ(field->text(), before);
+        ++tried;
+    }
+    EXPECT_GT(tried, 4);
 }

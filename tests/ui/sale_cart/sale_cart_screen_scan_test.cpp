@@ -5,14 +5,19 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "support/temp_database.h"
 #include "support/first_read.h"
+#include "support/key_stream.h"
+#include "widget/general/overlay_layer.h"
 #include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,6 +85,93 @@ TEST(SaleCartScreenScan, ScansLandInTheCartAndTypedQuantitiesStayQuantities)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             EXPECT_EQ(cart->cartItems()[1].quantity, 2);
             EXPECT_EQ(screen.searchField()->text(), "");
+        }
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// Keys stamped as the window system stamps them, so the screen's own slowness cannot make
+// a person look like a scanner nor a scanner like a person. A scanner (5 ms a key) fires
+// with the keyboard focus on each control of the screen in turn, the cart table with a
+// line selected included: each scan adds one item and the control keeps what it held.
+// Digits typed at a person's pace, a quick one's included, still set the quantity.
+TEST(SaleCartScreenScan, EachScanAddsOneItemWhereverTheFocusIs)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    t.store().setBool("use_barcode", true);
+    t.store().setBool("use_fixed_price", true);
+    const qint64 category = t.addCategory();
+    const qint64 tea = t.addItem(category, "شاي", "Tea", "6281000000011");
+    t.addUnit(tea, "كرتون", "Carton", 30, 10);
+    {
+        LocalSalesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        ASSERT_TRUE(first_read::waitCatalogue());
+        auto *mode = qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(screen.barcodeCart());
+        ASSERT_NE(mode, nullptr);
+        LocalSalesCartController *cart = mode->cart();
+        key_stream::KeyStream keys(&screen);
+
+        // The walk's fault: a scan, then the same code again without a click (the table
+        // has the focus by then).
+        mode->scanField()->setFocus();
+        keys.scan("6281000000011");
+        ASSERT_EQ(QApplication::focusWidget(), mode->cartTable());
+        keys.scan("6281000000011");
+        ASSERT_EQ(cart->lineCount(), 1);
+        EXPECT_EQ(cart->cartItems()[0].quantity, 2);
+        EXPECT_EQ(mode->quantityBuffer(), "");
+        EXPECT_EQ(mode->quantityCell(0), "2");
+
+        qint64 quantity = 2;
+        const QList<QWidget *> found = key_stream::focusableControls(&screen);
+        ASSERT_TRUE(found.contains(mode->cartTable()));
+        const QList<QPointer<QWidget>> controls(found.begin(), found.end());
+        for (const QPointer<QWidget> &control : controls) {
+            if (!control || !control->isEnabled() || !control->isVisible())
+                continue;   // rebuilt meanwhile, or greyed out
+            SCOPED_TRACE(control->metaObject()->className() + (" " + control->objectName()).toStdString());
+            control->setFocus();
+            QApplication::processEvents();
+            auto *field = qobject_cast<QLineEdit *>(control);
+            const QString before = field ? field->text() : QString();
+            keys.scan("6281000000011");
+            for (OverlayLayer *layer : OverlayLayer::openLayers(&screen))
+                layer->dismiss();
+            ASSERT_EQ(cart->lineCount(), 1);
+            EXPECT_EQ(cart->cartItems()[0].quantity, ++quantity);
+            EXPECT_EQ(mode->quantityBuffer(), "");
+            if (field)
+                EXPECT_EQ(field->text(), before);
+        }
+        const auto errors = std::count_if(dialogs.snacks.begin(), dialogs.snacks.end(),
+                                          [](const auto &s) { return s.title == trKey("105") || s.title == trKey("123"); });
+        EXPECT_EQ(errors, 0);
+
+        // A person on the selected line: the digits and Enter set the quantity.
+        struct Typing {
+            int gapMs;
+            const char *digits;
+            qint64 quantity;
+        };
+        for (const Typing &typing : {Typing{180, "7", 7}, Typing{120, "12", 12}, Typing{40, "35", 35}}) {
+            SCOPED_TRACE(typing.gapMs);
+            mode->cartTable()->setFocus();
+            keys.key(Qt::Key_Down, {}, 600);
+            keys.key(Qt::Key_Up, {}, typing.gapMs);
+            ASSERT_EQ(mode->selectedIndex(), 0);
+            keys.type(QString::fromLatin1(typing.digits), typing.gapMs);
+            EXPECT_EQ(mode->quantityCell(0), QString::fromLatin1(typing.digits));
+            keys.enter(typing.gapMs);
+            EXPECT_EQ(cart->cartItems()[0].quantity, typing.quantity);
+            EXPECT_EQ(cart->lineCount(), 1);
         }
     }
     Registry::instance().clear();

@@ -245,12 +245,21 @@ TEST(SaleCartPanel, TilesShowTheLinesAndRemoveOnlyTheTappedLine)
     EXPECT_EQ(c.cart->cartItems().front().items.itemsId, "2");
     EXPECT_EQ(c.cart->cartItems().back().unit, QStringLiteral("كرتون"));
 
+    // Delete All takes the lines only: the customer chosen and the additional number
+    // stay for the lines scanned next.
     c.cart->deliveryNumberController()->setText("55");
+    CustomersModel salem;
+    salem.id = QString::number(c.salem);
+    salem.name = QStringLiteral("Salem Ali");
+    c.cart->selectCustomer(salem);
     panel->deleteAllChip()->click();
     EXPECT_TRUE(panel->showsEmptyState());
     EXPECT_EQ(c.dialogs.snacks.back().title, trKey("127"));
     EXPECT_EQ(c.lastMessage(), trKey("128"));
-    EXPECT_EQ(panel->additionalNumberField()->text(), "");
+    EXPECT_EQ(panel->additionalNumberField()->text(), "55");
+    ASSERT_TRUE(c.cart->selectedCustomer().has_value());
+    EXPECT_EQ(c.cart->selectedCustomer()->id, QString::number(c.salem));
+    EXPECT_EQ(c.cart->customerNameController()->text(), "Salem Ali");
 }
 
 // --- customer picker --------------------------------------------------------------------
@@ -483,10 +492,16 @@ TEST(SaleCartBarcodeMode, NormalModeOpensTheDialogAndItsKeysSelectAndRemove)
     EXPECT_EQ(mode->selectedIndex(), -1);
     EXPECT_EQ(QApplication::focusWidget(), mode->scanField());
 
+    CustomersModel huda;
+    huda.id = QString::number(c.huda);
+    huda.name = QStringLiteral("هدى");
+    c.cart->selectCustomer(huda);
     mode->deleteAllButton()->click();
     EXPECT_EQ(c.cart->lineCount(), 0);
     EXPECT_EQ(c.lastMessage(), trKey("250"));
     EXPECT_FALSE(mode->deleteAllButton()->isEnabled());
+    EXPECT_EQ(mode->customerField()->text(), "هدى");   // the customer stays for the next lines
+    ASSERT_TRUE(c.cart->selectedCustomer().has_value());
 }
 
 // The table repaints only what a scan changed; what the window shows afterwards must be

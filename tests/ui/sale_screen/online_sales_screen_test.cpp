@@ -258,3 +258,24 @@ TEST_F(OnlineSalesScreen, TheCustomerDialogListsTheServersCustomers)
     EXPECT_EQ(cart()->selectedCustomer()->id, QStringLiteral("21"));
     EXPECT_EQ(cart()->customerNameController()->text(), "سالم");
 }
+
+// The Online sales screen holds a sale under way over a visit to another screen as the
+// Local one does: away through the menu and back, the lines and the customer are there.
+TEST_F(OnlineSalesScreen, ASaleUnderWayOutlivesAVisitToAnotherScreen)
+{
+    open();
+    ASSERT_NE(cart(), nullptr);
+    cart()->addToCart(picker()->allItems().front(), 2, QString("Piece"), 2.5);
+    CustomersModel customer;
+    customer.id = QStringLiteral("5");
+    customer.name = QStringLiteral("Salem Ali");
+    cart()->selectCustomer(customer);
+    Router::instance().openFromMenu("/onlineHome");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Router::instance().openFromMenu("/onlineSalesInvoiceAdd");
+    QApplication::processEvents();
+    ASSERT_NE(qobject_cast<OnlineSalesCartController *>(cart()), nullptr);
+    ASSERT_EQ(cart()->lineCount(), 1);
+    EXPECT_EQ(cart()->cartItems()[0].quantity, 2);
+    EXPECT_EQ(cart()->customerNameController()->text(), "Salem Ali");
+}

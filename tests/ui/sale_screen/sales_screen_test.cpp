@@ -17,6 +17,9 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
 #include "support/temp_database.h"
 #include "support/first_read.h"
+#include "support/key_stream.h"
+#include "widget/local_sales_cart/local_sales_payment_dialog.h"
+#include "widget/local_sales_cart/local_sales_success_dialog.h"
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/sales_invoice/local/custom_local_sales_chose_units.h"
@@ -32,12 +35,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -481,4 +488,168 @@ TEST_F(SalesScreen, WalkRingsUpASaleInBothLanguages)
         db.store().setBool("use_barcode", false);
         cart()->clearCart();
     }
+}
+
+// The sale under way outlives a visit to another screen, whichever way the cashier
+// leaves and comes back; another user's sales screen starts empty.
+TEST_F(SalesScreen, ASaleUnderWayOutlivesAVisitToAnotherScreen)
+{
+    Router &router = Router::instance();
+    for (const char *path : {"/localHome", "/localSettings"})
+        router.addPage({QString::fromLatin1(path), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
+    open();
+    const qint64 customer = db.addCustomer("Salem Ali", 0);
+    CustomersModel salem;
+    salem.id = QString::number(customer);
+    salem.name = QStringLiteral("Salem Ali");
+    cart()->selectCustomer(salem);
+    cart()->addToCart(picker()->allItems().front(), 3, QString("Carton"), 30);
+    cart()->deliveryNumberController()->setText("55");
+    cart()->discountPercentController()->setText("10");
+
+    struct Way {
+        const char *name;
+        std::function<void()> leave, comeBack;
+    };
+    const std::vector<Way> ways = {
+        {"menu there and back", [&] { router.openFromMenu("/localHome"); }, [&] { router.openFromMenu("/localSalesInvoiceAdd"); }},
+        {"settings gear, then the menu", [&] { router.push("/localSettings"); }, [&] { router.openFromMenu("/localSalesInvoiceAdd"); }},
+        {"settings gear, then Back", [&] { router.push("/localSettings"); }, [&] { router.back(); }},
+        {"Back to the history, then a new sale", [&] { LocalSalesInvoiceAdd::goBack(); },
+         [&] { router.push("/localSalesInvoiceAdd"); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        way.leave();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        way.comeBack();
+        QApplication::processEvents();
+        ASSERT_NE(qobject_cast<LocalSalesInvoiceAdd *>(router.currentPage()), nullptr);
+        ASSERT_NE(cart(), nullptr);
+        ASSERT_EQ(cart()->lineCount(), 1);
+        EXPECT_EQ(cart()->cartItems()[0].quantity, 3);
+        ASSERT_TRUE(cart()->selectedCustomer().has_value());
+        EXPECT_EQ(cart()->customerNameController()->text(), "Salem Ali");
+        EXPECT_EQ(cart()->deliveryNumberController()->text(), "55");
+        EXPECT_EQ(cart()->discountPercentController()->text(), "10");
+    }
+
+    // Another cashier signs in on the station: their sales screen is their own.
+    router.clearAllAndOpen("/localHome");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    db.store().setString("id", "2");
+    router.openFromMenu("/localSalesInvoiceAdd");
+    ASSERT_NE(cart(), nullptr);
+    EXPECT_EQ(cart()->lineCount(), 0);
+    EXPECT_FALSE(cart()->selectedCustomer().has_value());
+
+    // A sale ended (saved, or emptied by the cashier) is not brought back.
+    router.clearAllAndOpen("/localHome");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    db.store().setString("id", "1");
+    router.openFromMenu("/localSalesInvoiceAdd");
+    ASSERT_EQ(cart()->lineCount(), 1);
+    cart()->clearCart();
+    router.openFromMenu("/localHome");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    router.openFromMenu("/localSalesInvoiceAdd");
+    EXPECT_EQ(cart()->lineCount(), 0);
+}
+
+// A cashier with the keyboard alone: Enter in the quantity field adds the line, Enter on
+// the focused Continue button opens the payment, Tab reaches the payment cards and Enter
+// on the cash card switches the sale from card to cash.
+TEST_F(SalesScreen, AKeyboardOnlyCashierAddsALineAndPaysInCash)
+{
+    LocalSalesInvoiceAdd *screen = open();
+    key_stream::KeyStream keys(&window);
+    picker()->showAddToCartDialog(screen, picker()->allItems().front());
+    LocalAddToCartDialog *d = lineDialog();
+    ASSERT_NE(d, nullptr);
+    d->quantityField()->setFocus();
+    if (d->quantityField()->isReadOnly()) {
+        d->padKey("2")->click();
+    } else {
+        d->quantityField()->selectAll();
+        keys.type("2");
+    }
+    d->quantityField()->setFocus();
+    keys.enter();
+    waitUntil([&] { return lineDialog() == nullptr; });
+    ASSERT_EQ(cart()->lineCount(), 1);
+    EXPECT_EQ(cart()->cartItems()[0].quantity, 2);
+
+    QPushButton *action = screen->bottomBar()->actionButton();
+    action->setFocus();
+    keys.enter();
+    const auto layers = OverlayLayer::openLayers(&window);
+    ASSERT_EQ(layers.size(), 1);
+    auto *payment = qobject_cast<LocalSalesPaymentDialog *>(layers.first()->card());
+    ASSERT_NE(payment, nullptr);
+    EXPECT_EQ(cart()->selectedNetworkOrCashPayment(), "network_payment");
+    QPushButton *cash = payment->optionButton("cash_payment");
+    for (int i = 0; i < 40 && QApplication::focusWidget() != cash; ++i)
+        keys.key(Qt::Key_Tab, "\t");
+    ASSERT_EQ(QApplication::focusWidget(), cash);
+    keys.enter();
+    EXPECT_EQ(cart()->selectedNetworkOrCashPayment(), "cash_payment");
+    EXPECT_TRUE(payment->isOpen());
+}
+
+// The success dialog of a sale belongs to the sales screen: it goes when the cashier
+// leaves the screen, and never stays over the next one.
+TEST_F(SalesScreen, TheSuccessDialogLeavesWithTheSalesScreen)
+{
+    Router::instance().addPage({QStringLiteral("/localHome"), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
+    for (const bool throughMenu : {true, false}) {
+        SCOPED_TRACE(throughMenu);
+        open();
+        SavedSaleNotice notice;
+        notice.invoiceNumber = QStringLiteral("12");
+        notice.finalAmount = 30;
+        QPointer<LocalSalesSuccessDialog> dialog = LocalSalesSuccessDialog::open(cart(), notice, &window);
+        ASSERT_TRUE(dialog && dialog->isOpen());
+        if (throughMenu)
+            Router::instance().openFromMenu("/localHome");
+        else
+            Router::instance().clearAllAndOpen("/localHome");
+        QApplication::processEvents();
+        EXPECT_TRUE(!dialog || !dialog->isOpen());
+        EXPECT_TRUE(OverlayLayer::openLayers(&window).isEmpty());
+    }
+}
+
+// The picker screen with the keyboard focus on each of its controls in turn: a scanner
+// (5 ms a key, stamped as the window system stamps keys) opens the scanned item's dialog
+// every time, and a field keeps what it held.
+TEST_F(SalesScreen, EachScanOpensTheItemWhateverControlHasTheFocus)
+{
+    LocalSalesInvoiceAdd *screen = open();
+    key_stream::KeyStream keys(&window);
+    const QList<QWidget *> found = key_stream::focusableControls(screen);
+    ASSERT_TRUE(found.contains(screen->searchField()));
+    const QList<QPointer<QWidget>> controls(found.begin(), found.end());
+    int tried = 0;
+    for (const QPointer<QWidget> &control : controls) {
+        if (!control || !control->isEnabled() || !control->isVisible())
+            continue;
+        SCOPED_TRACE(control->metaObject()->className() + (" " + control->objectName()).toStdString());
+        control->setFocus();
+        QApplication::processEvents();
+        auto *field = qobject_cast<QLineEdit *>(control.data());
+        const QString before = field ? field->text() : QString();
+        keys.scan("6281000000028");
+        waitUntil([&] { return lineDialog() != nullptr; });
+        LocalAddToCartDialog *d = lineDialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->state()->item().itemsId, QString::number(burger));
+        if (field)
+            EXPECT_EQ(field->text(), before);
+        for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
+            layer->dismiss();
+        waitUntil([&] { return lineDialog() == nullptr; });
+        ++tried;
+    }
+    EXPECT_GT(tried, 5);
+    EXPECT_TRUE(lastError().isEmpty());
 }

@@ -7,6 +7,7 @@
 #include "core/services/my_services.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/mail_service.h"
 #include "platform/translator.h"
 
 #include <QCoro/QCoroFuture>
@@ -242,6 +243,32 @@ QString LocalSalaryControllerImp::downloadedText(int month, int year, const Json
            + QLatin1Char(' ') + trKey("731") + QLatin1Char(' ') + n;
 }
 
+QStringList LocalSalaryControllerImp::textKeys()
+{
+    return {QStringLiteral("salary_mail_no_account"), QStringLiteral("salary_mail_failed")};
+}
+
+void LocalSalaryControllerImp::tellMailOutcome(const Json &answer)
+{
+    const Json failedValue = answer.value("emails_failed", Json(0));
+    const qint64 failed = failedValue.is_number_integer() ? failedValue.get<qint64>() : 0;
+    if (failed <= 0 && !answer.contains("emails_message"))
+        return;
+    QString text;
+    if (m_backend->routePrefix() == QLatin1String("/local")) {
+        // Said as it is: nothing went when there is no account to send with.
+        const Json sentValue = answer.value("emails_sent", Json(0));
+        const qint64 sent = sentValue.is_number_integer() ? sentValue.get<qint64>() : 0;
+        MyServices *services = MyServices::find();
+        const bool account = services && SmtpAccount::fromSettings(services->store()).isComplete();
+        text = !account && sent == 0 ? trKey("salary_mail_no_account")
+                                     : trKey("salary_mail_failed").replace(QStringLiteral("{count}"), QString::number(failed));
+    } else {
+        text = messageOf(answer);
+    }
+    CustomDefaultDialogs::warning(trKey("123"), text);
+}
+
 QCoro::Task<> LocalSalaryControllerImp::downloadSalaries(int month, int year, bool sendEmails)
 {
     if (!mayStartRun(month, year))
@@ -267,8 +294,8 @@ QCoro::Task<> LocalSalaryControllerImp::downloadSalaries(int month, int year, bo
         selectedMonth = QString::number(month);
         selectedYear = QString::number(year);
         // The mails are their own news: the run stands whatever became of them.
-        if (answer.contains("emails_message"))
-            CustomDefaultDialogs::warning(trKey("1542"), messageOf(answer));
+        if (sendEmails)
+            tellMailOutcome(answer);
         auto reloading = getSalariesList();
         co_await reloading;
         if (!self)

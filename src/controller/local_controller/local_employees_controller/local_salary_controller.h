@@ -46,6 +46,9 @@ public:
 
     void onInit() override;
 
+    // The texts of what became of a salary run's e-mails.
+    static QStringList textKeys();
+
     StatusRequest statusRequest = StatusRequest::none;
     std::vector<EmployeeSalaryModel> salaryList;
     std::vector<EmployeeSalaryModel> filteredSalaries;
@@ -122,6 +125,8 @@ protected:
 
 private:
     QCoro::Task<> pay(Json request, bool full);
+    // After a run that was to send the e-mails: a warning when any could not go.
+    void tellMailOutcome(const Json &answer);
     QCoro::Task<> changeDeduction(Json request, const char *successKey, const char *fallbackKey);
     std::shared_ptr<PayrollBackend> m_backend;
 };

@@ -312,6 +312,61 @@ void LocalSalesCartController::clearCart()
     update();
 }
 
+LocalSalesCartController::HeldSale LocalSalesCartController::hold() const
+{
+    HeldSale held;
+    held.lines = m_cartItems;
+    held.customer = m_selectedCustomer;
+    held.customerName = m_customerName->text();
+    held.deliveryNumber = m_deliveryNumber->text();
+    held.paymentMethod = m_paymentMethod;
+    held.paymentChoice = m_paymentChoice;
+    held.discountPercent = m_discountPercent->text();
+    held.taxPercent = m_taxPercent->text();
+    held.exchangeAmount = m_exchangeAmount->text();
+    held.receivedAmount = m_receivedAmount->text();
+    held.exchangeInvoiceId = m_exchangeInvoiceId->text();
+    held.cashAmount = m_cashAmount->text();
+    held.exchangeFoundFor = m_exchangeFoundFor;
+    held.roundDown = m_roundDown;
+    held.taxEnabled = m_taxEnabled;
+    held.outcomeUnknown = m_outcomeUnknown;
+    return held;
+}
+
+void LocalSalesCartController::resume(const HeldSale &held)
+{
+    m_cartItems = held.lines;
+    m_selectedCustomer = held.customer;
+    m_customerName->setText(held.customerName);
+    m_deliveryNumber->setText(held.deliveryNumber);
+    m_paymentMethod = held.paymentMethod;
+    m_paymentChoice = held.paymentChoice;
+    m_discountPercent->setText(held.discountPercent);
+    m_taxPercent->setText(held.taxPercent);
+    // The return number first: setting it drops a credit found for another number.
+    m_exchangeInvoiceId->setText(held.exchangeInvoiceId);
+    m_exchangeFoundFor = held.exchangeFoundFor;
+    m_exchangeAmount->setText(held.exchangeAmount);
+    m_receivedAmount->setText(held.receivedAmount);
+    m_cashAmount->setText(held.cashAmount);
+    m_roundDown = held.roundDown;
+    m_taxEnabled = held.taxEnabled;
+    m_outcomeUnknown = held.outcomeUnknown;
+    update();
+}
+
+bool LocalSalesCartController::holdsNothing() const
+{
+    return m_cartItems.empty() && !m_selectedCustomer && m_deliveryNumber->text().isEmpty() && !m_outcomeUnknown;
+}
+
+void LocalSalesCartController::removeAllLines()
+{
+    m_cartItems.clear();
+    update();
+}
+
 void LocalSalesCartController::selectCustomer(const CustomersModel &customer)
 {
     m_selectedCustomer = customer;

@@ -126,6 +126,25 @@ public:
     void setLineQuantity(int index, qint64 quantity);
     // Ends the sale in progress; cash or credit, tax and rounding stay for the next one.
     void clearCart();
+    // The sale in progress as the cashier left it: lines, customer, additional number,
+    // choices and typed amounts. A sales screen that closes while a sale is under way
+    // holds it, and the next one opened resumes it.
+    struct HeldSale {
+        std::vector<CartItemsModel> lines;
+        std::optional<CustomersModel> customer;
+        QString customerName, deliveryNumber, paymentMethod, paymentChoice;
+        QString discountPercent, taxPercent, exchangeAmount, receivedAmount, exchangeInvoiceId, cashAmount;
+        QString exchangeFoundFor;
+        bool roundDown = false, taxEnabled = true, outcomeUnknown = false;
+    };
+    HeldSale hold() const;
+    void resume(const HeldSale &sale);
+    // Nothing was put in: no line, no customer, no additional number.
+    bool holdsNothing() const;
+
+    // The cart's Delete All: the lines go; the customer, the additional number and the
+    // payment inputs stay for the lines scanned next.
+    void removeAllLines();
 
     // --- customer and additional number -------------------------------------------------
     const std::optional<CustomersModel> &selectedCustomer() const { return m_selectedCustomer; }

@@ -5,6 +5,8 @@
 #include "widget/general/kit_style.h"
 
 #include <QDialog>
+#include <QFrame>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,15 +22,6 @@ QString rgba(const QColor &c, double alpha)
 {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
 }
-
-// A message that a click closes, as a tap outside it would.
-class OutsideClickDialog : public QDialog {
-public:
-    using QDialog::QDialog;
-
-protected:
-    void mousePressEvent(QMouseEvent *) override { reject(); }
-};
 
 } // namespace
 
@@ -112,24 +105,31 @@ QWidget *card(QWidget *content)
     return frame;
 }
 
-void successMessage(QWidget *parent, const QString &title, const QString &text)
+QWidget *successMessage(QWidget *screen, const QString &title, const QString &text)
 {
-    auto *d = new OutsideClickDialog(parent ? parent->window() : nullptr);
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setModal(true);
-    d->setWindowTitle(title);
-    d->setObjectName(QStringLiteral("payrollSuccess"));
-    d->setStyleSheet(QStringLiteral("#payrollSuccess { background: #43A047; } QLabel { color: white; }"));
-    auto *v = new QVBoxLayout(d);
-    auto *heading = new QLabel(title);
+    if (!screen)
+        return nullptr;
+    auto *note = new QFrame(screen);
+    note->setObjectName(QStringLiteral("payrollSuccess"));
+    note->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note->setAccessibleName(title + QLatin1Char(' ') + text);
+    note->setStyleSheet(QStringLiteral("#payrollSuccess { background: #43A047; border-radius: 12px; } QLabel { color: white; }"));
+    auto *v = new QVBoxLayout(note);
+    v->setContentsMargins(16, 10, 16, 10);
+    auto *heading = new QLabel(title, note);
     heading->setFont(kit_style::font(14, QFont::Bold));
     v->addWidget(heading);
-    auto *body = new QLabel(text);
+    auto *body = new QLabel(text, note);
     body->setWordWrap(true);
-    body->setAccessibleName(text);
     v->addWidget(body);
-    d->setMinimumWidth(320);
-    d->open();
+    const int width = qMin(420, qMax(0, screen->width() - 24));
+    note->setFixedWidth(width);
+    note->adjustSize();
+    note->move((screen->width() - width) / 2, 12);
+    note->raise();
+    note->show();
+    QTimer::singleShot(kNoticeMs, note, &QObject::deleteLater);
+    return note;
 }
 
 QDialog *dialog(QWidget *parent, const QString &title, int width)

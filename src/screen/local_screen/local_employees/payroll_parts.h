@@ -26,8 +26,10 @@ QToolButton *actionButton(const QString &icon, const QColor &colour, const QStri
 QLabel *cell(const QString &text, const QColor &colour = QColor(), bool bold = false);
 // A card with a light border and rounded corners around the widget.
 QWidget *card(QWidget *content);
-// A modal green message with white texts, closed by a click outside or Escape.
-void successMessage(QWidget *parent, const QString &title, const QString &text);
+// A green notice with white texts at the top of the screen: it has no button, so it goes
+// by itself after kNoticeMs, leaves with the screen and lets every click through.
+constexpr int kNoticeMs = 4000;
+QWidget *successMessage(QWidget *screen, const QString &title, const QString &text);
 // The dialog every payroll dialog starts from: modal, deleted when closed.
 QDialog *dialog(QWidget *parent, const QString &title, int width);
 // Empties a layout that is filled again at once, its widgets deleted with it.

@@ -124,6 +124,11 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent, Mode mode) :
                                         .onScan = [this](const QString &code) { processScannedBarcode(code); },
                                         .takesOwnScans = [this](const QWidget *focus) {
                                             return m_cart && focus == m_cart->barcodeField();
+                                        },
+                                        // An open dialog (a line's quantity and cost, the
+                                        // supplier) keeps every key typed into it, however fast.
+                                        .hears = [this](const QWidget *) {
+                                            return OverlayLayer::openLayers(window()).isEmpty();
                                         }});
     retranslate();
 }

@@ -57,6 +57,13 @@ bool storedTrue(const char *key)
     return s && settings_options::isOn(*s, QString::fromLatin1(key));
 }
 
+// Sales left under way when their sales screen closed (the cashier went to another screen
+// through the menu, the settings or Back), by mode and user, until a sales screen of the
+// same mode and user opens again.
+struct HeldSales {
+    QHash<QString, LocalSalesCartController::HeldSale> byKey;
+};
+
 } // namespace
 
 LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent, Mode mode)
@@ -95,6 +102,14 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent, Mode mode)
         bindController(std::make_unique<LocalSalesCartController>());
     }
     local_sales_dialogs::installPresenter();
+    if (auto *held = Registry::instance().find<HeldSales>()) {
+        auto *cart = Registry::instance().find<LocalSalesCartController>();
+        const auto sale = held->byKey.constFind(heldSaleKey());
+        if (cart && cart->holdsNothing() && sale != held->byKey.constEnd()) {
+            cart->resume(*sale);
+            held->byKey.erase(sale);
+        }
+    }
 
     // Read once per build: a toggle that turns barcode mode off shows from the next opening.
     m_barcodeMode = storedTrue("use_barcode");
@@ -133,14 +148,45 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent, Mode mode)
     outer->addWidget(m_frame);
 
     m_safeContext = this;
+    // The barcode cart hears the keys typed inside it with a scanner of its own.
     m_scanner = new ScannerWedge(this, {.ownScanArea = [this] { return m_barcodeCart; },
-                                        .onScan = [this](const QString &code) { _processScannedBarcode(code); }});
+                                        .onScan = [this](const QString &code) { _processScannedBarcode(code); },
+                                        .takesOwnScans = [this](const QWidget *focus) {
+                                            return focus && m_barcodeCart
+                                                   && (focus == m_barcodeCart || m_barcodeCart->isAncestorOf(focus));
+                                        }});
     connect(m_picker, &Controller::updated, this, &LocalSalesInvoiceAdd::refreshToolbar);
     retranslate();
 }
 
 LocalSalesInvoiceAdd::~LocalSalesInvoiceAdd()
 {
+    if (!m_left)
+        leaving();
+}
+
+QString LocalSalesInvoiceAdd::heldSaleKey() const
+{
+    const SettingsStore *s = store();
+    const QString user = s ? s->getString(QStringLiteral("id")).value_or(QString()) : QString();
+    if (user.isEmpty())
+        return {};
+    return (m_mode == Mode::online ? QStringLiteral("online/") : QStringLiteral("local/")) + user;
+}
+
+void LocalSalesInvoiceAdd::leaving()
+{
+    m_left = true;
+    const QString key = heldSaleKey();
+    auto *cart = Registry::instance().find<LocalSalesCartController>();
+    if (key.isEmpty() || !cart)
+        return;
+    if (cart->holdsNothing()) {
+        if (auto *held = Registry::instance().find<HeldSales>())
+            held->byKey.remove(key);
+        return;
+    }
+    Registry::instance().putNew<HeldSales>()->byKey.insert(key, cart->hold());
 }
 
 QWidget *LocalSalesInvoiceAdd::create(const QVariantMap &)

@@ -60,6 +60,8 @@ public:
 
 protected:
     void retranslate() override;
+    // A sale under way is held for the next sales screen of the mode and user.
+    void leaving() override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -85,6 +87,9 @@ private:
     InvoiceItemsLayout *m_items = nullptr;
     QWidget *m_barcodeCart = nullptr;
     LocalCustomSalesBottomBarSummary *m_bottomBar = nullptr;
+
+    QString heldSaleKey() const;
+    bool m_left = false;
 
     QPointer<QWidget> m_safeContext;
     ScannerWedge *m_scanner = nullptr;

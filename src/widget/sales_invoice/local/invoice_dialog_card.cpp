@@ -44,6 +44,12 @@ void InvoiceDialogCard::open(QWidget *context)
     layer->open();
 }
 
+void InvoiceDialogCard::closeWith(QWidget *screen)
+{
+    if (m_layer && screen && screen->window() == m_layer->window())
+        m_layer->closeWith(screen);
+}
+
 void InvoiceDialogCard::close()
 {
     if (m_layer)

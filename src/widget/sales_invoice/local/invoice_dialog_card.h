@@ -26,6 +26,8 @@ public:
     void setReusable(bool reusable) { m_reusable = reusable; }
     void close();
     bool isOpen() const;
+    // Once open: the card closes when that screen leaves the window.
+    void closeWith(QWidget *screen);
     // Sizes the card to its content again and centres it (after a part shows or hides).
     void relayout();
 

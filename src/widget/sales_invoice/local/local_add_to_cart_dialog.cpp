@@ -374,18 +374,18 @@ bool LocalAddToCartDialog::eventFilter(QObject *watched, QEvent *event)
         return QFrame::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn)
         m_state->setActiveField(quantity ? State::Field::quantity : State::Field::price);
-    if (event->type() == QEvent::KeyPress && !m_state->useCustomKeyboard()) {
+    if (event->type() == QEvent::KeyPress) {
+        // Enter adds the line (or saves the edit) from either field, the pad's too; in
+        // the edit dialog the quantity's Enter moves on to the price first.
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (price) {
-                m_state->submit();
-                return true;
-            }
-            if (m_state->kind() == State::Kind::editLine && m_price) {
+            if (quantity && m_state->kind() == State::Kind::editLine && m_price && !m_state->useCustomKeyboard()) {
                 m_state->setActiveField(State::Field::price);
                 m_price->setFocus();
                 return true;
             }
+            m_state->submit();
+            return true;
         }
     }
     return QFrame::eventFilter(watched, event);

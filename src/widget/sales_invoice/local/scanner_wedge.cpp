@@ -11,6 +11,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // Keys further apart than this start a new code.
@@ -70,6 +72,8 @@ bool ScannerWedge::eventFilter(QObject *watched, QEvent *event)
     QWidget *focus = QApplication::focusWidget();
     if (focus && focus->window() == m_screen->window() ? w != focus : !w->isWindow())
         return false;
+    if (m_hooks.hears && !m_hooks.hears(focus && focus->window() == m_screen->window() ? focus : nullptr))
+        return false;
     m_scanned = false;
     handleKey(static_cast<QKeyEvent *>(event));
     // A scan's characters and its Enter are the scanner's, not the focused control's
@@ -86,16 +90,35 @@ bool ScannerWedge::targetIsOwnScanField() const
     return focus && area && area->isAncestorOf(focus) && qobject_cast<const QLineEdit *>(focus);
 }
 
+// The window system stamps each key with the moment it was typed; a busy interface thread
+// handles keys late and in bunches, so the moments they are handled say nothing of who
+// typed them. Keys made without a stamp (forwarded, synthetic) are timed by the clock.
+qint64 ScannerWedge::gapSinceLastKey(const QKeyEvent *event, const QDateTime &now) const
+{
+    if (event->timestamp() != 0 && m_lastKeyStamp != 0)
+        return std::max<qint64>(0, qint64(event->timestamp()) - qint64(m_lastKeyStamp));
+    return m_lastKeyTime.msecsTo(now);
+}
+
+qint64 ScannerWedge::sinceBurstStart(const QKeyEvent *event, const QDateTime &now) const
+{
+    if (event->timestamp() != 0 && m_burstStartStamp != 0)
+        return std::max<qint64>(0, qint64(event->timestamp()) - qint64(m_burstStartStamp));
+    return m_burstStart.msecsTo(now);
+}
+
 void ScannerWedge::handleKey(QKeyEvent *event)
 {
     const QDateTime now = Clock::current().now();
-    const qint64 gap = m_lastKeyTime.msecsTo(now);
+    const qint64 gap = gapSinceLastKey(event, now);
     if (gap > kScanGapMs) {
         m_buffer.clear();
         m_burstField.clear();
         m_scannerBurst = false;
+        m_runStart = 0;
     }
     m_lastKeyTime = now;
+    m_lastKeyStamp = event->timestamp();
     if (event->type() != QEvent::KeyPress)
         return;
     const QString text = event->text();
@@ -104,13 +127,19 @@ void ScannerWedge::handleKey(QKeyEvent *event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (m_buffer.isEmpty())
             return;
-        const QString code = m_buffer;
-        const bool scanner = m_scannerBurst || m_burstStart.msecsTo(now) <= kScannerAverageGapMs * code.size();
+        // Keys a person typed just before a scanner fired are not part of its code.
+        const QString run = m_buffer.mid(m_runStart);
+        // One character and Enter is a person's (a quantity, say), however quick.
+        const bool quickRun = run.size() > 1 && sinceBurstStart(event, now) <= kScannerAverageGapMs * run.size();
+        const bool scanner = m_scannerBurst || quickRun;
+        const QString code = m_scannerBurst || !quickRun ? m_buffer : run;
         QWidget *focus = QApplication::focusWidget();
         const QPointer<QLineEdit> field = m_burstField;
+        const bool takenBack = m_scannerBurst;
         m_buffer.clear();
         m_burstField.clear();
         m_scannerBurst = false;
+        m_runStart = 0;
         if (targetIsOwnScanField())
             return;   // the barcode cart's own scan field takes its scans itself
         // A person typing into a field, a dialog or the barcode cart (a quantity on the
@@ -124,6 +153,8 @@ void ScannerWedge::handleKey(QKeyEvent *event)
             field->setText(m_burstFieldText);
             Q_EMIT field->textEdited(m_burstFieldText);
         }
+        if (scanner && !takenBack && m_hooks.burstIsScan)
+            m_hooks.burstIsScan();
         m_scanned = true;
         if (m_hooks.onScan)
             m_hooks.onScan(code);
@@ -132,22 +163,30 @@ void ScannerWedge::handleKey(QKeyEvent *event)
     const ushort first = text.at(0).unicode();
     if (first < 32 || first > 126)
         return;
-    if (m_buffer.isEmpty()) {
+    if (!m_scannerBurst && (m_buffer.isEmpty() || gap > kScannerAverageGapMs)) {
+        // A run of keys that may be a scanner's starts here: what the focused control
+        // holds now is what it held before the scanner, if it is one.
+        m_runStart = int(m_buffer.size());
         m_burstStart = now;
-        m_fastKeys = 0;
+        m_burstStartStamp = event->timestamp();
         m_burstField = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         m_burstFieldText = m_burstField ? m_burstField->text() : QString();
+        if (m_hooks.burstStarts && !targetIsOwnScanField())
+            m_hooks.burstStarts();
     }
     m_buffer += text.at(0);
-    m_fastKeys = m_buffer.size() == 1 || gap <= kScannerAverageGapMs ? m_fastKeys + 1 : 0;
-    if (!m_scannerBurst && m_fastKeys >= kScannerBurst && !targetIsOwnScanField()) {
-        // Scanner speed: this is a code, not typing. What it put into the focused field
-        // goes back, and the rest of it is kept from the field.
+    if (!m_scannerBurst && m_buffer.size() - m_runStart >= kScannerBurst && !targetIsOwnScanField()) {
+        // Scanner speed: this is a code, not typing. What it put into the focused control
+        // goes back, and the rest of it is kept from the control.
         m_scannerBurst = true;
+        m_buffer = m_buffer.mid(m_runStart);
+        m_runStart = 0;
         if (m_burstField && m_burstField->text() != m_burstFieldText) {
             m_burstField->setText(m_burstFieldText);
             Q_EMIT m_burstField->textEdited(m_burstFieldText);
         }
+        if (m_hooks.burstIsScan)
+            m_hooks.burstIsScan();
     }
     m_scanned = m_scannerBurst && !targetIsOwnScanField();
 }

@@ -25,6 +25,13 @@ public:
         // Whether the focused control takes scans itself; unset: any line edit of the
         // area does.
         std::function<bool(const QWidget *focus)> takesOwnScans;
+        // Whether keys typed with that focus (null: none) are heard at all; unset: all are.
+        std::function<bool(const QWidget *focus)> hears;
+        // A code's first keys reach the focused control before they are known to be a
+        // scanner's: burstStarts is told as the first key arrives, burstIsScan once the
+        // keys are known to be a scanner's, to take back what they did.
+        std::function<void()> burstStarts;
+        std::function<void()> burstIsScan;
     };
 
     ScannerWedge(QWidget *screen, Hooks hooks);
@@ -41,18 +48,25 @@ protected:
 
 private:
     bool targetIsOwnScanField() const;
+    // Milliseconds since the previous key event.
+    qint64 gapSinceLastKey(const QKeyEvent *event, const QDateTime &now) const;
+    qint64 sinceBurstStart(const QKeyEvent *event, const QDateTime &now) const;
 
     QWidget *m_screen;
     Hooks m_hooks;
     bool m_installed = false;
     QString m_buffer;
     QDateTime m_lastKeyTime;
+    // The window system's time of the last key event and of the burst's first key, in
+    // milliseconds; 0 when the event carried none.
+    quint64 m_lastKeyStamp = 0;
+    quint64 m_burstStartStamp = 0;
     // The field that had the focus when the current burst began, and its text then: a
     // scanned code is taken back out of it.
     QPointer<QLineEdit> m_burstField;
     QString m_burstFieldText;
     QDateTime m_burstStart;
-    int m_fastKeys = 0;           // characters in a row at scanner speed
+    int m_runStart = 0;           // where in the buffer the keys at scanner speed began
     bool m_scannerBurst = false;  // the buffer is being typed by a scanner
     bool m_scanned = false;       // the last key event belongs to a scan
 };

@@ -1,0 +1,82 @@
+#pragma once
+
+// Keys as the window system hands them over: each stamped with the moment it was typed
+// and sent to whatever holds the focus when it arrives, so a scanner (a few milliseconds
+// a key) and a person (a tenth of a second or more) can be told apart by the stamps alone,
+// however long the screen takes to handle each key.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QList>
+#include <QWidget>
+
+namespace key_stream {
+
+class KeyStream {
+public:
+    explicit KeyStream(QWidget *window) : m_window(window) {}
+
+    // Time passes without a key.
+    void wait(int ms) { m_time += quint64(ms); }
+
+    // One key pressed and let go `gapMs` after the key before.
+    void key(Qt::Key key, const QString &text = {}, int gapMs = 150, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        m_time += quint64(gapMs);
+        send(QEvent::KeyPress, key, text, modifiers);
+        m_time += 1;
+        send(QEvent::KeyRelease, key, text, modifiers);
+    }
+    void enter(int gapMs = 150) { key(Qt::Key_Return, QStringLiteral("\r"), gapMs); }
+
+    // Printable characters, `gapMs` apart.
+    void type(const QString &text, int gapMs = 150)
+    {
+        for (QChar c : text)
+            key(keyOf(c), QString(c), gapMs);
+    }
+
+    // A scanner: the code then Enter, `gapMs` a key, after a pause that starts a new code.
+    void scan(const QString &code, int gapMs = 5)
+    {
+        wait(600);
+        type(code, gapMs);
+        enter(gapMs);
+    }
+
+private:
+    static Qt::Key keyOf(QChar c)
+    {
+        const QChar upper = c.toUpper();
+        if (upper.unicode() >= 0x20 && upper.unicode() <= 0x7E)
+            return Qt::Key(upper.unicode());
+        return Qt::Key_unknown;
+    }
+
+    void send(QEvent::Type type, Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : m_window->window();
+        QKeyEvent event(type, key, modifiers, text);
+        event.setTimestamp(m_time);
+        QApplication::sendEvent(target, &event);
+        // What the key set off (a focus move, a redraw) runs before the next key arrives.
+        QApplication::processEvents();
+    }
+
+    QWidget *m_window;
+    quint64 m_time = 1'000'000;
+};
+
+// The controls of a screen a person can put the keyboard focus in: shown, enabled, taking
+// the focus from Tab or a click.
+inline QList<QWidget *> focusableControls(QWidget *screen)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : screen->findChildren<QWidget *>())
+        if (w->isVisibleTo(screen) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0
+            && !w->focusProxy())
+            out << w;
+    return out;
+}
+
+} // namespace key_stream
