@@ -48,6 +48,9 @@ QStringList noticeKeys()
     keys << request_failure::textKeys();
     keys << LocalPurchasesInvoiceData::textKeys();
     keys << LocalSalaryControllerImp::textKeys();
+    keys << QStringList{"backup_foreign_file",       "backup_foreign_no_table",   "backup_foreign_no_column",
+                        "backup_foreign_no_version", "backup_disk_full",          "backup_database_in_use",
+                        "backup_restore_not_applied", "backup_restore_put_back",  "backup_restore_no_room"};
     return keys;
 }
 
@@ -97,7 +100,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     }
     EXPECT_EQ(expected.size(), 1917 + 21);
     const QStringList notices = noticeKeys();
-    EXPECT_EQ(notices.size(), 19 + 17 + 1 + 2);
+    EXPECT_EQ(notices.size(), 19 + 17 + 1 + 2 + 9);
     for (const QString &key : notices) {
         EXPECT_FALSE(expected.contains(key)) << key.toStdString();
         expected.insert(key);
@@ -106,7 +109,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     for (const Translator::Table *table : {&ar, &en}) {
         const QList<QString> keyList = table->keys();
         const QSet<QString> keys(keyList.begin(), keyList.end());
-        EXPECT_EQ(keys.size(), 1917 + 21 + 19 + 17 + 1 + 2);
+        EXPECT_EQ(keys.size(), 1917 + 21 + 19 + 17 + 1 + 2 + 9);
         EXPECT_EQ(keys - expected, QSet<QString>());
         EXPECT_EQ(expected - keys, QSet<QString>());
         for (auto it = table->constBegin(); it != table->constEnd(); ++it)
