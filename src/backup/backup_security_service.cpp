@@ -483,6 +483,15 @@ void setPrivate(const QString &path)
 
 } // namespace
 
+QStringList backup_texts::textKeys()
+{
+    return {QStringLiteral("backup_foreign_file"),      QStringLiteral("backup_foreign_no_table"),
+            QStringLiteral("backup_foreign_no_column"), QStringLiteral("backup_foreign_no_version"),
+            QStringLiteral("backup_disk_full"),         QStringLiteral("backup_database_in_use"),
+            QStringLiteral("backup_restore_not_applied"), QStringLiteral("backup_restore_put_back"),
+            QStringLiteral("backup_restore_no_room")};
+}
+
 BackupSecurityService &BackupSecurityService::instance()
 {
     static BackupSecurityService service;

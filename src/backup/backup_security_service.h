@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -34,6 +35,8 @@ inline const QString kHashMismatch = QStringLiteral("بصمة النسخة لا 
 inline const QString kBadDatabase = QStringLiteral("قاعدة البيانات في النسخة غير سليمة");
 inline const QString kNewerDatabase = QStringLiteral("النسخة من إصدار أحدث من البرنامج");
 inline const QString kWrongMode = QStringLiteral("نوع النسخة لا يطابق الوضع الحالي");
+// The named translation keys of the engine's messages.
+QStringList textKeys();
 } // namespace backup_texts
 
 // The file side of backup protection: the backup password, sealing a plain backup

@@ -23,8 +23,9 @@ DatabaseFault of(const std::exception &e)
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return DatabaseFault::Locked;
-    case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
+        return DatabaseFault::ReadOnly;
+    case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return DatabaseFault::NoPermission;
@@ -40,6 +41,7 @@ QString messageKey(DatabaseFault fault)
     case DatabaseFault::Newer: return QStringLiteral("database_newer");
     case DatabaseFault::Locked: return QStringLiteral("database_locked");
     case DatabaseFault::NoPermission: return QStringLiteral("database_no_permission");
+    case DatabaseFault::ReadOnly: return QStringLiteral("database_read_only");
     case DatabaseFault::None: break;
     }
     return {};

@@ -13,6 +13,7 @@ enum class DatabaseFault {
     Newer,          // made by a newer version of the program
     Locked,         // another program holds the file
     NoPermission,   // the folder or the file cannot be opened or written
+    ReadOnly,       // the file opens for reading only (made read-only, a read-only disk)
 };
 
 // Raised while opening the file when the reason is known before SQLite answers.
