@@ -112,6 +112,10 @@ TEST_F(BackupTest, ForeignAndDamagedFilesLeaveTheLiveFileByteForByte)
          [](const QString &p) { sparse(p, QByteArray(16, '\1'), overFour); }, backup_texts::kTooLarge},
         {"over 4 GiB behind a database header", "backup_sqlite_6.db",
          [&](const QString &p) { sparse(p, shop.left(100), overFour); }, backup_texts::kBadDatabase},
+        {"a gzip bomb of zeros", "backup_sqlite_7.db.gz",
+         [&](const QString &p) { writeAll(p, gzip(QByteArray(64 << 20, '\0'), 9)); }, backup_texts::kUnknownType},
+        {"a gzip bomb behind a database header", "backup_sqlite_8.db.gz",
+         [&](const QString &p) { writeAll(p, gzip(shop.left(100) + QByteArray(64 << 20, '\0'), 9)); }, backup_texts::kDamaged},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
