@@ -520,7 +520,18 @@ void setPrivate(const QString &path)
 
 QStringList backup_texts::textKeys()
 {
-    return {QStringLiteral("backup_foreign_file"),      QStringLiteral("backup_foreign_no_table"),
+    return {QStringLiteral("backup_wrong_password"),    QStringLiteral("backup_damaged"),
+            QStringLiteral("backup_truncated"),         QStringLiteral("backup_needs_password"),
+            QStringLiteral("backup_unknown_type"),      QStringLiteral("backup_too_large"),
+            QStringLiteral("backup_empty"),             QStringLiteral("backup_bad_format"),
+            QStringLiteral("backup_hash_mismatch"),     QStringLiteral("backup_bad_database"),
+            QStringLiteral("backup_newer_database"),    QStringLiteral("backup_wrong_mode"),
+            QStringLiteral("backup_wait_restore"),      QStringLiteral("backup_wait_backup"),
+            QStringLiteral("backup_busy"),              QStringLiteral("backup_file_missing"),
+            QStringLiteral("backup_invalid"),           QStringLiteral("backup_safety_failed"),
+            QStringLiteral("backup_restore_failed"),    QStringLiteral("backup_rollback_failed"),
+            QStringLiteral("backup_restore_error"),     QStringLiteral("backup_create_error"),
+            QStringLiteral("backup_foreign_file"),      QStringLiteral("backup_foreign_no_table"),
             QStringLiteral("backup_foreign_no_column"), QStringLiteral("backup_foreign_no_version"),
             QStringLiteral("backup_disk_full"),         QStringLiteral("backup_database_in_use"),
             QStringLiteral("backup_restore_not_applied"), QStringLiteral("backup_restore_put_back"),

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "support/coro_wait.h"
 #include "support/temp_database.h"
+#include "support/zatca_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,6 +138,8 @@ protected:
         return coro::wait(BackupManager::instance().restoreWithRollback(path, password));
     }
 
+    // The program's own texts, in Arabic as it starts.
+    ZatcaScopedTexts texts{QStringLiteral("ar")};
     TempDatabase db;
     RecordingDialogs snacks;
     FakeBackupDialogs dialogs;

@@ -4,6 +4,7 @@
 #include "support/zatca_support.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -125,6 +126,7 @@ TEST_F(BackupTest, ForeignAndDamagedFilesLeaveTheLiveFileByteForByte)
         const Result result = restore(path, QStringLiteral("any-pass"));
         EXPECT_FALSE(result.success);
         EXPECT_TRUE(result.error.contains(c.error)) << result.error.toStdString();
+        EXPECT_FALSE(result.error.contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]")))) << "all in English";
         EXPECT_EQ(readAll(db.file()), live);
         EXPECT_TRUE(QDir(db.folder()).entryList({QStringLiteral("*_before_restore_*")}, QDir::Files).isEmpty());
         QFile::remove(path);
