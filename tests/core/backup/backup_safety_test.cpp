@@ -322,3 +322,36 @@ TEST_F(BackupTest, AutomaticBackupsAreProtectedWhileAPasswordIsSet)
     security.removePasswordProtection();
     EXPECT_FALSE(security.automaticKey());
 }
+
+// A restore that runs out of room while copying says the disk is full and that nothing
+// was changed (the copy is one transaction of the live file), never that a put-back failed.
+TEST_F(BackupTest, ARestoreOutOfRoomSaysSoAndChangesNothing)
+{
+    const ZatcaScopedTexts english(QStringLiteral("en"));
+    {
+        Transaction txn(db.db());
+        const std::string note(1000, 'n');
+        for (int i = 0; i < 2000; ++i)
+            txn.insert("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
+                       "selected_network_or_cash_payment, notes, user_id, created_at) "
+                       "VALUES (1, 0, 0, 1, 'cash', 'cash_payment', ?, 1, '2025-01-01T10:00:00')",
+                       {note + std::to_string(i)});
+        txn.commit();
+    }
+    const Result made = coro::wait(BackupManager::instance().createBackup());
+    ASSERT_TRUE(made.success) << made.error.toStdString();
+    db.db().execute("DELETE FROM sales_invoices");
+    db.db().execute("VACUUM");
+    changeData();
+    const auto before = tables();
+    // The live file may grow no further: the disk is full for it.
+    const qint64 pages = sqlvalue::integer(db.db().queryValue("PRAGMA page_count"));
+    db.db().execute("PRAGMA max_page_count = " + std::to_string(pages));
+
+    const Result result = restore(made.data.toString());
+    EXPECT_FALSE(result.success);
+    EXPECT_TRUE(result.error.contains(lead("backup_restore_not_applied"))) << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains(trKey("backup_disk_full"))) << result.error.toStdString();
+    EXPECT_FALSE(result.error.contains(trKey("backup_rollback_failed")));
+    EXPECT_EQ(tables(), before);
+}
