@@ -569,7 +569,8 @@ QCoro::Task<Result> BackupManager::exportFromServer(QString target)
         out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!opened || out.write(text) != text.size() || !out.flush() || ::fsync(out.handle()) != 0) {
         const QString why = out.error() == QFileDevice::ResourceError || errno == ENOSPC ? diskFullText() : out.errorString();
-        out.remove();
+        out.close();
+        QFile::remove(part);
         { Result r_ = Result::fail(prefix + QStringLiteral("\nException: ") + why); co_return r_; }
     }
     out.close();

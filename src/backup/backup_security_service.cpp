@@ -654,8 +654,9 @@ BackupSecurityService::Sealed BackupSecurityService::seal(const QString &plainPa
         ~Cleanup()
         {
             if (!keep) {
+                // By name: a QFile whose last flush failed refuses to remove itself.
                 file.close();
-                file.remove();
+                QFile::remove(file.fileName());
             }
         }
     } cleanup{out};

@@ -9,6 +9,8 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -354,4 +356,43 @@ TEST_F(BackupTest, ARestoreOutOfRoomSaysSoAndChangesNothing)
     EXPECT_TRUE(result.error.contains(trKey("backup_disk_full"))) << result.error.toStdString();
     EXPECT_FALSE(result.error.contains(trKey("backup_rollback_failed")));
     EXPECT_EQ(tables(), before);
+}
+
+// A compressed or protected backup that meets a full disk says the disk is full and
+// leaves no half-written file. The full disk is a small memory disk mounted for a child.
+TEST_F(BackupTest, ABackupOnAFullDiskSaysTheDiskIsFull)
+{
+    const QString plain = db.folder() + QStringLiteral("/noise.db");
+    QFile random(QStringLiteral("/dev/urandom"));
+    ASSERT_TRUE(random.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    writeAll(plain, random.read(1 << 20));   // does not compress
+    const QString small = db.folder() + QStringLiteral("/small-disk");
+    QDir().mkpath(small);
+    const QString full = trKey("backup_disk_full");
+    for (const QString &password : {QString(), QStringLiteral("pass-1")}) {
+        SCOPED_TRACE(password.toStdString());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=256k") != 0)
+                _exit(77);
+            const QString target = small + QStringLiteral("/backup_sqlite_1.db.gz") + (password.isEmpty() ? "" : ".encrypted");
+            int code = 1;
+            try {
+                BackupSecurityService::instance().seal(plain, target, true, password);
+            } catch (const BackupError &e) {
+                code = e.message() == full ? 0 : 2;
+            }
+            if (QDir(small).entryList(QDir::Files).size() != 0)
+                code += 10;
+            _exit(code);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77)
+            GTEST_SKIP() << "no memory disk can be mounted here";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no failure, 2: another message, +10: a file was left";
+    }
 }
