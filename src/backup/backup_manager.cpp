@@ -137,7 +137,7 @@ void syncFile(const QString &path)
 // destination in one transaction (a crash half-way leaves it as it was).
 void copyDatabase(sqlite3 *source, sqlite3 *dest, std::recursive_mutex *sourceLock, std::recursive_mutex *destLock,
                   const std::function<void(double)> &progress,
-                  std::chrono::milliseconds waitLimit = std::chrono::milliseconds(-1))
+                  std::chrono::milliseconds waitLimit = std::chrono::milliseconds(30000))
 {
     const auto started = std::chrono::steady_clock::now();
     std::unique_lock<std::recursive_mutex> destGuard;
@@ -165,7 +165,7 @@ void copyDatabase(sqlite3 *source, sqlite3 *dest, std::recursive_mutex *sourceLo
             progress(1.0 - double(sqlite3_backup_remaining(backup)) / total);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
             // Another program holds the file: give up in time, with nothing changed.
-            if (waitLimit.count() >= 0 && std::chrono::steady_clock::now() - started >= waitLimit) {
+            if (std::chrono::steady_clock::now() - started >= waitLimit) {
                 sqlite3_backup_finish(backup);
                 throw BackupError(trKey("backup_database_in_use"));
             }
