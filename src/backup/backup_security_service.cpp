@@ -531,7 +531,7 @@ QStringList backup_texts::textKeys()
             QStringLiteral("backup_invalid"),           QStringLiteral("backup_safety_failed"),
             QStringLiteral("backup_restore_failed"),    QStringLiteral("backup_rollback_failed"),
             QStringLiteral("backup_restore_error"),     QStringLiteral("backup_create_error"),
-            QStringLiteral("backup_foreign_file"),      QStringLiteral("backup_foreign_no_table"),
+            QStringLiteral("backup_foreign_no_info"),   QStringLiteral("backup_foreign_file"),      QStringLiteral("backup_foreign_no_table"),
             QStringLiteral("backup_foreign_no_column"), QStringLiteral("backup_foreign_no_version"),
             QStringLiteral("backup_disk_full"),         QStringLiteral("backup_database_in_use"),
             QStringLiteral("backup_restore_not_applied"), QStringLiteral("backup_restore_put_back"),
@@ -990,7 +990,7 @@ DatabaseType BackupSecurityService::checkPlain(const QString &path)
     if (doc.is_discarded() || !doc.is_object())
         throw BackupError(backup_texts::kBadFormat);
     if (!doc.contains("backup_info") || !doc["backup_info"].is_object())
-        throw BackupError(QStringLiteral("ملف النسخة الاحتياطية غير صحيح (مفقود backup_info)"));
+        throw BackupError(foreign(trKey("backup_foreign_no_info")));
     return DatabaseType::mysql;
 }
 
