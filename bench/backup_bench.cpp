@@ -24,6 +24,8 @@
 #include <functional>
 #include <string>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr qint64 kTarget = 1024LL * 1024 * 1024;
@@ -85,6 +87,13 @@ double best(const std::function<bool()> &work)
 bool shell(const QString &command)
 {
     return QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}) == 0;
+}
+
+double peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
 }
 
 QString quoted(const QString &path)
@@ -166,6 +175,30 @@ int main(int argc, char **argv)
         return await(manager.restoreWithRollback(protectedFile, kPassword)).success;
     });
 
+    // The older protected layout (IV, then AES-256-CTR of the padded file under the
+    // password padded with blanks), made by the tools; restoring it streams, so the peak
+    // memory stays far below the file's size.
+    const QString legacyFile = BackupManager::instance().backupDirectory() + QStringLiteral("/backup_sqlite_1.db.encrypted");
+    const QByteArray legacyKey = (kPassword.toUtf8() + QByteArray(32 - kPassword.toUtf8().size(), ' ')).toHex();
+    const QByteArray iv = QByteArray(16, '\x5a').toHex();
+    const qint64 pad = 16 - QFileInfo(work + QStringLiteral("/cli.db")).size() % 16;
+    shell(QStringLiteral("{ printf '%1' | xxd -r -p; { cat %2; head -c %3 /dev/zero | tr '\\0' '\\%4'; } "
+                         "| openssl enc -aes-256-ctr -K %5 -iv %6 -nopad; } > %7")
+              .arg(QString::fromLatin1(iv), quoted(work + QStringLiteral("/cli.db")))
+              .arg(pad)
+              .arg(pad, 3, 8, QLatin1Char('0'))
+              .arg(QString::fromLatin1(legacyKey), QString::fromLatin1(iv), quoted(legacyFile)));
+    const double rssBefore = peakRssMb();
+    const double legacyRestore = seconds([&] {
+        manager.lastRestoreTime.reset();
+        const Result r = await(manager.restoreWithRollback(legacyFile, kPassword));
+        if (!r.success)
+            std::printf("  %s\n", qPrintable(r.error));
+        return r.success;
+    });
+    const double rssAfter = peakRssMb();
+    QFile::remove(legacyFile);
+
     std::printf("\n%-58s %9s\n", "", "seconds");
     std::printf("%-58s %9.2f\n", "plain: snapshot through the backup API (ours)", oursPlain);
     std::printf("%-58s %9.2f\n", "plain: sqlite3 .backup", cliPlain);
@@ -175,6 +208,9 @@ int main(int argc, char **argv)
     std::printf("%-58s %9.2f\n", "protected: sqlite3 .backup, then the pipe", cliPlain + pipe);
     std::printf("%-58s %9.2f\n", "protected: sealing an existing copy only (ours)", sealOnly);
     std::printf("%-58s %9.2f\n", "restore of the protected backup (ours, checks included)", restore);
+    std::printf("%-58s %9.2f\n", "restore of the same data in the older protected layout", legacyRestore);
+    std::printf("peak memory: %.0f MB before the older-layout restore, %.0f MB after (database %.0f MB)\n", rssBefore,
+                rssAfter, dbSize / 1048576.0);
     std::printf("\nratios (ours / tools): plain %.2f, plain with .meta %.2f, protected vs pipe %.2f, "
                 "protected vs .backup + pipe %.2f, sealing vs pipe %.2f\n",
                 oursPlain / cliPlain, oursPlainMeta / cliPlain, oursProtected / pipe, oursProtected / (cliPlain + pipe),

@@ -137,7 +137,7 @@ void syncFile(const QString &path)
 // destination in one transaction (a crash half-way leaves it as it was).
 void copyDatabase(sqlite3 *source, sqlite3 *dest, std::recursive_mutex *sourceLock, std::recursive_mutex *destLock,
                   const std::function<void(double)> &progress,
-                  std::chrono::milliseconds waitLimit = std::chrono::milliseconds(-1))
+                  std::chrono::milliseconds waitLimit = std::chrono::milliseconds(30000))
 {
     const auto started = std::chrono::steady_clock::now();
     std::unique_lock<std::recursive_mutex> destGuard;
@@ -165,7 +165,7 @@ void copyDatabase(sqlite3 *source, sqlite3 *dest, std::recursive_mutex *sourceLo
             progress(1.0 - double(sqlite3_backup_remaining(backup)) / total);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
             // Another program holds the file: give up in time, with nothing changed.
-            if (waitLimit.count() >= 0 && std::chrono::steady_clock::now() - started >= waitLimit) {
+            if (std::chrono::steady_clock::now() - started >= waitLimit) {
                 sqlite3_backup_finish(backup);
                 throw BackupError(trKey("backup_database_in_use"));
             }
@@ -569,7 +569,8 @@ QCoro::Task<Result> BackupManager::exportFromServer(QString target)
         out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!opened || out.write(text) != text.size() || !out.flush() || ::fsync(out.handle()) != 0) {
         const QString why = out.error() == QFileDevice::ResourceError || errno == ENOSPC ? diskFullText() : out.errorString();
-        out.remove();
+        out.close();
+        QFile::remove(part);
         { Result r_ = Result::fail(prefix + QStringLiteral("\nException: ") + why); co_return r_; }
     }
     out.close();
@@ -632,11 +633,11 @@ QCoro::Task<Result> BackupManager::createEnhancedBackup(bool compress, bool encr
 {
     if (lastBackupTime && lastBackupTime->secsTo(Clock::current().now()) < 300) {
         console::line(QStringLiteral("⏳ الانتظار %1 ثانية قبل نسخة جديدة").arg(300 - lastBackupTime->secsTo(Clock::current().now())));
-        { Result r_ = Result::fail(QStringLiteral("يجب الانتظار قبل إنشاء نسخة جديدة")); co_return r_; }
+        { Result r_ = Result::fail(trKey("backup_wait_backup")); co_return r_; }
     }
     BackupBusyGuard busy(m_busy);
     if (!busy.owned())
-        { Result r_ = Result::fail(QStringLiteral("عملية نسخ أو استعادة أخرى قيد التنفيذ")); co_return r_; }
+        { Result r_ = Result::fail(trKey("backup_busy")); co_return r_; }
     auto &progress = BackupProgressService::instance();
     auto &security = BackupSecurityService::instance();
     const bool protect = encrypt && !password.isEmpty();
@@ -716,7 +717,7 @@ QCoro::Task<Result> BackupManager::createEnhancedBackup(bool compress, bool encr
     } catch (const std::exception &e) {
         const QString text = errorText(e);
         progress.failOperation(text);
-        { Result r_ = Result::fail(QStringLiteral("خطأ في إنشاء النسخة: ") + text); co_return r_; }
+        { Result r_ = Result::fail(trKey("backup_create_error") + QStringLiteral(": ") + text); co_return r_; }
     }
 }
 
@@ -751,7 +752,7 @@ QCoro::Task<Result> BackupManager::restoreLocal(QString plainPath)
             if (hadFile)
                 snapshotDatabase(SqliteService::db(), safety);
         } catch (const std::exception &e) {
-            return Result::fail(QStringLiteral("تعذر أخذ نسخة أمان من البيانات الحالية، لم يتم تغيير شيء: ") + errorText(e));
+            return Result::fail(trKey("backup_safety_failed") + QStringLiteral(": ") + errorText(e));
         }
         bool applied = false;
         try {
@@ -778,7 +779,7 @@ QCoro::Task<Result> BackupManager::restoreLocal(QString plainPath)
                 QFile::remove(safety);
                 return Result::fail(trKey("backup_restore_not_applied").replace(QStringLiteral("{reason}"), errorText(e)));
             }
-            const QString error = QStringLiteral("فشل استعادة SQLite: ") + errorText(e);
+            const QString error = trKey("backup_restore_failed") + QStringLiteral(": ") + errorText(e);
             progress.updateProgress(80, QStringLiteral("فشلت الاستعادة، جاري التراجع..."));
             if (!hadFile)
                 return Result::fail(error);
@@ -787,7 +788,7 @@ QCoro::Task<Result> BackupManager::restoreLocal(QString plainPath)
                 return Result::fail(error + QLatin1Char('\n') + trKey("backup_restore_put_back"));
             } catch (const std::exception &put) {
                 console::line(QStringLiteral("❌ فشل التراجع: ") + errorText(put));
-                return Result::fail(error + QStringLiteral("\nتعذر التراجع تلقائياً؛ نسخة الأمان محفوظة في: ") + safety);
+                return Result::fail(error + QLatin1Char('\n') + trKey("backup_rollback_failed") + QStringLiteral(": ") + safety);
             }
         }
     });
@@ -842,15 +843,15 @@ QCoro::Task<Result> BackupManager::restoreWithRollback(QString path, QString pas
 {
     if (lastRestoreTime && lastRestoreTime->secsTo(Clock::current().now()) < 120) {
         console::line(QStringLiteral("⏳ الانتظار %1 ثانية قبل استعادة جديدة").arg(120 - lastRestoreTime->secsTo(Clock::current().now())));
-        { Result r_ = Result::fail(QStringLiteral("يجب الانتظار قبل استعادة نسخة جديدة")); co_return r_; }
+        { Result r_ = Result::fail(trKey("backup_wait_restore")); co_return r_; }
     }
     BackupBusyGuard busy(m_busy);
     if (!busy.owned())
-        { Result r_ = Result::fail(QStringLiteral("عملية نسخ أو استعادة أخرى قيد التنفيذ")); co_return r_; }
+        { Result r_ = Result::fail(trKey("backup_busy")); co_return r_; }
     auto &progress = BackupProgressService::instance();
     progress.startOperation(QStringLiteral("restore"));
     if (!QFileInfo(path).isFile())
-        { Result r_ = Result::fail(QStringLiteral("ملف النسخة الاحتياطية غير موجود")); co_return r_; }
+        { Result r_ = Result::fail(trKey("backup_file_missing")); co_return r_; }
     try {
         progress.updateProgress(10, QStringLiteral("جاري التحقق من صحة النسخة..."));
         const DatabaseType mode = getCurrentDatabaseType();
@@ -873,7 +874,7 @@ QCoro::Task<Result> BackupManager::restoreWithRollback(QString path, QString pas
         if (!outcome.value) {
             const QString text = outcome.error == backup_texts::kWrongPassword || outcome.error == backup_texts::kNeedsPassword
                 ? outcome.error
-                : QStringLiteral("النسخة غير صحيحة: ") + outcome.error;
+                : trKey("backup_invalid") + QStringLiteral(": ") + outcome.error;
             progress.failOperation(text);
             { Result r_ = Result::fail(text); co_return r_; }
         }
@@ -890,7 +891,7 @@ QCoro::Task<Result> BackupManager::restoreWithRollback(QString path, QString pas
             const QString safety = work.filePath(QStringLiteral("safety.json"));
             const Result saved = co_await exportFromServer(safety);
             if (!saved.success) {
-                const QString text = QStringLiteral("تعذر أخذ نسخة أمان من البيانات الحالية، لم يتم تغيير شيء: ") + saved.error;
+                const QString text = trKey("backup_safety_failed") + QStringLiteral(": ") + saved.error;
                 progress.failOperation(text);
                 { Result r_ = Result::fail(text); co_return r_; }
             }
@@ -902,7 +903,7 @@ QCoro::Task<Result> BackupManager::restoreWithRollback(QString path, QString pas
                 if (!back.success) {
                     const QString kept = backupDirectory() + QStringLiteral("/backup_mysql_%1.json").arg(nowMs());
                     QFile::copy(safety, kept);
-                    result.error += QStringLiteral("\nتعذر التراجع تلقائياً؛ نسخة الأمان محفوظة في: ") + kept;
+                    result.error += QLatin1Char('\n') + trKey("backup_rollback_failed") + QStringLiteral(": ") + kept;
                 }
             }
         }
@@ -915,7 +916,7 @@ QCoro::Task<Result> BackupManager::restoreWithRollback(QString path, QString pas
         { Result r_ = Result::ok(true); co_return r_; }
     } catch (const std::exception &e) {
         progress.failOperation(errorText(e));
-        { Result r_ = Result::fail(QStringLiteral("خطأ في الاستعادة: ") + errorText(e)); co_return r_; }
+        { Result r_ = Result::fail(trKey("backup_restore_error") + QStringLiteral(": ") + errorText(e)); co_return r_; }
     }
 }
 

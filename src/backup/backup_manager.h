@@ -79,8 +79,10 @@ public:
     static void applyDatabase(Database &live, const QString &from, const std::function<void(double)> &progress = {},
                               std::chrono::milliseconds waitLimit = std::chrono::milliseconds(30000));
 
-    // Removes the work folders of operations that never finished (a crash or a kill), so
-    // no plain copy of a protected backup outlives them. Does nothing while busy.
+    // Removes what operations that never finished (a crash or a kill) left: their work
+    // folders, so no plain copy of a protected backup outlives them, their half-written
+    // ".part" files, and every copy taken before a restore but the newest. Only files of
+    // the engine's own names are touched. Does nothing while busy.
     void removeLeftovers();
 
     bool isBusy() const { return m_busy; }

@@ -18,6 +18,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <limits>
 #include <cerrno>
 #include <fstream>
 #include <map>
@@ -44,6 +45,7 @@ constexpr int kHeaderSize = 4 + 1 + 1 + 4 + kSaltSize + 1 + kPrefixSize + 1 + 4 
 constexpr quint8 kFlagGzip = 1;
 constexpr int kMinIterations = 1000;
 const QByteArray kSqliteHeader("SQLite format 3\0", 16);
+constexpr int kPlainRecordSize = 8 + 8 + 32;   // magic | size | SHA-256 closing a plain database backup
 
 SettingsStore *store()
 {
@@ -214,11 +216,15 @@ public:
     {
         if (size <= 0)
             return;
-        if (m_head.size() < 16)
-            m_head += QByteArray(data, int(std::min<qint64>(size, 16 - m_head.size())));
+        if (m_head.size() < kHeadBytes) {
+            m_head += QByteArray(data, int(std::min<qint64>(size, kHeadBytes - m_head.size())));
+            judgeHead();
+        }
         m_size += size;
         if (m_size > m_cap)
             throw BackupError(m_overCap);
+        if (m_size > m_expected)
+            throw BackupError(backup_texts::kDamaged);
         m_sha.addData(QByteArrayView(data, size));
         if (m_file.write(data, size) != size)
             throw BackupError(errno == ENOSPC ? trKey("backup_disk_full")
@@ -239,8 +245,37 @@ public:
     }
 
 private:
+    static constexpr int kHeadBytes = 100;
+
+    // What the first bytes say the content is: a database tells its own size, so a
+    // stream that inflates past it stops there; anything but a database or a dump
+    // stops at once (a bomb of zeros, a wrong password's noise).
+    void judgeHead()
+    {
+        if (m_judged || m_head.size() < 16)
+            return;
+        if (!m_head.startsWith(kSqliteHeader)) {
+            m_judged = true;
+            const QByteArray text = m_head.trimmed();
+            if (!text.startsWith('{') && !text.startsWith('['))
+                throw BackupError(backup_texts::kUnknownType);
+            return;
+        }
+        if (m_head.size() < kHeadBytes)
+            return;
+        m_judged = true;
+        const char *h = m_head.constData();
+        const quint64 pageSize = getBE(h + 16, 2) == 1 ? 65536 : getBE(h + 16, 2);
+        const quint64 pages = getBE(h + 28, 4);
+        // The size in the header counts only when SQLite itself vouches for it.
+        if (pages > 0 && getBE(h + 24, 4) == getBE(h + 92, 4))
+            m_expected = qint64(pageSize * pages) + kPlainRecordSize;
+    }
+
     QFile m_file;
     qint64 m_cap;
+    qint64 m_expected = std::numeric_limits<qint64>::max();
+    bool m_judged = false;
     QString m_overCap;
     qint64 m_size = 0;
     Sha256 m_sha;
@@ -455,7 +490,7 @@ void checkShopSchema(sqlite3 *db, int version)
 
 // The record closing a plain database backup: magic | database size u64 | SHA-256.
 constexpr char kRecordMagic[8] = {'M', 'V', 'B', 'K', 'P', 'L', 'N', '1'};
-constexpr int kRecordSize = 8 + 8 + 32;
+constexpr int kRecordSize = kPlainRecordSize;
 
 struct PlainRecord {
     qint64 size = 0;
@@ -482,6 +517,26 @@ void setPrivate(const QString &path)
 }
 
 } // namespace
+
+QStringList backup_texts::textKeys()
+{
+    return {QStringLiteral("backup_wrong_password"),    QStringLiteral("backup_damaged"),
+            QStringLiteral("backup_truncated"),         QStringLiteral("backup_needs_password"),
+            QStringLiteral("backup_unknown_type"),      QStringLiteral("backup_too_large"),
+            QStringLiteral("backup_empty"),             QStringLiteral("backup_bad_format"),
+            QStringLiteral("backup_hash_mismatch"),     QStringLiteral("backup_bad_database"),
+            QStringLiteral("backup_newer_database"),    QStringLiteral("backup_wrong_mode"),
+            QStringLiteral("backup_wait_restore"),      QStringLiteral("backup_wait_backup"),
+            QStringLiteral("backup_busy"),              QStringLiteral("backup_file_missing"),
+            QStringLiteral("backup_invalid"),           QStringLiteral("backup_safety_failed"),
+            QStringLiteral("backup_restore_failed"),    QStringLiteral("backup_rollback_failed"),
+            QStringLiteral("backup_restore_error"),     QStringLiteral("backup_create_error"),
+            QStringLiteral("backup_foreign_no_info"),   QStringLiteral("backup_foreign_file"),      QStringLiteral("backup_foreign_no_table"),
+            QStringLiteral("backup_foreign_no_column"), QStringLiteral("backup_foreign_no_version"),
+            QStringLiteral("backup_disk_full"),         QStringLiteral("backup_database_in_use"),
+            QStringLiteral("backup_restore_not_applied"), QStringLiteral("backup_restore_put_back"),
+            QStringLiteral("backup_restore_no_room")};
+}
 
 BackupSecurityService &BackupSecurityService::instance()
 {
@@ -599,8 +654,9 @@ BackupSecurityService::Sealed BackupSecurityService::seal(const QString &plainPa
         ~Cleanup()
         {
             if (!keep) {
+                // By name: a QFile whose last flush failed refuses to remove itself.
                 file.close();
-                file.remove();
+                QFile::remove(file.fileName());
             }
         }
     } cleanup{out};
@@ -934,7 +990,7 @@ DatabaseType BackupSecurityService::checkPlain(const QString &path)
     if (doc.is_discarded() || !doc.is_object())
         throw BackupError(backup_texts::kBadFormat);
     if (!doc.contains("backup_info") || !doc["backup_info"].is_object())
-        throw BackupError(QStringLiteral("ملف النسخة الاحتياطية غير صحيح (مفقود backup_info)"));
+        throw BackupError(foreign(trKey("backup_foreign_no_info")));
     return DatabaseType::mysql;
 }
 

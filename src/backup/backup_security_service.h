@@ -2,9 +2,11 @@
 
 #include "backup/backup_models.h"
 #include "platform/json.h"
+#include "platform/translator.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -22,18 +24,25 @@ private:
 
 // Texts shared by the engine.
 namespace backup_texts {
-inline const QString kWrongPassword = QStringLiteral("فشل فك التشفير. تأكد من كلمة المرور.");
-inline const QString kDamaged = QStringLiteral("الملف تالف أو تم التعديل عليه");
-inline const QString kTruncated = QStringLiteral("الملف غير مكتمل (مقطوع)");
-inline const QString kNeedsPassword = QStringLiteral("النسخة مشفرة وتتطلب كلمة مرور");
-inline const QString kUnknownType = QStringLiteral("نوع ملف غير معروف");
-inline const QString kTooLarge = QStringLiteral("حجم البيانات بعد فك الضغط يتجاوز الحد المسموح");
-inline const QString kEmpty = QStringLiteral("الملف فارغ");
-inline const QString kBadFormat = QStringLiteral("تنسيق الملف غير صحيح");
-inline const QString kHashMismatch = QStringLiteral("بصمة النسخة لا تطابق معلوماتها");
-inline const QString kBadDatabase = QStringLiteral("قاعدة البيانات في النسخة غير سليمة");
-inline const QString kNewerDatabase = QStringLiteral("النسخة من إصدار أحدث من البرنامج");
-inline const QString kWrongMode = QStringLiteral("نوع النسخة لا يطابق الوضع الحالي");
+// A message of the engine, in the current language when it is shown.
+struct Text {
+    const char *key;
+    operator QString() const { return trKey(key); }
+};
+inline constexpr Text kWrongPassword{"backup_wrong_password"};
+inline constexpr Text kDamaged{"backup_damaged"};
+inline constexpr Text kTruncated{"backup_truncated"};
+inline constexpr Text kNeedsPassword{"backup_needs_password"};
+inline constexpr Text kUnknownType{"backup_unknown_type"};
+inline constexpr Text kTooLarge{"backup_too_large"};
+inline constexpr Text kEmpty{"backup_empty"};
+inline constexpr Text kBadFormat{"backup_bad_format"};
+inline constexpr Text kHashMismatch{"backup_hash_mismatch"};
+inline constexpr Text kBadDatabase{"backup_bad_database"};
+inline constexpr Text kNewerDatabase{"backup_newer_database"};
+inline constexpr Text kWrongMode{"backup_wrong_mode"};
+// The named translation keys of the engine's messages.
+QStringList textKeys();
 } // namespace backup_texts
 
 // The file side of backup protection: the backup password, sealing a plain backup

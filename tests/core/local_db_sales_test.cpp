@@ -284,3 +284,25 @@ TEST(LocalDbSales, ItemsAndCategoriesOfTheSalesScreen)
     EXPECT_EQ(failed["status"], "error");
     EXPECT_EQ(failed["message"], (trKey("708") + "no such table: sales_invoice_details").toStdString());
 }
+
+// On a full disk every refused sale says the disk is full, whichever write met it first
+// (the invoice, its lines or the stock update), and nothing of it is kept.
+TEST(LocalDbSales, ASaleRefusedOnAFullDiskSaysTheDiskIsFull)
+{
+    Shop shop;
+    shop.t.db().execute("UPDATE stock SET quantity = 1000000");
+    const qint64 pages = sqlvalue::integer(shop.t.db().queryValue("PRAGMA page_count"));
+    shop.t.db().execute("PRAGMA max_page_count = " + std::to_string(pages + 2));
+    const std::string expected = (trKey("701") + trKey("database_disk_full")).toStdString();
+    int refused = 0;
+    for (int i = 0; i < 150; ++i) {
+        const qint64 invoices = shop.count("sales_invoices");
+        const Json result = LocalSalesInvoiceData().createSalesInvoice(shop.sale());
+        if (result["status"] == "success")
+            continue;
+        ++refused;
+        EXPECT_EQ(result["message"], expected) << i;
+        EXPECT_EQ(shop.count("sales_invoices"), invoices);
+    }
+    EXPECT_GT(refused, 0);
+}

@@ -21,6 +21,12 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -243,6 +249,57 @@ TEST(LocalSignInDatabaseFaults, AFileHeldByAnotherProgramSaysSo)
     EXPECT_EQ(dialogs.snacks[0].message, trKey("database_locked"));
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
+    Dialogs::install(nullptr);
+}
+
+namespace {
+
+// Makes a file read-only for this process: its mode for a user, the immutable flag for
+// root (who writes through any mode). False when neither can be set here.
+bool makeReadOnly(const QString &path, bool on)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::geteuid() != 0)
+        return ::chmod(name.constData(), on ? 0400 : 0600) == 0;
+    const int fd = ::open(name.constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+// A database file the program may only read is refused at sign-in with its reason and
+// keeps its mode; nothing is half-opened to fail at the first sale.
+TEST(LocalSignInDatabaseFaults, AReadOnlyFileSaysSoAndKeepsItsMode)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    SqliteService::close();
+    ::chmod(QFile::encodeName(t.file()).constData(), 0400);
+    if (!makeReadOnly(t.file(), true)) {
+        Dialogs::install(nullptr);
+        GTEST_SKIP() << "the file cannot be made read-only here";
+    }
+    LocalLoginControllerImp controller;
+    controller.onInit();
+    controller.setUserName("admin");
+    controller.setPassword(TempDatabase::kAdminPassword);
+    QCoro::waitFor(controller.login());
+    EXPECT_EQ(controller.statusRequest(), StatusRequest::failure);
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks[0].message, trKey("database_read_only"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(t.file()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0400u);
+    makeReadOnly(t.file(), false);
+    ::chmod(QFile::encodeName(t.file()).constData(), 0600);
     Dialogs::install(nullptr);
 }
 

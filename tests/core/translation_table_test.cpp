@@ -1,3 +1,4 @@
+#include "backup/backup_security_service.h"
 #include "core/localization/my_translation.h"
 #include "controller/local_controller/items/catalogue_import.h"
 #include "core/localization/report_texts.h"
@@ -43,14 +44,12 @@ QStringList reportKeys()
 QStringList noticeKeys()
 {
     QStringList keys = catalogue_import::textKeys() << QStringLiteral("company_name_en");
-    for (DatabaseFault f : {DatabaseFault::Damaged, DatabaseFault::Newer, DatabaseFault::Locked, DatabaseFault::NoPermission})
+    for (DatabaseFault f : {DatabaseFault::Damaged, DatabaseFault::Newer, DatabaseFault::Locked, DatabaseFault::NoPermission, DatabaseFault::ReadOnly, DatabaseFault::DiskFull})
         keys << database_fault::messageKey(f);
     keys << request_failure::textKeys();
     keys << LocalPurchasesInvoiceData::textKeys();
     keys << LocalSalaryControllerImp::textKeys();
-    keys << QStringList{"backup_foreign_file",       "backup_foreign_no_table",   "backup_foreign_no_column",
-                        "backup_foreign_no_version", "backup_disk_full",          "backup_database_in_use",
-                        "backup_restore_not_applied", "backup_restore_put_back",  "backup_restore_no_room"};
+    keys << backup_texts::textKeys();
     return keys;
 }
 
@@ -100,7 +99,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     }
     EXPECT_EQ(expected.size(), 1917 + 21);
     const QStringList notices = noticeKeys();
-    EXPECT_EQ(notices.size(), 19 + 17 + 1 + 2 + 9);
+    EXPECT_EQ(notices.size(), 21 + 17 + 1 + 32 + 2);
     for (const QString &key : notices) {
         EXPECT_FALSE(expected.contains(key)) << key.toStdString();
         expected.insert(key);
@@ -109,7 +108,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     for (const Translator::Table *table : {&ar, &en}) {
         const QList<QString> keyList = table->keys();
         const QSet<QString> keys(keyList.begin(), keyList.end());
-        EXPECT_EQ(keys.size(), 1917 + 21 + 19 + 17 + 1 + 2 + 9);
+        EXPECT_EQ(keys.size(), 1917 + 21 + 21 + 17 + 1 + 32 + 2);
         EXPECT_EQ(keys - expected, QSet<QString>());
         EXPECT_EQ(expected - keys, QSet<QString>());
         for (auto it = table->constBegin(); it != table->constEnd(); ++it)

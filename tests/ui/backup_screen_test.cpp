@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <sqlite3.h>
+
 namespace {
 
 // Answers every password question with "cancel".
@@ -39,6 +41,19 @@ public:
     bool openFolder(const QString &) override { return false; }
     void bottomSnackbar(const QString &, const QString &) override {}
 };
+
+// Confirms every restore and asks for no password.
+class ConfirmingDialogs : public CancellingDialogs {
+public:
+    bool confirmRestore(const std::optional<BackupSummary> &) override { return true; }
+};
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
 
 class BackupScreenTest : public ::testing::Test {
 protected:
@@ -158,4 +173,50 @@ TEST_F(BackupScreenTest, ProgressDialogShowsEachStep)
         QApplication::processEvents();
     }
     Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+// The screen lists only whole backups of this program: half-written files and a user's
+// own files in the folder show no card. A listed file that is not this shop's database
+// is refused in the screen's language, and the shop's file keeps every byte.
+TEST_F(BackupScreenTest, OnlyWholeBackupsAreListedAndAForeignOneIsRefusedInWords)
+{
+    ASSERT_TRUE(coro::wait(BackupManager::instance().createBackup()).success);
+    const QString dir = BackupManager::instance().backupDirectory();
+    for (const auto &[name, bytes] : {std::pair{"backup_sqlite_1742472000000.db.gz.part", QByteArray("\x1f\x8b half")},
+                                      std::pair{"backup_sqlite_1742472000001.db.gz.encrypted", QByteArray("MVB")},
+                                      std::pair{"my_sqlite_notes.txt", QByteArray("notes")}}) {
+        QFile f(dir + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const QString foreign = dir + QStringLiteral("/backup_sqlite_1.db");
+    sqlite3 *h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(foreign).constData(), &h), SQLITE_OK);
+    sqlite3_exec(h, "CREATE TABLE myadmin (id INTEGER PRIMARY KEY, user_name TEXT); PRAGMA user_version = 2;", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+
+    BackupScreen screen;
+    screen.resize(900, 1000);
+    screen.show();
+    QApplication::processEvents();
+    const auto cards = screen.findChildren<QWidget *>(QStringLiteral("backupCard"));
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_TRUE(cards[1]->accessibleName().endsWith(QLatin1String("backup_sqlite_1.db")));
+
+    ConfirmingDialogs confirming;
+    BackupDialogs::install(&confirming);
+    const QByteArray live = bytesOf(db.file());
+    BackupInfo info;
+    for (const BackupInfo &b : BackupManager::instance().getBackupsList())
+        if (b.filePath == foreign)
+            info = b;
+    ASSERT_FALSE(info.filePath.isEmpty());
+    BackupManager::instance().lastRestoreTime.reset();
+    coro::wait(screen.controller()->restoreEnhancedBackup(info));
+    BackupDialogs::install(nullptr);
+    ASSERT_FALSE(snacks.snacks.empty());
+    EXPECT_TRUE(snacks.snacks.back().message.contains(QStringLiteral("is not a backup of this program's data")))
+        << snacks.snacks.back().message.toStdString();
+    EXPECT_EQ(bytesOf(db.file()), live);
+    EXPECT_EQ(db.count("myadmin"), 1);
 }

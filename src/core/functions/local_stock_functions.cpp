@@ -1,5 +1,6 @@
 #include "core/functions/local_stock_functions.h"
 
+#include "core/services/database_fault.h"
 #include "core/services/my_services.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -132,6 +133,8 @@ bool LocalStockFunctions::updateStock(Transaction &txn, const QString &itemId, c
         console::line(QStringLiteral("✅ تم الإنشاء ID=") + QString::number(id));
         return true;
     } catch (const std::exception &e) {
+        if (database_fault::isStorageFault(e))
+            throw;   // the sale says why, not that the stock failed
         console::line(QStringLiteral("❌ Exception في updateStock: ") + QString::fromUtf8(e.what()));
         console::line(console::currentStack());
         return false;
@@ -156,6 +159,8 @@ double LocalStockFunctions::_getFallbackQuantity(Transaction &txn, const QString
         }
         return 0;
     } catch (const std::exception &e) {
+        if (database_fault::isStorageFault(e))
+            throw;   // the sale says why, not that the stock failed
         console::line(QStringLiteral("خطأ في _getFallbackQuantity: ") + QString::fromUtf8(e.what()));
         return 0;
     }
@@ -191,6 +196,8 @@ bool LocalStockFunctions::_logStockAdjustment(Transaction &txn, qint64 stockId, 
         console::line(QStringLiteral("✅ تم تسجيل الحركة"));
         return true;
     } catch (const std::exception &e) {
+        if (database_fault::isStorageFault(e))
+            throw;   // the sale says why, not that the stock failed
         console::line(QStringLiteral("⚠️ فشل تسجيل حركة المخزون: ") + QString::fromUtf8(e.what()));
         return false;
     }

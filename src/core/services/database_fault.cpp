@@ -23,14 +23,23 @@ DatabaseFault of(const std::exception &e)
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return DatabaseFault::Locked;
-    case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
+        return DatabaseFault::ReadOnly;
+    case SQLITE_FULL:
+        return DatabaseFault::DiskFull;
+    case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return DatabaseFault::NoPermission;
     default:
         return DatabaseFault::None;
     }
+}
+
+bool isStorageFault(const std::exception &e)
+{
+    const DatabaseFault fault = of(e);
+    return fault == DatabaseFault::DiskFull || fault == DatabaseFault::ReadOnly;
 }
 
 QString messageKey(DatabaseFault fault)
@@ -40,6 +49,8 @@ QString messageKey(DatabaseFault fault)
     case DatabaseFault::Newer: return QStringLiteral("database_newer");
     case DatabaseFault::Locked: return QStringLiteral("database_locked");
     case DatabaseFault::NoPermission: return QStringLiteral("database_no_permission");
+    case DatabaseFault::ReadOnly: return QStringLiteral("database_read_only");
+    case DatabaseFault::DiskFull: return QStringLiteral("database_disk_full");
     case DatabaseFault::None: break;
     }
     return {};

@@ -13,6 +13,8 @@ enum class DatabaseFault {
     Newer,          // made by a newer version of the program
     Locked,         // another program holds the file
     NoPermission,   // the folder or the file cannot be opened or written
+    ReadOnly,       // the file opens for reading only (made read-only, a read-only disk)
+    DiskFull,       // no room left on the disk
 };
 
 // Raised while opening the file when the reason is known before SQLite answers.
@@ -29,6 +31,10 @@ namespace database_fault {
 
 // The fault behind an error raised by the database service or a query.
 DatabaseFault of(const std::exception &e);
+
+// A fault of the storage itself (full disk, read-only file): whatever step met it, it
+// is the reason to show, not that step's own failure.
+bool isStorageFault(const std::exception &e);
 
 // The translation key of the fault's message; empty for None.
 QString messageKey(DatabaseFault fault);

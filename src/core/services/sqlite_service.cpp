@@ -109,6 +109,10 @@ std::unique_ptr<Database> SqliteService::_initDB()
         console::line(QStringLiteral("🔓 فتح قاعدة البيانات..."));
 
         auto db = Database::open(file);
+        // SQLite falls back to reading only when it may not write: every sale would then
+        // fail, so the file is refused as it is (its mode untouched).
+        if (sqlite3_db_readonly(db->handle(), "main") == 1)
+            throw DatabaseOpenError(DatabaseFault::ReadOnly, "the database file is read-only; it was left unchanged");
         const qint64 version = sqlvalue::integer(db->queryValue("PRAGMA user_version"));
         // A newer program's file is refused untouched rather than marked as ours.
         if (version > local_schema::kVersion)

@@ -6,14 +6,33 @@
 #include "platform/dialogs.h"
 #include "support/coro_wait.h"
 #include "support/temp_database.h"
+#include "support/zatca_support.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <deque>
 #include <map>
+
+// One gzip stream of `plain`, as a compressed backup holds.
+inline QByteArray gzip(const QByteArray &plain, int level = 6)
+{
+    QByteArray out(int(compressBound(plain.size())) + 64, '\0');
+    z_stream z{};
+    deflateInit2(&z, level, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
+    z.avail_in = uInt(plain.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(int(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
 
 // Scripted answers for the backup screen's questions.
 class FakeBackupDialogs : public BackupDialogs {
@@ -119,6 +138,8 @@ protected:
         return coro::wait(BackupManager::instance().restoreWithRollback(path, password));
     }
 
+    // The program's own texts, in Arabic as it starts.
+    ZatcaScopedTexts texts{QStringLiteral("ar")};
     TempDatabase db;
     RecordingDialogs snacks;
     FakeBackupDialogs dialogs;

@@ -183,6 +183,21 @@ TEST_F(OnlineBackupTest, FailuresAreReportedAndAFailedImportIsRolledBack)
     EXPECT_EQ(l.readAll(), localBefore);
 }
 
+// A dump that is not a server backup of this program is refused in plain words and
+// nothing is sent to the server.
+TEST_F(OnlineBackupTest, AForeignDumpIsRefusedBeforeAnythingIsSent)
+{
+    const QString path = folder() + QStringLiteral("/backup_mysql_1.json");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"items":[{"id":1}]})");
+    f.close();
+    const Result result = restore(path);
+    EXPECT_FALSE(result.success);
+    EXPECT_TRUE(result.error.contains(trKey("backup_foreign_file").section(QLatin1Char('{'), 0, 0))) << result.error.toStdString();
+    EXPECT_TRUE(server.requests().empty());
+}
+
 // The newest backups stay: the count rule, automatic backups pruning only their own,
 // and the day/week/month policy.
 TEST_F(BackupTest, RetentionKeepsTheRightFiles)

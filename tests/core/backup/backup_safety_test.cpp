@@ -4,10 +4,13 @@
 #include "support/zatca_support.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,6 +115,10 @@ TEST_F(BackupTest, ForeignAndDamagedFilesLeaveTheLiveFileByteForByte)
          [](const QString &p) { sparse(p, QByteArray(16, '\1'), overFour); }, backup_texts::kTooLarge},
         {"over 4 GiB behind a database header", "backup_sqlite_6.db",
          [&](const QString &p) { sparse(p, shop.left(100), overFour); }, backup_texts::kBadDatabase},
+        {"a gzip bomb of zeros", "backup_sqlite_7.db.gz",
+         [&](const QString &p) { writeAll(p, gzip(QByteArray(64 << 20, '\0'), 9)); }, backup_texts::kUnknownType},
+        {"a gzip bomb behind a database header", "backup_sqlite_8.db.gz",
+         [&](const QString &p) { writeAll(p, gzip(shop.left(100) + QByteArray(64 << 20, '\0'), 9)); }, backup_texts::kDamaged},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +128,7 @@ TEST_F(BackupTest, ForeignAndDamagedFilesLeaveTheLiveFileByteForByte)
         const Result result = restore(path, QStringLiteral("any-pass"));
         EXPECT_FALSE(result.success);
         EXPECT_TRUE(result.error.contains(c.error)) << result.error.toStdString();
+        EXPECT_FALSE(result.error.contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]")))) << "all in English";
         EXPECT_EQ(readAll(db.file()), live);
         EXPECT_TRUE(QDir(db.folder()).entryList({QStringLiteral("*_before_restore_*")}, QDir::Files).isEmpty());
         QFile::remove(path);
@@ -315,4 +323,76 @@ TEST_F(BackupTest, AutomaticBackupsAreProtectedWhileAPasswordIsSet)
 
     security.removePasswordProtection();
     EXPECT_FALSE(security.automaticKey());
+}
+
+// A restore that runs out of room while copying says the disk is full and that nothing
+// was changed (the copy is one transaction of the live file), never that a put-back failed.
+TEST_F(BackupTest, ARestoreOutOfRoomSaysSoAndChangesNothing)
+{
+    const ZatcaScopedTexts english(QStringLiteral("en"));
+    {
+        Transaction txn(db.db());
+        const std::string note(1000, 'n');
+        for (int i = 0; i < 2000; ++i)
+            txn.insert("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
+                       "selected_network_or_cash_payment, notes, user_id, created_at) "
+                       "VALUES (1, 0, 0, 1, 'cash', 'cash_payment', ?, 1, '2025-01-01T10:00:00')",
+                       {note + std::to_string(i)});
+        txn.commit();
+    }
+    const Result made = coro::wait(BackupManager::instance().createBackup());
+    ASSERT_TRUE(made.success) << made.error.toStdString();
+    db.db().execute("DELETE FROM sales_invoices");
+    db.db().execute("VACUUM");
+    changeData();
+    const auto before = tables();
+    // The live file may grow no further: the disk is full for it.
+    const qint64 pages = sqlvalue::integer(db.db().queryValue("PRAGMA page_count"));
+    db.db().execute("PRAGMA max_page_count = " + std::to_string(pages));
+
+    const Result result = restore(made.data.toString());
+    EXPECT_FALSE(result.success);
+    EXPECT_TRUE(result.error.contains(lead("backup_restore_not_applied"))) << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains(trKey("backup_disk_full"))) << result.error.toStdString();
+    EXPECT_FALSE(result.error.contains(trKey("backup_rollback_failed")));
+    EXPECT_EQ(tables(), before);
+}
+
+// A compressed or protected backup that meets a full disk says the disk is full and
+// leaves no half-written file. The full disk is a small memory disk mounted for a child.
+TEST_F(BackupTest, ABackupOnAFullDiskSaysTheDiskIsFull)
+{
+    const QString plain = db.folder() + QStringLiteral("/noise.db");
+    QFile random(QStringLiteral("/dev/urandom"));
+    ASSERT_TRUE(random.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    writeAll(plain, random.read(1 << 20));   // does not compress
+    const QString small = db.folder() + QStringLiteral("/small-disk");
+    QDir().mkpath(small);
+    const QString full = trKey("backup_disk_full");
+    for (const QString &password : {QString(), QStringLiteral("pass-1")}) {
+        SCOPED_TRACE(password.toStdString());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=256k") != 0)
+                _exit(77);
+            const QString target = small + QStringLiteral("/backup_sqlite_1.db.gz") + (password.isEmpty() ? "" : ".encrypted");
+            int code = 1;
+            try {
+                BackupSecurityService::instance().seal(plain, target, true, password);
+            } catch (const BackupError &e) {
+                code = e.message() == full ? 0 : 2;
+            }
+            if (QDir(small).entryList(QDir::Files).size() != 0)
+                code += 10;
+            _exit(code);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77)
+            GTEST_SKIP() << "no memory disk can be mounted here";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no failure, 2: another message, +10: a file was left";
+    }
 }

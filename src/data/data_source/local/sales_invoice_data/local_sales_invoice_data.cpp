@@ -3,6 +3,7 @@
 #include "core/class/operation_error.h"
 #include "core/functions/local_stock_functions.h"
 #include "core/functions/local_time.h"
+#include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_fields.h"
 #include "data/data_source/local/local_item_rows.h"
@@ -21,7 +22,10 @@ constexpr qint64 kEditWindowMs = 24LL * 60 * 60 * 1000;
 
 Json failure(const char *key, const std::exception &e)
 {
-    return Json{{"status", "error"}, {"message", (trKey(key) + QString::fromUtf8(e.what())).toStdString()}};
+    // A full disk or a read-only file is said in words the shop can act on.
+    const QString reason = database_fault::isStorageFault(e) ? trKey(database_fault::messageKey(database_fault::of(e)))
+                                                             : QString::fromUtf8(e.what());
+    return Json{{"status", "error"}, {"message", (trKey(key) + reason).toStdString()}};
 }
 
 SqlParam textOrNull(const QString &text)
