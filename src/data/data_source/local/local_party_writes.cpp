@@ -1,5 +1,6 @@
 #include "data/data_source/local/local_party_writes.h"
 
+#include "core/functions/money.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_fields.h"
 #include "platform/translator.h"
@@ -165,7 +166,7 @@ Json sendPayment(const PartyTables &t, const Json &payment)
         if (open.is_null())
             return Json{{"status", "error"}, {"message", trKey("304").toStdString()}};
         // The limit is the remaining amount as shown, in cents.
-        const double remaining = std::round(sqlvalue::number(open["remaining"]) * 100) / 100;
+        const double remaining = money_round::cents(sqlvalue::number(open["remaining"]));
         if (*amount > remaining + 1e-9)
             return Json{{"status", "error"}, {"message", trKey("302").toStdString()}};
         txn.insert(std::string("INSERT INTO ") + t.payments + " (" + t.partyKey
