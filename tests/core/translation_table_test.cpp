@@ -1,6 +1,7 @@
 #include "core/localization/my_translation.h"
 #include "controller/local_controller/items/catalogue_import.h"
 #include "core/localization/report_texts.h"
+#include "core/functions/document_company.h"
 #include "core/functions/request_failure_text.h"
 #include "core/services/database_fault.h"
 #include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
@@ -46,6 +47,7 @@ QStringList noticeKeys()
         keys << database_fault::messageKey(f);
     keys << request_failure::textKeys();
     keys << LocalPurchasesInvoiceData::textKeys();
+    keys << document_company::textKeys();
     return keys;
 }
 
@@ -95,7 +97,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     }
     EXPECT_EQ(expected.size(), 1917 + 21);
     const QStringList notices = noticeKeys();
-    EXPECT_EQ(notices.size(), 19 + 17 + 1);
+    EXPECT_EQ(notices.size(), 19 + 17 + 1 + 3);
     for (const QString &key : notices) {
         EXPECT_FALSE(expected.contains(key)) << key.toStdString();
         expected.insert(key);
@@ -104,7 +106,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     for (const Translator::Table *table : {&ar, &en}) {
         const QList<QString> keyList = table->keys();
         const QSet<QString> keys(keyList.begin(), keyList.end());
-        EXPECT_EQ(keys.size(), 1917 + 21 + 19 + 17 + 1);
+        EXPECT_EQ(keys.size(), 1917 + 21 + 19 + 17 + 1 + 3);
         EXPECT_EQ(keys - expected, QSet<QString>());
         EXPECT_EQ(expected - keys, QSet<QString>());
         for (auto it = table->constBegin(); it != table->constEnd(); ++it)

@@ -372,6 +372,8 @@ ReturnDocumentContext loadContext(const ReturnDocumentData &data, const document
     ReturnDocumentContext context;
     context.company = header.company;
     context.logo = header.logo;
+    if (data.taxed)
+        document_company::requireSeller(context.company);
     context.currency = loadDynamicCurrencyImage().image;
     context.qrText = qrText(data, context.company);
     return context;
