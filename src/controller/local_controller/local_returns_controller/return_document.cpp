@@ -395,7 +395,7 @@ QCoro::Task<void> print(ReturnDocumentData data, document_company::Header header
     printing::Output options;
     options.shareFileName = shareFileName(data);
     options.dialogFormat = printing::paperDialogFormat(store);
-    options.jobName = title(data);
+    options.jobName = title(data) + QLatin1Char(' ') + data.returnNumber;
     co_await printing::output(store, document(data, context, thermal), options);
 }
 
