@@ -181,6 +181,11 @@ TEST(PartyForms, TheVatNumberFollowsOneRuleOnBothForms)
                     {"tax_number", "30000000000003"}});
     coro::wait(supplier.addSupplier());
     EXPECT_EQ(s.t.count("supplier"), 0);
+
+    // Without the e-invoicing link neither form holds the number to that rule.
+    s.t.store().setBool("link_zatca", false);
+    EXPECT_EQ(customer.check("tax_number", QStringLiteral("30000000000003")), std::nullopt);
+    EXPECT_EQ(supplier.check("tax_number", QStringLiteral("30000000000003")), std::nullopt);
 }
 
 // A long list is read a page at a time; the picker's search still finds a customer who is

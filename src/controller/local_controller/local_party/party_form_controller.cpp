@@ -70,6 +70,8 @@ FieldRule supplierRule(const std::string &column)
         return FieldRule{"phone", 1, 50};
     if (column == "email")
         return FieldRule{"email", 1, 50};
+    if (column == "tax_number")
+        return FieldRule{"number", 1, 50};
     return FieldRule{"", 1, 50};
 }
 
@@ -151,8 +153,9 @@ std::optional<QString> LocalPartyFormController::check(const char *column, const
             return std::nullopt;
         return validInput(text, rule->shortest, rule->longest, QString::fromLatin1(rule->kind));
     }
-    // A supplier's VAT number is the same kind of number as a customer's.
-    if (name == "tax_number")
+    // A supplier's VAT number is the same kind of number as a customer's, by the same
+    // e-invoicing link.
+    if (name == "tax_number" && linkZatca())
         return validTaxNumber(text);
     const FieldRule rule = supplierRule(name);
     return validInput(text, rule.shortest, rule.longest, QString::fromLatin1(rule.kind));
