@@ -35,8 +35,7 @@ public:
         if (!rows)
             co_return std::nullopt;
         std::vector<PartyPaymentController::UnpaidInvoice> out;
-        for (const SqlRow &row : *rows)
-        {
+        for (const SqlRow &row : *rows) {
             const double owed = std::abs(sqlvalue::number(row["remaining"]));
             out.push_back({sqlvalue::text(row["id"]), cents(owed), owed});
         }
