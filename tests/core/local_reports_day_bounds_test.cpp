@@ -1,6 +1,7 @@
 // Every dated report counts a row by the day of its stamp: the first moment of the first
 // day and the last moment of the last day are in, a moment either side is out, whether
 // the stamp is written with a "T" or with a space.
+#include "core/functions/edit_window.h"
 #include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
 #include "data/data_source/local/customers_data/local_customers_data.h"
 #include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
@@ -234,4 +235,11 @@ TEST(LocalReportsDayBounds, SalesAndPaymentsAroundLocalMidnightKeepTheirLocalDay
     ClockAt late("2026-03-31T23:45:00");
     const Json summary = LocalCashierClosureData().getCashierSummaryByUser(QString::number(cashier));
     EXPECT_EQ(summary["deferred_sales"].dump(), Json({{"total", 1000.0}, {"count", 1}}).dump()) << summary.dump();
+
+    // The 23:30 sale stays open to changes until 23:30 the next day, local time.
+    const QString lastSale = sqlvalue::text(t.db().queryValue("SELECT created_at FROM sales_invoices ORDER BY id DESC LIMIT 1"));
+    for (const auto &[at, locked] : {std::pair{"2026-04-01T23:29:00", false}, {"2026-04-01T23:31:00", true}}) {
+        ClockAt later(at);
+        EXPECT_EQ(edit_window::isLocked(lastSale), locked) << at;
+    }
 }
