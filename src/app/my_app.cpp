@@ -14,6 +14,7 @@
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
 #include "widget/general/admin_route_guard.h"
+#include "widget/general/wheel_guard.h"
 
 #include <QApplication>
 #include <QFont>
@@ -54,6 +55,7 @@ void MyApp::start()
     FileChooser::install(m_fileChooser.get());
     m_printService = std::make_unique<QtPrintService>(m_window.get());
     PrintService::install(m_printService.get());
+    wheel_guard::ensureInstalled();
 
     MyTranslation::install();
     connect(&Translator::instance(), &Translator::languageChanged, this, &MyApp::applyLocale);

@@ -39,20 +39,24 @@ Route chooseRoute(const SettingsStore &store, Routing routing)
     return store.boolean(QStringLiteral("printer_configured")) ? Route::Direct : Route::Dialog;
 }
 
-QString choosePrinter()
+QString choosePrinter(const SettingsStore &store)
 {
     const QList<PrinterInfo> printers = service().printers();
     if (printers.isEmpty())
         throw PrintError(QString::fromUtf8(kNoPrinters));
+    const QString chosen = store.string(QString::fromLatin1(kDirectPrinterKey));
+    for (const PrinterInfo &p : printers)
+        if (!chosen.isEmpty() && p.name == chosen)
+            return p.name;
     for (const PrinterInfo &p : printers)
         if (p.isDefault)
             return p.name;
     return printers.first().name;
 }
 
-void printDirect(const pdf::Document &document, const QString &jobName)
+void printDirect(const SettingsStore &store, const pdf::Document &document, const QString &jobName)
 {
-    const QString printer = choosePrinter();
+    const QString printer = choosePrinter(store);
     service().printDirect(printer, document, jobName);
 }
 
@@ -72,20 +76,33 @@ QCoro::Task<QString> share(pdf::Document document, QString fileName)
 
 void markConfiguredWhenPrinted(SettingsStore &store, bool printed)
 {
-    if (printed)
-        store.setBool(QStringLiteral("printer_configured"), true);
+    if (!printed)
+        return;
+    store.setBool(QStringLiteral("printer_configured"), true);
+    const QString chosen = service().lastDialogPrinter();
+    if (!chosen.isEmpty())
+        store.setString(QString::fromLatin1(kDirectPrinterKey), chosen);
+}
+
+QString jobTitle(const QString &fileName)
+{
+    QString title = fileName.trimmed();
+    if (title.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        title.chop(4);
+    return title.isEmpty() ? QStringLiteral("Document") : title;
 }
 
 QCoro::Task<Outcome> output(SettingsStore &store, pdf::Document document, Output options)
 {
     Outcome outcome{chooseRoute(store, options.routing), false};
+    const QString job = options.jobName.isEmpty() ? jobTitle(options.shareFileName) : options.jobName;
     switch (outcome.route) {
     case Route::Direct:
-        printDirect(document, options.jobName);
+        printDirect(store, document, job);
         outcome.printed = true;
         break;
     case Route::Dialog:
-        outcome.printed = printWithDialog(document, options.dialogFormat, options.jobName);
+        outcome.printed = printWithDialog(document, options.dialogFormat, job);
         if (options.routing == Routing::bySettings)
             markConfiguredWhenPrinted(store, outcome.printed);
         break;

@@ -28,11 +28,15 @@ enum class Routing { bySettings, dialogWhenAutoPrint };
 
 Route chooseRoute(const SettingsStore &store, Routing routing = Routing::bySettings);
 
-// The printer of the direct route: the first flagged as default, else the first listed.
-QString choosePrinter();
+// The setting that keeps the printer chosen in the print dialog for the direct route.
+inline constexpr const char *kDirectPrinterKey = "direct_printer";
+
+// The printer of the direct route: the one last chosen in the print dialog while the
+// system still lists it, else the first flagged as default, else the first listed.
+QString choosePrinter(const SettingsStore &store);
 
 // Direct route: the document on choosePrinter()'s printer.
-void printDirect(const pdf::Document &document, const QString &jobName = QStringLiteral("Document"));
+void printDirect(const SettingsStore &store, const pdf::Document &document, const QString &jobName);
 
 // Dialog route; answers whether the user printed.
 bool printWithDialog(const pdf::Document &document, const pdf::PageFormat &format = pdf::PageFormat::a4(),
@@ -45,7 +49,7 @@ QCoro::Task<QString> share(pdf::Document document, QString fileName);
 struct Output {
     QString shareFileName;                              // the share route's file name
     pdf::PageFormat dialogFormat = pdf::PageFormat::a4();   // offered by the print dialog
-    QString jobName = QStringLiteral("Document");
+    QString jobName;   // empty: the title of the share file name
     Routing routing = Routing::bySettings;
 };
 
@@ -66,8 +70,13 @@ bool thermalPaper(const SettingsStore &store);
 // for 80 mm, else 50), otherwise A4 with 20 mm margins, landscape when asked.
 pdf::PageFormat paperDialogFormat(const SettingsStore &store, bool landscape = false);
 
-// Stores "printer_configured" after a print from the dialog, and only then.
+// Stores "printer_configured" after a print from the dialog, and only then, with the
+// printer chosen there for the direct route.
 void markConfiguredWhenPrinted(SettingsStore &store, bool printed);
+
+// A print job's title: the document's name and number, as its shared file is named
+// ("Sales_Invoice_12.pdf" gives "Sales_Invoice_12").
+QString jobTitle(const QString &fileName);
 
 // The whole rule: routes the document by the settings, stores "printer_configured" only
 // when the dialog route printed, and answers the outcome.

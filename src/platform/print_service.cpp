@@ -72,7 +72,10 @@ bool RecordingPrintService::printWithDialog(const pdf::Document &document, const
     job.jobName = jobName;
     job.format = format;
     job.document = document;
+    job.printer = dialogAccepts ? dialogChooses : QString();
     jobs.push_back(job);
+    if (dialogAccepts)
+        m_lastDialogPrinter = dialogChooses;
     return dialogAccepts;
 }
 

@@ -43,6 +43,10 @@ public:
     // desktop's viewer. Answers the saved path; throws PrintError when it cannot be saved.
     virtual QString sharePdf(const QByteArray &pdf, const QString &fileName) = 0;
 
+    // The printer the last print dialog printed on; empty when none did (or the system
+    // cannot tell).
+    virtual QString lastDialogPrinter() const { return {}; }
+
     static PrintService *current();
     static void install(PrintService *service);
 };
@@ -70,6 +74,7 @@ public:
 
     QList<PrinterInfo> installed;
     bool dialogAccepts = true;
+    QString dialogChooses;   // the printer a dialog that accepts prints on
     QString failWith;   // when set, every print or share throws PrintError with it
     std::vector<Job> jobs;
 
@@ -77,6 +82,10 @@ public:
     void printDirect(const QString &printerName, const pdf::Document &document, const QString &jobName) override;
     bool printWithDialog(const pdf::Document &document, const pdf::PageFormat &format, const QString &jobName) override;
     QString sharePdf(const QByteArray &pdf, const QString &fileName) override;
+    QString lastDialogPrinter() const override { return m_lastDialogPrinter; }
 
     int count(Job::Kind kind) const;
+
+private:
+    QString m_lastDialogPrinter;
 };

@@ -7,6 +7,9 @@
 
 #include <QFile>
 
+#include <QStringList>
+
+#include <ctime>
 #include <set>
 #include <string>
 
@@ -70,3 +73,59 @@ TEST(LocalDbUpgrade, AFirstVersionFileGainsTheSaleCashPartAndKeepsEverything)
     local_schema::addSaleCashPart(t.db());
     EXPECT_EQ(columnsOf(t.db(), "sales_invoices"), expectedColumns);
 }
+
+// A version-3 file's party payments carry SQLite's default, the UTC time; opened in
+// Riyadh (three hours ahead) they are read in local time like every other record, once:
+// a payment made at 00:30 on 1 March is dated 1 March. One already in local form stays.
+TEST(LocalDbUpgrade, PaymentTimesTurnLocalOnce)
+{
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", "Asia/Riyadh");
+    tzset();
+    TempDatabase t;
+    SqliteService::close();
+    QFile::remove(t.file());
+    {
+        auto raw = Database::open(t.file());
+        for (const char *statement : local_schema::tableStatements())
+            raw->execute(statement);
+        for (const char *statement : local_schema::indexStatements())
+            raw->execute(statement);
+        for (const char *statement : local_schema::version2IndexStatements())
+            raw->execute(statement);
+        local_schema::addSaleCashPart(*raw);
+        raw->execute("INSERT INTO customers (name, address, phone, tax_number, building_number, street_name, district, city, "
+                     "postal_code, additional_number, email) VALUES ('Ali', '', '', '', '', '', '', '', '', '', '')");
+        raw->execute("INSERT INTO supplier (name, address, phone, tax_number, email) VALUES ('Nile', '', '', '', '')");
+        raw->execute("INSERT INTO sales_invoices (customer_id, total_amount, tax_amount, discount_amount, final_amount, "
+                     "selected_payment_method, selected_network_or_cash_payment) VALUES ('1', 50, 0, 0, 50, 'deferred', 'cash_payment')");
+        raw->execute("INSERT INTO purchases_invoices (supplier_id, total_amount, tax_amount, discount_amount, final_amount, "
+                     "selected_payment_method) VALUES ('1', 50, 0, 0, 50, 'deferred')");
+        raw->execute("INSERT INTO customers_payments (customer_id, invoice_id, paid_amount, payment_date) VALUES "
+                     "(1, 1, 10, '2026-02-28 21:30:00'), (1, 1, 20, '2026-03-31T23:30:00.000')");
+        raw->execute("INSERT INTO supplier_payments (supplier_id, invoice_id, paid_amount, payment_date) VALUES "
+                     "(1, 1, 5, '2026-03-31 20:30:00')");
+        raw->execute("PRAGMA user_version = 3");
+    }
+    const auto dates = [&](const char *table) {
+        QStringList out;
+        for (const SqlRow &row : t.db().query(std::string("SELECT payment_date FROM ") + table + " ORDER BY id"))
+            out << sqlvalue::text(row["payment_date"]);
+        return out;
+    };
+    EXPECT_EQ(sqlvalue::integer(t.db().queryValue("PRAGMA user_version")), local_schema::kVersion);
+    EXPECT_EQ(dates("customers_payments"), QStringList({"2026-03-01T00:30:00.000", "2026-03-31T23:30:00.000"}));
+    EXPECT_EQ(dates("supplier_payments"), QStringList({"2026-03-31T23:30:00.000"}));
+    EXPECT_EQ(t.db().queryValue("SELECT SUM(paid_amount) FROM customers_payments"), 30.0);
+
+    // Opened again, nothing moves.
+    t.reopen();
+    EXPECT_EQ(dates("customers_payments"), QStringList({"2026-03-01T00:30:00.000", "2026-03-31T23:30:00.000"}));
+    if (hadZone)
+        qputenv("TZ", oldZone);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+

@@ -242,6 +242,28 @@ TEST_F(PayrollMonth, ALeftoverOfACentCountsAsPaid)
     EXPECT_EQ(f.salary(omar)["remaining_balance"], 0.0);
 }
 
+// Only a cent or less left counts as paid: any larger leftover is still owed, kept to the
+// cent, and the salary stays open for it.
+TEST_F(PayrollMonth, ALeftoverAboveACentStaysOwed)
+{
+    ASSERT_EQ(run()["status"], "success");
+    struct Case {
+        double paid;
+        const char *status;
+        double left;
+    };
+    for (const Case &c : {Case{99.99, "paid", 0}, Case{99.98, "partially_paid", 0.02}, Case{99.5, "partially_paid", 0.5},
+                          Case{99.01, "partially_paid", 0.99}, Case{99, "partially_paid", 1}}) {
+        SCOPED_TRACE(c.paid);
+        f.db.db().execute("UPDATE employee_salaries SET remaining_balance = 100, paid_amount = 0, payment_status = 'pending' "
+                          "WHERE employee_id = ?", {omar});
+        const Json result = pay("pay_salary_full", salaryId(omar), c.paid);
+        EXPECT_EQ(result["payment_status"], c.status);
+        EXPECT_NEAR(sqlvalue::number(f.salary(omar)["remaining_balance"]), c.left, 1e-9);
+        EXPECT_EQ(f.salary(omar)["payment_status"], c.status);
+    }
+}
+
 TEST_F(PayrollMonth, AmountsThatAreNotPositiveNumbersAreRefused)
 {
     ASSERT_EQ(run()["status"], "success");

@@ -1,3 +1,4 @@
+#include "controller/home/home_controller.h"
 #include "controller/local_controller/auth/local_login_controller.h"
 #include "controller/online_controller/auth/online_login_controller.h"
 #include "core/constant/link_api.h"
@@ -326,6 +327,7 @@ TEST(LocalFirstAdministrator, PasswordIsSetOnceThenUsedToSignIn)
     EXPECT_FALSE(controller.needsFirstAdministrator());
     EXPECT_EQ(db.count("myadmin"), 1);
     EXPECT_EQ(controller.userName(), "admin");
+    EXPECT_TRUE(db.store().boolean(LocalHomeController::kFirstRunKey));   // the first run asks for the company
     const Json row = db.db().queryFirst("SELECT * FROM myadmin");
     EXPECT_NE(row["password"], "secret-1");   // stored as a salted hash
     EXPECT_TRUE(PasswordHash::verify("secret-1", QString::fromStdString(row["password"].get<std::string>())));

@@ -37,6 +37,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "screen/local_screen/local_employees/payroll_parts.h"
 
@@ -154,6 +155,13 @@ TEST_P(PayrollScreensUi, TheRegisterShowsAndAddsEmployees)
     QComboBox *position = form->choice("806");
     ASSERT_GT(position->count(), 0);
     Q_EMIT position->activated(0);
+    // Without the employment date the form says so and stays open.
+    dialogs.snacks.clear();
+    form->form()->submitButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Router::instance().currentRoute(), "/localEmployeesAdd");
+    ASSERT_FALSE(dialogs.snacks.empty());
+    EXPECT_EQ(dialogs.snacks.back().message, trKey("719"));
     form->datePicker = [](const std::optional<QDate> &, const QDate &) { return std::optional<QDate>(QDate(2024, 3, 5)); };
     form->dateButton(true)->click();
     EXPECT_EQ(form->dateButton(true)->text(), "5/3/2024");
@@ -167,6 +175,25 @@ TEST_P(PayrollScreensUi, TheRegisterShowsAndAddsEmployees)
     for (QScrollArea *area : form->form()->findChildren<QScrollArea *>())
         if (!scroll || area->verticalScrollBar()->maximum() > scroll->verticalScrollBar()->maximum())
             scroll = area;
+    // The wheel over a closed drop-down the user has not clicked scrolls the form and
+    // leaves the choice alone.
+    ASSERT_TRUE(scroll);
+    {
+        QComboBox *marital = form->choice("796");
+        scroll->verticalScrollBar()->setValue(0);
+        scroll->ensureWidgetVisible(marital);
+        QApplication::processEvents();
+        const QString chosen = marital->currentText();
+        const int before = scroll->verticalScrollBar()->value();
+        for (int turn : {-120, -120, -120, -120}) {
+            const QPoint at = marital->rect().center();
+            QWheelEvent wheel(at, marital->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(marital, &wheel);
+        }
+        EXPECT_EQ(marital->currentText(), chosen);
+        EXPECT_NE(scroll->verticalScrollBar()->value(), before);   // the page moved instead
+    }
     if (scroll) {
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() * 6 / 10);
         shot(&window, "03b_form_middle");
@@ -311,6 +338,22 @@ TEST_P(PayrollScreensUi, TheMonthIsRunAndPaidFromTheSalaryScreen)
     combos[0]->setCurrentIndex(combos[0]->findData(QString::number(omar)));
     combos[1]->setCurrentIndex(0);
     QLineEdit *amount = add->findChildren<QLineEdit *>().first();
+    // A refused amount is said, and the dialog stays with what was typed.
+    const qint64 entriesBefore = db.count("employee_deduction_entries");
+    for (const char *refused : {"abc", "0", "-5"}) {
+        SCOPED_TRACE(refused);
+        amount->setText(QString::fromLatin1(refused));
+        Q_EMIT amount->textEdited(QString::fromLatin1(refused));
+        dialogs.snacks.clear();
+        buttonNamed(add, trKey("30"))->click();
+        QTest::qWait(20);
+        EXPECT_TRUE(add->isVisible());
+        EXPECT_EQ(amount->text(), QString::fromLatin1(refused));
+        EXPECT_EQ(combos[0]->currentData().toString(), QString::number(omar));
+        ASSERT_FALSE(dialogs.snacks.empty());
+        EXPECT_EQ(dialogs.snacks.back().message, trKey("774"));
+        EXPECT_EQ(db.count("employee_deduction_entries"), entriesBefore);
+    }
     amount->setText("150");
     Q_EMIT amount->textEdited("150");
     shot(add, "09_add_deduction");

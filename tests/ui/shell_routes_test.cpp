@@ -3,7 +3,11 @@
 #include "routes/app_routes.h"
 #include "screen/about_screen/about_page.h"
 #include "screen/splash_screen/splash_screen.h"
+#include "support/settle.h"
+#include "support/shop_company.h"
+#include "support/temp_database.h"
 #include "support/test_env.h"
+#include "controller/home/home_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +116,42 @@ TEST_F(ShellRoutes, EveryPageOpensAndSharedPagesAreTheSameScreens)
     // A history screen opened without arguments still opens.
     EXPECT_TRUE(Router::instance().push("/local_stock_adjustments_history_view"));
     EXPECT_TRUE(Router::instance().currentArguments().isEmpty());
+}
+
+// The first dashboard after the first administrator was set leads to the company screen
+// while the shop has no company; once, and never when the company is entered.
+TEST(FirstRun, TheFirstDashboardLeadsToTheCompanyScreen)
+{
+    TempDatabase t;
+    QStackedWidget host;
+    Router &router = Router::instance();
+    router.setHost(&host);
+    registerAppRoutes(router);
+    for (const auto &[k, v] : {std::pair{"id", "1"}, {"name", "Admin"}, {"userType", "admin"}, {"mode", "local"}, {"local_step", "2"}})
+        t.store().setString(QString::fromLatin1(k), QString::fromLatin1(v));
+    struct Case {
+        bool firstRun;
+        bool company;
+        const char *lands;
+    };
+    for (const Case &c : {Case{true, false, "/localCompanyInfoAdd"}, Case{false, false, "/localHome"},
+                          Case{true, true, "/localHome"}}) {
+        SCOPED_TRACE(c.lands);
+        t.db().execute("DELETE FROM company_info");
+        if (c.company)
+            shop_company::add(t.env().dir() + QStringLiteral("/logo.png"));
+        if (c.firstRun)
+            t.store().setBool(QString::fromLatin1(LocalHomeController::kFirstRunKey), true);
+        ASSERT_TRUE(router.clearAllAndOpen(QStringLiteral("/localHome")));
+        for (int i = 0; i < 50 && router.currentRoute() != QLatin1String(c.lands); ++i)
+            screen_test::settle(1);
+        screen_test::settle(5);
+        EXPECT_EQ(router.currentRoute(), QString::fromLatin1(c.lands));
+        EXPECT_FALSE(t.store().contains(QString::fromLatin1(LocalHomeController::kFirstRunKey)));
+    }
+    router.clearPages();
+    router.setHost(nullptr);
+    QApplication::processEvents();
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "controller/home/home_controller.h"
 
+#include "controller/local_controller/items/catalogue_window.h"
 #include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/company_info_data/local_company_info_data.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
 
+#include <QCoro/QCoroFuture>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -182,4 +187,24 @@ QString HomeController::reportsRoute() const
 {
     return m_mode == Mode::Local ? QStringLiteral("/localFinancialReportsView")
                                  : QStringLiteral("/onlineFinancialReportsView");
+}
+
+void LocalHomeController::onInit()
+{
+    HomeController::onInit();
+    leadToCompanyOnFirstRun();
+}
+
+QCoro::Task<void> LocalHomeController::leadToCompanyOnFirstRun()
+{
+    MyServices *services = MyServices::find();
+    const QString key = QString::fromLatin1(kFirstRunKey);
+    if (!services || !services->store().boolean(key))
+        co_return;
+    services->store().remove(key);
+    QPointer<LocalHomeController> self(this);
+    const std::optional<bool> missing =
+        co_await SqliteService::runOrNothing([] { return LocalCompanyInfoData().getData().empty(); });
+    if (self && missing && *missing)
+        catalogue_window::push(QStringLiteral("/localCompanyInfoAdd"));
 }

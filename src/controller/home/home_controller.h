@@ -2,6 +2,8 @@
 
 #include "platform/controller.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -95,7 +97,16 @@ private:
 class LocalHomeController : public HomeController {
     Q_OBJECT
 public:
+    // Set when the first administrator is created: the first dashboard after it leads to
+    // the company screen while the shop has no company yet (a tax invoice needs its name
+    // and VAT number).
+    static constexpr const char *kFirstRunKey = "first_run_company";
+
     LocalHomeController() : HomeController(Mode::Local) {}
+    void onInit() override;
+
+private:
+    QCoro::Task<void> leadToCompanyOnFirstRun();
 };
 
 class OnlineHomeController : public HomeController {

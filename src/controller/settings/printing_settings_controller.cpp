@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/dialogs.h"
 #include "platform/permission_service.h"
+#include "platform/print_output.h"
 #include "platform/translator.h"
 
 #include <QCoroTimer>
@@ -177,8 +178,11 @@ void PrintingSettingsController::decrementA4Copies()
 
 void PrintingSettingsController::resetPrinterConfig()
 {
-    if (SettingsStore *s = store())
+    // The next print asks again, and the printer chosen then is the one kept.
+    if (SettingsStore *s = store()) {
         s->setBool(kConfigured, false);
+        s->remove(QString::fromLatin1(printing::kDirectPrinterKey));
+    }
     m_printerConfigured = false;
     update();
 }

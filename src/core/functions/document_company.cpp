@@ -3,6 +3,7 @@
 #include "core/functions/translate_database.h"
 #include "data/data_source/local/company_info_data/local_company_info_data.h"
 #include "data/model/company_info_model.h"
+#include "platform/translator.h"
 
 #include <QFile>
 
@@ -44,6 +45,21 @@ Header load()
     header.company = read(&logoPath);
     header.logo = loadLogo(logoPath);
     return header;
+}
+
+void requireSeller(const DocumentCompany &company)
+{
+    const bool name = !company.name.trimmed().isEmpty();
+    const bool vat = !company.taxNumber.trimmed().isEmpty();
+    if (name && vat)
+        return;
+    throw MissingSeller(trKey(!name && !vat ? "seller_missing_name_and_vat" : !name ? "seller_missing_name" : "seller_missing_vat"));
+}
+
+QStringList textKeys()
+{
+    return {QStringLiteral("seller_missing_name_and_vat"), QStringLiteral("seller_missing_name"),
+            QStringLiteral("seller_missing_vat")};
 }
 
 } // namespace document_company

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/print_service.h"
+
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 // The company block every printed document carries, read from the first company_info
 // row (lowest id). A shop that has not entered its company yet still prints: the texts
@@ -28,5 +31,15 @@ struct Header {
     QImage logo;
 };
 Header load();
+
+// A tax invoice names its seller: one printed without the company's name or VAT number
+// (and a QR carrying neither) is refused with this, which says what to fill in.
+struct MissingSeller : PrintError {
+    using PrintError::PrintError;
+};
+// Throws MissingSeller when the company's name or VAT number is empty.
+void requireSeller(const DocumentCompany &company);
+// The keys of its messages in the translation tables.
+QStringList textKeys();
 
 } // namespace document_company

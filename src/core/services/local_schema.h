@@ -9,7 +9,7 @@ class Database;
 // (new files too).
 namespace local_schema {
 
-inline constexpr int kVersion = 3;
+inline constexpr int kVersion = 4;
 
 // The 36 CREATE TABLE statements, in creation order.
 const std::vector<const char *> &tableStatements();
@@ -22,5 +22,11 @@ const std::vector<const char *> &version2IndexStatements();
 // Step to version 3: sales_invoices.cash_amount (REAL, default 0), the cash part of a
 // sale paid by card and cash. Safe to run on a file that already has it.
 void addSaleCashPart(Database &db);
+
+// Step to version 4: the party payments' times in the form every other time is kept in,
+// local ISO-8601 ("2026-03-01T00:30:00.000"). Payments used to take SQLite's default, the
+// UTC time "2026-02-28 21:30:00"; those are turned into local time once, by the machine's
+// time zone. Times already in the local form stay as they are.
+void paymentTimesToLocal(Database &db);
 
 } // namespace local_schema

@@ -15,4 +15,12 @@ void addSaleCashPart(Database &db)
     db.execute("ALTER TABLE sales_invoices ADD COLUMN cash_amount REAL DEFAULT 0");
 }
 
+void paymentTimesToLocal(Database &db)
+{
+    for (const char *table : {"customers_payments", "supplier_payments"})
+        db.execute(std::string("UPDATE ") + table
+                   + " SET payment_date = strftime('%Y-%m-%dT%H:%M:%f', payment_date, 'localtime') "
+                     "WHERE payment_date GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]*'");
+}
+
 } // namespace local_schema

@@ -129,6 +129,8 @@ std::unique_ptr<Database> SqliteService::_initDB()
                     _createIndexes(*db, local_schema::version2IndexStatements());
                 if (version >= 0 && version < 3)
                     local_schema::addSaleCashPart(*db);
+                if (version >= 1 && version < 4)
+                    local_schema::paymentTimesToLocal(*db);
                 db->execute("PRAGMA user_version = " + std::to_string(local_schema::kVersion));
                 db->execute("COMMIT");
             } catch (...) {

@@ -49,6 +49,8 @@ bool QtPrintService::printWithDialog(const pdf::Document &document, const pdf::P
     if (dialog.exec() != QDialog::Accepted)
         return false;
     printOn(printer, document);
+    // A print to a file names no printer: the direct route then keeps the system's default.
+    m_lastDialogPrinter = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
     return true;
 }
 

@@ -17,10 +17,12 @@ public:
     void printDirect(const QString &printerName, const pdf::Document &document, const QString &jobName) override;
     bool printWithDialog(const pdf::Document &document, const pdf::PageFormat &format, const QString &jobName) override;
     QString sharePdf(const QByteArray &pdf, const QString &fileName) override;
+    QString lastDialogPrinter() const override { return m_lastDialogPrinter; }
 
     // Paints the document on a prepared printer (also a PDF-file printer). Throws PrintError.
     static void printOn(QPrinter &printer, const pdf::Document &document);
 
 private:
     QPointer<QWidget> m_parent;
+    QString m_lastDialogPrinter;
 };

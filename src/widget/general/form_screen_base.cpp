@@ -10,6 +10,7 @@
 #include "widget/general/elided_label.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/wheel_guard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +56,7 @@ FormScreenBase::FormScreenBase(bool online, const QString &buttonText, FormKey *
     : QWidget(parent), m_buttonKey(buttonText), m_titleKey(title), m_formKey(formKey), m_onSubmit(std::move(onSubmit)),
       m_confirm(useConfirmationDialog), m_status(statusRequest)
 {
+    wheel_guard::ensureInstalled();
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

@@ -1,5 +1,6 @@
 #include "widget/general/ui_texts.h"
 
+#include "core/functions/money.h"
 #include "platform/translator.h"
 
 namespace ui_texts {
@@ -16,7 +17,7 @@ QString pick(const char *arabic, const char *english)
 
 QString money(double amount)
 {
-    return QString::number(amount, 'f', 2);
+    return money_round::text(amount);
 }
 
 } // namespace ui_texts

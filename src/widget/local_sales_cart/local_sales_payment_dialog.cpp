@@ -1,6 +1,7 @@
 #include "widget/local_sales_cart/local_sales_payment_dialog.h"
 
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "core/functions/money.h"
 #include "core/services/my_services.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -552,7 +553,7 @@ void LocalSalesPaymentDialog::refresh()
     const double networkAmount = cart->networkAmount();
     const bool cashRow = network && networkAmount > 0 && networkAmount < finalAmount;
     m_cashRow->setVisible(cashRow);
-    const double missing = finalAmount - networkAmount;
+    const double missing = money_round::cents(finalAmount - networkAmount);
     m_cashRequiredBox->setVisible(cashRow && cart->cashAmount() < missing);
     m_cashRequiredLabel->setText(money(missing));
 

@@ -36,7 +36,7 @@ QStringList catalogueOf(Database &db)
                                     "i.barcode, c.name_ar AS category FROM items i JOIN categories c "
                                     "ON c.id = i.categories_id ORDER BY i.id"))
         rows << QStringLiteral("item ") + QString::fromStdString(r.dump());
-    for (const SqlRow &r : db.query("SELECT i.name_ar, u.unit_name_ar, u.unit_name_en, u.unit_price FROM items_units u "
+    for (const SqlRow &r : db.query("SELECT i.name_ar, u.unit_name_ar, u.unit_name_en, u.unit_price, u.quantity FROM items_units u "
                                     "JOIN items i ON i.id = u.items_id ORDER BY u.id"))
         rows << QStringLiteral("unit ") + QString::fromStdString(r.dump());
     return rows;

@@ -160,6 +160,10 @@ TEST(OnlineSaleCart, SaveAndPrintWithoutAPrinterStoresTheSaleOnceAndSaysThePrint
     PrintService::install(&printer);
     s.t.store().setBool("auto_print", true);
     s.t.store().setBool("printer_configured", true);
+    // The server names the seller its tax invoice needs.
+    s.server.reply("/api/company_info/viewcompanyinfo.php",
+                   {.body = R"({"status":"success","data":[{"id":"1","name_ar":"متجر الندى","name_en":"Nada Shop","tax_number":"300000000000003"}]})"});
+    coro::wait(static_cast<OnlineSalesCartController *>(s.cart)->loadCompanyInfo());
     s.ringUp();
     coro::wait(s.cart->saveAndPrintInvoice());
 

@@ -364,7 +364,7 @@ TEST_F(OnlineParties, WithoutABranchNothingIsPosted)
                  reply(R"({"status":"success","data":[{"id":12,"name":"Omar","user_type":"user"}]})"));
     env.store().remove("selected_branch_id");
     auto *c = form<OnlineSupplierAddControllerImp>();
-    fill(c, {{"name", "Nile"}, {"phone", "0500000009"}, {"email", "a@b.co"}, {"address", "Cairo"}, {"tax_number", "12"}});
+    fill(c, {{"name", "Nile"}, {"phone", "0500000009"}, {"email", "a@b.co"}, {"address", "Cairo"}, {"tax_number", "300000000000003"}});
     coro::wait(c->addSupplier());
     EXPECT_TRUE(sent(QStringLiteral("/api/supplier/addsupplier.php")).empty());
     EXPECT_EQ(dialogs.snacks.back().title, trKey("105"));
@@ -375,7 +375,7 @@ TEST_F(OnlineParties, AnEditedSupplierKeepsItsOwnBranch)
 {
     const QString kEdit = QStringLiteral("/api/supplier/editsupplier.php");
     SupplierModel nile = SupplierModel::fromJson(Json{{"id", "4"}, {"branch_id", "3"}, {"name", "Nile"}, {"phone", "0500000009"},
-                                                      {"email", "a@b.co"}, {"address", "Cairo"}, {"tax_number", "12"}, {"balance", "0"}});
+                                                      {"email", "a@b.co"}, {"address", "Cairo"}, {"tax_number", "300000000000003"}, {"balance", "0"}});
     auto *c = form<OnlineSupplierEditControllerImp>(QVariantMap{{"supplierModel", QVariant::fromValue(nile)}});
     coro::wait(c->editSupplier());
     EXPECT_TRUE(sent(kEdit).empty());   // nothing changed
@@ -384,7 +384,7 @@ TEST_F(OnlineParties, AnEditedSupplierKeepsItsOwnBranch)
     coro::wait(c->editSupplier());
     ASSERT_EQ(sent(kEdit).size(), 1u);
     EXPECT_EQ(fieldsOf(sent(kEdit).back().body),
-              (Fields{{"name", "Nile"}, {"address", "Giza"}, {"phone", "0500000009"}, {"taxnumber", "12"},
+              (Fields{{"name", "Nile"}, {"address", "Giza"}, {"phone", "0500000009"}, {"taxnumber", "300000000000003"},
                       {"email", "a@b.co"}, {"id", "4"}, {"branch_id", "3"}}));
     EXPECT_EQ(window.calls.back().what, "clearAllAndOpen");
     EXPECT_EQ(window.calls.back().route, "/onlineSupplierView");

@@ -152,6 +152,42 @@ TEST(PartyForms, CustomerChecksFollowTheEInvoicingLink)
     EXPECT_EQ(s.t.count("customers"), 0);
 }
 
+// A VAT number is checked by one rule on the customer and the supplier forms: a 14-digit
+// number is refused on both.
+TEST(PartyForms, TheVatNumberFollowsOneRuleOnBothForms)
+{
+    PartiesShop s;
+    LocalAddCustomersControllerImp customer;
+    customer.onInit();
+    LocalAddSupplierControllerImp supplier;
+    supplier.onInit();
+    struct Case {
+        const char *text;
+        std::optional<QString> message;
+    };
+    const Case cases[] = {
+        {"300000000000003", std::nullopt},
+        {"30000000000003", QStringLiteral("يجب أن يكون الرقم الضريبي مكونًا من 15 رقمًا")},
+        {"3000000000000031", QStringLiteral("يجب أن يكون الرقم الضريبي مكونًا من 15 رقمًا")},
+        {"400000000000003", QStringLiteral("يجب أن يبدأ الرقم الضريبي بالرقم 3")},
+        {"30000000000000a", QStringLiteral("الرقم الضريبي يجب أن يحتوي على أرقام فقط")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(customer.check("tax_number", QString::fromLatin1(c.text)), c.message);
+        EXPECT_EQ(supplier.check("tax_number", QString::fromLatin1(c.text)), c.message);
+    }
+    fill(supplier, {{"name", "مورد"}, {"phone", "0551112222"}, {"email", "a@b.co"}, {"address", "جدة"},
+                    {"tax_number", "30000000000003"}});
+    coro::wait(supplier.addSupplier());
+    EXPECT_EQ(s.t.count("supplier"), 0);
+
+    // Without the e-invoicing link neither form holds the number to that rule.
+    s.t.store().setBool("link_zatca", false);
+    EXPECT_EQ(customer.check("tax_number", QStringLiteral("30000000000003")), std::nullopt);
+    EXPECT_EQ(supplier.check("tax_number", QStringLiteral("30000000000003")), std::nullopt);
+}
+
 // A long list is read a page at a time; the picker's search still finds a customer who is
 // not on the pages read.
 TEST(PartyLists, PagesAndSearchBeyondThem)

@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/suppliers/local_view_supplier_controller.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "data/data_source/local/customers_data/local_customers_data.h"
 #include "support/cart_items.h"
 #include "support/coro_wait.h"
 #include "parties_fixture.h"
@@ -142,4 +143,70 @@ TEST(PartyPayments, SuppliersShareTheRuleOfCents)
     EXPECT_EQ(s.t.count("supplier_payments"), 1);
     EXPECT_EQ(openPayment(list, supplier, "مورد"), nullptr);
     EXPECT_EQ(s.lastSnack()->message, trKey("295"));
+}
+
+namespace {
+
+// Sends nothing anywhere: records what the dialog would have recorded.
+struct RecordingPayments : PartyPaymentBackend {
+    std::vector<PartyPaymentController::UnpaidInvoice> open;
+    std::vector<Json> sent;
+    QCoro::Task<std::optional<std::vector<PartyPaymentController::UnpaidInvoice>>> unpaidInvoices(QString) override
+    {
+        co_return open;
+    }
+    QCoro::Task<Answer> sendPayment(Json payment) override
+    {
+        sent.push_back(payment);
+        co_return Answer{true, false, {}};
+    }
+};
+
+} // namespace
+
+// Two credit invoices of 17.0875 and 37.0875 (a balance of 54.175): the dialog asks 17.09
+// for the first, refuses a cent more on its own and in the database, and paying 17.09
+// settles it exactly, so the balance and the other invoice both read 37.09.
+TEST(PartyPayments, AnInvoiceOwingFractionsOfACentIsPaidAsShown)
+{
+    PartiesShop s;
+    const qint64 customer = s.t.addCustomer("سالم", 54.175);
+    qint64 invoices[2] = {};
+    int i = 0;
+    for (double amount : {17.0875, 37.0875})
+        invoices[i++] = s.t.db().insert("INSERT INTO sales_invoices (customer_id, total_amount, tax_amount, discount_amount, "
+                                        "final_amount, selected_payment_method, selected_network_or_cash_payment) "
+                                        "VALUES (?, ?, 0, 0, ?, 'deferred', 'cash_payment')",
+                                        {QString::number(customer), amount, amount});
+    const QString first = QString::number(invoices[0]);
+
+    // A cent above what is owed is refused before anything is sent...
+    auto recording = std::make_shared<RecordingPayments>();
+    recording->open = {{first, 17.09, 17.0875}};
+    PartyPaymentController offline(PartySide::customers(), QString::number(customer), "سالم", nullptr, recording);
+    ASSERT_TRUE(coro::wait(offline.load()));
+    offline.choose(first);
+    EXPECT_EQ(offline.amount->text(), "17.09");
+    offline.amount->setText("17.10");
+    EXPECT_FALSE(coro::wait(offline.confirm()));
+    EXPECT_EQ(offline.amountError, trKey("302"));
+    EXPECT_TRUE(recording->sent.empty());
+    // ...and by the database when it comes from elsewhere.
+    const Json refused = LocalCustomersData().sendPayment({{"customer_id", std::to_string(customer)}, {"invoice_id", invoices[0]},
+                                                            {"paid_amount", "17.10"}, {"payment_method", "cash"}, {"notes", ""}});
+    EXPECT_EQ(refused, (Json{{"status", "error"}, {"message", trKey("302").toStdString()}}));
+    EXPECT_EQ(s.t.count("customers_payments"), 0);
+
+    auto *list = Registry::instance().putNew<LocalViewCustomersControllerImp>();
+    PartyPaymentController *payment = openPayment(list, customer, "سالم");
+    ASSERT_NE(payment, nullptr);
+    payment->choose(first);
+    EXPECT_EQ(payment->amount->text(), "17.09");
+    ASSERT_TRUE(coro::wait(payment->confirm()));
+    EXPECT_EQ(party_balance::text(s.balanceOf("customers", customer)), "37.09");
+    payment = openPayment(list, customer, "سالم");
+    ASSERT_NE(payment, nullptr);
+    ASSERT_EQ(payment->invoices.size(), 1u);   // the first is settled, to the last fraction
+    EXPECT_EQ(PartyPaymentController::amountText(payment->invoices[0].remaining), "37.09");
+    EXPECT_NEAR(s.balanceOf("customers", customer), payment->invoices[0].owed, 1e-9);
 }

@@ -242,8 +242,9 @@ TEST_F(ReturnsAdd, APurchaseReturnLowersStockAndTheSupplierBalance)
     EXPECT_EQ(printer.jobs[0].fileName, trKey("499") + QStringLiteral("1.pdf"));
     keep(pdf, QStringLiteral("purchase-return-ar"));
     const QString text = textOf(pdf);
-    for (const QString &expected : {QStringLiteral("مؤسسة النور"), QStringLiteral("60.00"), trKey("499")})
+    for (const QString &expected : {QStringLiteral("مؤسسة النور"), QStringLiteral("60.00"), trKey("499"), QStringLiteral("رصيد مورد")})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
+    EXPECT_FALSE(text.contains(kAccount)) << text;   // a supplier, not a customer
 
     coro::wait(c.searchInvoiceByBarcode(QString::number(purchase)));
     EXPECT_FALSE(c.returnedInvoice());

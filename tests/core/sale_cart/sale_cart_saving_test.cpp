@@ -4,6 +4,7 @@
 #include "platform/print_service.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "support/shop_company.h"
 #include "support/cart_items.h"
 #include "support/cart_shop.h"
 #include "support/coro_wait.h"
@@ -364,6 +365,7 @@ TEST(SaleCartSaving, AnActiveLinkSignsTheSaleOnceForPrintAndReport)
 TEST(SaleCartSaving, AReceiptSavedAsAFileIsNotCalledPrinted)
 {
     Shop s;
+    shop_company::add(QString());   // the seller its tax invoice names
     RecordingPrintService printer;
     PrintService::install(&printer);
     printer.installed = {PrinterInfo{QStringLiteral("Counter"), true}};

@@ -215,8 +215,9 @@ TEST_F(DepartmentCopies, DepartmentModeOrdersCustomerAndDepartmentCopies)
             EXPECT_EQ(job.kind, Job::Dialog);
             order << job.jobName;
         }
-        const QStringList customer{QStringLiteral("Document"), QStringLiteral("Document"), QStringLiteral("Document"),
-                                   QStringLiteral("Document")};
+        // Each customer copy's job is named by the invoice and its number.
+        const QString invoice = trKey("409").trimmed() + QStringLiteral(" 125");
+        const QStringList customer{invoice, invoice, invoice, invoice};
         EXPECT_EQ(order, customerFirst ? customer + QStringList{QStringLiteral("Kitchen printer")}
                                        : QStringList{QStringLiteral("Kitchen printer")} + customer);
         // A second before each cashier copy, half a second between customer copies and

@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_cart.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_run.h"
+#include "controller/settings/printing_settings_controller.h"
 #include "platform/clock.h"
 #include "sale_print_fixture.h"
 #include "support/coro_wait.h"
@@ -333,4 +334,53 @@ TEST_F(AfterSalePrint, ACancelledPrintDialogIsToldAndConfiguresNothing)
     print(cashSale());
     EXPECT_TRUE(db.store().boolean(QStringLiteral("printer_configured")));
     EXPECT_TRUE(dialogs.snacks.empty());
+}
+
+// The printer chosen in the print dialog is the one every later direct print goes to,
+// whichever printer the system calls its default, on both papers; choosing again from the
+// settings asks again. Each job is named by the invoice and its number.
+TEST_F(AfterSalePrint, DirectPrintsGoToThePrinterChosenInTheDialog)
+{
+    addCompany();
+    db.store().setBool(QStringLiteral("auto_print"), true);
+    db.store().setBool(QStringLiteral("print_cashier_copy"), false);
+    printer.installed = {{QStringLiteral("Office A4"), true}, {QStringLiteral("Receipt 80mm"), false}};
+    printer.dialogChooses = QStringLiteral("Receipt 80mm");
+    const QString job = trKey("410").trimmed() + QStringLiteral(" 125");
+    for (const char *paper : {"حراري", "A4"}) {
+        SCOPED_TRACE(paper);
+        db.store().setString(QStringLiteral("paper_size"), QString::fromUtf8(paper));
+        db.store().setBool(QStringLiteral("printer_configured"), false);
+        printer.jobs.clear();
+        print(cashSale());
+        print(cashSale());
+        print(cashSale());
+        ASSERT_EQ(printer.jobs.size(), 3u);
+        EXPECT_EQ(printer.jobs[0].kind, Job::Dialog);
+        for (const Job &direct : {printer.jobs[1], printer.jobs[2]}) {
+            EXPECT_EQ(direct.kind, Job::Direct);
+            EXPECT_EQ(direct.printer, QStringLiteral("Receipt 80mm"));
+        }
+        for (const Job &each : printer.jobs)
+            EXPECT_EQ(each.jobName, job);
+    }
+
+    // Reselected in the settings: the next print asks, and the new choice is kept.
+    LocalPrintingSettingsController settings;
+    settings.resetPrinterConfig();
+    printer.jobs.clear();
+    printer.dialogChooses = QStringLiteral("Office A4");
+    print(cashSale());
+    print(cashSale());
+    ASSERT_EQ(printer.jobs.size(), 2u);
+    EXPECT_EQ(printer.jobs[0].kind, Job::Dialog);
+    EXPECT_EQ(printer.jobs[1].kind, Job::Direct);
+    EXPECT_EQ(printer.jobs[1].printer, QStringLiteral("Office A4"));
+
+    // A printer no longer listed gives way to the system's default.
+    printer.installed = {{QStringLiteral("Receipt 80mm"), false}, {QStringLiteral("Spare"), true}};
+    printer.jobs.clear();
+    print(cashSale());
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].printer, QStringLiteral("Spare"));
 }

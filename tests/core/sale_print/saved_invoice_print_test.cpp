@@ -131,18 +131,60 @@ TEST_F(SavedInvoicePrint, RoutesAndPagesFollowThePrintSettings)
 // would stand.
 TEST_F(SavedInvoicePrint, PrintsWithoutCompanyOrLogo)
 {
+    // Without a company an untaxed invoice still prints; a tax invoice is refused (below).
+    const SalesInvoiceModel untaxed = invoice({{"tax_amount", 0.0}, {"final_amount", 95.0}});
     for (const QString paper : {QStringLiteral("A4"), QStringLiteral("حراري")}) {
         db.store().setString(QStringLiteral("paper_size"), paper);
-        const QString text = textOf(printedPdf(invoice()));
-        EXPECT_TRUE(text.contains(QStringLiteral("110.00"))) << text;
+        const QString text = textOf(printedPdf(untaxed));
+        EXPECT_TRUE(text.contains(QStringLiteral("95.00"))) << text;
     }
-    addCompany(QString(), false);
+    addCompany(QStringLiteral("300000000000003"), false);
     for (const QString paper : {QStringLiteral("A4"), QStringLiteral("حراري")}) {
         db.store().setString(QStringLiteral("paper_size"), paper);
         const QByteArray pdf = printedPdf(invoice());
         EXPECT_TRUE(textOf(pdf).contains(QStringLiteral("متجر الأمل")));
     }
     EXPECT_TRUE(dialogs.snacks.empty());
+}
+
+// A tax invoice without the seller's name or VAT number is not printed, after the sale or
+// again later: the message says what to fill in, in the interface language.
+TEST_F(SavedInvoicePrint, ATaxInvoiceWithoutItsSellerIsRefusedWithWhatToFillIn)
+{
+    struct Case {
+        const char *name;
+        const char *vat;
+        const char *key;
+    };
+    for (const QString language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        setLanguage(language);
+        for (const Case &c : {Case{nullptr, nullptr, "seller_missing_name_and_vat"}, Case{"متجر الأمل", "", "seller_missing_vat"},
+                              Case{"", "300000000000003", "seller_missing_name"}}) {
+            SCOPED_TRACE(language.toStdString() + " " + c.key);
+            db.db().execute("DELETE FROM company_info");
+            if (c.name)
+                db.db().insert("INSERT INTO company_info (name_ar, name_en, address, phone, return_date, tax_number, email, logo) "
+                               "VALUES (?, ?, '', '', '', ?, '', '')",
+                               {QString::fromUtf8(c.name), QString::fromUtf8(c.name), QString::fromUtf8(c.vat)});
+            printer.jobs.clear();
+            dialogs.snacks.clear();
+            EXPECT_FALSE(coro::wait(printSavedSalesInvoice(invoice())));
+            EXPECT_TRUE(printer.jobs.empty());
+            ASSERT_FALSE(dialogs.snacks.empty());
+            EXPECT_EQ(dialogs.snacks.back().message, trKey(c.key));
+            EXPECT_NE(trKey(c.key), QString::fromLatin1(c.key));   // in the table
+
+            // The receipt right after a sale says the same and prints nothing.
+            const SalesDocumentData data = SalesDocumentData::fromSavedInvoice(invoice());
+            try {
+                coro::wait(sale_print::printSale(data, {}, QDateTime(QDate(2026, 3, 1), QTime(9, 5))));
+                ADD_FAILURE() << "printed without the seller";
+            } catch (const PrintError &e) {
+                EXPECT_EQ(e.text(), trKey(c.key));
+            }
+            EXPECT_TRUE(printer.jobs.empty());
+        }
+    }
 }
 
 // The stamp of a credit invoice by what was paid, in cents: 40 of 100 is partial, a net

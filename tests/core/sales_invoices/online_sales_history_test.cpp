@@ -476,17 +476,15 @@ TEST_F(OnlineSalesHistory, TheFilteredListPrintsUnderTheServersCompany)
     }
 }
 
-// Without the server's company the reprint still goes out, with an empty header.
-TEST_F(OnlineSalesHistory, AReprintWithoutTheCompanyStillPrints)
+// Without the server's company a tax invoice names no seller: its reprint is refused with
+// what to fill in, and nothing goes out.
+TEST_F(OnlineSalesHistory, ATaxInvoiceReprintWithoutTheCompanySaysWhatToFillIn)
 {
     server.reply(kCompany, {.status = 500, .body = "oops"});
     answer(12);
     started();
     coro::wait(c->toFirstInvoice());
     coro::wait(c->printInvoice());
-    ASSERT_EQ(printer.jobs.size(), 1u);
-    const QString text = doctools::pdfText(printer.jobs[0].pdf).simplified();
-    EXPECT_TRUE(text.contains("115.00")) << text.toStdString();
-    EXPECT_FALSE(text.contains("Al Amal Store"));
-    EXPECT_EQ(lastError(), QString());
+    EXPECT_TRUE(printer.jobs.empty());
+    EXPECT_EQ(lastError(), trKey("seller_missing_name_and_vat"));
 }

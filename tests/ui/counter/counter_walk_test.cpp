@@ -21,6 +21,7 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "screen/local_screen/settings/local_settings.h"
+#include "support/shop_company.h"
 #include "support/temp_database.h"
 #include "support/first_read.h"
 #include "widget/auth/custom_text_form_auth.h"
@@ -164,6 +165,7 @@ TEST_F(CounterArabic, WalkHomeAndBackBetweenTheScreens)
 void Counter::walk()
 {
     signIn();
+    shop_company::add(QString());   // the seller its tax invoices name
     const qint64 drinks = db.addCategory("مشروبات", "Drinks");
     db.addItem(drinks, "شاي", "Tea");
 

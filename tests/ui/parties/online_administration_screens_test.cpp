@@ -183,7 +183,7 @@ TEST_P(OnlineAdministrationScreens, AnAdministratorChoosesThePartysBranchOnTheEd
              {"balance", "0"}});
     const SupplierModel nile = SupplierModel::fromJson(
         Json{{"id", "4"}, {"branch_id", "3"}, {"name", arabic() ? "مؤسسة النيل" : "Nile Trading"},
-             {"phone", "0500000009"}, {"email", "a@b.co"}, {"tax_number", "12"}, {"balance", "0"}});
+             {"phone", "0500000009"}, {"email", "a@b.co"}, {"tax_number", "300000000000003"}, {"balance", "0"}});
     {
         OnlineCustomersEdit edit(QVariantMap{{"customersModel", QVariant::fromValue(huda)}});
         edit.resize(1180, 900);

@@ -249,3 +249,41 @@ TEST(PartiesScreens, AddCustomerFromTheSaleSelectsIt)
     router.clearPages();
     router.setHost(nullptr);
 }
+
+// The customers list opened again after a credit sale shows the balance the sale left,
+// though the sales screen's customer picker read the list before it.
+TEST(PartiesScreens, TheCustomersListReopenedShowsTheBalanceAfterASale)
+{
+    Screens s(QStringLiteral("ar"));
+    const qint64 salem = s.t.addCustomer("سالم", 17.0875);
+    const auto shownBalance = [](LocalCustomersView &list) {
+        const auto rows = list.controller()->rows();
+        return rows.size() == 1 ? rows[0].balance : -1.0;
+    };
+    {
+        LocalCustomersView list;
+        list.show();
+        settle(10);
+        EXPECT_DOUBLE_EQ(shownBalance(list), 17.0875);
+    }
+    QWidget window;
+    window.show();
+    auto *cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
+    auto *picker = LocalCustomSalesCustomerDialog::open(cart, &window);
+    settle(10);
+    auto *kept = Registry::instance().find<LocalViewCustomersControllerImp>();
+    ASSERT_TRUE(kept);   // the picker keeps the customers list it read
+    ASSERT_EQ(kept->rows().size(), 1u);
+    picker->close();
+    settle();
+    // The credit sale's write: a deferred invoice of 37.0875 on the customer's account.
+    s.t.db().insert("INSERT INTO sales_invoices (customer_id, total_amount, tax_amount, discount_amount, final_amount, "
+                    "selected_payment_method, selected_network_or_cash_payment) VALUES (?, 37.0875, 0, 0, 37.0875, 'deferred', 'cash_payment')",
+                    {QString::number(salem)});
+    s.t.db().execute("UPDATE customers SET balance = balance + 37.0875 WHERE id = ?", {salem});
+
+    LocalCustomersView again;
+    again.show();
+    settle(10);
+    EXPECT_DOUBLE_EQ(shownBalance(again), 17.0875 + 37.0875);
+}

@@ -183,4 +183,41 @@ TEST(ReturnsAddScreen, EachScanFindsTheInvoiceWhateverControlHasTheFocus)
         ++tried;
     }
     EXPECT_GT(tried, 4);
+// A credit purchase is refunded to the supplier's account whatever is chosen: the screen
+// shows that method from the start and offers no other; a cash purchase offers them all.
+TEST(ReturnsAddScreen, ACreditPurchaseShowsTheAccountRefundItStores)
+{
+    ScreenShop shop(QStringLiteral("ar"));
+    const qint64 category = shop.t.addCategory();
+    const qint64 tea = shop.t.addItem(category, "شاي", "Tea");
+    shop.t.addStock(tea, "default", 10);
+    const qint64 supplier = shop.t.addSupplier("مورد الشاي", 1173);
+    for (const QString method : {QStringLiteral("deferred"), QStringLiteral("cash")}) {
+        SCOPED_TRACE(method.toStdString());
+        const qint64 id = shop.t.db().insert(
+            "INSERT INTO purchases_invoices (supplier_id, total_amount, tax_amount, discount_amount, final_amount, "
+            "selected_payment_method, created_at) VALUES (?, 40, 0, 0, 40, ?, '2026-03-01T09:00:00.000')",
+            {QString::number(supplier), method});
+        shop.t.db().insert("INSERT INTO purchases_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
+                           "total_price, unit) VALUES (?, ?, 'شاي', 4, 10, 40, '')",
+                           {id, QString::number(tea)});
+        LocalReturnsPurchasesInvoiceAdd screen;
+        screen.show();
+        settle();
+        screen.invoiceNumberField()->setText(QString::number(id));
+        QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
+        for (int i = 0; i < 50 && !screen.controller()->returnedInvoice(); ++i)
+            settle(1);
+        ASSERT_TRUE(screen.controller()->returnedInvoice());
+        cards(screen)[0]->findChild<QCheckBox *>(QStringLiteral("pick"))->click();
+        settle();
+        ASSERT_TRUE(screen.summaryPanel());
+        auto *refund = screen.summaryPanel()->findChild<QComboBox *>(QStringLiteral("refundMethod"));
+        const bool credit = method == QLatin1String("deferred");
+        EXPECT_EQ(refund->currentText(), credit ? QStringLiteral("رصيد عميل") : QStringLiteral("نقدي"));
+        EXPECT_EQ(refund->isEnabled(), !credit);
+        // What is shown is what is saved.
+        screen.controller()->setSelectedRefundMethod(QStringLiteral("نقدي"));
+        EXPECT_EQ(screen.controller()->selectedRefundMethod(), refund->currentText());
+    }
 }

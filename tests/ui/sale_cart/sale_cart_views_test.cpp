@@ -211,6 +211,36 @@ TEST(SaleCartPaymentDialog, EnterInTheReceivedFieldClosesAndSavesWithItsChecks)
     EXPECT_EQ(c.cart->lineCount(), 1);
 }
 
+// A net of 43.125 is shown and asked for as 43.13: paying that leaves nothing over, a cent
+// less is a cent required, and the sale saves with what was shown.
+TEST(SaleCartPaymentDialog, TheNetIsPaidToTheCentAsShown)
+{
+    Counter c;
+    c.show(new QWidget);
+    c.cart->addToCart(c.item(QByteArray::number(c.tea).constData(), "شاي"), 1, QStringLiteral("كرتون"), 37.5);   // 43.125 with tax
+    auto *d = LocalSalesPaymentDialog::open(c.cart, &c.window);
+    EXPECT_EQ(d->receivedField()->text(), "43.13");
+    struct Case {
+        const char *received;
+        const char *result;
+        bool change;
+    };
+    d->optionButton("cash_payment")->click();
+    for (const Case &k : {Case{"43.13", "0.00", true}, Case{"43.12", "0.01", false}, Case{"50", "6.87", true}}) {
+        SCOPED_TRACE(k.received);
+        c.cart->receivedAmountController()->setText(QString::fromLatin1(k.received));
+        c.cart->update();
+        EXPECT_EQ(d->resultLabel()->text(), QString::fromLatin1(k.result));
+        EXPECT_EQ(d->resultIsChange(), k.change);
+    }
+    c.cart->receivedAmountController()->setText("43.13");
+    c.cart->update();
+    d->close();
+    coro::wait(c.cart->saveInvoice());
+    EXPECT_NE(c.lastMessage(), trKey("605"));
+    EXPECT_EQ(c.t.count("sales_invoices"), 1);
+}
+
 // --- cart panel -------------------------------------------------------------------------
 
 TEST(SaleCartPanel, TilesShowTheLinesAndRemoveOnlyTheTappedLine)

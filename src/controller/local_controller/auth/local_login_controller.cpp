@@ -1,6 +1,8 @@
 #include "controller/local_controller/auth/local_login_controller.h"
 
+#include "controller/home/home_controller.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/services/my_services.h"
 #include "core/functions/valid_input.h"
 #include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
@@ -94,6 +96,8 @@ QCoro::Task<> LocalLoginControllerImp::createFirstAdministrator(QString password
     m_needsFirstAdmin = false;
     if (reply.value("status", "") == "success") {
         setUserName(QStringLiteral("admin"));
+        if (MyServices *services = MyServices::find())
+            services->store().setBool(QString::fromLatin1(LocalHomeController::kFirstRunKey), true);
         CustomDefaultDialogs::success(pick(QStringLiteral("تم الحفظ"), QStringLiteral("Saved")),
                                       pick(QStringLiteral("تم حفظ كلمة مرور المدير، سجّل الدخول باسم admin"),
                                            QStringLiteral("Administrator password saved; sign in as admin")));

@@ -301,7 +301,7 @@ Outcome add(Records records, Progress *progress)
                 std::vector<LocalCatalogueImportData::Unit> units;
                 units.reserve(item.units.size());
                 for (const Unit &u : item.units)
-                    units.push_back({u.nameAr, u.nameEn, u.price});
+                    units.push_back({u.nameAr, u.nameEn, u.price, u.quantity});
                 try {
                     const qint64 id = data.addItem(Json{{"name_ar", s(item.nameAr)},
                                                         {"name_en", s(item.nameEn)},

@@ -455,6 +455,12 @@ QCoro::Task<> LocalSalaryControllerImp::changeDeduction(Json request, const char
     update();
 }
 
+bool LocalSalaryControllerImp::deductionAmountAccepted(const QString &text)
+{
+    const std::optional<double> amount = typedAmount(text);
+    return amount && *amount > 0;
+}
+
 QCoro::Task<> LocalSalaryControllerImp::addEmployeeDeduction(Json map)
 {
     // The amount is checked before anything is sent: a number above 0.

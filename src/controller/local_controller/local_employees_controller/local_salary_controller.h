@@ -104,6 +104,8 @@ public:
     QString paymentMethod = QStringLiteral("bank_transfer");
 
     // --- deductions
+    // Whether the typed deduction amount is one the add and update take: a number above 0.
+    static bool deductionAmountAccepted(const QString &text);
     QCoro::Task<> getEmployeeDeductions();
     // Map keys: employee_id, deduction_type_id, deduction_amount, deduction_reason,
     // salary_month, salary_year (texts).

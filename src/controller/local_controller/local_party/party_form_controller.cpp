@@ -153,6 +153,10 @@ std::optional<QString> LocalPartyFormController::check(const char *column, const
             return std::nullopt;
         return validInput(text, rule->shortest, rule->longest, QString::fromLatin1(rule->kind));
     }
+    // A supplier's VAT number is the same kind of number as a customer's, by the same
+    // e-invoicing link.
+    if (name == "tax_number" && linkZatca())
+        return validTaxNumber(text);
     const FieldRule rule = supplierRule(name);
     return validInput(text, rule.shortest, rule.longest, QString::fromLatin1(rule.kind));
 }

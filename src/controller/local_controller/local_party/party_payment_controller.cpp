@@ -2,6 +2,7 @@
 
 #include "core/class/server_write.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/money.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_party_data.h"
 #include "platform/console.h"
@@ -18,7 +19,7 @@ namespace {
 
 double cents(double value)
 {
-    return std::round(value * 100) / 100;
+    return money_round::cents(value);
 }
 
 class LocalPaymentBackend : public PartyPaymentBackend {
@@ -34,8 +35,10 @@ public:
         if (!rows)
             co_return std::nullopt;
         std::vector<PartyPaymentController::UnpaidInvoice> out;
-        for (const SqlRow &row : *rows)
-            out.push_back({sqlvalue::text(row["id"]), cents(std::abs(sqlvalue::number(row["remaining"])))});
+        for (const SqlRow &row : *rows) {
+            const double owed = std::abs(sqlvalue::number(row["remaining"]));
+            out.push_back({sqlvalue::text(row["id"]), cents(owed), owed});
+        }
         co_return out;
     }
 
@@ -87,6 +90,7 @@ void PartyPaymentController::choose(const QString &invoiceId)
             continue;
         chosenInvoice = invoice.id;
         remaining = invoice.remaining;
+        owed = invoice.owed;
         amount->setText(amountText(remaining));
         amountError.clear();
         Q_EMIT changed();
@@ -119,6 +123,10 @@ QCoro::Task<bool> PartyPaymentController::confirm()
         co_return false;
     }
     amountError.clear();
+    // The whole remainder as shown settles the invoice: what is stored goes, so neither the
+    // invoice nor the balance keeps a fraction of a cent the shop never sees.
+    if (std::abs(value - remaining) < 1e-9 && owed > 0 && cents(owed) == remaining)
+        value = owed;
     saving = true;
     Q_EMIT changed();
     const Json payment{{m_side.partyKey, m_partyId.toStdString()},

@@ -22,6 +22,7 @@ public:
     struct UnpaidInvoice {
         QString id;
         double remaining = 0;   // rounded to cents
+        double owed = 0;        // as stored: what settles the invoice exactly
     };
 
     // Without a backend the party's invoices are read from the shop's own database.
@@ -35,6 +36,7 @@ public:
     std::vector<UnpaidInvoice> invoices;
     std::optional<QString> chosenInvoice;
     double remaining = 0;
+    double owed = 0;
     QString paymentMethod = QStringLiteral("cash");
     TextController *amount = nullptr;
     TextController *notes = nullptr;

@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_party/party_side.h"
 
+#include "core/functions/money.h"
 #include "data/data_source/local/customers_data/local_customers_data.h"
 #include "data/data_source/local/supplier_data/local_supplier_data.h"
 
@@ -55,13 +56,13 @@ double of(const QString &balanceText)
 
 QString text(double balance)
 {
-    const double cents = std::round(balance * 100) / 100;
+    const double cents = money_round::cents(balance);
     return QString::number(cents == 0 ? 0.0 : cents, 'f', 2);
 }
 
 QString labelKey(double balance)
 {
-    const double cents = std::round(balance * 100) / 100;
+    const double cents = money_round::cents(balance);
     if (cents > 0)
         return QStringLiteral("316");
     if (cents < 0)

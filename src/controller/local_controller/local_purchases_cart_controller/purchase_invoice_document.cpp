@@ -421,7 +421,7 @@ QCoro::Task<void> print(PurchaseDocumentData data, PurchaseDocumentContext conte
     printing::Output options;
     options.shareFileName = shareFileName(data.invoiceNumber);
     options.dialogFormat = printing::paperDialogFormat(store);
-    options.jobName = trKey("180");
+    options.jobName = trKey("180").trimmed() + QLatin1Char(' ') + data.invoiceNumber;
     co_await printing::output(store, document(data, context, thermal), options);
 }
 

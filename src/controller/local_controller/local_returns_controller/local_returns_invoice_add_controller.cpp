@@ -214,6 +214,8 @@ QCoro::Task<> LocalReturnsInvoiceAddController::searchInvoiceByBarcode(QString t
             m_returnedInvoice = std::move(invoice);
             m_invoiceItems = std::move(lines);
             m_returnItems.clear();
+            if (refundMethodFixed())
+                m_selectedRefundMethod = kToAccount;
             CustomDefaultDialogs::success(trKey("24"), trKey("478"));
             setBarcodeListenerActive(false);
             update();
@@ -341,9 +343,16 @@ void LocalReturnsInvoiceAddController::setSelectedReason(const QString &reason)
     update();
 }
 
+bool LocalReturnsInvoiceAddController::refundMethodFixed() const
+{
+    return m_returnedInvoice && m_returnedInvoice->paymentMethod == QLatin1String("deferred") &&
+           !m_returnedInvoice->partyName.isEmpty();
+}
+
 void LocalReturnsInvoiceAddController::setSelectedRefundMethod(const QString &method)
 {
-    m_selectedRefundMethod = method;
+    if (!refundMethodFixed())
+        m_selectedRefundMethod = method;
     update();
 }
 
@@ -405,8 +414,7 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
         co_return false;
     QPointer<LocalReturnsInvoiceAddController> alive(this);
     // A credit invoice was not paid: its refund goes to the party's account only.
-    if (m_returnedInvoice->paymentMethod == QLatin1String("deferred") && !m_returnedInvoice->partyName.isEmpty() &&
-        m_selectedRefundMethod != kToAccount)
+    if (refundMethodFixed())
         m_selectedRefundMethod = kToAccount;
     if (m_selectedRefundMethod == kToAccount && m_returnedInvoice->partyName.isEmpty()) {
         CustomDefaultDialogs::error(trKey("105"), QStringLiteral("لا يمكن الاسترداد إلى الرصيد: الفاتورة بلا عميل أو مورد"));

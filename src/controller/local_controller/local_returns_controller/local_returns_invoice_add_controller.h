@@ -110,6 +110,9 @@ public:
 
     QString selectedReason() const { return m_selectedReason; }
     QString selectedRefundMethod() const { return m_selectedRefundMethod; }
+    // A credit invoice with a party is refunded to that party's account only: the screen
+    // shows that method and offers no other.
+    bool refundMethodFixed() const;
     QString returnNotes() const { return m_returnNotes; }
     void setSelectedReason(const QString &reason);
     void setSelectedRefundMethod(const QString &method);

@@ -69,6 +69,15 @@ Block infoLine(const QColor &bar, const QString &key, const QString &value)
     return barLine(bar, key, value, 4);
 }
 
+// The account refund is stored as the customer's balance on both sides; on a purchase
+// return it is the supplier's.
+QString refundText(const ReturnDocumentData &d)
+{
+    if (d.purchase && d.refundMethod == QStringLiteral("رصيد عميل"))
+        return QStringLiteral("رصيد مورد");
+    return d.refundMethod;
+}
+
 QString notesLine(const ReturnDocumentData &d)
 {
     return trKey("497") + (d.notes.trimmed().isEmpty() ? trKey("498") : d.notes);
@@ -119,7 +128,7 @@ Block a4Party(const ReturnDocumentData &d)
         lines.push_back(keyedLine(partyKey(d, false), d.partyName));
     if (showsPartyTax(d))
         lines.push_back(keyedLine(partyKey(d, true), d.partyTaxNumber));
-    lines.push_back(keyedChip(trKey("187"), d.refundMethod));
+    lines.push_back(keyedChip(trKey("187"), refundText(d)));
     lines.push_back(keyedChip(trKey("501"), d.reason));
     if (!d.purchase && !d.deliveryNumber.isEmpty())
         lines.push_back(keyedChip(trKey("444"), d.deliveryNumber));
@@ -205,7 +214,7 @@ Block rollParty(const ReturnDocumentData &d)
         lines.push_back(label(d.partyName, 10, true));
     if (showsPartyTax(d))
         lines.push_back(label(d.partyTaxNumber, 9));
-    lines.push_back(label(trKey("187") + d.refundMethod, 9, false, kGrey));
+    lines.push_back(label(trKey("187") + refundText(d), 9, false, kGrey));
     lines.push_back(label(trKey("501") + d.reason, 9, false, kGrey));
     if (!d.purchase && !d.deliveryNumber.isEmpty())
         lines.push_back(row({label(trKey("444"), 8, true), hspace(4), chip(d.deliveryNumber)}));
@@ -363,6 +372,8 @@ ReturnDocumentContext loadContext(const ReturnDocumentData &data, const document
     ReturnDocumentContext context;
     context.company = header.company;
     context.logo = header.logo;
+    if (data.taxed)
+        document_company::requireSeller(context.company);
     context.currency = loadDynamicCurrencyImage().image;
     context.qrText = qrText(data, context.company);
     return context;
@@ -384,7 +395,7 @@ QCoro::Task<void> print(ReturnDocumentData data, document_company::Header header
     printing::Output options;
     options.shareFileName = shareFileName(data);
     options.dialogFormat = printing::paperDialogFormat(store);
-    options.jobName = title(data);
+    options.jobName = title(data) + QLatin1Char(' ') + data.returnNumber;
     co_await printing::output(store, document(data, context, thermal), options);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/invoice_totals.h"
+#include "core/functions/money.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "platform/console.h"
@@ -175,11 +176,14 @@ double SaleSnapshot::cashAmount() const
     return sale_numbers::decimalOrZero(cashAmountText);
 }
 
+// Against the net as shown and asked for, to the cent: paying the shown 43.13 of a net
+// of 43.125 leaves nothing over.
 double SaleSnapshot::remainingAmount() const
 {
+    const double due = money_round::cents(finalAmount());
     if (paymentChoice == QLatin1String("network_payment"))
-        return networkAmount() + cashAmount() - finalAmount();
-    return receivedAmount() - finalAmount();
+        return money_round::cents(networkAmount() + cashAmount() - due);
+    return money_round::cents(receivedAmount() - due);
 }
 
 SaleSuccessPresenter *SaleSuccessPresenter::current()
@@ -480,9 +484,10 @@ double LocalSalesCartController::cashAmount() const
 
 double LocalSalesCartController::remainingAmount() const
 {
+    const double due = money_round::cents(finalAmount());
     if (m_paymentChoice == QLatin1String("network_payment"))
-        return networkAmount() + cashAmount() - finalAmount();
-    return receivedAmount() - finalAmount();
+        return money_round::cents(networkAmount() + cashAmount() - due);
+    return money_round::cents(receivedAmount() - due);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -707,7 +712,7 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         co_return;
     const bool paidNow = m_paymentChoice == QLatin1String("cash_payment")
         || m_paymentChoice == QLatin1String("exchange_payment");
-    if (paidNow && receivedAmount() < finalAmount()) {
+    if (paidNow && remainingAmount() < 0) {
         CustomDefaultDialogs::warning(trKey("483"), trKey("605"));
         co_return;
     }

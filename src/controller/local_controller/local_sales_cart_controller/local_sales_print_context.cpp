@@ -49,6 +49,8 @@ SalesDocumentContext loadContext(const SalesDocumentData &data, const QDateTime 
         context.company = readCompany(&logoPath);
         context.logo = loadLogo(logoPath);
     }
+    if (data.taxAmount > 0)
+        document_company::requireSeller(context.company);
     context.currency = loadDynamicCurrencyImage().image;
     context.qrText = data.signedQrText ? *data.signedQrText
                                        : invoiceQrText(context.company, data.taxAmount, data.finalAmount, invoiceTime);

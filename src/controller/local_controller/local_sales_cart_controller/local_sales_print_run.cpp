@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_context.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_pause.h"
+#include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
 #include "platform/print_output.h"
@@ -24,6 +25,12 @@ bool told(bool printed)
     return printed;
 }
 
+// The print queue shows which invoice each job is.
+QString jobName(const SalesDocumentData &data)
+{
+    return sales_document::parts::title(data.taxAmount) + QLatin1Char(' ') + data.invoiceNumber;
+}
+
 SettingsStore &settings()
 {
     MyServices *services = MyServices::find();
@@ -41,9 +48,9 @@ QCoro::Task<void> printCustomerCopies(const SalesDocumentData &data, const Sales
     for (int copy = 1; copy <= s.copies; ++copy) {
         const pdf::Document receipt = receiptDocument(data, context, s.thermalWidthMm, false);
         if (s.autoPrint && configured) {
-            printing::printDirect(receipt);
+            printing::printDirect(store, receipt, jobName(data));
         } else {
-            const bool printed = told(printing::printWithDialog(receipt, format));
+            const bool printed = told(printing::printWithDialog(receipt, format, jobName(data)));
             if (s.autoPrint)
                 printing::markConfiguredWhenPrinted(store, printed);
         }
@@ -51,9 +58,9 @@ QCoro::Task<void> printCustomerCopies(const SalesDocumentData &data, const Sales
             co_await pause(1000);
             const pdf::Document cashier = cashierDocument(data, context, s.thermalWidthMm);
             if (s.autoPrint)
-                printing::printDirect(cashier);
+                printing::printDirect(store, cashier, jobName(data));
             else
-                printing::printWithDialog(cashier, format);
+                printing::printWithDialog(cashier, format, jobName(data));
         }
         if (copy < s.copies)
             co_await pause(500);
@@ -75,18 +82,18 @@ QCoro::Task<QString> printThermal(const SalesDocumentData &data, const SalesDocu
         }
         const pdf::Document receipt = receiptDocument(data, context, s.thermalWidthMm, false);
         if (configured) {
-            printing::printDirect(receipt);
+            printing::printDirect(store, receipt, jobName(data));
         } else {
-            printing::markConfiguredWhenPrinted(store, told(printing::printWithDialog(receipt, format)));
+            printing::markConfiguredWhenPrinted(store, told(printing::printWithDialog(receipt, format, jobName(data))));
         }
         if (!s.cashierCopy)
             continue;
         co_await pause(1000);
         const pdf::Document cashier = cashierDocument(data, context, s.thermalWidthMm);
         if (configured)
-            printing::printDirect(cashier);
+            printing::printDirect(store, cashier, jobName(data));
         else
-            printing::printWithDialog(cashier, format);
+            printing::printWithDialog(cashier, format, jobName(data));
     }
     co_return saved;
 }
@@ -173,7 +180,7 @@ QCoro::Task<QString> printSale(SalesDocumentData data, std::vector<department_co
     if (s.thermal)
         co_return co_await printThermal(data, context, s, store);
     pdf::Document document = a4Document(data, context, s.a4Copies);
-    printing::Output options{.shareFileName = shareFileName(data.invoiceNumber)};
+    printing::Output options{.shareFileName = shareFileName(data.invoiceNumber), .jobName = jobName(data)};
     const printing::Outcome outcome = co_await printing::output(store, std::move(document), std::move(options));
     if (outcome.cancelled())
         told(false);

@@ -37,6 +37,7 @@ pdf::Document savedSalesInvoiceDocument(const SalesDocumentData &data, const Sal
 QCoro::Task<bool> printSavedSalesInvoice(SalesInvoiceModel invoice, std::optional<document_company::Header> company)
 {
     QString failure;
+    QString told = trKey("خطأ في طباعة الفاتورة");
     try {
         MyServices *services = MyServices::find();
         if (!services)
@@ -57,10 +58,13 @@ QCoro::Task<bool> printSavedSalesInvoice(SalesInvoiceModel invoice, std::optiona
                                  .dialogFormat = dialogFormat};
         const printing::Outcome outcome = co_await printing::output(store, std::move(document), std::move(options));
         co_return !outcome.cancelled();
+    } catch (const document_company::MissingSeller &e) {
+        failure = e.text();
+        told = failure;   // says what to fill in
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
     console::line(QStringLiteral("خطأ في طباعة الفاتورة: ") + failure);
-    CustomDefaultDialogs::error(trKey("105"), trKey("خطأ في طباعة الفاتورة"));
+    CustomDefaultDialogs::error(trKey("105"), told);
     co_return false;
 }

@@ -3,6 +3,7 @@
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
+#include "core/functions/money.h"
 
 #include <cmath>
 
@@ -53,11 +54,11 @@ std::vector<PartyPaymentController::UnpaidInvoice> OnlinePartyPaymentBackend::in
         if (!entry.is_object() || !entry.contains("id"))
             continue;
         const std::optional<double> remaining = entry.contains("remaining") ? numberOf(entry["remaining"]) : std::nullopt;
-        const double held = remaining ? std::round(*remaining * 100) / 100 : 0;
+        const double held = remaining ? money_round::cents(*remaining) : 0;
         // An overpaid or settled invoice (remaining 0 or below) takes no payment.
         if (!(held > 0))
             continue;
-        out.push_back({textOf(entry["id"]), held});
+        out.push_back({textOf(entry["id"]), held, *remaining});
     }
     return out;
 }

@@ -456,7 +456,7 @@ QCoro::Task<bool> OnlinePurchasesInvoiceViewControllerImp::reprint(PurchaseInvoi
         const bool thermal = invoice_list_print::isThermal(store);
         printing::Output options{.shareFileName = purchase_document::shareFileName(data.invoiceNumber),
                                  .dialogFormat = invoice_list_print::dialogFormat(store),
-                                 .jobName = trKey("180")};
+                                 .jobName = trKey("180").trimmed() + QLatin1Char(' ') + data.invoiceNumber};
         QCoro::Task<printing::Outcome> output =
             printing::output(store, purchase_document::document(data, context, thermal), std::move(options));
         const printing::Outcome outcome = co_await output;

@@ -1,7 +1,9 @@
 #include "data/data_source/local/local_party_writes.h"
 
+#include "core/functions/money.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_fields.h"
+#include "platform/clock.h"
 #include "platform/translator.h"
 
 #include <cmath>
@@ -165,13 +167,14 @@ Json sendPayment(const PartyTables &t, const Json &payment)
         if (open.is_null())
             return Json{{"status", "error"}, {"message", trKey("304").toStdString()}};
         // The limit is the remaining amount as shown, in cents.
-        const double remaining = std::round(sqlvalue::number(open["remaining"]) * 100) / 100;
+        const double remaining = money_round::cents(sqlvalue::number(open["remaining"]));
         if (*amount > remaining + 1e-9)
             return Json{{"status", "error"}, {"message", trKey("302").toStdString()}};
+        // In local time like every other record, so a day's payments fall in that day.
         txn.insert(std::string("INSERT INTO ") + t.payments + " (" + t.partyKey
-                       + ", invoice_id, paid_amount, payment_method, notes) VALUES (?, ?, ?, ?, ?)",
+                       + ", invoice_id, paid_amount, payment_method, notes, payment_date) VALUES (?, ?, ?, ?, ?, ?)",
                    {partyId, member(payment, "invoice_id"), *amount, member(payment, "payment_method"),
-                    member(payment, "notes")});
+                    member(payment, "notes"), nowLocalIso()});
         if (txn.update(std::string("UPDATE ") + t.party + " SET balance = balance - ? WHERE id = ?", {*amount, partyId})
             != 1)
             return Json{{"status", "error"}, {"message", trKey("304").toStdString()}};

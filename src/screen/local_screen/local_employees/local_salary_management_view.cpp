@@ -640,6 +640,11 @@ QCoro::Task<> LocalSalaryManagementView::showAddDeductionDialog()
             CustomDefaultDialogs::error(trKey("105"), trKey("766"));
             return;
         }
+        // A refused amount keeps the dialog and what was typed in it.
+        if (!LocalSalaryControllerImp::deductionAmountAccepted(c->deductionAmountController->text())) {
+            CustomDefaultDialogs::error(trKey("105"), trKey("774"));
+            return;
+        }
         Json map = {{"employee_id", employee->currentData().toString().toStdString()},
                     {"deduction_type_id", type->currentData().toString().toStdString()},
                     {"deduction_amount", c->deductionAmountController->text().toStdString()},
@@ -672,7 +677,7 @@ QDialog *LocalSalaryManagementView::showEditDeductionDialog(const EmployeeDeduct
     update->setStyleSheet(buttonStyle(kBlue));
     const QString id = entry.id.value_or(QString());
     connect(update, &QPushButton::clicked, d, [c, d, id] {
-        if (c->deductionAmountController->text().isEmpty()) {
+        if (!LocalSalaryControllerImp::deductionAmountAccepted(c->deductionAmountController->text())) {
             CustomDefaultDialogs::error(trKey("105"), trKey("774"));
             return;
         }

@@ -459,9 +459,10 @@ QWidget *LocalReturnsInvoiceAdd::summary()
     combo("561", LocalReturnsInvoiceAddController::returnReasons(), m_controller->selectedReason(),
           &LocalReturnsInvoiceAddController::setSelectedReason)
         ->setObjectName(QStringLiteral("reason"));
-    combo("562", LocalReturnsInvoiceAddController::refundMethods(), m_controller->selectedRefundMethod(),
-          &LocalReturnsInvoiceAddController::setSelectedRefundMethod)
-        ->setObjectName(QStringLiteral("refundMethod"));
+    auto *refund = combo("562", LocalReturnsInvoiceAddController::refundMethods(), m_controller->selectedRefundMethod(),
+                         &LocalReturnsInvoiceAddController::setSelectedRefundMethod);
+    refund->setObjectName(QStringLiteral("refundMethod"));
+    refund->setEnabled(!m_controller->refundMethodFixed());
     iv->addWidget(text(trKey("300"), 10, true));
     auto *notes = new QPlainTextEdit;
     notes->setObjectName(QStringLiteral("notes"));

@@ -288,10 +288,10 @@ void LocalPartyListView::openPaymentDialog(PartyPaymentController *payment)
 
 LocalCustomersView::LocalCustomersView(QWidget *parent) : LocalPartyListView(parent)
 {
-    build(bindController(std::make_unique<LocalViewCustomersControllerImp>()));
+    build(bindList<LocalViewCustomersControllerImp>());
 }
 
 LocalSupplierView::LocalSupplierView(QWidget *parent) : LocalPartyListView(parent)
 {
-    build(bindController(std::make_unique<LocalViewSupplierControllerImp>()));
+    build(bindList<LocalViewSupplierControllerImp>());
 }

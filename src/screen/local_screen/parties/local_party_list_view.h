@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/registry.h"
 #include "platform/ui/page.h"
 
 #include <QPointer>
@@ -39,6 +40,18 @@ public:
 
 protected:
     explicit LocalPartyListView(QWidget *parent = nullptr) : Page(parent) {}
+    // The side's list controller. One registered before this page (the sales screen's
+    // customer picker keeps one) holds what it read then: it reads again, so the page
+    // shows the balances as they are now.
+    template <class T>
+    T *bindList()
+    {
+        const bool earlier = Registry::instance().has<T>();
+        T *c = bindController(std::make_unique<T>());
+        if (earlier)
+            c->getData();
+        return c;
+    }
     // Builds the screen over the side's registered list controller; branchFilter (Online,
     // administrators) sits between the name and the balance filters.
     void build(LocalPartyListController *controller, bool online = false, QWidget *branchFilter = nullptr,

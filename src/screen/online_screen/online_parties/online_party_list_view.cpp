@@ -16,10 +16,10 @@ void OnlinePartyListView::buildOnline(C *c)
 
 OnlineCustomersView::OnlineCustomersView(QWidget *parent) : OnlinePartyListView(parent)
 {
-    buildOnline(bindController(std::make_unique<OnlineCustomersViewControllerImp>()));
+    buildOnline(bindList<OnlineCustomersViewControllerImp>());
 }
 
 OnlineSupplierView::OnlineSupplierView(QWidget *parent) : OnlinePartyListView(parent)
 {
-    buildOnline(bindController(std::make_unique<OnlineSupplierViewControllerImp>()));
+    buildOnline(bindList<OnlineSupplierViewControllerImp>());
 }

@@ -1,5 +1,6 @@
 #include "data/data_source/local/employee_data/local_employee_data.h"
 
+#include "core/functions/money.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "platform/clock.h"
@@ -728,7 +729,8 @@ Json LocalEmployeeData::paySalary(const Json &request)
 
         const double left = remaining - *amount;
         const double totalPaid = paid + *amount;
-        const char *status = left <= 0.01 ? "paid" : (totalPaid > 0 ? "partially_paid" : "pending");
+        // Compared in cents: 100 − 99.99 leaves a cent, not a hair more.
+        const char *status = money_round::cents(left) <= 0.01 ? "paid" : (totalPaid > 0 ? "partially_paid" : "pending");
         QString line = (full ? QStringLiteral("دفعة كاملة: ") : QStringLiteral("دفعة جزئية: ")) + json::formNumber(*amount)
                        + (note.isEmpty() ? QStringLiteral(" ") : QStringLiteral("  - ") + note);
         const QString storedNotes = sqlvalue::text(salary["notes"]);

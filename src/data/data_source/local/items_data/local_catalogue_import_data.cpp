@@ -60,8 +60,9 @@ qint64 LocalCatalogueImportData::addItem(const Json &item, const std::vector<Uni
     return alone([&](Transaction &txn) {
         const qint64 id = txn.insertRow("items", item);
         for (const Unit &unit : units)
-            txn.insert("INSERT INTO items_units (items_id, unit_name_ar, unit_name_en, unit_price) VALUES (?, ?, ?, ?)",
-                       {id, unit.nameAr, unit.nameEn, unit.price});
+            txn.insert("INSERT INTO items_units (items_id, unit_name_ar, unit_name_en, unit_price, quantity) "
+                       "VALUES (?, ?, ?, ?, ?)",
+                       {id, unit.nameAr, unit.nameEn, unit.price, unit.quantity});
         return id;
     });
 }

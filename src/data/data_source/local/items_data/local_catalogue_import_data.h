@@ -18,6 +18,7 @@ public:
         QString nameAr;
         QString nameEn;
         double price = 0;
+        qint64 quantity = 0;
     };
 
     // Arabic name → id of the categories already in the catalogue (the oldest of a name).
