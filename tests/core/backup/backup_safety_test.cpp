@@ -1,4 +1,5 @@
 #include "backup/backup_security_service.h"
+#include "core/services/local_schema.h"
 #include "backup_fixture.h"
 #include "platform/translator.h"
 #include "support/zatca_support.h"
@@ -165,7 +166,7 @@ TEST_F(BackupTest, AFailureAfterTheCopyPutsTheOldRowsBack)
         EXPECT_FALSE(result.success);
         EXPECT_TRUE(result.error.contains(trKey("backup_restore_put_back"))) << result.error.toStdString();
         EXPECT_EQ(tables(), before);
-        EXPECT_EQ(sqlvalue::integer(db.db().queryValue("PRAGMA user_version")), 3);
+        EXPECT_EQ(sqlvalue::integer(db.db().queryValue("PRAGMA user_version")), local_schema::kVersion);
     }
 }
 

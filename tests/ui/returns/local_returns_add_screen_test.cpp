@@ -183,6 +183,8 @@ TEST(ReturnsAddScreen, EachScanFindsTheInvoiceWhateverControlHasTheFocus)
         ++tried;
     }
     EXPECT_GT(tried, 4);
+}
+
 // A credit purchase is refunded to the supplier's account whatever is chosen: the screen
 // shows that method from the start and offers no other; a cash purchase offers them all.
 TEST(ReturnsAddScreen, ACreditPurchaseShowsTheAccountRefundItStores)
