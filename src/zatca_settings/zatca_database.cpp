@@ -82,9 +82,16 @@ SqlRows ZatcaDatabase::getLogs()
 
 qint64 ZatcaDatabase::getPendingCount()
 {
-    const SqlRow row = database().queryFirst("SELECT COUNT(*) as count FROM zatca_queue WHERE status = ?",
-                                             {QStringLiteral("pending")});
+    // Every document the gateway does not have yet, its first send included.
+    const SqlRow row = database().queryFirst("SELECT COUNT(*) as count FROM zatca_queue WHERE status IN (?, ?, ?)",
+                                             {QStringLiteral("pending"), QStringLiteral("signed"),
+                                              QStringLiteral("sending")});
     if (row.is_null())
         return 0;
     return sqlvalue::integer(row.value("count", Json(nullptr)), 0);
+}
+
+SqlRows ZatcaDatabase::getRejected()
+{
+    return database().query("SELECT * FROM zatca_queue WHERE status = ? ORDER BY id", {QStringLiteral("rejected")});
 }

@@ -37,8 +37,10 @@ public:
     // The 100 newest log rows, newest first.
     SqlRows getLogs();
 
-    // Queue rows whose status is "pending".
+    // Queue rows the gateway does not have yet ("pending", "signed", "sending").
     qint64 getPendingCount();
+    // Queue rows the authority rejected, oldest first.
+    SqlRows getRejected();
 
 private:
     SqliteService m_sqlite;
