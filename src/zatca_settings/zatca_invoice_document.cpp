@@ -3,6 +3,7 @@
 #include "zatca_settings/zatca_canonical.h"
 #include "zatca_settings/zatca_qr_service.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cmath>
@@ -462,6 +463,14 @@ QString render(const Document &d, const ZatcaSettings &settings, const QString &
     x.setDepth(0);
     x.line(QStringLiteral("</Invoice>"));
     return x.text();
+}
+
+QString qrOf(const QString &xml)
+{
+    static const QRegularExpression qr(QStringLiteral(
+        R"(<cbc:ID>\s*QR\s*</cbc:ID>\s*<cac:Attachment>\s*<cbc:EmbeddedDocumentBinaryObject[^>]*>([^<]*)<)"));
+    const QRegularExpressionMatch m = qr.match(xml);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
 QDateTime localIssueTime(const QDateTime &moment)

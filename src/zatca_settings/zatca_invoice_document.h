@@ -87,6 +87,9 @@ Signed sign(const Document &d, const ZatcaSettings &settings, const QByteArray &
 // The digest the signature gives its xades:SignedProperties text.
 QString signedPropertiesDigest(const QString &signedProperties);
 
+// The QR a signed document carries (its "QR" attachment); empty when it has none.
+QString qrOf(const QString &xml);
+
 // Base64 of the rule's hash of a document.
 QString invoiceHash(const QString &xml);
 

@@ -172,6 +172,7 @@ std::optional<QString> ZatcaInvoiceService::prepareInvoice(const QString &invoic
             return std::nullopt;
         const QDateTime issued = facts.issued.value_or(Clock::current().now());
         Prepared p = signSale(invoiceId, items, taxAmount, totalAmount, customer, *settings, issued, facts);
+        keepDocument(p);
         // Queued at once: should the report never follow, the resend still sends it.
         const qint64 queueId = addToQueue(invoiceId, items, QString(), taxAmount, totalAmount, customer, issued, facts,
                                           p, kSigned);
@@ -182,6 +183,16 @@ std::optional<QString> ZatcaInvoiceService::prepareInvoice(const QString &invoic
         console::line(QStringLiteral("⚠️ تعذر توقيع الفاتورة %1: %2").arg(invoiceId, QString::fromUtf8(e.what())));
         return std::nullopt;
     }
+}
+
+QString ZatcaInvoiceService::kindName(Kind kind)
+{
+    return QString::fromLatin1(kind == Kind::CreditNote ? ZatcaDatabase::kCreditNoteKind : ZatcaDatabase::kInvoiceKind);
+}
+
+void ZatcaInvoiceService::keepDocument(const Prepared &p)
+{
+    m_db.keepDocument(kindName(p.kind), p.invoiceId, p.uuid, p.hash, p.icv, p.qrCode, p.xml);
 }
 
 std::vector<ZatcaInvoiceService::Rejection> ZatcaInvoiceService::rejections()
@@ -307,6 +318,24 @@ void ZatcaInvoiceService::settle(qint64 queueId, const Prepared &prepared, Settl
     Database &db = m_db.database();
     const QDateTime now = Clock::current().now();
     if (settled.outcome == Outcome::Done || settled.outcome == Outcome::AlreadyHad) {
+        // A standard invoice comes back cleared, with the authority's QR: the buyer's copy.
+        std::optional<QString> clearedXml;
+        std::optional<QString> clearedQr;
+        if (prepared.standard && settled.reply.is_object()) {
+            const auto cleared = settled.reply.find("clearedInvoice");
+            if (cleared != settled.reply.end() && cleared->is_string()) {
+                clearedXml = QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromStdString(cleared->get<std::string>())));
+                const QString qr = zatca_document::qrOf(*clearedXml);
+                if (!qr.isEmpty())
+                    clearedQr = qr;
+            }
+        }
+        try {
+            m_db.markDocument(prepared.uuid, prepared.standard ? QStringLiteral("cleared") : QStringLiteral("reported"),
+                              clearedXml, clearedQr);
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("⚠️ تعذر حفظ الفاتورة المعتمدة %1: %2").arg(prepared.invoiceId, QString::fromUtf8(e.what())));
+        }
         db.execute("DELETE FROM zatca_queue WHERE id = ?", {queueId});
         station.dropQueuedDocument(queueId);
         return;
@@ -323,6 +352,8 @@ void ZatcaInvoiceService::settle(qint64 queueId, const Prepared &prepared, Settl
     kept["answer"] = answer;
     station.keepQueuedDocument(queueId, kept);
     const bool rejected = settled.outcome == Outcome::Rejected;
+    if (rejected)
+        m_db.markDocument(prepared.uuid, QStringLiteral("rejected"));
     db.execute("UPDATE zatca_queue SET status = ?, retryCount = COALESCE(retryCount, 0) + 1, lastRetry = ? WHERE id = ?",
                {QString::fromLatin1(rejected ? kRejected : kPending), localIsoTimestamp(now), queueId});
     if (rejected) {
@@ -384,6 +415,7 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
                 co_return Json{{"success", true}, {"offline", true}, {"queued", true}, {"invoiceType", type},
                                {"message", kQueuedAfterFailure}, {"error", signingError.toStdString()}};
             }
+            keepDocument(*signedSale);
             queueId = addToQueue(invoiceId, items, sellerName, taxAmount, totalAmount, customer, saleTime, facts,
                                  signedSale, kSending);
         }
@@ -483,6 +515,7 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
             if (!prepared) {
                 prepared = signSale(invoiceId, items, taxAmount, totalAmount, customer, *settings,
                                     facts.issued.value_or(*saleTime), facts);
+                keepDocument(*prepared);
                 station.keepQueuedDocument(queueId, preparedJson(*prepared, facts));
             }
             if (!co_await checkInternetConnection()) {

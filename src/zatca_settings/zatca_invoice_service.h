@@ -98,6 +98,9 @@ public:
     QString getSimpleQRCode(const QString &sellerName, const std::optional<QString> &vatNumber, double taxAmount,
                             double totalAmount);
 
+    // "invoice" or "credit_note", as the kept documents name them.
+    static QString kindName(Kind kind);
+
     // A standard invoice is one whose buyer has a VAT number.
     static bool isStandard(const Customer &customer);
 
@@ -132,6 +135,7 @@ private:
     // Takes a row for sending when it still has the status read; false when another
     // sender took it first.
     bool claim(qint64 queueId, const QString &from);
+    void keepDocument(const Prepared &prepared);
     void release(qint64 queueId, const char *status);
     std::chrono::seconds inFlightLimit() const;
 

@@ -1,3 +1,4 @@
+#include "controller/local_controller/local_sales_cart_controller/local_sales_print_context.h"
 #include "platform/clock.h"
 #include "support/temp_database.h"
 #include "support/zatca_authority.h"
@@ -648,6 +649,49 @@ TEST_F(ZatcaReporting, TheDocumentStatesTheSalesOwnRate)
         EXPECT_EQ(zatca_authority::schemaErrors(xml), QString());
     if (zatca_authority::rulesAvailable())
         EXPECT_EQ(zatca_authority::ruleErrors({xml}).front(), QStringList());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZatcaReporting, PrintsCarryTheStoredDocumentsQrAndTheClearedCopysForAStandardInvoice)
+{
+    const QString clearedQr = QStringLiteral("Q0xFQVJFRC1CWS1USEUtQVVUSE9SSVRZ");
+    const QString clearedXml = QStringLiteral(
+        "<Invoice><cac:AdditionalDocumentReference><cbc:ID>QR</cbc:ID><cac:Attachment>"
+        "<cbc:EmbeddedDocumentBinaryObject mimeCode=\"text/plain\">%1</cbc:EmbeddedDocumentBinaryObject>"
+        "</cac:Attachment></cac:AdditionalDocumentReference></Invoice>").arg(clearedQr);
+    gateway.reply(kClearancePath, {200, QByteArray(R"({"clearanceStatus":"CLEARED","clearedInvoice":")")
+                                            + clearedXml.toUtf8().toBase64() + "\"}"});
+    const Json standard = sell(QStringLiteral("20"), {QStringLiteral("Ali"), QStringLiteral("311111111111113"), std::nullopt});
+    const Json simplified = sell(QStringLiteral("21"));
+
+    EXPECT_EQ(t.db().queryValue("SELECT clearedXml FROM zatca_documents WHERE invoiceId = '20'"), clearedXml.toStdString());
+    EXPECT_EQ(t.db().queryValue("SELECT group_concat(invoiceId || ':' || status) FROM zatca_documents ORDER BY id"),
+              "20:cleared,21:reported");
+    const struct {
+        const char *number;
+        QString qr;
+    } cases[] = {
+        {"20", clearedQr},
+        {"21", QString::fromStdString(simplified["qrCode"].get<std::string>())},
+    };
+    for (const auto &c : cases) {
+        SalesDocumentData data;
+        data.kind = SalesDocumentData::Kind::Reprint;
+        data.invoiceNumber = QString::fromLatin1(c.number);
+        data.taxAmount = 15;
+        data.finalAmount = 115;
+        EXPECT_EQ(sale_print::loadContext(data, saleTime).qrText, c.qr) << c.number;
+    }
+    // A sale never signed here keeps the five-field QR.
+    SalesDocumentData unsigned_;
+    unsigned_.invoiceNumber = QStringLiteral("22");
+    unsigned_.taxAmount = 15;
+    unsigned_.finalAmount = 115;
+    EXPECT_LT(QByteArray::fromBase64(sale_print::loadContext(unsigned_, saleTime).qrText.toLatin1()).size(), 120);
+    EXPECT_NE(standard["qrCode"], Json(clearedQr.toStdString()));
 }
 
 } // namespace

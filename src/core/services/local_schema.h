@@ -9,7 +9,7 @@ class Database;
 // (new files too).
 namespace local_schema {
 
-inline constexpr int kVersion = 3;
+inline constexpr int kVersion = 4;
 
 // The 36 CREATE TABLE statements, in creation order.
 const std::vector<const char *> &tableStatements();
@@ -22,5 +22,10 @@ const std::vector<const char *> &version2IndexStatements();
 // Step to version 3: sales_invoices.cash_amount (REAL, default 0), the cash part of a
 // sale paid by card and cash. Safe to run on a file that already has it.
 void addSaleCashPart(Database &db);
+
+// Step to version 4: the table zatca_documents, every e-invoice signed on this station
+// (sales and credit notes of returns) with the cleared copy the gateway answered for a
+// standard invoice, for reprints. Safe to run on a file that already has it.
+void addEInvoiceDocuments(Database &db);
 
 } // namespace local_schema

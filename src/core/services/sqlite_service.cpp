@@ -125,6 +125,8 @@ std::unique_ptr<Database> SqliteService::_initDB()
                     _createIndexes(*db, local_schema::version2IndexStatements());
                 if (version >= 0 && version < 3)
                     local_schema::addSaleCashPart(*db);
+                if (version >= 0 && version < 4)
+                    local_schema::addEInvoiceDocuments(*db);
                 db->execute("PRAGMA user_version = " + std::to_string(local_schema::kVersion));
                 db->execute("COMMIT");
             } catch (...) {

@@ -684,6 +684,15 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             notice.paymentChoice = saved.paymentChoice;
             notice.finalAmount = saved.finalAmount();
             signForPrint(invoiceNumber, saved);
+            // A standard invoice is cleared before it is printed: the buyer's copy is the
+            // authority's cleared document with its QR.
+            std::optional<Json> eInvoice;
+            if (ZatcaInvoiceService::isStandard(zatcaCustomer(saved))) {
+                auto clearing = _sendToZatcaIfEnabled(invoiceNumber, saved);
+                eInvoice = co_await clearing;
+                if (!self)
+                    co_return;
+            }
             if (print) {
                 // The sale is stored whatever the printer does: a failed print becomes a
                 // note on the success dialog, which can print it again.
@@ -699,12 +708,14 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             }
             if (!self)
                 co_return;
-            auto reporting = _sendToZatcaIfEnabled(invoiceNumber, saved);
-            const Json eInvoice = co_await reporting;
-            if (!self)
-                co_return;
-            notice.eInvoice = eInvoiceText(eInvoice);
-            notice.eInvoiceRejected = eInvoice.value("rejected", false) == true;
+            if (!eInvoice) {
+                auto reporting = _sendToZatcaIfEnabled(invoiceNumber, saved);
+                eInvoice = co_await reporting;
+                if (!self)
+                    co_return;
+            }
+            notice.eInvoice = eInvoiceText(*eInvoice);
+            notice.eInvoiceRejected = eInvoice->value("rejected", false) == true;
 
             if (SaleSuccessPresenter *presenter = SaleSuccessPresenter::current())
                 presenter->show(this, notice);
