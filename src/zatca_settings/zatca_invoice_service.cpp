@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "zatca_settings/zatca_station.h"
 
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <stdexcept>
@@ -453,6 +454,56 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
         }
         co_return Json{{"success", true}, {"offline", true}, {"queued", true}, {"invoiceType", type},
                        {"message", kQueuedAfterFailure}, {"error", joined}, {"qrCode", qrCode}};
+    } catch (const std::exception &e) {
+        co_return Json{{"success", false}, {"message", (QString::fromUtf8(kOtherFailure) + zatcaErrorText(e)).toStdString()}};
+    }
+}
+
+namespace {
+
+// The text of the first element of that name inside the block, or nothing.
+std::optional<QString> elementIn(const QString &block, const QString &name)
+{
+    const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(QRegularExpression::escape(name)));
+    const QRegularExpressionMatch m = re.match(block);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString value = m.captured(1).replace(QLatin1String("&lt;"), QLatin1String("<"))
+                              .replace(QLatin1String("&gt;"), QLatin1String(">"))
+                              .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return value;
+}
+
+} // namespace
+
+QCoro::Task<Json> ZatcaInvoiceService::processCreditNote(QString returnNumber, QString originalInvoice, Json items,
+                                                         QString sellerName, double taxAmount, double totalAmount,
+                                                         QString reason, std::optional<double> taxPercent,
+                                                         std::optional<QDateTime> issued)
+{
+    try {
+        const std::optional<ZatcaSettings> settings = m_db.getSettings();
+        const SqlRow original = m_db.document(QString::fromLatin1(ZatcaDatabase::kInvoiceKind), originalInvoice);
+        if (!settings || !settings->isActive || original.is_null()
+            || sqlvalue::text(original.value("status", Json(nullptr))) == QLatin1String("rejected"))
+            co_return Json{{"success", false}, {"skipped", true}};
+        // The note names the buyer the invoice named: same subtype, same party.
+        const QString xml = sqlvalue::text(original.value("xml", Json(nullptr)));
+        const QString buyer = xml.section(QStringLiteral("<cac:AccountingCustomerParty>"), 1)
+                                  .section(QStringLiteral("</cac:AccountingCustomerParty>"), 0, 0);
+        Customer customer;
+        customer.name = elementIn(buyer, QStringLiteral("cbc:RegistrationName"));
+        customer.address = elementIn(buyer, QStringLiteral("cbc:StreetName"));
+        if (xml.contains(QStringLiteral("name=\"%1\"").arg(zatca_document::typeName(true))))
+            customer.vatNumber = elementIn(buyer, QStringLiteral("cbc:CompanyID"));
+        Facts facts;
+        facts.kind = Kind::CreditNote;
+        facts.billingReference = originalInvoice;
+        facts.reason = reason.trimmed().isEmpty() ? QStringLiteral("Return") : reason;
+        facts.taxPercent = taxPercent;
+        facts.issued = issued;
+        co_return co_await processInvoice(returnNumber, std::move(items), sellerName, taxAmount, totalAmount,
+                                          customer, facts);
     } catch (const std::exception &e) {
         co_return Json{{"success", false}, {"message", (QString::fromUtf8(kOtherFailure) + zatcaErrorText(e)).toStdString()}};
     }

@@ -79,6 +79,15 @@ public:
     QCoro::Task<Json> processInvoice(QString invoiceId, Json items, QString sellerName, double taxAmount,
                                      double totalAmount, Customer customer = {}, Facts facts = {});
 
+    // A return of an invoice signed here (and not rejected) as a credit note of the same
+    // subtype and buyer, referring to it: signed with the next counter and previous hash,
+    // then reported or cleared like a sale. `items` are the returned lines, the amounts
+    // their VAT and total. Answers as processInvoice, or "skipped" true when the invoice
+    // was never signed here or e-invoicing is off. Never raises.
+    QCoro::Task<Json> processCreditNote(QString returnNumber, QString originalInvoice, Json items, QString sellerName,
+                                        double taxAmount, double totalAmount, QString reason,
+                                        std::optional<double> taxPercent, std::optional<QDateTime> issued);
+
     // Resends the queue rows that are due, one after the other, each as it was signed:
     // pending rows past their pause, and signed or sending rows whose first request has
     // surely ended. A row that cannot be read has its retry count raised. Raises only

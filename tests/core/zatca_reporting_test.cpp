@@ -695,3 +695,59 @@ TEST_F(ZatcaReporting, PrintsCarryTheStoredDocumentsQrAndTheClearedCopysForAStan
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ZatcaReporting, AReturnOfAReportedSaleIsACreditNoteReferringToIt)
+{
+    for (const bool standard : {false, true}) {
+        gateway.clear();
+        const QString sale = standard ? QStringLiteral("301") : QStringLiteral("300");
+        const Customer buyer = standard ? Customer{QStringLiteral("Ali Trading"), QStringLiteral("311111111111113"),
+                                                   QStringLiteral("King Abdulaziz Road")}
+                                        : Customer{};
+        sell(sale, buyer);
+        const QString invoice = sentDocument();
+        const qint64 counter = t.store().integer(ZatcaStation::kCounterKey);
+        clock.advanceSecs(600);
+        // One of the two cups back.
+        const Json back = Json::parse(R"([{"product_id":"7","product_name":"قهوة","quantity":1,"unit_price":50.0,)"
+                                      R"("total_price":50.0,"unit":"كوب","addons":[],"addons_price":0}])");
+        const Json result = QCoro::waitFor(service.processCreditNote(
+            QStringLiteral("R-") + sale, sale, back, QStringLiteral("Hope Store"), 7.5, 57.5,
+            QStringLiteral("منتج معيب"), 15.0, std::nullopt));
+        EXPECT_EQ(result["success"], true) << result.dump();
+        EXPECT_EQ(lastSent().path, standard ? kClearancePath : kReportPath);
+        const QString note = sentDocument();
+        const QMap<QString, QString> f = fieldsOf(note);
+        EXPECT_EQ(f.value("Invoice/InvoiceTypeCode"), "381");
+        EXPECT_TRUE(note.contains(QStringLiteral("name=\"%1\"").arg(standard ? "0100000" : "0200000")));
+        EXPECT_EQ(f.value("Invoice/BillingReference/InvoiceDocumentReference/ID"), sale);
+        EXPECT_EQ(f.value("Invoice/PaymentMeans/InstructionNote"), "منتج معيب");
+        EXPECT_EQ(f.value("Invoice/LegalMonetaryTotal/PayableAmount"), "57.50");
+        EXPECT_EQ(f.value("Invoice/InvoiceLine/InvoicedQuantity"), "1.000000");
+        EXPECT_EQ(f.value("Invoice/AccountingCustomerParty/Party/PartyTaxScheme/CompanyID"),
+                  standard ? "311111111111113" : "");
+        // The next link of the chain.
+        EXPECT_TRUE(note.contains(QStringLiteral("<cbc:UUID>%1</cbc:UUID>").arg(counter + 1)));
+        EXPECT_TRUE(note.contains(zatca_document::invoiceHash(invoice)));
+        // Kept for the return's prints, with its nine-field QR for a simplified note.
+        EXPECT_EQ(store.printedQr(ZatcaDatabase::kCreditNoteKind, QStringLiteral("R-") + sale),
+                  QString::fromStdString(result["qrCode"].get<std::string>()));
+        if (zatca_authority::schemaAvailable())
+            EXPECT_EQ(zatca_authority::schemaErrors(note), QString()) << standard;
+        if (zatca_authority::rulesAvailable())
+            EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList()) << standard;
+    }
+
+    // A sale never signed here, or one the authority rejected, has no credit note.
+    EXPECT_EQ(QCoro::waitFor(service.processCreditNote("R-9", "9", items, "Hope Store", 15, 115, "x", 15.0,
+                                                       std::nullopt))["skipped"], true);
+    gateway.reply(kReportPath, {400, R"({"errors":["bad"]})"});
+    sell(QStringLiteral("302"));
+    gateway.reply(kReportPath, {200, R"({"reportingStatus":"REPORTED"})"});
+    EXPECT_EQ(QCoro::waitFor(service.processCreditNote("R-302", "302", items, "Hope Store", 15, 115, "x", 15.0,
+                                                       std::nullopt))["skipped"], true);
+}
+
+} // namespace
