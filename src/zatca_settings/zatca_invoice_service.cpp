@@ -447,8 +447,9 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
                            {"errors", errors}, {"uuid", prepared.uuid.toStdString()}, {"qrCode", qrCode},
                            {"zatcaResponse", settled.reply}};
         case Outcome::Unauthorised:
-            co_return Json{{"success", true}, {"offline", false}, {"queued", true}, {"invoiceType", type},
-                           {"message", kUnauthorised}, {"error", joined}, {"errors", errors}, {"qrCode", qrCode}};
+            co_return Json{{"success", true}, {"offline", false}, {"queued", true}, {"unauthorised", true},
+                           {"invoiceType", type}, {"message", kUnauthorised}, {"error", joined}, {"errors", errors},
+                           {"qrCode", qrCode}};
         case Outcome::Unavailable:
             break;
         }

@@ -374,6 +374,8 @@ TEST(SaleCartSaving, TheNoticeSaysWhatBecameOfTheEInvoice)
          "The authority rejected the e-invoice; it will not be sent again: BR-KSA-37: Building", true},
         {"unreachable", {503}, {200, "{}"}, "The authority could not be reached: the e-invoice is kept and will be sent later",
          false},
+        {"credentials refused", {401}, {401, R"({"message":"unauthorised"})"},
+         "The authority refused the credentials: the e-invoice is kept and is sent once they are renewed", false},
     };
     for (const auto &c : cases) {
         Shop s;

@@ -766,7 +766,7 @@ QString LocalSalesCartController::eInvoiceText(const Json &result)
         return builtIn("لم تُرسل الفاتورة الإلكترونية: ", "The e-invoice was not sent: ")
             + json::toQString(result.value("message", Json()));
     if (result.value("queued", false) == true) {
-        if (result.value("offline", false) != true)
+        if (result.value("unauthorised", false) == true)
             return builtIn("رفضت الهيئة بيانات الاعتماد: الفاتورة محفوظة وستُرسل بعد تحديث الشهادة",
                            "The authority refused the credentials: the e-invoice is kept and is sent once they are renewed");
         return builtIn("تعذر الوصول إلى الهيئة: الفاتورة الإلكترونية محفوظة وستُرسل لاحقاً",
