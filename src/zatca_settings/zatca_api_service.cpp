@@ -125,6 +125,36 @@ SettingsStore *settingsStore()
     return services ? &services->store() : nullptr;
 }
 
+// The log's copy of an invoice request: its uuid and hash, never the document.
+Json loggedInvoice(const QString &uuid, const QString &invoiceHash)
+{
+    Json logged = Json::object();
+    logged["uuid"] = uuid.toStdString();
+    logged["hash"] = invoiceHash.toStdString();
+    return logged;
+}
+
+// POST of one signed document as every invoice call of the gateway takes it.
+QCoro::Task<GatewayReply> postInvoice(QString url, QByteArray clearanceStatus, QString invoiceBase64,
+                                      QString invoiceHash, QByteArray authorization, QString uuid,
+                                      std::chrono::milliseconds timeout)
+{
+    Json body = Json::object();
+    body["invoiceHash"] = invoiceHash.toStdString();
+    body["uuid"] = uuid.toStdString();
+    body["invoice"] = invoiceBase64.toStdString();
+    Headers headers = {
+        {"Accept", "application/json"},
+        {"Content-Type", kJsonContentType},
+        {"Authorization", authorization},
+        {"Accept-Language", "ar"},
+    };
+    if (!clearanceStatus.isEmpty())
+        headers.push_back({"Clearance-Status", clearanceStatus});
+    headers.push_back(kAcceptVersion);
+    co_return co_await send("POST", url, headers, compact(body).toUtf8(), timeout);
+}
+
 } // namespace
 
 QString zatcaErrorText(const std::exception &error)
@@ -294,24 +324,11 @@ QCoro::Task<Json> ZatcaAPIService::submitInvoice(QString path, QString action, Q
                                                   ZatcaSettings settings, QString uuid)
 {
     try {
-        Json body = Json::object();
-        body["invoiceHash"] = invoiceHash.toStdString();
-        body["uuid"] = uuid.toStdString();
-        body["invoice"] = invoiceBase64.toStdString();
-        Json logged = Json::object();
-        logged["uuid"] = uuid.toStdString();
-        logged["hash"] = invoiceHash.toStdString();
-        Headers headers = {
-            {"Accept", "application/json"},
-            {"Content-Type", kJsonContentType},
-            {"Authorization", basicAuthorization(settings)},
-            {"Accept-Language", "ar"},
-        };
-        if (!clearanceStatus.isEmpty())
-            headers.push_back({"Clearance-Status", clearanceStatus});
-        headers.push_back(kAcceptVersion);
-        const GatewayReply reply = co_await send("POST", baseUrl(settings) + path, headers, compact(body).toUtf8(),
-                                                 m_callTimeout);
+        const Json logged = loggedInvoice(uuid, invoiceHash);
+        const QString url = baseUrl(settings) + path;
+        const QByteArray authorization = basicAuthorization(settings);
+        const GatewayReply reply = co_await postInvoice(url, clearanceStatus, invoiceBase64, invoiceHash, authorization,
+                                                        uuid, m_callTimeout);
         // 202: accepted with warnings, as much accepted as 200.
         const bool accepted = reply.status == 200 || reply.status == 202;
         m_db.saveLog(uuid, action, accepted ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED"),
@@ -331,25 +348,14 @@ QCoro::Task<ZatcaAPIService::Answer> ZatcaAPIService::sendInvoice(bool clearance
 {
     const QString action = clearance ? QStringLiteral("CLEAR_INVOICE") : QStringLiteral("REPORT_INVOICE");
     try {
-        Json body = Json::object();
-        body["invoiceHash"] = invoiceHash.toStdString();
-        body["uuid"] = uuid.toStdString();
-        body["invoice"] = invoiceBase64.toStdString();
-        Json logged = Json::object();
-        logged["uuid"] = uuid.toStdString();
-        logged["hash"] = invoiceHash.toStdString();
-        const Headers headers = {
-            {"Accept", "application/json"},
-            {"Content-Type", kJsonContentType},
-            {"Authorization", basicAuthorization(settings)},
-            {"Accept-Language", "ar"},
-            {"Clearance-Status", "1"},
-            kAcceptVersion,
-        };
+        const Json logged = loggedInvoice(uuid, invoiceHash);
         const QString path = clearance ? QStringLiteral("/invoices/clearance/single")
                                        : QStringLiteral("/invoices/reporting/single");
-        const GatewayReply reply = co_await send("POST", baseUrl(settings) + path, headers, compact(body).toUtf8(),
-                                                 m_callTimeout);
+        const QString url = baseUrl(settings) + path;
+        const QByteArray authorization = basicAuthorization(settings);
+        const QByteArray clearanceStatus = "1";
+        const GatewayReply reply = co_await postInvoice(url, clearanceStatus, invoiceBase64, invoiceHash, authorization,
+                                                        uuid, m_callTimeout);
         Answer answer;
         answer.status = reply.status;
         answer.body = reply.body;
