@@ -471,6 +471,9 @@ void checkShopSchema(sqlite3 *db, int version)
     std::map<std::string, std::set<std::string>> wanted = firstSchema();
     if (version >= 3)
         wanted["sales_invoices"].insert("cash_amount");
+    if (version >= 5)
+        wanted["zatca_documents"] = {"id",  "invoiceId", "kind",   "uuid",       "hash",          "icv",
+                                     "qrCode", "xml",    "status", "clearedXml", "clearedQrCode", "createdAt"};
     std::set<std::string> tables;
     for (const std::string &t : column0(db, "SELECT name FROM sqlite_master WHERE type = 'table'"))
         tables.insert(t);

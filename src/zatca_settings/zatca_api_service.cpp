@@ -125,11 +125,79 @@ SettingsStore *settingsStore()
     return services ? &services->store() : nullptr;
 }
 
+// The log's copy of an invoice request: its uuid and hash, never the document.
+Json loggedInvoice(const QString &uuid, const QString &invoiceHash)
+{
+    Json logged = Json::object();
+    logged["uuid"] = uuid.toStdString();
+    logged["hash"] = invoiceHash.toStdString();
+    return logged;
+}
+
+// POST of one signed document as every invoice call of the gateway takes it.
+QCoro::Task<GatewayReply> postInvoice(QString url, QByteArray clearanceStatus, QString invoiceBase64,
+                                      QString invoiceHash, QByteArray authorization, QString uuid,
+                                      std::chrono::milliseconds timeout)
+{
+    Json body = Json::object();
+    body["invoiceHash"] = invoiceHash.toStdString();
+    body["uuid"] = uuid.toStdString();
+    body["invoice"] = invoiceBase64.toStdString();
+    Headers headers = {
+        {"Accept", "application/json"},
+        {"Content-Type", kJsonContentType},
+        {"Authorization", authorization},
+        {"Accept-Language", "ar"},
+    };
+    if (!clearanceStatus.isEmpty())
+        headers.push_back({"Clearance-Status", clearanceStatus});
+    headers.push_back(kAcceptVersion);
+    co_return co_await send("POST", url, headers, compact(body).toUtf8(), timeout);
+}
+
 } // namespace
 
 QString zatcaErrorText(const std::exception &error)
 {
     return QStringLiteral("Exception: ") + QString::fromUtf8(error.what());
+}
+
+QStringList zatcaGatewayMessages(const QString &body)
+{
+    QStringList messages;
+    Json reply;
+    try {
+        reply = Json::parse(body.toStdString());
+    } catch (const std::exception &) {
+        return messages;
+    }
+    auto text = [](const Json &value) {
+        if (value.is_string())
+            return QString::fromStdString(value.get<std::string>());
+        if (!value.is_object())
+            return json::dump(value);
+        const QString code = value.contains("code") ? json::toQString(value["code"]) : QString();
+        const QString message = value.contains("message") ? json::toQString(value["message"]) : json::dump(value);
+        return code.isEmpty() ? message : code + QStringLiteral(": ") + message;
+    };
+    auto addAll = [&](const Json &list) {
+        if (list.is_array())
+            for (const Json &item : list)
+                messages << text(item);
+        else if (!list.is_null())
+            messages << text(list);
+    };
+    if (!reply.is_object())
+        return messages;
+    if (const auto results = reply.find("validationResults"); results != reply.end() && results->is_object()) {
+        addAll(results->value("errorMessages", Json()));
+        addAll(results->value("warningMessages", Json()));
+    }
+    addAll(reply.value("errors", Json()));
+    if (const auto message = reply.find("message"); message != reply.end() && message->is_string())
+        messages << text(*message);
+    messages.removeAll(QString());
+    return messages;
 }
 
 QString ZatcaAPIService::gatewayHost()
@@ -256,24 +324,11 @@ QCoro::Task<Json> ZatcaAPIService::submitInvoice(QString path, QString action, Q
                                                   ZatcaSettings settings, QString uuid)
 {
     try {
-        Json body = Json::object();
-        body["invoiceHash"] = invoiceHash.toStdString();
-        body["uuid"] = uuid.toStdString();
-        body["invoice"] = invoiceBase64.toStdString();
-        Json logged = Json::object();
-        logged["uuid"] = uuid.toStdString();
-        logged["hash"] = invoiceHash.toStdString();
-        Headers headers = {
-            {"Accept", "application/json"},
-            {"Content-Type", kJsonContentType},
-            {"Authorization", basicAuthorization(settings)},
-            {"Accept-Language", "ar"},
-        };
-        if (!clearanceStatus.isEmpty())
-            headers.push_back({"Clearance-Status", clearanceStatus});
-        headers.push_back(kAcceptVersion);
-        const GatewayReply reply = co_await send("POST", baseUrl(settings) + path, headers, compact(body).toUtf8(),
-                                                 m_callTimeout);
+        const Json logged = loggedInvoice(uuid, invoiceHash);
+        const QString url = baseUrl(settings) + path;
+        const QByteArray authorization = basicAuthorization(settings);
+        const GatewayReply reply = co_await postInvoice(url, clearanceStatus, invoiceBase64, invoiceHash, authorization,
+                                                        uuid, m_callTimeout);
         // 202: accepted with warnings, as much accepted as 200.
         const bool accepted = reply.status == 200 || reply.status == 202;
         m_db.saveLog(uuid, action, accepted ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED"),
@@ -281,6 +336,44 @@ QCoro::Task<Json> ZatcaAPIService::submitInvoice(QString path, QString action, Q
         if (!accepted)
             throw ZatcaError(failurePrefix + reply.body);
         co_return decodeObject(reply.body);
+    } catch (const std::exception &e) {
+        m_db.saveLog(uuid, action, QStringLiteral("ERROR"), zatcaErrorText(e));
+        throw;
+    }
+}
+
+QCoro::Task<ZatcaAPIService::Answer> ZatcaAPIService::sendInvoice(bool clearance, QString invoiceBase64,
+                                                                  QString invoiceHash, ZatcaSettings settings,
+                                                                  QString uuid)
+{
+    const QString action = clearance ? QStringLiteral("CLEAR_INVOICE") : QStringLiteral("REPORT_INVOICE");
+    try {
+        const Json logged = loggedInvoice(uuid, invoiceHash);
+        const QString path = clearance ? QStringLiteral("/invoices/clearance/single")
+                                       : QStringLiteral("/invoices/reporting/single");
+        const QString url = baseUrl(settings) + path;
+        const QByteArray authorization = basicAuthorization(settings);
+        const QByteArray clearanceStatus = "1";
+        const GatewayReply reply = co_await postInvoice(url, clearanceStatus, invoiceBase64, invoiceHash, authorization,
+                                                        uuid, m_callTimeout);
+        Answer answer;
+        answer.status = reply.status;
+        answer.body = reply.body;
+        try {
+            answer.reply = decodeObject(reply.body);
+        } catch (const std::exception &) {
+            answer.reply = Json();
+        }
+        // 202 is accepted with warnings; 208 and 409 say the gateway has this document already.
+        const bool accepted = reply.status == 200 || reply.status == 202 || reply.status == 208 || reply.status == 409;
+        const QStringList messages = zatcaGatewayMessages(reply.body);
+        std::optional<QString> error;
+        if (!accepted)
+            error = messages.isEmpty() ? QStringLiteral("HTTP %1: %2").arg(reply.status).arg(reply.body)
+                                       : QStringLiteral("HTTP %1: %2").arg(reply.status).arg(messages.join(QLatin1Char('\n')));
+        m_db.saveLog(uuid, action, accepted ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED"), error,
+                     compact(logged), reply.body);
+        co_return answer;
     } catch (const std::exception &e) {
         m_db.saveLog(uuid, action, QStringLiteral("ERROR"), zatcaErrorText(e));
         throw;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <chrono>
@@ -22,6 +23,10 @@ public:
 
 // "Exception: " followed by the error's message.
 QString zatcaErrorText(const std::exception &error);
+
+// The authority's messages in a gateway reply ("code: message" for each error and
+// warning of its validation results, and any "errors" or "message" it carries).
+QStringList zatcaGatewayMessages(const QString &body);
 
 // The client of the tax authority's e-invoicing gateway: the reachability test, the
 // compliance and production certificates, single-invoice reporting, and the CSR text.
@@ -73,6 +78,19 @@ public:
     QCoro::Task<Json> reportInvoice(QString invoiceBase64, QString invoiceHash, ZatcaSettings settings, QString uuid);
     // POST base/invoices/clearance/single (standard invoices).
     QCoro::Task<Json> clearInvoice(QString invoiceBase64, QString invoiceHash, ZatcaSettings settings, QString uuid);
+    // What the gateway answered a signed document: its HTTP status, its body, and the body
+    // decoded when it is a JSON object (null otherwise).
+    struct Answer {
+        int status = 0;
+        QString body;
+        Json reply;
+    };
+    // Sends a signed document to clearance (standard) or reporting (simplified) and
+    // answers whatever the gateway said, logged with its messages; throws ZatcaError only
+    // when no answer came (network failure, time-out).
+    QCoro::Task<Answer> sendInvoice(bool clearance, QString invoiceBase64, QString invoiceHash, ZatcaSettings settings,
+                                    QString uuid);
+
     // POST base/compliance/invoices: one of the test documents of the compliance check,
     // authorised by the compliance certificate.
     QCoro::Task<Json> checkComplianceInvoice(QString invoiceBase64, QString invoiceHash, ZatcaSettings settings,

@@ -82,9 +82,62 @@ SqlRows ZatcaDatabase::getLogs()
 
 qint64 ZatcaDatabase::getPendingCount()
 {
-    const SqlRow row = database().queryFirst("SELECT COUNT(*) as count FROM zatca_queue WHERE status = ?",
-                                             {QStringLiteral("pending")});
+    // Every document the gateway does not have yet, its first send included.
+    const SqlRow row = database().queryFirst("SELECT COUNT(*) as count FROM zatca_queue WHERE status IN (?, ?, ?)",
+                                             {QStringLiteral("pending"), QStringLiteral("signed"),
+                                              QStringLiteral("sending")});
     if (row.is_null())
         return 0;
     return sqlvalue::integer(row.value("count", Json(nullptr)), 0);
+}
+
+SqlRows ZatcaDatabase::getRejected()
+{
+    return database().query("SELECT * FROM zatca_queue WHERE status = ? ORDER BY id", {QStringLiteral("rejected")});
+}
+
+void ZatcaDatabase::keepDocument(const QString &kind, const QString &invoiceId, const QString &uuid,
+                                 const QString &hash, qint64 icv, const QString &qrCode, const QString &xml)
+{
+    Json row = Json::object();
+    row["invoiceId"] = invoiceId.toStdString();
+    row["kind"] = kind.toStdString();
+    row["uuid"] = uuid.toStdString();
+    row["hash"] = hash.toStdString();
+    row["icv"] = icv;
+    row["qrCode"] = qrCode.toStdString();
+    row["xml"] = xml.toStdString();
+    row["status"] = "signed";
+    row["createdAt"] = nowLocalIso().toStdString();
+    database().insertRow("zatca_documents", row);
+}
+
+void ZatcaDatabase::markDocument(const QString &uuid, const QString &status, const std::optional<QString> &clearedXml,
+                                 const std::optional<QString> &clearedQrCode)
+{
+    database().execute("UPDATE zatca_documents SET status = ?, clearedXml = COALESCE(?, clearedXml), "
+                       "clearedQrCode = COALESCE(?, clearedQrCode) WHERE uuid = ?",
+                       {status, optionalText(clearedXml), optionalText(clearedQrCode), uuid});
+}
+
+SqlRow ZatcaDatabase::document(const QString &kind, const QString &invoiceId)
+{
+    return database().queryFirst("SELECT * FROM zatca_documents WHERE kind = ? AND invoiceId = ? ORDER BY id DESC LIMIT 1",
+                                 {kind, invoiceId});
+}
+
+std::optional<QString> ZatcaDatabase::printedQr(const QString &kind, const QString &invoiceId)
+{
+    try {
+        const SqlRow row = document(kind, invoiceId);
+        if (row.is_null())
+            return std::nullopt;
+        for (const char *column : {"clearedQrCode", "qrCode"}) {
+            const QString qr = sqlvalue::text(row.value(column, Json(nullptr)));
+            if (!qr.isEmpty())
+                return qr;
+        }
+    } catch (const std::exception &) {
+    }
+    return std::nullopt;
 }

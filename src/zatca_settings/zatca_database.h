@@ -37,8 +37,26 @@ public:
     // The 100 newest log rows, newest first.
     SqlRows getLogs();
 
-    // Queue rows whose status is "pending".
+    // Queue rows the gateway does not have yet ("pending", "signed", "sending").
     qint64 getPendingCount();
+    // Queue rows the authority rejected, oldest first.
+    SqlRows getRejected();
+
+    // The e-invoices signed on this station, kept for reprints, by kind ("invoice",
+    // "credit_note") and number; status "signed", then "reported", "cleared" or "rejected".
+    static constexpr const char *kInvoiceKind = "invoice";
+    static constexpr const char *kCreditNoteKind = "credit_note";
+    void keepDocument(const QString &kind, const QString &invoiceId, const QString &uuid, const QString &hash,
+                      qint64 icv, const QString &qrCode, const QString &xml);
+    // The gateway's verdict on the document of that uuid, and for a standard invoice the
+    // cleared copy it answered.
+    void markDocument(const QString &uuid, const QString &status, const std::optional<QString> &clearedXml = {},
+                      const std::optional<QString> &clearedQrCode = {});
+    // The latest document of that kind and number; null when none was signed here.
+    SqlRow document(const QString &kind, const QString &invoiceId);
+    // The QR a print of it carries: the cleared copy's, else the signed document's; nothing
+    // when none was signed here or the store cannot be read (the print then makes its own).
+    std::optional<QString> printedQr(const QString &kind, const QString &invoiceId);
 
 private:
     SqliteService m_sqlite;

@@ -3,6 +3,7 @@
 #include "zatca_settings/zatca_canonical.h"
 #include "zatca_settings/zatca_qr_service.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cmath>
@@ -258,9 +259,11 @@ Amounts amountsOf(const Document &d)
         }
     }
     a.lineTotal = round2(a.lineTotal);
-    // The rate the point of sale applied, to a hundredth of a percent.
+    // The sale's own rate; a sale stored without one gives the rate its totals show.
     if (d.taxAmount <= 0)
         a.percent = 0;
+    else if (d.taxPercent && *d.taxPercent > 0)
+        a.percent = *d.taxPercent;
     else if (saleLines > 0)
         a.percent = std::round(d.taxAmount / saleLines * 10000) / 100;
     const double rate = a.percent / 100;
@@ -283,7 +286,7 @@ Amounts amountsOf(const Document &d)
 QString render(const Document &d, const ZatcaSettings &settings, const QString &extensions, const QString &qr)
 {
     const Amounts a = amountsOf(d);
-    const QDateTime issued = utcSeconds(d.issueTime);
+    const QDateTime issued = localIssueTime(d.issueTime);
     const QString issueDate = issued.toString(QStringLiteral("yyyy-MM-dd"));
 
     XmlLines x;
@@ -462,6 +465,20 @@ QString render(const Document &d, const ZatcaSettings &settings, const QString &
     return x.text();
 }
 
+QString qrOf(const QString &xml)
+{
+    static const QRegularExpression qr(QStringLiteral(
+        R"(<cbc:ID>\s*QR\s*</cbc:ID>\s*<cac:Attachment>\s*<cbc:EmbeddedDocumentBinaryObject[^>]*>([^<]*)<)"));
+    const QRegularExpressionMatch m = qr.match(xml);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+QDateTime localIssueTime(const QDateTime &moment)
+{
+    QDateTime local = moment.toLocalTime();
+    return local.addMSecs(-local.time().msec());
+}
+
 QString invoiceHash(const QString &xml)
 {
     return ZatcaQRService::generateInvoiceHash(xml);
@@ -471,12 +488,12 @@ QString signedQRCode(const QString &sellerName, const QString &vatNumber, const 
                      double taxInclusive, double tax, const QString &hash, const QString &signature,
                      const zatca_crypto::Certificate &certificate, bool simplified)
 {
-    const QDateTime issued = utcSeconds(issueTime);
+    const QDateTime issued = localIssueTime(issueTime);
     QByteArray payload;
     payload += ZatcaQRService::getTLVBytes(ZatcaQRService::SellerName, sellerName);
     payload += ZatcaQRService::getTLVBytes(ZatcaQRService::VatNumber, vatNumber);
     payload += ZatcaQRService::getTLVBytes(ZatcaQRService::Timestamp,
-                                           issued.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z'));
+                                           issued.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
     payload += ZatcaQRService::getTLVBytes(ZatcaQRService::InvoiceTotal, ZatcaQRService::amountText(taxInclusive));
     payload += ZatcaQRService::getTLVBytes(ZatcaQRService::VatTotal, ZatcaQRService::amountText(tax));
     payload += tlv(6, hash.toLatin1());

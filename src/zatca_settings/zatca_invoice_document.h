@@ -32,6 +32,7 @@ struct Document {
     Json items = Json::array();   // the point of sale's line maps
     double totalAmount = 0;       // payable, VAT included
     double taxAmount = 0;         // VAT as the point of sale computed it
+    std::optional<double> taxPercent;   // the sale's stored rate; derived from the totals when absent
     qint64 icv = 1;
     QString pih;
     Kind kind = Kind::Invoice;
@@ -86,11 +87,18 @@ Signed sign(const Document &d, const ZatcaSettings &settings, const QByteArray &
 // The digest the signature gives its xades:SignedProperties text.
 QString signedPropertiesDigest(const QString &signedProperties);
 
+// The QR a signed document carries (its "QR" attachment); empty when it has none.
+QString qrOf(const QString &xml);
+
 // Base64 of the rule's hash of a document.
 QString invoiceHash(const QString &xml);
 
-// The QR of a signed document: tags 1-5 as the printed five-field QR but the time to the
-// second, 6 hash, 7 signature, 8 public key, and 9 the certificate's signature (simplified).
+// The issue date and time the document states: the moment in the station's local time,
+// to the second.
+QDateTime localIssueTime(const QDateTime &moment);
+
+// The QR of a signed document: tags 1-5 as the printed five-field QR but the local issue
+// time of the document ("yyyy-MM-ddTHH:mm:ss"), 6 hash, 7 signature, 8 public key, and 9 the certificate's signature (simplified).
 QString signedQRCode(const QString &sellerName, const QString &vatNumber, const QDateTime &issueTime,
                      double taxInclusive, double tax, const QString &hash, const QString &signature,
                      const zatca_crypto::Certificate &certificate, bool simplified);

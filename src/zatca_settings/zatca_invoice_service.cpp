@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "zatca_settings/zatca_station.h"
 
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <stdexcept>
@@ -15,6 +16,10 @@ const char *kQueuedOffline = "⚠️ تم حفظ الفاتورة محلياً\n
 const char *kReported = "✓ تم إرسال الفاتورة للهيئة بنجاح";
 const char *kQueuedAfterFailure = "⚠️ تم حفظ الفاتورة محلياً\nسيتم الإرسال لاحقاً";
 const char *kOtherFailure = "خطأ في إرسال الفاتورة: ";
+const char *kAlreadyReported = "✓ الفاتورة مسجلة لدى الهيئة من قبل";
+const char *kRejectedMessage = "❌ رفضت الهيئة الفاتورة ولن تُرسل مرة أخرى (التفاصيل في الفواتير المعلقة وسجل العمليات): ";
+const char *kUnauthorised = "⚠️ رفضت الهيئة بيانات الاعتماد: تم حفظ الفاتورة وستُرسل بعد تحديث الشهادة من إعدادات الربط";
+const char *kInFlight = "⚠️ الفاتورة قيد الإرسال من الطابور";
 
 QString textOr(const std::optional<QString> &value)
 {
@@ -46,13 +51,58 @@ zatca_crypto::Certificate stationCertificate(const ZatcaSettings &settings)
     return zatca_crypto::readCertificate(zatca_crypto::certificateFromToken(*settings.csid));
 }
 
-Json preparedJson(const ZatcaInvoiceService::Prepared &p)
+int kindNumber(zatca_document::Kind kind)
+{
+    return kind == zatca_document::Kind::CreditNote ? 381 : kind == zatca_document::Kind::DebitNote ? 383 : 388;
+}
+
+zatca_document::Kind kindOf(int number)
+{
+    return number == 381 ? zatca_document::Kind::CreditNote
+                         : number == 383 ? zatca_document::Kind::DebitNote : zatca_document::Kind::Invoice;
+}
+
+Json factsJson(const ZatcaInvoiceService::Facts &f)
+{
+    Json j = Json::object();
+    if (f.taxPercent)
+        j["taxPercent"] = *f.taxPercent;
+    if (f.issued)
+        j["issued"] = f.issued->toUTC().toString(Qt::ISODateWithMs).toStdString();
+    j["kind"] = kindNumber(f.kind);
+    j["billingReference"] = f.billingReference.toStdString();
+    j["reason"] = f.reason.toStdString();
+    return j;
+}
+
+ZatcaInvoiceService::Facts factsFrom(const Json &j)
+{
+    ZatcaInvoiceService::Facts f;
+    if (!j.is_object())
+        return f;
+    if (j.contains("taxPercent") && j["taxPercent"].is_number())
+        f.taxPercent = j["taxPercent"].get<double>();
+    if (j.contains("issued") && j["issued"].is_string()) {
+        const QDateTime t = QDateTime::fromString(QString::fromStdString(j["issued"].get<std::string>()), Qt::ISODateWithMs);
+        if (t.isValid())
+            f.issued = t;
+    }
+    f.kind = kindOf(j.value("kind", 388));
+    f.billingReference = QString::fromStdString(j.value("billingReference", std::string()));
+    f.reason = QString::fromStdString(j.value("reason", std::string()));
+    return f;
+}
+
+Json preparedJson(const ZatcaInvoiceService::Prepared &p, const ZatcaInvoiceService::Facts &facts)
 {
     return Json{{"uuid", p.uuid.toStdString()},
                 {"hash", p.hash.toStdString()},
                 {"invoice", p.xml.toUtf8().toBase64().toStdString()},
                 {"qrCode", p.qrCode.toStdString()},
-                {"standard", p.standard}};
+                {"standard", p.standard},
+                {"icv", p.icv},
+                {"kind", kindNumber(p.kind)},
+                {"facts", factsJson(facts)}};
 }
 
 std::optional<ZatcaInvoiceService::Prepared> preparedFrom(const QString &invoiceId, const Json &j)
@@ -65,6 +115,8 @@ std::optional<ZatcaInvoiceService::Prepared> preparedFrom(const QString &invoice
         p.xml = QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromStdString(j.at("invoice").get<std::string>())));
         p.qrCode = QString::fromStdString(j.value("qrCode", std::string()));
         p.standard = j.value("standard", false);
+        p.icv = j.value("icv", qint64(0));
+        p.kind = kindOf(j.value("kind", 388));
         if (p.uuid.isEmpty() || p.hash.isEmpty() || p.xml.isEmpty())
             return std::nullopt;
         return p;
@@ -83,7 +135,7 @@ bool ZatcaInvoiceService::isStandard(const Customer &customer)
 ZatcaInvoiceService::Prepared ZatcaInvoiceService::signSale(const QString &invoiceId, const Json &items,
                                                             double taxAmount, double totalAmount,
                                                             const Customer &customer, const ZatcaSettings &settings,
-                                                            const QDateTime &issueTime)
+                                                            const QDateTime &issueTime, const Facts &facts)
 {
     ZatcaStation station = ZatcaStation::current();
     const QByteArray key = station.privateKey();
@@ -99,30 +151,67 @@ ZatcaInvoiceService::Prepared ZatcaInvoiceService::signSale(const QString &invoi
     d.items = items;
     d.taxAmount = taxAmount;
     d.totalAmount = totalAmount;
+    d.taxPercent = facts.taxPercent;
     d.icv = link.counter;
     d.pih = link.previousHash;
+    d.kind = facts.kind;
+    d.billingReference = facts.billingReference;
+    d.reason = facts.reason;
     const zatca_document::Signed s = zatca_document::sign(d, settings, key, certificate, Clock::current().now());
-    // The chain moves on with every document made, sent or not.
+    // The chain moves on with every document made; the queue keeps it until it is sent.
     station.advance(link.counter, s.hash);
-    return Prepared{invoiceId, d.uuid, s.hash, s.xml, s.qrCode, d.standard};
+    return Prepared{invoiceId, d.uuid, s.hash, s.xml, s.qrCode, d.standard, link.counter, d.kind};
 }
 
 std::optional<QString> ZatcaInvoiceService::prepareInvoice(const QString &invoiceId, const Json &items,
                                                            double taxAmount, double totalAmount,
-                                                           const Customer &customer)
+                                                           const Customer &customer, const Facts &facts)
 {
     try {
         const std::optional<ZatcaSettings> settings = m_db.getSettings();
         if (!settings || !settings->isActive)
             return std::nullopt;
-        Prepared p = signSale(invoiceId, items, taxAmount, totalAmount, customer, *settings, Clock::current().now());
+        const QDateTime issued = facts.issued.value_or(Clock::current().now());
+        Prepared p = signSale(invoiceId, items, taxAmount, totalAmount, customer, *settings, issued, facts);
+        keepDocument(p);
+        // Queued at once: should the report never follow, the resend still sends it.
+        const qint64 queueId = addToQueue(invoiceId, items, QString(), taxAmount, totalAmount, customer, issued, facts,
+                                          p, kSigned);
         const QString qr = p.qrCode;
-        m_prepared.insert(invoiceId, std::move(p));
+        m_prepared.insert(invoiceId, Kept{std::move(p), queueId});
         return qr;
     } catch (const std::exception &e) {
         console::line(QStringLiteral("⚠️ تعذر توقيع الفاتورة %1: %2").arg(invoiceId, QString::fromUtf8(e.what())));
         return std::nullopt;
     }
+}
+
+QString ZatcaInvoiceService::kindName(Kind kind)
+{
+    return QString::fromLatin1(kind == Kind::CreditNote ? ZatcaDatabase::kCreditNoteKind : ZatcaDatabase::kInvoiceKind);
+}
+
+void ZatcaInvoiceService::keepDocument(const Prepared &p)
+{
+    m_db.keepDocument(kindName(p.kind), p.invoiceId, p.uuid, p.hash, p.icv, p.qrCode, p.xml);
+}
+
+std::vector<ZatcaInvoiceService::Rejection> ZatcaInvoiceService::rejections()
+{
+    std::vector<Rejection> out;
+    ZatcaStation station = ZatcaStation::current();
+    for (const SqlRow &row : m_db.getRejected()) {
+        Rejection r;
+        r.invoiceId = sqlvalue::text(row.value("invoiceId", Json(nullptr)));
+        const Json answer = station.queuedDocument(sqlvalue::integer(row.value("id", Json(nullptr)), 0))
+                                .value_or(Json::object())
+                                .value("answer", Json::object());
+        r.status = answer.value("status", 0);
+        for (const Json &m : answer.value("messages", Json::array()))
+            r.messages << json::toQString(m);
+        out.push_back(std::move(r));
+    }
+    return out;
 }
 
 QString ZatcaInvoiceService::getSimpleQRCode(const QString &sellerName, const std::optional<QString> &vatNumber,
@@ -146,9 +235,10 @@ QCoro::Task<bool> ZatcaInvoiceService::checkInternetConnection()
     }
 }
 
-void ZatcaInvoiceService::addToQueue(const QString &invoiceId, const Json &items, const QString &sellerName,
-                                     double taxAmount, double totalAmount, const Customer &customer,
-                                     const QDateTime &saleTime, const std::optional<Prepared> &prepared)
+qint64 ZatcaInvoiceService::addToQueue(const QString &invoiceId, const Json &items, const QString &sellerName,
+                                       double taxAmount, double totalAmount, const Customer &customer,
+                                       const QDateTime &saleTime, const Facts &facts,
+                                       const std::optional<Prepared> &prepared, const char *status)
 {
     Json row = Json::object();
     row["invoiceId"] = invoiceId.toStdString();
@@ -160,30 +250,138 @@ void ZatcaInvoiceService::addToQueue(const QString &invoiceId, const Json &items
     row["customerName"] = optionalJson(customer.name);
     row["customerVatNumber"] = optionalJson(customer.vatNumber);
     row["customerAddress"] = optionalJson(customer.address);
-    row["status"] = "pending";
+    row["status"] = status;
     row["retryCount"] = 0;
     // The sale's own time: the document was issued then.
     row["createdAt"] = localIsoTimestamp(saleTime).toStdString();
     const qint64 id = m_db.database().insertRow("zatca_queue", row);
-    if (prepared)
-        ZatcaStation::current().keepQueuedDocument(id, preparedJson(*prepared));
+    ZatcaStation::current().keepQueuedDocument(id, prepared ? preparedJson(*prepared, facts)
+                                                            : Json{{"facts", factsJson(facts)}});
+    return id;
 }
 
-QCoro::Task<Json> ZatcaInvoiceService::deliver(Prepared prepared, ZatcaSettings settings)
+bool ZatcaInvoiceService::claim(qint64 queueId, const QString &from)
+{
+    const SqlRows taken = m_db.database().query(
+        "UPDATE zatca_queue SET status = ?, lastRetry = ? WHERE id = ? AND status = ? RETURNING id",
+        {QString::fromLatin1(kSending), localIsoTimestamp(Clock::current().now()), queueId, from});
+    return !taken.empty();
+}
+
+void ZatcaInvoiceService::release(qint64 queueId, const char *status)
+{
+    m_db.database().execute("UPDATE zatca_queue SET status = ? WHERE id = ?", {QString::fromLatin1(status), queueId});
+}
+
+std::chrono::seconds ZatcaInvoiceService::inFlightLimit() const
+{
+    // A first request is over by then: the reachability test and the call both have a limit.
+    return std::chrono::duration_cast<std::chrono::seconds>(ZatcaAPIService::kConnectionTestTimeout
+                                                            + m_api.callTimeout())
+        + std::chrono::seconds(60);
+}
+
+QCoro::Task<ZatcaInvoiceService::Settled> ZatcaInvoiceService::deliver(qint64 queueId, Prepared prepared,
+                                                                       ZatcaSettings settings)
 {
     const QString base64 = QString::fromLatin1(prepared.xml.toUtf8().toBase64());
-    if (prepared.standard)
-        co_return co_await m_api.clearInvoice(base64, prepared.hash, settings, prepared.uuid);
-    co_return co_await m_api.reportInvoice(base64, prepared.hash, settings, prepared.uuid);
+    Settled settled;
+    int status = 0;
+    try {
+        const ZatcaAPIService::Answer answer =
+            co_await m_api.sendInvoice(prepared.standard, base64, prepared.hash, settings, prepared.uuid);
+        status = answer.status;
+        settled.reply = answer.reply;
+        settled.messages = zatcaGatewayMessages(answer.body);
+        if (status == 208 || status == 409)
+            settled.outcome = Outcome::AlreadyHad;
+        else if ((status == 200 || status == 202) && answer.reply.is_object())
+            settled.outcome = Outcome::Done;
+        else if (status == 401 || status == 403)
+            settled.outcome = Outcome::Unauthorised;
+        else if (status >= 400 && status < 500 && status != 408 && status != 429)
+            settled.outcome = Outcome::Rejected;
+        else
+            settled.outcome = Outcome::Unavailable;
+        if (settled.messages.isEmpty() && settled.outcome != Outcome::Done && settled.outcome != Outcome::AlreadyHad)
+            settled.messages << QStringLiteral("HTTP %1").arg(status);
+    } catch (const std::exception &e) {
+        settled.outcome = Outcome::Unavailable;
+        settled.messages << zatcaErrorText(e);
+    }
+    settle(queueId, prepared, settled, status);
+    co_return settled;
+}
+
+void ZatcaInvoiceService::settle(qint64 queueId, const Prepared &prepared, Settled &settled, int status)
+{
+    ZatcaStation station = ZatcaStation::current();
+    Database &db = m_db.database();
+    const QDateTime now = Clock::current().now();
+    if (settled.outcome == Outcome::Done || settled.outcome == Outcome::AlreadyHad) {
+        // A standard invoice comes back cleared, with the authority's QR: the buyer's copy.
+        std::optional<QString> clearedXml;
+        std::optional<QString> clearedQr;
+        if (prepared.standard && settled.reply.is_object()) {
+            const auto cleared = settled.reply.find("clearedInvoice");
+            if (cleared != settled.reply.end() && cleared->is_string()) {
+                clearedXml = QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromStdString(cleared->get<std::string>())));
+                const QString qr = zatca_document::qrOf(*clearedXml);
+                if (!qr.isEmpty())
+                    clearedQr = qr;
+            }
+        }
+        try {
+            m_db.markDocument(prepared.uuid, prepared.standard ? QStringLiteral("cleared") : QStringLiteral("reported"),
+                              clearedXml, clearedQr);
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("⚠️ تعذر حفظ الفاتورة المعتمدة %1: %2").arg(prepared.invoiceId, QString::fromUtf8(e.what())));
+        }
+        db.execute("DELETE FROM zatca_queue WHERE id = ?", {queueId});
+        station.dropQueuedDocument(queueId);
+        return;
+    }
+    Json kept = station.queuedDocument(queueId).value_or(Json::object());
+    Json answer = Json::object();
+    answer["status"] = status;
+    answer["messages"] = Json::array();
+    for (const QString &m : settled.messages)
+        answer["messages"].push_back(m.toStdString());
+    answer["at"] = localIsoTimestamp(now).toStdString();
+    if (settled.outcome == Outcome::Unavailable)
+        answer["pauseUntil"] = localIsoTimestamp(now.addSecs(kRetryPause.count())).toStdString();
+    kept["answer"] = answer;
+    station.keepQueuedDocument(queueId, kept);
+    const bool rejected = settled.outcome == Outcome::Rejected;
+    if (rejected)
+        m_db.markDocument(prepared.uuid, QStringLiteral("rejected"));
+    db.execute("UPDATE zatca_queue SET status = ?, retryCount = COALESCE(retryCount, 0) + 1, lastRetry = ? WHERE id = ?",
+               {QString::fromLatin1(rejected ? kRejected : kPending), localIsoTimestamp(now), queueId});
+    if (rejected) {
+        // The counter and the hash stay with the refused document: the chain goes on after it.
+        const QString note =
+            QStringLiteral("رفضت الهيئة الفاتورة %1 (HTTP %2) ولن تُرسل مرة أخرى؛ استخدمت رقم العداد %3 ويبقى مستخدماً.\n"
+                           "The authority rejected invoice %1 (HTTP %2); it is not sent again. It used invoice "
+                           "counter %3, which stays used: the next document continues the chain after it.\n")
+                .arg(prepared.invoiceId)
+                .arg(status)
+                .arg(prepared.icv)
+            + settled.messages.join(QLatin1Char('\n'));
+        m_db.saveLog(prepared.invoiceId, QStringLiteral("INVOICE_REJECTED"), QStringLiteral("FAILED"), note,
+                     std::nullopt, std::nullopt);
+    }
 }
 
 QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json items, QString sellerName,
-                                                      double taxAmount, double totalAmount, Customer customer)
+                                                      double taxAmount, double totalAmount, Customer customer,
+                                                      Facts facts)
 {
     try {
         const std::optional<ZatcaSettings> settings = m_db.getSettings();
         if (!settings || !settings->isActive) {
-            m_prepared.remove(invoiceId);
+            // A document signed before it was switched off waits in the queue.
+            if (m_prepared.contains(invoiceId))
+                release(m_prepared.take(invoiceId).queueId, kPending);
             co_return Json{{"success", false}, {"message", kNotActive}};
         }
 
@@ -192,49 +390,121 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
         console::line(standard ? QStringLiteral("🧾 نوع الفاتورة: standard - العميل: %1").arg(textOr(customer.name))
                                : QStringLiteral("🧾 نوع الفاتورة: simplified"));
 
-        const QDateTime saleTime = Clock::current().now();
+        const QDateTime saleTime = facts.issued.value_or(Clock::current().now());
         std::optional<Prepared> signedSale;
-        QString signingError;
+        qint64 queueId = 0;
         if (m_prepared.contains(invoiceId)) {
-            signedSale = m_prepared.take(invoiceId);
+            Kept kept = m_prepared.take(invoiceId);
+            queueId = kept.queueId;
+            // The resend took it first when the print kept it waiting: it is the queue's now.
+            if (!claim(queueId, QString::fromLatin1(kSigned)))
+                co_return Json{{"success", true}, {"offline", false}, {"queued", true}, {"invoiceType", type},
+                               {"message", kInFlight}, {"qrCode", kept.prepared.qrCode.toStdString()}};
+            m_db.database().execute("UPDATE zatca_queue SET sellerName = ? WHERE id = ?", {sellerName, queueId});
+            signedSale = std::move(kept.prepared);
         } else {
+            QString signingError;
             try {
-                signedSale = signSale(invoiceId, items, taxAmount, totalAmount, customer, *settings, saleTime);
+                signedSale = signSale(invoiceId, items, taxAmount, totalAmount, customer, *settings, saleTime, facts);
             } catch (const std::exception &e) {
                 signingError = zatcaErrorText(e);
             }
-        }
-        // Nothing is lost when the sale cannot be signed now: it waits in the queue.
-        if (!signedSale) {
-            addToQueue(invoiceId, items, sellerName, taxAmount, totalAmount, customer, saleTime, std::nullopt);
-            co_return Json{{"success", true}, {"offline", true}, {"queued", true}, {"invoiceType", type},
-                           {"message", kQueuedAfterFailure}, {"error", signingError.toStdString()}};
+            // Nothing is lost when the sale cannot be signed now: it waits in the queue.
+            if (!signedSale) {
+                addToQueue(invoiceId, items, sellerName, taxAmount, totalAmount, customer, saleTime, facts,
+                           std::nullopt, kPending);
+                co_return Json{{"success", true}, {"offline", true}, {"queued", true}, {"invoiceType", type},
+                               {"message", kQueuedAfterFailure}, {"error", signingError.toStdString()}};
+            }
+            keepDocument(*signedSale);
+            queueId = addToQueue(invoiceId, items, sellerName, taxAmount, totalAmount, customer, saleTime, facts,
+                                 signedSale, kSending);
         }
         const Prepared &prepared = *signedSale;
         const std::string qrCode = prepared.qrCode.toStdString();
 
         if (!co_await checkInternetConnection()) {
-            addToQueue(invoiceId, items, sellerName, taxAmount, totalAmount, customer, saleTime, prepared);
+            release(queueId, kPending);
             co_return Json{{"success", true}, {"offline", true}, {"queued", true}, {"invoiceType", type},
                            {"message", kQueuedOffline}, {"qrCode", qrCode}};
         }
 
-        Json reply;
-        std::optional<QString> reportError;
-        try {
-            reply = co_await deliver(prepared, *settings);
-        } catch (const std::exception &e) {
-            reportError = zatcaErrorText(e);
-        }
-        if (reportError) {
-            addToQueue(invoiceId, items, sellerName, taxAmount, totalAmount, customer, saleTime, prepared);
-            co_return Json{{"success", true}, {"offline", true}, {"queued", true}, {"invoiceType", type},
-                           {"message", kQueuedAfterFailure}, {"error", reportError->toStdString()},
+        const Settled settled = co_await deliver(queueId, prepared, *settings);
+        Json errors = Json::array();
+        for (const QString &m : settled.messages)
+            errors.push_back(m.toStdString());
+        const std::string joined = settled.messages.join(QLatin1Char('\n')).toStdString();
+        switch (settled.outcome) {
+        case Outcome::Done:
+        case Outcome::AlreadyHad:
+            co_return Json{{"success", true}, {"offline", false}, {"invoiceType", type},
+                           {"message", settled.outcome == Outcome::Done ? kReported : kAlreadyReported},
+                           {"uuid", prepared.uuid.toStdString()}, {"qrCode", qrCode},
+                           {"hash", prepared.hash.toStdString()}, {"zatcaResponse", settled.reply}};
+        case Outcome::Rejected:
+            co_return Json{{"success", true}, {"offline", false}, {"queued", false}, {"rejected", true},
+                           {"invoiceType", type}, {"message", std::string(kRejectedMessage) + joined},
+                           {"errors", errors}, {"uuid", prepared.uuid.toStdString()}, {"qrCode", qrCode},
+                           {"zatcaResponse", settled.reply}};
+        case Outcome::Unauthorised:
+            co_return Json{{"success", true}, {"offline", false}, {"queued", true}, {"unauthorised", true},
+                           {"invoiceType", type}, {"message", kUnauthorised}, {"error", joined}, {"errors", errors},
                            {"qrCode", qrCode}};
+        case Outcome::Unavailable:
+            break;
         }
-        co_return Json{{"success", true}, {"offline", false}, {"invoiceType", type}, {"message", kReported},
-                       {"uuid", prepared.uuid.toStdString()}, {"qrCode", qrCode},
-                       {"hash", prepared.hash.toStdString()}, {"zatcaResponse", reply}};
+        co_return Json{{"success", true}, {"offline", true}, {"queued", true}, {"invoiceType", type},
+                       {"message", kQueuedAfterFailure}, {"error", joined}, {"qrCode", qrCode}};
+    } catch (const std::exception &e) {
+        co_return Json{{"success", false}, {"message", (QString::fromUtf8(kOtherFailure) + zatcaErrorText(e)).toStdString()}};
+    }
+}
+
+namespace {
+
+// The text of the first element of that name inside the block, or nothing.
+std::optional<QString> elementIn(const QString &block, const QString &name)
+{
+    const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(QRegularExpression::escape(name)));
+    const QRegularExpressionMatch m = re.match(block);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString value = m.captured(1).replace(QLatin1String("&lt;"), QLatin1String("<"))
+                              .replace(QLatin1String("&gt;"), QLatin1String(">"))
+                              .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return value;
+}
+
+} // namespace
+
+QCoro::Task<Json> ZatcaInvoiceService::processCreditNote(QString returnNumber, QString originalInvoice, Json items,
+                                                         QString sellerName, double taxAmount, double totalAmount,
+                                                         QString reason, std::optional<double> taxPercent,
+                                                         std::optional<QDateTime> issued)
+{
+    try {
+        const std::optional<ZatcaSettings> settings = m_db.getSettings();
+        const SqlRow original = m_db.document(QString::fromLatin1(ZatcaDatabase::kInvoiceKind), originalInvoice);
+        if (!settings || !settings->isActive || original.is_null()
+            || sqlvalue::text(original.value("status", Json(nullptr))) == QLatin1String("rejected"))
+            co_return Json{{"success", false}, {"skipped", true}};
+        // The note names the buyer the invoice named: same subtype, same party.
+        const QString xml = sqlvalue::text(original.value("xml", Json(nullptr)));
+        const QString buyer = xml.section(QStringLiteral("<cac:AccountingCustomerParty>"), 1)
+                                  .section(QStringLiteral("</cac:AccountingCustomerParty>"), 0, 0);
+        Customer customer;
+        customer.name = elementIn(buyer, QStringLiteral("cbc:RegistrationName"));
+        customer.address = elementIn(buyer, QStringLiteral("cbc:StreetName"));
+        if (xml.contains(QStringLiteral("name=\"%1\"").arg(zatca_document::typeName(true))))
+            customer.vatNumber = elementIn(buyer, QStringLiteral("cbc:CompanyID"));
+        Facts facts;
+        facts.kind = Kind::CreditNote;
+        facts.billingReference = originalInvoice;
+        facts.reason = reason.trimmed().isEmpty() ? QStringLiteral("Return") : reason;
+        facts.taxPercent = taxPercent;
+        facts.issued = issued;
+        co_return co_await processInvoice(returnNumber, std::move(items), sellerName, taxAmount, totalAmount,
+                                          customer, facts);
     } catch (const std::exception &e) {
         co_return Json{{"success", false}, {"message", (QString::fromUtf8(kOtherFailure) + zatcaErrorText(e)).toStdString()}};
     }
@@ -242,11 +512,35 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
 
 QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
 {
-    const SqlRows rows = m_db.database().query("SELECT * FROM zatca_queue WHERE status = ?", {QStringLiteral("pending")});
+    const SqlRows rows = m_db.database().query("SELECT * FROM zatca_queue WHERE status IN (?, ?, ?) ORDER BY id",
+                                               {QString::fromLatin1(kPending), QString::fromLatin1(kSigned),
+                                                QString::fromLatin1(kSending)});
     for (const SqlRow &row : rows) {
         const Json id = row.value("id", Json(nullptr));
         const qint64 queueId = sqlvalue::integer(id, 0);
+        const QString status = sqlvalue::text(row.value("status", Json(nullptr)));
+        const QDateTime now = Clock::current().now();
+        ZatcaStation station = ZatcaStation::current();
+        const Json kept = station.queuedDocument(queueId).value_or(Json::object());
+        if (status == QLatin1String(kPending)) {
+            // After a failure of the gateway, the next try waits a little.
+            const Json answer = kept.value("answer", Json::object());
+            if (answer.is_object() && answer.contains("pauseUntil")) {
+                const std::optional<QDateTime> until =
+                    ZatcaSettings::parseIso(QString::fromStdString(answer["pauseUntil"].get<std::string>()));
+                if (until && *until > now)
+                    continue;
+            }
+        } else {
+            // A first request may still be under way: its row waits until that surely ended.
+            const QString lastRetry = sqlvalue::text(row.value("lastRetry", Json(nullptr)));
+            const QString since = lastRetry.isEmpty() ? sqlvalue::text(row.value("createdAt", Json(nullptr))) : lastRetry;
+            const std::optional<QDateTime> started = ZatcaSettings::parseIso(since);
+            if (started && started->secsTo(now) < inFlightLimit().count())
+                continue;
+        }
         bool failed = false;
+        bool claimed = false;
         try {
             const QString invoiceId = sqlvalue::text(row.value("invoiceId", Json(nullptr)));
             const double totalAmount = sqlvalue::number(row.value("totalAmount", Json(nullptr)));
@@ -260,38 +554,39 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
                 throw std::runtime_error("the queued invoice has no readable sale time");
             const Customer customer{columnText(row, "customerName"), columnText(row, "customerVatNumber"),
                                     columnText(row, "customerAddress")};
+            const Facts facts = factsFrom(kept.value("facts", Json()));
 
             const std::optional<ZatcaSettings> settings = m_db.getSettings();
             if (!settings || !settings->isActive)
                 continue;
-            // The document as it was signed; a row queued without one is signed now.
-            ZatcaStation station = ZatcaStation::current();
-            std::optional<Prepared> prepared;
-            if (const std::optional<Json> kept = station.queuedDocument(queueId))
-                prepared = preparedFrom(invoiceId, *kept);
-            if (!prepared) {
-                prepared = signSale(invoiceId, items, taxAmount, totalAmount, customer, *settings, *saleTime);
-                station.keepQueuedDocument(queueId, preparedJson(*prepared));
-            }
-            if (!co_await checkInternetConnection())
+            if (!claim(queueId, status))
                 continue;
-            bool delivered = false;
-            try {
-                co_await deliver(*prepared, *settings);
-                delivered = true;
-            } catch (const std::exception &e) {
-                console::line(QStringLiteral("⚠️ لم تُرسل الفاتورة المعلقة %1: %2").arg(invoiceId, zatcaErrorText(e)));
+            claimed = true;
+            // The document as it was signed; a row queued without one is signed now.
+            std::optional<Prepared> prepared = preparedFrom(invoiceId, kept);
+            if (!prepared) {
+                prepared = signSale(invoiceId, items, taxAmount, totalAmount, customer, *settings,
+                                    facts.issued.value_or(*saleTime), facts);
+                keepDocument(*prepared);
+                station.keepQueuedDocument(queueId, preparedJson(*prepared, facts));
             }
-            if (delivered) {
-                m_db.database().execute("DELETE FROM zatca_queue WHERE id = ?", {id});
-                ZatcaStation::current().dropQueuedDocument(queueId);
+            if (!co_await checkInternetConnection()) {
+                release(queueId, kPending);
+                continue;
             }
+            const Settled settled = co_await deliver(queueId, *prepared, *settings);
+            if (settled.outcome != Outcome::Done && settled.outcome != Outcome::AlreadyHad)
+                console::line(QStringLiteral("⚠️ لم تُرسل الفاتورة المعلقة %1: %2")
+                                  .arg(invoiceId, settled.messages.join(QStringLiteral("; "))));
         } catch (const std::exception &e) {
             console::line(QStringLiteral("⚠️ تم تخطي الفاتورة المعلقة %1: %2").arg(json::formValue(id), QString::fromUtf8(e.what())));
             failed = true;
         }
-        if (failed)
+        if (failed) {
             m_db.database().execute("UPDATE zatca_queue SET retryCount = COALESCE(retryCount, 0) + 1 WHERE id = ?", {id});
+            if (claimed)
+                release(queueId, kPending);
+        }
     }
 }
 

@@ -10,20 +10,38 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
+#include <chrono>
 #include <optional>
+#include <vector>
+
+// What a document states beside its lines and totals.
+struct ZatcaDocumentFacts {
+    std::optional<double> taxPercent;    // the sale's own VAT rate; derived when absent
+    std::optional<QDateTime> issued;     // the sale's stored moment; now when absent
+    zatca_document::Kind kind = zatca_document::Kind::Invoice;
+    QString billingReference;            // credit notes: the invoice they correct
+    QString reason;                      // credit notes: why
+};
 
 // Reports each sale to the e-invoicing gateway, or queues it when the gateway cannot be
-// reached or refuses the report; resends the queue on request. Every outcome comes back
-// as a result map with "success" and "message": reporting never undoes a sale.
+// reached; resends the queue on request. Every outcome comes back as a result map with
+// "success" and "message": reporting never undoes a sale.
 //
 // Each sale becomes one signed document, made once: it takes the next invoice counter
-// and the previous invoice's hash, and a queued sale is later sent exactly as it was
-// signed (and printed).
+// and the previous invoice's hash, and waits in the queue from the moment it is signed
+// until the gateway has it, so a counter is never used by a document that is not sent.
+// A queue row is "signed" (waiting for its first send), "sending" (a request is under
+// way), "pending" (to be sent again) or "rejected" (refused by the authority: never
+// resent); a row the gateway has is deleted.
 class ZatcaInvoiceService {
 public:
     // The buyer; a buyer with a VAT number makes a standard (tax) invoice.
     using Customer = zatca_document::Customer;
+    using Kind = zatca_document::Kind;
+
+    using Facts = ZatcaDocumentFacts;
 
     // One signed sale.
     struct Prepared {
@@ -33,7 +51,18 @@ public:
         QString xml;
         QString qrCode;
         bool standard = false;
+        qint64 icv = 0;
+        Kind kind = Kind::Invoice;
     };
+
+    // A signed document sent again no sooner than this after the gateway failed it
+    // (5xx, time-out).
+    static constexpr std::chrono::seconds kRetryPause{60};
+    // Queue statuses.
+    static constexpr const char *kSigned = "signed";
+    static constexpr const char *kSending = "sending";
+    static constexpr const char *kPending = "pending";
+    static constexpr const char *kRejected = "rejected";
 
     ZatcaInvoiceService() = default;
 
@@ -44,21 +73,42 @@ public:
     // document that is reported; processInvoice then sends this same document. Answers
     // the QR, or nothing while e-invoicing is not active or the sale cannot be signed.
     std::optional<QString> prepareInvoice(const QString &invoiceId, const Json &items, double taxAmount,
-                                          double totalAmount, const Customer &customer = {});
+                                          double totalAmount, const Customer &customer = {}, const Facts &facts = {});
 
     // Reports one sale (total includes VAT). Never raises.
     QCoro::Task<Json> processInvoice(QString invoiceId, Json items, QString sellerName, double taxAmount,
-                                     double totalAmount, Customer customer = {});
+                                     double totalAmount, Customer customer = {}, Facts facts = {});
 
-    // Resends every pending queue row, one after the other, each as it was signed; a row
-    // that is reported is deleted, a row that cannot be read has its retry count raised.
-    // Raises only when the queue itself cannot be read.
+    // A return of an invoice signed here (and not rejected) as a credit note of the same
+    // subtype and buyer, referring to it: signed with the next counter and previous hash,
+    // then reported or cleared like a sale. `items` are the returned lines, the amounts
+    // their VAT and total. Answers as processInvoice, or "skipped" true when the invoice
+    // was never signed here or e-invoicing is off. Never raises.
+    QCoro::Task<Json> processCreditNote(QString returnNumber, QString originalInvoice, Json items, QString sellerName,
+                                        double taxAmount, double totalAmount, QString reason,
+                                        std::optional<double> taxPercent, std::optional<QDateTime> issued);
+
+    // Resends the queue rows that are due, one after the other, each as it was signed:
+    // pending rows past their pause, and signed or sending rows whose first request has
+    // surely ended. A row that cannot be read has its retry count raised. Raises only
+    // when the queue itself cannot be read.
     QCoro::Task<> processPendingInvoices();
+
+    // The documents the authority rejected, oldest first, with its messages.
+    struct Rejection {
+        QString invoiceId;
+        int status = 0;
+        QStringList messages;
+    };
+    std::vector<Rejection> rejections();
 
     // The five-field QR payload of a printed invoice at the current time (the stored VAT
     // number when none is given).
     QString getSimpleQRCode(const QString &sellerName, const std::optional<QString> &vatNumber, double taxAmount,
                             double totalAmount);
+
+    // "invoice" or "credit_note", as the kept documents name them.
+    static QString kindName(Kind kind);
 
     // A standard invoice is one whose buyer has a VAT number.
     static bool isStandard(const Customer &customer);
@@ -66,7 +116,8 @@ public:
     // Signs a sale with the station's key and certificate, continuing the invoice chain.
     // Throws std::runtime_error when the station has no key or certificate.
     static Prepared signSale(const QString &invoiceId, const Json &items, double taxAmount, double totalAmount,
-                             const Customer &customer, const ZatcaSettings &settings, const QDateTime &issueTime);
+                             const Customer &customer, const ZatcaSettings &settings, const QDateTime &issueTime,
+                             const Facts &facts = {});
 
     // The compliance check of onboarding: a standard and a simplified invoice, credit
     // note and debit note, signed with the compliance certificate and sent to the gateway's
@@ -74,15 +125,35 @@ public:
     static QCoro::Task<> runComplianceChecks(ZatcaAPIService &api, ZatcaSettings settings);
 
 private:
-    // Sends a signed document: clearance for a standard invoice, reporting otherwise.
-    QCoro::Task<Json> deliver(Prepared prepared, ZatcaSettings settings);
+    enum class Outcome { Done, AlreadyHad, Rejected, Unauthorised, Unavailable };
+    struct Settled {
+        Outcome outcome = Outcome::Unavailable;
+        QStringList messages;
+        Json reply;
+    };
+
+    // Sends a signed document (clearance for a standard invoice, reporting otherwise)
+    // and records what became of it in its queue row.
+    QCoro::Task<Settled> deliver(qint64 queueId, Prepared prepared, ZatcaSettings settings);
+    void settle(qint64 queueId, const Prepared &prepared, Settled &settled, int status);
     QCoro::Task<bool> checkInternetConnection();
     // A sale that could not be signed yet is queued without a document and signed on resend.
-    void addToQueue(const QString &invoiceId, const Json &items, const QString &sellerName, double taxAmount,
-                    double totalAmount, const Customer &customer, const QDateTime &saleTime,
-                    const std::optional<Prepared> &prepared);
+    qint64 addToQueue(const QString &invoiceId, const Json &items, const QString &sellerName, double taxAmount,
+                      double totalAmount, const Customer &customer, const QDateTime &saleTime, const Facts &facts,
+                      const std::optional<Prepared> &prepared, const char *status);
+    // Takes a row for sending when it still has the status read; false when another
+    // sender took it first.
+    bool claim(qint64 queueId, const QString &from);
+    void keepDocument(const Prepared &prepared);
+    void release(qint64 queueId, const char *status);
+    std::chrono::seconds inFlightLimit() const;
+
+    struct Kept {
+        Prepared prepared;
+        qint64 queueId = 0;
+    };
 
     ZatcaDatabase m_db;
     ZatcaAPIService m_api;
-    QHash<QString, Prepared> m_prepared;
+    QHash<QString, Kept> m_prepared;
 };

@@ -543,6 +543,21 @@ const std::vector<TableDef> kTables = {
        {"lastRetry", "TEXT", false, nullptr, false}},
       {},
       {}},
+    {"zatca_documents",
+      {{"id", "INTEGER", false, nullptr, true},
+       {"invoiceId", "TEXT", true, nullptr, false},
+       {"kind", "TEXT", true, nullptr, false},
+       {"uuid", "TEXT", false, nullptr, false},
+       {"hash", "TEXT", false, nullptr, false},
+       {"icv", "INTEGER", false, nullptr, false},
+       {"qrCode", "TEXT", false, nullptr, false},
+       {"xml", "TEXT", false, nullptr, false},
+       {"status", "TEXT", false, nullptr, false},
+       {"clearedXml", "TEXT", false, nullptr, false},
+       {"clearedQrCode", "TEXT", false, nullptr, false},
+       {"createdAt", "TEXT", false, nullptr, false}},
+      {},
+      {}},
 };
 
 const std::vector<IndexDef> kIndexes = {
@@ -596,6 +611,7 @@ const std::vector<IndexDef> kIndexes = {
     {"idx_salary_payments_salary", "employee_salary_payment_history", {"salary_id"}},
     {"idx_salary_payments_date", "employee_salary_payment_history", {"payment_date"}},
     {"idx_deduction_entries_employee", "employee_deduction_entries", {"employee_id", "salary_year", "salary_month"}},
+    {"idx_zatca_documents_invoice", "zatca_documents", {"kind", "invoiceId"}},
 };
 
 // Every table with its columns (name, type, not-null, default, key), in order: what a
@@ -947,11 +963,12 @@ TEST(LocalDbMigration, VersionOneFileGetsTheIndexesAndKeepsTablesAndRows)
 
     Database &db = SqliteService::db();
     EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), local_schema::kVersion);
-    // Every table and column is kept; the one added is the sale's cash part of the next version.
+    // Every table and column is kept; added are the sale's cash part of version 3 and the
+    // e-invoice documents' table of version 5 (twelve columns).
     const std::vector<std::string> now = tablesAndColumns(db);
     for (const std::string &column : oldTables)
         EXPECT_NE(std::find(now.begin(), now.end(), column), now.end()) << column;
-    EXPECT_EQ(now.size(), oldTables.size() + 1);
+    EXPECT_EQ(now.size(), oldTables.size() + 1 + 12);
     EXPECT_EQ(now, freshTables);
     EXPECT_EQ(indexNames(db), freshIndexes);
     for (const char *table : {"sales_invoices", "sales_invoice_details", "sales_invoice_addons", "customers_payments", "items_units"})
@@ -994,3 +1011,31 @@ TEST(LocalDbMigration, FailedMigrationLeavesTheVersionOneFileAsItWas)
     EXPECT_EQ(sqlvalue::integer(raw->queryValue("PRAGMA user_version")), 1);
     EXPECT_EQ(sqlvalue::integer(raw->queryValue("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_items_barcode'")), 0);
 }
+
+namespace {
+
+TEST(LocalDbMigration, VersionThreeAndFourFilesGetTheEInvoiceDocumentsAndKeepEverything)
+{
+    for (const int from : {3, 4}) {
+        SCOPED_TRACE(from);
+        TempDatabase t;
+        const std::vector<std::string> fresh = tablesAndColumns(t.db());
+        const std::vector<std::string> freshIndexes = indexNames(t.db());
+        t.db().execute("INSERT INTO zatca_queue (invoiceId, status, retryCount) VALUES ('7', 'pending', 0)");
+        SqliteService::close();
+        {
+            auto raw = Database::open(t.file());
+            raw->execute("DROP TABLE zatca_documents");
+            raw->execute("PRAGMA user_version = " + std::to_string(from));
+        }
+        Database &db = SqliteService::db();
+        EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), 5);
+        EXPECT_EQ(tablesAndColumns(db), fresh);
+        EXPECT_EQ(indexNames(db), freshIndexes);
+        EXPECT_EQ(db.queryValue("SELECT invoiceId || ':' || status FROM zatca_queue"), "7:pending");
+        EXPECT_EQ(t.count("myadmin"), 1);
+        SqliteService::close();
+    }
+}
+
+} // namespace

@@ -54,11 +54,12 @@ TEST(LocalDbUpgrade, AFirstVersionFileGainsTheSaleCashPartAndKeepsEverything)
     std::set<std::string> tablesAfter;
     for (const SqlRow &row : db.query("SELECT name FROM sqlite_master"))
         tablesAfter.insert(row["name"].get<std::string>());
-    // Everything is kept; what is new are the indexes of the version in between.
+    // Everything is kept; what is new are the indexes of the version in between and the
+    // e-invoice documents' table.
     for (const std::string &name : tablesBefore)
         EXPECT_TRUE(tablesAfter.count(name)) << name;
     for (const std::string &name : tablesAfter)
-        EXPECT_TRUE(tablesBefore.count(name) || name.rfind("idx_", 0) == 0) << name;
+        EXPECT_TRUE(tablesBefore.count(name) || name.rfind("idx_", 0) == 0 || name == "zatca_documents") << name;
 
     std::set<std::string> expectedColumns = salesColumnsBefore;
     expectedColumns.insert("cash_amount");

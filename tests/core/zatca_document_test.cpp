@@ -226,7 +226,8 @@ TEST_F(ZatcaDocument, TheSignatureAndTheQrComeFromTheKeyAndTheCertificate)
     const std::map<int, QByteArray> expected = {
         {1, QStringLiteral("متجر الأمل & أولاده").toUtf8()},
         {2, "300000000000003"},
-        {3, "2024-03-05T10:15:30Z"},
+        // The document's own issue date and time.
+        {3, (between(s.xml, "<cbc:IssueDate>", "<") + "T" + between(s.xml, "<cbc:IssueTime>", "<")).toLatin1()},
         {4, "115.00"},
         {5, "15.00"},
         {6, s.hash.toLatin1()},

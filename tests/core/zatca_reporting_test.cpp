@@ -1,15 +1,19 @@
+#include "controller/local_controller/local_sales_cart_controller/local_sales_print_context.h"
 #include "platform/clock.h"
 #include "support/temp_database.h"
 #include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
 #include "support/zatca_seller.h"
+#include "support/zatca_support.h"
 #include "zatca_settings/zatca_invoice_service.h"
 #include "zatca_settings/zatca_station.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
+#include <QTest>
 #include <QMap>
+#include <QTimeZone>
 
 #include <map>
 #include <QProcess>
@@ -116,6 +120,8 @@ protected:
     void goOffline() { gateway.reply(kTestPath, {503}); }
     void goOnline() { gateway.reply(kTestPath, {401}); }
 
+    // Riyadh: three hours east of UTC, so a local date differs from a UTC one.
+    ZatcaScopedTimeZone zone{"Asia/Riyadh"};
     QDateTime saleTime;
     FixedClock clock;
     TempDatabase t;
@@ -169,13 +175,12 @@ TEST_F(ZatcaReporting, AReportedSaleSendsItsDocumentWithItsHash)
     EXPECT_TRUE(xml.contains("<!-- بيانات البائع -->"));
 
     const QMap<QString, QString> f = fieldsOf(xml);
-    const QDateTime utc = saleTime.toUTC();
     const QMap<QString, QString> expected = {
         {"Invoice/ProfileID", "reporting:1.0"},
         {"Invoice/ID", "17"},
         {"Invoice/UUID", uuid},
-        {"Invoice/IssueDate", utc.toString("yyyy-MM-dd")},
-        {"Invoice/IssueTime", utc.toString("HH:mm:ss")},
+        {"Invoice/IssueDate", "2024-03-05"},
+        {"Invoice/IssueTime", "10:15:30"},
         {"Invoice/InvoiceTypeCode", "388"},
         {"Invoice/DocumentCurrencyCode", "SAR"},
         {"Invoice/TaxCurrencyCode", "SAR"},
@@ -196,11 +201,11 @@ TEST_F(ZatcaReporting, AReportedSaleSendsItsDocumentWithItsHash)
         EXPECT_EQ(f.value(it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(xml.count("<cac:TaxTotal>"), 3);   // the document's two and the line's
     EXPECT_TRUE(xml.contains(R"(<cbc:TaxAmount currencyID="SAR">15.00</cbc:TaxAmount>)"));
-    // The QR of the signed document: the stored seller, the time to the second.
+    // The QR of the signed document: the stored seller, the document's local time to the second.
     const QString qr = QString::fromStdString(result["qrCode"].get<std::string>());
     EXPECT_TRUE(xml.contains(">" + qr + "</cbc:EmbeddedDocumentBinaryObject>"));
     const QByteArray payload = QByteArray::fromBase64(qr.toLatin1());
-    EXPECT_TRUE(payload.contains(utc.toString("yyyy-MM-ddTHH:mm:ssZ").toLatin1()));
+    EXPECT_TRUE(payload.contains("2024-03-05T10:15:30\x04"));   // no zone letter, the total's tag next
     EXPECT_TRUE(payload.contains(body["invoiceHash"].get<std::string>().c_str()));
 
     EXPECT_EQ(t.count("zatca_queue"), 0);
@@ -303,36 +308,116 @@ TEST_F(ZatcaReporting, AnUnreachableGatewayQueuesTheSale)
                                 R"("createdAt":"2024-03-05T10:15:30.250","lastRetry":null})");
 }
 
-TEST_F(ZatcaReporting, AFailedReportIsQueuedWithItsError)
+// What each answer of the gateway leaves: the sale's result, its queue row and log, and
+// whether the next rounds of the queue send it again (the gateway answering 200 by then,
+// or 409 when the document may already have reached it).
+TEST_F(ZatcaReporting, EachGatewayAnswerIsKeptShownAndRetriedAsItMeans)
 {
+    const QByteArray reported = R"({"reportingStatus":"REPORTED"})";
+    const QByteArray refused = R"({"validationResults":{"errorMessages":[{"code":"BR-KSA-37",)"
+                               R"("message":"The building number must be 4 digits."}],"warningMessages":[]},)"
+                               R"("reportingStatus":"NOT_REPORTED"})";
     const struct {
         const char *name;
-        Reply report;
-        const char *rows;
+        Reply answer;
+        const char *message;      // the start of what the cashier reads
+        const char *row;          // the queue row after the sale ("" when gone)
+        const char *logs;
+        Reply resend;
+        int sentAtOnce;           // by a resend right after the sale
+        int sentAfterPause;       // by a resend a minute later
     } cases[] = {
-        {"400", {400, R"({"errors":["bad"]})"}, "FAILED,ERROR"},
-        {"401", {401, R"({"message":"unauthorised"})"}, "FAILED,ERROR"},
-        {"500", {500, "{}"}, "FAILED,ERROR"},
-        {"not an object", {200, "[]"}, "SUCCESS,ERROR"},
-        {"never answers", {200, "{}", true}, "ERROR"},
+        {"200", {200, reported}, "✓ تم إرسال", "", "SUCCESS", {200, reported}, 0, 0},
+        {"202 with warnings", {202, R"({"validationResults":{"warningMessages":[{"code":"BR-KSA-08","message":"w"}]}})"},
+         "✓ تم إرسال", "", "SUCCESS", {200, reported}, 0, 0},
+        {"400 with messages", {400, refused}, "❌ رفضت الهيئة", "rejected:1", "FAILED,FAILED", {200, reported}, 0, 0},
+        {"401", {401, R"({"message":"unauthorised"})"}, "⚠️ رفضت الهيئة بيانات", "pending:1", "FAILED", {200, reported}, 1, 0},
+        {"409", {409, R"({"reportingStatus":"REPORTED_SUCCESSFULLY_EARLIER"})"}, "✓ الفاتورة مسجلة", "", "SUCCESS",
+         {200, reported}, 0, 0},
+        {"500", {500, "{}"}, "⚠️ تم حفظ الفاتورة محلياً\nسيتم الإرسال لاحقاً", "pending:1", "FAILED", {200, reported}, 0, 1},
+        {"time-out", {200, "{}", true}, "⚠️ تم حفظ الفاتورة محلياً\nسيتم الإرسال لاحقاً", "pending:1", "ERROR",
+         {409, R"({"reportingStatus":"REPORTED_SUCCESSFULLY_EARLIER"})"}, 0, 1},
     };
     for (const auto &c : cases) {
         t.db().execute("DELETE FROM zatca_logs");
         t.db().execute("DELETE FROM zatca_queue");
-        gateway.reply(kReportPath, c.report);
-        clock.advanceSecs(1);
+        gateway.clear();
+        gateway.reply(kReportPath, c.answer);
+        clock.advanceSecs(3600);
         const Json result = sell();
         EXPECT_EQ(result["success"], true) << c.name;
-        EXPECT_EQ(result["offline"], true) << c.name;
-        EXPECT_EQ(result["queued"], true) << c.name;
-        EXPECT_EQ(result["message"], "⚠️ تم حفظ الفاتورة محلياً\nسيتم الإرسال لاحقاً") << c.name;
-        EXPECT_TRUE(QString::fromStdString(result["error"].get<std::string>()).startsWith("Exception: ")) << c.name;
-        EXPECT_EQ(store.getPendingCount(), 1) << c.name;
-        const QString uuid = QString::fromStdString(Json::parse(lastSent().body.toStdString())["uuid"].get<std::string>());
-        EXPECT_EQ(t.db().queryValue("SELECT group_concat(status) FROM zatca_logs"), c.rows) << c.name;
-        EXPECT_EQ(t.db().queryValue("SELECT COUNT(*) FROM zatca_logs WHERE invoiceId = ?", {uuid}),
-                  QString(c.rows).count(',') + 1) << c.name;
+        EXPECT_TRUE(QString::fromStdString(result["message"].get<std::string>()).startsWith(QString::fromUtf8(c.message)))
+            << c.name << " " << result["message"];
+        EXPECT_EQ(t.db().queryValue("SELECT COALESCE(group_concat(status || ':' || retryCount), '') FROM zatca_queue"),
+                  c.row) << c.name;
+        EXPECT_EQ(t.db().queryValue("SELECT group_concat(status) FROM zatca_logs ORDER BY id"), c.logs) << c.name;
+        EXPECT_EQ(reportsSent(), 1) << c.name;
+
+        gateway.reply(kReportPath, c.resend);
+        QCoro::waitFor(service.processPendingInvoices());
+        EXPECT_EQ(reportsSent(), 1 + c.sentAtOnce) << c.name;
+        clock.advanceSecs(61);
+        QCoro::waitFor(service.processPendingInvoices());
+        EXPECT_EQ(reportsSent(), 1 + c.sentAtOnce + c.sentAfterPause) << c.name;
+        // Only a rejected document stays, never to be sent again; the others are done.
+        EXPECT_EQ(t.db().queryValue("SELECT COALESCE(group_concat(status), '') FROM zatca_queue"),
+                  QString(c.row).startsWith("rejected") ? "rejected" : "") << c.name;
     }
+
+    // The authority's messages are in the result and in the log, with the counter it used.
+    t.db().execute("DELETE FROM zatca_logs");
+    gateway.reply(kReportPath, {400, refused});
+    const Json result = sell(QStringLiteral("18"));
+    EXPECT_EQ(result["rejected"], true);
+    EXPECT_EQ(result["errors"], Json::array({"BR-KSA-37: The building number must be 4 digits."}));
+    const QString note = t.db().queryValue("SELECT errorMessage FROM zatca_logs WHERE invoiceId = '18'").get<std::string>().c_str();
+    EXPECT_TRUE(note.contains("BR-KSA-37: The building number must be 4 digits.")) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("counter %1").arg(t.store().integer(ZatcaStation::kCounterKey)))) << note.toStdString();
+}
+
+TEST_F(ZatcaReporting, TheQueueNeverSendsADocumentWhoseFirstRequestIsUnderWay)
+{
+    gateway.reply(kReportPath, {200, "{}", true});
+    QCoro::Task<Json> first = service.processInvoice(QStringLiteral("55"), items, QStringLiteral("Hope Store"), 15, 115);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reportsSent() == 1; }, 5000));
+
+    // Another screen's banner meanwhile.
+    ZatcaInvoiceService banner;
+    QCoro::waitFor(banner.processPendingInvoices());
+    EXPECT_EQ(reportsSent(), 1);
+
+    // The first request times out: the document waits, and the gateway already has it.
+    EXPECT_EQ(QCoro::waitFor(std::move(first))["queued"], true);
+    gateway.reply(kReportPath, {409, R"({"reportingStatus":"REPORTED_SUCCESSFULLY_EARLIER"})"});
+    clock.advanceSecs(61);
+    QCoro::waitFor(banner.processPendingInvoices());
+    EXPECT_EQ(reportsSent(), 2);
+    EXPECT_EQ(t.count("zatca_queue"), 0);
+    EXPECT_EQ(t.db().queryValue("SELECT response FROM zatca_logs ORDER BY id DESC LIMIT 1"),
+              R"({"reportingStatus":"REPORTED_SUCCESSFULLY_EARLIER"})");
+}
+
+TEST_F(ZatcaReporting, ASignedSaleThatIsNeverReportedIsStillSent)
+{
+    {
+        // The sales screen closes between the print and the report.
+        ZatcaInvoiceService closed;
+        ASSERT_TRUE(closed.prepareInvoice(QStringLiteral("56"), items, 15, 115).has_value());
+    }
+    EXPECT_EQ(store.getPendingCount(), 1);
+    QCoro::waitFor(service.processPendingInvoices());
+    EXPECT_EQ(reportsSent(), 0);   // its report may still be coming
+    clock.advanceSecs(600);
+    sell(QStringLiteral("57"));
+    QCoro::waitFor(service.processPendingInvoices());
+    ASSERT_EQ(reportsSent(), 2);
+    EXPECT_EQ(store.getPendingCount(), 0);
+    // Both documents went: the counter numbers 1 and 2 are not lost.
+    QStringList counters;
+    for (const auto &r : sent())
+        counters << documentOf(r).section(QStringLiteral("<cbc:ID>ICV</cbc:ID>"), 1).section(QStringLiteral("<cbc:UUID>"), 1, 1).section('<', 0, 0);
+    counters.sort();
+    EXPECT_EQ(counters, QStringList({"1", "2"}));
 }
 
 TEST_F(ZatcaReporting, FailuresOutsideTheReportAreNotQueued)
@@ -383,8 +468,8 @@ TEST_F(ZatcaReporting, TheQueueIsResentWithEachSalesOwnTime)
         const QString xml = documentOf(requests[i]);
         const QMap<QString, QString> f = fieldsOf(xml);
         EXPECT_EQ(f.value("Invoice/ID"), i == 0 ? "40" : "41");
-        EXPECT_EQ(f.value("Invoice/IssueDate"), sold[i].toUTC().toString("yyyy-MM-dd"));
-        EXPECT_EQ(f.value("Invoice/IssueTime"), sold[i].toUTC().toString("HH:mm:ss"));
+        EXPECT_EQ(f.value("Invoice/IssueDate"), sold[i].toString("yyyy-MM-dd"));
+        EXPECT_EQ(f.value("Invoice/IssueTime"), sold[i].toString("HH:mm:ss"));
         EXPECT_TRUE(xml.contains(">" + QString::fromStdString(results[i]["qrCode"].get<std::string>()) + "<")) << i;
         EXPECT_EQ(Json::parse(requests[i].body.toStdString())["invoiceHash"], zatca_document::invoiceHash(xml).toStdString());
     }
@@ -460,7 +545,7 @@ TEST_F(ZatcaReporting, ASaleThatCannotBeSignedWaitsInTheQueue)
     EXPECT_EQ(store.getPendingCount(), 0);
     ASSERT_EQ(reportsSent(), 1);
     EXPECT_EQ(fieldsOf(sentDocument()).value("Invoice/ID"), "95");
-    EXPECT_EQ(fieldsOf(sentDocument()).value("Invoice/IssueTime"), saleTime.toUTC().toString("HH:mm:ss"));
+    EXPECT_EQ(fieldsOf(sentDocument()).value("Invoice/IssueTime"), "10:15:30");
 }
 
 TEST_F(ZatcaReporting, AResendThatFailsAgainStaysQueuedOnce)
@@ -468,10 +553,11 @@ TEST_F(ZatcaReporting, AResendThatFailsAgainStaysQueuedOnce)
     goOffline();
     sell(QStringLiteral("50"));
     goOnline();
-    gateway.reply(kReportPath, {400, R"({"errors":["bad"]})"});
+    gateway.reply(kReportPath, {500, R"({"errors":["busy"]})"});
     QCoro::waitFor(service.processPendingInvoices());
-    EXPECT_EQ(t.db().queryValue("SELECT group_concat(invoiceId || ':' || retryCount) FROM zatca_queue"), "50:0");
-    EXPECT_EQ(t.db().queryValue("SELECT group_concat(status) FROM zatca_logs"), "FAILED,ERROR");
+    EXPECT_EQ(t.db().queryValue("SELECT group_concat(invoiceId || ':' || status || ':' || retryCount) FROM zatca_queue"),
+              "50:pending:1");
+    EXPECT_EQ(t.db().queryValue("SELECT group_concat(status) FROM zatca_logs"), "FAILED");
 }
 
 TEST_F(ZatcaReporting, AnUnreadableRowIsCountedAndTheOthersStillGo)
@@ -512,6 +598,156 @@ TEST_F(ZatcaReporting, PrintedQrTakesTheStoredVatNumberWhenNoneIsGiven)
     EXPECT_EQ(vatOf(service.getSimpleQRCode("Shop", std::nullopt, 15, 115)), "300000000000003");
     EXPECT_EQ(vatOf(service.getSimpleQRCode("Shop", QString(""), 15, 115)), "");
     EXPECT_EQ(vatOf(service.getSimpleQRCode("Shop", QStringLiteral("399"), 15, 115)), "399");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZatcaReporting, ASaleAtHalfPastOneIsDatedThatDayInTheStationsTime)
+{
+    // 01:30 in Riyadh is 22:30 of the day before in UTC, on a month's last night.
+    const QDateTime local(QDate(2024, 4, 1), QTime(1, 30, 0), Qt::LocalTime);
+    const struct {
+        const char *name;
+        QDateTime stored;
+    } cases[] = {
+        {"stored as local time", local},
+        {"stored as UTC", QDateTime(QDate(2024, 3, 31), QTime(22, 30, 0), QTimeZone::utc())},
+    };
+    for (const auto &c : cases) {
+        ZatcaInvoiceService::Facts facts;
+        facts.issued = c.stored;
+        const Json result = QCoro::waitFor(
+            service.processInvoice(QStringLiteral("99"), items, QStringLiteral("Hope Store"), 15, 115, {}, facts));
+        const QMap<QString, QString> f = fieldsOf(sentDocument());
+        EXPECT_EQ(f.value("Invoice/IssueDate"), "2024-04-01") << c.name;
+        EXPECT_EQ(f.value("Invoice/IssueTime"), "01:30:00") << c.name;
+        const QByteArray qr = QByteArray::fromBase64(QByteArray::fromStdString(result["qrCode"].get<std::string>()));
+        EXPECT_TRUE(qr.contains("\x03\x13" "2024-04-01T01:30:00")) << c.name;
+    }
+}
+
+TEST_F(ZatcaReporting, TheDocumentStatesTheSalesOwnRate)
+{
+    // Three items of 0.33 with VAT rounded per line: 0.05 each, 0.15 in all.
+    const Json small = Json::parse(R"([{"product_id":"1","product_name":"a","quantity":1,"unit_price":0.33,"total_price":0.33},)"
+                                   R"({"product_id":"2","product_name":"b","quantity":1,"unit_price":0.33,"total_price":0.33},)"
+                                   R"({"product_id":"3","product_name":"c","quantity":1,"unit_price":0.33,"total_price":0.33}])");
+    ZatcaInvoiceService::Facts facts;
+    facts.taxPercent = 15;
+    QCoro::waitFor(service.processInvoice(QStringLiteral("98"), small, QStringLiteral("Hope Store"), 0.15, 1.14, {}, facts));
+    const QString xml = sentDocument();
+    EXPECT_EQ(xml.count("<cbc:Percent>15.00</cbc:Percent>"), 4) << xml.toStdString();   // the subtotal and the three lines
+    EXPECT_FALSE(xml.contains("15.15"));
+    const QMap<QString, QString> f = fieldsOf(xml);
+    EXPECT_EQ(f.value("Invoice/LegalMonetaryTotal/TaxExclusiveAmount"), "0.99");
+    EXPECT_EQ(f.value("Invoice/LegalMonetaryTotal/TaxInclusiveAmount"), "1.14");
+    EXPECT_EQ(f.value("Invoice/LegalMonetaryTotal/PayableAmount"), "1.14");
+    EXPECT_TRUE(xml.contains(R"(<cbc:TaxAmount currencyID="SAR">0.15</cbc:TaxAmount>)"));
+    if (zatca_authority::schemaAvailable())
+        EXPECT_EQ(zatca_authority::schemaErrors(xml), QString());
+    if (zatca_authority::rulesAvailable())
+        EXPECT_EQ(zatca_authority::ruleErrors({xml}).front(), QStringList());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZatcaReporting, PrintsCarryTheStoredDocumentsQrAndTheClearedCopysForAStandardInvoice)
+{
+    const QString clearedQr = QStringLiteral("Q0xFQVJFRC1CWS1USEUtQVVUSE9SSVRZ");
+    const QString clearedXml = QStringLiteral(
+        "<Invoice><cac:AdditionalDocumentReference><cbc:ID>QR</cbc:ID><cac:Attachment>"
+        "<cbc:EmbeddedDocumentBinaryObject mimeCode=\"text/plain\">%1</cbc:EmbeddedDocumentBinaryObject>"
+        "</cac:Attachment></cac:AdditionalDocumentReference></Invoice>").arg(clearedQr);
+    gateway.reply(kClearancePath, {200, QByteArray(R"({"clearanceStatus":"CLEARED","clearedInvoice":")")
+                                            + clearedXml.toUtf8().toBase64() + "\"}"});
+    const Json standard = sell(QStringLiteral("20"), {QStringLiteral("Ali"), QStringLiteral("311111111111113"), std::nullopt});
+    const Json simplified = sell(QStringLiteral("21"));
+
+    EXPECT_EQ(t.db().queryValue("SELECT clearedXml FROM zatca_documents WHERE invoiceId = '20'"), clearedXml.toStdString());
+    EXPECT_EQ(t.db().queryValue("SELECT group_concat(invoiceId || ':' || status) FROM zatca_documents ORDER BY id"),
+              "20:cleared,21:reported");
+    const struct {
+        const char *number;
+        QString qr;
+    } cases[] = {
+        {"20", clearedQr},
+        {"21", QString::fromStdString(simplified["qrCode"].get<std::string>())},
+    };
+    for (const auto &c : cases) {
+        SalesDocumentData data;
+        data.kind = SalesDocumentData::Kind::Reprint;
+        data.invoiceNumber = QString::fromLatin1(c.number);
+        data.taxAmount = 15;
+        data.finalAmount = 115;
+        EXPECT_EQ(sale_print::loadContext(data, saleTime).qrText, c.qr) << c.number;
+    }
+    // A sale never signed here keeps the five-field QR.
+    SalesDocumentData unsigned_;
+    unsigned_.invoiceNumber = QStringLiteral("22");
+    unsigned_.taxAmount = 15;
+    unsigned_.finalAmount = 115;
+    EXPECT_LT(QByteArray::fromBase64(sale_print::loadContext(unsigned_, saleTime).qrText.toLatin1()).size(), 120);
+    EXPECT_NE(standard["qrCode"], Json(clearedQr.toStdString()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZatcaReporting, AReturnOfAReportedSaleIsACreditNoteReferringToIt)
+{
+    for (const bool standard : {false, true}) {
+        gateway.clear();
+        const QString sale = standard ? QStringLiteral("301") : QStringLiteral("300");
+        const Customer buyer = standard ? Customer{QStringLiteral("Ali Trading"), QStringLiteral("311111111111113"),
+                                                   QStringLiteral("King Abdulaziz Road")}
+                                        : Customer{};
+        sell(sale, buyer);
+        const QString invoice = sentDocument();
+        const qint64 counter = t.store().integer(ZatcaStation::kCounterKey);
+        clock.advanceSecs(600);
+        // One of the two cups back.
+        const Json back = Json::parse(R"([{"product_id":"7","product_name":"قهوة","quantity":1,"unit_price":50.0,)"
+                                      R"("total_price":50.0,"unit":"كوب","addons":[],"addons_price":0}])");
+        const Json result = QCoro::waitFor(service.processCreditNote(
+            QStringLiteral("R-") + sale, sale, back, QStringLiteral("Hope Store"), 7.5, 57.5,
+            QStringLiteral("منتج معيب"), 15.0, std::nullopt));
+        EXPECT_EQ(result["success"], true) << result.dump();
+        EXPECT_EQ(lastSent().path, standard ? kClearancePath : kReportPath);
+        const QString note = sentDocument();
+        const QMap<QString, QString> f = fieldsOf(note);
+        EXPECT_EQ(f.value("Invoice/InvoiceTypeCode"), "381");
+        EXPECT_TRUE(note.contains(QStringLiteral("name=\"%1\"").arg(standard ? "0100000" : "0200000")));
+        EXPECT_EQ(f.value("Invoice/BillingReference/InvoiceDocumentReference/ID"), sale);
+        EXPECT_EQ(f.value("Invoice/PaymentMeans/InstructionNote"), "منتج معيب");
+        EXPECT_EQ(f.value("Invoice/LegalMonetaryTotal/PayableAmount"), "57.50");
+        EXPECT_EQ(f.value("Invoice/InvoiceLine/InvoicedQuantity"), "1.000000");
+        EXPECT_EQ(f.value("Invoice/AccountingCustomerParty/Party/PartyTaxScheme/CompanyID"),
+                  standard ? "311111111111113" : "");
+        // The next link of the chain.
+        EXPECT_TRUE(note.contains(QStringLiteral("<cbc:UUID>%1</cbc:UUID>").arg(counter + 1)));
+        EXPECT_TRUE(note.contains(zatca_document::invoiceHash(invoice)));
+        // Kept for the return's prints, with its nine-field QR for a simplified note.
+        EXPECT_EQ(store.printedQr(ZatcaDatabase::kCreditNoteKind, QStringLiteral("R-") + sale),
+                  QString::fromStdString(result["qrCode"].get<std::string>()));
+        if (zatca_authority::schemaAvailable())
+            EXPECT_EQ(zatca_authority::schemaErrors(note), QString()) << standard;
+        if (zatca_authority::rulesAvailable())
+            EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList()) << standard;
+    }
+
+    // A sale never signed here, or one the authority rejected, has no credit note.
+    EXPECT_EQ(QCoro::waitFor(service.processCreditNote("R-9", "9", items, "Hope Store", 15, 115, "x", 15.0,
+                                                       std::nullopt))["skipped"], true);
+    gateway.reply(kReportPath, {400, R"({"errors":["bad"]})"});
+    sell(QStringLiteral("302"));
+    gateway.reply(kReportPath, {200, R"({"reportingStatus":"REPORTED"})"});
+    EXPECT_EQ(QCoro::waitFor(service.processCreditNote("R-302", "302", items, "Hope Store", 15, 115, "x", 15.0,
+                                                       std::nullopt))["skipped"], true);
 }
 
 } // namespace

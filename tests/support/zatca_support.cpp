@@ -2,6 +2,8 @@
 
 #include "core/localization/my_translation.h"
 
+#include <ctime>
+
 ZatcaScopedTexts::ZatcaScopedTexts(const QString &language)
     : m_savedTables(Translator::instance().tables()), m_savedLanguage(Translator::instance().language())
 {
@@ -13,4 +15,19 @@ ZatcaScopedTexts::~ZatcaScopedTexts()
 {
     Translator::instance().setTables(m_savedTables);
     Translator::instance().setLanguage(m_savedLanguage);
+}
+
+ZatcaScopedTimeZone::ZatcaScopedTimeZone(const char *zone) : m_saved(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+ZatcaScopedTimeZone::~ZatcaScopedTimeZone()
+{
+    if (m_had)
+        qputenv("TZ", m_saved);
+    else
+        qunsetenv("TZ");
+    tzset();
 }

@@ -15,3 +15,14 @@ private:
     QHash<QString, Translator::Table> m_savedTables;
     QString m_savedLanguage;
 };
+
+// The station's time zone (an Olson name, "Asia/Riyadh") for the life of the object.
+class ZatcaScopedTimeZone {
+public:
+    explicit ZatcaScopedTimeZone(const char *zone);
+    ~ZatcaScopedTimeZone();
+
+private:
+    QByteArray m_saved;
+    bool m_had = false;
+};

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAbstractSpinBox>
@@ -195,9 +196,16 @@ TEST(AccessibleNames, CounterScreensNameEveryControlAndCellWithLinesAndAfterASal
             notice.finalAmount = 10;
             notice.paymentMethod = QStringLiteral("cash");
             notice.paymentChoice = QStringLiteral("cash_payment");
+            // The e-invoice's outcome, which a refusal by the authority makes a person's matter.
+            notice.eInvoice = QStringLiteral("The authority rejected the e-invoice; it will not be sent again: BR-KSA-37");
+            notice.eInvoiceRejected = true;
             LocalSalesSuccessDialog *dialog = LocalSalesSuccessDialog::open(cart, notice, &host);
             QApplication::processEvents();
             EXPECT_EQ(nameless(dialog, std::string(lang) == "ar"), QStringList());
+            auto *eInvoice = dialog->findChild<QLabel *>(QStringLiteral("eInvoice"));
+            ASSERT_NE(eInvoice, nullptr);
+            EXPECT_EQ(eInvoice->text(), notice.eInvoice);
+            EXPECT_FALSE(eInvoice->isHidden());
             dialog->close();
             QApplication::processEvents();
         }

@@ -434,3 +434,33 @@ TEST_F(ZatcaScreens, PendingBannerResendsTheQueue)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ZatcaScreens, PendingBannerShowsTheAuthoritysRefusalsInBothLanguages)
+{
+    ZatcaSettings s;
+    s.vatNumber = QStringLiteral("300000000000003");
+    s.companyNameAr = QStringLiteral("متجر");
+    s.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(t.store()).makePrivateKey()).toBase64());
+    s.isActive = true;
+    store.saveSettings(s);
+    gateway.reply(kSandbox + "/invoices/reporting/single",
+                  {400, R"({"validationResults":{"errorMessages":[{"code":"BR-KSA-37","message":"Building number"}]}})"});
+    ZatcaInvoiceService sales;
+    QCoro::waitFor(sales.processInvoice("3", Json::array(), "Shop", 15, 115));
+
+    auto banner = std::make_unique<ZatcaPendingInvoicesWidget>();
+    EXPECT_FALSE(banner->isHidden());
+    EXPECT_EQ(banner->shownCount(), 0);
+    EXPECT_TRUE(banner->resendButton()->isHidden());   // nothing left to send
+    EXPECT_EQ(banner->rejectedText()->text(),
+              "Invoices the authority rejected (not sent again): 1\nInvoice 3: BR-KSA-37: Building number");
+    {
+        ZatcaScopedTexts arabic{QStringLiteral("ar")};
+        EXPECT_EQ(banner->rejectedText()->text(),
+                  QStringLiteral("فواتير رفضتها الهيئة ولن تُرسل مرة أخرى: 1\nفاتورة 3: BR-KSA-37: Building number"));
+    }
+}
+
+} // namespace

@@ -9,7 +9,7 @@ class Database;
 // (new files too).
 namespace local_schema {
 
-inline constexpr int kVersion = 4;
+inline constexpr int kVersion = 5;
 
 // The 36 CREATE TABLE statements, in creation order.
 const std::vector<const char *> &tableStatements();
@@ -28,5 +28,9 @@ void addSaleCashPart(Database &db);
 // UTC time "2026-02-28 21:30:00"; those are turned into local time once, by the machine's
 // time zone. Times already in the local form stay as they are.
 void paymentTimesToLocal(Database &db);
+// Step to version 5: the table zatca_documents, every e-invoice signed on this station
+// (sales and credit notes of returns) with the cleared copy the gateway answered for a
+// standard invoice, for reprints. Safe to run on a file that already has it.
+void addEInvoiceDocuments(Database &db);
 
 } // namespace local_schema

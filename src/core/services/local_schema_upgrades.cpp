@@ -23,4 +23,23 @@ void paymentTimesToLocal(Database &db)
                      "WHERE payment_date GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]*'");
 }
 
+void addEInvoiceDocuments(Database &db)
+{
+    db.execute(R"sql(CREATE TABLE IF NOT EXISTS zatca_documents (
+          id INTEGER PRIMARY KEY AUTOINCREMENT,
+          invoiceId TEXT NOT NULL,
+          kind TEXT NOT NULL,
+          uuid TEXT,
+          hash TEXT,
+          icv INTEGER,
+          qrCode TEXT,
+          xml TEXT,
+          status TEXT,
+          clearedXml TEXT,
+          clearedQrCode TEXT,
+          createdAt TEXT
+        ))sql");
+    db.execute("CREATE INDEX IF NOT EXISTS idx_zatca_documents_invoice ON zatca_documents(kind, invoiceId)");
+}
+
 } // namespace local_schema

@@ -131,6 +131,8 @@ std::unique_ptr<Database> SqliteService::_initDB()
                     local_schema::addSaleCashPart(*db);
                 if (version >= 1 && version < 4)
                     local_schema::paymentTimesToLocal(*db);
+                if (version >= 0 && version < 5)
+                    local_schema::addEInvoiceDocuments(*db);
                 db->execute("PRAGMA user_version = " + std::to_string(local_schema::kVersion));
                 db->execute("COMMIT");
             } catch (...) {

@@ -171,6 +171,17 @@ LocalSalesSuccessDialog::LocalSalesSuccessDialog(LocalSalesCartController *cart,
         column->addWidget(saved);
     }
 
+    // What became of the e-invoice; a refusal is the authority's and needs a person.
+    if (!notice.eInvoice.isEmpty()) {
+        auto *eInvoice = line(notice.eInvoice, this, 11, QFont::DemiBold);
+        eInvoice->setObjectName(QStringLiteral("eInvoice"));
+        eInvoice->setWordWrap(true);
+        if (notice.eInvoiceRejected)
+            eInvoice->setStyleSheet(QStringLiteral("color: %1;").arg(css(kit_style::kRed)));
+        eInvoice->setAccessibleName(eInvoice->text());
+        column->addWidget(eInvoice);
+    }
+
     // A print that failed: the sale is stored; say why and offer the print again.
     m_note = line(QString(), this, 11, QFont::DemiBold);
     m_note->setStyleSheet(QStringLiteral("color: %1;").arg(css(kit_style::kRed)));

@@ -9,6 +9,7 @@
 #include "zatca_settings/zatca_invoice_service.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -51,8 +52,9 @@ ZatcaPendingInvoicesWidget::ZatcaPendingInvoicesWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("zatcaPendingInvoices"));
     setStyleSheet(QStringLiteral("#zatcaPendingInvoices{background:#FFF3E0;border:1px solid #FB8C00;border-radius:8px;}"));
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 6, 12, 6);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 6, 12, 6);
+    auto *row = new QHBoxLayout;
     m_text = new QLabel(this);
     m_text->setStyleSheet(QStringLiteral("color:#E65100;font-weight:bold;"));
     m_button = new QPushButton(this);
@@ -60,6 +62,15 @@ ZatcaPendingInvoicesWidget::ZatcaPendingInvoicesWidget(QWidget *parent)
     connect(m_button, &QPushButton::clicked, this, &ZatcaPendingInvoicesWidget::resend);
     row->addWidget(m_text, 1);
     row->addWidget(m_button);
+    column->addLayout(row);
+    // The invoices the authority refused: they are never sent again and need a person.
+    m_rejected = new QLabel(this);
+    m_rejected->setObjectName(QStringLiteral("zatcaRejected"));
+    m_rejected->setStyleSheet(QStringLiteral("color:#C62828;"));
+    m_rejected->setWordWrap(true);
+    m_rejected->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_rejected->hide();
+    column->addWidget(m_rejected);
     connect(&Translator::instance(), &Translator::languageChanged, this, [this] { retranslate(); });
     hide();
     retranslate();
@@ -72,12 +83,13 @@ void ZatcaPendingInvoicesWidget::refresh()
 {
     try {
         m_count = m_db->getPendingCount();
+        m_rejections = m_service->rejections();
     } catch (const std::exception &e) {
         // The last count stays shown.
         console::line(QStringLiteral("❌ تعذر عد الفواتير المعلقة: ") + QString::fromUtf8(e.what()));
     }
     retranslate();
-    setVisible(m_count.value_or(0) > 0);
+    setVisible(m_count.value_or(0) > 0 || !m_rejections.empty());
 }
 
 void ZatcaPendingInvoicesWidget::retranslate()
@@ -85,6 +97,19 @@ void ZatcaPendingInvoicesWidget::retranslate()
     m_text->setText(trKey("1643") + QStringLiteral(" : ") + QString::number(m_count.value_or(0)));
     m_button->setText(trKey("1644"));
     m_button->setAccessibleName(trKey("1644"));
+    m_button->setVisible(m_count.value_or(0) > 0);
+    const bool arabic = Translator::instance().language() == QLatin1String("ar");
+    QStringList lines;
+    if (!m_rejections.empty())
+        lines << (arabic ? QStringLiteral("فواتير رفضتها الهيئة ولن تُرسل مرة أخرى: %1")
+                         : QStringLiteral("Invoices the authority rejected (not sent again): %1"))
+                     .arg(m_rejections.size());
+    for (const ZatcaInvoiceService::Rejection &r : m_rejections)
+        lines << (arabic ? QStringLiteral("فاتورة %1: %2") : QStringLiteral("Invoice %1: %2"))
+                     .arg(r.invoiceId, r.messages.join(QStringLiteral("; ")));
+    m_rejected->setText(lines.join(QLatin1Char('\n')));
+    m_rejected->setAccessibleName(m_rejected->text());
+    m_rejected->setVisible(!lines.isEmpty());
 }
 
 void ZatcaPendingInvoicesWidget::resend()

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "zatca_settings/zatca_invoice_service.h"
+
 #include <QFrame>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
 class ZatcaDatabase;
-class ZatcaInvoiceService;
 
 // The pending-invoices banner of the sales screens: the number of queued e-invoices and
 // a button that sends them again. Shows nothing while the queue is empty.
@@ -23,6 +25,8 @@ public:
     // The last count read; nothing before the first read.
     std::optional<qint64> shownCount() const { return m_count; }
     QPushButton *resendButton() const { return m_button; }
+    // The invoices the authority rejected and its messages; hidden when there are none.
+    QLabel *rejectedText() const { return m_rejected; }
 
 Q_SIGNALS:
     // The resend has finished (whatever its outcome) and the count was read again.
@@ -35,6 +39,8 @@ private:
     std::shared_ptr<ZatcaDatabase> m_db;
     std::shared_ptr<ZatcaInvoiceService> m_service;
     std::optional<qint64> m_count;
+    std::vector<ZatcaInvoiceService::Rejection> m_rejections;
+    QLabel *m_rejected = nullptr;
     QLabel *m_text = nullptr;
     QPushButton *m_button = nullptr;
 };

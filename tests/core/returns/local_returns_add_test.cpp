@@ -3,7 +3,12 @@
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "support/coro_wait.h"
+#include "support/zatca_authority.h"
+#include "support/zatca_fake_gateway.h"
+#include "support/zatca_seller.h"
+#include "zatca_settings/zatca_invoice_service.h"
 #include "zatca_settings/zatca_qr_service.h"
+#include "zatca_settings/zatca_station.h"
 
 #include "../sale_print/sale_print_fixture.h"
 
@@ -300,4 +305,53 @@ TEST_F(ReturnsAdd, TheRollPrintsTheTrueRateAndTheRefundWithoutAParty)
     for (const QString &expected : {QStringLiteral("(15.5%)"), QStringLiteral("1.61"), QStringLiteral("12.01"),
                                     QStringLiteral("تحويل بنكي"), QStringLiteral("منتج معيب")})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
+}
+
+// A return of a sale reported to the authority goes to it as a credit note of the returned
+// line, and the return's receipt carries the note's nine-field QR.
+TEST_F(ReturnsAdd, AReturnOfAReportedSaleIsReportedAsACreditNoteAndPrintsItsQr)
+{
+    addCompany();
+    setLanguage(QStringLiteral("en"));
+    ZatcaFakeGateway gateway;
+    gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
+    db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+    ZatcaSettings settings = zatcaSellerSettings();
+    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
+    settings.secret = QStringLiteral("S");
+    settings.isActive = true;
+    ZatcaDatabase().saveSettings(settings);
+
+    const qint64 sale = sell("cash", 22.5, 0);   // no customer: a simplified invoice
+    ZatcaInvoiceService reporting;
+    const Json items = Json::parse(R"([{"product_id":"1","product_name":"شاي","quantity":2,"unit_price":50,"total_price":100},)"
+                                   R"({"product_id":"2","product_name":"قهوة","quantity":1,"unit_price":30,"total_price":30},)"
+                                   R"({"product_id":"3","product_name":"سكر","quantity":2,"unit_price":10,"total_price":20}])");
+    ASSERT_EQ(coro::wait(reporting.processInvoice(QString::number(sale), items, "Shop", 22.5, 155.25))["offline"], false);
+
+    Registry::instance().put(std::make_unique<LocalReturnsSalesInvoiceAddControllerImp>());
+    auto &c = *Registry::instance().find<LocalReturnsSalesInvoiceAddControllerImp>();
+    coro::wait(c.searchInvoiceByBarcode(QString::number(sale)));
+    ASSERT_TRUE(c.returnedInvoice());
+    c.addToReturn(lineId(c, 1));   // the coffee
+    c.setSelectedReason(LocalReturnsInvoiceAddController::returnReasons().at(0));
+    const QByteArray pdf = confirm(c);
+
+    ASSERT_EQ(gateway.requests().size() > 0, true);
+    const auto &sent = gateway.lastRequest();
+    EXPECT_TRUE(sent.path.endsWith("/invoices/reporting/single"));
+    const QString note = QString::fromUtf8(QByteArray::fromBase64(
+        QByteArray::fromStdString(Json::parse(sent.body.toStdString())["invoice"].get<std::string>())));
+    EXPECT_TRUE(note.contains(R"(<cbc:InvoiceTypeCode name="0200000">381</cbc:InvoiceTypeCode>)"));
+    EXPECT_TRUE(note.contains(QStringLiteral("<cbc:ID>%1</cbc:ID>\n").arg(sale))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("<cbc:InstructionNote>%1</cbc:InstructionNote>")
+                                  .arg(LocalReturnsInvoiceAddController::returnReasons().at(0))));
+    EXPECT_TRUE(note.contains("<cbc:Name>قهوة</cbc:Name>"));
+    EXPECT_FALSE(note.contains("<cbc:Name>شاي</cbc:Name>"));
+    EXPECT_EQ(ZatcaDatabase().getPendingCount(), 0);
+
+    const QMap<int, QString> qr = qrRecordsAmong(symbolsOf(pdf));
+    EXPECT_EQ(qr.size(), 9) << qr.keys().size();
+    EXPECT_EQ(qr.value(6), zatca_document::invoiceHash(note));
+    Registry::instance().remove<LocalReturnsSalesInvoiceAddControllerImp>();
 }

@@ -317,6 +317,7 @@ TEST(SaleCartSaving, ExchangeLookupFindsAReturnOnceOnly)
 #include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
 #include "support/zatca_seller.h"
+#include "support/zatca_support.h"
 #include "zatca_settings/zatca_invoice_document.h"
 #include "zatca_settings/zatca_station.h"
 
@@ -356,6 +357,46 @@ TEST(SaleCartSaving, AnActiveLinkSignsTheSaleOnceForPrintAndReport)
                                  R"(<cbc:PayableAmount currencyID="SAR">119.03</cbc:PayableAmount>)"})
         EXPECT_TRUE(xml.contains(QString::fromUtf8(expected))) << expected << "\n" << xml.toStdString();
     EXPECT_EQ(Json::parse(cleared.body.toStdString())["invoiceHash"], zatca_document::invoiceHash(xml).toStdString());
+}
+
+// The sale's success notice tells the cashier what became of its e-invoice, the
+// authority's own words when it refused it.
+TEST(SaleCartSaving, TheNoticeSaysWhatBecameOfTheEInvoice)
+{
+    const struct {
+        const char *name;
+        ZatcaFakeGateway::Reply test;
+        ZatcaFakeGateway::Reply report;
+        const char *english;
+        bool rejected;
+    } cases[] = {
+        {"reported", {401}, {200, R"({"reportingStatus":"REPORTED"})"}, "The e-invoice was reported to the authority", false},
+        {"rejected", {401}, {400, R"({"validationResults":{"errorMessages":[{"code":"BR-KSA-37","message":"Building"}]}})"},
+         "The authority rejected the e-invoice; it will not be sent again: BR-KSA-37: Building", true},
+        {"unreachable", {503}, {200, "{}"}, "The authority could not be reached: the e-invoice is kept and will be sent later",
+         false},
+        {"credentials refused", {401}, {401, R"({"message":"unauthorised"})"},
+         "The authority refused the credentials: the e-invoice is kept and is sent once they are renewed", false},
+    };
+    for (const auto &c : cases) {
+        Shop s;
+        ZatcaScopedTexts english{QStringLiteral("en")};
+        ZatcaFakeGateway gateway;
+        s.t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+        ZatcaSettings settings = zatcaSellerSettings();
+        settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(s.t.store()).makePrivateKey()).toBase64());
+        settings.secret = QStringLiteral("S");
+        settings.isActive = true;
+        ZatcaDatabase().saveSettings(settings);
+        gateway.reply("/e-invoicing/developer-portal/compliance", c.test);
+        gateway.setDefaultReply(c.report);
+
+        s.ringUp();
+        coro::wait(s.cart->saveAndPrintInvoice());
+        ASSERT_EQ(s.presenter.shown.size(), 1u) << c.name;
+        EXPECT_EQ(s.presenter.shown.back().eInvoice, QString::fromUtf8(c.english)) << c.name;
+        EXPECT_EQ(s.presenter.shown.back().eInvoiceRejected, c.rejected) << c.name;
+    }
 }
 
 } // namespace

@@ -479,6 +479,13 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
         co_return true;
     }
     const QString returnNumber = QString::fromStdString(number->get<std::string>());
+    // Signed before the print question, so the receipt carries the credit note's QR.
+    if (!m_side.purchase) {
+        auto reporting = reportCreditNote(returnNumber);
+        co_await reporting;
+        if (!alive)
+            co_return true;
+    }
     Dialogs *dialogs = Dialogs::current();
     if (dialogs && dialogs->confirm(trKey("495"), trKey("496"), trKey("16"), trKey("17"))) {
         m_isPrintingReturn = true;
@@ -492,6 +499,40 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
     }
     _resetReturnForm();
     co_return true;
+}
+
+QCoro::Task<> LocalReturnsInvoiceAddController::reportCreditNote(QString returnNumber)
+{
+    if (!m_returnedInvoice)
+        co_return;
+    const ReturnAmounts amounts = returnAmounts();
+    Json items = Json::array();
+    for (const ReturnPick &pick : m_returnItems) {
+        const ReturnedInvoiceLine *line = lineOf(pick.lineId);
+        if (!line)
+            continue;
+        const double value = line->valueOf(pick.quantity);
+        items.push_back(Json{{"product_id", std::to_string(line->id)},
+                             {"product_name", line->productName.toStdString()},
+                             {"quantity", pick.quantity},
+                             {"unit_price", line->unitPrice},
+                             {"total_price", value},
+                             {"unit", line->unit.toStdString()},
+                             {"addons", Json::array()},
+                             {"addons_price", std::max(0.0, value - pick.quantity * line->unitPrice)}});
+    }
+    const QDateTime now = Clock::current().now();
+    auto reporting = m_zatca.processCreditNote(returnNumber, QString::number(m_returnedInvoice->id), std::move(items),
+                                               QString(), amounts.tax, amounts.net, m_selectedReason,
+                                               m_returnedInvoice->taxPercent,
+                                               return_document::storedTime(m_savedAt, now));
+    const Json result = co_await reporting;
+    if (result.value("skipped", false) == true)
+        co_return;
+    console::line(json::toQString(result.value("message", Json())));
+    // The authority's refusal needs a person; anything else waits in the queue.
+    if (result.value("rejected", false) == true)
+        CustomDefaultDialogs::error(trKey("105"), json::toQString(result.value("message", Json())));
 }
 
 ReturnDocumentData LocalReturnsInvoiceAddController::documentData(const QString &returnNumber) const

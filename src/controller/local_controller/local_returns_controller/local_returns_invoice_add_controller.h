@@ -5,6 +5,7 @@
 #include "data/data_source/remote/return_form.h"
 #include "platform/controller.h"
 #include "platform/json.h"
+#include "zatca_settings/zatca_invoice_service.h"
 
 #include <QCoroTask>
 #include <QFuture>
@@ -128,6 +129,8 @@ Q_SIGNALS:
 private:
     void setBusy(bool busy);
     ReturnForm returnForm() const;
+    // A sales return of an e-invoiced sale goes to the authority as a credit note.
+    QCoro::Task<> reportCreditNote(QString returnNumber);
     // The print; answers the failure's text, empty when it went out.
     QCoro::Task<QString> printCaught(QString returnNumber);
     void handleSearchError(const Json &answer);
@@ -145,4 +148,5 @@ private:
     QString m_selectedRefundMethod;
     QString m_returnNotes;
     QString m_savedAt;   // the saved return's own time, for its document
+    ZatcaInvoiceService m_zatca;
 };

@@ -7,6 +7,7 @@
 #include "platform/print_output.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
+#include "zatca_settings/zatca_database.h"
 #include "zatca_settings/zatca_qr_service.h"
 
 #include <cmath>
@@ -375,7 +376,11 @@ ReturnDocumentContext loadContext(const ReturnDocumentData &data, const document
     if (data.taxed)
         document_company::requireSeller(context.company);
     context.currency = loadDynamicCurrencyImage().image;
-    context.qrText = qrText(data, context.company);
+    // A sales return signed as a credit note prints the note's own QR, first print and reprint.
+    std::optional<QString> signedQr;
+    if (!data.purchase && !data.returnNumber.isEmpty())
+        signedQr = ZatcaDatabase().printedQr(QString::fromLatin1(ZatcaDatabase::kCreditNoteKind), data.returnNumber);
+    context.qrText = signedQr ? *signedQr : qrText(data, context.company);
     return context;
 }
 

@@ -744,6 +744,15 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             notice.paymentChoice = saved.paymentChoice;
             notice.finalAmount = saved.finalAmount();
             signForPrint(invoiceNumber, saved);
+            // A standard invoice is cleared before it is printed: the buyer's copy is the
+            // authority's cleared document with its QR.
+            std::optional<Json> eInvoice;
+            if (ZatcaInvoiceService::isStandard(zatcaCustomer(saved))) {
+                auto clearing = _sendToZatcaIfEnabled(invoiceNumber, saved);
+                eInvoice = co_await clearing;
+                if (!self)
+                    co_return;
+            }
             if (print) {
                 // The sale is stored whatever the printer does: a failed print becomes a
                 // note on the success dialog, which can print it again.
@@ -759,10 +768,14 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             }
             if (!self)
                 co_return;
-            auto reporting = _sendToZatcaIfEnabled(invoiceNumber, saved);
-            co_await reporting;
-            if (!self)
-                co_return;
+            if (!eInvoice) {
+                auto reporting = _sendToZatcaIfEnabled(invoiceNumber, saved);
+                eInvoice = co_await reporting;
+                if (!self)
+                    co_return;
+            }
+            notice.eInvoice = eInvoiceText(*eInvoice);
+            notice.eInvoiceRejected = eInvoice->value("rejected", false) == true;
 
             if (SaleSuccessPresenter *presenter = SaleSuccessPresenter::current())
                 presenter->show(this, notice);
@@ -797,13 +810,38 @@ QString LocalSalesCartController::unknownOutcomeText()
                    "it is not there, delete all items and ring the sale up again.");
 }
 
-QCoro::Task<void> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoiceNumber, SaleSnapshot sale)
+QString LocalSalesCartController::eInvoiceText(const Json &result)
+{
+    if (!result.is_object() || result.empty())
+        return {};
+    if (result.value("rejected", false) == true) {
+        QStringList errors;
+        for (const Json &e : result.value("errors", Json::array()))
+            errors << json::toQString(e);
+        return builtIn("رفضت الهيئة الفاتورة الإلكترونية ولن تُرسل مرة أخرى: ",
+                       "The authority rejected the e-invoice; it will not be sent again: ")
+            + errors.join(QStringLiteral("; "));
+    }
+    if (result.value("success", false) != true)
+        return builtIn("لم تُرسل الفاتورة الإلكترونية: ", "The e-invoice was not sent: ")
+            + json::toQString(result.value("message", Json()));
+    if (result.value("queued", false) == true) {
+        if (result.value("unauthorised", false) == true)
+            return builtIn("رفضت الهيئة بيانات الاعتماد: الفاتورة محفوظة وستُرسل بعد تحديث الشهادة",
+                           "The authority refused the credentials: the e-invoice is kept and is sent once they are renewed");
+        return builtIn("تعذر الوصول إلى الهيئة: الفاتورة الإلكترونية محفوظة وستُرسل لاحقاً",
+                       "The authority could not be reached: the e-invoice is kept and will be sent later");
+    }
+    return builtIn("تم إرسال الفاتورة الإلكترونية للهيئة", "The e-invoice was reported to the authority");
+}
+
+QCoro::Task<Json> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoiceNumber, SaleSnapshot sale)
 {
     try {
         const std::optional<ZatcaSettings> settings = m_zatcaDatabase.getSettings();
         if (!settings || !settings->isActive) {
             console::line(QStringLiteral("📋 ZATCA غير مفعل - تخطي الإرسال"));
-            co_return;
+            co_return Json::object();
         }
         if (ZatcaInvoiceService::isStandard(zatcaCustomer(sale)))
             console::line(QStringLiteral("📋 نوع الفاتورة: ضريبية (388) - عميل: ") + sale.customer->name.value_or(QString()));
@@ -821,18 +859,21 @@ QCoro::Task<void> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoic
                                            settings->companyNameEn.value_or(QString()));
         const ZatcaInvoiceService::Customer customer = zatcaCustomer(sale);
         auto reporting = m_zatcaInvoiceService.processInvoice(invoiceNumber, lineMaps(sale.lines), sellerName,
-                                                              sale.taxAmount(), sale.finalAmount(), customer);
+                                                              sale.taxAmount(), sale.finalAmount(), customer,
+                                                              zatcaFacts(invoiceNumber, sale));
         Json result = co_await reporting;
         if (result.value("success", false) == true) {
-            console::line(QStringLiteral("✅ تم إرسال الفاتورة للهيئة بنجاح"));
+            console::line(json::toQString(result.value("message", Json())));
             console::line(QStringLiteral("UUID: ") + json::toQString(result.value("uuid", Json())));
             console::line(QStringLiteral("النوع المرسل: ") + json::toQString(result.value("invoiceType", Json())));
         } else {
             console::line(QStringLiteral("⚠️ فشل إرسال الفاتورة للهيئة: ") + json::toQString(result.value("message", Json())));
         }
+        co_return result;
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ خطأ في إرسال الفاتورة للهيئة: ") + QString::fromUtf8(e.what()));
     }
+    co_return Json::object();
 }
 
 ZatcaInvoiceService::Customer LocalSalesCartController::zatcaCustomer(const SaleSnapshot &sale)
@@ -846,11 +887,21 @@ ZatcaInvoiceService::Customer LocalSalesCartController::zatcaCustomer(const Sale
     return customer;
 }
 
+ZatcaInvoiceService::Facts LocalSalesCartController::zatcaFacts(const QString &invoiceNumber, const SaleSnapshot &sale)
+{
+    ZatcaInvoiceService::Facts facts;
+    facts.taxPercent = sale.taxPercent();
+    // The moment the sale was stored with, as its receipt prints it.
+    facts.issued = storedSaleTime(invoiceNumber);
+    return facts;
+}
+
 void LocalSalesCartController::signForPrint(const QString &invoiceNumber, const SaleSnapshot &sale)
 {
     const std::optional<QString> qr = m_zatcaInvoiceService.prepareInvoice(invoiceNumber, lineMaps(sale.lines),
                                                                            sale.taxAmount(), sale.finalAmount(),
-                                                                           zatcaCustomer(sale));
+                                                                           zatcaCustomer(sale),
+                                                                           zatcaFacts(invoiceNumber, sale));
     if (!qr)
         return;
     m_signedQrs.insert(invoiceNumber, *qr);

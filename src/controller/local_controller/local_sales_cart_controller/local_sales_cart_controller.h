@@ -63,6 +63,8 @@ struct SavedSaleNotice {
     QString paymentMethod;
     QString paymentChoice;
     double finalAmount = 0;
+    QString eInvoice;               // what became of the e-invoice, when e-invoicing is on
+    bool eInvoiceRejected = false;  // the authority refused it
 };
 
 // Shows the success dialog of a saved sale. The window installs the real one; without
@@ -268,10 +270,14 @@ protected:
 
 private:
     QCoro::Task<void> save(bool print);
-    QCoro::Task<void> _sendToZatcaIfEnabled(QString invoiceNumber, SaleSnapshot sale);
+    // Answers what the cashier is told of the e-invoice (nothing while e-invoicing is off).
+    QCoro::Task<Json> _sendToZatcaIfEnabled(QString invoiceNumber, SaleSnapshot sale);
     // Signs the sale's e-invoice before it is printed, while e-invoicing is active.
     void signForPrint(const QString &invoiceNumber, const SaleSnapshot &sale);
     static ZatcaInvoiceService::Customer zatcaCustomer(const SaleSnapshot &sale);
+    ZatcaInvoiceService::Facts zatcaFacts(const QString &invoiceNumber, const SaleSnapshot &sale);
+    // The cashier's line on the e-invoice of a saved sale, in the interface language.
+    static QString eInvoiceText(const Json &result);
     void setSaving(bool saving);
     void keepSavedSale(const QString &invoiceNumber, SaleSnapshot sale);
     static bool _compareAddons(std::vector<InvoiceAddonsModel> &lineAddons, std::vector<InvoiceAddonsModel> &newAddons);

@@ -15,7 +15,9 @@ QCoro::Task<QString> LocalSalesCartController::printInvoice(QString invoiceNumbe
     // The QR code carries the time the invoice was stored with, as a reprint does.
     const QDateTime invoiceTime = storedSaleTime(invoiceNumber).value_or(now);
     SalesDocumentData data = sale_print::saleDocumentData(sale, invoiceNumber, now);
-    if (m_signedQrs.contains(invoiceNumber))
+    // The stored document's QR first: a standard invoice cleared by now carries the authority's.
+    data.signedQrText = m_zatcaDatabase.printedQr(QString::fromLatin1(ZatcaDatabase::kInvoiceKind), invoiceNumber);
+    if (!data.signedQrText && m_signedQrs.contains(invoiceNumber))
         data.signedQrText = m_signedQrs.value(invoiceNumber);
     std::vector<department_copies::Line> lines = sale_print::departmentLines(sale);
     auto reading = printSources();

@@ -5,6 +5,7 @@
 #include "data/model/read_rules.h"
 #include "dynamic_currency_image/load_dynamic_currency_image.h"
 #include "platform/console.h"
+#include "zatca_settings/zatca_database.h"
 #include "zatca_settings/zatca_qr_service.h"
 
 
@@ -52,8 +53,12 @@ SalesDocumentContext loadContext(const SalesDocumentData &data, const QDateTime 
     if (data.taxAmount > 0)
         document_company::requireSeller(context.company);
     context.currency = loadDynamicCurrencyImage().image;
-    context.qrText = data.signedQrText ? *data.signedQrText
-                                       : invoiceQrText(context.company, data.taxAmount, data.finalAmount, invoiceTime);
+    // A sale signed as an e-invoice prints the stored document's QR (the cleared copy's for a
+    // standard invoice), first print and reprint alike.
+    std::optional<QString> signedQr = data.signedQrText;
+    if (!signedQr && !data.invoiceNumber.isEmpty())
+        signedQr = ZatcaDatabase().printedQr(QString::fromLatin1(ZatcaDatabase::kInvoiceKind), data.invoiceNumber);
+    context.qrText = signedQr ? *signedQr : invoiceQrText(context.company, data.taxAmount, data.finalAmount, invoiceTime);
     if (MyServices *services = MyServices::find())
         context.readSettings(services->store(), services->lang());
     return context;
