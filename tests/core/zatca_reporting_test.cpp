@@ -8,6 +8,8 @@
 #include "zatca_settings/zatca_invoice_service.h"
 #include "zatca_settings/zatca_station.h"
 
+#include "support/shop_company.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
@@ -666,6 +668,7 @@ TEST_F(ZatcaReporting, PrintsCarryTheStoredDocumentsQrAndTheClearedCopysForAStan
                                             + clearedXml.toUtf8().toBase64() + "\"}"});
     const Json standard = sell(QStringLiteral("20"), {QStringLiteral("Ali"), QStringLiteral("311111111111113"), std::nullopt});
     const Json simplified = sell(QStringLiteral("21"));
+    shop_company::add(QString()); // a tax invoice is printed only with its seller
 
     EXPECT_EQ(t.db().queryValue("SELECT clearedXml FROM zatca_documents WHERE invoiceId = '20'"), clearedXml.toStdString());
     EXPECT_EQ(t.db().queryValue("SELECT group_concat(invoiceId || ':' || status) FROM zatca_documents ORDER BY id"),
