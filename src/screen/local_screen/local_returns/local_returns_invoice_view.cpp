@@ -13,6 +13,7 @@
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/lazy_rows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -242,8 +243,12 @@ void LocalReturnsInvoiceView::rebuild()
         panel->setObjectName(QStringLiteral("returnsPanel"));
         panel->setStyleSheet(QStringLiteral("#returnsPanel { background: white; }"));
         auto *pv = new QVBoxLayout(panel);
-        for (const Json &row : m_controller->filteredReturns())
-            pv->addWidget(returnCard(row));
+        // Only the cards in view are built: a busy year has thousands of returns.
+        auto *cards = new LazyColumn;
+        cards->setObjectName(QStringLiteral("returnCards"));
+        auto shown = std::make_shared<const std::vector<Json>>(m_controller->filteredReturns());
+        cards->setSource(int(shown->size()), [this, shown](int row) { return returnCard((*shown)[size_t(row)]); });
+        pv->addWidget(cards);
         pv->addStretch(1);
         scroll->setWidget(panel);
         m_list = scroll;
