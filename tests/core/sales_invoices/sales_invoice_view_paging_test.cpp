@@ -13,6 +13,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -131,6 +132,11 @@ TEST(SalesInvoicesPaging, ADateFilterOverTheWholeFileKeepsTheSameInvoices)
     ASSERT_TRUE(first_read::wait(*c));
     const QDateTime from(s.hoursAgo(440).date(), QTime(0, 0));
     const QDateTime to(s.hoursAgo(240).date(), QTime(0, 0));
+    // Two written on an earlier day that read as the From day: with a zone, and past 24 hours.
+    s.t.db().execute("UPDATE sales_invoices SET created_at = ? WHERE id = 22",
+                     {from.date().addDays(-1).toString(Qt::ISODate) + QStringLiteral("T23:30:00-05:00")});
+    s.t.db().execute("UPDATE sales_invoices SET created_at = ? WHERE id = 23",
+                     {from.date().addDays(-2).toString(Qt::ISODate) + QStringLiteral("T70:00:00")});
     c->setFromDate(from);
     c->setToDate(to);
     coro::wait(c->applyFilters());
@@ -144,6 +150,7 @@ TEST(SalesInvoicesPaging, ADateFilterOverTheWholeFileKeepsTheSameInvoices)
             want.push_back(invoice.id.value_or(-1));
     }
     ASSERT_GT(want.size(), 150u);
+    EXPECT_NE(std::find(want.begin(), want.end(), 23), want.end());
     EXPECT_EQ(c->filteredCount(), int(want.size()));
     EXPECT_EQ(idsOf(coro::wait(c->wholeFilteredList())), want);
     ASSERT_TRUE(c->currentInvoice());

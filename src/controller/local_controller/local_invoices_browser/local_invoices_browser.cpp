@@ -447,6 +447,12 @@ InvoiceListFilter InvoicesBrowserOf<Invoice>::listFilter() const
             const DateBounds bounds = dateBounds();
             const std::optional<QDateTime> from = m_fromDate, to = m_toDate;
             const bool fromIncluded = fromDayIncluded();
+            // Three weeks either side: a time read with its zone, past its day's hours or
+            // past its month's days ("02-31") lands on another day than it is written with.
+            if (from && from->isValid())
+                filter.firstDay = from->date().addDays(-21).toString(Qt::ISODate);
+            if (to && to->isValid())
+                filter.lastDay = to->date().addDays(21).toString(Qt::ISODate);
             // The same judgement as passesFiltersAt's, run by the statement on the worker.
             filter.keepsDate = [bounds, from, to, fromIncluded](const std::optional<QString> &text) {
                 if (!text)

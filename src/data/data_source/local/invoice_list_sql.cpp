@@ -59,6 +59,22 @@ std::string whereOf(std::string_view alias, std::string_view party, const Invoic
         add(a + ".selected_payment_method = ?");
         params.push_back(*filter.payment);
     }
+    if (filter.keepsDate && (filter.firstDay || filter.lastDay)) {
+        // Times that start with a plain day are judged by it first; any other writing is
+        // left to the date rule.
+        std::string day;
+        if (filter.firstDay) {
+            day += "substr(" + a + ".created_at, 1, 10) >= ?";
+            params.push_back(*filter.firstDay);
+        }
+        if (filter.lastDay) {
+            day += std::string(day.empty() ? "" : " AND ") + "substr(" + a + ".created_at, 1, 10) <= ?";
+            params.push_back(*filter.lastDay);
+        }
+        const std::string plainDay = "(" + a + ".created_at GLOB '[0-9][0-9][0-9][0-9]-0[1-9]-[0-3][0-9]*' OR " + a
+                                     + ".created_at GLOB '[0-9][0-9][0-9][0-9]-1[0-2]-[0-3][0-9]*')";
+        add("((" + day + ") OR NOT " + plainDay + ")");
+    }
     if (filter.keepsDate)
         add(std::string(kDateFunction) + "(" + a + ".created_at)");
     if (at && at->below > 0) {
@@ -91,11 +107,14 @@ SqlRows page(Database &db, std::string_view select, std::string_view alias, std:
     return db.query(sql, params);
 }
 
-qint64 count(Database &db, std::string_view from, std::string_view alias, std::string_view party,
+qint64 count(Database &db, std::string_view table, std::string_view join, std::string_view alias, std::string_view party,
              const InvoiceListFilter &filter)
 {
     SqlParams params;
-    const std::string sql = "SELECT COUNT(*) " + std::string(from) + whereOf(alias, party, filter, nullptr, params);
+    std::string sql = "SELECT COUNT(*) FROM " + std::string(table) + " " + std::string(alias);
+    if (filter.party)
+        sql += " " + std::string(join);
+    sql += whereOf(alias, party, filter, nullptr, params);
     std::lock_guard lock(db.mutex());
     DateRule rule(db, filter);
     return sqlvalue::integer(db.queryValue(sql, params));

@@ -16,6 +16,11 @@ struct InvoiceListFilter {
     // Whether an invoice's stored creation time (none when NULL) passes the date filters;
     // unset: every invoice does.
     std::function<bool(const std::optional<QString> &createdAt)> keepsDate;
+    // A wider day range ("yyyy-MM-dd", both kept) that every invoice keepsDate keeps lies
+    // in when its time starts with a day of month 01 to 12, so most invoices are passed
+    // over unread.
+    std::optional<QString> firstDay;
+    std::optional<QString> lastDay;
 };
 
 // Where a page of the list starts: newest first below `below` (0: from the newest), or
@@ -33,8 +38,9 @@ namespace invoice_list_sql {
 // invoice table in it and `party` the expression of the party's name.
 SqlRows page(Database &db, std::string_view select, std::string_view alias, std::string_view party,
              const InvoiceListFilter &filter, const InvoiceListPage &at);
-// How many invoices the list has; `from` is the FROM part of `select`.
-qint64 count(Database &db, std::string_view from, std::string_view alias, std::string_view party,
+// How many invoices the list has: `table` is the invoice table and `join` the join of
+// `select` that brings the party's name (read only when the party is filtered).
+qint64 count(Database &db, std::string_view table, std::string_view join, std::string_view alias, std::string_view party,
              const InvoiceListFilter &filter);
 
 } // namespace invoice_list_sql

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char *kInvoiceFrom = "FROM purchases_invoices pi LEFT JOIN supplier s ON pi.supplier_id = s.id";
+constexpr const char *kSupplierJoin = "LEFT JOIN supplier s ON pi.supplier_id = s.id";
 constexpr const char *kInvoiceSelect =
     "SELECT pi.*, s.name AS supplier_name, s.tax_number AS supplier_tax_number "
     "FROM purchases_invoices pi LEFT JOIN supplier s ON pi.supplier_id = s.id";
@@ -84,7 +84,7 @@ SqlRows LocalPurchasesInvoiceData::getInvoicesList(const InvoiceListFilter &filt
 
 qint64 LocalPurchasesInvoiceData::countInvoices(const InvoiceListFilter &filter)
 {
-    return invoice_list_sql::count(SqliteService::db(), kInvoiceFrom, "pi", "s.name", filter);
+    return invoice_list_sql::count(SqliteService::db(), "purchases_invoices", kSupplierJoin, "pi", "s.name", filter);
 }
 
 SqlRows LocalPurchasesInvoiceData::markExpired(SqlRows invoices)

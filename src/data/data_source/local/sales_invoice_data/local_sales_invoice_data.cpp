@@ -146,6 +146,7 @@ Json LocalSalesInvoiceData::getInvoiceById(qint64 invoiceId)
 
 namespace {
 
+constexpr const char *kCustomerJoin = "LEFT JOIN customers c ON si.customer_id = c.id";
 constexpr const char *kInvoiceFrom = "FROM sales_invoices si LEFT JOIN customers c ON si.customer_id = c.id";
 constexpr const char *kInvoiceColumns = "SELECT si.*, c.name AS customer_name, c.tax_number AS customer_tax_number ";
 
@@ -184,7 +185,7 @@ Json LocalSalesInvoiceData::getInvoicesList(const InvoiceListFilter &filter, con
 
 qint64 LocalSalesInvoiceData::countInvoices(const InvoiceListFilter &filter)
 {
-    return invoice_list_sql::count(SqliteService::db(), kInvoiceFrom, "si", "c.name", filter);
+    return invoice_list_sql::count(SqliteService::db(), "sales_invoices", kCustomerJoin, "si", "c.name", filter);
 }
 
 Json LocalSalesInvoiceData::getAllInvoices()
