@@ -75,6 +75,11 @@ QRect shownArea(const QWidget *w)
 
 } // namespace lazy_rows
 
+namespace {
+// The height of rows a column builds before it is first shown.
+constexpr int kFirstHeight = 1400;
+} // namespace
+
 LazyColumn::LazyColumn(QWidget *parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -90,8 +95,12 @@ void LazyColumn::setSource(int count, std::function<QWidget *(int row)> make)
     m_rows = QList<QList<QWidget *>>(qMax(0, count));
     m_height = 0;
     m_width = 0;
-    for (int r = 0; r < qMin(int(m_rows.size()), lazy_rows::kFirstRows); ++r)
+    // Tall rows (cards): only as many as a tall window shows before the first paint.
+    int filled = 0;
+    for (int r = 0; r < qMin(int(m_rows.size()), lazy_rows::kFirstRows) && filled < kFirstHeight; ++r) {
         lazy_rows::build(m_rows, r, this, m_make);
+        filled += m_rows[r].value(0) ? m_rows[r][0]->sizeHint().height() : 0;
+    }
     measure();
 }
 

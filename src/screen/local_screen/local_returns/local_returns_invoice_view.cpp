@@ -246,8 +246,12 @@ void LocalReturnsInvoiceView::rebuild()
         // Only the cards in view are built: a busy year has thousands of returns.
         auto *cards = new LazyColumn;
         cards->setObjectName(QStringLiteral("returnCards"));
-        auto shown = std::make_shared<const std::vector<Json>>(m_controller->filteredReturns());
-        cards->setSource(int(shown->size()), [this, shown](int row) { return returnCard((*shown)[size_t(row)]); });
+        // The controller's own rows: every change of them is followed by an update, which
+        // gives the column its new rows before any is built.
+        cards->setSource(int(m_controller->filteredReturns().size()), [this](int row) -> QWidget * {
+            const std::vector<Json> &rows = m_controller->filteredReturns();
+            return size_t(row) < rows.size() ? returnCard(rows[size_t(row)]) : new QWidget;
+        });
         pv->addWidget(cards);
         pv->addStretch(1);
         scroll->setWidget(panel);
