@@ -109,4 +109,66 @@ TEST(ScreenKitTable, NarrowTablesStretchWideOnesScrollSideways)
     EXPECT_GE(wide.sideways()->height(), wide.table()->height());
 }
 
+// A long list builds the rows in view: a screenful at first, the rows scrolled to, a row
+// read by a test; rows far behind go again, the last ones ask for the next page, and each
+// row stands where the same row of a whole table would, in both directions.
+TEST(ScreenKitTable, LongListsBuildTheRowsInView)
+{
+    TestEnv env;
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(int(direction));
+        CustomTableViewScreen screen({}, {}, QString(), false, false, headers(3), {});
+        screen.setLayoutDirection(direction);
+        int made = 0;
+        const auto make = [&made](int r) {
+            ++made;
+            return QList<QWidget *>{new QLabel(QStringLiteral("cell %1.0").arg(r)), new QLabel(QStringLiteral("cell %1.1").arg(r)),
+                                    new QLabel(QStringLiteral("cell %1.2").arg(r))};
+        };
+        screen.setRowSource(1000, make);
+        screen.resize(900, 600);
+        screen.show();
+        QTest::qWait(50);
+        CustomDataTable *table = screen.table();
+        EXPECT_EQ(table->rowCount(), 1000);
+        EXPECT_LT(made, 60);
+        EXPECT_FALSE(table->isRowBuilt(500));
+        // Read by a test: built on the spot.
+        EXPECT_EQ(qobject_cast<QLabel *>(table->cell(500, 1))->text(), "cell 500.1");
+
+        int endAsked = 0;
+        QObject::connect(table, &CustomDataTable::endReached, table, [&] { ++endAsked; });
+        auto *page = screen.findChild<QScrollArea *>(QStringLiteral("tablePage"));
+        ASSERT_NE(page, nullptr);
+        for (int value = 0; value <= page->verticalScrollBar()->maximum(); value += 400) {
+            page->verticalScrollBar()->setValue(value);
+            QTest::qWait(5);
+        }
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        QTest::qWait(50);
+        EXPECT_TRUE(table->isRowBuilt(999));
+        EXPECT_FALSE(table->isRowBuilt(0));
+        EXPECT_LE(table->builtRowCount(), 160);
+        EXPECT_GE(endAsked, 1);
+
+        // The next page joins at the end, and its rows are built as they come into view.
+        screen.appendRows(20);
+        EXPECT_EQ(table->rowCount(), 1020);
+        QTest::qWait(50);
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        QTest::qWait(50);
+        EXPECT_TRUE(table->isRowBuilt(1019));
+
+        // The same rows as a whole table: same places and widths.
+        CustomDataTable whole(headers(3), rows(1020, 3));
+        whole.setLayoutDirection(direction);
+        whole.resize(table->width(), whole.sizeHint().height());
+        whole.show();
+        QApplication::processEvents();
+        EXPECT_EQ(table->naturalColumnWidths(), whole.naturalColumnWidths());
+        EXPECT_EQ(table->rowRect(1019).top(), whole.rowRect(1019).top());
+        EXPECT_EQ(table->cell(1019, 0)->geometry().center().x(), whole.cell(1019, 0)->geometry().center().x());
+    }
+}
+
 } // namespace

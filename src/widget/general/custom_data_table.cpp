@@ -3,12 +3,14 @@
 #include "core/localization/locale_controller.h"
 #include "platform/registry.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/lazy_rows.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 
 namespace {
@@ -52,6 +54,7 @@ void CustomDataTable::setRows(const QList<QList<QWidget *>> &rows)
         focused->clearFocus();
     for (const auto &row : m_rows)
         qDeleteAll(row);
+    m_make = nullptr;
     m_rows = rows;
     for (const auto &row : m_rows)
         for (QWidget *w : row)
@@ -62,11 +65,57 @@ void CustomDataTable::setRows(const QList<QList<QWidget *>> &rows)
     measure();
 }
 
+void CustomDataTable::setRowSource(int count, RowMaker make)
+{
+    setRows({});
+    m_make = std::move(make);
+    m_uniformHeight = kMinRowHeight;
+    m_natural.clear();
+    m_rows = QList<QList<QWidget *>>(qMax(0, count));
+    for (int r = 0; r < qMin(int(m_rows.size()), lazy_rows::kFirstRows); ++r)
+        lazy_rows::build(m_rows, r, this, m_make);
+    measure();
+}
+
+void CustomDataTable::appendRows(int count)
+{
+    if (!m_make || count <= 0)
+        return;
+    m_rows.resize(m_rows.size() + count);
+    measure();
+    if (!m_fillQueued) {
+        m_fillQueued = true;
+        QMetaObject::invokeMethod(this, &CustomDataTable::fillVisible, Qt::QueuedConnection);
+    }
+}
+
+int CustomDataTable::builtRowCount() const
+{
+    return lazy_rows::builtCount(m_rows);
+}
+
 QWidget *CustomDataTable::cell(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size())
         return nullptr;
+    auto *self = const_cast<CustomDataTable *>(this);
+    if (lazy_rows::build(self->m_rows, row, self, m_make))
+        self->measure();
     return m_rows[row].value(column);
+}
+
+void CustomDataTable::fillVisible()
+{
+    m_fillQueued = false;
+    if (!m_make)
+        return;
+    const lazy_rows::Range range = lazy_rows::wanted(lazy_rows::shownArea(this), rowTop(0), m_uniformHeight + 1, rowCount());
+    if (range.last < 0)
+        return;
+    if (lazy_rows::fill(m_rows, range, this, m_make))
+        measure();
+    if (range.last >= rowCount() - 1 - lazy_rows::kAhead)
+        Q_EMIT endReached();
 }
 
 void CustomDataTable::styleHeaders()
@@ -89,11 +138,15 @@ void CustomDataTable::styleHeaders()
 void CustomDataTable::measure()
 {
     const int columns = columnCount();
+    // A long list's columns only widen, so scrolling does not make them jump back.
+    const QList<int> before = isLazy() ? m_natural : QList<int>();
     m_natural = QList<int>(columns, 0);
     for (int c = 0; c < columns; ++c)
-        m_natural[c] = m_headers[c]->sizeHint().width() + 2 * kCellPadding;
+        m_natural[c] = qMax(m_headers[c]->sizeHint().width() + 2 * kCellPadding, before.value(c));
     m_rowHeights.clear();
     for (const auto &row : m_rows) {
+        if (isLazy() && row.isEmpty())
+            continue;
         int height = kMinRowHeight;
         for (int c = 0; c < columns && c < row.size(); ++c) {
             if (!row[c])
@@ -102,11 +155,29 @@ void CustomDataTable::measure()
             m_natural[c] = qMax(m_natural[c], hint.width() + 2 * kCellPadding);
             height = qMax(height, hint.height() + 2 * kCellPadding);
         }
-        m_rowHeights << height;
+        if (isLazy())
+            m_uniformHeight = qMax(m_uniformHeight, height);
+        else
+            m_rowHeights << height;
     }
     updateGeometry();
     setFixedHeight(sizeHint().height());
     place();
+}
+
+int CustomDataTable::rowHeight(int row) const
+{
+    return isLazy() ? m_uniformHeight : m_rowHeights.value(row);
+}
+
+int CustomDataTable::rowTop(int row) const
+{
+    int y = 1 + kHeaderHeight + qCeil(kHeaderLine);
+    if (isLazy())
+        return y + row * (m_uniformHeight + 1);
+    for (int i = 0; i < row && i < m_rowHeights.size(); ++i)
+        y += m_rowHeights[i] + 1;
+    return y;
 }
 
 QSize CustomDataTable::sizeHint() const
@@ -115,8 +186,13 @@ QSize CustomDataTable::sizeHint() const
     for (int w : m_natural)
         width += w;
     int height = 2 + kHeaderHeight + qCeil(kHeaderLine);
-    for (int i = 0; i < m_rowHeights.size(); ++i)
-        height += m_rowHeights[i] + (i + 1 < m_rowHeights.size() ? 1 : 0);
+    if (isLazy()) {
+        if (!m_rows.isEmpty())
+            height += int(m_rows.size()) * (m_uniformHeight + 1) - 1;
+    } else {
+        for (int i = 0; i < m_rowHeights.size(); ++i)
+            height += m_rowHeights[i] + (i + 1 < m_rowHeights.size() ? 1 : 0);
+    }
     return {width, height};
 }
 
@@ -127,15 +203,40 @@ QSize CustomDataTable::minimumSizeHint() const
 
 QRect CustomDataTable::rowRect(int row) const
 {
-    int y = 1 + kHeaderHeight + qCeil(kHeaderLine);
-    for (int i = 0; i < row && i < m_rowHeights.size(); ++i)
-        y += m_rowHeights[i] + 1;
-    return QRect(1, y, width() - 2, m_rowHeights.value(row));
+    return QRect(1, rowTop(row), width() - 2, rowHeight(row));
 }
 
 QColor CustomDataTable::rowBackground(int row) const
 {
     return isShaded(row) ? kit_style::kZebra : QColor(Qt::transparent);
+}
+
+QRect CustomDataTable::columnRect(int c, int top, int height) const
+{
+    int x = 1;
+    for (int i = 0; i < c; ++i)
+        x += m_widths.value(i);
+    QRect r(x, top, m_widths.value(c), height);
+    if (isRightToLeft())
+        r.moveLeft(width() - r.right() - 1);
+    return r;
+}
+
+void CustomDataTable::placeRow(int r)
+{
+    auto centre = [](QWidget *w, const QRect &area) {
+        const QRect inner = area.adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding);
+        QSize size = w->sizeHint().boundedTo(inner.size());
+        if (w->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag)
+            size.setWidth(inner.width());
+        QRect rect(QPoint(0, 0), size);
+        rect.moveCenter(inner.center());
+        w->setGeometry(rect);
+    };
+    const QRect line = rowRect(r);
+    for (int c = 0; c < columnCount() && c < m_rows[r].size(); ++c)
+        if (QWidget *w = m_rows[r][c])
+            centre(w, columnRect(c, line.top(), line.height()));
 }
 
 void CustomDataTable::place()
@@ -151,36 +252,14 @@ void CustomDataTable::place()
     m_widths = m_natural;
     for (int c = 0; c < columns; ++c)
         m_widths[c] += spare / columns + (c < spare % columns ? 1 : 0);
-    const bool rtl = isRightToLeft();
-    auto columnRect = [&](int c, int top, int height) {
-        int x = 1;
-        for (int i = 0; i < c; ++i)
-            x += m_widths[i];
-        QRect r(x, top, m_widths[c], height);
-        if (rtl)
-            r.moveLeft(width() - r.right() - 1);
-        return r;
-    };
-    auto centre = [](QWidget *w, const QRect &area) {
-        const QRect inner = area.adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding);
-        QSize size = w->sizeHint().boundedTo(inner.size());
-        if (w->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag)
-            size.setWidth(inner.width());
-        QRect r(QPoint(0, 0), size);
-        r.moveCenter(inner.center());
-        w->setGeometry(r);
-    };
     for (int c = 0; c < columns; ++c) {
         const QRect area = columnRect(c, 1, kHeaderHeight);
         const QRect inner = area.adjusted(kCellPadding, 0, -kCellPadding, 0);
         m_headers[c]->setGeometry(inner);
     }
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const QRect line = rowRect(r);
-        for (int c = 0; c < columns && c < m_rows[r].size(); ++c)
-            if (QWidget *w = m_rows[r][c])
-                centre(w, columnRect(c, line.top(), line.height()));
-    }
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (!m_rows[r].isEmpty())
+            placeRow(r);
 }
 
 void CustomDataTable::resizeEvent(QResizeEvent *)
@@ -199,8 +278,13 @@ bool CustomDataTable::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void CustomDataTable::paintEvent(QPaintEvent *)
+void CustomDataTable::paintEvent(QPaintEvent *event)
 {
+    // Scrolling a long list into rows not built yet: they are built just after this paint.
+    if (isLazy() && !m_fillQueued) {
+        m_fillQueued = true;
+        QMetaObject::invokeMethod(this, &CustomDataTable::fillVisible, Qt::QueuedConnection);
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath frame;
@@ -213,12 +297,18 @@ void CustomDataTable::paintEvent(QPaintEvent *)
     }());
     p.fillRect(QRect(0, 0, width(), 1 + kHeaderHeight), header);
     p.fillRect(QRectF(0, 1 + kHeaderHeight, width(), kHeaderLine), kit_style::kLine);
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const QRect line = rowRect(r);
+    const QRect dirty = event->rect();
+    int firstRow = 0;
+    if (isLazy() && m_uniformHeight > 0)
+        firstRow = qMax(0, (dirty.top() - rowTop(0)) / (m_uniformHeight + 1) - 1);
+    int y = rowTop(firstRow);
+    for (int r = firstRow; r < m_rows.size() && y <= dirty.bottom(); ++r) {
+        const QRect line(1, y, width() - 2, rowHeight(r));
         if (isShaded(r))
             p.fillRect(line, kit_style::kZebra);
         if (r + 1 < m_rows.size())
             p.fillRect(QRect(0, line.bottom() + 1, width(), 1), kit_style::kLine);
+        y += line.height() + 1;
     }
     p.setClipping(false);
     p.setPen(QPen(kit_style::kLine, 1));

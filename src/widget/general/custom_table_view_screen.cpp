@@ -129,6 +129,8 @@ CustomTableViewScreen::CustomTableViewScreen(std::function<void(const QString &)
     m_sideways->viewport()->setAutoFillBackground(false);
     m_table->setAutoFillBackground(false);
     inner->addWidget(m_sideways);
+    // A long list's rows grow taller once their cells are built: the card follows.
+    m_table->installEventFilter(this);
     column->addWidget(tableCard);
     column->addStretch();
     page->setWidget(content);
@@ -141,6 +143,18 @@ CustomTableViewScreen::CustomTableViewScreen(std::function<void(const QString &)
 void CustomTableViewScreen::setRows(const QList<QList<QWidget *>> &rows)
 {
     m_table->setRows(rows);
+    fitSideways();
+}
+
+void CustomTableViewScreen::setRowSource(int count, std::function<QList<QWidget *>(int row)> make)
+{
+    m_table->setRowSource(count, std::move(make));
+    fitSideways();
+}
+
+void CustomTableViewScreen::appendRows(int count)
+{
+    m_table->appendRows(count);
     fitSideways();
 }
 
@@ -170,6 +184,13 @@ void CustomTableViewScreen::fitSideways()
 {
     // As tall as the table and its scroll bar: the page scrolls up and down, not the card.
     m_sideways->setFixedHeight(m_table->sizeHint().height() + m_sideways->horizontalScrollBar()->sizeHint().height());
+}
+
+bool CustomTableViewScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && event->type() == QEvent::Resize)
+        fitSideways();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CustomTableViewScreen::resizeEvent(QResizeEvent *event)

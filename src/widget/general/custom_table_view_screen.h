@@ -26,6 +26,9 @@ public:
                           QWidget *parent = nullptr);
 
     void setRows(const QList<QList<QWidget *>> &rows);
+    // A long list: its rows built as they come into view (see CustomDataTable).
+    void setRowSource(int count, std::function<QList<QWidget *>(int row)> make);
+    void appendRows(int count);
     void setHeaders(const QList<QWidget *> &headers);
     void setAddButtonText(const QString &text);
 
@@ -37,6 +40,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fitSideways();

@@ -104,10 +104,12 @@ void fill(CustomDataTable *table, const std::vector<ItemsModel> &items, std::siz
         };
     };
 
-    QList<QList<QWidget *>> rows;
-    count = std::min(count, items.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto shared = std::make_shared<const ItemsModel>(items[i]);
+    table->setRows({});
+    table->setHeaders(headers);
+    // Only the rows in view are built.
+    auto shown = std::make_shared<const std::vector<ItemsModel>>(items.begin(), items.begin() + std::ptrdiff_t(std::min(count, items.size())));
+    table->setRowSource(int(shown->size()), [shown, options, images, units, addons, barcode, act](int i) {
+        const auto shared = std::make_shared<const ItemsModel>((*shown)[size_t(i)]);
         const ItemsModel &item = *shared;
         QList<QWidget *> row{cellText(item.itemsId), cellText(item.itemsNameAr.value_or(QString())),
                              cellText(item.itemsNameEn.value_or(QString()))};
@@ -129,11 +131,8 @@ void fill(CustomDataTable *table, const std::vector<ItemsModel> &items, std::siz
         if (options.removable)
             remove->setEnabled(options.removable(item.itemsId));
         row << centredCell(edit) << centredCell(remove);
-        rows << row;
-    }
-    table->setRows({});
-    table->setHeaders(headers);
-    table->setRows(rows);
+        return row;
+    });
 }
 
 QString toolStyle(const QColor &colour)

@@ -224,3 +224,38 @@ TEST(PurchaseInvoicesScreen, FiltersTakeTheWholeFromDayAndStepFromOldestToNewest
     EXPECT_TRUE(c->filteredInvoices().empty());
     EXPECT_FALSE(c->currentInvoice());
 }
+
+// More purchases than the first read: only that page is held, and the supplier and
+// payment filters, the number search and the oldest cover the whole file.
+TEST(PurchaseInvoicesController, AListLongerThanItsFirstPageIsReadAsAskedFor)
+{
+    SavedPurchases p;
+    const qint64 ali = p.t.addSupplier(QStringLiteral("Ali"));
+    {
+        Transaction batch(p.t.db());
+        // Every fifth purchase on credit from Ali.
+        for (int i = 1; i <= 260; ++i)
+            p.addInvoice(p.hoursAgo(300 - i), i % 5 == 0 ? "deferred" : "cash", i % 5 == 0 ? ali : 0);
+        batch.commit();
+    }
+    auto *c = Registry::instance().putNew<LocalPurchasesInvoiceViewControllerImp>();
+    ASSERT_TRUE(first_read::wait(*c));
+    EXPECT_EQ(c->filteredCount(), 260);
+    EXPECT_EQ(c->filteredInvoices().size(), 200u);
+    coro::wait(c->toFirstInvoice());
+    ASSERT_TRUE(first_read::waitCard(*c));
+    ASSERT_TRUE(c->currentInvoice());
+    EXPECT_EQ(c->currentInvoice()->id, 1);
+    EXPECT_EQ(c->currentIndex(), 259);
+
+    c->setPartyName(QStringLiteral("Ali"));
+    c->setPaymentMethod(QStringLiteral("deferred"));
+    coro::wait(c->applyFilters());
+    EXPECT_EQ(c->filteredCount(), 52);
+    EXPECT_EQ(c->filteredInvoices().back().id, 5);
+    EXPECT_EQ(c->currentInvoice()->id, 260);
+
+    coro::wait(c->filterByInvoiceNumber(QStringLiteral("3")));
+    ASSERT_EQ(c->filteredCount(), 1);
+    EXPECT_EQ(c->currentInvoice()->id, 3);
+}

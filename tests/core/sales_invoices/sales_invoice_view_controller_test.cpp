@@ -73,14 +73,14 @@ TEST(SalesInvoicesController, LoadsNewestFirstWithTheLinesOfTheShownInvoice)
 {
     FiveSales s;
     EXPECT_EQ(s.c->statusRequest(), StatusRequest::success);
-    EXPECT_EQ(idsOf(s.c->allInvoices()), (std::vector<qint64>{5, 4, 3, 2, 1}));
+    EXPECT_EQ(idsOf(s.c->filteredInvoices()), (std::vector<qint64>{5, 4, 3, 2, 1}));
     ASSERT_TRUE(s.c->currentInvoice());
     EXPECT_EQ(shownId(*s.c), 5);
     ASSERT_EQ(s.c->currentInvoice()->details.size(), 1u);
     EXPECT_EQ(s.c->currentInvoice()->customerName, QString("Sara"));
-    // The loaded record replaces its entry in the filtered list only.
+    // The loaded record replaces its own entry only: the others stay headers.
     EXPECT_EQ(s.c->filteredInvoices().front().details.size(), 1u);
-    EXPECT_TRUE(s.c->allInvoices().front().details.empty());
+    EXPECT_TRUE(s.c->filteredInvoices().back().details.empty());
 }
 
 TEST(SalesInvoicesController, SteppingStopsAtBothEnds)
@@ -283,7 +283,7 @@ TEST(SalesInvoicesController, TheScreenOpensWhileTheDatabaseWorkerIsBusy)
     EXPECT_EQ(shownId(*c), 5);
     ASSERT_TRUE(c->currentInvoice());
     EXPECT_EQ(c->currentInvoice()->details.size(), 1u);
-    EXPECT_EQ(idsOf(c->allInvoices()), (std::vector<qint64>{5, 4, 3, 2, 1}));
+    EXPECT_EQ(idsOf(c->filteredInvoices()), (std::vector<qint64>{5, 4, 3, 2, 1}));
 }
 
 TEST(SalesInvoicesController, StepsReadOnTheWorkerAndOnlyTheLastAnswerIsShown)
@@ -310,9 +310,14 @@ TEST(SalesInvoicesController, StepsReadOnTheWorkerAndOnlyTheLastAnswerIsShown)
 
     // A search that finds nothing while a step is read: the late answer is dropped.
     {
-        first_read::BusyWorker busy;
-        s.c->nextInvoice();
-        coro::wait(s.c->filterByInvoiceNumber(QStringLiteral("9")));
+        std::optional<QCoro::Task<>> search;
+        {
+            first_read::BusyWorker busy;
+            s.c->nextInvoice();
+            // The search reads the file on the worker too, after the step's read.
+            search.emplace(s.c->filterByInvoiceNumber(QStringLiteral("9")));
+        }
+        coro::wait(std::move(*search));
     }
     SqliteService::run([] {}).waitForFinished();
     QTest::qWait(50);

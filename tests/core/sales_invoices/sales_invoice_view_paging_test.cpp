@@ -1,7 +1,8 @@
-// A shop with more sales than the screen's first read: the newest show at once, the
-// older ones join the list from the database worker, once each and in order, and a
-// filter chosen meanwhile holds for them too.
+// A shop with more sales than the screen's first read: the newest show at once, older
+// pages are read only as they are asked for, and the filters and the number search cover
+// the whole file.
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
+#include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "data/model/read_rules.h"
 #include "platform/registry.h"
 #include "support/coro_wait.h"
@@ -12,7 +13,7 @@
 
 #include <QTest>
 
-#include <mutex>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -49,85 +50,111 @@ struct ManySales : SavedSales {
 
 } // namespace
 
-TEST(SalesInvoicesPaging, TheNewestShowAtOnceAndTheOlderFollowOnceEach)
+TEST(SalesInvoicesPaging, TheNewestPageShowsAtOnceAndOlderPagesComeAsAskedFor)
 {
     ManySales s;
     auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
-    // As soon as the first read is in: the newest invoice is on the card, the list has begun.
-    std::optional<qint64> firstCard;
-    std::size_t firstListed = 0;
-    QObject::connect(c, &Controller::updated, c, [&] {
-        if (!firstCard && c->statusRequest() != StatusRequest::loading) {
-            firstCard = c->currentInvoice() ? c->currentInvoice()->id.value_or(-1) : -1;
-            firstListed = c->allInvoices().size();
-        }
-    });
     ASSERT_TRUE(first_read::wait(*c));
-    EXPECT_EQ(firstCard, kSales);
-    EXPECT_LT(firstListed, std::size_t(kSales));
+    // The newest invoice on the card, the list counted whole, only its first page read.
+    ASSERT_TRUE(c->currentInvoice());
+    EXPECT_EQ(c->currentInvoice()->id, kSales);
+    EXPECT_EQ(c->filteredCount(), kSales);
+    EXPECT_EQ(idsOf(c->filteredInvoices()), newestFirst(kSales - 199, kSales));
+    EXPECT_TRUE(c->allInvoices().empty());
 
-    // A reload before the first load has finished: the first one's late pages are
-    // dropped, so no invoice is listed twice.
+    // A reload reads the same first page again, nothing twice.
     coro::wait(c->getData());
-    EXPECT_EQ(idsOf(c->allInvoices()), newestFirst(1, kSales));
-    EXPECT_EQ(idsOf(c->filteredInvoices()), newestFirst(1, kSales));
+    EXPECT_EQ(idsOf(c->filteredInvoices()), newestFirst(kSales - 199, kSales));
+
+    // The oldest is read alone; a step from it reads its newer neighbour.
+    coro::wait(c->toFirstInvoice());
+    ASSERT_TRUE(first_read::waitCard(*c));
+    EXPECT_EQ(c->currentIndex(), kSales - 1);
+    EXPECT_EQ(c->currentInvoice()->id, 1);
+    EXPECT_EQ(c->filteredInvoices().size(), 200u);
+    coro::wait(c->nextInvoice());
+    ASSERT_TRUE(first_read::waitCard(*c));
+    EXPECT_EQ(c->currentIndex(), kSales - 2);
+    EXPECT_EQ(c->currentInvoice()->id, 2);
+
+    // Stepping down from the newest past the page read brings the next page, in order.
+    coro::wait(c->toLastInvoice());
+    for (int i = 0; i < 200; ++i)
+        coro::wait(c->previousInvoice());
+    ASSERT_TRUE(first_read::waitCard(*c));
+    EXPECT_EQ(c->currentIndex(), 200);
+    EXPECT_EQ(c->currentInvoice()->id, kSales - 200);
+    EXPECT_EQ(idsOf(c->filteredInvoices()), newestFirst(kSales - 399, kSales));
+
+    // The payment filter covers the whole file.
     c->setPaymentMethod(QStringLiteral("deferred"));
     coro::wait(c->applyFilters());
+    EXPECT_EQ(c->filteredCount(), kSales / 3);
     EXPECT_EQ(idsOf(c->filteredInvoices()), newestFirst(3, kSales, 3));
 }
 
-TEST(SalesInvoicesPaging, AFilterChosenWhileTheListLoadsHoldsForTheLaterPages)
+TEST(SalesInvoicesPaging, AFilterAndANumberCoverTheWholeFile)
 {
     ManySales s;
     auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
     ASSERT_TRUE(first_read::wait(*c));
-    c->setPaymentMethod(QStringLiteral("deferred"));
+    c->setPaymentMethod(QStringLiteral("cash"));
     coro::wait(c->applyFilters());
-    QTest::qWaitFor([c] { return c->allInvoices().size() == std::size_t(kSales); }, 5000);
-    EXPECT_EQ(c->allInvoices().size(), std::size_t(kSales));
-    EXPECT_EQ(idsOf(c->filteredInvoices()), newestFirst(3, kSales, 3));
+    EXPECT_EQ(c->filteredCount(), kSales - kSales / 3);
+    EXPECT_EQ(c->filteredInvoices().size(), 200u);
+    std::vector<qint64> cash;
+    for (qint64 id = kSales; id >= 1; --id)
+        if (id % 3 != 0)
+            cash.push_back(id);
+    EXPECT_EQ(idsOf(coro::wait(c->wholeFilteredList())), cash);
+    // "Show More" past the rows read brings the next page.
+    for (int i = 0; i < 40; ++i)
+        coro::wait(c->showMore());
+    EXPECT_EQ(c->shownRows(), 210);
+    EXPECT_EQ(c->listRow(209).id, cash[209]);
 
-    // A number searched while nothing is loading is found among the older ones too.
+    // A number older than any page read is found; only its plain writing finds it.
     coro::wait(c->filterByInvoiceNumber(QStringLiteral("7")));
     EXPECT_EQ(idsOf(c->filteredInvoices()), std::vector<qint64>{7});
+    EXPECT_EQ(c->filteredCount(), 1);
+    coro::wait(c->filterByInvoiceNumber(QStringLiteral("07")));
+    EXPECT_EQ(c->filteredCount(), 0);
+    EXPECT_FALSE(c->currentInvoice());
 }
 
-TEST(SalesInvoicesPaging, ADateFilterOverTheLaterPagesKeepsTheSameInvoices)
+TEST(SalesInvoicesPaging, ADateFilterOverTheWholeFileKeepsTheSameInvoices)
 {
     ManySales s;
-    // Among the older pages: one sale without a date and one whose date cannot be read.
+    // One sale without a date and one whose date cannot be read.
     s.t.db().execute("UPDATE sales_invoices SET created_at = NULL WHERE id = 20");
     s.t.db().execute("UPDATE sales_invoices SET created_at = 'soon' WHERE id = 21");
     auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
-    // The older page waits on the database until the filter is set: it joins a filtered list.
-    std::unique_lock<std::recursive_mutex> hold;
-    QObject::connect(c, &Controller::updated, c, [&] {
-        if (!hold.owns_lock() && c->statusRequest() != StatusRequest::loading)
-            hold = std::unique_lock(s.t.db().mutex());
-    });
     ASSERT_TRUE(first_read::wait(*c));
     const QDateTime from(s.hoursAgo(440).date(), QTime(0, 0));
     const QDateTime to(s.hoursAgo(240).date(), QTime(0, 0));
+    // Two written on an earlier day that read as the From day: with a zone, and past 24 hours.
+    s.t.db().execute("UPDATE sales_invoices SET created_at = ? WHERE id = 22",
+                     {from.date().addDays(-1).toString(Qt::ISODate) + QStringLiteral("T23:30:00-05:00")});
+    s.t.db().execute("UPDATE sales_invoices SET created_at = ? WHERE id = 23",
+                     {from.date().addDays(-2).toString(Qt::ISODate) + QStringLiteral("T70:00:00")});
     c->setFromDate(from);
     c->setToDate(to);
     coro::wait(c->applyFilters());
-    EXPECT_LT(c->allInvoices().size(), std::size_t(kSales));
-    QObject::disconnect(c, &Controller::updated, c, nullptr);
-    hold.unlock();
-    ASSERT_TRUE(QTest::qWaitFor([c] { return c->allInvoices().size() == std::size_t(kSales); }, 5000));
 
     // The sales screen keeps the From day's first instant out and takes the whole To day.
     std::vector<qint64> want;
-    for (const SalesInvoiceModel &invoice : c->allInvoices()) {
+    for (const SalesInvoiceModel &invoice :
+         field::recordsOf<SalesInvoiceModel>(LocalSalesInvoiceData().getAllInvoices().value("data", Json::array()), "data")) {
         const OptDateTime at = invoice.createdAt ? field::parseDateTime(*invoice.createdAt) : std::nullopt;
         if (at && *at > from && *at < to.addDays(1))
             want.push_back(invoice.id.value_or(-1));
     }
     ASSERT_GT(want.size(), 150u);
-    EXPECT_EQ(idsOf(c->filteredInvoices()), want);
-    // The same filter again once every page is in.
-    coro::wait(c->applyFilters());
-    EXPECT_EQ(idsOf(c->filteredInvoices()), want);
+    EXPECT_NE(std::find(want.begin(), want.end(), 23), want.end());
+    EXPECT_EQ(c->filteredCount(), int(want.size()));
+    EXPECT_EQ(idsOf(coro::wait(c->wholeFilteredList())), want);
+    ASSERT_TRUE(c->currentInvoice());
+    EXPECT_EQ(c->currentInvoice()->id, want.front());
 }
 
 TEST(SalesInvoicesPaging, AClosedScreenTakesNoLateAnswer)

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -61,4 +63,39 @@ TEST(ExpensesScreens, ListAndFormInBothLanguages)
         EXPECT_EQ(o.t.count("expenses"), 3);
         o.shoot(form, QStringLiteral("expense_add"));
     }
+}
+
+// A long list builds the rows in view only: a screenful at opening, the rows scrolled to
+// afterwards, read the same as the first ones; the count and total still cover them all.
+TEST(ExpensesScreens, LongListBuildsTheRowsInView)
+{
+    Office o{QStringLiteral("en")};
+    o.t.db().executeScript(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+        "INSERT INTO expenses (expense_title, expense_description, expense_amount, expense_category, expense_date, expense_invoice) "
+        "SELECT 'Item ' || i, '', '2', 'إيجار', '2025-04-01', '' FROM n;");
+    LocalExpensesView list;
+    list.resize(1200, 800);
+    list.show();
+    settle();
+    CustomDataTable *table = list.tableScreen()->table();
+    ASSERT_EQ(table->rowCount(), 603);
+    EXPECT_EQ(list.totalLabel()->text(), "3033.25");
+    EXPECT_LT(table->builtRowCount(), 80);
+    EXPECT_FALSE(table->isRowBuilt(590));
+
+    auto *page = list.tableScreen()->findChild<QScrollArea *>(QStringLiteral("tablePage"));
+    ASSERT_NE(page, nullptr);
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    settle();
+    EXPECT_TRUE(table->isRowBuilt(602));
+    EXPECT_LT(table->builtRowCount(), 160);
+    // The last row is the same kind of row as the first: its id, and its edit button named.
+    const auto id = [&](int row) { return qobject_cast<QLabel *>(table->cell(row, 0))->text(); };
+    EXPECT_EQ(id(602), list.controller()->filteredExpenses[602].id.value_or(QString()));
+    EXPECT_EQ(id(0), list.controller()->filteredExpenses[0].id.value_or(QString()));
+    bool named = false;
+    for (auto *b : table->cell(602, 6)->findChildren<QAbstractButton *>())
+        named |= b->accessibleName() == trKey("32");
+    EXPECT_TRUE(named);
 }

@@ -173,12 +173,12 @@ void Counter::walk()
     auto *invoices = fromHome<LocalSalesInvoiceView>("/localSalesInvoiceView");
     ASSERT_NE(invoices, nullptr);
     ASSERT_TRUE(first_read::wait(*invoices->controller()));
-    EXPECT_TRUE(invoices->controller()->allInvoices().empty());
+    EXPECT_EQ(invoices->controller()->filteredCount(), 0);
     addSale(40);
     invoices = fromHome<LocalSalesInvoiceView>("/localSalesInvoiceView");
     ASSERT_NE(invoices, nullptr);
     ASSERT_TRUE(first_read::wait(*invoices->controller()));
-    ASSERT_EQ(invoices->controller()->allInvoices().size(), 1u);
+    ASSERT_EQ(invoices->controller()->filteredCount(), 1);
     shot("counter_01_invoices_again");
     // Its reprint is shared under a name of its own, not over the document of the sale.
     RecordingPrintService printer;
@@ -187,7 +187,7 @@ void Counter::walk()
     waitUntil([&] { return !printer.jobs.empty(); });
     PrintService::install(nullptr);
     ASSERT_EQ(printer.jobs.size(), 1u);
-    const QString number = QString::number(*invoices->controller()->allInvoices()[0].id);
+    const QString number = QString::number(*invoices->controller()->filteredInvoices()[0].id);
     EXPECT_TRUE(printer.jobs[0].fileName.startsWith(trKey("408") + number + "_")) << printer.jobs[0].fileName.toStdString();
     EXPECT_NE(printer.jobs[0].fileName, sale_print::shareFileName(number));
     // Back from the sales screen opened on top of it: the new sale is there too.
@@ -197,7 +197,7 @@ void Counter::walk()
     Router::instance().back();
     ASSERT_EQ(page<LocalSalesInvoiceView>(), invoices);
     ASSERT_TRUE(first_read::wait(*invoices->controller()));
-    EXPECT_EQ(invoices->controller()->allInvoices().size(), 2u);
+    EXPECT_EQ(invoices->controller()->filteredCount(), 2);
 
     // The items list, its add form, a save, and the form again: usable each time.
     auto *list = fromHome<LocalItemsView>("/localItemsView");

@@ -3,6 +3,7 @@
 #include "data/data_source/local/returns_sales_invoice_data/local_returns_sales_invoice_data.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_view.h"
 #include "support/screen_shop.h"
+#include "widget/general/lazy_rows.h"
 #include "widget/general/main_layout_frame.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using screen_test::ScreenShop;
 using screen_test::settle;
@@ -128,4 +131,43 @@ TEST(ReturnsHistoryScreen, EmptyHistory)
     for (QLabel *l : labels)
         saysNone = saysNone || l->text() == trKey("569");
     EXPECT_TRUE(saysNone);
+}
+
+// A long history builds the cards in view only; the cards scrolled to are built then, and
+// the last one's "View Details" opens that return.
+TEST(ReturnsHistoryScreen, LongHistoryBuildsTheCardsInView)
+{
+    ScreenShop shop(QStringLiteral("en"));
+    seed(shop.t);
+    shop.t.db().executeScript(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+        "INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, tax_return_percent, final_return_amount, refund_method) "
+        "SELECT (SELECT MIN(id) FROM sales_invoices), 1, 0, 1, 'نقدي' FROM n;");
+    LocalReturnsSalesInvoiceView screen;
+    screen.resize(1000, 900);
+    screen.show();
+    waitLoaded(screen);
+    EXPECT_EQ(screen.statistic(0)->text(), QStringLiteral("402"));
+    auto *cards = screen.listArea()->findChild<LazyColumn *>(QStringLiteral("returnCards"));
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(cards->count(), 402);
+    EXPECT_LT(screen.listArea()->findChildren<QWidget *>(QStringLiteral("returnCard")).size(), 60);
+
+    auto *scroll = qobject_cast<QScrollArea *>(screen.listArea());
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    ASSERT_TRUE(cards->isBuilt(401));
+    EXPECT_LT(cards->builtCount(), 160);
+    const QString lastId = LocalReturnsInvoiceViewController::textOf(screen.controller()->filteredReturns().back(), "id");
+    EXPECT_TRUE(cards->row(401)->findChildren<QLabel *>().size() > 0);
+    bool showsId = false;
+    for (QLabel *l : cards->row(401)->findChildren<QLabel *>())
+        showsId |= l->text().contains(lastId + QStringLiteral("#"));
+    EXPECT_TRUE(showsId);
+    cards->row(401)->findChild<QPushButton *>(QStringLiteral("viewDetails"))->click();
+    auto *details = screen_test::waitForShown<QDialog>();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(LocalReturnsInvoiceViewController::textOf(screen.controller()->shownReturn(), "id"), lastId);
+    details->close();
 }

@@ -124,6 +124,9 @@ TEST(SalesInvoicesScreen, SteppingAndSearchingShowOneInvoice)
     s.view->searchField()->setText("5");
     EXPECT_EQ(s.shownNumber(), trKey("243") + "5");
     s.view->searchField()->setText("05");
+    // The search reads the file on the worker, as a user waits for it.
+    first_read::waitCard(*s.c());
+    QApplication::processEvents();
     EXPECT_TRUE(s.view->emptyState());
     s.view->searchField()->clear();
     EXPECT_EQ(s.shownNumber(), trKey("243") + "12");

@@ -93,6 +93,23 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::getData()
     const quint64 load = ++m_loadGeneration;
     m_statusRequest = StatusRequest::loading;
     update();
+    if (listReader()) {
+        // A list in the file: its first page and count, the rest as it is asked for.
+        m_listRule = ListRule::all;
+        try {
+            QCoro::Task<bool> reading = readList(true);
+            if (!co_await reading)
+                co_return;
+            m_statusRequest = m_listUnreadable ? StatusRequest::empty : StatusRequest::success;
+        } catch (const std::exception &e) {
+            if (!alive)
+                co_return;
+            console::line(QStringLiteral("❌ ") + listName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+            m_statusRequest = StatusRequest::serverFailure;
+        }
+        update();
+        co_return;
+    }
     try {
         // The newest invoices and the newest one in full first, so the card shows at
         // once; the older ones follow a page at a time. All off the interface thread.
@@ -401,6 +418,201 @@ bool InvoicesBrowserOf<Invoice>::passesFiltersAt(const Invoice &invoice, qint64 
     return passesSideFilter(invoice);
 }
 
+namespace {
+
+// What the database worker answers for a read of the filtered list.
+template <class Invoice>
+struct ListRead {
+    std::vector<Invoice> page;
+    qint64 total = 0;
+    std::optional<Invoice> first;
+    std::optional<QString> error;
+    std::optional<QString> firstError;
+    bool unreadable = false;
+};
+
+} // namespace
+
+template <class Invoice>
+InvoiceListFilter InvoicesBrowserOf<Invoice>::listFilter() const
+{
+    InvoiceListFilter filter;
+    if (m_listRule == ListRule::number) {
+        // Only the number's own plain writing finds it: anything else finds nothing.
+        filter.number = searchedNumber().value_or(-1);
+    } else if (m_listRule == ListRule::filters) {
+        filter.party = m_partyName;
+        filter.payment = m_paymentMethod;
+        if (m_fromDate || m_toDate) {
+            const DateBounds bounds = dateBounds();
+            const std::optional<QDateTime> from = m_fromDate, to = m_toDate;
+            const bool fromIncluded = fromDayIncluded();
+            // Three weeks either side: a time read with its zone, past its day's hours or
+            // past its month's days ("02-31") lands on another day than it is written with.
+            if (from && from->isValid())
+                filter.firstDay = from->date().addDays(-21).toString(Qt::ISODate);
+            if (to && to->isValid())
+                filter.lastDay = to->date().addDays(21).toString(Qt::ISODate);
+            // The same judgement as passesFiltersAt's, run by the statement on the worker.
+            filter.keepsDate = [bounds, from, to, fromIncluded](const std::optional<QString> &text) {
+                if (!text)
+                    return false;
+                const OptDateTime at = field::parseDateTime(*text);
+                const qint64 created = !at ? kNoDate : at->isValid() ? at->toMSecsSinceEpoch() : kOddDate;
+                if (bounds.exact && created != kOddDate) {
+                    if (bounds.from && (created == kNoDate || created < *bounds.from))
+                        return false;
+                    return !(bounds.toEnd && (created == kNoDate || created >= *bounds.toEnd));
+                }
+                if (from && !(at && (fromIncluded ? *at >= *from : *at > *from)))
+                    return false;
+                return !(to && !(at && *at < to->addSecs(kDaySecs)));
+            };
+        }
+    }
+    return filter;
+}
+
+template <class Invoice>
+QCoro::Task<bool> InvoicesBrowserOf<Invoice>::readList(bool withCard)
+{
+    QPointer<InvoicesBrowserOf<Invoice>> alive(this);
+    const quint64 load = ++m_loadGeneration;
+    const ListReader read = listReader();
+    const ListCounter countOf = listCounter();
+    const InvoiceReader readOne = invoiceReader();
+    const InvoiceListFilter filter = listFilter();
+    if (withCard) {
+        // The card waits for the list's first invoice; a step's answer still out is too late.
+        ++m_cardGeneration;
+        m_readingInvoice = true;
+    }
+    QFuture<std::shared_ptr<ListRead<Invoice>>> reading = SqliteService::run([read, countOf, readOne, filter, withCard] {
+        auto answer = std::make_shared<ListRead<Invoice>>();
+        try {
+            answer->page = read(filter, InvoiceListPage{.limit = kFirstPage});
+            answer->total = answer->page.size() < std::size_t(kFirstPage) ? qint64(answer->page.size()) : countOf(filter);
+        } catch (const InvoiceListUnreadable &) {
+            answer->unreadable = true;
+            return answer;
+        } catch (const std::exception &e) {
+            answer->error = QString::fromUtf8(e.what());
+            return answer;
+        }
+        if (withCard && !answer->page.empty() && answer->page.front().id) {
+            try {
+                answer->first = readOne(*answer->page.front().id);
+            } catch (const std::exception &e) {
+                answer->firstError = QString::fromUtf8(e.what());
+            }
+        }
+        return answer;
+    });
+    std::shared_ptr<ListRead<Invoice>> answer = co_await reading;
+    if (!alive || load != m_loadGeneration)
+        co_return false;
+    if (answer->error) {
+        dropCardReads();
+        throw std::runtime_error(answer->error->toStdString());
+    }
+    m_listUnreadable = answer->unreadable;
+    m_filteredInvoices = std::move(answer->page);
+    m_filteredTotal = answer->total;
+    m_currentIndex = 0;
+    ++m_stepGeneration;
+    m_shownRows = std::min(m_shownRows, std::max(10, static_cast<int>(m_filteredInvoices.size())));
+    // The list's first invoice goes on the card over any step taken meanwhile.
+    dropCardReads();
+    if (m_filteredInvoices.empty()) {
+        m_currentInvoice.reset();
+    } else if (withCard) {
+        if (answer->firstError)
+            console::line(QStringLiteral("❌ %1 %2: ").arg(listName()).arg(m_filteredInvoices.front().id.value_or(0))
+                          + *answer->firstError);
+        else
+            takeInvoice(std::move(answer->first));
+    }
+    co_return true;
+}
+
+template <class Invoice>
+QCoro::Task<bool> InvoicesBrowserOf<Invoice>::readNextPage()
+{
+    if (m_filteredInvoices.empty() || std::size_t(m_filteredTotal) <= m_filteredInvoices.size())
+        co_return false;
+    QPointer<InvoicesBrowserOf<Invoice>> alive(this);
+    const quint64 load = m_loadGeneration;
+    const ListReader read = listReader();
+    const InvoiceListFilter filter = listFilter();
+    const qint64 below = m_filteredInvoices.back().id.value_or(0);
+    QFuture<std::shared_ptr<std::vector<Invoice>>> reading = SqliteService::run([read, filter, below] {
+        return std::make_shared<std::vector<Invoice>>(read(filter, InvoiceListPage{.below = below, .limit = kFirstPage}));
+    });
+    std::shared_ptr<std::vector<Invoice>> page = co_await reading;
+    // A new list meanwhile: this page belongs to the old one.
+    if (!alive || load != m_loadGeneration || m_filteredInvoices.empty() || m_filteredInvoices.back().id.value_or(0) != below)
+        co_return false;
+    for (Invoice &invoice : *page)
+        m_filteredInvoices.push_back(std::move(invoice));
+    co_return !page->empty();
+}
+
+template <class Invoice>
+QCoro::Task<std::optional<qint64>> InvoicesBrowserOf<Invoice>::neighbourOf(qint64 id, bool older)
+{
+    const ListReader read = listReader();
+    const InvoiceListFilter filter = listFilter();
+    InvoiceListPage at{.limit = 1};
+    if (older)
+        at.below = id;
+    else {
+        at.above = id;
+        at.oldestFirst = true;
+    }
+    QFuture<std::optional<qint64>> reading = SqliteService::run([read, filter, at]() -> std::optional<qint64> {
+        try {
+            const std::vector<Invoice> found = read(filter, at);
+            if (found.empty())
+                return std::nullopt;
+            return found.front().id;
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    });
+    co_return co_await reading;
+}
+
+template <class Invoice>
+std::optional<qint64> InvoicesBrowserOf<Invoice>::shownId() const
+{
+    if (m_currentIndex >= 0 && m_currentIndex < static_cast<int>(m_filteredInvoices.size()))
+        return m_filteredInvoices[std::size_t(m_currentIndex)].id;
+    if (m_currentInvoice)
+        return m_currentInvoice->id;
+    return std::nullopt;
+}
+
+template <class Invoice>
+QCoro::Task<> InvoicesBrowserOf<Invoice>::stepTo(int index, qint64 id)
+{
+    m_currentIndex = index;
+    co_await loadInvoiceDetails(id);
+}
+
+template <class Invoice>
+QCoro::Task<std::vector<Invoice>> InvoicesBrowserOf<Invoice>::wholeFilteredList()
+{
+    if (!listReader())
+        co_return m_filteredInvoices;
+    const ListReader read = listReader();
+    const InvoiceListFilter filter = listFilter();
+    QFuture<std::shared_ptr<std::vector<Invoice>>> reading = SqliteService::run(
+        [read, filter] { return std::make_shared<std::vector<Invoice>>(read(filter, InvoiceListPage{})); });
+    std::shared_ptr<std::vector<Invoice>> all = co_await reading;
+    co_return std::move(*all);
+}
+
 template <class Invoice>
 QCoro::Task<> InvoicesBrowserOf<Invoice>::showFirstOrNothing()
 {
@@ -425,8 +637,18 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::applyFilters()
 
     m_filtersActive = m_fromDate || m_toDate || m_partyName || m_paymentMethod || sideFilterActive();
     m_listRule = ListRule::filters;
-    rebuildFiltered();
-    co_await showFirstOrNothing();
+    if (listReader()) {
+        try {
+            QCoro::Task<bool> reading = readList(true);
+            co_await reading;
+        } catch (const std::exception &e) {
+            if (alive)
+                console::line(QStringLiteral("❌ ") + listName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        }
+    } else {
+        rebuildFiltered();
+        co_await showFirstOrNothing();
+    }
     if (!alive)
         co_return;
     m_isFiltering = false;
@@ -436,10 +658,23 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::applyFilters()
 template <class Invoice>
 QCoro::Task<> InvoicesBrowserOf<Invoice>::filterByInvoiceNumber(QString text)
 {
+    QPointer<InvoicesBrowserOf<Invoice>> alive(this);
     m_listRule = text.isEmpty() ? ListRule::all : ListRule::number;
     m_numberFilter = text;
-    rebuildFiltered();
-    co_await showFirstOrNothing();
+    if (listReader()) {
+        try {
+            QCoro::Task<bool> reading = readList(true);
+            co_await reading;
+        } catch (const std::exception &e) {
+            if (alive)
+                console::line(QStringLiteral("❌ ") + listName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        }
+        if (!alive)
+            co_return;
+    } else {
+        rebuildFiltered();
+        co_await showFirstOrNothing();
+    }
     update();
 }
 
@@ -458,31 +693,88 @@ void InvoicesBrowserOf<Invoice>::clearAllFilters()
 template <class Invoice>
 QCoro::Task<> InvoicesBrowserOf<Invoice>::nextInvoice()
 {
-    if (m_currentIndex > 0 && m_currentIndex <= static_cast<int>(m_filteredInvoices.size())) {
-        --m_currentIndex;
-        if (const OptWhole id = m_filteredInvoices[m_currentIndex].id)
-            co_await loadInvoiceDetails(*id);
+    if (m_currentIndex <= 0 || m_currentIndex > filteredCount())
+        co_return;
+    const int target = m_currentIndex - 1;
+    if (target < static_cast<int>(m_filteredInvoices.size())) {
+        ++m_stepGeneration;
+        if (const OptWhole id = m_filteredInvoices[std::size_t(target)].id)
+            co_await stepTo(target, *id);
+        else
+            m_currentIndex = target;
+        co_return;
     }
+    // Past the rows read (after a jump to the oldest): the newer neighbour from the file.
+    const std::optional<qint64> from = shownId();
+    if (!from)
+        co_return;
+    QPointer<InvoicesBrowserOf<Invoice>> alive(this);
+    const quint64 step = ++m_stepGeneration;
+    const std::optional<qint64> id = co_await neighbourOf(*from, false);
+    if (alive && step == m_stepGeneration && id)
+        co_await stepTo(target, *id);
 }
 
 template <class Invoice>
 QCoro::Task<> InvoicesBrowserOf<Invoice>::previousInvoice()
 {
-    if (m_currentIndex < static_cast<int>(m_filteredInvoices.size()) - 1) {
-        ++m_currentIndex;
-        if (const OptWhole id = m_filteredInvoices[m_currentIndex].id)
-            co_await loadInvoiceDetails(*id);
+    if (m_currentIndex >= filteredCount() - 1)
+        co_return;
+    const int target = m_currentIndex + 1;
+    QPointer<InvoicesBrowserOf<Invoice>> alive(this);
+    const quint64 step = ++m_stepGeneration;
+    // The next page joins the rows read when the step reaches their end.
+    if (listReader() && target == static_cast<int>(m_filteredInvoices.size())) {
+        QCoro::Task<bool> more = readNextPage();
+        co_await more;
+        if (!alive || step != m_stepGeneration)
+            co_return;
     }
+    if (target < static_cast<int>(m_filteredInvoices.size())) {
+        if (const OptWhole id = m_filteredInvoices[std::size_t(target)].id)
+            co_await stepTo(target, *id);
+        else
+            m_currentIndex = target;
+        co_return;
+    }
+    const std::optional<qint64> from = shownId();
+    if (!from)
+        co_return;
+    const std::optional<qint64> id = co_await neighbourOf(*from, true);
+    if (alive && step == m_stepGeneration && id)
+        co_await stepTo(target, *id);
 }
 
 template <class Invoice>
 QCoro::Task<> InvoicesBrowserOf<Invoice>::toFirstInvoice()
 {
-    if (m_filteredInvoices.empty())
+    if (filteredCount() == 0)
         co_return;
-    m_currentIndex = static_cast<int>(m_filteredInvoices.size()) - 1;
-    if (const OptWhole id = m_filteredInvoices[m_currentIndex].id)
-        co_await loadInvoiceDetails(*id);
+    const int target = filteredCount() - 1;
+    const quint64 step = ++m_stepGeneration;
+    if (target < static_cast<int>(m_filteredInvoices.size())) {
+        if (const OptWhole id = m_filteredInvoices[std::size_t(target)].id)
+            co_await stepTo(target, *id);
+        else
+            m_currentIndex = target;
+        co_return;
+    }
+    // The oldest is read alone: the rows between are read only if stepped through.
+    QPointer<InvoicesBrowserOf<Invoice>> alive(this);
+    const ListReader read = listReader();
+    const InvoiceListFilter filter = listFilter();
+    QFuture<std::optional<qint64>> reading = SqliteService::run([read, filter]() -> std::optional<qint64> {
+        try {
+            const std::vector<Invoice> found = read(filter, InvoiceListPage{.oldestFirst = true, .limit = 1});
+            return found.empty() ? std::nullopt : found.front().id;
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    });
+    const std::optional<qint64> id = co_await reading;
+    if (alive && step == m_stepGeneration && id)
+        co_await stepTo(target, *id);
 }
 
 template <class Invoice>
@@ -490,18 +782,24 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::toLastInvoice()
 {
     if (m_filteredInvoices.empty())
         co_return;
+    ++m_stepGeneration;
     m_currentIndex = 0;
     if (const OptWhole id = m_filteredInvoices.front().id)
         co_await loadInvoiceDetails(*id);
 }
 
 template <class Invoice>
-void InvoicesBrowserOf<Invoice>::showMore()
+QCoro::Task<> InvoicesBrowserOf<Invoice>::showMore()
 {
-    m_shownRows += 5;
-    const int listed = static_cast<int>(m_filteredInvoices.size());
-    if (m_shownRows >= listed)
-        m_shownRows = listed;
+    const int wanted = std::min(m_shownRows + 5, filteredCount());
+    if (wanted > static_cast<int>(m_filteredInvoices.size())) {
+        QPointer<InvoicesBrowserOf<Invoice>> alive(this);
+        QCoro::Task<bool> more = readNextPage();
+        co_await more;
+        if (!alive)
+            co_return;
+    }
+    m_shownRows = std::min(wanted, static_cast<int>(m_filteredInvoices.size()));
     update();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/class/status_request.h"
+#include "data/data_source/local/invoice_list_sql.h"
 #include "data/model/read_rules.h"
 #include "platform/controller.h"
 
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 class MyServices;
@@ -52,9 +54,11 @@ public:
     // Opens a route on top of the current one; the screen supplies it.
     using Navigator = std::function<void(const QString &route)>;
 
-    // Loads the newest invoices and the newest one into the card, then the older ones,
-    // all read on the database worker (the status stays loading until the first page and
-    // the card are in); the task ends when the list is whole.
+    // Loads the newest invoices and the newest one into the card, read on the database
+    // worker (the status stays loading until the first page and the card are in). A list
+    // read from the file keeps that page and its count, and reads further pages only as
+    // they are asked for (a step past them, "Show More", the oldest); a list handed over
+    // whole keeps it all.
     virtual QCoro::Task<> getData() = 0;
     // Loads one invoice with its lines and payments into the card, read on the database
     // worker; sets the edit lock. The card keeps the invoice shown until the read is in;
@@ -69,7 +73,7 @@ public:
     virtual QCoro::Task<> previousInvoice() = 0;   // one older
     virtual QCoro::Task<> toFirstInvoice() = 0;    // the oldest of the filtered list
     virtual QCoro::Task<> toLastInvoice() = 0;     // the newest
-    virtual void showMore() = 0;                   // five more table rows, never more than the list
+    virtual QCoro::Task<> showMore() = 0;          // five more table rows, never more than the list
     // "Details" of a table row: the filters go, the number is searched.
     virtual QCoro::Task<> showDetails(qint64 invoiceId) = 0;
     virtual void goToAddInvoice() = 0;
@@ -138,6 +142,11 @@ protected:
     Navigator m_navigator;
 };
 
+// A side's list read found the list cannot be read: the screen shows its empty state.
+struct InvoiceListUnreadable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // The browsing written once over a side's invoice record (sales or purchases); the side
 // answers the reads, the party, the route of its entry screen and the reprint.
 template <class Invoice>
@@ -151,6 +160,10 @@ public:
     // One invoice in full (none: no invoice has the id), read on the database worker;
     // failures throw.
     using InvoiceReader = std::optional<Invoice> (*)(qint64 invoiceId);
+    // A page of the filtered list and its whole count, read from the file on the database
+    // worker; failures throw.
+    using ListReader = std::vector<Invoice> (*)(const InvoiceListFilter &filter, const InvoiceListPage &at);
+    using ListCounter = qint64 (*)(const InvoiceListFilter &filter);
 
     QCoro::Task<> getData() override;
     QCoro::Task<> loadInvoiceDetails(qint64 invoiceId) override;
@@ -161,17 +174,25 @@ public:
     QCoro::Task<> previousInvoice() override;
     QCoro::Task<> toFirstInvoice() override;
     QCoro::Task<> toLastInvoice() override;
-    void showMore() override;
+    QCoro::Task<> showMore() override;
     QCoro::Task<> showDetails(qint64 invoiceId) override;
     void goToAddInvoice() override;
     QCoro::Task<> printInvoice() override;
 
-    int filteredCount() const override { return static_cast<int>(m_filteredInvoices.size()); }
+    int filteredCount() const override
+    {
+        return listReader() ? static_cast<int>(m_filteredTotal) : static_cast<int>(m_filteredInvoices.size());
+    }
     InvoiceListRow listRow(int index) const override;
     std::optional<InvoiceCardData> shownCard() const override;
 
+    // A list handed over whole: every invoice. A list read from the file keeps none.
     const std::vector<Invoice> &allInvoices() const { return m_allInvoices; }
+    // The filtered list; for a list read from the file, its newest rows read so far.
     const std::vector<Invoice> &filteredInvoices() const { return m_filteredInvoices; }
+    // The whole filtered list, for its print: read from the file on the database worker
+    // when the list is read from it.
+    QCoro::Task<std::vector<Invoice>> wholeFilteredList();
     const std::optional<Invoice> &currentInvoice() const { return m_currentInvoice; }
 
 protected:
@@ -182,6 +203,10 @@ protected:
     virtual FirstPageReader firstPageReader() const = 0;
     virtual InvoiceReader invoiceReader() const = 0;
     virtual PageReader pageReader() const = 0;
+    // A side whose list is in the file reads it through these, a page at a time, with the
+    // filters in the statement; none: the side hands its list over whole.
+    virtual ListReader listReader() const { return nullptr; }
+    virtual ListCounter listCounter() const { return nullptr; }
     // Whether the invoice's lines are closed to changes; judged from the read invoice on
     // the interface thread, without reading the database.
     virtual bool lockOf(const Invoice &invoice) = 0;
@@ -218,6 +243,25 @@ protected:
     std::optional<Invoice> m_currentInvoice;
 
 private:
+    // The count of the filtered list read from the file.
+    qint64 m_filteredTotal = 0;
+    // The last read of the list found it cannot be read.
+    bool m_listUnreadable = false;
+    // Counts the steps that read a neighbour: only the newest one moves the card.
+    quint64 m_stepGeneration = 0;
+    // The filter of the list rule in force, as the file is read by it.
+    InvoiceListFilter listFilter() const;
+    // Reads the filtered list's count and first page (and, asked, its first invoice onto
+    // the card) from the file; false when a newer read or a closed screen overtook it.
+    QCoro::Task<bool> readList(bool withCard);
+    // The next page of the filtered list after the rows read so far.
+    QCoro::Task<bool> readNextPage();
+    // The invoice next to `id` in the filtered list (older or newer), read from the file.
+    QCoro::Task<std::optional<qint64>> neighbourOf(qint64 id, bool older);
+    // Moves the card to position `index` of the filtered list, to the invoice `id`.
+    QCoro::Task<> stepTo(int index, qint64 id);
+    // The id of the invoice at the card's position.
+    std::optional<qint64> shownId() const;
     // Beside m_allInvoices, each invoice's creation in milliseconds since the epoch, read
     // once when the invoice came in, so a filter change parses no date.
     std::vector<qint64> m_allCreated;

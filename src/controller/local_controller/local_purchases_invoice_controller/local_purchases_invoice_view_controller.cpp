@@ -62,6 +62,18 @@ LocalPurchasesInvoiceViewControllerImp::PageReader LocalPurchasesInvoiceViewCont
     return [](qint64 before, int limit) { return invoicesOf(LocalPurchasesInvoiceData().getInvoicesPage(before, limit)); };
 }
 
+LocalPurchasesInvoiceViewControllerImp::ListReader LocalPurchasesInvoiceViewControllerImp::listReader() const
+{
+    return [](const InvoiceListFilter &filter, const InvoiceListPage &at) {
+        return invoicesOf(LocalPurchasesInvoiceData().getInvoicesList(filter, at));
+    };
+}
+
+LocalPurchasesInvoiceViewControllerImp::ListCounter LocalPurchasesInvoiceViewControllerImp::listCounter() const
+{
+    return [](const InvoiceListFilter &filter) { return LocalPurchasesInvoiceData().countInvoices(filter); };
+}
+
 bool LocalPurchasesInvoiceViewControllerImp::lockOf(const PurchaseInvoiceModel &invoice)
 {
     // The stored creation time came with the invoice; the edits check it again on save.
@@ -290,7 +302,14 @@ invoice_list_print::Sheet LocalPurchasesInvoiceViewControllerImp::listSheet(cons
 
 QCoro::Task<> LocalPurchasesInvoiceViewControllerImp::printFilteredInvoices()
 {
-    QCoro::Task<> printing =
-        invoice_list_print::print(this, listSheet(m_filteredInvoices, m_fromDate, m_toDate), trKey("290"));
+    if (isPrintingList())
+        co_return;
+    QPointer<LocalPurchasesInvoiceViewControllerImp> alive(this);
+    // The whole filtered list, not only the rows read for the screen.
+    QCoro::Task<std::vector<PurchaseInvoiceModel>> reading = wholeFilteredList();
+    const std::vector<PurchaseInvoiceModel> invoices = co_await reading;
+    if (!alive)
+        co_return;
+    QCoro::Task<> printing = invoice_list_print::print(this, listSheet(invoices, m_fromDate, m_toDate), trKey("290"));
     co_await printing;
 }

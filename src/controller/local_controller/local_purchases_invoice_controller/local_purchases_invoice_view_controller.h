@@ -72,6 +72,8 @@ protected:
     FirstPageReader firstPageReader() const override;
     InvoiceReader invoiceReader() const override;
     PageReader pageReader() const override;
+    ListReader listReader() const override;
+    ListCounter listCounter() const override;
     bool lockOf(const PurchaseInvoiceModel &invoice) override;
     QString partyOf(const PurchaseInvoiceModel &invoice) const override;
     QString addRoute() const override;

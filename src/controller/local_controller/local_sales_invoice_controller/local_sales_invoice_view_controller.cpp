@@ -76,6 +76,21 @@ LocalSalesInvoiceViewControllerImp::PageReader LocalSalesInvoiceViewControllerIm
     };
 }
 
+LocalSalesInvoiceViewControllerImp::ListReader LocalSalesInvoiceViewControllerImp::listReader() const
+{
+    return [](const InvoiceListFilter &filter, const InvoiceListPage &at) {
+        const Json answer = LocalSalesInvoiceData().getInvoicesList(filter, at);
+        if (!succeeded(answer))
+            throw InvoiceListUnreadable(messageOf(answer).toStdString());
+        return field::recordsOf<SalesInvoiceModel>(answer.value("data", Json::array()), "data");
+    };
+}
+
+LocalSalesInvoiceViewControllerImp::ListCounter LocalSalesInvoiceViewControllerImp::listCounter() const
+{
+    return [](const InvoiceListFilter &filter) { return LocalSalesInvoiceData().countInvoices(filter); };
+}
+
 bool LocalSalesInvoiceViewControllerImp::lockOf(const SalesInvoiceModel &invoice)
 {
     return isEditLocked(invoice.createdAt.value_or(QString()));

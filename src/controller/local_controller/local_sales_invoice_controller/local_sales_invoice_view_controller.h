@@ -57,6 +57,8 @@ protected:
     FirstPageReader firstPageReader() const override;
     InvoiceReader invoiceReader() const override;
     PageReader pageReader() const override;
+    ListReader listReader() const override;
+    ListCounter listCounter() const override;
     bool lockOf(const SalesInvoiceModel &invoice) override;
     QString partyOf(const SalesInvoiceModel &invoice) const override;
     QString extraOf(const SalesInvoiceModel &invoice) const override;

@@ -3,6 +3,8 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
 #include "platform/translator.h"
 
+#include <QPointer>
+
 using sales_document::datePart;
 using sales_document::money;
 
@@ -44,7 +46,15 @@ invoice_list_print::Sheet sheetOf(const ListInput &input)
 
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::printFilteredInvoices()
 {
-    QCoro::Task<> printing = invoice_list_print::print(this, sales_invoice_list::sheetOf({m_filteredInvoices, m_fromDate, m_toDate}),
+    if (isPrintingList())
+        co_return;
+    QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
+    // The whole filtered list, not only the rows read for the screen.
+    QCoro::Task<std::vector<SalesInvoiceModel>> reading = wholeFilteredList();
+    std::vector<SalesInvoiceModel> invoices = co_await reading;
+    if (!alive)
+        co_return;
+    QCoro::Task<> printing = invoice_list_print::print(this, sales_invoice_list::sheetOf({std::move(invoices), m_fromDate, m_toDate}),
                                                        trKey("463") + QStringLiteral(".pdf"));
     co_await printing;
 }

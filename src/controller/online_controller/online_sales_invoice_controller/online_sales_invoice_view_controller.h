@@ -49,6 +49,9 @@ public:
 
 protected:
     QString addRoute() const override;
+    // The server's list is handed over whole and filtered here.
+    ListReader listReader() const override { return nullptr; }
+    ListCounter listCounter() const override { return nullptr; }
     QCoro::Task<bool> reprint(SalesInvoiceModel invoice) override;
     bool passesSideFilter(const SalesInvoiceModel &invoice) const override;
     bool sideFilterActive() const override { return m_branchFilter != QLatin1String("all"); }

@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 using catalogue_cells::cellText;
@@ -100,8 +102,12 @@ void fillCategoryTable(CustomTableViewScreen *table, const std::vector<Categorie
     QList<QWidget *> headers;
     for (const char *key : {"45", "40", "42", "1513", "32", "34"})
         headers << cellText(trKey(key));
-    QList<QList<QWidget *>> rows;
-    for (const CategoriesModel &c : categories) {
+    auto shown = std::make_shared<const std::vector<CategoriesModel>>(categories);
+    table->setRows({});
+    table->setHeaders(headers);
+    // Only the rows in view are built.
+    table->setRowSource(int(shown->size()), [shown, actions](int row) {
+        const CategoriesModel &c = (*shown)[size_t(row)];
         const CategoryPrinterStatus status = CategoryPrinterStatus::of(c);
         auto *printer = new QWidget;
         auto *h = new QHBoxLayout(printer);
@@ -118,18 +124,15 @@ void fillCategoryTable(CustomTableViewScreen *table, const std::vector<Categorie
         h->addWidget(iconButton(QStringLiteral("settings"), c.enablePrinting ? kit_style::kAccentBlue : colour,
                                 trKey("1513"), [printerAction = actions.printer, c] { printerAction(c); }));
         const QString id = c.id;
-        rows << QList<QWidget *>{cellText(c.id),
-                                 cellText(c.nameAr.value_or(QString())),
-                                 cellText(c.nameEn.value_or(QString())),
-                                 printer,
-                                 centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
-                                                        [edit = actions.edit, c] { edit(c); })),
-                                 centredCell(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
-                                                        [remove = actions.remove, id] { remove(id); }))};
-    }
-    table->setRows({});
-    table->setHeaders(headers);
-    table->setRows(rows);
+        return QList<QWidget *>{cellText(c.id),
+                                cellText(c.nameAr.value_or(QString())),
+                                cellText(c.nameEn.value_or(QString())),
+                                printer,
+                                centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
+                                                       [edit = actions.edit, c] { edit(c); })),
+                                centredCell(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
+                                                       [remove = actions.remove, id] { remove(id); }))};
+    });
 }
 
 QList<LocalFormRowModel> categoryFormRows(TextController *nameAr, TextController *nameEn, const FocusNodeBank &focus)

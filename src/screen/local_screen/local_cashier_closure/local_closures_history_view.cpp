@@ -326,9 +326,12 @@ void LocalClosuresHistoryView::rebuild()
                                                        : std::vector<const char *>{"#", "1456", "1470", "665", "1424", "869"};
     for (const char *key : columns)
         headers << cellText(QLatin1String(key) == QLatin1String("#") ? QStringLiteral("#") : trKey(key));
-    QList<QList<QWidget *>> rows;
-    int index = 0;
-    for (const Json &row : c->closures) {
+    m_table->setRows({});
+    m_table->setHeaders(headers);
+    // Only the rows in view are built.
+    auto shown = std::make_shared<const std::vector<Json>>(c->closures.begin(), c->closures.end());
+    m_table->setRowSource(int(shown->size()), [this, c, shown](int index) {
+        const Json &row = (*shown)[size_t(index)];
         const qint64 id = idOf(row);
         const QString name = valueOf(row, "cashier_name").is_null() ? QStringLiteral("-") : json::toQString(valueOf(row, "cashier_name"));
         auto *actions = new QWidget;
@@ -336,7 +339,7 @@ void LocalClosuresHistoryView::rebuild()
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(iconButton(QStringLiteral("search"), QColor(0x3B, 0x82, 0xF6), trKey("585"), [c, id] { c->viewClosureDetails(id); }));
         h->addWidget(iconButton(QStringLiteral("print"), QColor(0x10, 0xB9, 0x81), trKey("319"), [c, id] { c->printClosure(id); }));
-        QList<QWidget *> cells{cellText(QString::number(++index))};
+        QList<QWidget *> cells{cellText(QString::number(index + 1))};
         if (m_online)
             cells << cellText(branchOf(row)) << cellText(name);
         else
@@ -347,11 +350,8 @@ void LocalClosuresHistoryView::rebuild()
                                                       differenceColour(valueOf(row, "cash_difference"))))
               <<
                                  centredCell(actions);
-        rows << cells;
-    }
-    m_table->setRows({});
-    m_table->setHeaders(headers);
-    m_table->setRows(rows);
+        return cells;
+    });
 
     while (QLayoutItem *item = m_totalsGrid->takeAt(0)) {
         delete item->widget();

@@ -36,6 +36,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <memory>
 
 using namespace payroll_parts;
 
@@ -339,8 +340,12 @@ void LocalEmployeesView::rebuild()
     if (branchColumn)
         headers << cell(trKey("95"));
     headers << cell(trKey("813")) << cell(trKey("869"));
-    QList<QList<QWidget *>> rows;
-    for (const EmployeeModel &e : c->filteredEmployees) {
+    m_table->setRows({});
+    m_table->setHeaders(headers);
+    // Only the rows in view are built.
+    auto shown = std::make_shared<const std::vector<EmployeeModel>>(c->filteredEmployees);
+    m_table->setRowSource(int(shown->size()), [this, shown, branchColumn, remote](int index) {
+        const EmployeeModel &e = (*shown)[size_t(index)];
         auto *who = new QWidget;
         auto *wh = new QHBoxLayout(who);
         wh->setContentsMargins(0, 0, 0, 0);
@@ -390,11 +395,8 @@ void LocalEmployeesView::rebuild()
         row << centredCell(badge(LocalEmployeesViewControllerImp::getEmployeeStatusText(e.employeeStatus),
                                  statusColour(e.employeeStatus)))
             << centredCell(actions);
-        rows << row;
-    }
-    m_table->setRows({});
-    m_table->setHeaders(headers);
-    m_table->setRows(rows);
+        return row;
+    });
 }
 
 QPixmap LocalEmployeesView::pictureOf(const EmployeeModel &e)

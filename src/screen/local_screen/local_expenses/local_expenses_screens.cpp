@@ -385,8 +385,12 @@ void LocalExpensesView::rebuild()
     QList<QWidget *> headers;
     for (const char *key : {"45", "73", "94", "280", "231", "887", "32", "34"})
         headers << cellText(trKey(key));
-    QList<QList<QWidget *>> rows;
-    for (const ExpensesModel &e : c->filteredExpenses) {
+    // Only the rows in view are built: a year of expenses is thousands of rows.
+    auto shown = std::make_shared<const std::vector<ExpensesModel>>(c->filteredExpenses);
+    m_table->setRows({});
+    m_table->setHeaders(headers);
+    m_table->setRowSource(int(shown->size()), [this, c, shown](int row) {
+        const ExpensesModel &e = (*shown)[size_t(row)];
         const QString id = text(e.id);
         auto *title = new ElidedLabel(text(e.expenseTitle));
         title->setMaximumWidth(150);
@@ -407,16 +411,13 @@ void LocalExpensesView::rebuild()
         ah->addWidget(new DynamicCurrencyImage(24, 24));
         ah->addStretch(1);
         QWidget *invoice = invoiceCell(e);
-        rows << QList<QWidget *>{cellText(id), centredCell(title), centredCell(chip), amount, cellText(ltr(text(e.expenseDate))),
-                                 centredCell(invoice),
-                                 centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
-                                                        [c, e] { c->goToEditExpense(e); })),
-                                 centredCell(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
-                                                        [this, id] { confirmDelete(id); }))};
-    }
-    m_table->setRows({});
-    m_table->setHeaders(headers);
-    m_table->setRows(rows);
+        return QList<QWidget *>{cellText(id), centredCell(title), centredCell(chip), amount, cellText(ltr(text(e.expenseDate))),
+                                centredCell(invoice),
+                                centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
+                                                       [c, e] { c->goToEditExpense(e); })),
+                                centredCell(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
+                                                       [this, id] { confirmDelete(id); }))};
+    });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/lazy_rows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -242,8 +243,16 @@ void LocalReturnsInvoiceView::rebuild()
         panel->setObjectName(QStringLiteral("returnsPanel"));
         panel->setStyleSheet(QStringLiteral("#returnsPanel { background: white; }"));
         auto *pv = new QVBoxLayout(panel);
-        for (const Json &row : m_controller->filteredReturns())
-            pv->addWidget(returnCard(row));
+        // Only the cards in view are built: a busy year has thousands of returns.
+        auto *cards = new LazyColumn;
+        cards->setObjectName(QStringLiteral("returnCards"));
+        // The controller's own rows: every change of them is followed by an update, which
+        // gives the column its new rows before any is built.
+        cards->setSource(int(m_controller->filteredReturns().size()), [this](int row) -> QWidget * {
+            const std::vector<Json> &rows = m_controller->filteredReturns();
+            return size_t(row) < rows.size() ? returnCard(rows[size_t(row)]) : new QWidget;
+        });
+        pv->addWidget(cards);
         pv->addStretch(1);
         scroll->setWidget(panel);
         m_list = scroll;

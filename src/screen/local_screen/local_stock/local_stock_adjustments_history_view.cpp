@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <memory>
 
 using catalogue_cells::cellText;
 
@@ -125,9 +126,12 @@ void LocalStockAdjustmentsHistoryView::rebuild()
         headers << cellText(trKey("95"));
     for (const char *key : {"1423", "1385", "1424", "1425", "657", "1426", "231"})
         headers << cellText(trKey(key));
-    QList<QList<QWidget *>> rows;
-    int position = 0;
-    for (const StockAdjustmentRow &r : c->displayedAdjustments) {
+    m_parts.table->setRows({});
+    m_parts.table->setHeaders(headers);
+    // Only the rows in view are built.
+    auto shown = std::make_shared<const std::vector<StockAdjustmentRow>>(c->displayedAdjustments);
+    m_parts.table->setRowSource(int(shown->size()), [this, shown](int position) {
+        const StockAdjustmentRow &r = (*shown)[size_t(position)];
         const bool up = r.difference > 0;
         const QString difference = (up ? QStringLiteral("+") : QString()) + QString::number(r.difference, 'f', 2);
         const QColor reasonColour = LocalStockAdjustmentsHistoryController::reasonColor(r.reason);
@@ -136,10 +140,10 @@ void LocalStockAdjustmentsHistoryView::rebuild()
         QLabel *notes = cellText(r.hasNotes ? r.notes : QStringLiteral("-"));
         notes->setWordWrap(true);
         notes->setMaximumWidth(220);
-        QList<QWidget *> cells{cellText(QString::number(++position)), name};
+        QList<QWidget *> cells{cellText(QString::number(position + 1)), name};
         if (m_online)
             cells << cellText(translateDatabase(r.branchNameAr, r.branchNameEn));
-        rows << cells + QList<QWidget *>{
+        return cells + QList<QWidget *>{
             cellText(QString::number(r.oldQuantity, 'f', 2)),
             cellText(QString::number(r.newQuantity, 'f', 2)),
             up ? badge(difference, QColor(0x38, 0x8E, 0x3C), QColor(0xC8, 0xE6, 0xC9))
@@ -149,8 +153,5 @@ void LocalStockAdjustmentsHistoryView::rebuild()
             notes,
             cellText(r.userName.isEmpty() ? trKey("457") : r.userName),
             cellText(LocalStockAdjustmentsHistoryController::formatDate(r.createdAt))};
-    }
-    m_parts.table->setRows({});
-    m_parts.table->setHeaders(headers);
-    m_parts.table->setRows(rows);
+    });
 }

@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <memory>
+
 using catalogue_cells::cellText;
 using catalogue_cells::iconButton;
 
@@ -304,9 +306,12 @@ void LocalStockView::rebuild()
     QList<QWidget *> headers{cellText(QStringLiteral("#"))};
     for (const char *key : {"95", "1252", "197", "59", "58", "189", "1342", "869"})
         headers << cellText(trKey(key));
-    QList<QList<QWidget *>> rows;
-    int position = 0;
-    for (const StockModel &entry : c->displayedStock) {
+    // Only the rows in view are built.
+    auto shown = std::make_shared<const std::vector<StockModel>>(c->displayedStock);
+    m_table->setRows({});
+    m_table->setHeaders(headers);
+    m_table->setRowSource(int(shown->size()), [this, c, shown, mayChange](int row) {
+        const StockModel &entry = (*shown)[size_t(row)];
         const double price = entry.unitPrice.value_or(0);
         auto *actions = new QWidget;
         auto *h = new QHBoxLayout(actions);
@@ -335,8 +340,8 @@ void LocalStockView::rebuild()
             h->addWidget(more);
         }
         h->addStretch(1);
-        rows << QList<QWidget *>{
-            cellText(QString::number(++position)),
+        return QList<QWidget *>{
+            cellText(QString::number(row + 1)),
             cellText(translateDatabase(entry.branchNameAr.value_or(QString()), entry.branchNameEn.value_or(QString()))),
             cellText(translateDatabase(entry.itemNameAr.value_or(QString()), entry.itemNameEn.value_or(QString()))),
             cellText(entry.unitName),
@@ -345,10 +350,7 @@ void LocalStockView::rebuild()
             cellText(stock_rules::money(price * entry.quantity)),
             cellText(stock_rules::listDate(entry.lastUpdated)),
             actions};
-    }
-    m_table->setRows({});
-    m_table->setHeaders(headers);
-    m_table->setRows(rows);
+    });
     m_more->setVisible(c->hasMore());
 }
 

@@ -35,6 +35,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <memory>
 
 using catalogue_cells::cellText;
 using catalogue_cells::iconButton;
@@ -413,9 +414,12 @@ void LocalWarehouseView::rebuildItems()
     QList<QWidget *> headers{cellText(QStringLiteral("#"))};
     for (const char *key : {"1566", "219", "805", "75", "869"})
         headers << cellText(trKey(key));
-    QList<QList<QWidget *>> rows;
-    int position = 0;
-    for (const WarehouseItemModel &item : c->filteredItems) {
+    m_itemsTable->setRows({});
+    m_itemsTable->setHeaders(headers);
+    // Only the rows in view are built.
+    auto items = std::make_shared<const std::vector<WarehouseItemModel>>(c->filteredItems);
+    m_itemsTable->setRowSource(int(items->size()), [this, items](int position) {
+        const WarehouseItemModel &item = (*items)[size_t(position)];
         auto *actions = new QWidget;
         auto *h = new QHBoxLayout(actions);
         h->setContentsMargins(0, 0, 0, 0);
@@ -424,16 +428,13 @@ void LocalWarehouseView::rebuildItems()
         h->addWidget(iconButton(QStringLiteral("delete"), kRed, trKey("34"), [this, id] { m_controller->deleteItem(id); }));
         QLabel *name = cellText(translateDatabase(item.nameAr, item.nameEn));
         name->setMaximumWidth(300);
-        rows << QList<QWidget *>{cellText(QString::number(++position)), cellText(item.code), name,
+        return QList<QWidget *>{cellText(QString::number(position + 1)), cellText(item.code), name,
                                  cellText(translateDatabase(item.categoryNameAr.value_or(QString()),
                                                             item.categoryNameEn.value_or(QString()))),
                                  pill(QChar(0x200E) + QString::number(std::trunc(item.currentStock), 'f', 0),
                                       balanceColour(item.currentStock)),
                                  centredCell(actions)};
-    }
-    m_itemsTable->setRows({});
-    m_itemsTable->setHeaders(headers);
-    m_itemsTable->setRows(rows);
+    });
     m_itemsStack->setCurrentIndex(c->filteredItems.empty() && c->statusRequest != StatusRequest::loading ? 1 : 0);
 }
 
@@ -450,9 +451,12 @@ void LocalWarehouseView::rebuildVouchers()
         headers << cellText(trKey("1578"));
     for (const char *key : {"429", "869"})
         headers << cellText(trKey(key));
-    QList<QList<QWidget *>> rows;
-    int position = 0;
-    for (const WarehouseTransactionModel &t : c->filteredTransactions) {
+    m_vouchersTable->setRows({});
+    m_vouchersTable->setHeaders(headers);
+    // Only the rows in view are built.
+    auto vouchers = std::make_shared<const std::vector<WarehouseTransactionModel>>(c->filteredTransactions);
+    m_vouchersTable->setRowSource(int(vouchers->size()), [this, c, vouchers](int position) {
+        const WarehouseTransactionModel &t = (*vouchers)[size_t(position)];
         const bool in = t.type == QLatin1String("in");
         auto *type = new QLabel(trKey(in ? "1603" : "1604"));
         type->setAlignment(Qt::AlignCenter);
@@ -476,15 +480,12 @@ void LocalWarehouseView::rebuildVouchers()
         h->addWidget(print);
         const QString id = t.id.value_or(QString());
         h->addWidget(iconButton(QStringLiteral("delete"), kRed, trKey("34"), [this, id] { m_controller->deleteTransaction(id); }));
-        QList<QWidget *> cells{cellText(QString::number(++position)), centredCell(type), number,
+        QList<QWidget *> cells{cellText(QString::number(position + 1)), centredCell(type), number,
                                cellText(LocalWarehouseController::formatDate(t.date))};
         if (m_remote)
             cells << cellText(m_remote->branchName(t.branchId.value_or(QString())));
-        rows << cells + QList<QWidget *>{centredCell(count), centredCell(actions)};
-    }
-    m_vouchersTable->setRows({});
-    m_vouchersTable->setHeaders(headers);
-    m_vouchersTable->setRows(rows);
+        return cells + QList<QWidget *>{centredCell(count), centredCell(actions)};
+    });
     m_vouchersStack->setCurrentIndex(c->filteredTransactions.empty() ? 1 : 0);
 }
 

@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 using catalogue_cells::cellText;
 using catalogue_cells::iconButton;
@@ -194,8 +195,12 @@ void LocalManagersView::rebuild()
     for (const char *key : {"45", "36", "27", "28", "95", "29", "1356", "868", "32", "34"})
         if (m_online || std::string(key) != "95")
             headers << cellText(trKey(key));
-    QList<QList<QWidget *>> rows;
-    for (const ManagersModel &m : m_controller->shownManagers) {
+    m_table->setRows({});
+    m_table->setHeaders(headers);
+    // Only the rows in view are built.
+    auto shown = std::make_shared<const std::vector<ManagersModel>>(m_controller->shownManagers);
+    m_table->setRowSource(int(shown->size()), [this, shown](int index) {
+        const ManagersModel &m = (*shown)[size_t(index)];
         QColor chipColour = kBlue;
         for (const TypeLook &t : typeLooks())
             if (m.userType.value_or(QString()) == QLatin1String(t.value))
@@ -230,16 +235,13 @@ void LocalManagersView::rebuild()
                 branch->setStyleSheet(QStringLiteral("color: #64748B;"));
             row << branch;
         }
-        rows << row + QList<QWidget *>{password,
+        return row + QList<QWidget *>{password,
                                  _buildPermissionsChips(m),
                                  centredCell(status),
                                  centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
                                                         [this, m] { m_controller->goToEditManagers(m); })),
                                  centredCell(remove)};
-    }
-    m_table->setRows({});
-    m_table->setHeaders(headers);
-    m_table->setRows(rows);
+    });
 }
 
 void LocalManagersView::confirmDelete(const QString &id)

@@ -27,6 +27,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <memory>
+
 using catalogue_cells::cellText;
 using catalogue_cells::iconButton;
 
@@ -233,8 +235,12 @@ void LocalPartyListView::rebuild()
     for (const char *key : {"45", "70", "71", "74", "75", "312", "95", "32", "34"})
         if (branches || QLatin1String(key) != QLatin1String("95"))
             headers << cellText(trKey(key));
-    QList<QList<QWidget *>> rows;
-    for (const PartyRow &row : m_controller->rows()) {
+    // Only the rows in view are built.
+    auto shown = std::make_shared<const std::vector<PartyRow>>(m_controller->rows());
+    m_table->setRows({});
+    m_table->setHeaders(headers);
+    m_table->setRowSource(int(shown->size()), [this, shown, customers, branches](int r) {
+        const PartyRow &row = (*shown)[size_t(r)];
         const QString id = row.id;
         const QString name = row.name;
         QList<QWidget *> cells{
@@ -251,11 +257,8 @@ void LocalPartyListView::rebuild()
             centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
                                    [this, id] { m_controller->goToEditParty(id); })),
             centredCell(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"), [this, id] { confirmDelete(id); }))};
-        rows << cells;
-    }
-    m_table->setRows({});
-    m_table->setHeaders(headers);
-    m_table->setRows(rows);
+        return cells;
+    });
     m_more->setVisible(m_controller->hasMoreRows());
 }
 

@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -264,8 +265,12 @@ void OnlineBranchesView::rebuild()
     QList<QWidget *> headers;
     for (const char *key : {"45", "85", "86", "87", "88", "868", "89", "32", "34"})
         headers << cellText(trKey(key));
-    QList<QList<QWidget *>> rows;
-    for (const BranchesModel &b : m_controller->shownBranches) {
+    m_table->setRows({});
+    m_table->setHeaders(headers);
+    // Only the rows in view are built.
+    auto shown = std::make_shared<const std::vector<BranchesModel>>(m_controller->shownBranches);
+    m_table->setRowSource(int(shown->size()), [this, shown](int row) {
+        const BranchesModel &b = (*shown)[size_t(row)];
         const bool isDefault = OnlineBranchesViewControllerImp::isDefaultBranch(b);
         const bool waiting = m_controller->isDeleting(text(b.id));
         auto *edit = new QWidget;
@@ -284,7 +289,7 @@ void OnlineBranchesView::rebuild()
                                                  showDeleteDialog(b);
                                          });
         remove->setEnabled(!waiting);
-        rows << QList<QWidget *>{cellText(text(b.id)),
+        return QList<QWidget *>{cellText(text(b.id)),
                                  cellText(text(b.nameAr)),
                                  cellText(text(b.nameEn)),
                                  cellText(text(b.locationAr)),
@@ -293,10 +298,7 @@ void OnlineBranchesView::rebuild()
                                  cellText(dateCell(b.date)),
                                  edit,
                                  centred(remove)};
-    }
-    m_table->setRows({});
-    m_table->setHeaders(headers);
-    m_table->setRows(rows);
+    });
 }
 
 QWidget *OnlineBranchesView::showDeleteDialog(const BranchesModel &branch)

@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <memory>
 
 using catalogue_cells::cellText;
 
@@ -87,9 +88,12 @@ void OnlineStockTransfersHistoryView::rebuild()
     QList<QWidget *> headers{cellText(QStringLiteral("#"))};
     for (const char *key : {"961", "1379", "1381", "197", "59", "657", "1426", "231"})
         headers << cellText(trKey(key));
-    QList<QList<QWidget *>> rows;
-    int position = 0;
-    for (const StockTransferRow &r : c->displayedData) {
+    m_parts.table->setRows({});
+    m_parts.table->setHeaders(headers);
+    // Only the rows in view are built.
+    auto shown = std::make_shared<const std::vector<StockTransferRow>>(c->displayedData);
+    m_parts.table->setRowSource(int(shown->size()), [this, shown](int position) {
+        const StockTransferRow &r = (*shown)[size_t(position)];
         QLabel *name = cellText(translateDatabase(r.itemNameAr, r.itemNameEn));
         name->setMaximumWidth(220);
         auto *to = new QWidget;
@@ -106,8 +110,8 @@ void OnlineStockTransfersHistoryView::rebuild()
         QLabel *notes = cellText(r.hasNotes ? r.notes : QStringLiteral("-"));
         notes->setWordWrap(true);
         notes->setMaximumWidth(220);
-        rows << QList<QWidget *>{
-            cellText(QString::number(++position)),
+        return QList<QWidget *>{
+            cellText(QString::number(position + 1)),
             name,
             centredCell(badge(translateDatabase(r.fromBranchNameAr, r.fromBranchNameEn), QColor(0xC6, 0x28, 0x28),
                               QColor(0xFF, 0xEB, 0xEE), QColor(0xEF, 0x9A, 0x9A))),
@@ -118,8 +122,5 @@ void OnlineStockTransfersHistoryView::rebuild()
             notes,
             cellText(r.userName.isEmpty() ? trKey("457") : r.userName),
             cellText(r.createdAt.isValid() ? LocalStockAdjustmentsHistoryController::formatDate(r.createdAt) : QStringLiteral("-"))};
-    }
-    m_parts.table->setRows({});
-    m_parts.table->setHeaders(headers);
-    m_parts.table->setRows(rows);
+    });
 }

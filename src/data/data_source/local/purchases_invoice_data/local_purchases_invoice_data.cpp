@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr const char *kSupplierJoin = "LEFT JOIN supplier s ON pi.supplier_id = s.id";
 constexpr const char *kInvoiceSelect =
     "SELECT pi.*, s.name AS supplier_name, s.tax_number AS supplier_tax_number "
     "FROM purchases_invoices pi LEFT JOIN supplier s ON pi.supplier_id = s.id";
@@ -74,6 +75,16 @@ SqlRows LocalPurchasesInvoiceData::getInvoicesPage(qint64 beforeId, int limit)
     if (beforeId > 0)
         return markExpired(db.query(std::string(kInvoiceSelect) + " WHERE pi.id < ? ORDER BY pi.id DESC LIMIT ?", {beforeId, limit}));
     return markExpired(db.query(std::string(kInvoiceSelect) + " ORDER BY pi.id DESC LIMIT ?", {limit}));
+}
+
+SqlRows LocalPurchasesInvoiceData::getInvoicesList(const InvoiceListFilter &filter, const InvoiceListPage &at)
+{
+    return markExpired(invoice_list_sql::page(SqliteService::db(), kInvoiceSelect, "pi", "s.name", filter, at));
+}
+
+qint64 LocalPurchasesInvoiceData::countInvoices(const InvoiceListFilter &filter)
+{
+    return invoice_list_sql::count(SqliteService::db(), "purchases_invoices", kSupplierJoin, "pi", "s.name", filter);
 }
 
 SqlRows LocalPurchasesInvoiceData::markExpired(SqlRows invoices)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/database.h"
+#include "data/data_source/local/invoice_list_sql.h"
 
 #include <QString>
 #include <QStringList>
@@ -85,6 +86,9 @@ public:
     // A page of invoice headers as getAllInvoices reads them, newest first: the newest
     // when beforeId is 0, else those with a lower id.
     SqlRows getInvoicesPage(qint64 beforeId, int limit);
+    // The same rows for a page of the list the filter keeps, and how many it keeps.
+    SqlRows getInvoicesList(const InvoiceListFilter &filter, const InvoiceListPage &at);
+    qint64 countInvoices(const InvoiceListFilter &filter);
 
     // Inside the caller's transaction: total = sum of the line totals, then tax, discount
     // and final amount by invoice_totals::restate, the net rounded down again when the

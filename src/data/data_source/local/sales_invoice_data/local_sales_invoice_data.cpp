@@ -1,6 +1,7 @@
 #include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 
 #include "core/class/operation_error.h"
+#include "data/data_source/local/invoice_list_sql.h"
 #include "core/functions/local_stock_functions.h"
 #include "core/functions/local_time.h"
 #include "core/services/database_fault.h"
@@ -149,26 +150,47 @@ Json LocalSalesInvoiceData::getInvoiceById(qint64 invoiceId)
 
 namespace {
 
+constexpr const char *kCustomerJoin = "LEFT JOIN customers c ON si.customer_id = c.id";
+constexpr const char *kInvoiceFrom = "FROM sales_invoices si LEFT JOIN customers c ON si.customer_id = c.id";
+constexpr const char *kInvoiceColumns = "SELECT si.*, c.name AS customer_name, c.tax_number AS customer_tax_number ";
+
+Json invoicesJson(SqlRows rows)
+{
+    Json data = Json::array();
+    for (SqlRow &invoice : rows) {
+        // A creation time that cannot be read closes the invoice to editing.
+        const auto age = local_time::msSince(sqlvalue::text(invoice["created_at"]));
+        invoice["isExpired"] = (!age || *age > kEditWindowMs) ? 1 : 0;
+        data.push_back(std::move(invoice));
+    }
+    return Json{{"status", "success"}, {"data", std::move(data)}};
+}
+
 Json invoiceRows(const std::string &where, const SqlParams &params)
 {
     try {
-        Json data = Json::array();
-        for (SqlRow &invoice : SqliteService::db().query(
-                 "SELECT si.*, c.name AS customer_name, c.tax_number AS customer_tax_number "
-                 "FROM sales_invoices si LEFT JOIN customers c ON si.customer_id = c.id" + where,
-                 params)) {
-            // A creation time that cannot be read closes the invoice to editing.
-            const auto age = local_time::msSince(sqlvalue::text(invoice["created_at"]));
-            invoice["isExpired"] = (!age || *age > kEditWindowMs) ? 1 : 0;
-            data.push_back(std::move(invoice));
-        }
-        return Json{{"status", "success"}, {"data", std::move(data)}};
+        return invoicesJson(SqliteService::db().query(std::string(kInvoiceColumns) + kInvoiceFrom + where, params));
     } catch (const std::exception &e) {
         return failure("708", e);
     }
 }
 
 } // namespace
+
+Json LocalSalesInvoiceData::getInvoicesList(const InvoiceListFilter &filter, const InvoiceListPage &at)
+{
+    try {
+        return invoicesJson(
+            invoice_list_sql::page(SqliteService::db(), std::string(kInvoiceColumns) + kInvoiceFrom, "si", "c.name", filter, at));
+    } catch (const std::exception &e) {
+        return failure("708", e);
+    }
+}
+
+qint64 LocalSalesInvoiceData::countInvoices(const InvoiceListFilter &filter)
+{
+    return invoice_list_sql::count(SqliteService::db(), "sales_invoices", kCustomerJoin, "si", "c.name", filter);
+}
 
 Json LocalSalesInvoiceData::getAllInvoices()
 {

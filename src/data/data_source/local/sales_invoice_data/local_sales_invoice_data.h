@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/database.h"
+#include "data/data_source/local/invoice_list_sql.h"
 #include "platform/json.h"
 
 #include <QString>
@@ -49,6 +50,10 @@ public:
     // The same rows, newest first, at most `limit` of them with ids below `beforeId`
     // (0: from the newest): a list read a page at a time.
     Json getInvoicesPage(qint64 beforeId, int limit);
+    // The same rows for a page of the list the filter keeps; failures answered as above.
+    Json getInvoicesList(const InvoiceListFilter &filter, const InvoiceListPage &at);
+    // How many invoices the filter keeps; failures throw.
+    qint64 countInvoices(const InvoiceListFilter &filter);
     // {"status": "success", "data": [item rows]} (see local_item_rows.h).
     Json getItemsView();
     // {"status": "success", "categories": [categories rows]}.
