@@ -543,6 +543,24 @@ const std::vector<TableDef> kTables = {
        {"lastRetry", "TEXT", false, nullptr, false}},
       {},
       {}},
+    // The report summaries the triggers keep.
+    {"cash_flow_days",
+      {{"day", "TEXT", true, nullptr, true},
+       {"cash_sales", "REAL", true, "0", false},
+       {"customer_payments", "REAL", true, "0", false},
+       {"cash_purchases", "REAL", true, "0", false},
+       {"supplier_payments", "REAL", true, "0", false},
+       {"expenses", "REAL", true, "0", false},
+       {"salaries", "REAL", true, "0", false},
+       {"cash_returns", "REAL", true, "0", false}},
+      {},
+      {}},
+    {"customer_deferred_sales",
+      {{"customer_id", "TEXT", true, nullptr, true},
+       {"invoices", "INTEGER", true, "0", false},
+       {"amount", "REAL", true, "0", false}},
+      {},
+      {}},
 };
 
 const std::vector<IndexDef> kIndexes = {
@@ -947,11 +965,12 @@ TEST(LocalDbMigration, VersionOneFileGetsTheIndexesAndKeepsTablesAndRows)
 
     Database &db = SqliteService::db();
     EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), local_schema::kVersion);
-    // Every table and column is kept; the one added is the sale's cash part of the next version.
+    // Every table and column is kept; what is added is the sale's cash part and the two
+    // report summaries of the later versions.
     const std::vector<std::string> now = tablesAndColumns(db);
     for (const std::string &column : oldTables)
         EXPECT_NE(std::find(now.begin(), now.end(), column), now.end()) << column;
-    EXPECT_EQ(now.size(), oldTables.size() + 1);
+    EXPECT_EQ(now.size(), oldTables.size() + 1 + 8 + 3);
     EXPECT_EQ(now, freshTables);
     EXPECT_EQ(indexNames(db), freshIndexes);
     for (const char *table : {"sales_invoices", "sales_invoice_details", "sales_invoice_addons", "customers_payments", "items_units"})

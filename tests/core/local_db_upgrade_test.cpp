@@ -51,11 +51,15 @@ TEST(LocalDbUpgrade, AFirstVersionFileGainsTheSaleCashPartAndKeepsEverything)
     std::set<std::string> tablesAfter;
     for (const SqlRow &row : db.query("SELECT name FROM sqlite_master"))
         tablesAfter.insert(row["name"].get<std::string>());
-    // Everything is kept; what is new are the indexes of the version in between.
+    // Everything is kept; what is new are the indexes of the version in between and the
+    // report summaries with their triggers.
     for (const std::string &name : tablesBefore)
         EXPECT_TRUE(tablesAfter.count(name)) << name;
     for (const std::string &name : tablesAfter)
-        EXPECT_TRUE(tablesBefore.count(name) || name.rfind("idx_", 0) == 0) << name;
+        EXPECT_TRUE(tablesBefore.count(name) || name.rfind("idx_", 0) == 0 || name == "cash_flow_days"
+                    || name == "customer_deferred_sales" || name.find("_summary_") != std::string::npos
+                    || name.rfind("sqlite_autoindex_", 0) == 0)
+            << name;
 
     std::set<std::string> expectedColumns = salesColumnsBefore;
     expectedColumns.insert("cash_amount");
