@@ -61,7 +61,9 @@ protected:
         screen = new LocalFinancialReportsView;
         screen->resize(1280, 900);
         screen->show();
-        waitUntil([this] { return loadsEnded() && c()->loaded(QStringLiteral("salaries")).status != StatusRequest::none; });
+        waitUntil([this] {
+            return loadsEnded() && c()->loaded(QStringLiteral("salaries")).status != StatusRequest::none && !body()->groupBuilding();
+        });
     }
     LocalFinancialReportsControllerImp *c() const { return screen->controller(); }
     FinancialReportsBody *body() const { return screen->body(); }
@@ -75,7 +77,7 @@ protected:
     {
         waitUntil([this] {
             return loadsEnded() && c()->loaded(QStringLiteral("employee_performance")).status != StatusRequest::none
-                && c()->loaded(QStringLiteral("employee_performance")).status != StatusRequest::loading;
+                && c()->loaded(QStringLiteral("employee_performance")).status != StatusRequest::loading && !body()->groupBuilding();
         });
         screen_test::settle(4);
     }
@@ -83,6 +85,7 @@ protected:
     {
         c()->changeTab(index);
         screen_test::settle(2);
+        waitUntil([this] { return !body()->groupBuilding(); });
         return textsOf(body()->groupBody());
     }
     bool ar() const { return shop.ar(); }
