@@ -1,5 +1,5 @@
 // Saving a sale of 5 lines with add-ons into the year of shop_year.h (500,000 sales,
-// 10,000 items with 20,000 units and stock rows), the items drawn at random from the
+// 10,000 items with 20,000 units and stock rows; "--three-years": three years of it), the items drawn at random from the
 // catalogue, against the same statements run as bare prepared SQLite statements in one
 // transaction on the same file with the same indexes and triggers. The file is the one
 // the application's own upgrade made. Prints the median time per sale of both and their
@@ -198,8 +198,9 @@ double timeUs(F &&f)
 
 int main(int argc, char **argv)
 {
+    const shop_year::Age age = shop_year::ageFromArguments(argc, argv);
     QCoreApplication app(argc, argv);
-    shop_year::Shop shop;
+    shop_year::Shop shop(age);
     Database &db = shop.db();
     LocalSalesInvoiceData data;
     BareSale bare(db.handle());
