@@ -234,6 +234,8 @@ std::vector<Report> reports()
 int main(int argc, char **argv)
 {
     const shop_year::Age age = shop_year::ageFromArguments(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);   // the PDFs need fonts
     shop_year::Shop shop(age);
     Database &db = shop.db();
