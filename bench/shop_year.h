@@ -51,7 +51,7 @@ constexpr int kSalesReturns = 5000;
 constexpr int kPurchaseReturns = 500;
 constexpr int kEmployees = 20;
 constexpr int kCashiers = 5;   // users 1..5 sell; employees share those ids
-constexpr int kFormat = 3;     // bump when the generated rows change
+constexpr int kFormat = 4;     // bump when the generated rows change
 
 // How much of the shop's history a file holds; each ends on the last day of kYear.
 enum class Age { Month, Year, ThreeYears };

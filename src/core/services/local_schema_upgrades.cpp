@@ -87,12 +87,12 @@ std::string deferredStep(const char *row, const char *sign)
 
 void addReportSummaries(Database &db)
 {
-    db.execute("CREATE TABLE IF NOT EXISTS cash_flow_days (day TEXT PRIMARY KEY, cash_sales REAL NOT NULL DEFAULT 0, "
+    db.execute("CREATE TABLE IF NOT EXISTS cash_flow_days (day TEXT NOT NULL PRIMARY KEY, cash_sales REAL NOT NULL DEFAULT 0, "
                "customer_payments REAL NOT NULL DEFAULT 0, cash_purchases REAL NOT NULL DEFAULT 0, "
                "supplier_payments REAL NOT NULL DEFAULT 0, expenses REAL NOT NULL DEFAULT 0, salaries REAL NOT NULL DEFAULT 0, "
-               "cash_returns REAL NOT NULL DEFAULT 0) WITHOUT ROWID");
-    db.execute("CREATE TABLE IF NOT EXISTS customer_deferred_sales (customer_id TEXT PRIMARY KEY, "
-               "invoices INTEGER NOT NULL DEFAULT 0, amount REAL NOT NULL DEFAULT 0) WITHOUT ROWID");
+               "cash_returns REAL NOT NULL DEFAULT 0)");
+    db.execute("CREATE TABLE IF NOT EXISTS customer_deferred_sales (customer_id TEXT NOT NULL PRIMARY KEY, "
+               "invoices INTEGER NOT NULL DEFAULT 0, amount REAL NOT NULL DEFAULT 0)");
 
     for (const CashFlow &f : kCashFlows) {
         const std::string table = f.table;
