@@ -1,4 +1,5 @@
-// Each dated report over a month (June) and over the whole year of shop_year.h, against
+// Each dated report over a month (June 2025) and over the whole year 2025 of shop_year.h
+// ("--three-years": on the file of three years, "--month": of one month), against
 // hand-written SQL for the same figures run as bare statements on the same file, in
 // the same run. Prints the median of each and their ratio.
 #include "shop_year.h"
@@ -99,14 +100,10 @@ std::vector<Report> reports()
           "SELECT SUM(payment_amount) FROM employee_salary_payment_history WHERE payment_date >= ?1 AND payment_date < ?2",
           "SELECT SUM(final_return_amount) FROM returns_sales_invoices WHERE created_at >= ?1 AND created_at < ?2 "
           "AND refund_method = 'نقدي'",
-          // The opening balance is the cash brought forward: the same flows before the period.
-          "SELECT SUM(final_amount) FROM sales_invoices WHERE created_at < ?1 AND selected_network_or_cash_payment = 'cash_payment'",
-          "SELECT SUM(paid_amount) FROM customers_payments WHERE payment_date < ?1",
-          "SELECT SUM(final_amount) FROM purchases_invoices WHERE created_at < ?1 AND selected_payment_method = 'cash'",
-          "SELECT SUM(paid_amount) FROM supplier_payments WHERE payment_date < ?1",
-          "SELECT SUM(CAST(expense_amount AS REAL)) FROM expenses WHERE expense_date < ?1",
-          "SELECT SUM(payment_amount) FROM employee_salary_payment_history WHERE payment_date < ?1",
-          "SELECT SUM(final_return_amount) FROM returns_sales_invoices WHERE created_at < ?1 AND refund_method = 'نقدي'"}},
+          // The opening balance is the cash brought forward: the same flows before the period,
+          // as the file keeps them by day.
+          "SELECT TOTAL(cash_sales), TOTAL(customer_payments), TOTAL(cash_purchases), TOTAL(supplier_payments), "
+          "TOTAL(expenses), TOTAL(salaries), TOTAL(cash_returns) FROM cash_flow_days WHERE day < ?1"}},
         {"inventory valuation", [](auto &r, auto, auto) { r.getInventoryValuationReport(); },
          // Not dated: the same for a month and a year. Units and add-ons in stock, then
          // the sums by category, overall and by stock level.
@@ -144,11 +141,10 @@ std::vector<Report> reports()
           "JOIN sales_invoices si ON si.id = r.original_invoice_id WHERE r.created_at >= ?1 AND r.created_at < ?2 "
           "AND si.created_at >= ?1 AND si.created_at < ?2 GROUP BY si.customer_id",
           "SELECT id, name, phone, email, address, balance FROM customers",
-          // The owing ones with their deferred invoices (counted and summed) of all time.
-          "SELECT c.id, COUNT(CASE WHEN si.selected_payment_method = 'deferred' THEN si.id END), "
-          "SUM(CASE WHEN si.selected_payment_method = 'deferred' THEN si.final_amount ELSE 0 END) "
-          "FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = CAST(c.id AS TEXT) WHERE c.balance > 0 "
-          "GROUP BY c.id"}},
+          // The owing ones with their credit sales of all time, as the file keeps them.
+          "SELECT c.id, c.name, c.phone, c.balance, d.invoices, d.amount FROM customers c "
+          "LEFT JOIN customer_deferred_sales d ON d.customer_id = CAST(c.id AS TEXT) WHERE c.balance > 0 "
+          "ORDER BY c.balance DESC"}},
         {"suppliers", [at](auto &r, auto f, auto t) { r.getSuppliersReport(at(f), at(t)); },
          {"SELECT supplier_id, selected_payment_method, COUNT(*), SUM(final_amount), MAX(created_at) FROM purchases_invoices "
           "WHERE created_at >= ?1 AND created_at < ?2 GROUP BY supplier_id, selected_payment_method",
@@ -237,8 +233,11 @@ std::vector<Report> reports()
 
 int main(int argc, char **argv)
 {
+    const shop_year::Age age = shop_year::ageFromArguments(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);   // the PDFs need fonts
-    shop_year::Shop shop;
+    shop_year::Shop shop(age);
     Database &db = shop.db();
     std::printf("sales in the file: %lld, lines: %lld\n",
                 static_cast<long long>(sqlvalue::integer(db.queryValue("SELECT COUNT(*) FROM sales_invoices"))),

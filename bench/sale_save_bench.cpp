@@ -1,9 +1,11 @@
 // Saving a sale of 5 lines with add-ons into the year of shop_year.h (500,000 sales,
-// 10,000 items with 20,000 units and stock rows), the items drawn at random from the
+// 10,000 items with 20,000 units and stock rows; "--three-years": three years of it), the items drawn at random from the
 // catalogue, against the same statements run as bare prepared SQLite statements in one
-// transaction on the same file with the same indexes. Prints the median time per sale
-// of both and their ratio, once with SQLite's default durability (a sync at every
-// commit) and once without syncs (the statement layer's own cost).
+// transaction on the same file with the same indexes and triggers. The file is the one
+// the application's own upgrade made. Prints the median time per sale of both and their
+// ratio, once with SQLite's default durability (a sync at every commit) and once without
+// syncs (the statement layer's own cost). A save that fails stops the bench with its
+// error: a ratio of failures means nothing.
 #include "shop_year.h"
 
 #include "core/functions/password_hash.h"
@@ -70,8 +72,8 @@ public:
     {
         m_invoice = prepare("INSERT INTO sales_invoices (customer_id, delivery_number, total_amount, tax_percent, discount_percent, "
                             "tax_amount, discount_amount, final_amount, selected_payment_method, selected_network_or_cash_payment, "
-                            "notes, exchange_amount, user_id, created_at) VALUES (NULL, NULL, 35, 0, 0, 5.25, 0, 40.25, 'cash', "
-                            "'cash_payment', '', 0, '1', ?)");
+                            "notes, exchange_amount, cash_amount, user_id, created_at) VALUES (NULL, NULL, 35, 0, 0, 5.25, 0, 40.25, 'cash', "
+                            "'cash_payment', '', 0, 0, '1', ?)");
         m_detail = prepare("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
                            "addons_price, total_price, unit) VALUES (?, ?, 'صنف', 1, 5, 2, 7, ?)");
         m_addon = prepare("INSERT INTO sales_invoice_addons (invoice_detail_id, addons_name, addons_price, addons_quantity) VALUES (?, ?, 1, 1)");
@@ -141,22 +143,42 @@ private:
     sqlite3_stmt *prepare(const char *sql)
     {
         sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(m_db));
+        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "bare statement failed to prepare: %s\n%s\n", sqlite3_errmsg(m_db), sql);
+            std::exit(1);
+        }
         return s;
     }
     static void text(sqlite3_stmt *s, int i, const std::string &v) { sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT); }
     void done(sqlite3_stmt *s)
     {
-        if (sqlite3_step(s) != SQLITE_DONE)
-            std::fprintf(stderr, "step failed: %s\n", sqlite3_errmsg(m_db));
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            std::fprintf(stderr, "bare sale failed: %s\n", sqlite3_errmsg(m_db));
+            std::exit(1);
+        }
         sqlite3_reset(s);
     }
-    void exec(const char *sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+    void exec(const char *sql)
+    {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "bare sale failed at %s: %s\n", sql, sqlite3_errmsg(m_db));
+            std::exit(1);
+        }
+    }
 
     sqlite3 *m_db;
     sqlite3_stmt *m_invoice, *m_detail, *m_addon, *m_findStock, *m_setStock, *m_log, *m_findUnit, *m_setUnit;
 };
+
+// The application's save; its failure ends the bench.
+void save(LocalSalesInvoiceData &data, const NewSalesInvoice &sale)
+{
+    const Json answer = data.createSalesInvoice(sale);
+    if (answer.value("status", Json()) != "success") {
+        std::fprintf(stderr, "createSalesInvoice failed: %s\n", answer.dump().c_str());
+        std::exit(1);
+    }
+}
 
 double median(std::vector<double> v)
 {
@@ -176,33 +198,55 @@ double timeUs(F &&f)
 
 int main(int argc, char **argv)
 {
+    const shop_year::Age age = shop_year::ageFromArguments(argc, argv);
     QCoreApplication app(argc, argv);
-    shop_year::Shop shop;
+    shop_year::Shop shop(age);
     Database &db = shop.db();
     LocalSalesInvoiceData data;
     BareSale bare(db.handle());
     std::mt19937 random(7);
+    const qint64 before = sqlvalue::integer(db.queryValue("SELECT COUNT(*) FROM sales_invoices"));
 
     for (const char *sync : {"FULL", "OFF"}) {
         db.execute(std::string("PRAGMA synchronous = ") + sync);
         // Warm both paths (statement caches, pages) before timing.
         for (int i = 0; i < 5; ++i) {
-            data.createSalesInvoice(makeSale(pickItems(random)));
+            save(data, makeSale(pickItems(random)));
             bare.save(pickItems(random));
         }
         std::vector<double> layer, raw;
         for (int i = 0; i < kRounds; ++i) {
             const NewSalesInvoice sale = makeSale(pickItems(random));
-            layer.push_back(timeUs([&] {
-                if (data.createSalesInvoice(sale)["status"] != "success")
-                    std::fprintf(stderr, "sale failed\n");
-            }));
+            layer.push_back(timeUs([&] { save(data, sale); }));
             const std::vector<Item> items = pickItems(random);
             raw.push_back(timeUs([&] { bare.save(items); }));
         }
         const double a = median(layer), b = median(raw);
         std::printf("synchronous=%-4s  createSalesInvoice %8.1f us   bare statements %8.1f us   ratio %.2f\n", sync, a, b, a / b);
     }
-    std::printf("sales in the file: %lld\n", static_cast<long long>(sqlvalue::integer(db.queryValue("SELECT COUNT(*) FROM sales_invoices"))));
+    // What the report summaries' triggers cost a sale: the bare statements once more on
+    // the same copy with the triggers dropped.
+    {
+        const qint64 counted = sqlvalue::integer(db.queryValue("SELECT COUNT(*) FROM sales_invoices"));
+        for (const SqlRow &row : db.query("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'sales_invoices'"))
+            db.execute("DROP TRIGGER " + row["name"].get<std::string>());
+        std::vector<double> withTriggers, without;
+        for (int i = 0; i < kRounds; ++i) {
+            const std::vector<Item> items = pickItems(random);
+            without.push_back(timeUs([&] { bare.save(items); }));
+        }
+        std::printf("synchronous=OFF   bare statements without the sale's summary triggers %8.1f us\n", median(without));
+        db.execute("DELETE FROM sales_invoices WHERE id > (SELECT id FROM sales_invoices ORDER BY id LIMIT 1 OFFSET ?)",
+                   {counted - 1});
+    }
+    const qint64 saved = sqlvalue::integer(db.queryValue("SELECT COUNT(*) FROM sales_invoices"));
+    // Both paths saved every sale they were given, under both settings.
+    const qint64 expected = before + 2 * 2 * (5 + kRounds);
+    std::printf("sales in the file: %lld\n", static_cast<long long>(saved));
+    if (saved != expected) {
+        std::fprintf(stderr, "expected %lld sales after the bench, found %lld\n", static_cast<long long>(expected),
+                     static_cast<long long>(saved));
+        return 1;
+    }
     return 0;
 }

@@ -1,15 +1,18 @@
 #pragma once
 
-// A year of a busy shop, for the benches: 500,000 sales of 2025 with 2.5 million lines
-// (a fifth with an add-on), 10,000 items with 20,000 units and stock rows, 2,000
-// customers (a tenth of the sales are theirs, a third of those on credit and partly
-// paid), 100 suppliers with 5,000 purchases of 5 lines, 5,000 sales returns and 500
-// purchase returns, 20 employees with their salaries, a closure per cashier and day,
-// and expenses.
+// A busy shop, for the benches: a year of it is 500,000 sales with 2.5 million lines (a
+// fifth with an add-on), 10,000 items with 20,000 units and stock rows, 2,000 customers
+// (a tenth of the sales are theirs, a third of those on credit and partly paid), 100
+// suppliers with 5,000 purchases of 5 lines, 5,000 sales returns and 500 purchase
+// returns, 20 employees with their salaries, a closure per cashier and day, and
+// expenses. The same shop is also kept for one month (December 2025) and for three
+// years (2023 to 2025), at the same pace.
 //
-// The same rows every time (fixed seeds). The file is written once next to the bench
-// executables ("shop_year.db" in the build folder) and reused; each bench works on a
-// copy of it in a temporary folder, opened through the application's own connection.
+// The same rows every time (fixed seeds). The rows are written into a file of the
+// schema's version 2, which the application's own upgrade then brings to the current
+// version (as it would an old customer's file), once, next to the bench executables
+// ("shop_<age>_*.db" in the build folder); each bench works on a copy of it in a
+// temporary folder, opened through the application's own connection.
 #include "core/functions/password_hash.h"
 #include "core/services/local_schema.h"
 #include "core/services/my_services.h"
@@ -36,8 +39,8 @@
 
 namespace shop_year {
 
-constexpr int kYear = 2025;
-constexpr int kSales = 500000;
+constexpr int kYear = 2025;     // the last year of every file
+constexpr int kSales = 500000;   // in a year
 constexpr int kLinesPerSale = 5;
 constexpr int kItems = 10000;
 constexpr int kCategories = 40;
@@ -48,7 +51,33 @@ constexpr int kSalesReturns = 5000;
 constexpr int kPurchaseReturns = 500;
 constexpr int kEmployees = 20;
 constexpr int kCashiers = 5;   // users 1..5 sell; employees share those ids
-constexpr int kFormat = 2;     // bump when the generated rows change
+constexpr int kFormat = 4;     // bump when the generated rows change
+
+// How much of the shop's history a file holds; each ends on the last day of kYear.
+enum class Age { Month, Year, ThreeYears };
+
+inline QDate firstDay(Age age)
+{
+    switch (age) {
+    case Age::Month:
+        return QDate(kYear, 12, 1);
+    case Age::Year:
+        return QDate(kYear, 1, 1);
+    case Age::ThreeYears:
+        break;
+    }
+    return QDate(kYear - 2, 1, 1);
+}
+
+inline QDate lastDay(Age)
+{
+    return QDate(kYear, 12, 31);
+}
+
+inline const char *ageName(Age age)
+{
+    return age == Age::Month ? "month" : age == Age::Year ? "year" : "3years";
+}
 
 inline const char *const kUnitNames[2][2] = {{"حبة", "Piece"}, {"كرتون", "Carton"}};
 
@@ -127,8 +156,14 @@ inline double money(double v)
     return double(qRound64(v * 100)) / 100;
 }
 
-inline void generate(const QString &path)
+inline void generate(const QString &path, Age age)
 {
+    const QDate start = firstDay(age);
+    const int days = int(start.daysTo(lastDay(age))) + 1;
+    const int yearDays = QDate(kYear, 1, 1).daysTo(QDate(kYear + 1, 1, 1));
+    const int sales = int(qint64(kSales) * days / yearDays);
+    const int purchases = std::max(1, int(qint64(kPurchases) * days / yearDays));
+    const int salesReturns = int(qint64(kSalesReturns) * days / yearDays);
     QFile::remove(path);
     sqlite3 *db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
@@ -199,9 +234,9 @@ inline void generate(const QString &path)
               e <= kCashiers ? "كاشير" : "موظف", basic);
         if (e <= kCashiers)
             w.run(allowance, e, e % 2 ? 1.5 : 2.0, e % 2 ? "percentage" : "fixed");
-        for (int m = 1; m <= 12; ++m) {
-            const std::string paid = stamp(QDate(kYear, m, QDate(kYear, m, 1).daysInMonth()), 10 * 3600, 0);
-            w.run(salary, e, basic, basic, m, kYear, paid, basic, paid);
+        for (QDate month = start; month <= lastDay(age); month = month.addMonths(1)) {
+            const std::string paid = stamp(QDate(month.year(), month.month(), month.daysInMonth()), 10 * 3600, 0);
+            w.run(salary, e, basic, basic, month.month(), month.year(), paid, basic, paid);
         }
     }
 
@@ -220,15 +255,14 @@ inline void generate(const QString &path)
         "INSERT INTO cashier_closures (id, cashier_name, user_id, shift_start_date, shift_end_date, total_cash_sales, "
         "total_network_sales, total_deferred_sales, total_sales_count, opening_balance, actual_cash, cash_difference, "
         "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 200, ?, ?, ?, ?)");
-    const int days = QDate(kYear, 1, 1).daysTo(QDate(kYear + 1, 1, 1));
     std::vector<double> balance(kCustomers + 1, 0);
     std::vector<sqlite3_int64> someLines;   // lines later returned
     std::vector<int> perDay(days);
     for (int d = 0; d < days; ++d)
-        perDay[d] = kSales / days + (d < kSales % days ? 1 : 0);
+        perDay[d] = sales / days + (d < sales % days ? 1 : 0);
     long long closureId = 0;
     for (int d = 0; d < days; ++d) {
-        const QDate day = QDate(kYear, 1, 1).addDays(d);
+        const QDate day = start.addDays(d);
         std::vector<int> seconds(perDay[d]);
         for (int &s : seconds)
             s = uniform(8 * 3600, 24 * 3600 - 1);
@@ -275,7 +309,7 @@ inline void generate(const QString &path)
                           l.total, kUnitNames[l.unit][0], l.addon ? 1.0 : 0.0);
                 if (l.addon)
                     w.run(lineAddon, detail, "إضافة " + std::to_string(l.item % 7));
-                if (someLines.size() < std::size_t(kSalesReturns) && chance(0.003))
+                if (someLines.size() < std::size_t(salesReturns) && chance(0.003))
                     someLines.push_back(detail);
             }
             if (credit) {
@@ -327,7 +361,7 @@ inline void generate(const QString &path)
         const QDate soldOn = QDate::fromString(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(findLine, 7))).left(10),
                                                QStringLiteral("yyyy-MM-dd"));
         sqlite3_reset(findLine);
-        const QDate on = std::min(soldOn.addDays(uniform(0, 3)), QDate(kYear, 12, 31));
+        const QDate on = std::min(soldOn.addDays(uniform(0, 3)), lastDay(age));
         const std::string at = stamp(on, uniform(9 * 3600, 22 * 3600), 0);
         const sqlite3_int64 ret = w.run(salesReturn, invoice, unitPrice, money(unitPrice * 1.15),
                                         chance(0.5) ? "تالف" : "غير مطابق", chance(0.7) ? "نقدي" : "استبدال", at, at,
@@ -351,8 +385,8 @@ inline void generate(const QString &path)
         "INSERT INTO returns_purchases_invoice_details (return_invoice_id, original_item_id, product_id, product_name, "
         "return_quantity, unit_price, return_amount, unit, created_at) VALUES (?, ?, ?, ?, 1, ?, ?, ?, ?)");
     std::vector<double> owedToSupplier(kSuppliers + 1, 0);
-    for (int p = 0; p < kPurchases; ++p) {
-        const QDate day = QDate(kYear, 1, 1).addDays(p * days / kPurchases);
+    for (int p = 0; p < purchases; ++p) {
+        const QDate day = start.addDays(qint64(p) * days / purchases);
         const int supplierId = 1 + p % kSuppliers;
         const bool credit = p % 3 == 0;
         double subtotal = 0;
@@ -384,7 +418,7 @@ inline void generate(const QString &path)
         }
         if (p % (kPurchases / kPurchaseReturns) == 0) {
             const double cost = money(price[items[0]] * 0.6);
-            const std::string back = stamp(std::min(day.addDays(2), QDate(kYear, 12, 31)), 11 * 3600, 0);
+            const std::string back = stamp(std::min(day.addDays(2), lastDay(age)), 11 * 3600, 0);
             const sqlite3_int64 ret = w.run(purchaseReturn, invoice, cost, money(cost * 1.15), back, back);
             w.run(purchaseReturnLine, ret, (long long)firstLine, items[0], "صنف " + std::to_string(items[0]), cost, cost,
                   kUnitNames[0][0], back);
@@ -397,7 +431,7 @@ inline void generate(const QString &path)
     sqlite3_stmt *expense = w.prepare("INSERT INTO expenses (expense_title, expense_description, expense_amount, "
                                       "expense_category, expense_date, expense_invoice) VALUES (?, '-', ?, ?, ?, ?)");
     for (int d = 0; d < days; ++d) {
-        const QDate day = QDate(kYear, 1, 1).addDays(d);
+        const QDate day = start.addDays(d);
         for (int e = 0; e < 3; ++e)
             w.run(expense, "مصروف", std::to_string(uniform(20, 900)), e == 0 ? "كهرباء" : e == 1 ? "نقل" : "ضيافة",
                   day.toString(QStringLiteral("yyyy-MM-dd")).toStdString(), e == 0 ? "INV" : "");
@@ -407,36 +441,75 @@ inline void generate(const QString &path)
         w.exec(statement);
     for (const char *statement : local_schema::version2IndexStatements())
         w.exec(statement);
-    w.exec(("PRAGMA user_version = " + std::to_string(local_schema::kVersion)).c_str());
+    // What these statements make is the schema's version 2; the application's upgrade
+    // takes it from there.
+    w.exec("PRAGMA user_version = 2");
     w.exec("COMMIT");
     sqlite3_close(db);
 }
 
-// The cached year, written when missing or of an older format.
-inline QString cachedFile()
+// Brings the written file to the current version through the application's own steps.
+inline void upgrade(const QString &path)
+{
+    auto file = Database::open(path);
+    file->execute("BEGIN EXCLUSIVE");
+    SqliteService::upgrade(*file, sqlvalue::integer(file->queryValue("PRAGMA user_version")));
+    file->execute("COMMIT");
+    if (sqlvalue::integer(file->queryValue("PRAGMA user_version")) != local_schema::kVersion) {
+        std::fprintf(stderr, "the upgrade left %s at another version\n", qPrintable(path));
+        std::exit(2);
+    }
+}
+
+// The cached file of that age, written when missing or of an older format.
+inline QString cachedFile(Age age = Age::Year)
 {
     const QString folder = QCoreApplication::applicationDirPath();
-    const QString path = folder + QStringLiteral("/shop_year_%1_v%2.db").arg(kFormat).arg(local_schema::kVersion);
+    const QString path =
+        folder + QStringLiteral("/shop_%1_%2_v%3.db").arg(QLatin1String(ageName(age))).arg(kFormat).arg(local_schema::kVersion);
     if (!QFile::exists(path)) {
-        std::printf("writing the year of sales to %s (once)...\n", qPrintable(path));
+        std::printf("writing the shop's %s to %s (once)...\n", ageName(age), qPrintable(path));
         std::fflush(stdout);
         QElapsedTimer timer;
         timer.start();
         const QString partial = path + QStringLiteral(".partial");
-        generate(partial);
+        generate(partial, age);
+        const qint64 written = timer.elapsed();
+        upgrade(partial);
         QFile::rename(partial, path);
-        std::printf("written in %.1f s\n", double(timer.elapsed()) / 1000);
+        std::printf("written in %.1f s, upgraded in %.1f s\n", double(written) / 1000, double(timer.elapsed() - written) / 1000);
     }
     return path;
 }
 
-// A copy of the year as the application's own file in a temporary folder, and the
+// "--three-years", "--month" or "--year" among the arguments (a year without one); the
+// flag is taken out of them.
+inline Age ageFromArguments(int &argc, char **argv, Age fallback = Age::Year)
+{
+    Age age = fallback;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--three-years")
+            age = Age::ThreeYears;
+        else if (arg == "--month")
+            age = Age::Month;
+        else if (arg == "--year")
+            age = Age::Year;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return age;
+}
+
+// A copy of the shop as the application's own file in a temporary folder, and the
 // application's services over it.
 class Shop {
 public:
-    Shop()
+    explicit Shop(Age age = Age::Year)
     {
-        const QString source = cachedFile();
+        const QString source = cachedFile(age);
         qputenv("LOCALAPPDATA", m_dir.path().toUtf8());
         console::setSink([](const QString &) {});
         PasswordHash::setIterations(1000);

@@ -474,6 +474,11 @@ void checkShopSchema(sqlite3 *db, int version)
     if (version >= 5)
         wanted["zatca_documents"] = {"id",  "invoiceId", "kind",   "uuid",       "hash",          "icv",
                                      "qrCode", "xml",    "status", "clearedXml", "clearedQrCode", "createdAt"};
+    if (version >= 6) {
+        wanted["cash_flow_days"] = {"day",      "cash_sales", "customer_payments", "cash_purchases",
+                                    "supplier_payments", "expenses", "salaries", "cash_returns"};
+        wanted["customer_deferred_sales"] = {"customer_id", "invoices", "amount"};
+    }
     std::set<std::string> tables;
     for (const std::string &t : column0(db, "SELECT name FROM sqlite_master WHERE type = 'table'"))
         tables.insert(t);

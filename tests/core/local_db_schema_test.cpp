@@ -558,6 +558,24 @@ const std::vector<TableDef> kTables = {
        {"createdAt", "TEXT", false, nullptr, false}},
       {},
       {}},
+    // The report summaries the triggers keep.
+    {"cash_flow_days",
+      {{"day", "TEXT", true, nullptr, true},
+       {"cash_sales", "REAL", true, "0", false},
+       {"customer_payments", "REAL", true, "0", false},
+       {"cash_purchases", "REAL", true, "0", false},
+       {"supplier_payments", "REAL", true, "0", false},
+       {"expenses", "REAL", true, "0", false},
+       {"salaries", "REAL", true, "0", false},
+       {"cash_returns", "REAL", true, "0", false}},
+      {},
+      {}},
+    {"customer_deferred_sales",
+      {{"customer_id", "TEXT", true, nullptr, true},
+       {"invoices", "INTEGER", true, "0", false},
+       {"amount", "REAL", true, "0", false}},
+      {},
+      {}},
 };
 
 const std::vector<IndexDef> kIndexes = {
@@ -963,12 +981,12 @@ TEST(LocalDbMigration, VersionOneFileGetsTheIndexesAndKeepsTablesAndRows)
 
     Database &db = SqliteService::db();
     EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), local_schema::kVersion);
-    // Every table and column is kept; added are the sale's cash part of version 3 and the
-    // e-invoice documents' table of version 5 (twelve columns).
+    // Every table and column is kept; what is added is the sale's cash part, the e-invoice
+    // documents' table (twelve columns) and the two report summaries of the later versions.
     const std::vector<std::string> now = tablesAndColumns(db);
     for (const std::string &column : oldTables)
         EXPECT_NE(std::find(now.begin(), now.end(), column), now.end()) << column;
-    EXPECT_EQ(now.size(), oldTables.size() + 1 + 12);
+    EXPECT_EQ(now.size(), oldTables.size() + 1 + 12 + 8 + 3);
     EXPECT_EQ(now, freshTables);
     EXPECT_EQ(indexNames(db), freshIndexes);
     for (const char *table : {"sales_invoices", "sales_invoice_details", "sales_invoice_addons", "customers_payments", "items_units"})
@@ -1029,7 +1047,7 @@ TEST(LocalDbMigration, VersionThreeAndFourFilesGetTheEInvoiceDocumentsAndKeepEve
             raw->execute("PRAGMA user_version = " + std::to_string(from));
         }
         Database &db = SqliteService::db();
-        EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), 5);
+        EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), local_schema::kVersion);
         EXPECT_EQ(tablesAndColumns(db), fresh);
         EXPECT_EQ(indexNames(db), freshIndexes);
         EXPECT_EQ(db.queryValue("SELECT invoiceId || ':' || status FROM zatca_queue"), "7:pending");

@@ -55,11 +55,14 @@ TEST(LocalDbUpgrade, AFirstVersionFileGainsTheSaleCashPartAndKeepsEverything)
     for (const SqlRow &row : db.query("SELECT name FROM sqlite_master"))
         tablesAfter.insert(row["name"].get<std::string>());
     // Everything is kept; what is new are the indexes of the version in between and the
-    // e-invoice documents' table.
+    // e-invoice documents' table and the report summaries with their triggers.
     for (const std::string &name : tablesBefore)
         EXPECT_TRUE(tablesAfter.count(name)) << name;
     for (const std::string &name : tablesAfter)
-        EXPECT_TRUE(tablesBefore.count(name) || name.rfind("idx_", 0) == 0 || name == "zatca_documents") << name;
+        EXPECT_TRUE(tablesBefore.count(name) || name.rfind("idx_", 0) == 0 || name == "zatca_documents"
+                    || name == "cash_flow_days" || name == "customer_deferred_sales" || name.find("_summary_") != std::string::npos
+                    || name.rfind("sqlite_autoindex_", 0) == 0)
+            << name;
 
     std::set<std::string> expectedColumns = salesColumnsBefore;
     expectedColumns.insert("cash_amount");

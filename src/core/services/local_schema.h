@@ -9,7 +9,7 @@ class Database;
 // (new files too).
 namespace local_schema {
 
-inline constexpr int kVersion = 5;
+inline constexpr int kVersion = 6;
 
 // The 36 CREATE TABLE statements, in creation order.
 const std::vector<const char *> &tableStatements();
@@ -32,5 +32,12 @@ void paymentTimesToLocal(Database &db);
 // (sales and credit notes of returns) with the cleared copy the gateway answered for a
 // standard invoice, for reprints. Safe to run on a file that already has it.
 void addEInvoiceDocuments(Database &db);
+// Step to version 6: two summaries the reports read instead of every row since the
+// first day, kept by triggers on the tables they add up and filled from what the file
+// already holds. cash_flow_days: by day, the cash each flow of the cash-flow report moved
+// (a row belongs to the day its stamp starts with, so "stamp < first day" and "day <
+// first day" select the same rows). customer_deferred_sales: by customer id as the sales
+// keep it, the count and the sum of its credit sales. Safe to run again: it refills them.
+void addReportSummaries(Database &db);
 
 } // namespace local_schema

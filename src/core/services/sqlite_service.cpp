@@ -123,17 +123,7 @@ std::unique_ptr<Database> SqliteService::_initDB()
         if (version != local_schema::kVersion) {
             db->execute("BEGIN EXCLUSIVE");
             try {
-                if (version == 0)
-                    _onCreate(*db, local_schema::kVersion);
-                else if (version == 1)
-                    _createIndexes(*db, local_schema::version2IndexStatements());
-                if (version >= 0 && version < 3)
-                    local_schema::addSaleCashPart(*db);
-                if (version >= 1 && version < 4)
-                    local_schema::paymentTimesToLocal(*db);
-                if (version >= 0 && version < 5)
-                    local_schema::addEInvoiceDocuments(*db);
-                db->execute("PRAGMA user_version = " + std::to_string(local_schema::kVersion));
+                upgrade(*db, version);
                 db->execute("COMMIT");
             } catch (...) {
                 if (db->inTransaction())
@@ -150,6 +140,23 @@ std::unique_ptr<Database> SqliteService::_initDB()
         console::line(QStringLiteral("Stack trace: ") + console::currentStack());
         throw;
     }
+}
+
+void SqliteService::upgrade(Database &db, qint64 fromVersion)
+{
+    if (fromVersion == 0)
+        _onCreate(db, local_schema::kVersion);
+    else if (fromVersion == 1)
+        _createIndexes(db, local_schema::version2IndexStatements());
+    if (fromVersion >= 0 && fromVersion < 3)
+        local_schema::addSaleCashPart(db);
+    if (fromVersion >= 1 && fromVersion < 4)
+        local_schema::paymentTimesToLocal(db);
+    if (fromVersion >= 0 && fromVersion < 5)
+        local_schema::addEInvoiceDocuments(db);
+    if (fromVersion >= 0 && fromVersion < 6)
+        local_schema::addReportSummaries(db);
+    db.execute("PRAGMA user_version = " + std::to_string(local_schema::kVersion));
 }
 
 void SqliteService::_onCreate(Database &db, int version)

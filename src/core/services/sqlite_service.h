@@ -74,6 +74,11 @@ public:
     // permission) with the salted hash of the password; answers its id.
     static qint64 insertFirstAdministrator(Database &db, const QString &password);
 
+    // Brings a file of an older version (0 is new and empty) to this program's version in
+    // the caller's transaction: creates the schema of a new file, then every later step
+    // in order. Negative versions are only marked.
+    static void upgrade(Database &db, qint64 fromVersion);
+
 private:
     static std::unique_ptr<Database> _initDB();
     static void _onCreate(Database &db, int version);

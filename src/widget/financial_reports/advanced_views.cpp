@@ -297,11 +297,4 @@ QWidget *topSellingReport(FinancialReportsSource &source)
     return view(report, column({periodBanner(reportPeriodText(object(m, "period"))), summaryCard, products}));
 }
 
-QWidget *advancedGroup(FinancialReportsSource &source)
-{
-    return column({reloadButtons(source, {{"933", "cash", "cash_flow"}, {"934", "inventory", "inventory"}, {"935", "arrow_up", "top_selling"}}),
-                   cashFlowReport(source), inventoryReport(source), topSellingReport(source)},
-                  20);
-}
-
 } // namespace report_views

@@ -540,11 +540,4 @@ QWidget *quickStats(const FinancialReportsSource &source)
     return box;
 }
 
-QWidget *basicGroup(FinancialReportsSource &source)
-{
-    return column({profitLossSummary(source), revenueChart(source), expensesBreakdown(source), salesSection(source),
-                   kpiCards(source), quickStats(source), purchasesSection(source)},
-                  20);
-}
-
 } // namespace report_views

@@ -20,6 +20,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -269,13 +270,25 @@ void FinancialReportsBody::refresh()
     placeLayers();
 
     // The group is drawn afresh once a load has ended; while one runs it stays as it was,
-    // under the loading layer.
+    // under the loading layer. A series of loads ends one and starts the next in the same
+    // turn of the event loop, so the drawing waits for that turn to end and is left out
+    // while the next load runs: the group is drawn once, when the last report is in.
     const int groupIndex = m_source.groupIndex();
-    if (groupIndex != m_builtGroup || m_source.topItemsLimit() != m_builtLimit || !loading)
-        rebuildGroup();
+    if (groupIndex != m_builtGroup || m_source.topItemsLimit() != m_builtLimit) {
+        rebuildGroup(false);
+        return;
+    }
+    if (!loading && !m_rebuildQueued) {
+        m_rebuildQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_rebuildQueued = false;
+            if (m_source.status() != StatusRequest::loading)
+                rebuildGroup(true);
+        });
+    }
 }
 
-void FinancialReportsBody::rebuildGroup()
+void FinancialReportsBody::rebuildGroup(bool inTurns)
 {
     const int scroll = m_area->verticalScrollBar()->value();
     const bool sameGroup = m_builtGroup == m_source.groupIndex();
@@ -283,14 +296,54 @@ void FinancialReportsBody::rebuildGroup()
     holder->setObjectName(QStringLiteral("groupBody"));
     auto *v = new QVBoxLayout(holder);
     v->setContentsMargins(4, 4, 4, 16);
-    v->addWidget(report_views::group(m_source, m_source.groupIndex()));
+    auto *column = new QWidget;
+    m_groupColumn = new QVBoxLayout(column);
+    m_groupColumn->setContentsMargins(0, 0, 0, 0);
+    m_groupColumn->setSpacing(report_views::kGroupSpacing);
+    v->addWidget(column);
     v->addStretch(1);
-    m_area->setWidget(holder);   // deletes the previous body
-    m_groupBody = holder;
     m_builtGroup = m_source.groupIndex();
     m_builtLimit = m_source.topItemsLimit();
-    if (sameGroup)
+    // A group's views together hold the interface thread too long to build at once when
+    // reports come in: then the first is built now, each next one in a turn of its own,
+    // so the window keeps answering in between. A group the user picks is drawn at once.
+    // A newer drawing drops what is left of an older one.
+    const auto parts = std::make_shared<std::vector<report_views::Part>>(report_views::groupParts(m_source, m_builtGroup));
+    const int generation = ++m_buildGeneration;
+    const std::size_t now = inTurns ? std::min<std::size_t>(1, parts->size()) : parts->size();
+    for (std::size_t i = 0; i < now; ++i)
+        if (QWidget *w = (*parts)[i]())
+            m_groupColumn->addWidget(w);
+    m_area->setWidget(holder);   // deletes the previous body
+    m_groupBody = holder;
+    m_partsLeft = now < parts->size();
+    if (m_partsLeft)
+        QTimer::singleShot(0, this, [this, parts, now, generation, scroll = sameGroup ? scroll : -1] {
+            addGroupPart(parts, now, generation, scroll);
+        });
+    else if (sameGroup)
         m_area->verticalScrollBar()->setValue(scroll);
+}
+
+void FinancialReportsBody::addGroupPart(std::shared_ptr<std::vector<report_views::Part>> parts, std::size_t next,
+                                        int generation, int scroll)
+{
+    if (generation != m_buildGeneration || !m_groupColumn)
+        return;
+    if (QWidget *part = (*parts)[next]()) {
+        m_groupColumn->addWidget(part);
+        part->show();
+    }
+    m_partsLeft = next + 1 < parts->size();
+    if (m_partsLeft) {
+        QTimer::singleShot(0, this, [this, parts, next, generation, scroll] { addGroupPart(parts, next + 1, generation, scroll); });
+        return;
+    }
+    if (scroll >= 0) {
+        m_groupColumn->activate();
+        m_area->widget()->adjustSize();
+        m_area->verticalScrollBar()->setValue(scroll);
+    }
 }
 
 void FinancialReportsBody::buildPrintMenu()

@@ -3,9 +3,13 @@
 #include "controller/financial_reports/financial_reports_source.h"
 
 #include <QPointer>
+#include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 class DateCell;
 class HandlingDataView;
@@ -41,6 +45,8 @@ public:
     QWidget *printingNotice() const { return m_printing; }
     QWidget *progressNotice() const { return m_progress; }
     QWidget *groupBody() const { return m_groupBody; }
+    // True while the group is still to be drawn after a load, or some of its views are.
+    bool groupBuilding() const { return m_rebuildQueued || m_partsLeft; }
     bool periodBarIsOneRow() const { return m_oneRow; }
 
     // Fills the print menu as it is built on opening.
@@ -51,7 +57,9 @@ protected:
 
 private:
     void placeBar();
-    void rebuildGroup();
+    void rebuildGroup(bool inTurns);
+    void addGroupPart(std::shared_ptr<std::vector<std::function<QWidget *()>>> parts, std::size_t next, int generation,
+                      int scroll);
     void placeLayers();
 
     FinancialReportsSource &m_source;
@@ -82,4 +90,8 @@ private:
     int m_builtLimit = -1;
     bool m_updatingAll = false;
     bool m_sawLastLoad = false;
+    bool m_rebuildQueued = false;
+    int m_buildGeneration = 0;
+    bool m_partsLeft = false;
+    QPointer<QVBoxLayout> m_groupColumn;
 };

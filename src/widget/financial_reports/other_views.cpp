@@ -505,11 +505,4 @@ QWidget *employeePerformanceReport(const FinancialReportsSource &source)
     return view(report, column(parts));
 }
 
-QWidget *otherGroup(FinancialReportsSource &source)
-{
-    return column({reloadButtons(source, {{"938", "undo", "returns"}, {"939", "receipt", "tax"}, {"940", "people", "employee_performance"}}),
-                   returnsReport(source), taxReport(source), employeePerformanceReport(source)},
-                  20);
-}
-
 } // namespace report_views

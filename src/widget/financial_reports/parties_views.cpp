@@ -234,11 +234,4 @@ QWidget *suppliersReport(const FinancialReportsSource &source)
     return view(report, column(parts));
 }
 
-QWidget *partiesGroup(FinancialReportsSource &source)
-{
-    return column({reloadButtons(source, {{"936", "people", "customers"}, {"937", "business", "suppliers"}}), customersReport(source),
-                   suppliersReport(source)},
-                  20);
-}
-
 } // namespace report_views

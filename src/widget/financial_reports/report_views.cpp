@@ -51,20 +51,65 @@ QWidget *view(const FinancialReportsSource::Report &report, QWidget *content, bo
     return column({notice, content}, 8);
 }
 
-QWidget *group(FinancialReportsSource &source, int index)
+std::vector<Part> groupParts(FinancialReportsSource &source, int index)
 {
+    FinancialReportsSource *s = &source;
     switch (index) {
     case 0:
-        return basicGroup(source);
+        return {[s] { return profitLossSummary(*s); }, [s] { return revenueChart(*s); }, [s] { return expensesBreakdown(*s); },
+                [s] { return salesSection(*s); },      [s] { return kpiCards(*s); },     [s] { return quickStats(*s); },
+                [s] { return purchasesSection(*s); }};
     case 1:
-        return advancedGroup(source);
+        return {[s] { return reloadButtons(*s, {{"933", "cash", "cash_flow"}, {"934", "inventory", "inventory"},
+                                                 {"935", "arrow_up", "top_selling"}}); },
+                [s] { return cashFlowReport(*s); }, [s] { return inventoryReport(*s); }, [s] { return topSellingReport(*s); }};
     case 2:
-        return partiesGroup(source);
+        return {[s] { return reloadButtons(*s, {{"936", "people", "customers"}, {"937", "business", "suppliers"}}); },
+                [s] { return customersReport(*s); }, [s] { return suppliersReport(*s); }};
     case 3:
-        return otherGroup(source);
+        return {[s] { return reloadButtons(*s, {{"938", "undo", "returns"}, {"939", "receipt", "tax"},
+                                                 {"940", "people", "employee_performance"}}); },
+                [s] { return returnsReport(*s); }, [s] { return taxReport(*s); }, [s] { return employeePerformanceReport(*s); }};
     default:
-        return new QWidget;
+        return {};
     }
+}
+
+namespace {
+
+QWidget *built(FinancialReportsSource &source, int index)
+{
+    std::vector<QWidget *> parts;
+    for (const Part &part : groupParts(source, index))
+        parts.push_back(part());
+    return column(parts, kGroupSpacing);
+}
+
+} // namespace
+
+QWidget *basicGroup(FinancialReportsSource &source)
+{
+    return built(source, 0);
+}
+
+QWidget *advancedGroup(FinancialReportsSource &source)
+{
+    return built(source, 1);
+}
+
+QWidget *partiesGroup(FinancialReportsSource &source)
+{
+    return built(source, 2);
+}
+
+QWidget *otherGroup(FinancialReportsSource &source)
+{
+    return built(source, 3);
+}
+
+QWidget *group(FinancialReportsSource &source, int index)
+{
+    return index >= 0 && index <= 3 ? built(source, index) : new QWidget;
 }
 
 } // namespace report_views

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -23,6 +24,11 @@ QWidget *partiesGroup(FinancialReportsSource &source);
 QWidget *otherGroup(FinancialReportsSource &source);
 // The body of a group by its index; an empty widget for any other index.
 QWidget *group(FinancialReportsSource &source, int index);
+// The same body as the parts of its column, each built when called (the screen builds
+// them one per turn of the event loop); none for any other index.
+using Part = std::function<QWidget *()>;
+std::vector<Part> groupParts(FinancialReportsSource &source, int index);
+inline constexpr int kGroupSpacing = 20;
 
 QWidget *profitLossSummary(const FinancialReportsSource &source);
 QWidget *revenueChart(const FinancialReportsSource &source);

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QChildEvent>
 #include <QChartView>
 #include <QComboBox>
 #include <QLabel>
@@ -61,7 +62,9 @@ protected:
         screen = new LocalFinancialReportsView;
         screen->resize(1280, 900);
         screen->show();
-        waitUntil([this] { return loadsEnded() && c()->loaded(QStringLiteral("salaries")).status != StatusRequest::none; });
+        waitUntil([this] {
+            return loadsEnded() && c()->loaded(QStringLiteral("salaries")).status != StatusRequest::none && !body()->groupBuilding();
+        });
     }
     LocalFinancialReportsControllerImp *c() const { return screen->controller(); }
     FinancialReportsBody *body() const { return screen->body(); }
@@ -75,7 +78,7 @@ protected:
     {
         waitUntil([this] {
             return loadsEnded() && c()->loaded(QStringLiteral("employee_performance")).status != StatusRequest::none
-                && c()->loaded(QStringLiteral("employee_performance")).status != StatusRequest::loading;
+                && c()->loaded(QStringLiteral("employee_performance")).status != StatusRequest::loading && !body()->groupBuilding();
         });
         screen_test::settle(4);
     }
@@ -83,6 +86,7 @@ protected:
     {
         c()->changeTab(index);
         screen_test::settle(2);
+        waitUntil([this] { return !body()->groupBuilding(); });
         return textsOf(body()->groupBody());
     }
     bool ar() const { return shop.ar(); }
@@ -263,6 +267,44 @@ TEST_P(FinancialReportsScreen, LeavingWhileReportsLoadLeavesNothingRunningOnTheC
         screen_test::settle(10);
     }
     SUCCEED();
+}
+
+// Counts the group bodies the screen puts in its scroll area.
+class BodyCounter : public QObject {
+public:
+    int bodies = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded
+            && static_cast<QChildEvent *>(event)->child()->objectName() == QLatin1String("groupBody"))
+            ++bodies;
+        return false;
+    }
+};
+
+// Reports that arrive one after another draw their group once, after the last of them,
+// rather than once per report (each drawing holds the window), and "Update Report" with
+// its thirteen reports does the same.
+TEST_P(FinancialReportsScreen, ASeriesOfReportsDrawsTheGroupOnce)
+{
+    reports_fixture::seedFebruary(shop.t);
+    screen = new LocalFinancialReportsView;
+    BodyCounter counter;
+    body()->groupBody()->parentWidget()->installEventFilter(&counter);
+    screen->resize(1280, 900);
+    screen->show();
+    waitUntil([this] {
+        return loadsEnded() && c()->loaded(QStringLiteral("salaries")).status == StatusRequest::success && !body()->groupBuilding();
+    });
+    EXPECT_EQ(counter.bodies, 1);
+    EXPECT_TRUE(textsOf(body()->groupBody()).contains("680.00"));
+
+    counter.bodies = 0;
+    updateAll();
+    EXPECT_EQ(counter.bodies, 1);
+    EXPECT_TRUE(textsOf(body()->groupBody()).contains("680.00"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FinancialReportsScreen, ::testing::Values("en", "ar"));

@@ -99,7 +99,8 @@ protected:
     bool settled(const char *key) const
     {
         const StatusRequest s = c()->loaded(QString::fromLatin1(key)).status;
-        return s != StatusRequest::none && s != StatusRequest::loading && c()->statusRequest != StatusRequest::loading;
+        return s != StatusRequest::none && s != StatusRequest::loading && c()->statusRequest != StatusRequest::loading
+            && !body()->groupBuilding();
     }
     void updateAll()
     {
@@ -111,6 +112,7 @@ protected:
     {
         c()->changeTab(index);
         QApplication::processEvents();
+        waitUntil([this] { return !body()->groupBuilding(); });
         return textsOf(body()->groupBody());
     }
     void shootGroups(const QString &name)

@@ -476,13 +476,26 @@ Json LocalFinancialReportsData::getCashFlowReport(const QString &startDate, cons
         const double cashSales = within.cashSales, customerPayments = within.customerPayments,
                      cashPurchases = within.cashPurchases, supplierPayments = within.supplierPayments,
                      expenses = within.expenses, salaries = within.salaries, cashReturns = within.cashReturns;
-        // The opening balance is the cash brought forward: the same flows, summed from the
-        // first record up to the period, so that one period closes where the next opens.
-        const QString kEarliest = QStringLiteral("0000-01-01");
-        const QDate first = QDate::fromString(startDate, QStringLiteral("yyyy-MM-dd"));
-        const double openingBalance =
-            first.isValid() ? flowsOf({kEarliest, startDate}, {kEarliest, first.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"))}).net()
-                            : 0.0;
+        // The opening balance is the cash brought forward: the same flows before the first
+        // day, so that one period closes where the next opens. The triggers keep them by
+        // day, so this reads a row per day rather than every row since the first one.
+        double openingBalance = 0;
+        if (QDate::fromString(startDate, QStringLiteral("yyyy-MM-dd")).isValid()) {
+            const Json before = firstRow(db,
+                "SELECT TOTAL(cash_sales) AS cash_sales, TOTAL(customer_payments) AS customer_payments, "
+                "TOTAL(cash_purchases) AS cash_purchases, TOTAL(supplier_payments) AS supplier_payments, "
+                "TOTAL(expenses) AS expenses, TOTAL(salaries) AS salaries, TOTAL(cash_returns) AS cash_returns "
+                "FROM cash_flow_days WHERE day < ?", {startDate});
+            Flows f;
+            f.cashSales = number(before.value("cash_sales", Json()));
+            f.customerPayments = number(before.value("customer_payments", Json()));
+            f.cashPurchases = number(before.value("cash_purchases", Json()));
+            f.supplierPayments = number(before.value("supplier_payments", Json()));
+            f.expenses = number(before.value("expenses", Json()));
+            f.salaries = number(before.value("salaries", Json()));
+            f.cashReturns = number(before.value("cash_returns", Json()));
+            openingBalance = f.net();
+        }
 
         const double inflows = cashSales + customerPayments - cashReturns;
         const double outflows = cashPurchases + supplierPayments + expenses + salaries;
@@ -756,12 +769,14 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
         const std::vector<Buyer> buyers = buyersOf(perCustomer, "customer_id");
         Json byRevenue = topBuyers(buyers, false, "customer_name", "total_revenue");
         Json byFrequency = topBuyers(buyers, true, "customer_name", "total_revenue");
+        // Who owes, with all their credit sales: the triggers keep each customer's count and
+        // sum, so the file's age does not weigh on it.
         Json withBalances = rows(db,
             "SELECT c.name AS customer_name, c.phone, c.balance AS outstanding_balance, "
-            "COUNT(CASE WHEN si.selected_payment_method = 'deferred' THEN si.id END) AS deferred_invoices_count, "
-            "COALESCE(SUM(CASE WHEN si.selected_payment_method = 'deferred' THEN si.final_amount ELSE 0 END), 0) "
-            "AS total_deferred_amount FROM customers c LEFT JOIN sales_invoices si ON si.customer_id = CAST(c.id AS TEXT) "
-            "WHERE c.balance > 0 GROUP BY c.id ORDER BY c.balance DESC");
+            "COALESCE(d.invoices, 0) AS deferred_invoices_count, "
+            "CASE WHEN d.invoices > 0 THEN d.amount ELSE 0 END AS total_deferred_amount "
+            "FROM customers c LEFT JOIN customer_deferred_sales d ON d.customer_id = CAST(c.id AS TEXT) "
+            "WHERE c.balance > 0 ORDER BY c.balance DESC, c.id");
         // Each customer's balance once, however many invoices it has; an active customer is
         // one who bought in the period (the buyers above). The sums add up customer by
         // customer, as the pass over the parties read them.

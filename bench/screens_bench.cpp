@@ -1,0 +1,125 @@
+// Every list screen of Local mode, and the financial reports screen, opened through its
+// route in the application's main window on the year of shop_year.h ("--three-years":
+// three years of it, "--month": one month), one after another. For each: when a list
+// first showed rows, when the screen had everything (the database worker idle for
+// 300 ms), the rows shown, how long building the screen held the interface thread, the
+// longest time it could not answer after that (a 2 ms heartbeat's longest gap) and how
+// many such gaps reached 100 ms, and the process's resident memory after it. With
+// SCREEN_WATCH_GAPS set, every gap of 30 ms or more is listed. The reports screen is
+// then watched once more through "Update Report" (its thirteen reports).
+//
+//   screens_bench [--three-years|--month] [name]
+#include "shop_year.h"
+#include "screen_watch.h"
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/router.h"
+#include "routes/app_routes.h"
+#include "screen/local_screen/local_financial_reports_view/local_financial_reports_view.h"
+#include "widget/financial_reports/financial_reports_body.h"
+
+#include <QPushButton>
+
+#include <QApplication>
+
+namespace {
+
+struct Screen {
+    const char *name;
+    const char *route;
+};
+
+const Screen kScreens[] = {
+    {"sales invoices", "/localSalesInvoiceView"},
+    {"purchase invoices", "/localPurchasesInvoiceView"},
+    {"sales returns", "/localReturnsSalesInvoiceView"},
+    {"purchase returns", "/localReturnsPurchasesInvoiceView"},
+    {"expenses", "/localExpensesView"},
+    {"stock", "/localStockView"},
+    {"stock adjustments", "/local_stock_adjustments_history_view"},
+    {"warehouse", "/localWarehouseView"},
+    {"closures history", "/localClosuresHistoryView"},
+    {"customers", "/localCustomersView"},
+    {"suppliers", "/localSupplierView"},
+    {"users", "/localViewManagers"},
+    {"employees", "/localEmployeesView"},
+    {"salaries", "/localSalaryManagementView"},
+    {"items", "/localItemsView"},
+    {"categories", "/localCategoriesView"},
+    {"financial reports", "/localFinancialReportsView"},
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const shop_year::Age age = shop_year::ageFromArguments(argc, argv);
+    QApplication app(argc, argv);
+    shop_year::Shop shop(age);
+    Database &db = shop.db();
+    MyServices::find()->store().setString(QStringLiteral("id"), QStringLiteral("1"));
+    // The screens' messages are kept rather than shown: a modal box would stop the run.
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    // Late in the shop's last month, so "this month" holds sales.
+    FixedClock clock(QDateTime(QDate(shop_year::kYear, 12, 20), QTime(12, 0)));
+    Clock::install(&clock);
+
+    MainWindow window;
+    Router &router = Router::instance();
+    router.clearPages();
+    router.setHost(window.pages());
+    for (const RoutePage &page : localRoutes())
+        router.addPage(page);
+    window.resize(1280, 900);
+    window.show();
+    QApplication::processEvents();
+
+    std::printf("shop: %s, %lld sales; resident before the screens %.0f MB\n", shop_year::ageName(age),
+                static_cast<long long>(sqlvalue::integer(db.queryValue("SELECT COUNT(*) FROM sales_invoices"))),
+                screen_watch::residentMb());
+    std::printf("%-18s %9s %10s %8s %9s %14s %7s %12s\n", "screen", "build ms", "rows ms", "all in ms", "rows",
+                "longest stall", "stalls", "resident MB");
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    for (const Screen &screen : kScreens) {
+        if (!only.isEmpty() && !QString::fromUtf8(screen.name).contains(only))
+            continue;
+        // Each screen starts with the worker idle and the previous screen gone.
+        router.clearAllAndOpen(QStringLiteral("/localHome"));
+        SqliteService::workerPool().waitForDone();
+        QApplication::processEvents();
+        const screen_watch::Result r = screen_watch::watch(
+            [&] {
+                router.clearAllAndOpen(QString::fromLatin1(screen.route));
+                return router.currentPage();
+            },
+            [&] { return router.currentPage(); });
+        char rows[32] = "-";
+        if (r.firstRowsMs >= 0)
+            std::snprintf(rows, sizeof rows, "%.1f", r.firstRowsMs);
+        std::printf("%-18s %9.1f %10s %8.0f %9d %11.1f ms %7d %12.0f\n", screen.name, r.openMs, rows, r.settledMs, r.rows,
+                    r.longestStallMs, r.stalls, r.residentMb);
+        std::fflush(stdout);
+        // The reports screen once more: "Update Report", its thirteen reports one after another.
+        if (auto *reports = qobject_cast<LocalFinancialReportsView *>(router.currentPage())) {
+            const screen_watch::Result u = screen_watch::watch(
+                [&] {
+                    reports->body()->updateButton()->click();
+                    return router.currentPage();
+                },
+                [&] { return router.currentPage(); });
+            std::printf("%-18s %9.1f %10s %8.0f %9d %11.1f ms %7d %12.0f\n", "  update report", u.openMs, "-", u.settledMs,
+                        u.rows, u.longestStallMs, u.stalls, u.residentMb);
+            std::fflush(stdout);
+        }
+    }
+    router.clearPages();
+    window.hide();
+    QApplication::processEvents();
+    Clock::install(nullptr);
+    return 0;
+}
