@@ -1,5 +1,6 @@
 #include "controller/home/home_controller.h"
 
+#include "core/functions/bounded_text.h"
 #include "core/services/my_services.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
@@ -82,7 +83,8 @@ void HomeController::initializeData()
 {
     const std::optional<QString> name =
         m_myServices ? m_myServices->store().getString(QStringLiteral("name")) : std::nullopt;
-    m_displayName = name ? *name : pick("المستخدم", "User");
+    // Bounded also when an older version stored a name of any length.
+    m_displayName = name ? boundedText(*name, bounded::kName) : pick("المستخدم", "User");
 }
 
 void HomeController::loadAllItems()
