@@ -2,6 +2,7 @@
 
 #include "core/class/branch_manager.h"
 #include "core/class/crud.h"
+#include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/branches_data/online_branches_data.h"
 #include "data/data_source/remote/managers_data/online_managers_data.h"
@@ -122,7 +123,17 @@ QCoro::Task<void> BranchesMixinBase::ensureBranchesInitialized()
         console::line(QStringLiteral("❌ خطأ في ensureBranchesInitialized: ") + errorText(e));
     }
     isLoadingBranches = false;
+    if (branchesInitialized && currentManager)
+        tellNoBranch();
     m_owner.update();
+}
+
+void BranchesMixinBase::tellNoBranch()
+{
+    if (m_toldNoBranch || branch_scope::listScope(*this).kind != branch_scope::ListScope::none)
+        return;
+    m_toldNoBranch = true;
+    CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
 }
 
 QCoro::Task<void> BranchesMixinBase::loadCurrentManager()

@@ -58,6 +58,10 @@ public:
         return branch_scope::writeBranch(*this, recordBranch);
     }
 
+    // A user who may see no branch (a record without one) is told once per screen that
+    // nothing can be listed and whom to ask; done by itself once the user is loaded.
+    void tellNoBranch();
+
     // The branch chosen on screen; tells the screens to rebuild.
     void onBranchChanged(const std::optional<QString> &value);
     // The branch's label on printed lists and reports.
@@ -65,6 +69,7 @@ public:
 
 private:
     Controller &m_owner;
+    bool m_toldNoBranch = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
