@@ -14,6 +14,7 @@
 #include <optional>
 
 class Controller;
+class Crud;
 class MyServices;
 class OnlineBranchesData;
 class OnlineManagersData;
@@ -70,6 +71,7 @@ public:
 private:
     Controller &m_owner;
     bool m_toldNoBranch = false;
+    const Crud *m_connection = nullptr;   // the one the sources were made with
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
