@@ -3,12 +3,14 @@
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "platform/console.h"
+#include "platform/memory_arenas.h"
 #include "platform/ui/guarded_application.h"
 
 #include <exception>
 
 int main(int argc, char **argv)
 {
+    limitAllocatorArenas();
     installUncaughtErrorHandler();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("morvith"));

@@ -1,9 +1,10 @@
 #include "controller/login_controller_base.h"
 
-#include "core/services/database_fault.h"
+#include "core/functions/bounded_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/request_failure_text.h"
 #include "core/functions/valid_input.h"
+#include "core/services/database_fault.h"
 #include "core/services/my_services.h"
 #include "platform/console.h"
 #include "platform/translator.h"
@@ -44,7 +45,12 @@ std::optional<SignedInUser> signedInUserOf(const Json &data)
     const auto userType = textOf(data, "user_type");
     if (idText.trimmed().isEmpty() || !userName || userName->isEmpty() || !name || !userType || userType->isEmpty())
         return std::nullopt;
-    return SignedInUser{idText, *userName, *name, *userType};
+    // An id or a type no server gives is not a user record.
+    constexpr qsizetype kLongestCode = 64;
+    if (idText.size() > kLongestCode || userType->size() > kLongestCode)
+        return std::nullopt;
+    // Names are kept to a length every screen and the settings file can take.
+    return SignedInUser{idText, boundedText(*userName, bounded::kName), boundedText(*name, bounded::kName), *userType};
 }
 
 LoginControllerBase::LoginControllerBase() : m_services(MyServices::find()) {}

@@ -89,7 +89,14 @@ Json fromQString(const QString &text)
 
 Json parse(const QString &text)
 {
-    return Json::parse(text.toStdString());
+    const Json::parser_callback_t depthCheck = [](int depth, Json::parse_event_t event, Json &) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)
+            && depth >= int(kMaxDepth))
+            throw Json::parse_error::create(
+                101, 0, "the JSON is nested more than " + std::to_string(kMaxDepth) + " levels deep", nullptr);
+        return true;
+    };
+    return Json::parse(text.toStdString(), depthCheck);
 }
 
 namespace {
@@ -116,7 +123,7 @@ public:
     bool number_float(number_float_t v, const string_t &) { place(Json(v)); return true; }
     bool string(string_t &v) { place(Json(std::move(v))); return true; }
     bool binary(binary_t &v) { place(Json::binary(std::move(v))); return true; }
-    bool start_object(std::size_t) { m_open.push_back(place(Json(Json::value_t::object))); return true; }
+    bool start_object(std::size_t) { return open(Json::value_t::object); }
     bool key(string_t &k) { m_key = std::move(k); return true; }
     bool end_object()
     {
@@ -124,7 +131,7 @@ public:
         m_open.pop_back();
         return true;
     }
-    bool start_array(std::size_t) { m_open.push_back(place(Json(Json::value_t::array))); return true; }
+    bool start_array(std::size_t) { return open(Json::value_t::array); }
     bool end_array() { m_open.pop_back(); return true; }
     bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &e)
     {
@@ -138,6 +145,18 @@ public:
     }
 
 private:
+    // A document nested deeper than any reply can be is refused: copying, printing and
+    // freeing such a value recurse once per level and would overflow the stack.
+    bool open(Json::value_t kind)
+    {
+        if (m_open.size() >= json::kMaxDepth) {
+            error = "the JSON is nested more than " + std::to_string(json::kMaxDepth) + " levels deep";
+            return false;
+        }
+        m_open.push_back(place(Json(kind)));
+        return true;
+    }
+
     // Only the innermost open container grows, so pointers to the outer ones hold.
     Json *place(Json value)
     {

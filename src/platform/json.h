@@ -22,6 +22,10 @@ QString formNumber(double value);
 // null as "null", arrays and objects as compact JSON.
 QString formValue(const Json &value);
 
+// The deepest nesting of objects and arrays a parsed text may have; deeper text is
+// refused as not JSON.
+constexpr std::size_t kMaxDepth = 200;
+
 QString toQString(const Json &value);   // a string member, else its JSON text
 Json fromQString(const QString &text);  // a JSON string value
 Json parse(const QString &text);        // throws Json::parse_error on bad input

@@ -68,6 +68,7 @@ protected:
         server.reply(kCompany, {200, R"({"status":"success","data":[{"id":"1","name_ar":"متجر الندى","name_en":"Nada Shop","logo":""}]})"});
         for (const auto &[key, file] : kReportFiles)
             server.reply(pathOf(file), {200, success(kReplies.at(QString::fromLatin1(key)))});
+        server.reply(pathOf("salaries"), {200, success(R"({"total_salaries":50,"salary_payments_count":1})")});
     }
     ~OnlineFinancialReports() override
     {
@@ -143,6 +144,7 @@ TEST_F(OnlineFinancialReports, EveryReportIsAskedForThePeriodAndTheChosenBranch)
         {pathOf("sales"), period + "&branch_id=2"},
         {pathOf("purchases"), period + "&branch_id=2"},
         {pathOf("expenses"), period + "&branch_id=2"},
+        {pathOf("salaries"), period + "&branch_id=2"},
         {pathOf("cash_flow"), period + "&branch_id=2"},
         {pathOf("inventory_valuation"), "branch_id=2"},
         {pathOf("top_selling_items"), period + "&limit=20&branch_id=2"},
@@ -175,10 +177,10 @@ TEST_F(OnlineFinancialReports, EveryReportIsAskedForThePeriodAndTheChosenBranch)
     coro::wait(c->getTopSellingItemsReport());
     coro::wait(c->getInventoryValuationReport());
     const auto again = reportRequests();
-    ASSERT_EQ(again.size(), expected.size() + 6);
-    EXPECT_EQ(again[12].body, period);
-    EXPECT_EQ(again[16].body, period + "&limit=50");
-    EXPECT_EQ(again[17].body, "");
+    ASSERT_EQ(again.size(), expected.size() + 7);
+    EXPECT_EQ(again[13].body, period);
+    EXPECT_EQ(again[18].body, period + "&limit=50");
+    EXPECT_EQ(again[19].body, "");
     EXPECT_TRUE(c->isCurrent(QStringLiteral("sales")));
     EXPECT_FALSE(c->isCurrent(QStringLiteral("tax")));   // still branch 2's
 
@@ -283,7 +285,7 @@ TEST_F(OnlineFinancialReports, EachReportPrintsTheServersFigures)
     EXPECT_TRUE(printer.jobs[0].fileName.startsWith("Reports_profit_loss_"));
     EXPECT_EQ(dialogs.snacks.back().message, "Report Printed Successfully");
     // Printing asks for nothing but the company: every report was loaded for this period.
-    EXPECT_EQ(reportRequests().size(), 12u);
+    EXPECT_EQ(reportRequests().size(), 13u);
 
     // The same reports in Arabic, for a person to look at.
     Translator::instance().setLanguage(QStringLiteral("ar"));
@@ -413,7 +415,7 @@ TEST_F(OnlineFinancialReports, StartingUpWaitsForTheUserThenLoadsThisMonthsBasic
     EXPECT_FALSE(c->startDate.isValid());
     EXPECT_EQ(c->reportTabs.size(), 4);
     c->onInit();
-    for (int i = 0; i < 40 && c->loaded(QStringLiteral("expenses")).status != StatusRequest::success; ++i)
+    for (int i = 0; i < 40 && c->loaded(QStringLiteral("salaries")).status != StatusRequest::success; ++i)
         settle(25ms);
     EXPECT_EQ(c->selectedPeriod, "month");
     EXPECT_EQ(c->startDate, QDate(2026, 3, 1));
@@ -421,14 +423,13 @@ TEST_F(OnlineFinancialReports, StartingUpWaitsForTheUserThenLoadsThisMonthsBasic
     ASSERT_TRUE(c->companyInfo);
     EXPECT_EQ(c->companyInfo->nameEn, "Nada Shop");
 
-    // The user and the branches come first; then the four basic reports, one after another.
-    // The salaries report, which nothing shows, is not asked for.
+    // The user and the branches come first; then the five basic reports, one after another.
     QStringList paths;
     for (const auto &r : server.requests())
         if (r.path != kCompany)
             paths << r.path;
     EXPECT_EQ(paths, (QStringList{kManagers, kBranches, pathOf("profit_loss"), pathOf("sales"), pathOf("purchases"),
-                                  pathOf("expenses")}));
+                                  pathOf("expenses"), pathOf("salaries")}));
     EXPECT_EQ(c->statusRequest, StatusRequest::success);
     EXPECT_TRUE(c->cashFlowData.empty());   // the advanced reports wait for "Update Report"
 }

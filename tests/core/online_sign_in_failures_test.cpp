@@ -145,6 +145,9 @@ TEST_F(OnlineSignInFailures, EveryBrokenAnswerSaysWhyInBothLanguagesAndSignsNobo
         {reply("missing", 404, "<h1>Not Found</h1>", "text/html"), StatusRequest::serverFailure,
          "request_failure_http_not_found"},
         {reply("broken", 500, "oops"), StatusRequest::serverFailure, "request_failure_http_server_error"},
+        // Nested deeper than any reply: refused, never a stack overflow.
+        {reply("deep", 200, QByteArray(100000, '[') + QByteArray(100000, ']')), StatusRequest::serverException,
+         "request_failure_not_json"},
     };
     crud.setTransferTimeout(800ms);
     for (const char *language : {"en", "ar"}) {
@@ -237,3 +240,27 @@ TEST_F(OnlineSignInFailures, TheConsoleKeepsPasswordsAndAddressCredentialsOut)
 }
 
 } // namespace
+
+// A user record with names of any length signs in with them cut to a length the screens and
+// the settings file take, so a later start cannot choke on them; an id or type no server
+// gives is not a user record.
+TEST_F(OnlineSignInFailures, ServerTextsAreStoredBounded)
+{
+    LoopbackServer server;
+    const QByteArray huge(1 << 20, 'x');
+    server.reply(QStringLiteral("/ok/auth/login.php"),
+                 {200, R"({"status":"success","data":{"id":3,"user_name":")" + huge + R"(","name":")" + huge
+                           + R"(","user_type":"user"}})"});
+    signIn(server.url(QStringLiteral("/ok")));
+    EXPECT_EQ(controller->statusRequest(), StatusRequest::success);
+    const QString name = env.store().string("name");
+    EXPECT_EQ(name, QString(100, 'x') + QChar(0x2026));
+    EXPECT_EQ(env.store().string("userName"), name);
+
+    server.reply(QStringLiteral("/odd/auth/login.php"),
+                 {200, R"({"status":"success","data":{"id":3,"user_name":"a","name":"a","user_type":")" + huge + R"("}})"});
+    env.store().remove("id");
+    signIn(server.url(QStringLiteral("/odd")));
+    EXPECT_EQ(controller->statusRequest(), StatusRequest::failure);
+    EXPECT_FALSE(env.store().contains("id"));
+}

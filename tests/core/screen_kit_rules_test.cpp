@@ -97,8 +97,9 @@ TEST(Logout, ForgetsTheUserAndReturnsToTheModesSignIn)
                           Case{"", "", "", ""}}) {
         TestEnv env;
         auto &s = env.store();
-        for (const char *k : {"id", "userName", "name", "userType"})
+        for (const char *k : {"id", "userName", "name", "userType", "user_token"})
             s.setString(k, "x");
+        s.setInt("user_id", 12);
         s.setString("online_step", "2");
         s.setString("local_step", "2");
         if (!c.mode.isEmpty())
@@ -107,7 +108,8 @@ TEST(Logout, ForgetsTheUserAndReturnsToTheModesSignIn)
         s.setString("selected_branch_id", "3");
         s.setString("selected_branch_name", "Main");
         EXPECT_EQ(signed_in_user::logout(s), c.route) << c.mode;
-        for (const char *k : {"id", "userName", "name", "userType"})
+        // A shared station keeps no live token of the user who left.
+        for (const char *k : {"id", "userName", "name", "userType", "user_token", "user_id"})
             EXPECT_FALSE(s.contains(k)) << k;
         if (!c.stepKey.isEmpty()) {
             EXPECT_EQ(s.string(c.stepKey), "1");

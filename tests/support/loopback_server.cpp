@@ -2,7 +2,14 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <stdexcept>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -165,4 +172,180 @@ void LoopbackServer::answer(const Reply &reply, httplib::Response &res)
         res.body = reply.body.toStdString();
     else
         res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+}
+
+namespace {
+
+bool readable(int fd, int ms)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, ms) > 0;
+}
+
+bool sendAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, std::size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// One whole request (head and Content-Length body); empty when the client went away.
+QByteArray readRequest(int fd, const bool &stopping, std::mutex &mutex)
+{
+    QByteArray in;
+    qsizetype need = -1;
+    char buffer[16384];
+    for (;;) {
+        if (need >= 0 && in.size() >= need)
+            return in;
+        {
+            std::lock_guard lock(mutex);
+            if (stopping)
+                return {};
+        }
+        if (!readable(fd, 50))
+            continue;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return {};
+        in.append(buffer, qsizetype(n));
+        const qsizetype headEnd = in.indexOf("\r\n\r\n");
+        if (need < 0 && headEnd >= 0) {
+            qsizetype length = 0;
+            for (const QByteArray &line : in.left(headEnd).split('\n')) {
+                const qsizetype colon = line.indexOf(':');
+                if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+                    length = line.mid(colon + 1).trimmed().toLongLong();
+            }
+            need = headEnd + 4 + length;
+        }
+    }
+}
+
+} // namespace
+
+HangUpFront::HangUpFront(const LoopbackServer &behind) : m_behind(behind.port())
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t size = sizeof address;
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+        || ::listen(m_listener, 64) != 0
+        || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+        throw std::runtime_error("hang-up front: cannot listen on 127.0.0.1");
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] {
+        for (;;) {
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_stopping)
+                    return;
+            }
+            if (!readable(m_listener, 50))
+                continue;
+            const int client = ::accept(m_listener, nullptr, nullptr);
+            if (client < 0)
+                continue;
+            std::lock_guard lock(m_mutex);
+            m_connections.emplace_back([this, client] { serve(client); });
+        }
+    });
+}
+
+HangUpFront::~HangUpFront()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_thread.join();
+    for (std::thread &connection : m_connections)
+        connection.join();
+    ::close(m_listener);
+}
+
+QString HangUpFront::url(const QString &path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port) + path;
+}
+
+void HangUpFront::hangUpOn(const QString &path)
+{
+    std::lock_guard lock(m_mutex);
+    m_paths.push_back(path);
+}
+
+std::vector<LoopbackServer::Request> HangUpFront::hungUp() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_hungUp;
+}
+
+int HangUpFront::hungUpCount(const QString &path) const
+{
+    std::lock_guard lock(m_mutex);
+    return int(std::count_if(m_hungUp.begin(), m_hungUp.end(), [&](const auto &r) { return r.path == path; }));
+}
+
+void HangUpFront::serve(int client)
+{
+    const QByteArray request = readRequest(client, m_stopping, m_mutex);
+    if (request.isEmpty()) {
+        ::close(client);
+        return;
+    }
+    const QList<QByteArray> first = request.left(request.indexOf("\r\n")).split(' ');
+    LoopbackServer::Request seen;
+    seen.method = QString::fromLatin1(first.value(0));
+    seen.target = QString::fromLatin1(first.value(1));
+    seen.path = seen.target.section(QLatin1Char('?'), 0, 0);
+    seen.body = request.mid(request.indexOf("\r\n\r\n") + 4);
+    bool hangUp = false;
+    {
+        std::lock_guard lock(m_mutex);
+        hangUp = std::find_if(m_paths.begin(), m_paths.end(), [&](const QString &path) {
+                     return path == seen.path || path == QLatin1String("*");
+                 }) != m_paths.end();
+        if (hangUp)
+            m_hungUp.push_back(seen);
+    }
+    if (hangUp) {
+        ::shutdown(client, SHUT_RDWR);
+        ::close(client);
+        return;
+    }
+    // Through to the server behind, which closes after one answer.
+    const int behind = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(quint16(m_behind));
+    if (behind >= 0 && ::connect(behind, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && sendAll(behind, request)) {
+        char buffer[16384];
+        for (;;) {
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_stopping)
+                    break;
+            }
+            if (!readable(behind, 50))
+                continue;
+            const ssize_t n = ::recv(behind, buffer, sizeof buffer, 0);
+            if (n <= 0 || !sendAll(client, QByteArray(buffer, qsizetype(n))))
+                break;
+        }
+    }
+    if (behind >= 0)
+        ::close(behind);
+    ::shutdown(client, SHUT_RDWR);
+    ::close(client);
 }

@@ -85,3 +85,33 @@ private:
     Reply m_default;
     std::vector<Request> m_requests;
 };
+
+// A front to a LoopbackServer that hangs up on chosen paths: it reads such a request whole,
+// records it and closes the connection without an answer (a server that fell over after
+// reading, perhaps after storing). Every other request goes through to the server behind.
+class HangUpFront {
+public:
+    explicit HangUpFront(const LoopbackServer &behind);
+    ~HangUpFront();
+    HangUpFront(const HangUpFront &) = delete;
+    HangUpFront &operator=(const HangUpFront &) = delete;
+
+    QString url(const QString &path = {}) const;
+    void hangUpOn(const QString &path);   // "*": every path
+    // The requests hung up on, as they came (method, path and raw body).
+    std::vector<LoopbackServer::Request> hungUp() const;
+    int hungUpCount(const QString &path) const;
+
+private:
+    void serve(int client);
+
+    int m_behind;
+    int m_listener = -1;
+    int m_port = 0;
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    std::vector<std::thread> m_connections;
+    std::vector<QString> m_paths;
+    std::vector<LoopbackServer::Request> m_hungUp;
+    bool m_stopping = false;
+};

@@ -2,6 +2,7 @@
 
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
+#include "core/constant/link_api.h"
 #include "platform/translator.h"
 #include "support/cart_shop.h"
 #include "support/coro_wait.h"
@@ -68,14 +69,20 @@ void expectEveryOutcomeOtherThanSuccessKeepsTheCart(const char *refusal, void (S
         bool offline;
         QString message;   // empty: the outcome-unknown text
         int postsAfterSecondPress;
+        bool hangUp = false;   // the server reads the request and closes without an answer
     };
     const std::vector<Case> cases = {
         {"refused", {.body = QStringLiteral(R"({"status":"failure","message":"%1"})").arg(QString::fromUtf8(refusal)).toUtf8()},
          false, QString::fromUtf8(refusal), 2},
         {"refused without a message", {.body = R"({"status":"failure"})"}, false, trKey("177"), 2},
-        {"HTTP 500", {.status = 500, .body = "oops"}, false, online_texts::serverError(), 2},
+        {"HTTP 400", {.status = 400, .body = "oops"}, false, online_texts::serverError(), 2},
+        // A server error may come after the invoice was stored.
+        {"HTTP 500 without a readable answer", {.status = 500, .body = "oops"}, false, QString(), 1},
+        {"HTTP 500 saying why", {.status = 500, .body = R"({"status":"failure","message":"locked"})"}, false,
+         QStringLiteral("locked"), 2},
         {"offline", {}, true, online_texts::notReached(), 0},
         {"answer lost", {.never = true}, false, QString(), 1},
+        {"connection closed after the request was read", {}, false, QString(), 1, true},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -84,8 +91,18 @@ void expectEveryOutcomeOtherThanSuccessKeepsTheCart(const char *refusal, void (S
         if (k.offline)
             s.crud->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return false; });
         s.server.reply(s.savePath, k.reply);
+        HangUpFront front(s.server);
+        const auto posts = [&] { return s.savePosts() + front.hungUpCount(s.savePath); };
+        if (k.hangUp) {
+            front.hangUpOn(s.savePath);
+            AppLink::setServer(front.url(QStringLiteral("/api")));
+        }
         (s.*fill)();
         coro::wait(s.cart->saveAndPrintInvoice());
+        if (k.hangUp) {
+            EXPECT_EQ(front.hungUpCount(s.savePath), 1);   // sent once, never again on a new connection
+            AppLink::setServer(s.server.url(QStringLiteral("/api")));
+        }
         EXPECT_EQ(s.cart->cartItems().size(), 3u);
         EXPECT_TRUE(s.presenter.shown.empty());
         EXPECT_FALSE(s.cart->isSaving());
@@ -94,16 +111,34 @@ void expectEveryOutcomeOtherThanSuccessKeepsTheCart(const char *refusal, void (S
         EXPECT_EQ(s.lastSnack()->message, k.message.isEmpty() ? s.cart->unknownOutcomeText() : k.message);
         EXPECT_EQ(s.cart->outcomeUnknown(), k.message.isEmpty());
         coro::wait(s.cart->saveInvoice());
-        EXPECT_EQ(s.savePosts(), k.postsAfterSecondPress);
+        EXPECT_EQ(posts(), k.postsAfterSecondPress);
         if (k.message.isEmpty()) {
             // Started again from an empty cart, the next invoice is sent.
             s.cart->clearCart();
             s.server.reply(s.savePath, {.body = R"({"status":"success","invoice_id":"58"})"});
             (s.*fill)();
             coro::wait(s.cart->saveInvoice());
-            EXPECT_EQ(s.savePosts(), 2);
+            EXPECT_EQ(posts(), 2);
             EXPECT_TRUE(s.cart->cartItems().empty());
         }
+    }
+}
+
+// A save is judged by what the reply says, whatever its HTTP status: a success stores the
+// invoice with its number, so that it is never sent again.
+template <class Shop>
+void expectASuccessAnswerStoresWhateverTheStatus(void (Shop::*fill)())
+{
+    for (const int status : {200, 201, 400, 500, 503}) {
+        SCOPED_TRACE(status);
+        Shop s;
+        s.server.reply(s.savePath, {.status = status, .body = R"({"status":"success","invoice_id":"59"})"});
+        (s.*fill)();
+        coro::wait(s.cart->saveInvoice());
+        EXPECT_TRUE(s.cart->cartItems().empty());
+        EXPECT_FALSE(s.cart->outcomeUnknown());
+        coro::wait(s.cart->saveInvoice());
+        EXPECT_EQ(s.savePosts(), 1);
     }
 }
 

@@ -79,6 +79,7 @@ protected:
         server.reply("/api/employee/salary_manual_processor.php", {200, R"({"status":"success","can_download":true})"});
         Router &router = Router::instance();
         router.clearPages();
+        router.setAccessCheck({});   // an earlier test's administrator guard
         router.setHost(window.pages());
         router.addPage({QStringLiteral("/onlineEmployeesView"), [](const QVariantMap &) { return new OnlineEmployeesView; }, {}});
         router.addPage({QStringLiteral("/onlineEmployeesAdd"), &OnlineEmployeesForm::createAdd, {}});

@@ -132,10 +132,14 @@ public:
     }
 
     // The form of the three loads: "user_type", the category "id" when given, and the
-    // branch of the list scope; nothing while nothing may be listed.
+    // branch of the list scope (none for an administrator, who has no branch filter here
+    // and sells or buys from every branch's items); nothing while nothing may be listed.
     std::optional<Json> requestBody(const std::optional<QString> &categoryId = std::nullopt) const
     {
-        const std::optional<Json> scope = this->listScope().fields();
+        branch_scope::ListScope list = this->listScope();
+        if (list.kind == branch_scope::ListScope::one && this->canViewAllBranches())
+            list = {branch_scope::ListScope::all, {}};
+        const std::optional<Json> scope = list.fields();
         if (!scope)
             return std::nullopt;
         Json body = Json::object();

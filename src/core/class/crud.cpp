@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -21,6 +20,8 @@
 #include <QCoro/QCoroNetworkReply>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -153,7 +154,8 @@ RequestFailure transportFailure(QNetworkReply::NetworkError error)
     case QNetworkReply::HostNotFoundError: return RequestFailure::HostNotFound;
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError: return RequestFailure::TimedOut;   // the transfer time-out aborts
-    case QNetworkReply::RemoteHostClosedError: return RequestFailure::ConnectionCut;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError: return RequestFailure::ConnectionCut;   // closed before the answer
     default: return RequestFailure::ConnectionFailed;
     }
 }
@@ -247,6 +249,50 @@ QByteArray dispositionValue(const QString &text)
     return out;
 }
 
+// A request body that can be read only once. Qt's HTTP layer sends a request again on a
+// new connection when the old one closed before the answer, as long as it can rewind the
+// body; a write that the server may already have stored must never go twice, so the body
+// refuses to rewind and such a close ends the request (ContentReSendError).
+class OnceBody : public QIODevice {
+public:
+    OnceBody(QByteArray bytes, QObject *parent) : QIODevice(parent), m_bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    bool seek(qint64) override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_read >= m_bytes.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_read >= m_bytes.size())
+            return -1;
+        const qint64 n = std::min<qint64>(maxSize, m_bytes.size() - m_read);
+        std::memcpy(data, m_bytes.constData() + m_read, std::size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
+
+// Posts the body once: never buffered by Qt (which could rewind it), its length given.
+QNetworkReply *postOnce(QNetworkAccessManager &manager, QNetworkRequest request, const QByteArray &body)
+{
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *device = new OnceBody(body, nullptr);
+    QNetworkReply *reply = manager.post(request, device);
+    device->setParent(reply);
+    return reply;
+}
+
 // The coroutine may resume inside the reply's own finished signal (an aborted transfer),
 // so the reply and its manager are deleted from the event loop, never in place.
 template <class T>
@@ -296,7 +342,7 @@ QCoro::Task<Exchange> exchange(QNetworkRequest request, QByteArray verb, QByteAr
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // A manager per request: its connection closes with it.
     const LaterDeleted<QNetworkAccessManager> manager(new QNetworkAccessManager);
-    QNetworkReply *raw = verb == "GET" ? manager->get(request) : manager->post(request, body);
+    QNetworkReply *raw = verb == "GET" ? manager->get(request) : postOnce(*manager, request, body);
     const LaterDeleted<QNetworkReply> reply(raw);
     auto sent = std::make_shared<bool>(false);
     QObject::connect(raw, &QNetworkReply::requestSent, raw, [sent] { *sent = true; });
@@ -337,13 +383,13 @@ QCoro::Task<RequestOutcome> judgeReply(Exchange x, ConsoleMask mask, const char 
         QString bodyLine;   // the body as the console shows it
     };
     // Decoding, parsing and masking the body for the console, all linear in its size.
-    auto read = [mask](const QByteArray &body, const QByteArray &contentType, bool parse) {
+    // An error status's body is read too: a write is judged by what it says.
+    auto read = [mask](const QByteArray &body, const QByteArray &contentType, bool accepted) {
         Read r;
         QString text;
         try {
             text = decodeReplyText(body, contentType);
-            if (parse)
-                r.map = replyMap(text.toUtf8());
+            r.map = replyMap(text.toUtf8());
         } catch (const ReplyError &e) {
             r.failure = e.failure;
             r.error = QString::fromUtf8(e.what());
@@ -353,7 +399,7 @@ QCoro::Task<RequestOutcome> judgeReply(Exchange x, ConsoleMask mask, const char 
         }
         // An error status's body counts as JSON when it looks like it (it is not parsed).
         const QString start = QStringView(text).left(64).trimmed().toString();
-        const bool json = r.map || (!parse && (start.startsWith(QLatin1Char('{')) || start.startsWith(QLatin1Char('['))));
+        const bool json = r.map || (!accepted && (start.startsWith(QLatin1Char('{')) || start.startsWith(QLatin1Char('['))));
         if (json) {
             r.bodyLine = mask(text);
         } else {
@@ -380,6 +426,8 @@ QCoro::Task<RequestOutcome> judgeReply(Exchange x, ConsoleMask mask, const char 
     if (!accepted) {
         console::line(QStringLiteral("❌ HTTP Error: ") + QString::number(x.status));
         out.result = StatusRequest::serverFailure;
+        if (r.map)
+            out.statusReply = std::move(*r.map);
         out.failure = x.status >= 300 && x.status < 400 ? RequestFailure::Redirected : RequestFailure::HttpStatus;
         co_return out;
     }
@@ -605,35 +653,33 @@ QCoro::Task<RequestOutcome> Crud::submitUpload(QString url, Json data, QString f
         // A redirected upload would lose its body: not followed.
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-        auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-        multipart->setBoundary(boundary);
+        // The multipart body is built whole, so that it goes once (see OnceBody).
         if (!data.is_object())
             throw std::invalid_argument("upload fields must be a map");
+        QByteArray body;
+        auto partHead = [&body, &boundary](const QByteArray &headers) {
+            body += "--" + boundary + "\r\n" + headers + "\r\n";
+        };
         for (const auto &[name, value] : data.items()) {
             if (!value.is_string())
                 throw std::invalid_argument("upload field \"" + name + "\" is not text: " + value.dump());
-            QHttpPart part;
-            part.setRawHeader("Content-Disposition",
-                              "form-data; name=\"" + dispositionValue(QString::fromStdString(name)) + '"');
-            part.setBody(QByteArray::fromStdString(value.get<std::string>()));
-            multipart->append(part);
+            partHead("Content-Disposition: form-data; name=\"" + dispositionValue(QString::fromStdString(name)) + "\"\r\n");
+            body += QByteArray::fromStdString(value.get<std::string>()) + "\r\n";
         }
-
-        auto *file = new QFile(filePath, multipart.get());
-        if (!file->open(QIODevice::ReadOnly))
-            throw std::runtime_error("cannot read " + filePath.toStdString() + ": " + file->errorString().toStdString());
-        QHttpPart filePart;
-        filePart.setRawHeader("Content-Disposition",
-                              "form-data; name=\"files\"; filename=\""
-                                  + dispositionValue(QFileInfo(filePath).fileName()) + '"');
-        filePart.setRawHeader("Content-Type", "application/octet-stream");
-        filePart.setBodyDevice(file);
-        multipart->append(filePart);
+        QFile file(filePath);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + filePath.toStdString() + ": " + file.errorString().toStdString());
+        partHead("Content-Disposition: form-data; name=\"files\"; filename=\""
+                 + dispositionValue(QFileInfo(filePath).fileName()) + "\"\r\nContent-Type: application/octet-stream\r\n");
+        body += file.readAll() + "\r\n";
+        if (file.error() != QFileDevice::NoError)
+            throw std::runtime_error("cannot read " + filePath.toStdString() + ": " + file.errorString().toStdString());
+        body += "--" + boundary + "--\r\n";
+        request.setRawHeader("MIME-Version", "1.0");
 
         const LaterDeleted<QNetworkAccessManager> manager(new QNetworkAccessManager);
-        QNetworkReply *raw = manager->post(request, multipart.get());
+        QNetworkReply *raw = postOnce(*manager, request, body);
         const LaterDeleted<QNetworkReply> reply(raw);
-        multipart.release()->setParent(raw);
         // Once the body has left, a lost answer may hide a stored item.
         auto sent = std::make_shared<bool>(false);
         QObject::connect(raw, &QNetworkReply::requestSent, raw, [sent] { *sent = true; });
@@ -643,10 +689,17 @@ QCoro::Task<RequestOutcome> Crud::submitUpload(QString url, Json data, QString f
         if (transportFailed(*reply))
             throw std::runtime_error(reply->errorString().toStdString());
         const int status = httpStatus(*reply);
-        if (status != 200 && status != 201)
-            co_return RequestOutcome{StatusRequest::serverFailure, false};
+        const QByteArray answer = reply->readAll();
+        if (status != 200 && status != 201) {
+            RequestOutcome refused{StatusRequest::serverFailure, false, RequestFailure::HttpStatus, status};
+            try {
+                refused.statusReply = replyMap(decodeReplyText(answer, reply->rawHeader("Content-Type")).toUtf8());
+            } catch (const std::exception &) {
+            }
+            co_return refused;
+        }
         unknown = true;
-        const QString text = decodeReplyText(reply->readAll(), reply->rawHeader("Content-Type"));
+        const QString text = decodeReplyText(answer, reply->rawHeader("Content-Type"));
         console::line(maskSecrets(text));
         Json map = replyMap(text.toUtf8());
         co_return RequestOutcome{std::move(map), false};
@@ -666,7 +719,7 @@ QCoro::Task<Crud::RawReply> Crud::postRaw(QString url, QByteArray body, QList<QP
             request.setRawHeader(name, value);
         request.setTransferTimeout(int(timeout.count()));
         const LaterDeleted<QNetworkAccessManager> manager(new QNetworkAccessManager);
-        const LaterDeleted<QNetworkReply> reply(manager->post(request, body));
+        const LaterDeleted<QNetworkReply> reply(postOnce(*manager, request, body));
         co_await reply.get();
         if (transportFailed(*reply)) {
             answer.error = reply->errorString();

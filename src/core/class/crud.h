@@ -61,6 +61,9 @@ struct RequestOutcome {
     // Why the result is a failure status (None for a reply map).
     RequestFailure failure = RequestFailure::None;
     int httpStatus = 0;   // the server's status when it answered
+    // The JSON object of a reply whose status is not 200 or 201 (null otherwise): a write is
+    // judged by what its body says.
+    Json statusReply;
 };
 
 // The bytes of a GET (a picture), or the failure status.

@@ -1,22 +1,44 @@
 #include "core/class/server_write.h"
 
+#include "core/functions/bounded_text.h"
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
 
-WriteResult judgeWrite(const RequestOutcome &outcome)
+namespace {
+
+WriteResult judged(const RequestOutcome &outcome, bool byBody)
 {
     WriteResult out;
-    if (const Json *reply = replyOf(outcome.result)) {
+    const Json *reply = replyOf(outcome.result);
+    if (byBody && !reply && outcome.statusReply.is_object() && outcome.statusReply.contains("status"))
+        reply = &outcome.statusReply;
+    if (reply) {
         out.reply = *reply;
         const auto message = reply->find("message");
         if (message != reply->end() && message->is_string())
-            out.serverMessage = QString::fromStdString(message->get<std::string>());
-        out.verdict = isSuccessReply(outcome.result) ? WriteVerdict::done : WriteVerdict::refused;
+            out.serverMessage = boundedText(QString::fromStdString(message->get<std::string>()), bounded::kMessage);
+        const auto status = reply->find("status");
+        const bool success = status != reply->end() && status->is_string() && status->get<std::string>() == "success";
+        out.verdict = success ? WriteVerdict::done : WriteVerdict::refused;
         return out;
     }
     out.failure = statusOf(outcome.result);
-    out.verdict = outcome.outcomeUnknown ? WriteVerdict::unknown : WriteVerdict::notDone;
+    // A server error without a readable answer may have come after the record was stored.
+    const bool serverError = byBody && outcome.httpStatus >= 500 && outcome.httpStatus < 600;
+    out.verdict = outcome.outcomeUnknown || serverError ? WriteVerdict::unknown : WriteVerdict::notDone;
     return out;
+}
+
+} // namespace
+
+WriteResult judgeWrite(const RequestOutcome &outcome)
+{
+    return judged(outcome, false);
+}
+
+WriteResult judgeByBody(const RequestOutcome &outcome)
+{
+    return judged(outcome, true);
 }
 
 StatusRequest WriteResult::status() const

@@ -29,6 +29,11 @@ struct WriteResult {
 };
 
 WriteResult judgeWrite(const RequestOutcome &outcome);
+// judgeWrite for a write that is judged by what its reply says (an invoice): a body that
+// says "success" is done and any other "status" refused, whatever the HTTP status; a
+// server error (5xx) without a readable answer is unknown, since it may have come after
+// the record was stored.
+WriteResult judgeByBody(const RequestOutcome &outcome);
 
 // Numbers the loads of a screen so that only the answer to the latest one is applied: an
 // answer that arrives after the screen asked again (another search, another branch) is

@@ -1,5 +1,6 @@
 #include "core/functions/custom_default_dialogs.h"
 
+#include "core/functions/bounded_text.h"
 #include "platform/dialogs.h"
 
 void CustomDefaultDialogs::success(const QString &title, const QString &message)
@@ -21,5 +22,5 @@ void CustomDefaultDialogs::showSnackBar(const QColor &background, const QString 
 {
     // Before the window exists there is nowhere to show it.
     if (Dialogs *dialogs = Dialogs::current())
-        dialogs->showSnackbar(background, title, message);
+        dialogs->showSnackbar(background, boundedText(title, bounded::kName), boundedText(message, bounded::kMessage));
 }

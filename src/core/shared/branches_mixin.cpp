@@ -2,6 +2,7 @@
 
 #include "core/class/branch_manager.h"
 #include "core/class/crud.h"
+#include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/branches_data/online_branches_data.h"
 #include "data/data_source/remote/managers_data/online_managers_data.h"
@@ -47,10 +48,15 @@ const Json *successReply(const RequestResult &result)
 // The "data" list of a source's answer; nothing when the answer is not a success or the
 // owner went away while it was asked. Throws when there is no source or no list.
 template <class Source>
-QCoro::Task<std::optional<Json>> fetchList(std::shared_ptr<Source> source, std::shared_ptr<bool> alive)
+QCoro::Task<std::optional<Json>> fetchList(std::shared_ptr<Source> source, std::shared_ptr<bool> alive,
+                                           const Crud *connection)
 {
     if (!source)
         throw std::runtime_error("no server client");
+    // The sources hold the connection they were made with: once it is gone (the station
+    // signed out, a test ended) nothing may be sent through it.
+    if (Crud::find() != connection)
+        throw std::runtime_error("the server connection was closed");
     const RequestResult result = co_await source->getData();
     if (!*alive)
         co_return std::nullopt;
@@ -69,6 +75,7 @@ BranchesMixinBase::BranchesMixinBase(Controller &owner) : m_owner(owner)
 {
     myServices = MyServices::find();
     if (Crud *crud = Crud::find()) {
+        m_connection = crud;
         branchesData = std::make_shared<OnlineBranchesData>(*crud);
         managersData = std::make_shared<OnlineManagersData>(*crud);
     }
@@ -122,7 +129,17 @@ QCoro::Task<void> BranchesMixinBase::ensureBranchesInitialized()
         console::line(QStringLiteral("❌ خطأ في ensureBranchesInitialized: ") + errorText(e));
     }
     isLoadingBranches = false;
+    if (branchesInitialized && currentManager)
+        tellNoBranch();
     m_owner.update();
+}
+
+void BranchesMixinBase::tellNoBranch()
+{
+    if (m_toldNoBranch || branch_scope::listScope(*this).kind != branch_scope::ListScope::none)
+        return;
+    m_toldNoBranch = true;
+    CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
 }
 
 QCoro::Task<void> BranchesMixinBase::loadCurrentManager()
@@ -135,7 +152,7 @@ QCoro::Task<void> BranchesMixinBase::loadCurrentManager()
     }
     const auto alive = m_alive;
     try {
-        const std::optional<Json> data = co_await fetchList(managersData, alive);
+        const std::optional<Json> data = co_await fetchList(managersData, alive, m_connection);
         if (!data)
             co_return;
         const Json *entry = nullptr;
@@ -172,7 +189,7 @@ QCoro::Task<void> BranchesMixinBase::loadBranches()
 {
     const auto alive = m_alive;
     try {
-        const std::optional<Json> data = co_await fetchList(branchesData, alive);
+        const std::optional<Json> data = co_await fetchList(branchesData, alive, m_connection);
         if (!data)
             co_return;
         QList<BranchesModel> loaded;

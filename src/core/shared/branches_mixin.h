@@ -14,6 +14,7 @@
 #include <optional>
 
 class Controller;
+class Crud;
 class MyServices;
 class OnlineBranchesData;
 class OnlineManagersData;
@@ -58,6 +59,10 @@ public:
         return branch_scope::writeBranch(*this, recordBranch);
     }
 
+    // A user who may see no branch (a record without one) is told once per screen that
+    // nothing can be listed and whom to ask; done by itself once the user is loaded.
+    void tellNoBranch();
+
     // The branch chosen on screen; tells the screens to rebuild.
     void onBranchChanged(const std::optional<QString> &value);
     // The branch's label on printed lists and reports.
@@ -65,6 +70,8 @@ public:
 
 private:
     Controller &m_owner;
+    bool m_toldNoBranch = false;
+    const Crud *m_connection = nullptr;   // the one the sources were made with
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

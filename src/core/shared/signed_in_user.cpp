@@ -8,7 +8,8 @@ namespace signed_in_user {
 
 QString logout(SettingsStore &store)
 {
-    for (const char *key : {"id", "userName", "name", "userType"})
+    // The token and the user's number go too: a shared station keeps no live token.
+    for (const char *key : {"id", "userName", "name", "userType", "user_token", "user_id"})
         store.remove(QString::fromLatin1(key));
     // The next user's record is read afresh, also when the same id signs in again.
     if (auto *access = Registry::instance().find<AdminRouteAccess>())

@@ -1,6 +1,7 @@
 #include "widget/general/account_controls.h"
 
 #include "core/class/branch_manager.h"
+#include "core/functions/bounded_text.h"
 #include "core/localization/locale_controller.h"
 #include "core/services/my_services.h"
 #include "core/shared/signed_in_user.h"
@@ -82,10 +83,13 @@ UserBlock::UserBlock(bool online, QWidget *parent) : QWidget(parent), m_online(o
 
 void UserBlock::refresh()
 {
-    QString text = stored("name");
+    // Cut also when an older version stored a name of any length: laying out a huge one
+    // takes the whole memory.
+    QString text = boundedText(stored("name"), bounded::kName);
     if (m_online) {
         // The station's branch, as it was named when it was chosen.
-        text += QStringLiteral(" (") + BranchManager::getSelectedBranchName().value_or(QString()) + QStringLiteral(")");
+        text += QStringLiteral(" (") + boundedText(BranchManager::getSelectedBranchName().value_or(QString()), bounded::kName)
+            + QStringLiteral(")");
     }
     m_name->setText(text);
     m_name->setAccessibleName(text);

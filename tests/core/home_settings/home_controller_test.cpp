@@ -165,6 +165,10 @@ TEST_F(HomeControllerTest, DisplayNameAndHeadings)
     Registry::instance().remove<LocalHomeController>();
     env.store().setString(QStringLiteral("name"), QStringLiteral("هدى"));
     EXPECT_EQ(start()->displayName(), QStringLiteral("هدى"));
+    Registry::instance().remove<LocalHomeController>();
+    // A name of any length, as an older version stored it, is shown cut.
+    env.store().setString(QStringLiteral("name"), QString(1 << 20, QLatin1Char('x')));
+    EXPECT_EQ(start()->displayName(), QString(100, QLatin1Char('x')) + QChar(0x2026));
 }
 
 TEST_F(HomeControllerTest, TheClockTicksEverySecondWithWesternDigitsAndStopsWithTheController)

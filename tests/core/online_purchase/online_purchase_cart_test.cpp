@@ -108,6 +108,11 @@ TEST(OnlinePurchaseCart, EveryOutcomeOtherThanSuccessKeepsTheCart)
     expectEveryOutcomeOtherThanSuccessKeepsTheCart<OnlinePurchaseShop>("Supplier closed", &OnlinePurchaseShop::fill);
 }
 
+TEST(OnlinePurchaseCart, ASuccessAnswerStoresTheInvoiceWhateverTheHttpStatus)
+{
+    expectASuccessAnswerStoresWhateverTheStatus<OnlinePurchaseShop>(&OnlinePurchaseShop::fill);
+}
+
 // Refused before anything is sent: percents the totals would not apply, no branch at the
 // station, no signed-in user, credit without a supplier.
 TEST(OnlinePurchaseCart, APurchaseThatCannotStandIsRefusedBeforeAnyRequest)

@@ -1,7 +1,9 @@
 #include "controller/online_controller/online_purchases_invoice_controller/online_purchases_invoice_add_controller.h"
 #include "core/class/crud.h"
+#include "core/localization/my_translation.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
+#include "platform/translator.h"
 #include "support/coro_wait.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
@@ -72,8 +74,8 @@ struct Catalogue {
 } // namespace
 
 // Who sees what: a user of a branch asks for that branch in all three loads (after the
-// category's id); an administrator lists the branch chosen for him, the first one when he
-// chose none (the one branch rule of every Online list); an unset user type is "user".
+// category's id); an administrator, who has no branch filter in the picker, asks for no
+// branch and buys from every branch's items; an unset user type is "user".
 TEST(OnlinePurchaseCatalogue, LoadsCarryTheUsersBranchScope)
 {
     {
@@ -85,8 +87,8 @@ TEST(OnlinePurchaseCatalogue, LoadsCarryTheUsersBranchScope)
     }
     {
         Catalogue c("admin", "");
-        EXPECT_EQ(c.lastBody(kAll), "user_type=admin&branch_id=5");
-        EXPECT_EQ(c.lastBody(kCategories), "user_type=admin&branch_id=5");
+        EXPECT_EQ(c.lastBody(kAll), "user_type=admin");
+        EXPECT_EQ(c.lastBody(kCategories), "user_type=admin");
     }
 }
 
@@ -116,4 +118,41 @@ TEST(OnlinePurchaseCatalogue, RepliesFillTheListsAndTheSearchFindsByNameOrBarcod
     coro::wait(c.picker->loadAllItems());
     EXPECT_EQ(c.picker->statusRequest(), StatusRequest::serverFailure);
     EXPECT_EQ(c.picker->allItems().size(), 2u);
+}
+
+// A user whose record has no branch is told so once, with whom to ask, and nothing is asked
+// for (the server would answer every branch's items).
+TEST(OnlinePurchaseCatalogue, AUserWithoutABranchIsToldAndAsksForNothing)
+{
+    const auto savedTables = Translator::instance().tables();
+    Translator::instance().setTables(MyTranslation::keys());
+    const std::pair<const char *, QString> languages[] = {
+        {"en", QStringLiteral("No branch assigned. Please contact the administrator.")},
+        {"ar", QStringLiteral("لم يتم تعيين فرع. يرجى الاتصال بالمدير.")}};
+    for (const auto &[language, told] : languages) {
+        SCOPED_TRACE(language);
+        TempDatabase t;
+        RecordingDialogs dialogs;
+        Dialogs::install(&dialogs);
+        Translator::instance().setLanguage(QString::fromLatin1(language));
+        LoopbackServer server;
+        t.store().setString("id", "7");
+        t.store().setString("selected_branch_id", "3");
+        connectToLoopback(server);
+        server.reply("/api/managers/viewmanagers.php",
+                     {.body = R"({"status":"success","data":[{"id":"7","user_type":"user","branch_id":null}]})"});
+        server.reply("/api/branches/viewbranches.php",
+                     {.body = R"({"status":"success","data":[{"id":"5","name_ar":"الفرع","name_en":"Branch"}]})"});
+        auto *picker = Registry::instance().put(std::make_unique<OnlinePurchasesInvoiceAddControllerImp>());
+        coro::wait(picker->loadCatalogue());
+        coro::wait(picker->loadAllItems());
+        for (const LoopbackServer::Request &r : server.requests())
+            EXPECT_TRUE(r.path.endsWith("viewmanagers.php") || r.path.endsWith("viewbranches.php")) << r.path.toStdString();
+        ASSERT_EQ(dialogs.snacks.size(), 1u);
+        EXPECT_EQ(dialogs.snacks[0].message, told);
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+        Translator::instance().setLanguage(QString());
+    }
+    Translator::instance().setTables(savedTables);
 }

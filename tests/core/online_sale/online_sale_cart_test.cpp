@@ -98,6 +98,11 @@ TEST(OnlineSaleCart, EveryOutcomeOtherThanSuccessKeepsTheCart)
     expectEveryOutcomeOtherThanSuccessKeepsTheCart<OnlineShop>("Stock too low", &OnlineShop::ringUp);
 }
 
+TEST(OnlineSaleCart, ASuccessAnswerStoresTheInvoiceWhateverTheHttpStatus)
+{
+    expectASuccessAnswerStoresWhateverTheStatus<OnlineShop>(&OnlineShop::ringUp);
+}
+
 // Refused before anything is sent: a discount the totals would not apply, no branch at
 // the station, no signed-in user, too little cash.
 TEST(OnlineSaleCart, ASaleThatCannotStandIsRefusedBeforeAnyRequest)

@@ -41,23 +41,34 @@ TEST_F(OnlineRequests, AWriteIsJudgedByWhatCameBack)
     crud.setTransferTimeout(300ms);
     LoopbackServer::Reply silent;
     silent.never = true;
+    using V = WriteVerdict;
     struct Case {
         const char *name;
         std::optional<LoopbackServer::Reply> reply;  // nothing: nobody listens
-        WriteVerdict verdict;
+        WriteVerdict verdict;   // by judgeWrite
+        WriteVerdict byBody;    // by judgeByBody (an invoice)
         std::optional<StatusRequest> failure;
         bool sent;
     };
     const Case cases[] = {
-        {"stored", LoopbackServer::Reply{200, R"({"status":"success","branch_id":7})"}, WriteVerdict::done, std::nullopt, true},
+        {"stored", LoopbackServer::Reply{200, R"({"status":"success","branch_id":7})"}, V::done, V::done, std::nullopt,
+         true},
         {"refused by the server", LoopbackServer::Reply{200, R"({"status":"fail","message":"الاسم مكرر"})"},
-         WriteVerdict::refused, std::nullopt, true},
-        {"HTTP 500", LoopbackServer::Reply{500, "<b>Fatal error</b>", "text/html"}, WriteVerdict::notDone,
+         V::refused, V::refused, std::nullopt, true},
+        // A server error may come after an invoice was stored.
+        {"HTTP 500", LoopbackServer::Reply{500, "<b>Fatal error</b>", "text/html"}, V::notDone, V::unknown,
          StatusRequest::serverFailure, true},
-        {"time-out after sending", silent, WriteVerdict::unknown, StatusRequest::serverException, true},
-        {"200 that cannot be read", LoopbackServer::Reply{200, R"({"status":"succ)"}, WriteVerdict::unknown,
+        {"HTTP 404", LoopbackServer::Reply{404, "<b>Not found</b>", "text/html"}, V::notDone, V::notDone,
+         StatusRequest::serverFailure, true},
+        // An invoice's body says what became of it, whatever the status.
+        {"HTTP 500 saying success", LoopbackServer::Reply{500, R"({"status":"success","invoice_id":"59"})"},
+         V::notDone, V::done, StatusRequest::serverFailure, true},
+        {"HTTP 400 saying why", LoopbackServer::Reply{400, R"({"status":"fail","message":"الاسم مكرر"})"},
+         V::notDone, V::refused, StatusRequest::serverFailure, true},
+        {"time-out after sending", silent, V::unknown, V::unknown, StatusRequest::serverException, true},
+        {"200 that cannot be read", LoopbackServer::Reply{200, R"({"status":"succ)"}, V::unknown, V::unknown,
          StatusRequest::serverException, true},
-        {"connection refused", std::nullopt, WriteVerdict::notDone, StatusRequest::serverException, false},
+        {"connection refused", std::nullopt, V::notDone, V::notDone, StatusRequest::serverException, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,6 +81,7 @@ TEST_F(OnlineRequests, AWriteIsJudgedByWhatCameBack)
         const RequestOutcome outcome = QCoro::waitFor(crud.submitData(url, Json{{"namear", "الرياض"}}));
         const WriteResult judged = judgeWrite(outcome);
         EXPECT_EQ(judged.verdict, c.verdict);
+        EXPECT_EQ(judgeByBody(outcome).verdict, c.byBody);
         EXPECT_EQ(judged.failure, c.failure);
         EXPECT_EQ(outcome.outcomeUnknown, c.verdict == WriteVerdict::unknown);
         EXPECT_EQ(server.requestCount() - before, c.sent ? 1 : 0);   // never sent twice

@@ -123,6 +123,18 @@ TEST_F(HomeDashboard, CardsOfAnAdministratorAndOfACashier)
     shot(QStringLiteral("home_cashier_settings_en"));
 }
 
+// A start with a name of any length already stored (an older version kept what the server
+// sent) opens the dashboard with the name cut, never stalling on laying it out.
+TEST_F(HomeDashboard, AStoredNameOfAnyLengthIsShownCut)
+{
+    env.store().setString(QStringLiteral("name"), QString(1 << 20, QLatin1Char('x')));
+    OnlineHome *home = openHome<OnlineHome>(QStringLiteral("/onlineHome"));
+    ASSERT_NE(home, nullptr);
+    HomeDashboardView *v = home->view();
+    EXPECT_EQ(v->nameLabel()->text(), QString(100, QLatin1Char('x')) + QChar(0x2026));
+    v->grab();
+}
+
 TEST_F(HomeDashboard, TypingFiltersAndTheClockNeverDisturbsTheField)
 {
     HomeDashboardView *v = openHome()->view();

@@ -66,6 +66,7 @@ protected:
         server.reply("/api/company_info/viewcompanyinfo.php", ok(R"([{"id":"1","name_ar":"متجر الندى","name_en":"Nada Shop","logo":""}])"));
         for (const auto &[key, file] : kReportFiles)
             server.reply(pathOf(file), {200, success(kReplies.at(QString::fromLatin1(key)))});
+        server.reply(pathOf("salaries"), {200, success(R"({"total_salaries":50,"salary_payments_count":1})")});
         Router &router = Router::instance();
         router.clearPages();
         router.setHost(window.pages());
@@ -91,7 +92,7 @@ protected:
         screen = open<OnlineFinancialReportsView>("/onlineFinancialReportsView");
         EXPECT_TRUE(screen);
         if (screen)
-            waitUntil([this] { return settled("expenses"); });
+            waitUntil([this] { return settled("salaries"); });
         return screen;
     }
     OnlineFinancialReportsControllerImp *c() const { return screen->controller(); }
@@ -201,11 +202,11 @@ TEST_P(OnlineFinancialReportsScreen, ChangingTheBranchReloadsWithTheBranchPosted
     EXPECT_EQ(plainText(screen->infoLine()->text()),
               tr("Branch : Main branch | From : 1/3/2026 To : 31/3/2026", "الفرع : الفرع الرئيسي | من : 1/3/2026 إلى : 31/3/2026"));
     const QByteArray period = "from_date=2026-03-01&to_date=2026-03-31";
-    EXPECT_EQ(reportRequests().size(), 4u);
+    EXPECT_EQ(reportRequests().size(), 5u);
     for (const auto &r : reportRequests())
         EXPECT_EQ(r.body, period + "&branch_id=2") << r.path.toStdString();
     updateAll();
-    ASSERT_EQ(reportRequests().size(), 16u);
+    ASSERT_EQ(reportRequests().size(), 18u);
 
     struct Case {
         int entry;          // in the filter
@@ -221,9 +222,9 @@ TEST_P(OnlineFinancialReportsScreen, ChangingTheBranchReloadsWithTheBranchPosted
         const size_t before = reportRequests().size();
         filter->comboBox()->setCurrentIndex(k.entry);
         Q_EMIT filter->comboBox()->activated(k.entry);
-        waitUntil([&] { return reportRequests().size() == before + 4 && settled("expenses"); });
+        waitUntil([&] { return reportRequests().size() == before + 5 && settled("salaries"); });
         const auto asked = reportRequests();
-        ASSERT_EQ(asked.size(), before + 4);
+        ASSERT_EQ(asked.size(), before + 5);
         for (size_t i = before; i < asked.size(); ++i)
             EXPECT_EQ(asked[i].body, k.posted) << asked[i].path.toStdString();
         EXPECT_EQ(asked[before].path, pathOf("profit_loss"));

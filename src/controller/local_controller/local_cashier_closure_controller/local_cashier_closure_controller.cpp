@@ -1,13 +1,14 @@
 #include "controller/local_controller/local_cashier_closure_controller/local_cashier_closure_controller.h"
 
 #include "controller/local_controller/items/catalogue_window.h"
+#include "core/functions/bounded_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
+#include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
 #include "platform/console.h"
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
-#include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,7 +46,8 @@ void LocalCashierClosureControllerImp::onInit()
     openingBalanceController = new TextController(this);
     actualCashController = new TextController(this);
     notesController = new TextController(this);
-    const QString name = m_services ? m_services->store().string(QStringLiteral("name")) : QString();
+    const QString name =
+        m_services ? boundedText(m_services->store().string(QStringLiteral("name")), bounded::kName) : QString();
     if (!name.isEmpty())
         cashierNameController->setText(name);
     getCashierSummary();
@@ -96,7 +98,8 @@ QCoro::Task<void> LocalCashierClosureControllerImp::getCashierSummary()
     if (summaryData.contains("last_closure_balance") && !summaryData["last_closure_balance"].is_null()
         && openingBalanceController->text().isEmpty())
         openingBalanceController->setText(twoDecimals(safeToDouble(summaryData["last_closure_balance"])));
-    const QString name = m_services ? m_services->store().string(QStringLiteral("name")) : QString();
+    const QString name =
+        m_services ? boundedText(m_services->store().string(QStringLiteral("name")), bounded::kName) : QString();
     if (!name.isEmpty())
         cashierNameController->setText(name);
     update();

@@ -1,9 +1,10 @@
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
 
+#include "controller/settings/settings_options.h"
+#include "core/functions/bounded_text.h"
 #include "data/model/read_rules.h"
 #include "data/model/sales_invoice_model.h"
 #include "platform/settings_store.h"
-#include "controller/settings/settings_options.h"
 
 #include <cmath>
 
@@ -64,6 +65,6 @@ void SalesDocumentContext::readSettings(const SettingsStore &store, const QStrin
     useAdditions = settings_options::isOn(store, QStringLiteral("use_additions"));
     useStamp = settings_options::isOn(store, QStringLiteral("use_stamp"));
     printReturnPolicy = store.boolean(QStringLiteral("print_return_policy"), true);
-    employeeName = store.string(QStringLiteral("name"));
+    employeeName = boundedText(store.string(QStringLiteral("name")), bounded::kName);
     arabic = lang == QLatin1String("ar");
 }

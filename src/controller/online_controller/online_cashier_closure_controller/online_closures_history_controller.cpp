@@ -68,7 +68,7 @@ QCoro::Task<void> OnlineClosuresHistoryControllerImp::getData()
             closures.clear();
             closuresTotals = Json::object();
             statusRequest = StatusRequest::failure;
-            CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
+            tellNoBranch();
             update();
             co_return;
         }

@@ -18,7 +18,7 @@
 
 namespace {
 
-const char *const kBasic[] = {"profit_loss", "sales", "purchases", "expenses"};
+const char *const kBasic[] = {"profit_loss", "sales", "purchases", "expenses", "salaries"};
 const char *const kAdvanced[] = {"cash_flow",  "inventory", "top_selling", "customers",
                                  "suppliers", "returns",   "tax",         "employee_performance"};
 

@@ -48,7 +48,7 @@ QCoro::Task<> OnlineItemsViewControllerImp::getData()
         statusRequest = m_data ? StatusRequest::empty : StatusRequest::serverException;
         update();
         if (m_data && scope.kind == branch_scope::ListScope::none)
-            CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
+            tellNoBranch();
         co_return;
     }
     Json form{{"user_type", (myServices ? myServices->store().string(QStringLiteral("userType"), QStringLiteral("user"))

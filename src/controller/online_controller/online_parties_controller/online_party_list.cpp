@@ -55,7 +55,7 @@ QCoro::Task<void> OnlinePartyListController::getData()
         statusRequest = StatusRequest::failure;
         update();
         if (scope.kind == branch_scope::ListScope::none)
-            CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
+            tellNoBranch();
         co_return;
     }
     partyList.clear();

@@ -142,7 +142,7 @@ QCoro::Task<LocalPurchasesCartController::StoreAnswer> OnlinePurchasesCartContro
     OnlinePurchasesInvoiceData data(online_cart::serverOf(m_crud));
     auto posting = data.addPurchasesInvoice(std::move(form));
     const RequestOutcome outcome = co_await posting;
-    co_return online_cart::answerOf<StoreAnswer>(judgeWrite(outcome), "purchase");
+    co_return online_cart::answerOf<StoreAnswer>(judgeByBody(outcome), "purchase");
 }
 
 QCoro::Task<PurchaseDocumentContext> OnlinePurchasesCartController::printContext(PurchaseDocumentData data,

@@ -139,7 +139,7 @@ QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::getData()
         m_filteredInvoices.clear();
         m_currentInvoice.reset();
         m_statusRequest = StatusRequest::empty;
-        CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
+        tellNoBranch();
         update();
         co_return;
     }

@@ -116,7 +116,7 @@ QCoro::Task<LocalSalesCartController::StoreAnswer> OnlineSalesCartController::st
     OnlineSalesInvoiceData data(online_cart::serverOf(m_crud));
     auto posting = data.addSalesInvoice(std::move(form));
     const RequestOutcome outcome = co_await posting;
-    co_return online_cart::answerOf<StoreAnswer>(judgeWrite(outcome), "sale");
+    co_return online_cart::answerOf<StoreAnswer>(judgeByBody(outcome), "sale");
 }
 
 QCoro::Task<void> OnlineSalesCartController::fetchExchangeInvoiceAmount(QString returnNumber)

@@ -79,7 +79,7 @@ QCoro::Task<> OnlineSalesInvoiceViewControllerImp::getData()
         m_statusRequest = m_crud ? StatusRequest::empty : StatusRequest::serverException;
         update();
         if (m_crud && scope.kind == branch_scope::ListScope::none)
-            CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
+            tellNoBranch();
         co_return;
     }
     Json form{{"user_type", userType().toStdString()}};
