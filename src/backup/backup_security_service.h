@@ -111,4 +111,7 @@ inline const QString kHashMismatch = QStringLiteral("بصمة النسخة لا 
 inline const QString kBadDatabase = QStringLiteral("قاعدة البيانات في النسخة غير سليمة");
 inline const QString kNewerDatabase = QStringLiteral("النسخة من إصدار أحدث من البرنامج");
 inline const QString kWrongMode = QStringLiteral("نوع النسخة لا يطابق الوضع الحالي");
+
+// An engine's failure text in the interface's language (the engine keeps its Arabic texts).
+QString shown(const QString &text);
 } // namespace backup_texts

@@ -1,5 +1,7 @@
 #include "controller/home/home_controller.h"
 
+#include "core/functions/built_in_text.h"
+
 #include "core/services/my_services.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
@@ -82,7 +84,7 @@ void HomeController::initializeData()
 {
     const std::optional<QString> name =
         m_myServices ? m_myServices->store().getString(QStringLiteral("name")) : std::nullopt;
-    m_displayName = name ? *name : pick("المستخدم", "User");
+    m_displayName = name ? shownPersonName(*name) : pick("المستخدم", "User");
 }
 
 void HomeController::loadAllItems()

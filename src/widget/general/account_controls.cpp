@@ -1,5 +1,7 @@
 #include "widget/general/account_controls.h"
 
+#include "core/functions/built_in_text.h"
+
 #include "core/class/branch_manager.h"
 #include "core/localization/locale_controller.h"
 #include "core/services/my_services.h"
@@ -82,7 +84,7 @@ UserBlock::UserBlock(bool online, QWidget *parent) : QWidget(parent), m_online(o
 
 void UserBlock::refresh()
 {
-    QString text = stored("name");
+    QString text = shownPersonName(stored("name"));
     if (m_online) {
         // The station's branch, as it was named when it was chosen.
         text += QStringLiteral(" (") + BranchManager::getSelectedBranchName().value_or(QString()) + QStringLiteral(")");

@@ -1,0 +1,120 @@
+#include "core/localization/my_translation.h"
+#include "platform/translator.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/router.h"
+#include "routes/app_routes.h"
+#include "support/temp_database.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+bool hasArabic(const QString &s)
+{
+    for (QChar c : s)
+        if ((c.unicode() >= 0x0600 && c.unicode() <= 0x06FF) || (c.unicode() >= 0xFE70 && c.unicode() <= 0xFEFF))
+            return true;
+    return false;
+}
+
+// A key left in a text: a word joined by underscores ("online_settings").
+bool looksLikeKey(const QString &s)
+{
+    static const QRegularExpression key(QStringLiteral("\\b[a-z]+_[a-z_]+\\b"));
+    return key.match(s.trimmed()).hasMatch();
+}
+
+// Every text a person sees or hears on the visible widgets under w.
+QStringList shownTexts(QWidget *w)
+{
+    QStringList out;
+    for (QWidget *child : w->findChildren<QWidget *>()) {
+        if (!child->isVisibleTo(w))
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(child))
+            out << l->text();
+        if (auto *b = qobject_cast<QAbstractButton *>(child))
+            out << b->text();
+        if (auto *e = qobject_cast<QLineEdit *>(child))
+            out << e->placeholderText();
+        if (auto *c = qobject_cast<QComboBox *>(child))
+            for (int i = 0; i < c->count(); ++i)
+                out << c->itemText(i);
+        out << child->accessibleName() << child->toolTip();
+    }
+    out.removeAll(QString());
+    return out;
+}
+
+// The one place Arabic belongs on an English screen: the button that switches to it.
+bool allowedArabic(const QString &s)
+{
+    return s == QStringLiteral("عربي") || s == QStringLiteral("العربية");
+}
+
+class EnglishScreens : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override
+    {
+        t.store().setString("id", "1");
+        t.store().setString("userType", "admin");
+        t.store().setString("mode", "local");
+        t.store().setString("name", "admin");
+        MyTranslation::install();
+        Translator::instance().setLanguage(QStringLiteral("en"));
+        Router::instance().setAccessCheck({});   // an earlier test's guard may still be set
+        Router::instance().setHost(window.pages());
+        registerAppRoutes(Router::instance());
+        window.resize(1280, 800);
+        window.show();
+    }
+    void TearDown() override
+    {
+        Router::instance().clearPages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        Translator::instance().setLanguage(QString());
+    }
+
+    TempDatabase t;
+    MainWindow window;
+};
+
+TEST_P(EnglishScreens, ShowNoArabicAndNoRawKey)
+{
+    t.store().setString("paper_size", "حراري");
+    t.store().setString("printer_type", "شبكة");
+    t.store().setBool("use_fixed_price", true);
+    ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(GetParam())));
+    QTest::qWait(300);
+    QApplication::processEvents();
+    for (const QString &text : shownTexts(window.pages())) {
+        EXPECT_TRUE(!hasArabic(text) || allowedArabic(text)) << text.toStdString();
+        EXPECT_FALSE(looksLikeKey(text)) << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalRoutes, EnglishScreens,
+                         ::testing::Values("/localHome", "/localSettings", "/localSalesInvoiceAdd",
+                                           "/localSalesInvoiceView", "/localPurchasesInvoiceAdd",
+                                           "/localPurchasesInvoiceView", "/localReturnsSalesInvoiceView",
+                                           "/localReturnsSalesInvoiceAdd", "/localReturnsPurchasesInvoiceView",
+                                           "/localReturnsPurchasesInvoiceAdd", "/localCustomersView",
+                                           "/localCustomersAdd", "/localSupplierView", "/localItemsView",
+                                           "/localItemsAdd", "/localCategoriesView", "/localStockView",
+                                           "/localWarehouseView", "/localCashierClosure", "/localClosuresHistoryView",
+                                           "/localViewManagers", "/localAddManagers", "/localEmployeesView",
+                                           "/localExpensesView", "/localCompanyInfoView", "/localFinancialReportsView",
+                                           "/localBackup"),
+                         [](const auto &info) { return std::string(info.param).substr(6); });
+
+} // namespace
