@@ -33,6 +33,14 @@ bool looksLikeKey(const QString &s)
     return key.match(s.trimmed()).hasMatch();
 }
 
+// A number shown raw (a double's noise, "96.88749999999999") or a stored time with its
+// "T" ("2026-12-18T14:20:29.927").
+bool looksRaw(const QString &s)
+{
+    static const QRegularExpression raw(QStringLiteral("\\d\\.\\d{4,}|\\d{4}-\\d\\d-\\d\\dT\\d\\d:"));
+    return raw.match(s).hasMatch();
+}
+
 // Every text a person sees or hears on the visible widgets under w.
 QStringList shownTexts(QWidget *w)
 {
@@ -89,17 +97,23 @@ protected:
     MainWindow window;
 };
 
-TEST_P(EnglishScreens, ShowNoArabicAndNoRawKey)
+TEST_P(EnglishScreens, ShowNoArabicNoRawKeyAndNoRawNumber)
 {
     t.store().setString("paper_size", "حراري");
     t.store().setString("printer_type", "شبكة");
     t.store().setBool("use_fixed_price", true);
+    t.addSalesReturn();
+    // Names and the refund method are stored as typed: the shop's data, not the screen's texts.
+    t.db().execute("UPDATE returns_sales_invoices SET created_at = '2026-12-18T14:20:29.927', refund_method = ''");
+    const qint64 item = t.addItem(t.addCategory("Drinks", "Drinks"), "Tea", "Tea", "111");
+    t.addUnit(item, "Piece", "Piece", 59.8, 3);
     ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(GetParam())));
     QTest::qWait(300);
     QApplication::processEvents();
     for (const QString &text : shownTexts(window.pages())) {
         EXPECT_TRUE(!hasArabic(text) || allowedArabic(text)) << text.toStdString();
         EXPECT_FALSE(looksLikeKey(text)) << text.toStdString();
+        EXPECT_FALSE(looksRaw(text)) << text.toStdString();
     }
 }
 
