@@ -540,7 +540,7 @@ LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, bool onl
     m_choose = new QPushButton;
     m_choose->setMinimumHeight(50);
     m_choose->setIcon(kit_icons::icon(QStringLiteral("image"), Qt::white, 18));
-    m_choose->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; }"));
+    m_choose->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; padding: 0 16px; }"));
     connect(m_choose, &QPushButton::clicked, this, [c] { c->chooseInvoiceImage(); });
     m_remove = new QPushButton;
     m_remove->setFixedSize(50, 50);

@@ -1,5 +1,6 @@
 #include "screen/local_screen/local_returns/local_returns_invoice_view.h"
 
+#include "core/functions/bidi_text.h"
 #include "core/functions/local_time.h"
 #include "screen/local_screen/local_returns/local_returns_widgets.h"
 
@@ -368,8 +369,8 @@ QDialog *LocalReturnsInvoiceView::detailsDialog()
     auto *info = card(QStringLiteral("info"), QStringLiteral("background: #FAFAFA; border: 1px solid #EEEEEE; border-radius: 8px;"));
     auto *iv = new QVBoxLayout(info);
     iv->addWidget(text(trKey("506"), 12, true));
-    iv->addWidget(infoRow(trKey("507"), QStringLiteral("#") + C::textOf(header, "id")));
-    iv->addWidget(infoRow(trKey("530"), QStringLiteral("#") + C::textOf(header, "original_invoice_number")));
+    iv->addWidget(infoRow(trKey("507"), ltrIsolated(QStringLiteral("#") + C::textOf(header, "id"))));
+    iv->addWidget(infoRow(trKey("530"), ltrIsolated(QStringLiteral("#") + C::textOf(header, "original_invoice_number"))));
     iv->addWidget(infoRow(trKey("508"), ltr(C::printDate(header.value("created_at", Json())))));
     iv->addWidget(infoRow(trKey("509"), ltr(C::printDate(header.value("original_invoice_date", Json())))));
     iv->addWidget(infoRow(trKey("510"), withCurrency(text(ltr(stored(header, "final_return_amount")), 10, true))));
