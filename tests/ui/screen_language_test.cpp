@@ -4,17 +4,24 @@
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
 #include "support/temp_database.h"
+#include "widget/general/form_cells.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -130,5 +137,77 @@ INSTANTIATE_TEST_SUITE_P(LocalRoutes, EnglishScreens,
                                            "/localExpensesView", "/localCompanyInfoView", "/localFinancialReportsView",
                                            "/localBackup"),
                          [](const auto &info) { return std::string(info.param).substr(6); });
+
+} // namespace
+
+namespace {
+
+bool hasArabicLetters(const QString &s)
+{
+    return hasArabic(s);
+}
+
+bool hasEasternDigits(const QString &s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x0660 && c.unicode() <= 0x0669)
+            return true;
+    return false;
+}
+
+// Qt's own widgets in an Arabic screen: the date picker names the month and the days in
+// Arabic with Western digits, and dialog buttons speak Arabic.
+class ArabicQtWidgets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MyTranslation::install();
+        Translator::instance().setLanguage(QStringLiteral("ar"));
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+    }
+    void TearDown() override
+    {
+        Translator::instance().setLanguage(QString());
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+};
+
+TEST_F(ArabicQtWidgets, TheDatePickerNamesMonthsAndDaysInArabicWithWesternDigits)
+{
+    QWidget window;
+    window.resize(800, 600);
+    auto *cell = new DateCell(QStringLiteral("التاريخ"), QStringLiteral("التاريخ"), {}, QDate(2026, 3, 5), {}, &window);
+    window.show();
+    cell->openPicker();
+    QApplication::processEvents();
+    auto *calendar = window.findChild<QCalendarWidget *>();
+    ASSERT_NE(calendar, nullptr);
+    QStringList shown;
+    for (QToolButton *b : calendar->findChildren<QToolButton *>())
+        if (!b->text().isEmpty())
+            shown << b->text();
+    auto *days = calendar->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    for (int column = 0; column < 7; ++column)
+        shown << days->model()->data(days->model()->index(0, column)).toString();
+    shown << days->model()->data(days->model()->index(2, 3)).toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("مارس"))) << shown.join(' ').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("2026"))) << shown.join(' ').toStdString();
+    for (const QString &text : shown)
+        EXPECT_FALSE(hasEasternDigits(text)) << text.toStdString();
+    int arabicDayNames = 0;
+    for (int column = 0; column < 7; ++column)
+        arabicDayNames += hasArabicLetters(days->model()->data(days->model()->index(0, column)).toString());
+    EXPECT_EQ(arabicDayNames, 7);
+}
+
+TEST_F(ArabicQtWidgets, DialogButtonsSpeakArabic)
+{
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ar.qm")))
+        GTEST_SKIP() << "Qt's Arabic translations are not installed";
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    for (QAbstractButton *b : buttons.buttons())
+        EXPECT_TRUE(hasArabicLetters(b->text())) << b->text().toStdString();
+}
 
 } // namespace

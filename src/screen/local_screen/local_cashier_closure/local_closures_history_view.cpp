@@ -267,6 +267,7 @@ void LocalClosuresHistoryView::chooseDate(bool from)
 {
     QDialog picker(this);
     auto *calendar = new QCalendarWidget(&picker);
+    calendar->setLocale(Translator::instance().screenLocale());   // month and day names in the screen's language
     calendar->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
     const std::optional<QDate> current = from ? m_controller->fromDate : m_controller->toDate;
     calendar->setSelectedDate(current.value_or(QDate::currentDate()));

@@ -56,6 +56,7 @@ std::optional<QDate> pickDay(QWidget *parent, const std::optional<QDate> &curren
 {
     QDialog picker(parent);
     auto *calendar = new QCalendarWidget(&picker);
+    calendar->setLocale(Translator::instance().screenLocale());   // month and day names in the screen's language
     calendar->setDateRange(QDate(2000, 1, 1), last);
     calendar->setSelectedDate(current.value_or(QDate::currentDate()));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &picker);
