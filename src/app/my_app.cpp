@@ -82,6 +82,10 @@ void MyApp::applyLocale()
 {
     const LocaleController &locale = LocaleController::ensure();
     QApplication::setLayoutDirection(Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    // Qt's own widgets and dialogs inside the window (calendars, the file chooser) name
+    // months and days in the screens' language.
+    if (m_window)
+        m_window->setLocale(Translator::instance().screenLocale());
     QFont font = QApplication::font();
     const QString family = locale.theme().fontFamily;
     font.setFamilies(appFontFamilies(family));

@@ -12,7 +12,7 @@ BackupDialogs *g_dialogs = nullptr;
 
 void errorSnack(const QString &message)
 {
-    CustomDefaultDialogs::error(trKey("105"), message);
+    CustomDefaultDialogs::error(trKey("105"), backup_texts::shown(message));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "backup/backup_security_service.h"
 
+#include "core/functions/failure_text.h"
+
 #include "core/functions/password_hash.h"
 #include "core/services/local_schema.h"
 #include "core/services/my_services.h"
@@ -1223,4 +1225,27 @@ std::optional<QByteArray> BackupSecurityService::legacyDecrypt(const QByteArray 
             return std::nullopt;
     plain->chop(pad);
     return plain;
+}
+
+QString backup_texts::shown(const QString &text)
+{
+    return failure_text::inLanguage(text, {
+        {"فشل فك التشفير. تأكد من كلمة المرور.", "Decryption failed. Check the password."},
+        {"الملف تالف أو تم التعديل عليه", "The file is damaged or was modified"},
+        {"الملف غير مكتمل (مقطوع)", "The file is incomplete (cut short)"},
+        {"النسخة مشفرة وتتطلب كلمة مرور", "The backup is encrypted and needs a password"},
+        {"نوع ملف غير معروف", "Unknown file type"},
+        {"حجم البيانات بعد فك الضغط يتجاوز الحد المسموح", "The data is larger than allowed once decompressed"},
+        {"الملف فارغ", "The file is empty"},
+        {"تنسيق الملف غير صحيح", "The file's format is wrong"},
+        {"بصمة النسخة لا تطابق معلوماتها", "The backup's fingerprint does not match its information"},
+        {"قاعدة البيانات في النسخة غير سليمة", "The database in the backup is not sound"},
+        {"النسخة من إصدار أحدث من البرنامج", "The backup comes from a newer version of the application"},
+        {"نوع النسخة لا يطابق الوضع الحالي", "The backup's kind does not match the current mode"},
+        {"يجب الانتظار قبل إنشاء نسخة جديدة", "Please wait a few minutes before creating another backup"},
+        {"يجب الانتظار قبل استعادة نسخة جديدة", "Please wait a few minutes before restoring another backup"},
+        {"النسخة غير صحيحة: ", "The backup is not valid: "},
+        {"فشل بعد 3 محاولات: ", "Failed after 3 attempts: "},
+        {"لم يتم استلام بيانات من السيرفر", "No data came from the server"},
+    });
 }

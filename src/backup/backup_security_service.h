@@ -43,6 +43,9 @@ inline constexpr Text kNewerDatabase{"backup_newer_database"};
 inline constexpr Text kWrongMode{"backup_wrong_mode"};
 // The named translation keys of the engine's messages.
 QStringList textKeys();
+// An engine's failure text in the interface's language, also for the few Arabic texts
+// the engine still raises as they are.
+QString shown(const QString &text);
 } // namespace backup_texts
 
 // The file side of backup protection: the backup password, sealing a plain backup

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QLocale>
 #include <QObject>
 #include <QString>
 
@@ -23,6 +24,10 @@ public:
     // screen to show its texts anew (also when the code is the current one).
     void setLanguage(const QString &code);
     bool isRightToLeft() const { return m_language == QLatin1String("ar"); }
+    // The locale of Qt's own widgets (calendars, file chooser) in the current language:
+    // its month and day names, with Western digits. Numbers on screen are not formatted
+    // through it.
+    QLocale screenLocale() const;
 
     QString tr(const QString &key) const;
     QString text(const QString &language, const QString &key) const;

@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_financial_reports_controller/local_financial_reports_controller.h"
 #include "local_reports_fixture.h"
 #include "platform/dialogs.h"
+#include "platform/pdf_render.h"
 #include "platform/print_service.h"
 #include "support/coro_wait.h"
 #include "support/document_tools.h"
@@ -13,6 +14,8 @@
 #include "support/zatca_support.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 using namespace reports_fixture;
 
@@ -142,7 +145,7 @@ TEST_F(FinancialReportsPrint, UpdateReportLoadsEveryReportForItsPeriodAndPrintsI
         // and 40 × 25 % = 10: owed (90 − 20) − (40 − 10) = 40.
         {"tax",
          {"Tax Report", "Comprehensive Tax Report", "From 2025-02-01 To 2025-02-28", "Net Tax Summary", "90.00", "40.00",
-          "-20.00", "-10.00", "Net Tax Payable", "600.00", "680.00", "260.00", "300.00", "Return Taxes", "Amount Due to the Government"}},
+          "-40.00", "-20.00", "10.00", "Net Tax Payable", "600.00", "680.00", "260.00", "300.00", "Return Taxes", "Amount Due to the Government"}},
         {"expenses",
          {"Expenses Report", "Comprehensive Expense Report", "(28 Day)", "Key Indicators", "Number of Expenses : 1",
           "Expenses Breakdown by Category", "أخرى", "rent", "60.00", "Top 10 Expenses", "2025-02-07"}},
@@ -255,3 +258,55 @@ TEST_F(FinancialReportsPrint, ArabicPagesNameTheShopAndReportInArabic)
                           Case{"expenses", {"تقرير المصروفات", "60.00", "rent"}}})
         expectLines(printed(c, QString::fromLatin1(k.key)), QString::fromLatin1(k.key) + "_ar", k.lines);
 }
+
+namespace {
+
+// An English page of each report, from figures as SQLite and the server send them:
+// long doubles, whole numbers sent as 322.0, counts as 3.0, the Local data's Arabic row names.
+TEST_F(FinancialReportsPrint, EnglishPagesPrintAmountsWithTwoDecimalsAndNoArabicRowNames)
+{
+    struct Case {
+        const char *key;
+        const char *map;
+        std::vector<const char *> lines;
+    };
+    const std::vector<Case> cases{
+        {"profit_loss",
+         R"j({"sales_count":3.0,"total_sales":96.88749999999999,"returns_count":0,"total_returns":0,
+             "purchases_count":1,"total_purchases":322.0,"expenses_count":0,"total_expenses":0,
+             "salary_payments_count":0,"total_salaries":0})j",
+         {"96.89", "322.00"}},
+        {"cash_flow",
+         R"j({"opening_balance":0,"total_inflows":59.8,"total_outflows":3000.0,"net_cash_flow":-2940.2,"closing_balance":-2940.2,
+             "cash_inflows":[{"flow_type":"sales","description":"النقد من المبيعات","amount":59.8}],
+             "cash_outflows":[{"flow_type":"purchases","description":"النقد للمشتريات","amount":3000.0}]})j",
+         {"Cash from Sales", "Cash for Purchases", "59.80", "3000.00"}},
+        // Output 90, input 40, returns 20 and 10: each line signed as it counts, due 40.
+        {"tax",
+         R"j({"net_tax_calculation":{"total_output_tax":90,"total_input_tax":40,"sales_returns_tax":20,
+             "purchase_returns_tax":10,"net_tax_payable":40},
+             "tax_summary":[{"tax_type":"sales_tax","tax_description":"ضرائب المبيعات (مستحقة)","transactions_count":3.0,
+             "total_before_tax":600,"total_tax_amount":90,"total_after_tax":690,"average_tax_rate":15}]})j",
+         {"Sales Taxes", "(Payable)", "90.00", "-40.00", "-20.00", "10.00", "40.00"}},
+        {"returns",
+         R"j({"returns_summary":[{"return_type":"sales_returns","return_type_name":"مرتجعات المبيعات","total_returns":2,
+             "total_amount":12.5}]})j",
+         {"Sales Returns", "12.50"}},
+    };
+    static const QRegularExpression rawNumber(QStringLiteral("\\d\\.\\d(?!\\d)|\\d\\.\\d{3,}"));
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.key);
+        financial_report_print::Header header;
+        header.reportKey = QString::fromLatin1(k.key);
+        header.printTime = QStringLiteral("15-2-2025 9:5");
+        const pdf::Rendered pdf = pdf::render(financial_report_print::document(header, Json::parse(k.map), QImage()));
+        ASSERT_TRUE(pdf.ok()) << pdf.error.toStdString();
+        const QString text = doctools::pdfText(pdf.bytes);
+        expectLines(text, QString::fromLatin1(k.key), k.lines);
+        EXPECT_FALSE(text.contains(rawNumber)) << text.toStdString();
+        for (QChar c : text)
+            ASSERT_FALSE(c.unicode() >= 0x0600 && c.unicode() <= 0x06FF || c.unicode() >= 0xFE70) << text.toStdString();
+    }
+}
+
+} // namespace

@@ -153,7 +153,7 @@ const std::vector<StoredText> kStoredTexts = {
      "↑↓ للتنقل • Enter للتعديل • Delete للحذف • Esc للعودة"},
     {"290", "Purchase_Invoices_List.pdf", "قائمة_بفواتير_المشتريات.pdf"},
     {"298", "Remaining : ", "المتبقي : "},
-    {"343", "These online_settings can be \n changed later from online_settings menu",
+    {"343", "These settings can be \n changed later from the settings menu",
      "يمكن تغيير هذه الإعدادات لاحقاً من قائمة الإعدادات"},
     {"491", "Number of Returned Items: ", "عدد الأصناف المسترجعة :  "},
     {"730", "Salaries for the month of ", "تم تنزيل رواتب الشهر "},

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
+#include <QScrollArea>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -129,6 +133,26 @@ TEST_F(BackupScreenTest, BackupsAreListedAndTheEncryptionSwitchFollowsThePasswor
         EXPECT_TRUE(cards[0]->accessibleName().endsWith(QLatin1String(".db.gz.encrypted")));
         EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("backupCount"))->text(), QStringLiteral("2"));
         shot(screen, QStringLiteral("backup_screen_") + QString::fromLatin1(lang));
+        // In the window's body at 1280 by 800 (below the window's own bars) the floating
+        // buttons cover no card's button in view.
+        screen.resize(1280, 680);
+        QApplication::processEvents();
+        auto *list = screen.findChild<QScrollArea *>();
+        ASSERT_NE(list, nullptr);
+        const QRect inView(list->viewport()->mapTo(&screen, QPoint()), list->viewport()->size());
+        QList<QRect> floating;
+        for (QPushButton *b : screen.findChildren<QPushButton *>())
+            if (b->isVisible() && !list->isAncestorOf(b))
+                floating << QRect(b->mapTo(&screen, QPoint()), b->size());
+        EXPECT_FALSE(floating.isEmpty());
+        for (QWidget *card : screen.findChildren<QWidget *>(QStringLiteral("backupCard")))
+            for (QPushButton *b : card->findChildren<QPushButton *>()) {
+                const QRect seen = QRect(b->mapTo(&screen, QPoint()), b->size()).intersected(inView);
+                for (const QRect &f : floating)
+                    EXPECT_FALSE(seen.intersects(f)) << b->text().toStdString();
+            }
+        shot(screen, QStringLiteral("backup_screen_1280_") + QString::fromLatin1(lang));
+        screen.resize(900, 1000);
         BackupStatisticsWidget stats;
         stats.resize(480, 560);
         shot(stats, QStringLiteral("backup_statistics_") + QString::fromLatin1(lang));

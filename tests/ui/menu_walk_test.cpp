@@ -168,6 +168,8 @@ namespace {
 
 TEST_F(MenuWalk, TheTopMenuFitsAWindowOf1280InBothLanguages)
 {
+    // The first administrator, as the frame names the user after the first start.
+    t.store().setString("name", QStringLiteral("مدير النظام"));
     // A list frame, the form frame (it names the user) and the counter.
     const char *routes[] = {"/localItemsView", "/localItemsAdd", "/localSalesInvoiceAdd"};
     for (const char *lang : {"en", "ar"})

@@ -189,7 +189,7 @@ TEST_F(ZatcaScreens, OnboardingWalksTheFourSteps)
     act(screen, "zatcaActivate");
     const QStringList refused = snackTexts();
     ASSERT_EQ(refused.size(), 1);
-    EXPECT_TRUE(refused[0].startsWith("❌ Error / Activation Failed : Exception: ")) << refused[0].toStdString();
+    EXPECT_TRUE(refused[0].startsWith("❌ Error / Activation Failed : ")) << refused[0].toStdString();
     EXPECT_EQ(requestsTo(kCore + "/production/csids"), 0);
     EXPECT_FALSE(store.getSettings()->isActive);
 
@@ -290,7 +290,7 @@ TEST_F(ZatcaActivated, RefusedGatewayCallsChangeNothingStored)
     gateway.setDefaultReply({401, R"({"message":"Invalid OTP"})"});
     act(screen, "zatcaGetCsid");
     EXPECT_EQ(snackTexts(),
-              QStringList{QStringLiteral(R"(❌ Error / CSID Obtainment Failed : Exception: فشل الحصول على CSID: {"message":"Invalid OTP"})")});
+              QStringList{QStringLiteral(R"(❌ Error / CSID Obtainment Failed : فشل الحصول على CSID: {"message":"Invalid OTP"})")});
     EXPECT_TRUE(store.getSettings()->isActive);
     EXPECT_EQ(store.getSettings()->csid, QStringLiteral("PROD-TOKEN"));
 
@@ -306,7 +306,7 @@ TEST_F(ZatcaActivated, RefusedGatewayCallsChangeNothingStored)
     gateway.reply(kCore + "/compliance/invoices", {200, "{}"});
     gateway.reply(kCore + "/production/csids", {200, R"({"dispositionMessage":"ISSUED"})"});
     act(again, "zatcaActivate");
-    EXPECT_EQ(snackTexts(), QStringList{QStringLiteral("❌ Error / Activation Failed : Exception: رد البوابة لا يحتوي على شهادة الإنتاج")});
+    EXPECT_EQ(snackTexts(), QStringList{QStringLiteral("❌ Error / Activation Failed : رد البوابة لا يحتوي على شهادة الإنتاج")});
     EXPECT_FALSE(store.getSettings()->isActive);
     EXPECT_FALSE(again.record().isActive);
     EXPECT_EQ(again.activationDialog(), nullptr);

@@ -32,6 +32,8 @@
 
 namespace {
 
+constexpr int kFloatingMargin = 24;
+
 const QColor kBlue(0x1E, 0x88, 0xE5);
 const QColor kGreen(0x43, 0xA0, 0x47);
 const QColor kOrange(0xFB, 0x8C, 0x00);
@@ -158,6 +160,9 @@ BackupScreen::BackupScreen(QWidget *parent) : Page(parent)
     fColumn->addWidget(m_new);
     connect(m_import, &QPushButton::clicked, this, [this] { m_controller->importBackup(); });
     connect(m_new, &QPushButton::clicked, this, [this] { m_controller->createEnhancedBackup(); });
+    // The floating buttons get a band of their own under the list, so they never cover a
+    // card's Export and Restore buttons.
+    outer->addSpacing(m_floating->sizeHint().height() + 2 * kFloatingMargin - 12);
 
     connect(m_controller, &Controller::updated, this, [this] { rebuild(); });
     connect(m_auto, &Controller::updated, this, [this] { rebuild(); });
@@ -240,7 +245,7 @@ void BackupScreen::rebuild()
     content->setObjectName(QStringLiteral("backupContent"));
     content->setStyleSheet(QStringLiteral("#backupContent{background:#F5F7FA;}"));
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 120);
+    column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
     column->addWidget(databaseCard());
     column->addWidget(settingsCard());
@@ -451,7 +456,7 @@ void BackupScreen::placeFloatingButtons()
         return;
     m_floating->adjustSize();
     const QSize s = m_floating->sizeHint();
-    const int margin = 24;
+    const int margin = kFloatingMargin;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int x = rtl ? margin : width() - s.width() - margin;
     m_floating->setGeometry(x, height() - s.height() - margin, s.width(), s.height());

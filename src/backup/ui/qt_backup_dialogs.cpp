@@ -306,7 +306,8 @@ std::function<void()> QtBackupDialogs::showSpinner()
 std::optional<QString> QtBackupDialogs::saveFile(const QString &title, const QString &suggestedName, const QString &extension)
 {
     const QString filter = QStringLiteral("(*.%1)").arg(extension);
-    const QString path = QFileDialog::getSaveFileName(m_parent, title, paths::documents() + QLatin1Char('/') + suggestedName, filter);
+    const QString path = QFileDialog::getSaveFileName(m_parent, title, paths::documents() + QLatin1Char('/') + suggestedName, filter,
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -318,7 +319,8 @@ std::optional<QString> QtBackupDialogs::openFile(const QString &title, const QSt
     for (const QString &ext : extensions)
         patterns << QStringLiteral("*.") + ext;
     const QString path = QFileDialog::getOpenFileName(m_parent, title, paths::documents(),
-                                                      QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+                                                      QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'),
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return std::nullopt;
     return path;

@@ -2,6 +2,8 @@
 
 #include "controller/local_controller/items/catalogue_window.h"
 #include "core/functions/bounded_text.h"
+#include "core/functions/built_in_text.h"
+
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/company_info_data/local_company_info_data.h"
@@ -89,7 +91,7 @@ void HomeController::initializeData()
     const std::optional<QString> name =
         m_myServices ? m_myServices->store().getString(QStringLiteral("name")) : std::nullopt;
     // Bounded also when an older version stored a name of any length.
-    m_displayName = name ? boundedText(*name, bounded::kName) : pick("المستخدم", "User");
+    m_displayName = name ? boundedText(shownPersonName(*name), bounded::kName) : pick("المستخدم", "User");
 }
 
 void HomeController::loadAllItems()

@@ -1,6 +1,7 @@
 #include "core/functions/custom_default_dialogs.h"
 
 #include "core/functions/bounded_text.h"
+#include "core/functions/failure_text.h"
 #include "platform/dialogs.h"
 
 void CustomDefaultDialogs::success(const QString &title, const QString &message)
@@ -10,12 +11,12 @@ void CustomDefaultDialogs::success(const QString &title, const QString &message)
 
 void CustomDefaultDialogs::error(const QString &title, const QString &message)
 {
-    showSnackBar(kError, title, message);
+    showSnackBar(kError, title, failure_text::shown(message));
 }
 
 void CustomDefaultDialogs::warning(const QString &title, const QString &message)
 {
-    showSnackBar(kWarning, title, message);
+    showSnackBar(kWarning, title, failure_text::shown(message));
 }
 
 void CustomDefaultDialogs::showSnackBar(const QColor &background, const QString &title, const QString &message)

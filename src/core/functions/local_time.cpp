@@ -56,4 +56,12 @@ std::optional<qint64> msSince(const QString &stored)
     return at->msecsTo(wallClockNow());
 }
 
+QString shown(const QString &stored, bool dateOnly)
+{
+    const auto at = parseStored(stored);
+    if (!at)
+        return stored;
+    return at->toString(dateOnly ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
 } // namespace local_time

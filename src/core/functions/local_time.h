@@ -32,4 +32,8 @@ QDateTime wallClockNow();
 // nothing when the text cannot be read.
 std::optional<qint64> msSince(const QString &stored);
 
+// A stored time as the screens show it: "yyyy-MM-dd HH:mm" ("yyyy-MM-dd" with
+// dateOnly); a text that is no stored time is shown as it came.
+QString shown(const QString &stored, bool dateOnly = false);
+
 } // namespace local_time

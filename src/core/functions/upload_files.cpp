@@ -20,10 +20,15 @@ QStringList imageExtensions()
             QStringLiteral("JPG"), QStringLiteral("jpeg"), QStringLiteral("JPEG")};
 }
 
-std::optional<QString> fileUploadGallery()
+QStringList invoiceExtensions()
+{
+    return imageExtensions() << QStringLiteral("pdf");
+}
+
+std::optional<QString> fileUploadGallery(const QStringList &extensions)
 {
     FileChooser *chooser = FileChooser::current();
     if (!chooser)
         return std::nullopt;
-    return chooser->chooseFile(imageExtensions());
+    return chooser->chooseFile(extensions);
 }

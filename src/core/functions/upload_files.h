@@ -20,5 +20,9 @@ public:
 // The picture extensions the chooser offers: png, jpg and jpeg in both cases.
 QStringList imageExtensions();
 
-// The picked image's full path; nothing when cancelled or when no chooser is installed.
-std::optional<QString> fileUploadGallery();
+// The pictures and PDF files an expense's invoice may be.
+QStringList invoiceExtensions();
+
+// The picked file's full path (a picture unless told otherwise); nothing when cancelled
+// or when no chooser is installed.
+std::optional<QString> fileUploadGallery(const QStringList &extensions = imageExtensions());

@@ -33,7 +33,8 @@ ChooseModePage::FilePicker defaultPicker()
 {
     return [](QWidget *parent) {
         return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                            QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)"));
+                                            QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)"),
+                                            nullptr, QFileDialog::DontUseNativeDialog);
     };
 }
 

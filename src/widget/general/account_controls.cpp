@@ -1,5 +1,8 @@
 #include "widget/general/account_controls.h"
 
+#include "core/functions/built_in_text.h"
+#include "widget/general/elided_label.h"
+
 #include "core/class/branch_manager.h"
 #include "core/functions/bounded_text.h"
 #include "core/localization/locale_controller.h"
@@ -73,7 +76,9 @@ UserBlock::UserBlock(bool online, QWidget *parent) : QWidget(parent), m_online(o
     row->setContentsMargins(12, 0, 8, 0);
     row->setSpacing(8);
     row->addWidget(new UserBadge(this));
-    m_name = new QLabel(this);
+    // The name gives way first when the menu needs the room: it is cut with an ellipsis.
+    m_name = new ElidedLabel(QString(), this);
+    m_name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_name->setTextFormat(Qt::PlainText);   // the name comes from the server or the user table
     m_name->setFont(kit_style::font(16, QFont::Bold));
     m_name->setStyleSheet(QStringLiteral("color: #2C3E50;"));
@@ -85,7 +90,7 @@ void UserBlock::refresh()
 {
     // Cut also when an older version stored a name of any length: laying out a huge one
     // takes the whole memory.
-    QString text = boundedText(stored("name"), bounded::kName);
+    QString text = boundedText(shownPersonName(stored("name")), bounded::kName);
     if (m_online) {
         // The station's branch, as it was named when it was chosen.
         text += QStringLiteral(" (") + boundedText(BranchManager::getSelectedBranchName().value_or(QString()), bounded::kName)
@@ -93,6 +98,7 @@ void UserBlock::refresh()
     }
     m_name->setText(text);
     m_name->setAccessibleName(text);
+    m_name->setToolTip(text);   // whole, also when cut
 }
 
 QString UserBlock::text() const

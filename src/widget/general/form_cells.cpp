@@ -67,6 +67,7 @@ public:
         title->setStyleSheet(QStringLiteral("color: #374151;"));
         column->addWidget(title);
         m_calendar = new QCalendarWidget(this);
+        m_calendar->setLocale(Translator::instance().screenLocale());   // month and day names in the screen's language
         m_calendar->setMinimumDate(DateCell::firstDate());
         m_calendar->setMaximumDate(DateCell::lastDate());
         m_calendar->setSelectedDate(initial);

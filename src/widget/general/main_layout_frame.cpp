@@ -203,7 +203,9 @@ void MainMenuBar::rebuild()
     first->setSpacing(0);
     first->addWidget(m_user);
     m_firstRowCount = m_twoRows ? int((m_groups.size() + 1) / 2) : int(m_groups.size());
-    first->addWidget(groupRow(m_groups.mid(0, m_firstRowCount)), 1);
+    QWidget *firstGroups = groupRow(m_groups.mid(0, m_firstRowCount));
+    m_firstGroupsWidth = static_cast<QScrollArea *>(firstGroups)->widget()->sizeHint().width();
+    first->addWidget(firstGroups, 1);
     first->addWidget(m_controls);
     auto *firstRow = new QWidget(this);
     firstRow->setFixedHeight(kRowHeight);
@@ -226,6 +228,17 @@ void MainMenuBar::rebuild()
         m_column->addWidget(secondRow);
     }
     setFixedHeight(m_twoRows ? 2 * kRowHeight + 2 : kRowHeight + 1);
+    fitUserName();
+}
+
+void MainMenuBar::fitUserName()
+{
+    // The groups keep their whole titles where the bar has room for them; the user's name
+    // beside them gives way first (cut with an ellipsis).
+    if (!m_user || !m_controls)
+        return;
+    const int room = width() - m_firstGroupsWidth - m_controls->sizeHint().width();
+    m_user->setMaximumWidth(qMax(m_user->minimumSizeHint().width(), room));
 }
 
 void MainMenuBar::resizeEvent(QResizeEvent *event)
@@ -236,6 +249,7 @@ void MainMenuBar::resizeEvent(QResizeEvent *event)
         m_twoRows = twoRows;
         rebuild();
     }
+    fitUserName();
 }
 
 void MainMenuBar::paintEvent(QPaintEvent *)

@@ -41,10 +41,12 @@ protected:
 private:
     void rebuild();
     QWidget *groupRow(const QList<MenuGroupButton *> &buttons);
+    void fitUserName();
 
     bool m_online;
     bool m_twoRows = false;
     int m_firstRowCount = 0;
+    int m_firstGroupsWidth = 0;   // the first row's groups with their whole titles
     QVBoxLayout *m_column;
     QList<MenuGroupButton *> m_groups;
     QPointer<UserBlock> m_user;

@@ -96,7 +96,8 @@ std::optional<QString> QtCatalogueWindow::chooseSaveFile(const QString &title, c
 {
     const QString start = QDir(paths::documents()).filePath(fileName);
     const QString path = QFileDialog::getSaveFileName(parentWindow(), title, start,
-                                                      QStringLiteral("(*.%1)").arg(extension));
+                                                      QStringLiteral("(*.%1)").arg(extension), nullptr,
+                                                      QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return std::nullopt;
     return path;

@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
@@ -579,7 +580,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::redraw()
         m_deleteAll->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 10px; }")
                                        .arg(css(hasLines ? kit_style::kRed : kit_style::kLightGrey)));
     }
-    const QString hint = fixed ? QStringLiteral("اكتب الكمية ثم اضغط Enter للتعديل | Delete للحذف | ↑↓ للتنقل") : trKey("255");
+    const QString hint = fixed ? builtInText("اكتب الكمية ثم اضغط Enter للتعديل | Delete للحذف | ↑↓ للتنقل", "Type the quantity and press Enter to change it | Delete to remove | ↑↓ to move") : trKey("255");
     if (m_hint->text() != hint)
         m_hint->setText(hint);
     QWidget *body = hasLines ? m_rows : m_empty;
@@ -708,7 +709,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
         console::line(QStringLiteral("🔍 ") + name + QStringLiteral(" - ") + QString::number(item.units.size()));
         if (item.units.empty() && !m_invoiceController->catalogueIsLocal()) {
             // The server's item record carries its units; without them there is no price.
-            CustomDefaultDialogs::warning(trKey("123"), QStringLiteral("الصنف لا يحتوي على وحدات"));
+            CustomDefaultDialogs::warning(trKey("123"), builtInText("الصنف لا يحتوي على وحدات", "The item has no units"));
             m_scanField->clear();
             return;
         }
@@ -719,13 +720,13 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
                 item.units = unitsOf(item.itemsId);
             } catch (const std::exception &e) {
                 console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-                CustomDefaultDialogs::error(trKey("105"), QStringLiteral("خطأ في تحميل بيانات الصنف"));
+                CustomDefaultDialogs::error(trKey("105"), builtInText("خطأ في تحميل بيانات الصنف", "The item's data could not be loaded"));
                 m_scanField->clear();
                 return;
             }
             if (item.units.empty()) {
                 console::line(QStringLiteral("⚠️ 0"));
-                CustomDefaultDialogs::warning(trKey("123"), QStringLiteral("الصنف لا يحتوي على وحدات في قاعدة البيانات"));
+                CustomDefaultDialogs::warning(trKey("123"), builtInText("الصنف لا يحتوي على وحدات في قاعدة البيانات", "The item has no units in the database"));
                 m_scanField->clear();
                 return;
             }
@@ -741,7 +742,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
         const double price = sale_numbers::decimalOrZero(unit->unitPrice);
         console::line(QStringLiteral("💰 ") + sale_numbers::shortestText(price));
         if (!(price > 0)) {
-            CustomDefaultDialogs::warning(trKey("123"), QStringLiteral("سعر الصنف غير صحيح أو يساوي صفر"));
+            CustomDefaultDialogs::warning(trKey("123"), builtInText("سعر الصنف غير صحيح أو يساوي صفر", "The item's price is wrong or zero"));
             m_scanField->clear();
             return;
         }

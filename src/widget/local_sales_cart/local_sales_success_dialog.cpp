@@ -1,5 +1,6 @@
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
 
+#include "core/functions/bidi_text.h"
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
@@ -163,7 +164,7 @@ LocalSalesSuccessDialog::LocalSalesSuccessDialog(LocalSalesCartController *cart,
     if (!notice.savedTo.isEmpty()) {
         const bool arabic = Translator::instance().language() == QLatin1String("ar");
         auto *saved = line((arabic ? QStringLiteral("تم حفظ ملف الفاتورة (PDF) في: ") : QStringLiteral("The invoice PDF was saved to: "))
-                               + QDir::toNativeSeparators(notice.savedTo),
+                               + ltrIsolated(QDir::toNativeSeparators(notice.savedTo)),
                            this, 11, QFont::DemiBold);
         saved->setObjectName(QStringLiteral("savedTo"));
         saved->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,5 +1,6 @@
 #include "widget/parties/party_payment_dialog.h"
 
+#include "core/functions/bidi_text.h"
 #include "controller/local_controller/local_party/party_payment_controller.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
@@ -104,7 +105,7 @@ PartyPaymentDialog::PartyPaymentDialog(PartyPaymentController *payment, std::fun
     m_invoices->setAccessibleName(trKey("297"));
     m_invoices->setPlaceholderText(trKey("297"));
     for (const PartyPaymentController::UnpaidInvoice &invoice : payment->invoices)
-        m_invoices->addItem(QStringLiteral("#") + invoice.id + QStringLiteral("   ") + trKey("298")
+        m_invoices->addItem(ltrIsolated(QStringLiteral("#") + invoice.id) + QStringLiteral("   ") + trKey("298")
                                 + PartyPaymentController::amountText(invoice.remaining),
                             invoice.id);
     m_invoices->setCurrentIndex(-1);

@@ -325,6 +325,13 @@ QWidget *SettingsView::dropdown(const QString &icon, const QString &title, const
     auto *combo = new QComboBox(row);
     combo->setObjectName(name);
     combo->addItems(choices);
+    // Stored values stay as they are; the two stored in Arabic show in the screen's language.
+    for (int i = 0; i < choices.size(); ++i) {
+        if (choices[i] == PrintingSettingsController::kNetwork)
+            combo->setItemText(i, pick("شبكة", "Network"));
+        else if (choices[i] == PrintingSettingsController::kThermal)
+            combo->setItemText(i, pick("حراري", "Thermal"));
+    }
     combo->setAccessibleName(title);
     combo->setMinimumHeight(32);
     const int at = choices.indexOf(current);

@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_expenses_controller/expenses_report.h"
 #include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
+#include "core/functions/upload_files.h"
 #include "data/data_source/local/expenses_data/local_expenses_data.h"
 #include "support/coro_wait.h"
 #include "support/document_tools.h"
@@ -174,6 +175,27 @@ TEST(ExpenseForm, SavesKeepTheInvoiceAndItsKind)
     const SqlRow after = s.t.db().queryFirst("SELECT * FROM expenses");
     EXPECT_EQ(after["expense_amount"], "1500.0");
     EXPECT_EQ(sqlvalue::text(after["expense_invoice"]), stored);
+}
+
+// The chooser offers what the drop zone promises: pictures and PDF files.
+TEST(ExpenseForm, TheInvoiceChooserOffersPdfAsTheDropZoneDoes)
+{
+    ClosureShop s;
+    struct Chooser : FileChooser {
+        QStringList offered;
+        Chooser() { install(this); }
+        ~Chooser() override { install(nullptr); }
+        std::optional<QString> chooseFile(const QStringList &extensions) override
+        {
+            offered = extensions;
+            return std::nullopt;
+        }
+    } chooser;
+    auto *f = Registry::instance().putNew<ExpenseFormController>();
+    f->chooseInvoiceImage();
+    for (const char *kind : {"pdf", "png", "jpg", "jpeg"})
+        EXPECT_TRUE(chooser.offered.contains(QString::fromLatin1(kind))) << kind;
+    Registry::instance().remove<ExpenseFormController>();
 }
 
 // The report of what the list shows, read back: the rows, the count, the total and the

@@ -73,7 +73,7 @@ TEST(PurchaseInvoicesScreen, ALineChangeInsideTheDayMovesStockUnitAndSupplierTog
     // The only line left stays.
     coro::wait(p.c->deleteInvoiceDetail(p.teaLine));
     ASSERT_EQ(p.dialogs.snacks.size(), 1u);
-    EXPECT_EQ(p.dialogs.snacks[0].message, "Exception: " + trKey("266"));
+    EXPECT_EQ(p.dialogs.snacks[0].message, trKey("266"));   // the refusal, without its class name
     EXPECT_EQ(p.c->currentInvoice()->details.size(), 1u);
 
     // Adding a line reloads the invoice and says so.
@@ -109,7 +109,7 @@ TEST(PurchaseInvoicesScreen, AtTwentyFourHoursTheLinesAreClosed)
     q.clock.set(q.clock.now().addSecs(60));
     coro::wait(q.c->updateInvoiceDetail(q.teaLine, 6, 5));
     ASSERT_EQ(q.dialogs.snacks.size(), 1u);
-    EXPECT_EQ(q.dialogs.snacks[0].message, "Exception: " + trKey("244"));
+    EXPECT_EQ(q.dialogs.snacks[0].message, trKey("244"));
     expectAmounts(q, 60, 9, 6.9, 62.1);
 }
 

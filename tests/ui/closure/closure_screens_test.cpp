@@ -7,6 +7,7 @@
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure_report.h"
 #include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
+#include "widget/general/custom_table_view_screen.h"
 #include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
 
 #include <QDialog>
@@ -117,6 +118,14 @@ TEST(ClosureScreens, HistoryAndDetailsInBothLanguages)
         EXPECT_TRUE(screen.printButton()->isEnabled());
         EXPECT_TRUE(screen.totalsCard()->isVisible());
         EXPECT_EQ(screen.controller()->closures.size(), 2u);
+        // A window of 1280 by 800 keeps whole rows in view: the totals card does not squeeze
+        // the table to a sliver.
+        screen.resize(1280, 800);
+        settle();
+        EXPECT_GE(screen.findChild<CustomTableViewScreen *>()->height(), 200);
+        c.shoot(screen, QStringLiteral("closures_history_1280"));
+        screen.resize(1100, 900);
+        settle();
         c.shoot(screen, QStringLiteral("closures_history"));
         QDialog *details = screen.detailsDialog(screen.controller()->closures.front());
         details->show();

@@ -114,6 +114,17 @@ TEST(PurchaseScreenScan, ScansLandInTheCartFromAnyFocusedField)
             EXPECT_TRUE(Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>()->barcodeListenerActive());
         }
 
+        // A screen reader hears the totals that are painted, not those of the first line.
+        int boxes = 0;
+        for (const char *name : {"subtotalBox", "taxBox", "netBox"})
+            if (auto *box = screen.bottomBar()->findChild<QWidget *>(QString::fromLatin1(name))) {
+                ++boxes;
+                const QString painted = box->findChild<QLabel *>(QStringLiteral("amountValue"))->text();
+                EXPECT_TRUE(box->accessibleName().endsWith(painted)) << name << ": " << box->accessibleName().toStdString()
+                                                                     << " / " << painted.toStdString();
+            }
+        EXPECT_GE(boxes, 2);
+
         // An unknown code typed into the scan field stays there to be corrected.
         QTest::qWait(600);
         area->barcodeField()->setFocus();

@@ -504,7 +504,8 @@ bool ExpenseFormController::dropInvoice(const QStringList &paths)
 
 void ExpenseFormController::chooseInvoiceImage()
 {
-    if (const std::optional<QString> chosen = fileUploadGallery())
+    // The same kinds the drop zone takes and promises.
+    if (const std::optional<QString> chosen = fileUploadGallery(invoiceExtensions()))
         takeInvoice(*chosen);
 }
 

@@ -1,5 +1,7 @@
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
 
+#include "core/functions/built_in_text.h"
+
 #include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
 #include "core/localization/report_texts.h"
 #include "platform/console.h"
@@ -157,6 +159,43 @@ const QColor kRed{0xF4, 0x43, 0x36};
 const QColor kGrey{0x61, 0x61, 0x61};
 const QColor kHeaderRow{0xE0, 0xE0, 0xE0};
 
+QString count(const Json &entry, const char *key);
+
+// A list row, which must be a record to be laid out: anything else stops the print.
+const Json &record(const Json &entry)
+{
+    if (!entry.is_object())
+        throw std::runtime_error("report row is not a record");
+    return entry;
+}
+
+// The label of a row the data names by a type: the page's language for the Arabic
+// description this application's own data gives, else the description as sent.
+QString typedLabel(const Json &entry, const char *typeKey, const char *descriptionKey)
+{
+    struct Label {
+        const char *type, *arabic, *english;
+    };
+    static const Label kLabels[] = {
+        {"sales", "النقد من المبيعات", "Cash from Sales"},
+        {"customer_payments", "مدفوعات العملاء", "Customer Payments"},
+        {"purchases", "النقد للمشتريات", "Cash for Purchases"},
+        {"supplier_payments", "مدفوعات الموردين", "Supplier Payments"},
+        {"expenses", "المصروفات", "Expenses"},
+        {"salaries", "الرواتب", "Salaries"},
+        {"sales_tax", "ضرائب المبيعات (مستحقة)", "Sales Taxes (Payable)"},
+        {"purchases_tax", "ضرائب المشتريات (قابلة للاسترداد)", "Purchase Taxes (Recoverable)"},
+        {"sales_returns", "مرتجعات المبيعات", "Sales Returns"},
+        {"purchase_returns", "مرتجعات المشتريات", "Purchase Returns"},
+    };
+    const QString type = reading::text(entry, typeKey);
+    const QString description = reading::text(entry, descriptionKey);
+    for (const Label &l : kLabels)
+        if (type == QLatin1String(l.type) && (description.isEmpty() || description == QString::fromUtf8(l.arabic)))
+            return builtInText(l.arabic, l.english);
+    return description;
+}
+
 // Dates and times keep their left-to-right order inside right-to-left text.
 QString ltr(const QString &text)
 {
@@ -271,25 +310,25 @@ std::vector<Block> profitLossBody(const Json &m)
                         loss ? QColor(0xEF, 0x9A, 0x9A) : QColor(0xA5, 0xD6, 0xA7)));
 
     std::vector<TableRow> revenue{
-        line({cell(plain(m.value("sales_count", Json(0)))), cell(plain(m.value("total_sales", Json(0)))), cell(trKey("998"))}),
-        line({cell(plain(m.value("returns_count", Json(0)))), cell(plain(m.value("total_returns", Json(0))), false, kRed),
+        line({cell(count(m, "sales_count")), cell(fixed(m, "total_sales")), cell(trKey("998"))}),
+        line({cell(count(m, "returns_count")), cell(fixed(m, "total_returns"), false, kRed),
               cell(trKey("566"))})};
     if (number(m, "tax_collected") > 0)
-        revenue.push_back(line({cell(QStringLiteral("-")), cell(plain(m.value("tax_collected", Json(0)))), cell(trKey("1148"))}));
+        revenue.push_back(line({cell(QStringLiteral("-")), cell(fixed(m, "tax_collected")), cell(trKey("1148"))}));
     out.push_back(panel({heading(trKey("1147"), QColor(0x2E, 0x7D, 0x32)),
                          grid({trKey("1044"), trKey("280"), trKey("687")}, std::move(revenue), QColor(0xC8, 0xE6, 0xC9))},
                         QColor(0xE8, 0xF5, 0xE9), QColor(0xA5, 0xD6, 0xA7)));
 
     std::vector<TableRow> costs{
-        line({cell(plain(m.value("purchases_count", Json(0)))), cell(plain(m.value("total_purchases", Json(0)))),
+        line({cell(count(m, "purchases_count")), cell(fixed(m, "total_purchases")),
               cell(trKey("422"))})};
     if (m.contains("total_purchase_returns"))
-        costs.push_back(line({cell(plain(m.value("purchase_returns_count", Json(0)))),
-                              cell(plain(m.value("total_purchase_returns", Json(0))), false, kGreen), cell(trKey("1115"))}));
-    costs.push_back(line({cell(plain(m.value("expenses_count", Json(0)))), cell(plain(m.value("total_expenses", Json(0)))),
+        costs.push_back(line({cell(count(m, "purchase_returns_count")),
+                              cell(fixed(m, "total_purchase_returns"), false, kGreen), cell(trKey("1115"))}));
+    costs.push_back(line({cell(count(m, "expenses_count")), cell(fixed(m, "total_expenses")),
                           cell(trKey("433"))}));
-    costs.push_back(line({cell(plain(m.value("salary_payments_count", Json(0)))),
-                          cell(plain(m.value("total_salaries", Json(0)))), cell(trKey("875"))}));
+    costs.push_back(line({cell(count(m, "salary_payments_count")),
+                          cell(fixed(m, "total_salaries")), cell(trKey("875"))}));
     out.push_back(panel({heading(trKey("1149"), QColor(0xC6, 0x28, 0x28)),
                          grid({trKey("1044"), trKey("280"), trKey("687")}, std::move(costs), QColor(0xFF, 0xCD, 0xD2))},
                         QColor(0xFF, 0xEB, 0xEE), QColor(0xEF, 0x9A, 0x9A)));
@@ -297,7 +336,7 @@ std::vector<Block> profitLossBody(const Json &m)
     if (const Json &methods = list(m, "payment_methods"); !methods.empty()) {
         std::vector<TableRow> rows;
         for (const Json &e : methods)
-            rows.push_back(line({cell(plain(e.value("count", Json(0)))), cell(plain(e.value("amount", Json(0)))),
+            rows.push_back(line({cell(count(record(e), "count")), cell(fixed(record(e), "amount")),
                                  cell(paymentKindText(e)), cell(paymentChoiceText(e))}));
         out.push_back(heading(trKey("1033")));
         out.push_back(grid({trKey("1044"), trKey("280"), trKey("1150"), trKey("274")}, std::move(rows)));
@@ -408,29 +447,29 @@ std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage 
     const bool up = growth >= 0;
     const QColor badgeColour = (side.sales ? up : !up) ? kGreen : kRed;
     Block badge = box(textBlock(trKey("1038") + QStringLiteral(" : ")
-                                    + (side.sales ? oneDecimal(growth) : plain(m.value("growth_rate", Json(0)))) + '%',
+                                    + (side.sales ? oneDecimal(growth) : fixed(m, "growth_rate")) + '%',
                                 9, true, Qt::white),
                       {.padding = QMarginsF(6, 3, 6, 3), .background = badgeColour, .radius = 8});
     Block figures = row({expanded(figure(trKey(side.totalCaption),
-                                         amount(plain(m.value("total_amount", Json(0))), currency, 11, true, side.main))),
+                                         amount(fixed(m, "total_amount"), currency, 11, true, side.main))),
                          expanded(figure(trKey("286"), textBlock(QString::number(whole(m, "invoice_count")), 11, true,
                                                                  QColor(0x21, 0x96, 0xF3), Align::Center))),
                          expanded(figure(trKey("970"),
                                          amount(side.sales ? fixed(m, "average_invoice_value")
-                                                           : plain(m.value("average_invoice_value", Json(0))),
+                                                           : fixed(m, "average_invoice_value"),
                                                 currency, 11, true, side.sales ? orange : kRed)))});
     out.push_back(panel({row({textBlock(trKey(side.summaryHeading), 12, true), badge},
                              {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center}),
                          figures},
                         side.summaryBackground, side.summaryBorder));
 
-    std::vector<TableRow> breakdown{line({amount(plain(m.value("subtotal", Json(0))), currency), cell(trKey("1054"))})};
+    std::vector<TableRow> breakdown{line({amount(fixed(m, "subtotal"), currency), cell(trKey("1054"))})};
     if (number(m, "total_discount") > 0)
-        breakdown.push_back(line({amount(plain(m["total_discount"]), currency, 9, false, side.sales ? kRed : kGreen),
+        breakdown.push_back(line({amount(fixed(m, "total_discount"), currency, 9, false, side.sales ? kRed : kGreen),
                                   cell(trKey("1055"))}));
     if (number(m, "total_tax") > 0)
-        breakdown.push_back(line({amount(plain(m["total_tax"]), currency), cell(trKey("1056"))}));
-    breakdown.push_back(line({amount(plain(m.value("total_amount", Json(0))), currency, 9, true, side.main),
+        breakdown.push_back(line({amount(fixed(m, "total_tax"), currency), cell(trKey("1056"))}));
+    breakdown.push_back(line({amount(fixed(m, "total_amount"), currency, 9, true, side.main),
                               cell(trKey("1057"), true)},
                              side.finalBackground));
     out.push_back(panel({heading(trKey("1053")),
@@ -440,8 +479,8 @@ std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage 
     if (const Json &methods = list(m, "payment_methods"); !methods.empty()) {
         std::vector<TableRow> rows;
         for (const Json &e : methods) {
-            std::vector<Block> cells{cell(plain(e.value("percentage", Json(0))) + '%'), cell(plain(e.value("count", Json(0)))),
-                                     amount(plain(e.value("amount", Json(0))), currency)};
+            std::vector<Block> cells{cell(fixed(record(e), "percentage") + '%'), cell(count(record(e), "count")),
+                                     amount(fixed(record(e), "amount"), currency)};
             if (side.sales)
                 cells.push_back(cell(paymentKindText(e)));
             cells.push_back(cell(paymentChoiceText(e)));
@@ -457,10 +496,10 @@ std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage 
         for (size_t i = 0; i < parties.size() && i < 10; ++i) {
             const Json &e = parties[i];
             const QString name = reading::text(e, side.partyName);
-            rows.push_back(line({amount(side.sales ? fixed(e, "average_invoice", 1) : plain(e.value("average_invoice", Json(0))),
+            rows.push_back(line({amount(side.sales ? fixed(e, "average_invoice", 1) : fixed(record(e), "average_invoice"),
                                         currency),
-                                 cell(plain(e.value("invoice_count", Json(0)))),
-                                 amount(plain(e.value("total_spent", Json(0))), currency, 9, true, side.main),
+                                 cell(count(record(e), "invoice_count")),
+                                 amount(fixed(record(e), "total_spent"), currency, 9, true, side.main),
                                  cell(name.isEmpty() ? trKey("457") : name)}));
         }
         out.push_back(heading(trKey(side.partyHeading)));
@@ -472,11 +511,11 @@ std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage 
         std::vector<TableRow> rows;
         for (size_t i = 0; i < products.size() && i < 10; ++i) {
             const Json &e = products[i];
-            rows.push_back(line({cell(plain(e.value("invoice_count", Json(0)))),
-                                 amount(side.sales ? fixed(e, "average_price", 1) : plain(e.value("average_price", Json(0))),
+            rows.push_back(line({cell(count(record(e), "invoice_count")),
+                                 amount(side.sales ? fixed(e, "average_price", 1) : fixed(record(e), "average_price"),
                                         currency),
-                                 amount(plain(e.value("total_revenue", Json(0))), currency, 9, true, side.main),
-                                 cell(side.sales ? plain(e.value("total_quantity", Json(0)))
+                                 amount(fixed(record(e), "total_revenue"), currency, 9, true, side.main),
+                                 cell(side.sales ? count(record(e), "total_quantity")
                                                  : QString::number(number(e, "total_quantity"), 'f', 0)),
                                  cell(reading::text(e, "product_name"))}));
         }
@@ -488,9 +527,9 @@ std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage 
         std::vector<TableRow> rows;
         for (size_t n = 0; n < daily.size() && n < 10; ++n) {
             const Json &e = daily[daily.size() - 1 - n];
-            rows.push_back(line({amount(side.sales ? fixed(e, "daily_average", 1) : plain(e.value("daily_average", Json(0))),
+            rows.push_back(line({amount(side.sales ? fixed(e, "daily_average", 1) : fixed(record(e), "daily_average"),
                                         currency),
-                                 cell(plain(e.value("daily_count", Json(0)))), amount(plain(e.value("daily_total", Json(0))), currency),
+                                 cell(count(record(e), "daily_count")), amount(fixed(record(e), "daily_total"), currency),
                                  cell(weekdayText(e)), cell(dayOf(e, side.dayKey))}));
         }
         out.push_back(heading(trKey(side.dailyHeading)));
@@ -503,7 +542,7 @@ std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage 
             const Json &e = invoices[i];
             const QString party = reading::text(e, side.sales ? "customer_name" : "supplier_name");
             rows.push_back(line({cell(paymentChoiceText(e)), cell(party.isEmpty() && side.sales ? trKey("1009") : party),
-                                 amount(plain(e.value("final_amount", Json(0))), currency),
+                                 amount(fixed(record(e), "final_amount"), currency),
                                  cell(reading::text(e, "created_at").section(QLatin1Char(' '), 0, 0)), cell(reading::text(e, "id"))}));
         }
         out.push_back(heading(trKey(side.invoicesHeading)));
@@ -556,17 +595,25 @@ std::vector<Block> taxBody(const Json &m, const QImage &currency)
     const QColor red = kRed, green = kGreen;
     std::vector<Block> out{textBlock(trKey("1256"), 16, true), textBlock(simplePeriod(m), 12, false, kGrey), spacer(8)};
     const Json &net = object(m, "net_tax_calculation");
+    // Each line is printed with the sign it enters the amount due with, so the lines add
+    // up to the amount due as read.
+    const auto signedAmount = [&net](const char *key, double sign) {
+        const QString asRead = fixed(net, key);
+        return asRead == QStringLiteral("—") ? asRead : twoDecimals(sign * number(net, key));
+    };
+    const QString output = signedAmount("total_output_tax", 1), input = signedAmount("total_input_tax", -1);
+    const QString salesReturns = signedAmount("sales_returns_tax", -1), purchaseReturns = signedAmount("purchase_returns_tax", 1);
     const double owed = number(net, "net_tax_payable");
     if (!net.empty()) {
         std::vector<TableRow> rows{
-            line({cell(trKey("1258")), amount(fixed(net, "total_output_tax"), currency, 9, false, red)}),
-            line({cell(trKey("1259")), amount(fixed(net, "total_input_tax"), currency, 9, false, green)})};
+            line({cell(trKey("1258")), amount(output, currency, 9, false, red)}),
+            line({cell(trKey("1259")), amount(input, currency, 9, false, green)})};
         // Returned goods give their tax back on either side.
         if (net.contains("sales_returns_tax"))
-            rows.push_back(line({cell(trKey("1111") + QStringLiteral(" - ") + trKey("1264")), amount(twoDecimals(-number(net, "sales_returns_tax")), currency, 9)}));
+            rows.push_back(line({cell(trKey("1111") + QStringLiteral(" - ") + trKey("1264")), amount(salesReturns, currency, 9)}));
         if (net.contains("purchase_returns_tax"))
             rows.push_back(line({cell(trKey("1115") + QStringLiteral(" - ") + trKey("1264")),
-                                 amount(twoDecimals(-number(net, "purchase_returns_tax")), currency, 9)}));
+                                 amount(purchaseReturns, currency, 9)}));
         rows.push_back(line({cell(trKey("986"), true), amount(twoDecimals(owed), currency, 9, true, owed >= 0 ? red : green)},
                             kHeaderRow));
         out.push_back(panel({titled(trKey("1257")), gridFromRight({trKey("688"), trKey("280")}, std::move(rows))},
@@ -575,7 +622,7 @@ std::vector<Block> taxBody(const Json &m, const QImage &currency)
     if (const Json &summary = list(m, "tax_summary"); !summary.empty()) {
         std::vector<TableRow> rows;
         for (const Json &e : summary)
-            rows.push_back(line({cell(reading::text(e, "tax_description")), cell(count(e, "transactions_count")),
+            rows.push_back(line({cell(typedLabel(e, "tax_type", "tax_description")), cell(count(e, "transactions_count")),
                                  money(e, "total_before_tax", currency),
                                  money(e, "total_tax_amount", currency, true,
                                        reading::text(e, "tax_type") == QLatin1String("sales_tax") ? red : green),
@@ -609,7 +656,7 @@ QString ratio(const Json &map, const char *key)
     const Json &v = map.is_object() && map.contains(key) ? map[key] : Json();
     if (v.is_null())
         return QStringLiteral("0%");
-    return plain(v.is_number_integer() ? Json(v.get<double>()) : v) + '%';
+    return fixed(map, key) + '%';
 }
 
 std::vector<Block> returnsBody(const Json &m, const QImage &currency)
@@ -619,7 +666,7 @@ std::vector<Block> returnsBody(const Json &m, const QImage &currency)
     if (const Json &summary = list(m, "returns_summary"); !summary.empty()) {
         std::vector<TableRow> rows;
         for (const Json &e : summary)
-            rows.push_back(line({cell(reading::text(e, "return_type_name")), cell(count(e, "total_returns")),
+            rows.push_back(line({cell(typedLabel(e, "return_type", "return_type_name")), cell(count(e, "total_returns")),
                                  money(e, "total_amount", currency, true, orange), money(e, "average_return_amount", currency)}));
         out.push_back(panel({titled(trKey("980")),
                              gridFromRight({trKey("1222"), trKey("1116"), trKey("1216"), trKey("1117")}, std::move(rows))},
@@ -730,29 +777,29 @@ std::vector<Block> expensesBody(const Json &m, const QImage &currency)
 {
     std::vector<Block> out{heading(trKey("1173")), textBlock(periodLine(m, "from_date", "to_date"), 10, false, kGrey), spacer(8)};
     const double growth = number(m, "growth_rate");
-    Block right = column({labelled(trKey("922"), amount(plain(m.value("total_expenses", Json(0))), currency, 10, true, kRed)),
-                          labelled(trKey("1035"), textBlock(plain(m.value("expense_count", Json(0))), 10)),
+    Block right = column({labelled(trKey("922"), amount(fixed(m, "total_expenses"), currency, 10, true, kRed)),
+                          labelled(trKey("1035"), textBlock(count(m, "expense_count"), 10)),
                           labelled(trKey("1037"), amount(fixed(m, "average_expense"), currency, 10))},
                          {.cross = CrossAxis::Start, .spacing = 4});
-    Block left = column({labelled(trKey("1038"), textBlock(plain(m.value("growth_rate", Json(0))) + '%', 10, false,
+    Block left = column({labelled(trKey("1038"), textBlock(fixed(m, "growth_rate") + '%', 10, false,
                                                            growth > 0 ? kRed : kGreen)),
                          labelled(trKey("1039"), amount(fixed(m, "monthly_average"), currency, 10)),
-                         labelled(trKey("1040"), textBlock(plain(m.value("invoices_percentage", Json(0))) + '%', 10))},
+                         labelled(trKey("1040"), textBlock(fixed(m, "invoices_percentage") + '%', 10))},
                         {.cross = CrossAxis::Start, .spacing = 4});
     out.push_back(panel({textBlock(trKey("1174"), 12, true), row({right, left}, {.main = MainAxis::SpaceBetween})},
                         QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
     out.push_back(panel({textBlock(trKey("1041"), 12, true),
-                         row({labelled(trKey("1042"), textBlock(plain(m.value("with_invoices_count", Json(0))), 10)),
-                              labelled(trKey("1043"), amount(plain(m.value("with_invoices_total", Json(0))), currency, 10))},
+                         row({labelled(trKey("1042"), textBlock(count(m, "with_invoices_count"), 10)),
+                              labelled(trKey("1043"), amount(fixed(m, "with_invoices_total"), currency, 10))},
                              {.main = MainAxis::SpaceBetween})},
                         QColor(0xE8, 0xF5, 0xE9), QColor(0xA5, 0xD6, 0xA7)));
     const Json &categories = list(m, "categories");
     if (!categories.empty()) {
         std::vector<TableRow> rows;
         for (const Json &e : categories)
-            rows.push_back(line({cell((e.contains("percentage") && !e["percentage"].is_null() ? plain(e["percentage"]) : QStringLiteral("0")) + '%'),
+            rows.push_back(line({cell(fixed(e, "percentage") + '%'),
                                  amount(fixed(e, "category_average"), currency),
-                                 cell(plain(e.value("category_count", Json(0)))),
+                                 cell(count(record(e), "category_count")),
                                  amount(fixed(e, "category_total"), currency),
                                  cell(expense_categories::displayName(reading::text(e, "expense_category")))}));
         out.push_back(heading(trKey("1175")));
@@ -764,7 +811,7 @@ std::vector<Block> expensesBody(const Json &m, const QImage &currency)
         for (size_t i = 0; i < largest.size() && i < 10; ++i) {
             const Json &e = largest[i];
             rows.push_back(line({cell(reading::text(e, "expense_date")), cell(reading::text(e, "expense_category")),
-                                 amount(plain(e.value("amount", Json(0))), currency, 9, true, kRed),
+                                 amount(fixed(record(e), "amount"), currency, 9, true, kRed),
                                  cell(reading::text(e, "expense_title"))}));
         }
         out.push_back(heading(trKey("1177")));
@@ -775,8 +822,8 @@ std::vector<Block> expensesBody(const Json &m, const QImage &currency)
     if (monthly.size() >= 2) {
         std::vector<TableRow> rows;
         for (const Json &e : monthly)
-            rows.push_back(line({cell(plain(e.value("monthly_count", Json(0)))),
-                                 amount(plain(e.value("monthly_total", Json(0))), currency),
+            rows.push_back(line({cell(count(record(e), "monthly_count")),
+                                 amount(fixed(record(e), "monthly_total"), currency),
                                  cell(monthNameText(reading::text(e, "month_name")) + ' ' + reading::text(e, "year"))}));
         out.push_back(heading(trKey("1049")));
         out.push_back(grid({trKey("1044"), trKey("189"), trKey("777")}, std::move(rows)));
@@ -806,7 +853,7 @@ std::vector<Block> cashFlowBody(const Json &m, const QImage &currency)
                         QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
     std::vector<TableRow> in;
     for (const Json &e : list(m, "cash_inflows"))
-        in.push_back(line({money2(fixed(e, "amount")), cell(reading::text(e, "description"))}));
+        in.push_back(line({money2(fixed(e, "amount")), cell(typedLabel(e, "flow_type", "description"))}));
     if (number(m, "cash_returns") > 0)
         in.push_back(line({money2(twoDecimals(-number(m, "cash_returns")), false, kRed), cell(trKey("648"))}));
     in.push_back(line({money2(fixed(m, "total_inflows"), true, QColor(0x2E, 0x7D, 0x32)), cell(trKey("1068"), true)},
@@ -816,7 +863,7 @@ std::vector<Block> cashFlowBody(const Json &m, const QImage &currency)
                         QColor(0xA5, 0xD6, 0xA7)));
     std::vector<TableRow> outRows;
     for (const Json &e : list(m, "cash_outflows"))
-        outRows.push_back(line({money2(fixed(e, "amount")), cell(reading::text(e, "description"))}));
+        outRows.push_back(line({money2(fixed(e, "amount")), cell(typedLabel(e, "flow_type", "description"))}));
     outRows.push_back(line({money2(fixed(m, "total_outflows"), true, QColor(0xC6, 0x28, 0x28)), cell(trKey("1070"), true)},
                            QColor(0xEF, 0x9A, 0x9A)));
     out.push_back(heading(trKey("1181"), QColor(0xC6, 0x28, 0x28)));
@@ -892,7 +939,7 @@ std::vector<Block> topSellingBody(const Json &m, const QImage &currency)
 QString shareText(const Json &entry, const char *valueKey, double total)
 {
     if (entry.is_object() && entry.contains("percentage") && !entry["percentage"].is_null())
-        return plain(entry["percentage"]) + '%';
+        return fixed(entry, "percentage") + '%';
     return twoDecimals(total > 0 ? number(entry, valueKey) / total * 100 : 0) + '%';
 }
 

@@ -3,6 +3,7 @@
 #include "controller/local_controller/customers/local_view_customers_controller.h"
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/suppliers/local_view_supplier_controller.h"
+#include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/form_store.h"
 #include "core/functions/valid_input.h"
@@ -131,12 +132,12 @@ std::optional<QString> LocalPartyFormController::validTaxNumber(const QString &t
 {
     const QString number = text.trimmed();
     if (number.size() != 15)
-        return QStringLiteral("يجب أن يكون الرقم الضريبي مكونًا من 15 رقمًا");
+        return builtInText("يجب أن يكون الرقم الضريبي مكونًا من 15 رقمًا", "The VAT number must be 15 digits long");
     if (!number.startsWith(QLatin1Char('3')))
-        return QStringLiteral("يجب أن يبدأ الرقم الضريبي بالرقم 3");
+        return builtInText("يجب أن يبدأ الرقم الضريبي بالرقم 3", "The VAT number must start with 3");
     for (const QChar c : number)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return QStringLiteral("الرقم الضريبي يجب أن يحتوي على أرقام فقط");
+            return builtInText("الرقم الضريبي يجب أن يحتوي على أرقام فقط", "The VAT number must contain digits only");
     return std::nullopt;
 }
 

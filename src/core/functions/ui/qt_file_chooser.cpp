@@ -1,5 +1,7 @@
 #include "core/functions/ui/qt_file_chooser.h"
 
+#include "platform/translator.h"
+
 #include <QFileDialog>
 
 QString QtFileChooser::nameFilter(const QStringList &extensions)
@@ -13,6 +15,9 @@ QString QtFileChooser::nameFilter(const QStringList &extensions)
 std::optional<QString> QtFileChooser::chooseFile(const QStringList &extensions)
 {
     QFileDialog dialog(m_parent);
+    // Qt's own chooser, so its texts and dates follow the screens' language.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLocale(Translator::instance().screenLocale());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(nameFilter(extensions));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

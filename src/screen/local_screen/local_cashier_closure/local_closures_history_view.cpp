@@ -229,7 +229,18 @@ LocalClosuresHistoryView::LocalClosuresHistoryView(bool online, QWidget *parent)
     column->addWidget(m_table, 1);
     column->addWidget(m_totals);
     column->addStretch(0);
-    m_overlay = new HandlingDataView(c->statusRequest, content);
+    // The table keeps room for a few rows under the totals card; a short window scrolls
+    // the page instead of squeezing the table.
+    m_table->setMinimumHeight(240);
+    auto *page = new QScrollArea;
+    page->setObjectName(QStringLiteral("historyPage"));
+    page->setWidgetResizable(true);
+    page->setFrameShape(QFrame::NoFrame);
+    page->setStyleSheet(QStringLiteral("#historyPage, #historyPage > QWidget > QWidget#historyContent { background: transparent; }"));
+    content->setObjectName(QStringLiteral("historyContent"));
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page->setWidget(content);
+    m_overlay = new HandlingDataView(c->statusRequest, page);
     if (online)
         m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey("1455"), {}, nullptr});
     else
@@ -256,6 +267,7 @@ void LocalClosuresHistoryView::chooseDate(bool from)
 {
     QDialog picker(this);
     auto *calendar = new QCalendarWidget(&picker);
+    calendar->setLocale(Translator::instance().screenLocale());   // month and day names in the screen's language
     calendar->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
     const std::optional<QDate> current = from ? m_controller->fromDate : m_controller->toDate;
     calendar->setSelectedDate(current.value_or(QDate::currentDate()));

@@ -55,6 +55,7 @@ std::optional<QDate> pickDate(QWidget *parent, const std::optional<QDate> &initi
     d.setWindowTitle(trKey("1314"));
     auto *v = new QVBoxLayout(&d);
     auto *calendar = new QCalendarWidget;
+    calendar->setLocale(Translator::instance().screenLocale());   // month and day names in the screen's language
     calendar->setDateRange(first, Clock::current().now().date());
     calendar->setSelectedDate(initial.value_or(Clock::current().now().date()));
     v->addWidget(calendar);

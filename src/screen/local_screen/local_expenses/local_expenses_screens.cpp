@@ -56,6 +56,7 @@ std::optional<QDate> pickDay(QWidget *parent, const std::optional<QDate> &curren
 {
     QDialog picker(parent);
     auto *calendar = new QCalendarWidget(&picker);
+    calendar->setLocale(Translator::instance().screenLocale());   // month and day names in the screen's language
     calendar->setDateRange(QDate(2000, 1, 1), last);
     calendar->setSelectedDate(current.value_or(QDate::currentDate()));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &picker);
@@ -541,7 +542,7 @@ LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, bool onl
     m_choose = new QPushButton;
     m_choose->setMinimumHeight(50);
     m_choose->setIcon(kit_icons::icon(QStringLiteral("image"), Qt::white, 18));
-    m_choose->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; }"));
+    m_choose->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; padding: 0 16px; }"));
     connect(m_choose, &QPushButton::clicked, this, [c] { c->chooseInvoiceImage(); });
     m_remove = new QPushButton;
     m_remove->setFixedSize(50, 50);

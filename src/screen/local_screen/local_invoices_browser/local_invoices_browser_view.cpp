@@ -6,6 +6,7 @@
 #include "data/model/read_rules.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/json.h"
+#include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_main_layout.h"
@@ -814,6 +815,7 @@ void LocalInvoicesBrowserView::openDatePicker(bool from)
     card->setObjectName(QStringLiteral("datePicker"));
     card->body()->addWidget(card->titleRow(QStringLiteral("calendar"), trKey(from ? "271" : "272"), kBlue, true));
     auto *calendar = new QCalendarWidget(card);
+    calendar->setLocale(Translator::instance().screenLocale());   // month and day names in the screen's language
     calendar->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
     const std::optional<QDateTime> current = from ? m_controller->fromDate() : m_controller->toDate();
     calendar->setSelectedDate(current ? current->date() : QDate::currentDate());

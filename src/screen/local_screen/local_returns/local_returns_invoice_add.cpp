@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_returns_purchases_invoice_controller/local_returns_purchases_invoice_add_controller.h"
 #include "controller/local_controller/local_returns_sales_invoice_controller/local_returns_sales_invoice_add_controller.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/local_time.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -348,7 +349,7 @@ QWidget *LocalReturnsInvoiceAdd::invoiceCard()
         return box;
     };
     row->addWidget(info(trKey("230"), text(QString::number(invoice.id), 11, true), QStringLiteral("number")), 1);
-    row->addWidget(info(trKey("231"), text(ltr(invoice.createdAt), 11, true), QStringLiteral("calendar")), 1);
+    row->addWidget(info(trKey("231"), text(ltr(local_time::shown(invoice.createdAt)), 11, true), QStringLiteral("calendar")), 1);
     row->addWidget(info(trKey("555"), amount(plain(invoice.finalAmount), 11, true), QStringLiteral("money")), 1);
     v->addLayout(row);
     return c;

@@ -1,4 +1,7 @@
 #include "screen/local_screen/local_returns/local_returns_invoice_view.h"
+
+#include "core/functions/bidi_text.h"
+#include "core/functions/local_time.h"
 #include "screen/local_screen/local_returns/local_returns_widgets.h"
 
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
@@ -79,7 +82,7 @@ QLabel *refundChip(const QString &method)
 {
     const QColor c = refundColour(method);
     const bool known = c != kGrey;
-    auto *l = text(known ? method : QStringLiteral("غير محدد"), 9, true);
+    auto *l = text(known ? method : trKey("457"), 9, true);
     QColor bg = c, border = c;
     bg.setAlphaF(0.1);
     border.setAlphaF(0.3);
@@ -291,7 +294,7 @@ QWidget *LocalReturnsInvoiceView::returnCard(const Json &row)
     pill->setWordWrap(false);
     head->addWidget(pill);
     head->addStretch(1);
-    auto *date = text(ltr(C::textOf(row, "created_at").section(QLatin1Char(' '), 0, 0)), 9, false, kGrey);
+    auto *date = text(ltr(local_time::shown(C::textOf(row, "created_at"), true)), 9, false, kGrey);
     date->setStyleSheet(QStringLiteral("color: #757575; background: #F5F5F5; border-radius: 6px; padding: 2px 6px;"));
     head->addWidget(date);
     v->addLayout(head);
@@ -375,13 +378,13 @@ QDialog *LocalReturnsInvoiceView::detailsDialog()
     auto *info = card(QStringLiteral("info"), QStringLiteral("background: #FAFAFA; border: 1px solid #EEEEEE; border-radius: 8px;"));
     auto *iv = new QVBoxLayout(info);
     iv->addWidget(text(trKey("506"), 12, true));
-    iv->addWidget(infoRow(trKey("507"), QStringLiteral("#") + C::textOf(header, "id")));
-    iv->addWidget(infoRow(trKey("530"), QStringLiteral("#") + C::textOf(header, "original_invoice_number")));
+    iv->addWidget(infoRow(trKey("507"), ltrIsolated(QStringLiteral("#") + C::textOf(header, "id"))));
+    iv->addWidget(infoRow(trKey("530"), ltrIsolated(QStringLiteral("#") + C::textOf(header, "original_invoice_number"))));
     iv->addWidget(infoRow(trKey("508"), ltr(C::printDate(header.value("created_at", Json())))));
     iv->addWidget(infoRow(trKey("509"), ltr(C::printDate(header.value("original_invoice_date", Json())))));
     iv->addWidget(infoRow(trKey("510"), withCurrency(text(ltr(stored(header, "final_return_amount")), 10, true))));
     const QString method = C::textOf(header, "refund_method");
-    iv->addWidget(infoRow(trKey("511"), method.isEmpty() ? QStringLiteral("غير محدد") : method));
+    iv->addWidget(infoRow(trKey("511"), method.isEmpty() ? trKey("457") : method));
     const QString reason = C::textOf(header, "return_reason");
     iv->addWidget(infoRow(trKey("512"), reason.isEmpty() ? trKey("457") : reason));
     if (!C::textOf(header, "notes").isEmpty())

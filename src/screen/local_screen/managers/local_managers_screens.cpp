@@ -1,5 +1,7 @@
 #include "screen/local_screen/managers/local_managers_screens.h"
 
+#include "core/functions/built_in_text.h"
+
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/local_controller/managers/local_managers_controllers.h"
 #include "core/class/ui/handling_data_view.h"
@@ -220,7 +222,7 @@ void LocalManagersView::rebuild()
                                          trKey("34"), [this, id] { confirmDelete(id); });
         remove->setEnabled(m.isActive);
         QList<QWidget *> row{cellText(id), centredCell(chip(m.getUserTypeDisplayName(), chipColour)),
-                             cellText(m.userName.value_or(QString())), cellText(m.name.value_or(QString()))};
+                             cellText(m.userName.value_or(QString())), cellText(shownPersonName(m.name.value_or(QString())))};
         if (m_online) {
             QLabel *branch = nullptr;
             if (m.canViewAllBranches) {

@@ -110,16 +110,20 @@ void LocalCustomPurchaseBottomBarSummary::refresh()
         rebuild();
         return;
     }
-    const auto set = [](QWidget *box, double amount) {
-        if (auto *value = box ? box->findChild<QLabel *>(QStringLiteral("amountValue")) : nullptr)
+    // A screen reader hears what is painted: the box's name follows its caption and figure.
+    const auto set = [](QWidget *box, double amount, const QString &caption = QString()) {
+        if (!box)
+            return;
+        auto *label = box->findChild<QLabel *>(QStringLiteral("amountLabel"));
+        if (label && !caption.isNull())
+            label->setText(caption);
+        if (auto *value = box->findChild<QLabel *>(QStringLiteral("amountValue")))
             value->setText(sales_cart_parts::money(amount));
+        box->setAccessibleName((label ? label->text() + QLatin1Char(' ') : QString()) + sales_cart_parts::money(amount));
     };
     set(m_content->findChild<QWidget *>(QStringLiteral("subtotalBox")), cart->totalAmount());
-    if (QWidget *tax = m_content->findChild<QWidget *>(QStringLiteral("taxBox"))) {
-        set(tax, cart->taxAmount());
-        if (auto *label = tax->findChild<QLabel *>(QStringLiteral("amountLabel")))
-            label->setText(trKey("205").trimmed() + QLatin1Char(' ') + m_taxField->text() + QLatin1Char('%'));
-    }
+    set(m_content->findChild<QWidget *>(QStringLiteral("taxBox")), cart->taxAmount(),
+        trKey("205").trimmed() + QLatin1Char(' ') + m_taxField->text() + QLatin1Char('%'));
     set(m_content->findChild<QWidget *>(QStringLiteral("netBox")), cart->finalAmount());
 }
 

@@ -1,5 +1,6 @@
 #include "widget/sales_invoice/local/local_custom_sales_invoice_items_list.h"
 
+#include "core/functions/bidi_text.h"
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
@@ -174,7 +175,7 @@ void LocalCustomSalesInvoiceItemsList::paint(QPainter *p, const QStyleOptionView
     p->restore();
 
     // "#id" badge over the picture's top-left corner.
-    const QString badge = QLatin1Char('#') + index.data(SalesItemsModel::IdRole).toString();
+    const QString badge = ltrIsolated(QLatin1Char('#') + index.data(SalesItemsModel::IdRole).toString());
     QFont badgeFont = kit_style::font(9, QFont::Bold);
     const QFontMetrics bfm(badgeFont);
     const QRectF badgeRect(card.left() + 6, card.top() + 6, bfm.horizontalAdvance(badge) + 10, bfm.height() + 4);

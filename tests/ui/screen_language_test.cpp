@@ -1,0 +1,213 @@
+#include "core/localization/my_translation.h"
+#include "platform/translator.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/router.h"
+#include "routes/app_routes.h"
+#include "support/temp_database.h"
+#include "widget/general/form_cells.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+bool hasArabic(const QString &s)
+{
+    for (QChar c : s)
+        if ((c.unicode() >= 0x0600 && c.unicode() <= 0x06FF) || (c.unicode() >= 0xFE70 && c.unicode() <= 0xFEFF))
+            return true;
+    return false;
+}
+
+// A key left in a text: a word joined by underscores ("online_settings").
+bool looksLikeKey(const QString &s)
+{
+    static const QRegularExpression key(QStringLiteral("\\b[a-z]+_[a-z_]+\\b"));
+    return key.match(s.trimmed()).hasMatch();
+}
+
+// A number shown raw (a double's noise, "96.88749999999999") or a stored time with its
+// "T" ("2026-12-18T14:20:29.927").
+bool looksRaw(const QString &s)
+{
+    static const QRegularExpression raw(QStringLiteral("\\d\\.\\d{4,}|\\d{4}-\\d\\d-\\d\\dT\\d\\d:"));
+    return raw.match(s).hasMatch();
+}
+
+// Every text a person sees or hears on the visible widgets under w.
+QStringList shownTexts(QWidget *w)
+{
+    QStringList out;
+    for (QWidget *child : w->findChildren<QWidget *>()) {
+        if (!child->isVisibleTo(w))
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(child))
+            out << l->text();
+        if (auto *b = qobject_cast<QAbstractButton *>(child))
+            out << b->text();
+        if (auto *e = qobject_cast<QLineEdit *>(child))
+            out << e->placeholderText();
+        if (auto *c = qobject_cast<QComboBox *>(child))
+            for (int i = 0; i < c->count(); ++i)
+                out << c->itemText(i);
+        out << child->accessibleName() << child->toolTip();
+    }
+    out.removeAll(QString());
+    return out;
+}
+
+// The one place Arabic belongs on an English screen: the button that switches to it.
+bool allowedArabic(const QString &s)
+{
+    return s == QStringLiteral("عربي") || s == QStringLiteral("العربية");
+}
+
+class EnglishScreens : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override
+    {
+        t.store().setString("id", "1");
+        t.store().setString("userType", "admin");
+        t.store().setString("mode", "local");
+        t.store().setString("name", "admin");
+        MyTranslation::install();
+        Translator::instance().setLanguage(QStringLiteral("en"));
+        Router::instance().setAccessCheck({});   // an earlier test's guard may still be set
+        Router::instance().setHost(window.pages());
+        registerAppRoutes(Router::instance());
+        window.resize(1280, 800);
+        window.show();
+    }
+    void TearDown() override
+    {
+        Router::instance().clearPages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        Translator::instance().setLanguage(QString());
+    }
+
+    TempDatabase t;
+    MainWindow window;
+};
+
+TEST_P(EnglishScreens, ShowNoArabicNoRawKeyAndNoRawNumber)
+{
+    t.store().setString("paper_size", "حراري");
+    t.store().setString("printer_type", "شبكة");
+    t.store().setBool("use_fixed_price", true);
+    t.addSalesReturn();
+    // Names and the refund method are stored as typed: the shop's data, not the screen's texts.
+    t.db().execute("UPDATE returns_sales_invoices SET created_at = '2026-12-18T14:20:29.927', refund_method = ''");
+    const qint64 item = t.addItem(t.addCategory("Drinks", "Drinks"), "Tea", "Tea", "111");
+    t.addUnit(item, "Piece", "Piece", 59.8, 3);
+    ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(GetParam())));
+    QTest::qWait(300);
+    QApplication::processEvents();
+    for (const QString &text : shownTexts(window.pages())) {
+        EXPECT_TRUE(!hasArabic(text) || allowedArabic(text)) << text.toStdString();
+        EXPECT_FALSE(looksLikeKey(text)) << text.toStdString();
+        EXPECT_FALSE(looksRaw(text)) << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalRoutes, EnglishScreens,
+                         ::testing::Values("/localHome", "/localSettings", "/localSalesInvoiceAdd",
+                                           "/localSalesInvoiceView", "/localPurchasesInvoiceAdd",
+                                           "/localPurchasesInvoiceView", "/localReturnsSalesInvoiceView",
+                                           "/localReturnsSalesInvoiceAdd", "/localReturnsPurchasesInvoiceView",
+                                           "/localReturnsPurchasesInvoiceAdd", "/localCustomersView",
+                                           "/localCustomersAdd", "/localSupplierView", "/localItemsView",
+                                           "/localItemsAdd", "/localCategoriesView", "/localStockView",
+                                           "/localWarehouseView", "/localCashierClosure", "/localClosuresHistoryView",
+                                           "/localViewManagers", "/localAddManagers", "/localEmployeesView",
+                                           "/localExpensesView", "/localCompanyInfoView", "/localFinancialReportsView",
+                                           "/localBackup"),
+                         [](const auto &info) { return std::string(info.param).substr(6); });
+
+} // namespace
+
+namespace {
+
+bool hasArabicLetters(const QString &s)
+{
+    return hasArabic(s);
+}
+
+bool hasEasternDigits(const QString &s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x0660 && c.unicode() <= 0x0669)
+            return true;
+    return false;
+}
+
+// Qt's own widgets in an Arabic screen: the date picker names the month and the days in
+// Arabic with Western digits, and dialog buttons speak Arabic.
+class ArabicQtWidgets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MyTranslation::install();
+        Translator::instance().setLanguage(QStringLiteral("ar"));
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+    }
+    void TearDown() override
+    {
+        Translator::instance().setLanguage(QString());
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+};
+
+TEST_F(ArabicQtWidgets, TheDatePickerNamesMonthsAndDaysInArabicWithWesternDigits)
+{
+    QWidget window;
+    window.resize(800, 600);
+    auto *cell = new DateCell(QStringLiteral("التاريخ"), QStringLiteral("التاريخ"), {}, QDate(2026, 3, 5), {}, &window);
+    window.show();
+    cell->openPicker();
+    QApplication::processEvents();
+    auto *calendar = window.findChild<QCalendarWidget *>();
+    ASSERT_NE(calendar, nullptr);
+    QStringList shown;
+    for (QToolButton *b : calendar->findChildren<QToolButton *>())
+        if (!b->text().isEmpty())
+            shown << b->text();
+    auto *days = calendar->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    for (int column = 0; column < 7; ++column)
+        shown << days->model()->data(days->model()->index(0, column)).toString();
+    shown << days->model()->data(days->model()->index(2, 3)).toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("مارس"))) << shown.join(' ').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("2026"))) << shown.join(' ').toStdString();
+    for (const QString &text : shown)
+        EXPECT_FALSE(hasEasternDigits(text)) << text.toStdString();
+    int arabicDayNames = 0;
+    for (int column = 0; column < 7; ++column)
+        arabicDayNames += hasArabicLetters(days->model()->data(days->model()->index(0, column)).toString());
+    EXPECT_EQ(arabicDayNames, 7);
+}
+
+TEST_F(ArabicQtWidgets, DialogButtonsSpeakArabic)
+{
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ar.qm")))
+        GTEST_SKIP() << "Qt's Arabic translations are not installed";
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    for (QAbstractButton *b : buttons.buttons())
+        EXPECT_TRUE(hasArabicLetters(b->text())) << b->text().toStdString();
+}
+
+} // namespace
