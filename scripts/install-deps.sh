@@ -9,6 +9,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-color-emoji poppler-utils zbar-tools libxml2-utils libsaxonhe-java default-jre-headless xvfb xauth x11-apps netpbm
   python3 python3-openpyxl sqlite3
+  dbus-daemon at-spi2-core python3-pyatspi xdotool
 )
 missing=()
 for p in "${pkgs[@]}"; do

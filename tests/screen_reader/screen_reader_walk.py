@@ -1,0 +1,138 @@
+#!/usr/bin/python3
+"""Drives the running application the way a person with a screen reader does.
+
+Finds controls by their accessible names over AT-SPI, clicks them with xdotool at their
+place on the screen, and reads the whole accessibility tree (names, roles, states) every
+100 ms, as a screen reader does after a focus change.
+
+Usage: screen_reader_walk.py APP_PID ROUNDS WALK_SECONDS
+Signs in the first administrator (setting its password first), then, ROUNDS times,
+opens Administration > Managers (Employees every other round) from the top menu while the tree is read. Exits 0 when
+the application lived through every round, 3 when it died, 2 when a control was not found.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+PASSWORD = 'Secret123'
+
+
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+    except OSError:
+        return False
+    # A zombie is dead too.
+    try:
+        with open('/proc/%d/stat' % pid) as f:
+            return f.read().split(')')[-1].split()[0] != 'Z'
+    except OSError:
+        return False
+
+
+def applications():
+    desktop = pyatspi.Registry.getDesktop(0)
+    return [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+
+
+def read_tree(node, found=None, name=None, role=None):
+    """Reads a node and everything under it; collects the showing nodes named `name`."""
+    try:
+        node_name = node.name
+        node_role = node.getRoleName()
+        states = node.getState()
+        count = node.childCount
+    except Exception:
+        return
+    if found is not None and node_name == name and (role is None or node_role == role) \
+            and states.contains(pyatspi.STATE_SHOWING):
+        found.append(node)
+    for i in range(min(count, 5000)):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        if child is not None:
+            read_tree(child, found, name, role)
+
+
+def own_application(pid):
+    for app in applications():
+        try:
+            if app.get_process_id() == pid:
+                return app
+        except Exception:
+            continue
+    return None
+
+
+def find(pid, name, role, wait=15.0):
+    end = time.time() + wait
+    while time.time() < end:
+        app = own_application(pid)
+        if app is not None:
+            found = []
+            read_tree(app, found, name, role)
+            if found:
+                return found[0]
+        if not alive(pid):
+            sys.exit(3)
+        time.sleep(0.2)
+    print('not found: %s (%s)' % (name, role), flush=True)
+    sys.exit(2)
+
+
+def click(pid, name, role='push button'):
+    node = find(pid, name, role)
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y = box.x + box.width // 2, box.y + box.height // 2
+    subprocess.run(['xdotool', 'mousemove', str(x), str(y), 'click', '1'], check=True)
+
+
+def type_into(pid, name, role, text):
+    click(pid, name, role)
+    time.sleep(0.2)
+    subprocess.run(['xdotool', 'key', 'ctrl+a', 'BackSpace'], check=True)
+    subprocess.run(['xdotool', 'type', '--delay', '15', text], check=True)
+
+
+def walk_for(pid, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        for app in applications():
+            read_tree(app)
+        if not alive(pid):
+            return False
+        time.sleep(0.1)
+    return alive(pid)
+
+
+def main():
+    pid, rounds, seconds = int(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3])
+    # The first administrator's password, then the sign-in.
+    type_into(pid, 'Administrator password', 'password text', PASSWORD)
+    type_into(pid, 'Repeat the password', 'password text', PASSWORD)
+    click(pid, 'Save password')
+    time.sleep(0.5)
+    type_into(pid, 'Username', 'text', 'admin')
+    type_into(pid, 'Password', 'password text', PASSWORD)
+    click(pid, 'Login')
+    if not walk_for(pid, 1.0):
+        sys.exit(3)
+    for r in range(rounds):
+        click(pid, 'Administration')
+        time.sleep(0.2)
+        # Managers and Employees by turns: each round swaps the page under the menu.
+        click(pid, 'Managers' if r % 2 == 0 else 'Employees')
+        if not walk_for(pid, seconds):
+            print('died in round %d' % (r + 1), flush=True)
+            sys.exit(3)
+        print('round %d read' % (r + 1), flush=True)
+    sys.exit(0)
+
+
+if __name__ == '__main__':
+    main()
