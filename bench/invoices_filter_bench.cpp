@@ -54,13 +54,21 @@ int main(int argc, char **argv)
     MyServices::find()->store().setString(QStringLiteral("id"), QStringLiteral("1"));
 
     auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    // The list reads its pages from the file as they are asked for: loaded is the first
+    // page and the card in, with the count of the whole year.
     const double loadMs = shop_year::timeMs([c] {
-        while (c->allInvoices().size() < std::size_t(shop_year::kSales))
+        while (c->statusRequest() == StatusRequest::none || c->statusRequest() == StatusRequest::loading
+               || c->readingInvoice())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         SqliteService::workerPool().waitForDone();
         QApplication::processEvents();
     });
-    std::printf("%zu invoices loaded in %.0f ms\n", c->allInvoices().size(), loadMs);
+    if (c->statusRequest() != StatusRequest::success || c->filteredCount() != shop_year::kSales) {
+        std::fprintf(stderr, "the list did not load: status %s, %d invoices of %d\n",
+                     qPrintable(toString(c->statusRequest())), c->filteredCount(), shop_year::kSales);
+        return 1;
+    }
+    std::printf("%d invoices loaded in %.0f ms\n", c->filteredCount(), loadMs);
 
     const auto cardIn = [c] { return !c->readingInvoice(); };
     const auto filtered = [c] { return !c->isFiltering() && !c->readingInvoice(); };
@@ -104,6 +112,11 @@ int main(int argc, char **argv)
             const Turns t = runUntil(change.start, rebuilt, change.done);
             longest.push_back(t.longestMs);
             total.push_back(t.totalMs);
+        }
+        // Every change here has invoices that answer it: an empty list is a broken filter.
+        if (c->filteredCount() <= 0 || !c->shownCard()) {
+            std::fprintf(stderr, "%s: no invoice answers the change (%d rows)\n", change.name, c->filteredCount());
+            return 1;
         }
         std::printf("%-18s %9d %18.1f %12.1f\n", change.name, c->filteredCount(), shop_year::median(longest),
                     shop_year::median(total));

@@ -6,7 +6,8 @@
 // longest time it could not answer after that (a 2 ms heartbeat's longest gap) and how
 // many such gaps reached 100 ms, and the process's resident memory after it. With
 // SCREEN_WATCH_GAPS set, every gap of 30 ms or more is listed. The reports screen is
-// then watched once more through "Update Report" (its thirteen reports).
+// then watched once more through "Update Report" (its thirteen reports), and the expenses
+// and sales invoices screens through a search typed and then cleared.
 //
 //   screens_bench [--three-years|--month] [name]
 #include "shop_year.h"
@@ -17,9 +18,13 @@
 #include "platform/ui/main_window.h"
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
+#include "screen/local_screen/local_expenses/local_expenses_screens.h"
 #include "screen/local_screen/local_financial_reports_view/local_financial_reports_view.h"
+#include "screen/local_screen/local_invoices_browser/local_invoices_browser_view.h"
+#include "widget/general/custom_table_view_screen.h"
 #include "widget/financial_reports/financial_reports_body.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <QApplication>
@@ -50,6 +55,16 @@ const Screen kScreens[] = {
     {"categories", "/localCategoriesView"},
     {"financial reports", "/localFinancialReportsView"},
 };
+
+// The search field of the screens whose search is watched too.
+QLineEdit *searchFieldOf(QWidget *page)
+{
+    if (auto *expenses = dynamic_cast<LocalExpensesView *>(page))
+        return expenses->tableScreen()->searchField();
+    if (auto *invoices = dynamic_cast<LocalInvoicesBrowserView *>(page))
+        return invoices->searchField();
+    return nullptr;
+}
 
 } // namespace
 
@@ -104,6 +119,21 @@ int main(int argc, char **argv)
         std::printf("%-18s %9.1f %10s %8.0f %9d %11.1f ms %7d %12.0f\n", screen.name, r.openMs, rows, r.settledMs, r.rows,
                     r.longestStallMs, r.stalls, r.residentMb);
         std::fflush(stdout);
+        // A search typed into the list, then cleared.
+        if (QLineEdit *search = searchFieldOf(router.currentPage())) {
+            for (const QString &typed : {QStringLiteral("12"), QString()}) {
+                const screen_watch::Result s = screen_watch::watch(
+                    [&] {
+                        search->setText(typed);
+                        return router.currentPage();
+                    },
+                    [&] { return router.currentPage(); });
+                const QString label = typed.isEmpty() ? QStringLiteral("  search cleared") : QStringLiteral("  search \"%1\"").arg(typed);
+                std::printf("%-18s %9.1f %10s %8.0f %9d %11.1f ms %7d %12.0f\n", qPrintable(label), s.openMs, "-",
+                            s.settledMs, s.rows, s.longestStallMs, s.stalls, s.residentMb);
+                std::fflush(stdout);
+            }
+        }
         // The reports screen once more: "Update Report", its thirteen reports one after another.
         if (auto *reports = qobject_cast<LocalFinancialReportsView *>(router.currentPage())) {
             const screen_watch::Result u = screen_watch::watch(
