@@ -77,15 +77,14 @@ TEST(LocalDbPurchases, EditingWindow)
     struct Case {
         const char *what;
         QString createdAt;
-        bool expired;       // whole hours >= 24
-        int listFlag;       // more than 86400 whole seconds
+        bool expired;       // 24 hours or more; the list flags the same invoices
     };
     const Case cases[] = {
-        {"23 hours 59 minutes ago", localIsoTimestamp(now.addSecs(-(24 * 3600 - 60))), false, 0},
-        {"exactly 24 hours ago", localIsoTimestamp(now.addSecs(-24 * 3600)), true, 0},
-        {"24 hours and 1 second ago", localIsoTimestamp(now.addSecs(-(24 * 3600 + 1))), true, 1},
-        {"in the future", localIsoTimestamp(now.addSecs(3600)), false, 0},
-        {"unreadable", "yesterday", true, 1},
+        {"23 hours 59 minutes ago", localIsoTimestamp(now.addSecs(-(24 * 3600 - 60))), false},
+        {"exactly 24 hours ago", localIsoTimestamp(now.addSecs(-24 * 3600)), true},
+        {"24 hours and 1 second ago", localIsoTimestamp(now.addSecs(-(24 * 3600 + 1))), true},
+        {"in the future", localIsoTimestamp(now.addSecs(3600)), false},
+        {"unreadable", "yesterday", true},
     };
     LocalPurchasesInvoiceData data;
     std::vector<int> expectedFlags;
@@ -95,7 +94,7 @@ TEST(LocalDbPurchases, EditingWindow)
         EXPECT_EQ(data.isInvoiceExpired(id), c.expired);
         Transaction txn(t.db());
         EXPECT_EQ(LocalPurchasesInvoiceData::_isInvoiceExpired(txn.db(), id), c.expired);
-        expectedFlags.insert(expectedFlags.begin(), c.listFlag);
+        expectedFlags.insert(expectedFlags.begin(), c.expired ? 1 : 0);
     }
     EXPECT_TRUE(data.isInvoiceExpired(999));
     std::vector<int> flags;

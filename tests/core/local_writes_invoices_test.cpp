@@ -213,9 +213,12 @@ TEST(LocalWritesInvoices, SalesWindowEdgesAndCashInvoices)
     s.clock.set(kSoldAt.addSecs(kDayLater));
     EXPECT_TRUE(data.isInvoiceExpired(s.invoice));
     EXPECT_TRUE(data.isInvoiceExpired(999));
-    // A creation time that cannot be read leaves the invoice open to corrections.
+    // A creation time that cannot be read closes the invoice: no correction goes through.
     s.t.db().execute("UPDATE sales_invoices SET created_at = 'yesterday', selected_payment_method = 'cash'");
-    EXPECT_FALSE(data.isInvoiceExpired(s.invoice));
+    EXPECT_TRUE(data.isInvoiceExpired(s.invoice));
+    EXPECT_NE(data.updateInvoiceItem(s.teaLine, 4, 40)["status"], "success");
+    s.t.db().execute("UPDATE sales_invoices SET created_at = ?", {localIsoTimestamp(kSoldAt)});
+    s.clock.set(kSoldAt);
 
     // A cash invoice moves no balance; a unit name without a unit row moves only the stock.
     s.t.db().execute("UPDATE sales_invoice_details SET unit = 'علبة' WHERE id = ?", {s.teaLine});

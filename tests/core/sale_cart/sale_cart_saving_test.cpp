@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A shop with tea (carton 30) and coffee, one customer and one sales return of 20, with a
@@ -428,4 +430,54 @@ TEST(SaleCartSaving, AReceiptSavedAsAFileIsNotCalledPrinted)
         }
     }
     PrintService::install(nullptr);
+}
+
+namespace {
+
+// A cart whose lines and totals are changed by the cashier after the sale was taken for
+// storing and before it is written.
+struct CartChangedWhileStoring : LocalSalesCartController {
+    std::function<void()> meanwhile;
+    QCoro::Task<StoreAnswer> storeSale(SaleSnapshot sale) override
+    {
+        if (meanwhile)
+            meanwhile();
+        return LocalSalesCartController::storeSale(std::move(sale));
+    }
+};
+
+} // namespace
+
+TEST(SaleCartSaving, TheSaleStoredIsTheOneTakenNotTheCartAsItIsNow)
+{
+    Shop s;
+    auto *cart = Registry::instance().put(std::make_unique<CartChangedWhileStoring>());
+    cart->addToCart(cartItem(s.tea, "شاي", "Tea"), 3, QStringLiteral("كرتون"), 30);
+    cart->deliveryNumberController()->setText("D-1");
+    cart->taxPercentController()->setText("10");
+    const SaleSnapshot taken = cart->snapshot();
+    cart->meanwhile = [&] {
+        cart->addToCart(cartItem(s.coffee, "قهوة", "Coffee"), 2, std::nullopt, 20);
+        cart->deliveryNumberController()->setText("D-2");
+        cart->taxPercentController()->setText("0");
+        cart->discountPercentController()->setText("50");
+    };
+    coro::wait(cart->saveAndPrintInvoice());
+
+    ASSERT_EQ(s.sales(), 1) << (s.lastSnack() ? s.lastSnack()->message : QString());
+    const SqlRow sale = s.lastSale();
+    EXPECT_EQ(sqlvalue::text(sale["delivery_number"]), taken.additionalNumber);
+    EXPECT_DOUBLE_EQ(sqlvalue::number(sale["total_amount"]), taken.totalAmount());
+    EXPECT_DOUBLE_EQ(sqlvalue::number(sale["tax_amount"]), taken.taxAmount());
+    EXPECT_DOUBLE_EQ(sqlvalue::number(sale["discount_percent"]), taken.discountPercent());
+    EXPECT_NEAR(sqlvalue::number(sale["final_amount"]), taken.finalAmount(), 1e-9);
+    const SqlRows lines = s.t.db().query("SELECT product_id FROM sales_invoice_details WHERE invoice_id = ?", {sale["id"]});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(sqlvalue::integer(lines[0]["product_id"]), s.tea);
+
+    // The printed copy is the stored one.
+    const SaleSnapshot printed = cart->saleToPrint(sqlvalue::text(sale["id"]));
+    EXPECT_EQ(printed.lines.size(), 1u);
+    EXPECT_EQ(printed.additionalNumber, taken.additionalNumber);
+    EXPECT_NEAR(printed.finalAmount(), sqlvalue::number(sale["final_amount"]), 1e-9);
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 // The tea and coffee sale (two hours ago unless told), and water, ten in stock, for new lines.
@@ -73,6 +75,28 @@ TEST(SalesInvoiceLineEdits, AChangedLineKeepsItsAddOnsAndTheCardMatchesTheStore)
     EXPECT_DOUBLE_EQ(line->addonsPrice.value_or(0), 4);
     // 50 in lines, 7.5 tax, 10 % of 57.5 off: 51.75.
     EXPECT_NEAR(s.c->currentInvoice()->finalAmount.value_or(0), 51.75, 1e-9);
+    s.expectShownEqualsStored();
+}
+
+// The change is written on the database worker, not on the interface thread: while the
+// worker is busy nothing is stored and the card keeps the line; then both show the change.
+TEST(SalesInvoiceLineEdits, AChangeIsWrittenOnTheDatabaseWorker)
+{
+    SaleOnScreen s;
+    const auto storedQuantity = [&s] {
+        return sqlvalue::number(s.t.db().queryValue("SELECT quantity FROM sales_invoice_details WHERE id = ?", {s.teaLine}));
+    };
+    std::optional<QCoro::Task<>> changing;
+    {
+        first_read::BusyWorker busy;
+        changing.emplace(s.c->updateInvoiceDetail(s.teaLine, 3, 10));
+        EXPECT_DOUBLE_EQ(storedQuantity(), 2);
+        EXPECT_DOUBLE_EQ(s.shownLine(s.teaLine)->quantity.value_or(0), 2);
+    }
+    coro::wait(std::move(*changing));
+    EXPECT_TRUE(s.dialogs.snacks.empty());
+    EXPECT_DOUBLE_EQ(storedQuantity(), 3);
+    EXPECT_DOUBLE_EQ(s.shownLine(s.teaLine)->quantity.value_or(0), 3);
     s.expectShownEqualsStored();
 }
 

@@ -290,6 +290,7 @@ TEST(SalesInvoicesController, StepsReadOnTheWorkerAndOnlyTheLastAnswerIsShown)
 {
     FiveSales s;
     EXPECT_FALSE(s.c->editLocked());
+    std::optional<QCoro::Task<>> changing;
     {
         first_read::BusyWorker busy;
         s.c->previousInvoice();   // 4
@@ -298,11 +299,14 @@ TEST(SalesInvoicesController, StepsReadOnTheWorkerAndOnlyTheLastAnswerIsShown)
         EXPECT_TRUE(s.c->readingInvoice());
         EXPECT_EQ(shownId(*s.c), 5);
         EXPECT_EQ(s.c->currentIndex(), 2);
-        // A change of the shown invoice's line meanwhile stays with that invoice.
-        coro::wait(s.c->updateInvoiceDetail(*s.c->currentInvoice()->details.at(0).id, 2, 60));
-        EXPECT_DOUBLE_EQ(s.c->currentInvoice()->totalAmount.value_or(0), 120);
+        // A change of the shown invoice's line meanwhile is written behind the reads
+        // and stays with that invoice.
+        changing.emplace(s.c->updateInvoiceDetail(*s.c->currentInvoice()->details.at(0).id, 2, 60));
         EXPECT_EQ(idsOf(s.c->filteredInvoices()), (std::vector<qint64>{5, 4, 3, 2, 1}));
     }
+    coro::wait(std::move(*changing));
+    EXPECT_DOUBLE_EQ(sqlvalue::number(s.t.db().queryValue("SELECT total_amount FROM sales_invoices WHERE id = 5")), 120);
+    EXPECT_DOUBLE_EQ(s.c->filteredInvoices().at(0).totalAmount.value_or(0), 120);
     ASSERT_TRUE(first_read::waitCard(*s.c));
     EXPECT_EQ(shownId(*s.c), 3);
     EXPECT_EQ(s.c->filteredInvoices().at(2).details.size(), 1u);

@@ -616,32 +616,32 @@ QString LocalSalesCartController::signedInUserId() const
     return userId;
 }
 
-NewSalesInvoice LocalSalesCartController::buildSalesInvoice() const
+NewSalesInvoice LocalSalesCartController::buildSalesInvoice(const SaleSnapshot &saved) const
 {
     const QString userId = signedInUserId();
 
     NewSalesInvoice sale;
-    sale.customerId = m_selectedCustomer ? m_selectedCustomer->id.value_or(QString()) : QString();
-    sale.deliveryNumber = m_deliveryNumber->text();
-    sale.items = lineMaps();
-    sale.paymentKind = m_paymentChoice;
-    sale.totalAmount = totalAmount();
+    sale.customerId = saved.customer ? saved.customer->id.value_or(QString()) : QString();
+    sale.deliveryNumber = saved.additionalNumber;
+    sale.items = lineMaps(saved.lines);
+    sale.paymentKind = saved.paymentChoice;
+    sale.totalAmount = saved.totalAmount();
     // Both percents must read; the stored discount percent is the one the totals applied.
-    strictPercent(m_discountPercent->text());
-    sale.taxPercent = strictPercent(m_taxPercent->text());
-    sale.discountPercent = discountPercent();
-    sale.taxAmount = taxAmount();
-    sale.discountAmount = discountAmount();
-    sale.finalAmount = finalAmount();
-    sale.paymentMethod = m_paymentMethod;
+    strictPercent(saved.discountPercentText);
+    sale.taxPercent = strictPercent(saved.taxPercentText);
+    sale.discountPercent = saved.discountPercent();
+    sale.taxAmount = saved.taxAmount();
+    sale.discountAmount = saved.discountAmount();
+    sale.finalAmount = saved.finalAmount();
+    sale.paymentMethod = saved.paymentMethod;
     // The credit of a sales return belongs only to a sale paid by exchange.
-    const bool exchange = m_paymentChoice == QLatin1String("exchange_payment");
-    sale.exchangeAmount = exchange ? exchangeAmount() : 0;
-    sale.exchangeReturnNumber = exchange ? m_exchangeInvoiceId->text() : QString();
+    const bool exchange = saved.paymentChoice == QLatin1String("exchange_payment");
+    sale.exchangeAmount = exchange ? saved.exchangeAmount() : 0;
+    sale.exchangeReturnNumber = exchange ? saved.exchangeInvoiceId : QString();
     // A card sale topped up in cash keeps the cash that stays in the drawer (change given
     // back is not part of it), so the shift's expected cash counts it.
-    if (m_paymentChoice == QLatin1String("network_payment") && m_paymentMethod == QLatin1String("cash"))
-        sale.cashAmount = std::clamp(sale.finalAmount - networkAmount(), 0.0, cashAmount());
+    if (saved.paymentChoice == QLatin1String("network_payment") && saved.paymentMethod == QLatin1String("cash"))
+        sale.cashAmount = std::clamp(sale.finalAmount - saved.networkAmount(), 0.0, saved.cashAmount());
     sale.userId = userId;
     return sale;
 }
@@ -665,9 +665,10 @@ QCoro::Task<void> LocalSalesCartController::saveAndPrintInvoice()
     return save(true);
 }
 
-QCoro::Task<LocalSalesCartController::StoreAnswer> LocalSalesCartController::storeSale(SaleSnapshot)
+QCoro::Task<LocalSalesCartController::StoreAnswer> LocalSalesCartController::storeSale(SaleSnapshot saved)
 {
-    NewSalesInvoice sale = buildSalesInvoice();
+    // The sale stored is the one handed over (and printed), never the cart as it is now.
+    NewSalesInvoice sale = buildSalesInvoice(saved);
     auto writing = SqliteService::run([sale = std::move(sale)] { return LocalSalesInvoiceData().createSalesInvoice(sale); });
     Json result = co_await writing;
     StoreAnswer answer;

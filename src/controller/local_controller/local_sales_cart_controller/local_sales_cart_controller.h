@@ -209,7 +209,7 @@ public:
     // The invoice record as the save hands it to the data source. Throws
     // std::invalid_argument when the tax or discount percent text does not read, and
     // std::runtime_error without a signed-in user.
-    NewSalesInvoice buildSalesInvoice() const;
+    NewSalesInvoice buildSalesInvoice(const SaleSnapshot &saved) const;
     // One map per line, as saved and as reported to e-invoicing.
     Json lineMaps() const;
     static Json lineMaps(const std::vector<CartItemsModel> &lines);

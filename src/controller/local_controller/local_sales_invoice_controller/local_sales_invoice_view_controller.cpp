@@ -4,11 +4,14 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/edit_window.h"
 #include "core/functions/invoice_totals.h"
+#include "core/services/sqlite_service.h"
 #include "data/model/read_rules.h"
 #include "platform/console.h"
 #include "platform/translator.h"
 
+#include <QFuture>
 #include <QPointer>
+#include <QCoroFuture>
 
 #include <algorithm>
 #include <cmath>
@@ -135,22 +138,45 @@ bool LocalSalesInvoiceViewControllerImp::isValidLineChange(double quantity, doub
            && unitPrice > 0;
 }
 
+namespace {
+
+void recalculateTotals(SalesInvoiceModel &invoice)
+{
+    double total = 0;
+    for (const SalesInvoiceDetailModel &line : invoice.details)
+        total += line.totalPrice.value_or(0.0);
+    // The data layer stores the same amounts by the same formula.
+    const InvoiceTotals totals = invoice_totals::compute(total, invoice.taxPercent.value_or(0.0),
+                                                         invoice.discountPercent.value_or(0.0));
+    invoice.totalAmount = totals.totalAmount;
+    invoice.taxAmount = totals.taxAmount;
+    invoice.discountAmount = totals.discountAmount;
+    invoice.finalAmount = totals.finalAmount;
+    if (invoice.paidAmount)
+        invoice.remainingAmount = totals.finalAmount - *invoice.paidAmount;
+}
+
+void changeLine(SalesInvoiceModel &invoice, qint64 detailId, double quantity, double unitPrice)
+{
+    for (SalesInvoiceDetailModel &line : invoice.details) {
+        if (line.id != detailId)
+            continue;
+        line.quantity = quantity;
+        line.unitPrice = unitPrice;
+        // The line keeps its add-ons in its total, as the data layer stores it.
+        line.totalPrice = invoice_totals::lineTotal(unitPrice, quantity, line.addonsPrice.value_or(0.0));
+        break;
+    }
+    recalculateTotals(invoice);
+}
+
+} // namespace
+
 void LocalSalesInvoiceViewControllerImp::_recalculateTotals()
 {
     if (!m_currentInvoice)
         return;
-    double total = 0;
-    for (const SalesInvoiceDetailModel &line : m_currentInvoice->details)
-        total += line.totalPrice.value_or(0.0);
-    // The data layer stores the same amounts by the same formula.
-    const InvoiceTotals totals = invoice_totals::compute(total, m_currentInvoice->taxPercent.value_or(0.0),
-                                                         m_currentInvoice->discountPercent.value_or(0.0));
-    m_currentInvoice->totalAmount = totals.totalAmount;
-    m_currentInvoice->taxAmount = totals.taxAmount;
-    m_currentInvoice->discountAmount = totals.discountAmount;
-    m_currentInvoice->finalAmount = totals.finalAmount;
-    if (m_currentInvoice->paidAmount)
-        m_currentInvoice->remainingAmount = totals.finalAmount - *m_currentInvoice->paidAmount;
+    recalculateTotals(*m_currentInvoice);
     storeShown();
     update();
 }
@@ -163,24 +189,36 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::updateInvoiceDetail(qint64 det
         CustomDefaultDialogs::error(trKey("105"), trKey("106"));
         co_return;
     }
+    const std::optional<qint64> invoiceId = m_currentInvoice ? m_currentInvoice->id : std::nullopt;
+    QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
     try {
-        const Json answer = m_salesInvoiceData.updateInvoiceItem(detailId, quantity, unitPrice);
+        // Written on the database worker, behind any read already asked for.
+        QFuture<Json> writing = SqliteService::run([detailId, quantity, unitPrice]() -> Json {
+            try {
+                return LocalSalesInvoiceData().updateInvoiceItem(detailId, quantity, unitPrice);
+            } catch (const std::exception &e) {
+                return Json{{"status", "error"}, {"message", e.what()}};
+            }
+        });
+        const Json answer = co_await writing;
+        if (!alive)
+            co_return;
         if (!succeeded(answer)) {
             CustomDefaultDialogs::error(trKey("105"), messageOf(answer));
             co_return;
         }
-        if (m_currentInvoice) {
-            for (SalesInvoiceDetailModel &line : m_currentInvoice->details) {
-                if (line.id != detailId)
-                    continue;
-                line.quantity = quantity;
-                line.unitPrice = unitPrice;
-                // The line keeps its add-ons in its total, as the data layer stores it.
-                line.totalPrice = invoice_totals::lineTotal(unitPrice, quantity, line.addonsPrice.value_or(0.0));
-                break;
-            }
+        // The reads asked for first may have shown another invoice meanwhile: the change
+        // goes to the edited invoice, on the card or in the list.
+        if (m_currentInvoice && m_currentInvoice->id == invoiceId) {
+            changeLine(*m_currentInvoice, detailId, quantity, unitPrice);
+            storeShown();
+            update();
+        } else {
+            for (SalesInvoiceModel &listed : m_filteredInvoices)
+                if (invoiceId && listed.id == invoiceId)
+                    changeLine(listed, detailId, quantity, unitPrice);
+            update();
         }
-        _recalculateTotals();
     } catch (const std::exception &e) {
         CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
     }

@@ -49,8 +49,7 @@ public:
 
     LocalSalesInvoiceData &salesInvoiceData() { return m_salesInvoiceData; }
 
-    // The whole hours from a stored creation time to now reach 24; an unreadable time
-    // locks, one in the future does not.
+    // Past the editing window (edit_window): 24 hours or more, or an unreadable time.
     static bool isEditLocked(const QString &createdAt);
 
 protected:

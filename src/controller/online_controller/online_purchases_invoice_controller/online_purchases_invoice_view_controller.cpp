@@ -7,6 +7,7 @@
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/edit_window.h"
 #include "core/functions/invoice_totals.h"
 #include "core/functions/online_company_info.h"
 #include "core/services/my_services.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr qint64 kHourSecs = 60 * 60;
 
 // The server may send a line's numbers as text ("4", "22.25"): they are read as numbers,
 // and a text that is no number counts as missing.
@@ -242,11 +242,7 @@ QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::loadInvoiceDetails(qint64
 
 bool OnlinePurchasesInvoiceViewControllerImp::lockedAt(const std::optional<QString> &createdAt, const QDateTime &now)
 {
-    const OptDateTime created = createdAt ? field::parseDateTime(*createdAt) : std::nullopt;
-    if (!created)
-        return true;
-    const qint64 hours = created->secsTo(now) / kHourSecs;   // cut toward zero
-    return hours > 23;
+    return edit_window::isLocked(edit_window::verdictAt(createdAt.value_or(QString()), now));
 }
 
 bool OnlinePurchasesInvoiceViewControllerImp::lockOf(const PurchaseInvoiceModel &invoice)

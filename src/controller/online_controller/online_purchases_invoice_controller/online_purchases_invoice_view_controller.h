@@ -56,8 +56,8 @@ public:
     // A line change is on its way to the server.
     bool isWritingLine() const { return m_writingLine; }
 
-    // Whole hours from the invoice's creation to now: 24 or more lock its lines, and so
-    // does a creation time that cannot be read (the server decides in the end).
+    // Past the editing window (edit_window) at now: 24 hours or more, or a creation time
+    // that cannot be read (the server decides in the end).
     static bool lockedAt(const std::optional<QString> &createdAt, const QDateTime &now);
 
 protected:

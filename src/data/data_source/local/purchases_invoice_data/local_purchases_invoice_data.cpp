@@ -1,6 +1,7 @@
 #include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
 
 #include "core/class/operation_error.h"
+#include "data/data_source/local/local_edit_window.h"
 #include "core/functions/local_time.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_item_rows.h"
@@ -90,9 +91,7 @@ qint64 LocalPurchasesInvoiceData::countInvoices(const InvoiceListFilter &filter)
 SqlRows LocalPurchasesInvoiceData::markExpired(SqlRows invoices)
 {
     for (SqlRow &invoice : invoices) {
-        // A creation time that cannot be read closes the invoice to editing.
-        const auto age = local_time::msSince(sqlvalue::text(invoice["created_at"]));
-        invoice["isExpired"] = (!age || *age / 1000 > 86400) ? 1 : 0;
+        invoice["isExpired"] = isExpiredAt(sqlvalue::text(invoice["created_at"])) ? 1 : 0;
     }
     return invoices;
 }
@@ -104,18 +103,12 @@ bool LocalPurchasesInvoiceData::isInvoiceExpired(qint64 invoiceId)
 
 bool LocalPurchasesInvoiceData::_isInvoiceExpired(Database &executor, qint64 invoiceId)
 {
-    const SqlRow row = executor.queryFirst("SELECT created_at FROM purchases_invoices WHERE id = ?", {invoiceId});
-    if (row.is_null())
-        return true;
-    return isExpiredAt(sqlvalue::text(row["created_at"]));
+    return edit_window::isLocked(editVerdict(executor, "purchases_invoices", invoiceId));
 }
 
 bool LocalPurchasesInvoiceData::isExpiredAt(const QString &createdAt)
 {
-    const auto age = local_time::msSince(createdAt);
-    if (!age)
-        return true;
-    return *age / (60 * 60 * 1000) >= 24;
+    return edit_window::isLocked(createdAt);
 }
 
 void LocalPurchasesInvoiceData::updateSupplierBalance(Transaction &txn, const QString &supplierId, double amount)

@@ -45,11 +45,11 @@ public:
     // "paid_amount" and "remaining_amount"; null when no invoice has that id.
     Json getInvoiceDetails(qint64 invoiceId);
     // Every invoice, newest first, with supplier name and tax number and "isExpired":
-    // 1 when more than 86400 whole seconds have passed since its creation, else 0.
+    // 1 when the invoice is past its editing window (edit_window), else 0.
     SqlRows getAllInvoices();
 
-    // True when the invoice is missing, its creation time unreadable, or 24 whole hours
-    // or more have passed since it (local wall clock).
+    // True when the invoice is not open to changes (edit_window): missing, its creation
+    // time unreadable or not readable from the file, or 24 hours or more old.
     bool isInvoiceExpired(qint64 invoiceId);
     // The same on a given connection (pass txn.db() inside a transaction).
     static bool _isInvoiceExpired(Database &executor, qint64 invoiceId);

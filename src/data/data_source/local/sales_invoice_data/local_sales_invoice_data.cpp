@@ -3,6 +3,7 @@
 #include "core/class/operation_error.h"
 #include "data/data_source/local/invoice_list_sql.h"
 #include "core/functions/local_stock_functions.h"
+#include "core/functions/edit_window.h"
 #include "core/functions/local_time.h"
 #include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
@@ -19,7 +20,6 @@ using local_fields::valueOr;
 
 namespace {
 
-constexpr qint64 kEditWindowMs = 24LL * 60 * 60 * 1000;
 
 Json failure(const char *key, const std::exception &e)
 {
@@ -158,9 +158,7 @@ Json invoicesJson(SqlRows rows)
 {
     Json data = Json::array();
     for (SqlRow &invoice : rows) {
-        // A creation time that cannot be read closes the invoice to editing.
-        const auto age = local_time::msSince(sqlvalue::text(invoice["created_at"]));
-        invoice["isExpired"] = (!age || *age > kEditWindowMs) ? 1 : 0;
+        invoice["isExpired"] = edit_window::isLocked(sqlvalue::text(invoice["created_at"])) ? 1 : 0;
         data.push_back(std::move(invoice));
     }
     return Json{{"status", "success"}, {"data", std::move(data)}};

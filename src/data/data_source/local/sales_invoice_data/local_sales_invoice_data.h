@@ -45,7 +45,7 @@ public:
     // not found: message text 323; other failure: text 708 + the error.
     Json getInvoiceById(qint64 invoiceId);
     // {"status": "success", "data": [invoices newest first, each with "customer_name",
-    // "customer_tax_number" and "isExpired" (1 past 24 hours, else 0)]}.
+    // "customer_tax_number" and "isExpired" (1 past the editing window, else 0)]}.
     Json getAllInvoices();
     // The same rows, newest first, at most `limit` of them with ids below `beforeId`
     // (0: from the newest): a list read a page at a time.
@@ -78,8 +78,8 @@ public:
     // 266 (the invoice's last line), the error.
     Json deleteInvoiceItem(qint64 detailId);
 
-    // True when the invoice is missing or 24 whole hours or more have passed since its
-    // creation (local wall clock); a creation time that cannot be read keeps it open.
+    // True when the invoice is not open to changes (edit_window): missing, its creation
+    // time unreadable or not readable from the file, or 24 hours or more old.
     bool isInvoiceExpired(qint64 invoiceId);
     static bool _isInvoiceExpired(Database &executor, qint64 invoiceId);
     // Inside the caller's transaction: total = sum of the line totals, then tax, discount

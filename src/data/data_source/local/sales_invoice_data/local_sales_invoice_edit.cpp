@@ -3,6 +3,7 @@
 #include "core/class/operation_error.h"
 #include "core/functions/invoice_totals.h"
 #include "core/functions/local_stock_functions.h"
+#include "data/data_source/local/local_edit_window.h"
 #include "core/functions/local_time.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_fields.h"
@@ -18,7 +19,6 @@ using local_fields::valueOr;
 
 namespace {
 
-constexpr qint64 kHourMs = 60LL * 60 * 1000;
 
 Json answer(const char *status, const QString &message)
 {
@@ -41,18 +41,7 @@ bool LocalSalesInvoiceData::isInvoiceExpired(qint64 invoiceId)
 
 bool LocalSalesInvoiceData::_isInvoiceExpired(Database &executor, qint64 invoiceId)
 {
-    SqlRow row;
-    try {
-        row = executor.queryFirst("SELECT created_at FROM sales_invoices WHERE id = ?", {invoiceId});
-    } catch (const std::exception &) {
-        return false;
-    }
-    if (row.is_null())
-        return true;
-    const auto age = local_time::msSince(sqlvalue::text(row["created_at"]));
-    if (!age)
-        return false;
-    return *age / kHourMs >= 24;
+    return edit_window::isLocked(editVerdict(executor, "sales_invoices", invoiceId));
 }
 
 void LocalSalesInvoiceData::_updateInvoiceTotals(Transaction &txn, qint64 invoiceId)
