@@ -160,7 +160,10 @@ TEST_F(Walk, FirstStartLocalModeFirstAdministratorAndSignIn)
     login->userNameField()->field()->setText("admin");
     login->passwordField()->field()->setText("shop-admin-1");
     QTest::keyClick(login->passwordField()->field(), Qt::Key_Return);
-    waitUntil([] { return Router::instance().currentRoute() == "/localHome"; });
+    // The shop has no company yet: its first home leads on to the company form, once.
+    waitUntil([] { return Router::instance().currentRoute() == "/localCompanyInfoAdd"; });
+    EXPECT_EQ(Router::instance().stackNames(), QStringList({"/localHome", "/localCompanyInfoAdd"}));
+    Router::instance().back();
     EXPECT_EQ(Router::instance().stackNames(), QStringList({"/localHome"}));
     EXPECT_EQ(db.store().string("userType"), "admin");
     EXPECT_EQ(db.store().string("local_step"), "2");

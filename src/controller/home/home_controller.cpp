@@ -10,6 +10,8 @@
 #include "platform/clock.h"
 #include "platform/translator.h"
 
+#include <QCoroTimer>
+
 #include <QCoro/QCoroFuture>
 #include <QPointer>
 #include <QTimer>
@@ -209,6 +211,17 @@ QCoro::Task<void> LocalHomeController::leadToCompanyOnFirstRun()
     QPointer<LocalHomeController> self(this);
     const std::optional<bool> missing =
         co_await SqliteService::runOrNothing([] { return LocalCompanyInfoData().getData().empty(); });
-    if (self && missing && *missing)
-        catalogue_window::push(QStringLiteral("/localCompanyInfoAdd"));
+    if (!self || !missing || !*missing)
+        co_return;
+    // The answer can come while the sign-in is still putting the home on top: the form
+    // then waits for it, so that it opens above the home and not under it.
+    const QString home = QStringLiteral("/localHome");
+    for (int i = 0; i < 100 && self; ++i) {
+        const CatalogueWindow *window = CatalogueWindow::current();
+        if (!window || window->currentRoute() == home) {
+            catalogue_window::push(QStringLiteral("/localCompanyInfoAdd"));
+            co_return;
+        }
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    }
 }

@@ -30,6 +30,11 @@ void QtCatalogueWindow::push(const QString &route, const QVariantMap &arguments)
     Router::instance().push(route, arguments);
 }
 
+QString QtCatalogueWindow::currentRoute() const
+{
+    return Router::instance().currentRoute();
+}
+
 void QtCatalogueWindow::replace(const QString &route)
 {
     Router::instance().replace(route);

@@ -10,6 +10,7 @@ class QDialog;
 class QtCatalogueWindow : public CatalogueWindow {
 public:
     void push(const QString &route, const QVariantMap &arguments) override;
+    QString currentRoute() const override;
     void replace(const QString &route) override;
     void clearAllAndOpen(const QString &route) override;
     void returnTo(const QString &route) override;

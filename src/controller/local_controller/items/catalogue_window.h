@@ -36,6 +36,9 @@ public:
     virtual std::optional<QString> chooseSaveFile(const QString &title, const QString &fileName,
                                                   const QString &extension) = 0;
 
+    // The route of the screen on top; empty where the window cannot tell.
+    virtual QString currentRoute() const { return {}; }
+
     static CatalogueWindow *current();
     static void install(CatalogueWindow *window);
 };
