@@ -222,7 +222,9 @@ TEST_F(OnlineParties, ARowIsDeletedOnlyWhenTheServerSaysSo)
     };
     for (const Case &k : std::vector<Case>{
              {"refused", reply(R"({"status":"failure","message":"has invoices"})"), true, QStringLiteral("has invoices")},
-             {"HTTP 500", reply("oops", 500), true, online_texts::serverError()},
+             {"HTTP 500 saying why", reply(R"({"status":"failure","message":"has invoices"})", 500), true, QStringLiteral("has invoices")},
+             {"HTTP 400", reply("oops", 400), true, online_texts::serverError()},
+             {"HTTP 500", reply("oops", 500), true, online_texts::outcomeUnknown()},
              {"offline", reply(R"({"status":"success"})"), false, QString()}}) {
         server.reply(kCustomerDelete, k.reply);
         online = k.online;
@@ -273,8 +275,10 @@ TEST_F(OnlineParties, APaymentIsOfferedOnlyForWhatIsOwedAndJudgedByTheReply)
         size_t posts;   // payments the server saw in all
     };
     for (const Case &k : std::vector<Case>{{"refused", reply(R"({"status":"failure"})"), true, trKey("304"), 1},
-                                           {"HTTP 500", reply("oops", 500), true, trKey("304"), 2},
-                                           {"offline", reply(R"({"status":"success"})"), false, trKey("304"), 2}}) {
+                                           {"refused with HTTP 500", reply(R"({"status":"failure"})", 500), true, trKey("304"), 2},
+                                           {"HTTP 400", reply("oops", 400), true, trKey("304"), 3},
+                                           {"HTTP 500", reply("oops", 500), true, online_texts::outcomeUnknown(), 4},
+                                           {"offline", reply(R"({"status":"success"})"), false, trKey("304"), 4}}) {
         server.reply(kCustomerPay, k.reply);
         online = k.online;
         EXPECT_FALSE(coro::wait(pay->confirm())) << k.name;
@@ -292,7 +296,7 @@ TEST_F(OnlineParties, APaymentIsOfferedOnlyForWhatIsOwedAndJudgedByTheReply)
     server.reply(kCustomerPay, lost);
     EXPECT_FALSE(coro::wait(pay->confirm()));
     settle(100ms);
-    EXPECT_EQ(sent(kCustomerPay).size(), 3u);
+    EXPECT_EQ(sent(kCustomerPay).size(), 5u);
     EXPECT_EQ(lastSnack(), online_texts::outcomeUnknown());
 
     server.reply(kCustomerPay, reply(R"({"status":"success"})"));
@@ -336,7 +340,9 @@ TEST_F(OnlineParties, ANewCustomerIsPostedUnderTheServersNamesWithTheStationBran
     };
     for (const Case &k : std::vector<Case>{
              {"refused", reply(R"({"status":"failure","message":"duplicate"})"), true, StatusRequest::failure, "duplicate"},
-             {"HTTP 500", reply("oops", 500), true, StatusRequest::serverFailure, online_texts::serverError()},
+             {"HTTP 500 saying why", reply(R"({"status":"failure","message":"duplicate"})", 500), true, StatusRequest::failure, "duplicate"},
+             {"HTTP 400", reply("oops", 400), true, StatusRequest::serverFailure, online_texts::serverError()},
+             {"HTTP 500", reply("oops", 500), true, StatusRequest::none, online_texts::outcomeUnknown()},
              {"offline", reply(R"({"status":"success"})"), false, StatusRequest::offlineFailure, QString()}}) {
         server.reply(kAdd, k.reply);
         online = k.online;

@@ -51,7 +51,7 @@ StatusRequest listOf(const RequestResult &result, std::vector<Model> &out)
 // A write's outcome as the controller reads replies.
 Json writeReply(const RequestOutcome &outcome)
 {
-    const WriteResult written = judgeWrite(outcome);
+    const WriteResult written = judgeByBody(outcome);
     switch (written.verdict) {
     case WriteVerdict::done:
     case WriteVerdict::refused:
