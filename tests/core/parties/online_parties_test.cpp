@@ -364,6 +364,24 @@ TEST_F(OnlineParties, ANewCustomerIsPostedUnderTheServersNamesWithTheStationBran
     EXPECT_EQ(window.calls.back().result.value<CustomersModel>().id, QStringLiteral("55"));
 }
 
+// A save is judged by what the reply says, whatever its HTTP status.
+TEST_F(OnlineParties, ASuccessAnswerStoresTheCustomerWhateverTheHttpStatus)
+{
+    env.store().setBool("link_zatca", false);
+    const QString kAdd = QStringLiteral("/api/customers/addcustomers.php");
+    for (const int status : {201, 400, 500}) {
+        SCOPED_TRACE(status);
+        auto *c = form<OnlineCustomersAddControllerImp>(QVariantMap{{"fromInvoice", true}});
+        fill(c, {{"name", "Huda"}});
+        window.calls.clear();
+        server.reply(kAdd, reply(R"({"status":"success","data":{"id":"56","name":"Huda","branch_id":"2","balance":"0"}})", status));
+        coro::wait(c->addCustomers());
+        ASSERT_FALSE(window.calls.empty());
+        ASSERT_EQ(window.calls.back().what, "closeWith");
+        EXPECT_EQ(window.calls.back().result.value<CustomersModel>().id, QStringLiteral("56"));
+    }
+}
+
 TEST_F(OnlineParties, WithoutABranchNothingIsPosted)
 {
     server.reply("/api/managers/viewmanagers.php",
