@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(LocalRoutes, EnglishScreens,
                                            "/localItemsAdd", "/localCategoriesView", "/localStockView",
                                            "/localWarehouseView", "/localCashierClosure", "/localClosuresHistoryView",
                                            "/localViewManagers", "/localAddManagers", "/localEmployeesView",
-                                           "/localExpensesView", "/localCompanyInfoView", "/localFinancialReportsView",
+                                           "/localEmployeesAdd", "/localExpensesView", "/localExpensesAdd", "/localCompanyInfoView", "/localFinancialReportsView",
                                            "/localBackup"),
                          [](const auto &info) { return std::string(info.param).substr(6); });
 
