@@ -6,6 +6,7 @@
 #include "core/constant/link_api.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "core/functions/online_company_info.h"
 #include "platform/print_service.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -190,6 +191,9 @@ TEST_F(OnlineWarehouse, ItemWritesAndBothPrints)
     EXPECT_EQ(lastSnack(), "Name taken");
 
     ASSERT_FALSE(c->filteredTransactions.empty());
+    online_company::forget();
+    server.reply("/api/company_info/viewcompanyinfo.php",
+                 reply(R"({"status":"success","data":[{"id":"1","name_ar":"بيت الدقيق","name_en":"Flour House","tax_number":"311111111111113","logo":""}]})"));
     coro::wait(c->printTransactionInvoice(c->filteredTransactions.front()));
     coro::wait(c->printInventoryReport());
     ASSERT_EQ(printer.jobs.size(), 2u);
@@ -200,5 +204,7 @@ TEST_F(OnlineWarehouse, ItemWritesAndBothPrints)
     const QString inventory = doctools::pdfText(printer.jobs[1].pdf);
     doctools::keepPdf(printer.jobs[1].pdf, "online_warehouse_inventory", true);
     EXPECT_TRUE(inventory.contains("FLR-0001"));
+    EXPECT_TRUE(inventory.contains("Flour House")) << inventory.toStdString();   // the company heads the list
+    EXPECT_TRUE(inventory.contains("311111111111113"));
     EXPECT_FALSE(inventory.contains("FLR-0002"));  // another branch's item
 }
