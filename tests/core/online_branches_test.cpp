@@ -261,7 +261,10 @@ TEST_F(OnlineBranches, AFailedAddKeepsTheFormAndIsNeverSentAgainByItself)
         QString notice;
     } cases[] = {
         {"time-out after sending", silent, online_texts::outcomeUnknown()},
-        {"HTTP 500", {500, "x", "text/plain"}, online_texts::serverError()},
+        // A server error without a readable answer may have come after the branch was stored.
+        {"HTTP 500", {500, "x", "text/plain"}, online_texts::outcomeUnknown()},
+        {"HTTP 400", {400, "x", "text/plain"}, online_texts::serverError()},
+        {"refused with HTTP 500", {500, R"({"status":"fail","message":"الاسم مستخدم"})"}, QStringLiteral("الاسم مستخدم")},
         {"refused", {200, R"({"status":"fail","message":"الاسم مستخدم"})"}, QStringLiteral("الاسم مستخدم")},
     };
     auto *add = Registry::instance().put(std::make_unique<OnlineBranchesAddControllerImp>());

@@ -4,6 +4,7 @@
 #include "controller/local_controller/items/catalogue_window.h"
 #include "controller/online_controller/online_expenses_controller/online_expenses_controller.h"
 #include "core/class/crud.h"
+#include "core/class/server_write.h"
 #include "core/constant/link_api.h"
 #include "core/functions/online_company_info.h"
 #include "platform/clock.h"
@@ -229,6 +230,41 @@ TEST_F(OnlineExpenses, AnExpenseWithAPdfInvoiceIsUploadedWithItsFields)
     EXPECT_EQ(window.calls.back().what, "clearAllAndOpen");
     EXPECT_EQ(window.calls.back().route, "/onlineExpensesView");
     EXPECT_EQ(lastSnack(), "Completed successfully");
+}
+
+// A save is judged by what the reply says, whatever its HTTP status; a server error
+// without a readable answer may have stored the expense, and says so.
+TEST_F(OnlineExpenses, ASaveIsJudgedByWhatTheReplySays)
+{
+    struct Case {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool stored;
+        QString told;
+    };
+    const Case cases[] = {
+        {"success with HTTP 500", reply(R"({"status":"success"})", 500), true, QString()},
+        {"refused with HTTP 500", reply(R"({"status":"failure","message":"closed month"})", 500), false, "closed month"},
+        {"HTTP 400", {400, "oops", "text/plain"}, false, online_texts::serverError()},
+        {"HTTP 500", {500, "oops", "text/plain"}, false, online_texts::outcomeUnknown()},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        auto *form = make<OnlineExpenseFormController>();
+        form->titleController->setText("Printer paper");
+        form->descriptionController->setText("Two boxes");
+        form->amountController->setText("85.25");
+        form->selectedCategory = QString::fromUtf8("لوازم المكتب");
+        form->selectedDate = QDate(2025, 4, 18);
+        server.reply(kAdd, k.reply);
+        const size_t before = requestsTo(kAdd).size();
+        EXPECT_EQ(coro::wait(form->save()), k.stored);
+        EXPECT_EQ(requestsTo(kAdd).size(), before + 1);
+        if (!k.stored) {
+            EXPECT_EQ(lastSnack(), k.told);
+            EXPECT_EQ(form->titleController->text(), "Printer paper");
+        }
+    }
 }
 
 // The add form at a station without a branch warns at once and leads home; a save made

@@ -255,7 +255,7 @@ TEST_F(OnlineFinancialReports, EachReportPrintsTheServersFigures)
          {"Comprehensive Purchase Report", "Growth Rate : 12.50%", "800", "Nile", "Flour", "13", "Thursday", "2026-03-05",
           "Credit"}},
         {"expenses",
-         {"Comprehensive Expense Report", "Number of Expenses : 3", "53.33", "3.50%", "160.00", "Rent", "أخرى", "62.50%",
+         {"Comprehensive Expense Report", "Number of Expenses : 3", "53.33", "3.50%", "160.00", "Rent", "Other", "62.50%",
           "March rent", "Monthly Expenses", "February 2026", "March 2026"}},
         {"cash_flow",
          {"Comprehensive Cash Flow Report", "From 2026-03-01 To 2026-03-31", "Cash sales", "460.00", "Cash purchases", "300.00",

@@ -126,7 +126,9 @@ protected:
             out << s.id.value_or(QString());
         return out;
     }
-    // The three replies every write is tried with besides "success".
+    // The replies every write is tried with besides "success": it is judged by what the
+    // reply says whatever the HTTP status, and a server error without a readable answer
+    // may have come after the change was stored.
     struct Failing {
         const char *name;
         LoopbackServer::Reply reply;
@@ -135,7 +137,9 @@ protected:
     std::vector<Failing> failures() const
     {
         return {{"refused", reply(R"({"status":"fail","message":"رفض الخادم"})"), QString::fromUtf8("رفض الخادم")},
-                {"HTTP 500", {500, "oops", "text/plain"}, online_texts::serverError()}};
+                {"HTTP 500 saying why", {500, R"({"status":"fail","message":"مقفل"})", "application/json"}, QString::fromUtf8("مقفل")},
+                {"HTTP 400", {400, "oops", "text/plain"}, online_texts::serverError()},
+                {"HTTP 500", {500, "oops", "text/plain"}, online_texts::outcomeUnknown()}};
     }
 
     TestEnv env;
@@ -280,9 +284,15 @@ TEST_F(OnlinePayroll, ANewEmployeeIsUploadedWithThePhotoAndADuplicateCodeIsDrawn
     server.reply(kAdd, reply(R"({"status":"fail","message":"رفض الخادم"})"));
     coro::wait(add.addEmployee());
     EXPECT_EQ(lastSnack(), QString::fromUtf8("رفض الخادم"));
-    server.reply(kAdd, {500, "oops", "text/plain"});
+    server.reply(kAdd, {400, "oops", "text/plain"});
     coro::wait(add.addEmployee());
     EXPECT_EQ(add.statusRequest, StatusRequest::serverFailure);
+    EXPECT_EQ(add.nameEnController->text(), "Layla Hassan");
+    // A server error without a readable answer may have stored the employee.
+    server.reply(kAdd, {500, "oops", "text/plain"});
+    coro::wait(add.addEmployee());
+    EXPECT_EQ(add.statusRequest, StatusRequest::none);
+    EXPECT_EQ(lastSnack(), online_texts::outcomeUnknown());
     EXPECT_EQ(add.nameEnController->text(), "Layla Hassan");
 
     // Without the station's branch nothing is sent.
@@ -346,10 +356,10 @@ TEST_F(OnlinePayroll, AnEditKeepsTheEmployeesBranchAndEveryAllowanceAsItWas)
         const int before = count(kEdit);
         coro::wait(edit.editEmployee());
         EXPECT_EQ(count(kEdit), before + 1) << f.name;
-        if (f.reply.status == 200)
-            EXPECT_EQ(lastSnack(), f.told) << f.name;
-        else
+        if (f.told == online_texts::serverError())
             EXPECT_EQ(edit.statusRequest, StatusRequest::serverFailure) << f.name;
+        else
+            EXPECT_EQ(lastSnack(), f.told) << f.name;
     }
 }
 
@@ -504,7 +514,7 @@ TEST_F(OnlinePayroll, TheRunIsTheServersAndTheButtonFollowsItsPermission)
         server.reply(kRun, f.reply);
         const int before = count(kRun);
         coro::wait(c.downloadSalaries(4, 2025, false));
-        EXPECT_EQ(lastSnack(), f.reply.status == 200 ? f.told : online_texts::serverError()) << f.name;
+        EXPECT_EQ(lastSnack(), f.told) << f.name;
         // The run was sent once, then the permission asked again.
         EXPECT_EQ(count(kRun), before + 2) << f.name;
         EXPECT_FALSE(c.canDownloadSalaries) << f.name;

@@ -3,9 +3,11 @@
 // out voucher, item writes, and the voucher and inventory prints read back from PDF.
 #include "controller/online_controller/online_warehouse_controller/online_warehouse_controller.h"
 #include "core/class/crud.h"
+#include "core/class/server_write.h"
 #include "core/constant/link_api.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "core/functions/online_company_info.h"
 #include "platform/print_service.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -190,6 +192,9 @@ TEST_F(OnlineWarehouse, ItemWritesAndBothPrints)
     EXPECT_EQ(lastSnack(), "Name taken");
 
     ASSERT_FALSE(c->filteredTransactions.empty());
+    online_company::forget();
+    server.reply("/api/company_info/viewcompanyinfo.php",
+                 reply(R"({"status":"success","data":[{"id":"1","name_ar":"بيت الدقيق","name_en":"Flour House","tax_number":"311111111111113","logo":""}]})"));
     coro::wait(c->printTransactionInvoice(c->filteredTransactions.front()));
     coro::wait(c->printInventoryReport());
     ASSERT_EQ(printer.jobs.size(), 2u);
@@ -200,5 +205,35 @@ TEST_F(OnlineWarehouse, ItemWritesAndBothPrints)
     const QString inventory = doctools::pdfText(printer.jobs[1].pdf);
     doctools::keepPdf(printer.jobs[1].pdf, "online_warehouse_inventory", true);
     EXPECT_TRUE(inventory.contains("FLR-0001"));
+    EXPECT_TRUE(inventory.contains("Flour House")) << inventory.toStdString();   // the company heads the list
+    EXPECT_TRUE(inventory.contains("311111111111113"));
     EXPECT_FALSE(inventory.contains("FLR-0002"));  // another branch's item
+}
+
+// An item write is judged by what the reply says, whatever its HTTP status; a server error
+// without a readable answer may have stored the item, and says so.
+TEST_F(OnlineWarehouse, AnItemWriteIsJudgedByWhatTheReplySays)
+{
+    user("warehouse", "3");
+    auto *c = open();
+    struct Case {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool stored;
+        QString told;
+    };
+    const Case cases[] = {
+        {"success with HTTP 500", reply(R"({"status":"success","code":"FLR-0004"})", 500), true,
+         "The item has been added with a code : FLR-0004"},
+        {"refused with HTTP 500", reply(R"({"status":"fail","message":"Name taken"})", 500), false, "Name taken"},
+        {"HTTP 500", {500, "oops", "text/plain"}, false, online_texts::outcomeUnknown()},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        server.reply(kAddItem, k.reply);
+        const size_t before = requestsTo(kAddItem).size();
+        EXPECT_EQ(coro::wait(c->addItem("4", "دقيق ذرة", "Corn flour")), k.stored);
+        EXPECT_EQ(requestsTo(kAddItem).size(), before + 1);
+        EXPECT_EQ(lastSnack(), k.told);
+    }
 }

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(LocalRoutes, EnglishScreens,
                                            "/localItemsAdd", "/localCategoriesView", "/localStockView",
                                            "/localWarehouseView", "/localCashierClosure", "/localClosuresHistoryView",
                                            "/localViewManagers", "/localAddManagers", "/localEmployeesView",
-                                           "/localExpensesView", "/localCompanyInfoView", "/localFinancialReportsView",
+                                           "/localEmployeesAdd", "/localExpensesView", "/localExpensesAdd", "/localCompanyInfoView", "/localFinancialReportsView",
                                            "/localBackup"),
                          [](const auto &info) { return std::string(info.param).substr(6); });
 
@@ -208,6 +208,69 @@ TEST_F(ArabicQtWidgets, DialogButtonsSpeakArabic)
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     for (QAbstractButton *b : buttons.buttons())
         EXPECT_TRUE(hasArabicLetters(b->text())) << b->text().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// In Arabic a text field's value starts at the right edge, whatever its script: a Latin
+// name or address is still the shop's text in a right-to-left form.
+class ArabicTextFields : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.store().setString("id", "1");
+        t.store().setString("userType", "admin");
+        t.store().setString("mode", "local");
+        MyTranslation::install();
+        Translator::instance().setLanguage(QStringLiteral("ar"));
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        Router::instance().setAccessCheck({});
+        Router::instance().setHost(window.pages());
+        registerAppRoutes(Router::instance());
+        window.resize(1280, 800);
+        window.show();
+    }
+    void TearDown() override
+    {
+        Router::instance().clearPages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        Translator::instance().setLanguage(QString());
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    TempDatabase t;
+    MainWindow window;
+};
+
+struct TextFields {
+    const char *route;
+    std::vector<const char *> labels;   // fields holding names and addresses
+};
+
+TEST_F(ArabicTextFields, ALatinValueStartsAtTheRight)
+{
+    const TextFields forms[] = {{"/localCustomersAdd", {"الاسم", "العنوان"}},
+                                {"/localEmployeesAdd", {"الاسم باللغة العربية", "الاسم باللغة الانجليزية"}}};
+    for (const TextFields &form : forms) {
+        ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(form.route)));
+        QTest::qWait(200);
+        for (const char *label : form.labels) {
+            QLineEdit *edit = nullptr;
+            for (QLineEdit *e : window.pages()->findChildren<QLineEdit *>())
+                if (e->isVisibleTo(window.pages()) && e->accessibleName() == QString::fromUtf8(label))
+                    edit = e;
+            ASSERT_NE(edit, nullptr) << form.route << " " << label;
+            edit->setText(QStringLiteral("Ahmed"));
+            edit->setCursorPosition(0);
+            QApplication::processEvents();
+            // The start of the value (the cursor before its first letter) stands in the right half.
+            EXPECT_GT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(), edit->width() / 2)
+                << form.route << " " << label;
+        }
+    }
 }
 
 } // namespace

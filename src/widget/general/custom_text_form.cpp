@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextOption>
+#include <QTextDocument>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -176,6 +178,18 @@ CustomTextForm::CustomTextForm(TextFormOptions options, QWidget *parent)
     }
     if (m_options.isNumber)
         editorWidget->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    // A value starts at the form's leading edge whatever its script: left alone, Qt lines up
+    // a Latin name in an Arabic form at the left.
+    if (!m_options.isNumber && !m_options.decimalOnly) {
+        const Qt::Alignment leading = (QApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+        if (m_line) {
+            m_line->setAlignment(leading | Qt::AlignVCenter);
+        } else if (m_lines) {
+            QTextOption option = m_lines->document()->defaultTextOption();
+            option.setAlignment(leading);
+            m_lines->document()->setDefaultTextOption(option);
+        }
+    }
     editorWidget->setAccessibleName(m_options.label.isEmpty() ? m_options.hint : m_options.label);
     editorWidget->installEventFilter(this);
     setFocusProxy(editorWidget);

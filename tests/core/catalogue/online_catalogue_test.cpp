@@ -304,7 +304,13 @@ TEST_F(OnlineCatalogue, ASaveTheServerDidNotConfirmKeepsTheFormAndIsNeverResent)
     } cases[] = {
         {"refused", {200, R"({"status":"failure","message":"الباركود مستخدم"})"}, false, QStringLiteral("الباركود مستخدم"),
          CustomDefaultDialogs::kError},
-        {"HTTP 500", {500, "oops", "text/html"}, true, online_texts::serverError(), CustomDefaultDialogs::kError},
+        {"refused with HTTP 500", {500, R"({"status":"failure","message":"الباركود مستخدم"})"}, false,
+         QStringLiteral("الباركود مستخدم"), CustomDefaultDialogs::kError},
+        {"HTTP 400", {400, "oops", "text/html"}, true, online_texts::serverError(), CustomDefaultDialogs::kError},
+        // A server error without a readable answer may have come after the item was stored.
+        {"HTTP 500", {500, "oops", "text/html"}, true, online_texts::outcomeUnknown(), CustomDefaultDialogs::kWarning},
+        {"HTTP 500 without a picture", {500, "oops", "text/html"}, false, online_texts::outcomeUnknown(),
+         CustomDefaultDialogs::kWarning},
         {"time-out", silent, false, online_texts::outcomeUnknown(), CustomDefaultDialogs::kWarning},
         {"time-out of an upload", silent, true, online_texts::outcomeUnknown(), CustomDefaultDialogs::kWarning},
     };

@@ -231,6 +231,23 @@ TEST_F(OnlineClosing, AClosingIsPostedOnceAndOpensItsReport)
     EXPECT_EQ(requestsTo(kClose).size(), 1u);
 }
 
+// A closing is judged by what the reply says, whatever its HTTP status.
+TEST_F(OnlineClosing, ASuccessAnswerClosesTheShiftWhateverTheHttpStatus)
+{
+    for (const int status : {201, 400, 500}) {
+        SCOPED_TRACE(status);
+        server.reply(kClose, {status, R"({"status":"success","closure_id":32})", "application/json"});
+        window.calls.clear();
+        auto *c = openCloseShift();
+        c->actualCashController->setText("355");
+        coro::wait(c->closeCashierAccount());
+        EXPECT_EQ(c->closeStatusRequest, StatusRequest::success);
+        EXPECT_TRUE(c->closingLocked);
+        EXPECT_EQ(c->closedId, 32);
+        Registry::instance().remove<OnlineCashierClosureControllerImp>();
+    }
+}
+
 // A refusal or an error keeps the typed fields and lets the cashier try again; a closing
 // sent without an answer may be stored, so it is never sent again from this screen.
 TEST_F(OnlineClosing, AClosingThatFailsClaimsNothing)
@@ -244,7 +261,11 @@ TEST_F(OnlineClosing, AClosingThatFailsClaimsNothing)
     const Case cases[] = {
         {"refused", reply(R"({"status":"fail","message":"الوردية مغلقة"})"), QString::fromUtf8("الوردية مغلقة"), false},
         {"refused without a message", reply(R"({"status":"error"})"), trKey("629"), false},
-        {"HTTP 500", {500, "oops", "text/plain"}, trKey("626"), false},
+        {"HTTP 500 saying why", {500, R"({"status":"fail","message":"الوردية مغلقة"})", "application/json"},
+         QString::fromUtf8("الوردية مغلقة"), false},
+        {"HTTP 400", {400, "oops", "text/plain"}, trKey("626"), false},
+        // A server error may come after the closing was stored.
+        {"HTTP 500", {500, "oops", "text/plain"}, QString(), true},
         {"no answer in time", {200, R"({"status":"success","closure_id":5})", "application/json", 1500ms}, QString(), true},
     };
     for (const Case &k : cases) {

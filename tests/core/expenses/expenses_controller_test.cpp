@@ -2,6 +2,7 @@
 #include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
 #include "core/functions/upload_files.h"
 #include "data/data_source/local/expenses_data/local_expenses_data.h"
+#include "platform/translator.h"
 #include "support/coro_wait.h"
 #include "support/document_tools.h"
 #include "support/shop_company.h"
@@ -85,6 +86,12 @@ TEST(ExpensesList, FiltersAndSearchTogether)
 
     EXPECT_EQ(expense_categories::displayName("آخرى"), "أخرى");
     EXPECT_EQ(expense_categories::displayName("إيجار"), "إيجار");
+    // An English screen shows the stored Arabic category in English.
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(expense_categories::displayName("إيجار"), "Rent");
+    EXPECT_EQ(expense_categories::displayName("مصاريف طارئة"), "Emergency Expenses");
+    EXPECT_EQ(expense_categories::displayName("آخرى"), "Other");
+    Translator::instance().setLanguage(QString());
     EXPECT_EQ(expense_categories::colour("آخرى"), QColor::fromRgba(0xFF9E9E9E));
     EXPECT_EQ(expense_categories::all().size(), 39);
 }

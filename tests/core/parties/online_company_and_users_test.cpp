@@ -212,7 +212,10 @@ TEST_F(OnlineAdministration, ANewCompanyIsUploadedWithItsLogoUnderTheServersName
     };
     for (const Case &k : std::vector<Case>{
              {"refused", reply(R"({"status":"failure","message":"no space"})"), StatusRequest::failure, "no space"},
-             {"HTTP 500", reply("oops", 500), StatusRequest::serverFailure, online_texts::serverError()}}) {
+             {"HTTP 500 saying why", reply(R"({"status":"failure","message":"no space"})", 500), StatusRequest::failure, "no space"},
+             {"HTTP 400", reply("oops", 400), StatusRequest::serverFailure, online_texts::serverError()},
+             // A server error without a readable answer may have come after the record was stored.
+             {"HTTP 500", reply("oops", 500), StatusRequest::none, online_texts::outcomeUnknown()}}) {
         server.reply(kCompanyAdd, k.reply);
         coro::wait(c->addCompanyInfo());
         EXPECT_EQ(c->statusRequest, k.status) << k.name;
@@ -224,7 +227,7 @@ TEST_F(OnlineAdministration, ANewCompanyIsUploadedWithItsLogoUnderTheServersName
     coro::wait(c->addCompanyInfo());
     settle(1300ms);
     const auto posted = sent(kCompanyAdd);
-    ASSERT_EQ(posted.size(), 3u);
+    ASSERT_EQ(posted.size(), 5u);
     // Blanks around a value never reach printed headers or the e-invoice.
     EXPECT_EQ(partsOf(posted.back()),
               (Fields{{"namear", "متجر الندى"}, {"nameen", "Nada Shop"}, {"taxnumber", "300000000000003"},
@@ -318,7 +321,9 @@ TEST_F(OnlineAdministration, ANewUserIsPostedWithTheTypesPermissionsAndNeverLogs
     };
     for (const Case &k : std::vector<Case>{
              {"fail", reply(R"({"status":"fail","message":"username taken"})"), true, StatusRequest::none, "username taken"},
-             {"HTTP 500", reply("oops", 500), true, StatusRequest::serverFailure, online_texts::serverError()},
+             {"HTTP 500 saying why", reply(R"({"status":"fail","message":"username taken"})", 500), true, StatusRequest::none, "username taken"},
+             {"HTTP 400", reply("oops", 400), true, StatusRequest::serverFailure, online_texts::serverError()},
+             {"HTTP 500", reply("oops", 500), true, StatusRequest::none, online_texts::outcomeUnknown()},
              {"offline", reply(R"({"status":"success"})"), false, StatusRequest::offlineFailure, trKey("737")}}) {
         server.reply(kUserAdd, k.reply);
         online = k.online;

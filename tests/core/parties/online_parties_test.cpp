@@ -222,7 +222,9 @@ TEST_F(OnlineParties, ARowIsDeletedOnlyWhenTheServerSaysSo)
     };
     for (const Case &k : std::vector<Case>{
              {"refused", reply(R"({"status":"failure","message":"has invoices"})"), true, QStringLiteral("has invoices")},
-             {"HTTP 500", reply("oops", 500), true, online_texts::serverError()},
+             {"HTTP 500 saying why", reply(R"({"status":"failure","message":"has invoices"})", 500), true, QStringLiteral("has invoices")},
+             {"HTTP 400", reply("oops", 400), true, online_texts::serverError()},
+             {"HTTP 500", reply("oops", 500), true, online_texts::outcomeUnknown()},
              {"offline", reply(R"({"status":"success"})"), false, QString()}}) {
         server.reply(kCustomerDelete, k.reply);
         online = k.online;
@@ -273,8 +275,10 @@ TEST_F(OnlineParties, APaymentIsOfferedOnlyForWhatIsOwedAndJudgedByTheReply)
         size_t posts;   // payments the server saw in all
     };
     for (const Case &k : std::vector<Case>{{"refused", reply(R"({"status":"failure"})"), true, trKey("304"), 1},
-                                           {"HTTP 500", reply("oops", 500), true, trKey("304"), 2},
-                                           {"offline", reply(R"({"status":"success"})"), false, trKey("304"), 2}}) {
+                                           {"refused with HTTP 500", reply(R"({"status":"failure"})", 500), true, trKey("304"), 2},
+                                           {"HTTP 400", reply("oops", 400), true, trKey("304"), 3},
+                                           {"HTTP 500", reply("oops", 500), true, online_texts::outcomeUnknown(), 4},
+                                           {"offline", reply(R"({"status":"success"})"), false, trKey("304"), 4}}) {
         server.reply(kCustomerPay, k.reply);
         online = k.online;
         EXPECT_FALSE(coro::wait(pay->confirm())) << k.name;
@@ -292,7 +296,7 @@ TEST_F(OnlineParties, APaymentIsOfferedOnlyForWhatIsOwedAndJudgedByTheReply)
     server.reply(kCustomerPay, lost);
     EXPECT_FALSE(coro::wait(pay->confirm()));
     settle(100ms);
-    EXPECT_EQ(sent(kCustomerPay).size(), 3u);
+    EXPECT_EQ(sent(kCustomerPay).size(), 5u);
     EXPECT_EQ(lastSnack(), online_texts::outcomeUnknown());
 
     server.reply(kCustomerPay, reply(R"({"status":"success"})"));
@@ -336,7 +340,9 @@ TEST_F(OnlineParties, ANewCustomerIsPostedUnderTheServersNamesWithTheStationBran
     };
     for (const Case &k : std::vector<Case>{
              {"refused", reply(R"({"status":"failure","message":"duplicate"})"), true, StatusRequest::failure, "duplicate"},
-             {"HTTP 500", reply("oops", 500), true, StatusRequest::serverFailure, online_texts::serverError()},
+             {"HTTP 500 saying why", reply(R"({"status":"failure","message":"duplicate"})", 500), true, StatusRequest::failure, "duplicate"},
+             {"HTTP 400", reply("oops", 400), true, StatusRequest::serverFailure, online_texts::serverError()},
+             {"HTTP 500", reply("oops", 500), true, StatusRequest::none, online_texts::outcomeUnknown()},
              {"offline", reply(R"({"status":"success"})"), false, StatusRequest::offlineFailure, QString()}}) {
         server.reply(kAdd, k.reply);
         online = k.online;
@@ -356,6 +362,24 @@ TEST_F(OnlineParties, ANewCustomerIsPostedUnderTheServersNamesWithTheStationBran
     ASSERT_FALSE(window.calls.empty());
     ASSERT_EQ(window.calls.back().what, "closeWith");
     EXPECT_EQ(window.calls.back().result.value<CustomersModel>().id, QStringLiteral("55"));
+}
+
+// A save is judged by what the reply says, whatever its HTTP status.
+TEST_F(OnlineParties, ASuccessAnswerStoresTheCustomerWhateverTheHttpStatus)
+{
+    env.store().setBool("link_zatca", false);
+    const QString kAdd = QStringLiteral("/api/customers/addcustomers.php");
+    for (const int status : {201, 400, 500}) {
+        SCOPED_TRACE(status);
+        auto *c = form<OnlineCustomersAddControllerImp>(QVariantMap{{"fromInvoice", true}});
+        fill(c, {{"name", "Huda"}});
+        window.calls.clear();
+        server.reply(kAdd, reply(R"({"status":"success","data":{"id":"56","name":"Huda","branch_id":"2","balance":"0"}})", status));
+        coro::wait(c->addCustomers());
+        ASSERT_FALSE(window.calls.empty());
+        ASSERT_EQ(window.calls.back().what, "closeWith");
+        EXPECT_EQ(window.calls.back().result.value<CustomersModel>().id, QStringLiteral("56"));
+    }
 }
 
 TEST_F(OnlineParties, WithoutABranchNothingIsPosted)

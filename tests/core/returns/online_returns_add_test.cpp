@@ -12,6 +12,8 @@
 
 #include <QCoroTimer>
 
+#include <tuple>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -215,7 +217,10 @@ TEST_F(OnlineReturnsAdd, SubmissionOutcomes)
         {"second return", reply(R"({"status":"error","message":"لهذه الفاتورة مرتجع سابق"})"), "لهذه الفاتورة مرتجع سابق", true},
         {"reason in error", reply(R"({"status":"error","error":"الكمية أكبر من المباع"})"), "الكمية أكبر من المباع", true},
         {"no reason", reply(R"({"status":"error"})"), trKey("494"), true},
-        {"server error", reply("oops", 500), trKey("479"), true},
+        {"HTTP 400", reply("oops", 400), trKey("479"), true},
+        {"server error saying why", reply(R"({"status":"error","message":"الفاتورة مقفلة"})", 500), "الفاتورة مقفلة", true},
+        // A server error without a readable answer may come after the return was stored.
+        {"server error", reply("oops", 500), online_texts::outcomeUnknown(), false},
         {"lost answer", late, online_texts::outcomeUnknown(), false},
     };
     for (const Case &k : cases) {
@@ -232,6 +237,47 @@ TEST_F(OnlineReturnsAdd, SubmissionOutcomes)
         EXPECT_EQ(bool(c.returnedInvoice()), k.formKept);
         EXPECT_FALSE(c.isBusy());
         EXPECT_TRUE(printer.jobs.empty());
+    }
+}
+
+// Both sides judge a return by what the reply says, whatever the HTTP status: a success
+// clears the form and prints; a server error without a readable answer may have stored it,
+// so the form is cleared too, and never sent again from it.
+TEST_F(OnlineReturnsAdd, BothSidesJudgeAReturnByItsReply)
+{
+    struct Case {
+        const char *name;
+        LoopbackServer::Reply answer;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"success with 201", reply(R"({"status":"success","return_invoice_id":"34"})", 201), true},
+        {"success with 500", reply(R"({"status":"success","return_invoice_id":"34"})", 500), true},
+        {"500 without an answer", reply("oops", 500), false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        OnlineReturnsSalesInvoiceAddControllerImp s;
+        OnlineReturnsPurchasesInvoiceAddControllerImp p;
+        for (auto [c, path, barcode] : {std::tuple<LocalReturnsInvoiceAddController *, QString, QString>{&s, kSales, "7"},
+                                        {&p, kPurchases, "PUR-9"}}) {
+            SCOPED_TRACE(path.toStdString());
+            c->onInit();
+            server.reply(kSales, reply(kSalesInvoice));
+            server.reply(kPurchases, reply(kPurchaseInvoice));
+            pickTwoLines(*c, barcode);
+            server.reply(path, k.answer);
+            printer.jobs.clear();
+            dialogs.answer = true;
+            const size_t before = submissions(path).size();
+            coro::wait(c->processReturn());
+            EXPECT_FALSE(c->returnedInvoice());
+            EXPECT_EQ(printer.jobs.size(), k.printed ? 1u : 0u);
+            if (!k.printed)
+                EXPECT_EQ(lastError(), online_texts::outcomeUnknown());
+            coro::wait(c->processReturn());
+            EXPECT_EQ(submissions(path).size(), before + 1);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/print_service.h"
 #include "support/coro_wait.h"
 #include "support/document_tools.h"
+#include "support/shop_company.h"
 #include "../parties/parties_fixture.h"
 
 #include <gtest/gtest.h>
@@ -155,7 +156,7 @@ TEST(Warehouse, TheNextVoucherNumber)
 
 // The voucher print and the inventory report as PDF read back; the inventory lists only
 // the found items under the figures of the whole warehouse; a cancelled print dialog is
-// not reported as printed.
+// not reported as printed. The inventory is headed with the company's name and VAT number.
 TEST(Warehouse, PrintsReadBack)
 {
     for (const char *language : {"ar", "en"}) {
@@ -182,6 +183,7 @@ TEST(Warehouse, PrintsReadBack)
             EXPECT_TRUE(voucherText.contains(expected.remove(QLatin1Char(' '))))
                 << language << " " << expected.toStdString() << "\n" << voucherText.toStdString();
 
+        shop_company::add(QString());
         s.w->search("ban");
         coro::wait(s.w->printInventoryReport());
         ASSERT_EQ(s.printer.jobs.size(), 2u);
@@ -192,6 +194,8 @@ TEST(Warehouse, PrintsReadBack)
         EXPECT_TRUE(inventory.contains(english ? QStringLiteral("Bananas") : QStringLiteral("موز"))) << inventory.toStdString();
         EXPECT_FALSE(inventory.contains(english ? QStringLiteral("Apples") : QStringLiteral("تفاح")));
         EXPECT_TRUE(inventory.contains(trKey("1587").remove(QLatin1Char(' '))));
+        EXPECT_TRUE(inventory.contains(english ? QStringLiteral("AlAmalStore") : QStringLiteral("متجرالأمل")));
+        EXPECT_TRUE(inventory.contains(QStringLiteral("300000000000003")));
         EXPECT_TRUE(inventory.contains(trKey("1451") + QStringLiteral("1") + trKey("271") + QStringLiteral("1")));
     }
 

@@ -137,14 +137,15 @@ TEST(FinancialReportViews, EachViewShowsItsMapAsAnOwnerReadsIt)
          {"350.00", "مخزون منخفض", "71.43%"},
          {"Low Items", "Out of Stock Items"}},
         // Months and weekdays by name.
-        // A category outside the fixed list (the stored "other" included) reads as "other".
+        // A category outside the fixed list (the stored "other" included) reads as "other", and
+        // an English screen names the fixed ones in English.
         {"expense categories",
          "expenses",
          Json{{"categories", Json::array({{{"expense_category", "rent"}, {"category_total", 10}},
                                           {{"expense_category", "آخرى"}, {"category_total", 5}},
                                           {{"expense_category", "إيجار"}, {"category_total", 20}}})}},
          [](MapSource &s) { return expensesBreakdown(s); },
-         {"أخرى", "إيجار", "20.00"},
+         {"Other", "Rent", "20.00"},
          {"rent", "آخرى", "Not Specified"}},
         {"expenses",
          "expenses",

@@ -49,8 +49,24 @@ const QStringList &all()
 
 QString displayName(const QString &stored)
 {
+    // Stored in Arabic whatever the language; an English screen shows the same place in
+    // this list in English.
+    static const char *const english[] = {
+        "Rent", "Salaries and Wages", "Transport", "Utilities (water, electricity, gas)",
+        "Communications (phone, internet)", "Maintenance and Repairs", "Marketing and Advertising",
+        "Office Supplies", "Stationery", "Operating Equipment and Tools", "Insurance",
+        "Professional Services (consulting, legal, accounting)", "Subscriptions and Cloud Services",
+        "Licence Fees and Renewals", "Travel and Hospitality", "Training and Development",
+        "Bank Fees and Transfers", "Taxes and Government Fees", "Raw Materials", "Manufacturing Costs",
+        "Machine Running Costs", "Inventory and Storage", "Waste/Production Loss", "Sales Commissions",
+        "Delivery and Shipping", "Exhibitions and Conferences", "Promotional Print", "Bonuses and Incentives",
+        "Internal Hospitality", "Vehicles (fuel, maintenance)", "Subscriptions and Magazines", "Legal Fees",
+        "Loan Interest", "Currency Differences", "Accounting Fees", "Losses on Asset Sales", "Bad Debts",
+        "Emergency Expenses"};
     const qsizetype at = all().indexOf(stored);
-    return at >= 0 && at < 38 ? stored : QStringLiteral("أخرى");
+    if (at >= 0 && at < 38)
+        return builtInText(stored.toUtf8().constData(), english[at]);
+    return builtInText("أخرى", "Other");
 }
 
 QColor colour(const QString &stored)

@@ -446,7 +446,7 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
     if (!alive)
         co_return false;
     setBusy(false);
-    const WriteResult written = judgeWrite(outcome);
+    const WriteResult written = judgeByBody(outcome);
     switch (written.verdict) {
     case WriteVerdict::done:
         break;

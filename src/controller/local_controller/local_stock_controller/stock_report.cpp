@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_stock_controller/stock_report.h"
 
+#include "controller/local_controller/local_stock_controller/stock_list_heading.h"
 #include "controller/local_controller/local_stock_controller/stock_view_rules.h"
 #include "core/functions/translate_database.h"
 #include "core/functions/custom_default_dialogs.h"
@@ -27,22 +28,6 @@ const QColor kLine{0x9E, 0x9E, 0x9E};
 Block centred(const QString &s, double size, bool bold = false, const QColor &colour = {})
 {
     return text(s, {.size = size, .bold = bold, .color = colour}, {.align = Align::Center});
-}
-
-Block header(const Input &input)
-{
-    Block logo = box(input.logo.isNull() ? Block() : image(input.logo, 60, 60), {.width = 60, .height = 60});
-    std::vector<Block> title;
-    if (!input.company.name.isEmpty())
-        title = {centred(input.company.name, 18, true), spacer(5)};
-    title.push_back(centred(trKey("1018"), 14));
-    Block names = column(std::move(title), {.cross = CrossAxis::Center});
-    // The date is held left to right inside the right-to-left line.
-    Block date = text(trKey("183") + QChar(0x202A) + headerDate(input.printedAt) + QChar(0x202C), {.size = 10});
-    return column({box(row({logo, expanded(names), date}, {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center}),
-                       {.padding = QMarginsF(8, 6, 8, 6), .fillWidth = true, .border = {0.8, kLine}}),
-                   spacer(10)},
-                  {.cross = CrossAxis::Stretch});
 }
 
 Block figure(const QString &label, qint64 value, const QColor &colour)
@@ -105,12 +90,7 @@ Block entries(const Input &input)
 
 QString headerDate(const QDateTime &at)
 {
-    return QStringLiteral("%1-%2-%3 %4:%5")
-        .arg(at.date().day())
-        .arg(at.date().month())
-        .arg(at.date().year())
-        .arg(at.time().hour())
-        .arg(at.time().minute());
+    return stock_heading::stamp(at);
 }
 
 Document document(const Input &input)
@@ -120,7 +100,7 @@ Document document(const Input &input)
     Section section;
     section.format = PageFormat::a4(15);
     section.theme.face = FontFace::BoldOnly;
-    const Block top = header(input);
+    const Block top = stock_heading::block(input.company, input.logo, trKey("1018"), input.printedAt);
     section.header = [top](const PageContext &) { return top; };
     section.footer = [](const PageContext &page) {
         return column({spacer(6), text(QStringLiteral("%1 %2 %3 %4").arg(trKey("1451")).arg(page.pageNumber).arg(trKey("271")).arg(page.pageCount),

@@ -144,6 +144,19 @@ QCoro::Task<Json> LocalWarehouseBackend::addTransaction(Json voucher)
     return onWorker([voucher] { return LocalWarehouseData().addTransaction(voucher); });
 }
 
+QCoro::Task<document_company::Header> LocalWarehouseBackend::company()
+{
+    auto reading = SqliteService::run([]() -> document_company::Header {
+        try {
+            return document_company::load();
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return {};
+        }
+    });
+    co_return co_await reading;
+}
+
 // ---------------------------------------------------------------------------------------
 // The warehouse
 
@@ -534,6 +547,12 @@ QCoro::Task<void> LocalWarehouseControllerImp::printInventoryReport()
     // The figures are taken when the print is asked for, as the screen shows them then.
     warehouse_prints::Inventory inventory{filteredItems, totalItems, totalCategories, lowStockCount, outOfStockCount,
                                           Clock::current().now()};
+    QPointer<LocalWarehouseControllerImp> self(this);
+    std::shared_ptr<WarehouseBackend> backend = m_backend;
+    QCoro::Task<document_company::Header> reading = backend->company();
+    inventory.company = co_await reading;
+    if (!self)
+        co_return;
     printing::Output options{.shareFileName = trKey("1583") + QString::number(QDateTime::currentMSecsSinceEpoch())
                                  + QStringLiteral(".pdf"),
                              .jobName = trKey("1587"),

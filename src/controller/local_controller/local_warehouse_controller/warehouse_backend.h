@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/class/status_request.h"
+#include "core/functions/document_company.h"
 #include "data/model/warehouse_category_model.h"
 #include "data/model/warehouse_item_model.h"
 #include "data/model/warehouse_transaction_model.h"
@@ -39,6 +40,8 @@ public:
     virtual QCoro::Task<Json> updateItem(Json values) = 0;
     // type, invoice_number, date, items (a JSON array text), notes and, Online, branch_id.
     virtual QCoro::Task<Json> addTransaction(Json voucher) = 0;
+    // The company the inventory print is headed with; empty texts when it cannot be read.
+    virtual QCoro::Task<document_company::Header> company() = 0;
 };
 
 // The shop's database, off the interface thread.
@@ -51,4 +54,5 @@ public:
     QCoro::Task<Json> addItem(Json item) override;
     QCoro::Task<Json> updateItem(Json values) override;
     QCoro::Task<Json> addTransaction(Json voucher) override;
+    QCoro::Task<document_company::Header> company() override;
 };

@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_warehouse_controller/warehouse_prints.h"
 
+#include "controller/local_controller/local_stock_controller/stock_list_heading.h"
 #include "controller/local_controller/local_warehouse_controller/local_warehouse_controller.h"
 #include "core/functions/translate_database.h"
 #include "platform/json.h"
@@ -17,7 +18,6 @@ const QColor kOrange{0xFF, 0x98, 0x00};
 const QColor kLightOrange{0xFF, 0xE0, 0xB2};
 const QColor kRed{0xF4, 0x43, 0x36};
 const QColor kBlue{0x21, 0x96, 0xF3};
-const QColor kDarkBlue{0x0D, 0x47, 0xA1};
 const QColor kLightBlue{0xE3, 0xF2, 0xFD};
 const QColor kGrey{0x9E, 0x9E, 0x9E};
 const QColor kShade{0xEE, 0xEE, 0xEE};
@@ -36,16 +36,6 @@ Block headerCell(const QString &s)
 QString ltr(const QString &s)
 {
     return QChar(0x202A) + s + QChar(0x202C);
-}
-
-QString stamp(const QDateTime &at)
-{
-    return QStringLiteral("%1-%2-%3 %4:%5")
-        .arg(at.date().day())
-        .arg(at.date().month())
-        .arg(at.date().year())
-        .arg(at.time().hour())
-        .arg(at.time().minute());
 }
 
 QString quantityForm(double value)
@@ -125,12 +115,7 @@ Document voucherDocument(const WarehouseTransactionModel &voucher, const QDate &
 Document inventoryDocument(const Inventory &inventory)
 {
     const QDateTime printedAt = inventory.printedAt;
-    Block header = box(column({text(trKey("1587"), {.size = 16, .bold = true, .color = kDarkBlue}, {.align = Align::Center}),
-                               spacer(4),
-                               text(trKey("231") + QStringLiteral(" : ") + ltr(stamp(printedAt)), {.size = 12},
-                                    {.align = Align::Center})},
-                              {.cross = CrossAxis::Stretch}),
-                       {.padding = QMarginsF(8, 8, 8, 8), .fillWidth = true, .border = {0.5, kBlue}, .radius = 4});
+    const Block header = stock_heading::block(inventory.company.company, inventory.company.logo, trKey("1587"), printedAt);
     auto figure = [](const char *key, int value, const QColor &colour) {
         return expanded(column({text(trKey(key), {.size = 10, .bold = true, .color = colour}, {.align = Align::Center}),
                                 text(QString::number(value), {.size = 12, .bold = true, .color = colour}, {.align = Align::Center})},
@@ -167,7 +152,7 @@ Document inventoryDocument(const Inventory &inventory)
     Section section;
     section.format = PageFormat::a4(15);
     section.theme.face = FontFace::BoldOnly;
-    section.header = [header](const PageContext &) { return column({header, spacer(10)}, {.cross = CrossAxis::Stretch}); };
+    section.header = [header](const PageContext &) { return header; };
     section.footer = [](const PageContext &page) {
         return column({spacer(10), text(QStringLiteral("%1 %2 %3 %4").arg(trKey("1451")).arg(page.pageNumber).arg(trKey("271")).arg(page.pageCount),
                                         {.size = 10, .color = kGrey}, {.align = Align::Left})},

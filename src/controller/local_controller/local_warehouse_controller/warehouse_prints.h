@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/functions/document_company.h"
 #include "data/model/warehouse_item_model.h"
 #include "data/model/warehouse_transaction_model.h"
 #include "platform/pdf_document.h"
@@ -23,6 +24,7 @@ struct Inventory {
     int lowStockCount = 0;
     int outOfStockCount = 0;
     QDateTime printedAt;
+    document_company::Header company;
 };
 pdf::Document inventoryDocument(const Inventory &inventory);
 

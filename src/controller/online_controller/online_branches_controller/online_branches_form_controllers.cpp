@@ -59,7 +59,7 @@ QCoro::Task<std::optional<WriteResult>> OnlineBranchesFormBase::send(bool edit, 
     const RequestOutcome outcome = co_await request;
     if (!self)
         co_return std::nullopt;
-    const WriteResult judged = judgeWrite(outcome);
+    const WriteResult judged = judgeByBody(outcome);
     if (edit)
         console::line(replyOf(outcome.result) ? QString::fromStdString(replyOf(outcome.result)->dump())
                                               : toString(*statusOf(outcome.result)));

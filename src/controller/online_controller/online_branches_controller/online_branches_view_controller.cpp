@@ -123,7 +123,7 @@ QCoro::Task<bool> OnlineBranchesViewControllerImp::deleteBranches(QString id)
     Json fields{{"id", id.toStdString()}};
     QCoro::Task<RequestOutcome> request = m_data->submitDelete(std::move(fields));
     const RequestOutcome outcome = co_await request;
-    const WriteResult judged = judgeWrite(outcome);
+    const WriteResult judged = judgeByBody(outcome);
     if (!self)
         co_return judged.done();
     m_deleting.removeAll(id);

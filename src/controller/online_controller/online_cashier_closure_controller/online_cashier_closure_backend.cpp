@@ -116,7 +116,7 @@ QCoro::Task<ClosingAnswer> OnlineCashierClosureBackend::close(ClosingFields fiel
                     {"actual_cash", fields.actualCash.toStdString()},
                     {"notes", fields.notes.toStdString()}};
     auto sending = crud().submitData(AppLink::closeCashierAccount(), form);
-    const WriteResult result = judgeWrite(co_await sending);
+    const WriteResult result = judgeByBody(co_await sending);
     switch (result.verdict) {
     case WriteVerdict::done: {
         out.written = true;

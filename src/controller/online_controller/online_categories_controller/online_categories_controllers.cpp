@@ -96,7 +96,7 @@ QCoro::Task<bool> OnlineCategoriesViewControllerImp::deleteCategories(QString id
     m_deleting.append(id);
     QCoro::Task<RequestOutcome> request = m_data->submitDelete(Json{{"id", utf8(id)}});
     const RequestOutcome outcome = co_await request;
-    const WriteResult result = judgeWrite(outcome);
+    const WriteResult result = judgeByBody(outcome);
     if (!self)
         co_return result.done();
     m_deleting.removeAll(id);
@@ -139,7 +139,7 @@ QCoro::Task<bool> OnlineCategoriesViewControllerImp::updateCategoryPrinter(Categ
              {"enable_printing", category.enablePrinting ? "1" : "0"},
              {"branch_id", utf8(*branch)}});
     const RequestOutcome outcome = co_await request;
-    const WriteResult result = judgeWrite(outcome);
+    const WriteResult result = judgeByBody(outcome);
     if (!result.done()) {
         console::line(QStringLiteral("Error updating category printer: ") + result.userText());
         co_return false;
@@ -176,7 +176,7 @@ QCoro::Task<bool> OnlineCategoriesFormBase::send(bool edit, Json fields)
     const RequestOutcome outcome = co_await request;
     if (!self)
         co_return false;
-    const WriteResult result = judgeWrite(outcome);
+    const WriteResult result = judgeByBody(outcome);
     if (!result.done()) {
         online_item_form::showNotSaved(*this, statusRequest, result);
         co_return false;

@@ -158,7 +158,7 @@ QCoro::Task<LocalCompanyInfoFormController::Stored> OnlineCompanyInfoFormControl
     QCoro::Task<RequestOutcome> request = isEdit() ? data.submitEdit(serverForm(row), logo.value_or(QString()))
                                                    : data.submitAdd(serverForm(row), logo.value_or(QString()));
     const RequestOutcome outcome = co_await request;
-    const WriteResult judged = judgeWrite(outcome);
+    const WriteResult judged = judgeByBody(outcome);
     if (!judged.done())
         co_return Stored{false, judged.status(), judged.userText()};
     co_return Stored{true, StatusRequest::success, {}};

@@ -1,6 +1,7 @@
 #include "controller/online_controller/online_employees_controller/online_payroll_backend.h"
 
 #include "core/class/crud.h"
+#include "core/class/server_write.h"
 #include "core/constant/link_api.h"
 #include "core/functions/online_company_info.h"
 #include "core/functions/translate_database.h"
@@ -19,10 +20,16 @@ PayrollAnswer fromResult(const RequestResult &result, bool unknownOnException = 
     return out;
 }
 
+// A write is judged by what its reply says, whatever the HTTP status; a server error
+// without a readable answer may have come after the change was stored.
 PayrollAnswer fromOutcome(const RequestOutcome &outcome)
 {
-    PayrollAnswer out = fromResult(outcome.result);
-    out.outcomeUnknown = out.failure && outcome.outcomeUnknown;
+    const WriteResult judged = judgeByBody(outcome);
+    if (judged.verdict == WriteVerdict::done || judged.verdict == WriteVerdict::refused)
+        return PayrollAnswer::of(judged.reply);
+    PayrollAnswer out;
+    out.failure = judged.failure.value_or(StatusRequest::serverException);
+    out.outcomeUnknown = judged.verdict == WriteVerdict::unknown;
     return out;
 }
 

@@ -31,7 +31,7 @@ QString text(const OptText &value)
 
 ExpensesReply fromWrite(const RequestOutcome &outcome)
 {
-    const WriteResult written = judgeWrite(outcome);
+    const WriteResult written = judgeByBody(outcome);
     ExpensesReply reply;
     if (written.done()) {
         reply.status = StatusRequest::success;

@@ -146,7 +146,7 @@ QCoro::Task<> OnlineItemsAddControllerImp::addItems(bool shouldNavigate)
     if (!self)
         co_return;
     isSaving = false;
-    const WriteResult result = judgeWrite(outcome);
+    const WriteResult result = judgeByBody(outcome);
     if (!result.done()) {
         online_item_form::showNotSaved(*this, statusRequest, result);
         co_return;

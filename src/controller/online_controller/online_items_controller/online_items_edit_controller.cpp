@@ -136,7 +136,7 @@ QCoro::Task<> OnlineItemsEditControllerImp::editItems()
     const RequestOutcome outcome = co_await request;
     if (!self)
         co_return;
-    const WriteResult result = judgeWrite(outcome);
+    const WriteResult result = judgeByBody(outcome);
     if (!result.done()) {
         online_item_form::showNotSaved(*this, statusRequest, result);
         co_return;

@@ -132,7 +132,7 @@ QCoro::Task<bool> OnlineItemsViewControllerImp::deleteItems(QString id, QString 
     QCoro::Task<RequestOutcome> request =
         m_data->submitDelete(Json{{"id", id.toStdString()}, {"image", image.toStdString()}});
     const RequestOutcome outcome = co_await request;
-    const WriteResult result = judgeWrite(outcome);
+    const WriteResult result = judgeByBody(outcome);
     if (!self)
         co_return result.done();
     m_deleting.removeAll(id);

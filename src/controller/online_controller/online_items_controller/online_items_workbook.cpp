@@ -172,7 +172,7 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
                 Json{{"namear", category.nameAr.toStdString()}, {"nameen", category.nameEn.toStdString()},
                      {"branch_id", branchId}});
             const RequestOutcome sent = co_await add;
-            const WriteResult result = judgeWrite(sent);
+            const WriteResult result = judgeByBody(sent);
             if (!self)
                 co_return;
             if (result.done()) {
@@ -235,7 +235,7 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
                      {"units", units.dump()},
                      {"addons", "[]"}});
             const RequestOutcome sent = co_await add;
-            const WriteResult result = judgeWrite(sent);
+            const WriteResult result = judgeByBody(sent);
             if (!self)
                 co_return;
             if (result.done()) {

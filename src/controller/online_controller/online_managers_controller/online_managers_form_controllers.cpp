@@ -201,7 +201,7 @@ QCoro::Task<LocalManagersFormController::Stored> OnlineManagersFormController::s
     const QString url = add ? AppLink::addManagers() : AppLink::editManagers();
     QCoro::Task<RequestOutcome> request = crud().submitData(url, serverForm(add));
     const RequestOutcome outcome = co_await request;
-    const WriteResult judged = judgeWrite(outcome);
+    const WriteResult judged = judgeByBody(outcome);
     if (judged.done())
         co_return Stored{true, StatusRequest::success, {}};
     // A refusal leaves the form as typed, ready to send again.

@@ -82,7 +82,7 @@ QCoro::Task<bool> OnlineViewManagersControllerImp::deleteManagers(QString id)
     QPointer<OnlineViewManagersControllerImp> self(this);
     auto request = crud().submitData(AppLink::deleteManagers(), Json{{"id", id.toStdString()}});
     const RequestOutcome outcome = co_await request;
-    const WriteResult judged = judgeWrite(outcome);
+    const WriteResult judged = judgeByBody(outcome);
     if (!judged.done()) {
         CustomDefaultDialogs::error(trKey("105"), judged.userText());
         co_return false;

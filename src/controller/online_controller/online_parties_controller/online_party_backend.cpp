@@ -81,7 +81,7 @@ QCoro::Task<PartyPaymentBackend::Answer> OnlinePartyPaymentBackend::sendPayment(
     const QString url = m_side.isCustomer() ? AppLink::addSalesPayment() : AppLink::addPurchasesPayment();
     auto request = crud().submitData(url, std::move(payment));
     const RequestOutcome outcome = co_await request;
-    const WriteResult judged = judgeWrite(outcome);
+    const WriteResult judged = judgeByBody(outcome);
     Answer answer;
     answer.recorded = judged.done();
     answer.outcomeUnknown = judged.verdict == WriteVerdict::unknown;

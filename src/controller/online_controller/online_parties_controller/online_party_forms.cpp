@@ -120,7 +120,7 @@ QCoro::Task<LocalPartyFormController::Stored> OnlinePartyFormController::store(b
     QPointer<OnlinePartyFormController> self(this);
     auto request = crud().submitData(url, form);
     const RequestOutcome outcome = co_await request;
-    const WriteResult judged = judgeWrite(outcome);
+    const WriteResult judged = judgeByBody(outcome);
     if (!judged.done())
         co_return Stored{false, judged.status(), judged.userText(), {}};
     // The caller of an add form takes the server's record, or what was posted.

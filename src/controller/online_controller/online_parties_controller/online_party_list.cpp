@@ -162,7 +162,7 @@ QCoro::Task<bool> OnlinePartyListController::deleteParty(QString id)
     QPointer<OnlinePartyListController> self(this);
     auto request = crud().submitData(url, Json{{"id", id.toStdString()}});
     const RequestOutcome outcome = co_await request;
-    const WriteResult judged = judgeWrite(outcome);
+    const WriteResult judged = judgeByBody(outcome);
     if (!judged.done()) {
         // The row stays until the server says it is gone.
         CustomDefaultDialogs::error(trKey("105"), judged.userText());

@@ -4,6 +4,7 @@
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
 #include "core/functions/built_in_text.h"
+#include "core/functions/online_company_info.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/warehouse_data/warehouse_data.h"
@@ -51,7 +52,7 @@ StatusRequest listOf(const RequestResult &result, std::vector<Model> &out)
 // A write's outcome as the controller reads replies.
 Json writeReply(const RequestOutcome &outcome)
 {
-    const WriteResult written = judgeWrite(outcome);
+    const WriteResult written = judgeByBody(outcome);
     switch (written.verdict) {
     case WriteVerdict::done:
     case WriteVerdict::refused:
@@ -72,6 +73,11 @@ Json writeReply(const RequestOutcome &outcome)
 Crud &OnlineWarehouseBackend::crud() const
 {
     return Crud::givenOrFound(m_crud);
+}
+
+QCoro::Task<document_company::Header> OnlineWarehouseBackend::company()
+{
+    return online_company::header(crud());
 }
 
 QCoro::Task<WarehouseLoad> OnlineWarehouseBackend::load(Json fields)

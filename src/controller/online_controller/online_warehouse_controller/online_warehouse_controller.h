@@ -19,6 +19,7 @@ public:
     QCoro::Task<Json> addItem(Json item) override;
     QCoro::Task<Json> updateItem(Json values) override;
     QCoro::Task<Json> addTransaction(Json voucher) override;
+    QCoro::Task<document_company::Header> company() override;
 
 private:
     Crud &crud() const;

@@ -8,6 +8,7 @@
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "controller/online_controller/online_employees_controller/online_employees_add_controller.h"
 #include "controller/online_controller/online_employees_controller/online_employeese_edit_controller.h"
+#include "core/functions/built_in_text.h"
 #include "core/functions/translate_database.h"
 #include "core/functions/valid_input.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
@@ -46,6 +47,13 @@ QString jsonText(const Json &map, const char *key)
 {
     const auto it = map.find(key);
     return it != map.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+// A built-in department, position or allowance in the screen's language; the record keeps its id.
+QString shownPair(const Json &entry)
+{
+    const std::string ar = jsonText(entry, "name_ar").toStdString(), en = jsonText(entry, "name_en").toStdString();
+    return builtInText(ar.c_str(), en.empty() ? ar.c_str() : en.c_str());
 }
 
 // The calendar in a small dialog: from `first` to today.
@@ -361,7 +369,7 @@ void LocalEmployeesForm::rebuildAllowances()
         pickAllowance->setAccessibleName(trKey("824"));
         int current = -1;
         for (const Json &entry : c->allowancesList) {
-            pickAllowance->addItem(translateDatabase(jsonText(entry, "name_ar"), jsonText(entry, "name_en")), jsonText(entry, "id"));
+            pickAllowance->addItem(shownPair(entry), jsonText(entry, "id"));
             if (row.allowanceId == jsonText(entry, "id"))
                 current = pickAllowance->count() - 1;
         }
@@ -439,9 +447,9 @@ void LocalEmployeesForm::refresh()
     fill("813", coded({{"active", "723"}, {"inactive", "724"}, {"terminated", "725"}}), c->employeeStatus);
     QList<QPair<QString, QString>> departments, positions;
     for (const Json &d : c->departmentsList)
-        departments << qMakePair(jsonText(d, "id"), translateDatabase(jsonText(d, "name_ar"), jsonText(d, "name_en")));
+        departments << qMakePair(jsonText(d, "id"), shownPair(d));
     for (const Json &p : c->positionsList)
-        positions << qMakePair(jsonText(p, "id"), jsonText(p, "name_ar"));
+        positions << qMakePair(jsonText(p, "id"), shownPair(p));
     fill("805", departments, c->selectedDepartmentId);
     fill("806", positions, c->selectedPositionId);
 
