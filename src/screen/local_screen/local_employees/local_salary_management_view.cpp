@@ -18,6 +18,7 @@
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/lazy_rows.h"
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QCheckBox>
@@ -32,10 +33,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace payroll_parts;
 using employee_reports::amountOf;
@@ -236,6 +240,8 @@ void LocalSalaryManagementView::build(bool online)
     m_table->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: #3498DB; font-weight: bold; "
                                                               "background: white; border: 1px solid #E0E0E0; padding: 6px; }"));
     m_table->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #E0E0E0; border: 1px solid #E0E0E0; border-radius: 8px; }"));
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildVisibleRows(lazy_rows::kAhead); });
+    connect(m_table->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { buildVisibleRows(0); });
     m_table->setMinimumHeight(360);
     m_table->setAccessibleName(trKey("855"));
     column->addWidget(card(m_table), 1);
@@ -359,19 +365,51 @@ void LocalSalaryManagementView::rebuild()
         put(6, wholeAmount(amountOf(row.netSalary)), kBlue, true);
         put(7, wholeAmount(amountOf(row.paidAmount)), QColor(0x1E, 0x88, 0xE5));
         put(8, wholeAmount(amountOf(row.remainingBalance)), kOrange);
-        m_table->setCellWidget(r, 9, centredCellBadge(row));
-        auto *actions = new QWidget;
-        auto *h = new QHBoxLayout(actions);
-        h->setContentsMargins(2, 0, 2, 0);
-        h->addWidget(actionButton(QStringLiteral("help"), kBlue, trKey("585"), [this, row] { _showSalaryDetailsDialog(row); }));
-        if (LocalSalaryControllerImp::remainingOf(row) > 0) {
-            h->addWidget(actionButton(QStringLiteral("cash"), QColor(0x43, 0xA0, 0x47), trKey("870"), [this, row] { showPaymentDialog(row); }));
-            h->addWidget(actionButton(QStringLiteral("payments"), QColor(0x1E, 0x88, 0xE5), trKey("757"),
-                                      [this, row] { showPartialPaymentDialog(row); }));
-        }
-        m_table->setCellWidget(r, 10, actions);
     }
-    m_table->resizeRowsToContents();
+    m_shown = std::make_shared<const std::vector<EmployeeSalaryModel>>(c->filteredSalaries);
+    // Every row has the height of the first, badge and buttons included; the other rows
+    // get their widgets only once they come into view.
+    if (!m_shown->empty()) {
+        buildRowWidgets(0);
+        m_table->resizeRowToContents(0);
+        m_table->verticalHeader()->setDefaultSectionSize(m_table->rowHeight(0));
+    }
+    buildVisibleRows(0);
+}
+
+void LocalSalaryManagementView::buildRowWidgets(int r)
+{
+    if (!m_shown || r < 0 || r >= int(m_shown->size()) || r >= m_table->rowCount() || m_table->cellWidget(r, 10))
+        return;
+    const EmployeeSalaryModel &row = (*m_shown)[size_t(r)];
+    m_table->setCellWidget(r, 9, centredCellBadge(row));
+    auto *actions = new QWidget;
+    auto *h = new QHBoxLayout(actions);
+    h->setContentsMargins(2, 0, 2, 0);
+    h->addWidget(actionButton(QStringLiteral("help"), kBlue, trKey("585"), [this, row] { _showSalaryDetailsDialog(row); }));
+    if (LocalSalaryControllerImp::remainingOf(row) > 0) {
+        h->addWidget(actionButton(QStringLiteral("cash"), QColor(0x43, 0xA0, 0x47), trKey("870"), [this, row] { showPaymentDialog(row); }));
+        h->addWidget(actionButton(QStringLiteral("payments"), QColor(0x1E, 0x88, 0xE5), trKey("757"),
+                                  [this, row] { showPartialPaymentDialog(row); }));
+    }
+    m_table->setCellWidget(r, 10, actions);
+}
+
+void LocalSalaryManagementView::buildVisibleRows(int ahead)
+{
+    const int count = m_table->rowCount();
+    if (count == 0)
+        return;
+    int top = m_table->rowAt(0);
+    int bottom = m_table->rowAt(m_table->viewport()->height() - 1);
+    if (top < 0)
+        top = 0;
+    if (bottom < 0)
+        bottom = count - 1;
+    top = std::max(0, top - ahead);
+    bottom = std::min(count - 1, bottom + ahead);
+    for (int r = top; r <= bottom; ++r)
+        buildRowWidgets(r);
 }
 
 QWidget *LocalSalaryManagementView::centredCellBadge(const EmployeeSalaryModel &row)

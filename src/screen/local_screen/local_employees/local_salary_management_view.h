@@ -7,6 +7,7 @@
 #include <QCoroTask>
 
 #include <memory>
+#include <vector>
 
 class HandlingDataView;
 class LocalSalaryControllerImp;
@@ -59,6 +60,10 @@ private:
     void openAddDeduction();
     QDialog *track(QDialog *dialog);
     QWidget *centredCellBadge(const EmployeeSalaryModel &row);
+    // The status badge and action buttons of a row, built only once it comes near the view.
+    void buildRowWidgets(int row);
+    // `ahead` more rows past either edge, so a small scroll finds them ready.
+    void buildVisibleRows(int ahead);
 
     QPointer<LocalSalaryControllerImp> m_controller;
     MainLayoutFrame *m_frame = nullptr;
@@ -74,5 +79,6 @@ private:
     QComboBox *m_year = nullptr;
     QComboBox *m_status = nullptr;
     QTableWidget *m_table = nullptr;
+    std::shared_ptr<const std::vector<EmployeeSalaryModel>> m_shown;
     QPointer<QDialog> m_lastDialog;
 };
