@@ -36,14 +36,17 @@ namespace {
 const QString kPasswordKey = QStringLiteral("backup_password_hash");
 const QString kAutoKey = QStringLiteral("backup_automatic_key");
 constexpr char kMagic[4] = {'M', 'V', 'B', 'K'};
-constexpr quint8 kVersion = 2;
+constexpr quint8 kVersion = 3;
+constexpr quint8 kVersionWithoutDigest = 2;   // still read
 constexpr quint8 kKdfPbkdf2 = 1;
 constexpr quint8 kCipherGcm = 1;
 constexpr int kSaltSize = 16;
 constexpr int kPrefixSize = 8;
 constexpr int kCheckSize = 16;
 constexpr int kTagSize = 16;
-constexpr int kHeaderSize = 4 + 1 + 1 + 4 + kSaltSize + 1 + kPrefixSize + 1 + 4 + kCheckSize;
+constexpr int kFieldsSize = 4 + 1 + 1 + 4 + kSaltSize + 1 + kPrefixSize + 1 + 4 + kCheckSize;
+constexpr int kDigestSize = 16;
+constexpr int kHeaderSize = kFieldsSize + kDigestSize;
 constexpr quint8 kFlagGzip = 1;
 constexpr int kMinIterations = 1000;
 const QByteArray kSqliteHeader("SQLite format 3\0", 16);
@@ -97,6 +100,22 @@ QByteArray deriveKey(const QString &password, const QByteArray &salt, int iterat
 QByteArray keyCheck(const QByteArray &key)
 {
     return QCryptographicHash::hash(QByteArray("MVBK key check") + key, QCryptographicHash::Sha256).left(kCheckSize);
+}
+
+// Unkeyed, so a changed header byte is told from a wrong password before any key is derived.
+QByteArray headerDigest(const QByteArray &fields)
+{
+    return QCryptographicHash::hash(fields, QCryptographicHash::Sha256).left(kDigestSize);
+}
+
+// A header of the current version whose magic or version byte was changed: its digest
+// still matches once they are put back. Such a file is damaged, not of another kind.
+bool isDamagedHeader(const QByteArray &head)
+{
+    if (head.size() < kHeaderSize)
+        return false;
+    QByteArray fields = QByteArray(kMagic, 4) + char(kVersion) + head.mid(5, kFieldsSize - 5);
+    return !head.startsWith(fields.left(5)) && headerDigest(fields) == head.mid(kFieldsSize, kDigestSize);
 }
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
@@ -688,6 +707,7 @@ BackupSecurityService::Sealed BackupSecurityService::seal(const QString &plainPa
         header += char(compress ? kFlagGzip : 0);
         putU32(header, quint32(kChunkSize));
         header += keyCheck(key);
+        header += headerDigest(header);
         if (out.write(header) != header.size())
             throw writeError(out);
     }
@@ -803,24 +823,38 @@ BackupSecurityService::Opened BackupSecurityService::open(const QString &path, c
         throw BackupError(backup_texts::kEmpty);
 
     const std::optional<Json> meta = loadBackupMetadata(path);
-    const QByteArray head = readHead(path, 16);
+    const QByteArray start = readHead(path, kHeaderSize);
+    const QByteArray head = start.left(16);
     Opened opened;
     QByteArray expectedSha;
     qint64 expectedSize = -1;
 
+    if (isDamagedHeader(start))
+        throw BackupError(backup_texts::kDamaged);
     if (isContainerHead(head)) {
-        if (password.isEmpty())
-            throw BackupError(backup_texts::kNeedsPassword);
         opened.encrypted = true;
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly))
             throw BackupError(QStringLiteral("تعذر قراءة الملف: ") + in.errorString());
-        const QByteArray header = in.read(kHeaderSize);
-        if (header.size() < kHeaderSize)
+        QByteArray header = in.read(kFieldsSize);
+        if (header.size() < kFieldsSize)
             throw BackupError(backup_texts::kTruncated);
+        const quint8 version = quint8(header[4]);
+        if (version == kVersion) {
+            const QByteArray digest = in.read(kDigestSize);
+            if (digest.size() < kDigestSize)
+                throw BackupError(backup_texts::kTruncated);
+            if (digest != headerDigest(header))
+                throw BackupError(backup_texts::kDamaged);
+            header += digest;
+        } else if (version > kVersion) {
+            throw BackupError(backup_texts::kNewerDatabase);   // written by a later program
+        } else if (version != kVersionWithoutDigest) {
+            throw BackupError(backup_texts::kDamaged);   // no such version was written
+        }
+        if (password.isEmpty())
+            throw BackupError(backup_texts::kNeedsPassword);
         const char *h = header.constData();
-        if (quint8(h[4]) != kVersion)
-            throw BackupError(QStringLiteral("إصدار ملف النسخة غير مدعوم"));
         if (quint8(h[5]) != kKdfPbkdf2 || quint8(h[10 + kSaltSize]) != kCipherGcm)
             throw BackupError(backup_texts::kDamaged);
         const quint32 iterations = quint32(getBE(h + 6, 4));

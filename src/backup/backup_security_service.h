@@ -56,14 +56,17 @@ QString shown(const QString &text);
 //  - compressed only: one gzip stream (RFC 1952, level 6) of the plain backup;
 //  - with a password: the authenticated container below, the payload gzip-compressed
 //    first when asked:
-//      "MVBK" | version 2 | kdf 1 = PBKDF2-HMAC-SHA256 | iterations u32 | salt[16]
+//      "MVBK" | version 3 | kdf 1 = PBKDF2-HMAC-SHA256 | iterations u32 | salt[16]
 //      | cipher 1 = AES-256-GCM | nonce prefix[8] | flags (bit 0: gzip payload)
-//      | chunk size u32 | key check[16]
+//      | chunk size u32 | key check[16] | header digest[16]
+//    the digest being the first 16 bytes of SHA-256 over everything before it, checked
+//    before the password is tried, so a damaged header is not taken for a wrong password;
 //    then records "kind u8 | length u32 | ciphertext | tag[16]", kind 0 for payload
 //    chunks (at most chunk size bytes each) and kind 1 for the one final record whose
 //    plaintext is the plain size (u64) and SHA-256 (32 bytes). Nonce = prefix | record
 //    index (u32); AAD = header | record index | kind. Integers are big-endian.
-// Files read: the above, plain SQLite and JSON backups, and the older format
+// Files read: the above, version 2 (the same without the header digest), plain SQLite
+// and JSON backups, and the older format
 // (16-byte IV, AES-256-CTR of the PKCS#7-padded file under the password cut or padded
 // with blanks to 32 bytes), accepted only when the plain content checks out.
 class BackupSecurityService {

@@ -173,7 +173,7 @@ TEST_F(BackupTest, SealedFileHidesTheDataAndRecordsItsFingerprint)
     const Result made = backup(false, QStringLiteral("pass-word"));
     ASSERT_TRUE(made.success);
     EXPECT_FALSE(readAll(made.data.toString()).contains("UniqueCustomerName-XYZ"));
-    EXPECT_TRUE(readAll(made.data.toString()).startsWith("MVBK\x02"));
+    EXPECT_TRUE(readAll(made.data.toString()).startsWith("MVBK\x03"));
 }
 
 // A restore killed half-way through writing the database leaves the old contents at
