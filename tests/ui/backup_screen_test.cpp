@@ -244,3 +244,64 @@ TEST_F(BackupScreenTest, OnlyWholeBackupsAreListedAndAForeignOneIsRefusedInWords
     EXPECT_EQ(bytesOf(db.file()), live);
     EXPECT_EQ(db.count("myadmin"), 1);
 }
+
+// A protected backup that will not open says why from the screen, in the screen's
+// language: another password is a wrong password, a changed header byte is a damaged
+// file even with the right one. The shop's file keeps every byte either way.
+TEST_F(BackupScreenTest, AProtectedBackupThatWillNotOpenSaysWhy)
+{
+    class Typing : public ConfirmingDialogs {
+    public:
+        QString password;
+        std::optional<QString> askPassword(bool, bool) override { return ++passwordAsks, password; }
+    };
+    const Result made = coro::wait(BackupManager::instance().createEnhancedBackup(true, true, QStringLiteral("right-pass")));
+    ASSERT_TRUE(made.success) << made.error.toStdString();
+    const QByteArray sealed = bytesOf(made.data.toString());
+    QByteArray damaged = sealed;
+    damaged[17] = char(damaged[17] ^ 0x01);   // a byte of the salt
+    const QString path = made.data.toString();
+
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString password;
+        QString shown;
+        QString notShown;
+    };
+    const Case cases[] = {
+        {"another password", sealed, QStringLiteral("wrong-pass"), QStringLiteral("Check the password"), QStringLiteral("damaged")},
+        {"a damaged header", damaged, QStringLiteral("right-pass"), QStringLiteral("The file is damaged"), QStringLiteral("Check the password")},
+    };
+    BackupScreen screen;
+    screen.resize(900, 1000);
+    screen.show();
+    QApplication::processEvents();
+    Typing typing;
+    BackupDialogs::install(&typing);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        BackupInfo info;
+        for (const BackupInfo &b : BackupManager::instance().getBackupsList())
+            if (b.filePath == path)
+                info = b;
+        ASSERT_FALSE(info.filePath.isEmpty());
+        typing.password = c.password;
+        typing.passwordAsks = 0;
+        snacks.snacks.clear();
+        const QByteArray live = bytesOf(db.file());
+        BackupManager::instance().lastRestoreTime.reset();
+        coro::wait(screen.controller()->restoreEnhancedBackup(info));
+        EXPECT_EQ(typing.passwordAsks, 1);
+        ASSERT_FALSE(snacks.snacks.empty());
+        const QString message = snacks.snacks.back().message;
+        EXPECT_TRUE(message.contains(c.shown)) << message.toStdString();
+        EXPECT_FALSE(message.contains(c.notShown)) << message.toStdString();
+        EXPECT_EQ(bytesOf(db.file()), live);
+    }
+    BackupDialogs::install(nullptr);
+}
