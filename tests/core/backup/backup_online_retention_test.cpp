@@ -351,3 +351,27 @@ TEST_F(BackupTest, ControllerChecksPasswordsBeforeAnyFileIsMade)
     EXPECT_TRUE(controller.isPasswordProtected);
     EXPECT_EQ(snacks.snacks.back().message, trKey("1784"));
 }
+
+// A protected server dump with a changed header byte is refused as damaged with the
+// right password, and nothing is sent to the server.
+TEST_F(OnlineBackupTest, ADamagedProtectedDumpIsNotTakenForAWrongPassword)
+{
+    const ZatcaScopedTexts english(QStringLiteral("en"));
+    server.reply(QStringLiteral("/backup.php"), {200, R"({"status":"success","data":{"backup_info":{"date":"2025-03-09"},"items":[{"id":1}]}})"});
+    const Result made = backup(true, QStringLiteral("right-pass"));
+    ASSERT_TRUE(made.success) << made.error.toStdString();
+    const QString path = made.data.toString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    bytes[17] = char(bytes[17] ^ 0x01);   // a byte of the salt
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    const int sent = server.requestCount();
+    const Result result = restore(path, QStringLiteral("right-pass"));
+    EXPECT_FALSE(result.success);
+    EXPECT_TRUE(result.error.contains(backup_texts::kDamaged)) << result.error.toStdString();
+    EXPECT_FALSE(result.error.contains(backup_texts::kWrongPassword)) << result.error.toStdString();
+    EXPECT_EQ(server.requestCount(), sent);
+}
