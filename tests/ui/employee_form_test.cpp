@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "data/data_source/local/employee_data/local_employee_data.h"
+#include "data/model/employee_model.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/ui/main_window.h"
@@ -133,9 +134,69 @@ void walkNewEmployee(LocalEmployeesForm *form, RecordingDialogs &dialogs, const 
     form->datePicker = [](const std::optional<QDate> &, const QDate &) { return std::optional<QDate>(); };
     QTest::mouseClick(form->dateButton(true), Qt::LeftButton);
     EXPECT_EQ(form->dateButton(true)->text(), "5/3/2024");
+    // The save goes back to the list, then a second later opens it afresh alone.
+    QWidget *listBefore = nullptr;
+    {
+        const QStringList stack = Router::instance().stackNames();
+        ASSERT_EQ(stack, (QStringList{listRoute, formRoute}));
+    }
     pressSave(form);
     waitUntil([&] { return Router::instance().currentRoute() == listRoute; }, 4000);
-    EXPECT_EQ(Router::instance().currentRoute(), listRoute);
+    listBefore = Router::instance().currentPage();
+    waitUntil([&] { return Router::instance().currentPage() != listBefore; }, 4000);
+    EXPECT_EQ(Router::instance().stackNames(), QStringList{listRoute});
+}
+
+// An employee as the register hands him to the edit form, complete but for his dates.
+EmployeeModel storedEmployee(const QString &hireDate)
+{
+    return EmployeeModel::fromJson(Json{{"id", "7"}, {"branch_id", "2"}, {"employee_code", "EMP000107"},
+                                        {"name_ar", "سارة محمد"}, {"name_en", "Sara Mohammed"}, {"email", "sara@shop.test"},
+                                        {"phone", "0501112233"}, {"national_id", "1122334455"},
+                                        {"department_name", "المبيعات والتسويق"}, {"position_name", "مندوب مبيعات"},
+                                        {"basic_salary", "2500.0"}, {"experience", "2"}, {"bank_account", "99887766"},
+                                        {"emergency_phone", "0504445566"}, {"hire_date", hireDate.toStdString()},
+                                        {"birth_date", ""}});
+}
+
+// The hire date an edit opens with: a day with a time of day (as a server's date-time
+// column gives it) is that day; an empty one is asked for on Save; one that is no date
+// is said on opening, then asked for.
+void walkStoredHireDates(RecordingDialogs &dialogs, const QString &editRoute)
+{
+    struct Case {
+        const char *stored;
+        const char *shown;        // nullptr: the prompt to pick one
+        bool refusedOnOpening;
+    };
+    for (const Case &c : {Case{"2024-03-05", "5/3/2024", false}, Case{"2024-03-05 00:00:00", "5/3/2024", false},
+                          Case{"2024-03-05T08:30:00", "5/3/2024", false}, Case{"", nullptr, false},
+                          Case{"05/03/2024", nullptr, true}}) {
+        SCOPED_TRACE(c.stored);
+        dialogs.snacks.clear();
+        Router::instance().push(editRoute, QVariantMap{{"employeeModel", QVariant::fromValue(storedEmployee(c.stored))}});
+        QApplication::processEvents();
+        QPointer<LocalEmployeesForm> form = qobject_cast<LocalEmployeesForm *>(Router::instance().currentPage());
+        ASSERT_TRUE(form) << Router::instance().stackNames().join(",").toStdString() << " modal "
+                          << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "");
+        EXPECT_EQ(form->dateButton(true)->text(), c.shown ? QString::fromLatin1(c.shown) : trKey("712"));
+        if (c.refusedOnOpening) {
+            ASSERT_EQ(dialogs.snacks.size(), 1u);
+            EXPECT_EQ(dialogs.snacks.back().title, trKey("727"));
+            EXPECT_EQ(dialogs.snacks.back().message, c.stored);
+        } else {
+            EXPECT_TRUE(dialogs.snacks.empty());
+        }
+        if (!c.shown) {
+            dialogs.snacks.clear();
+            pressSave(form);
+            EXPECT_EQ(Router::instance().currentRoute(), editRoute);
+            ASSERT_EQ(dialogs.snacks.size(), 1u);
+            EXPECT_EQ(dialogs.snacks.back().message, trKey("719"));
+        }
+        Router::instance().back();
+        QApplication::processEvents();
+    }
 }
 
 class EmployeeFormUi : public RoutedScreensTest {
@@ -239,6 +300,18 @@ TEST_P(OnlineEmployeeFormUi, SaveShowsWhatIsMissingFieldFirstThenTheEmploymentDa
     };
     EXPECT_EQ(value("hire_date"), "2024-03-05");
     EXPECT_EQ(value("birth_date"), "");
+}
+
+TEST_P(EmployeeFormUi, TheEditReadsTheStoredHireDateOrAsksForIt)
+{
+    Router::instance().clearAllAndOpen("/localEmployeesView");
+    walkStoredHireDates(dialogs, "/localEmployeesEdit");
+}
+
+TEST_P(OnlineEmployeeFormUi, TheEditReadsTheStoredHireDateOrAsksForIt)
+{
+    Router::instance().clearAllAndOpen("/onlineEmployeesView");
+    walkStoredHireDates(dialogs, "/onlineEmployeesEdit");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, EmployeeFormUi, ::testing::Values("en", "ar"));
