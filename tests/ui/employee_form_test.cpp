@@ -135,14 +135,10 @@ void walkNewEmployee(LocalEmployeesForm *form, RecordingDialogs &dialogs, const 
     QTest::mouseClick(form->dateButton(true), Qt::LeftButton);
     EXPECT_EQ(form->dateButton(true)->text(), "5/3/2024");
     // The save goes back to the list, then a second later opens it afresh alone.
-    QWidget *listBefore = nullptr;
-    {
-        const QStringList stack = Router::instance().stackNames();
-        ASSERT_EQ(stack, (QStringList{listRoute, formRoute}));
-    }
+    ASSERT_EQ(Router::instance().stackNames(), (QStringList{listRoute, formRoute}));
     pressSave(form);
     waitUntil([&] { return Router::instance().currentRoute() == listRoute; }, 4000);
-    listBefore = Router::instance().currentPage();
+    QWidget *listBefore = Router::instance().currentPage();
     waitUntil([&] { return Router::instance().currentPage() != listBefore; }, 4000);
     EXPECT_EQ(Router::instance().stackNames(), QStringList{listRoute});
 }
@@ -207,6 +203,7 @@ protected:
         enterLanguage(&dialogs, &clock);
         Router &router = Router::instance();
         router.clearPages();
+        router.setAccessCheck({});   // an earlier test's administrator guard
         router.setHost(window.pages());
         router.addPage({QStringLiteral("/localEmployeesView"), [](const QVariantMap &) { return new LocalEmployeesView; }, {}});
         router.addPage({QStringLiteral("/localEmployeesAdd"), &LocalEmployeesForm::createAdd, {}});
@@ -241,7 +238,7 @@ protected:
         server.reply("/api/employee/employee_add.php", {200, R"({"status":"success"})"});
         Router &router = Router::instance();
         router.clearPages();
-        router.setAccessCheck({});
+        router.setAccessCheck({});   // an earlier test's administrator guard
         router.setHost(window.pages());
         router.addPage({QStringLiteral("/onlineEmployeesView"), [](const QVariantMap &) { return new OnlineEmployeesView; }, {}});
         router.addPage({QStringLiteral("/onlineEmployeesAdd"), &OnlineEmployeesForm::createAdd, {}});
