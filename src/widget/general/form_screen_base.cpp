@@ -8,6 +8,7 @@
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/custom_text_form.h"
 #include "widget/general/elided_label.h"
+#include "widget/general/form_scope.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/wheel_guard.h"
@@ -71,6 +72,7 @@ FormScreenBase::FormScreenBase(bool online, const QString &buttonText, FormKey *
     column->addWidget(buildActionCard());
     column->addStretch();
     scroll->setWidget(m_form);
+    m_scroll = scroll;
 
     FrameOptions options{true, trKey(title), {}, nullptr};
     if (online)
@@ -226,14 +228,29 @@ void FormScreenBase::submit()
 {
     if (!m_formKey || !m_formKey->hasState())
         return;
-    if (!m_formKey->validate())
+    if (!m_formKey->validate()) {
+        revealFirstRefusedField();
         return;
+    }
     if (m_confirm) {
         CustomConfirmationDialog::show(trKey("14"), trKey("15"), m_onSubmit, this);
         return;
     }
     if (m_onSubmit)
         m_onSubmit();
+}
+
+void FormScreenBase::revealFirstRefusedField()
+{
+    // Save sits at the foot of a long form: a refused field above it would show its
+    // message out of sight, and the press would seem to do nothing.
+    for (FormFieldWidget *field : m_form->findChildren<FormFieldWidget *>()) {
+        if (FormScope::of(field) != m_form || field->errorText().isEmpty())
+            continue;
+        m_scroll->ensureWidgetVisible(field);
+        field->setFocus(Qt::OtherFocusReason);
+        return;
+    }
 }
 
 QList<CustomTextForm *> FormScreenBase::textFields() const

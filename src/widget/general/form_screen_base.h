@@ -74,6 +74,9 @@ private:
     QWidget *buildField(const FormFieldSetup &setup, bool submitsOnEnter);
     QWidget *buildActionCard();
     void retranslate();
+    // After a refused submit: the first field showing its message comes into view and
+    // takes the keyboard.
+    void revealFirstRefusedField();
 
     QString m_buttonKey;
     QString m_titleKey;
@@ -83,6 +86,7 @@ private:
     StatusRequest m_status;
     MainLayoutFrame *m_frame = nullptr;
     FormScope *m_form = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QPushButton *m_button = nullptr;
     QList<FieldTexts> m_fields;
     class HandlingDataView *m_overlay = nullptr;

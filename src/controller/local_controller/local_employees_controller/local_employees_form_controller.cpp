@@ -41,6 +41,17 @@ QString dayText(const std::optional<QDate> &date, const char *noneKey)
     return QStringLiteral("%1/%2/%3").arg(date->day()).arg(date->month()).arg(date->year());
 }
 
+// A stored date: "yyyy-MM-dd", or an ISO date-time such as a server's date-time column
+// gives ("2024-03-05 00:00:00"), whose day is taken as written.
+QDate storedDay(QString text)
+{
+    if (text.size() > 10 && text.at(10) == QLatin1Char(' '))
+        text[10] = QLatin1Char('T');
+    if (text.size() == 10)
+        return QDate::fromString(text, Qt::ISODate);
+    return QDateTime::fromString(text, Qt::ISODate).date();
+}
+
 } // namespace
 
 LocalEmployeesFormController::LocalEmployeesFormController(std::shared_ptr<PayrollBackend> backend)
@@ -395,7 +406,7 @@ void LocalEmployeesEditControllerImp::loadEmployeeData(const EmployeeModel &mode
         into.reset();
         if (!text || text->isEmpty())
             return;
-        const QDate d = QDate::fromString(*text, QStringLiteral("yyyy-MM-dd"));
+        const QDate d = storedDay(*text);
         if (d.isValid())
             into = d;
         else

@@ -1,0 +1,315 @@
+// The employee form as a user fills it, in both modes and both languages: typed into its
+// fields, Save pressed at the foot of the long form, and what is then shown; and the
+// stored dates an edit opens with.
+#include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
+#include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
+#include "data/data_source/local/employee_data/local_employee_data.h"
+#include "data/model/employee_model.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/router.h"
+#include "screen/local_screen/local_employees/local_employees_form.h"
+#include "screen/local_screen/local_employees/local_employees_view.h"
+#include "screen/online_screen/online_employees/online_employees_screens.h"
+#include "support/loopback_server.h"
+#include "support/online_connection.h"
+#include "support/online_replies.h"
+#include "support/routed_screens.h"
+#include "support/settle.h"
+#include "support/temp_database.h"
+#include "support/test_env.h"
+#include "widget/general/custom_text_form.h"
+#include "widget/general/form_screen_base.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using screen_test::waitUntil;
+
+CustomTextForm *fieldNamed(LocalEmployeesForm *form, const QString &label)
+{
+    for (CustomTextForm *f : form->form()->textFields())
+        if (f->editor()->accessibleName() == label)
+            return f;
+    return nullptr;
+}
+
+// Key presses carrying the text, Arabic included.
+void type(LocalEmployeesForm *form, const char *labelKey, const QString &text)
+{
+    CustomTextForm *field = fieldNamed(form, trKey(labelKey));
+    ASSERT_TRUE(field) << labelKey;
+    auto *line = qobject_cast<QLineEdit *>(field->editor());
+    ASSERT_TRUE(line);
+    line->setFocus();
+    line->selectAll();
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(line, &press);
+    }
+}
+
+QScrollArea *scrollOf(LocalEmployeesForm *form)
+{
+    for (QScrollArea *area : form->findChildren<QScrollArea *>())
+        if (area->widget() == form->form()->form())
+            return area;
+    return nullptr;
+}
+
+bool inView(LocalEmployeesForm *form, QWidget *w)
+{
+    QScrollArea *scroll = scrollOf(form);
+    const QRect at(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+    return scroll->viewport()->rect().contains(at);
+}
+
+// Save at the foot of the form, where the user finds it.
+void pressSave(LocalEmployeesForm *form)
+{
+    QPushButton *save = form->form()->submitButton();
+    scrollOf(form)->ensureWidgetVisible(save);
+    QApplication::processEvents();
+    ASSERT_TRUE(inView(form, save));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// Every field a new employee needs, but the e-mail near the top, and no date.
+void fillAllButTheEmail(LocalEmployeesForm *form)
+{
+    type(form, "65", QStringLiteral("ليلى حسن"));
+    type(form, "66", "Layla Hassan");
+    type(form, "71", "0501234567");
+    type(form, "785", "1098765432");
+    type(form, "807", "4000");
+    type(form, "814", "3");
+    type(form, "817", "123456789");
+    type(form, "821", "0509876543");
+    Q_EMIT form->choice("805")->activated(2);
+    Q_EMIT form->choice("806")->activated(0);
+}
+
+// What the walk of a new employee shows, the same in both modes: the refused field out of
+// sight is brought into view with its message and the keyboard; then the missing
+// employment date is said; with it picked, the save goes.
+void walkNewEmployee(LocalEmployeesForm *form, RecordingDialogs &dialogs, const char *listRoute, const char *formRoute)
+{
+    fillAllButTheEmail(form);
+    CustomTextForm *email = fieldNamed(form, trKey("72"));
+    ASSERT_TRUE(email);
+    dialogs.snacks.clear();
+    scrollOf(form)->ensureWidgetVisible(form->form()->submitButton());
+    QApplication::processEvents();
+    ASSERT_FALSE(inView(form, email));   // the user is at Save, far below it
+    pressSave(form);
+    EXPECT_EQ(Router::instance().currentRoute(), formRoute);
+    EXPECT_TRUE(dialogs.snacks.empty());
+    EXPECT_EQ(email->errorText(), trKey("77"));
+    EXPECT_TRUE(inView(form, email));
+    EXPECT_TRUE(email->editor()->hasFocus());
+
+    type(form, "72", "layla@shop.test");
+    pressSave(form);
+    EXPECT_EQ(Router::instance().currentRoute(), formRoute);
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks.back().title, trKey("8"));
+    EXPECT_EQ(dialogs.snacks.back().message, trKey("719"));
+
+    form->datePicker = [](const std::optional<QDate> &, const QDate &) { return std::optional<QDate>(QDate(2024, 3, 5)); };
+    QTest::mouseClick(form->dateButton(true), Qt::LeftButton);
+    // A picker closed without a date keeps the one picked.
+    form->datePicker = [](const std::optional<QDate> &, const QDate &) { return std::optional<QDate>(); };
+    QTest::mouseClick(form->dateButton(true), Qt::LeftButton);
+    EXPECT_EQ(form->dateButton(true)->text(), "5/3/2024");
+    // The save goes back to the list, then a second later opens it afresh alone.
+    ASSERT_EQ(Router::instance().stackNames(), (QStringList{listRoute, formRoute}));
+    pressSave(form);
+    waitUntil([&] { return Router::instance().currentRoute() == listRoute; }, 4000);
+    QWidget *listBefore = Router::instance().currentPage();
+    waitUntil([&] { return Router::instance().currentPage() != listBefore; }, 4000);
+    EXPECT_EQ(Router::instance().stackNames(), QStringList{listRoute});
+}
+
+// An employee as the register hands him to the edit form, complete but for his dates.
+EmployeeModel storedEmployee(const QString &hireDate)
+{
+    return EmployeeModel::fromJson(Json{{"id", "7"}, {"branch_id", "2"}, {"employee_code", "EMP000107"},
+                                        {"name_ar", "سارة محمد"}, {"name_en", "Sara Mohammed"}, {"email", "sara@shop.test"},
+                                        {"phone", "0501112233"}, {"national_id", "1122334455"},
+                                        {"department_name", "المبيعات والتسويق"}, {"position_name", "مندوب مبيعات"},
+                                        {"basic_salary", "2500.0"}, {"experience", "2"}, {"bank_account", "99887766"},
+                                        {"emergency_phone", "0504445566"}, {"hire_date", hireDate.toStdString()},
+                                        {"birth_date", ""}});
+}
+
+// The hire date an edit opens with: a day with a time of day (as a server's date-time
+// column gives it) is that day; an empty one is asked for on Save; one that is no date
+// is said on opening, then asked for.
+void walkStoredHireDates(RecordingDialogs &dialogs, const QString &editRoute)
+{
+    struct Case {
+        const char *stored;
+        const char *shown;        // nullptr: the prompt to pick one
+        bool refusedOnOpening;
+    };
+    for (const Case &c : {Case{"2024-03-05", "5/3/2024", false}, Case{"2024-03-05 00:00:00", "5/3/2024", false},
+                          Case{"2024-03-05T08:30:00", "5/3/2024", false}, Case{"", nullptr, false},
+                          Case{"05/03/2024", nullptr, true}}) {
+        SCOPED_TRACE(c.stored);
+        dialogs.snacks.clear();
+        Router::instance().push(editRoute, QVariantMap{{"employeeModel", QVariant::fromValue(storedEmployee(c.stored))}});
+        QApplication::processEvents();
+        QPointer<LocalEmployeesForm> form = qobject_cast<LocalEmployeesForm *>(Router::instance().currentPage());
+        ASSERT_TRUE(form) << Router::instance().stackNames().join(",").toStdString() << " modal "
+                          << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "");
+        EXPECT_EQ(form->dateButton(true)->text(), c.shown ? QString::fromLatin1(c.shown) : trKey("712"));
+        if (c.refusedOnOpening) {
+            ASSERT_EQ(dialogs.snacks.size(), 1u);
+            EXPECT_EQ(dialogs.snacks.back().title, trKey("727"));
+            EXPECT_EQ(dialogs.snacks.back().message, c.stored);
+        } else {
+            EXPECT_TRUE(dialogs.snacks.empty());
+        }
+        if (!c.shown) {
+            dialogs.snacks.clear();
+            pressSave(form);
+            EXPECT_EQ(Router::instance().currentRoute(), editRoute);
+            ASSERT_EQ(dialogs.snacks.size(), 1u);
+            EXPECT_EQ(dialogs.snacks.back().message, trKey("719"));
+        }
+        Router::instance().back();
+        QApplication::processEvents();
+    }
+}
+
+class EmployeeFormUi : public RoutedScreensTest {
+protected:
+    EmployeeFormUi() : RoutedScreensTest(QStringLiteral("employee_form_")) {}
+    void SetUp() override
+    {
+        enterLanguage(&dialogs, &clock);
+        Router &router = Router::instance();
+        router.clearPages();
+        router.setAccessCheck({});   // an earlier test's administrator guard
+        router.setHost(window.pages());
+        router.addPage({QStringLiteral("/localEmployeesView"), [](const QVariantMap &) { return new LocalEmployeesView; }, {}});
+        router.addPage({QStringLiteral("/localEmployeesAdd"), &LocalEmployeesForm::createAdd, {}});
+        router.addPage({QStringLiteral("/localEmployeesEdit"), &LocalEmployeesForm::createEdit, {}});
+        window.resize(1280, 860);
+        window.show();
+        window.activateWindow();
+    }
+    void TearDown() override { leave(window); }
+
+    LocalEmployeesForm *current() { return qobject_cast<LocalEmployeesForm *>(Router::instance().currentPage()); }
+
+    TempDatabase db;
+    FixedClock clock{QDateTime(QDate(2025, 3, 15), QTime(10, 0))};
+    RecordingDialogs dialogs;
+    MainWindow window;
+};
+
+class OnlineEmployeeFormUi : public RoutedScreensTest {
+protected:
+    OnlineEmployeeFormUi() : RoutedScreensTest(QStringLiteral("online_employee_form_")) {}
+    void SetUp() override
+    {
+        enterLanguage(&dialogs, &clock);
+        connectToLoopback(server);
+        env.store().setString("id", "12");
+        env.store().setString("selected_branch_id", "2");
+        server.reply("/api/managers/viewmanagers.php", online_test::reply(online_test::managers("admin", "2")));
+        server.reply("/api/branches/viewbranches.php",
+                     online_test::ok(R"([{"id":2,"name_ar":"الفرع الرئيسي","name_en":"Main branch"}])"));
+        server.reply("/api/employee/employee_view.php", online_test::ok("[]"));
+        server.reply("/api/employee/employee_add.php", {200, R"({"status":"success"})"});
+        Router &router = Router::instance();
+        router.clearPages();
+        router.setAccessCheck({});   // an earlier test's administrator guard
+        router.setHost(window.pages());
+        router.addPage({QStringLiteral("/onlineEmployeesView"), [](const QVariantMap &) { return new OnlineEmployeesView; }, {}});
+        router.addPage({QStringLiteral("/onlineEmployeesAdd"), &OnlineEmployeesForm::createAdd, {}});
+        router.addPage({QStringLiteral("/onlineEmployeesEdit"), &OnlineEmployeesForm::createEdit, {}});
+        window.resize(1280, 860);
+        window.show();
+        window.activateWindow();
+    }
+    void TearDown() override { leave(window); }
+
+    LocalEmployeesForm *current() { return qobject_cast<LocalEmployeesForm *>(Router::instance().currentPage()); }
+    QByteArray sent(const char *path)
+    {
+        for (const auto &r : server.requests())
+            if (r.path == path)
+                return r.body;
+        return {};
+    }
+
+    TestEnv env;
+    LoopbackServer server;
+    FixedClock clock{QDateTime(QDate(2025, 3, 15), QTime(10, 0))};
+    RecordingDialogs dialogs;
+    MainWindow window;
+};
+
+} // namespace
+
+TEST_P(EmployeeFormUi, SaveShowsWhatIsMissingFieldFirstThenTheEmploymentDate)
+{
+    Router::instance().clearAllAndOpen("/localEmployeesView");
+    Router::instance().push("/localEmployeesAdd");
+    QApplication::processEvents();
+    LocalEmployeesForm *form = current();
+    ASSERT_TRUE(form);
+    walkNewEmployee(form, dialogs, "/localEmployeesView", "/localEmployeesAdd");
+    const SqlRow layla = db.db().queryFirst("SELECT hire_date, birth_date FROM employees WHERE name_en = 'Layla Hassan'");
+    EXPECT_EQ(layla["hire_date"], "2024-03-05");
+    EXPECT_EQ(layla["birth_date"], "");
+}
+
+TEST_P(OnlineEmployeeFormUi, SaveShowsWhatIsMissingFieldFirstThenTheEmploymentDate)
+{
+    Router::instance().clearAllAndOpen("/onlineEmployeesView");
+    Router::instance().push("/onlineEmployeesAdd");
+    QApplication::processEvents();
+    LocalEmployeesForm *form = current();
+    ASSERT_TRUE(form);
+    walkNewEmployee(form, dialogs, "/onlineEmployeesView", "/onlineEmployeesAdd");
+    const auto fields = online_test::fieldsOf(sent("/api/employee/employee_add.php"));
+    const auto value = [&](const char *key) {
+        for (const auto &[k, v] : fields)
+            if (k == key)
+                return std::optional<QString>(v);
+        return std::optional<QString>();
+    };
+    EXPECT_EQ(value("hire_date"), "2024-03-05");
+    EXPECT_EQ(value("birth_date"), "");
+}
+
+TEST_P(EmployeeFormUi, TheEditReadsTheStoredHireDateOrAsksForIt)
+{
+    Router::instance().clearAllAndOpen("/localEmployeesView");
+    walkStoredHireDates(dialogs, "/localEmployeesEdit");
+}
+
+TEST_P(OnlineEmployeeFormUi, TheEditReadsTheStoredHireDateOrAsksForIt)
+{
+    Router::instance().clearAllAndOpen("/onlineEmployeesView");
+    walkStoredHireDates(dialogs, "/onlineEmployeesEdit");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, EmployeeFormUi, ::testing::Values("en", "ar"));
+INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineEmployeeFormUi, ::testing::Values("en", "ar"));
