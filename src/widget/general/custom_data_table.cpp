@@ -583,7 +583,7 @@ QSize CustomDataTable::partSize(const CellPart &part) const
         if (part.icon.isEmpty()) {
             // A button of words alone.
             const QFontMetrics fm(partFont(part));
-            return {fm.horizontalAdvance(part.text) + 2 * kButtonMargin + 4, qMax(h, fm.height() + 2 * kButtonMargin)};
+            return {fm.horizontalAdvance(part.text) + 2 * kButtonMargin + 4, qMax(h, fm.height() + 4)};
         }
         if (!part.text.isEmpty()) {
             const QFontMetrics fm(partFont(part));
@@ -706,8 +706,9 @@ void CustomDataTable::paintDrawnRow(QPainter &p, int row, const QRect &line)
                         words.setRight(iconRect.left() - 6);
                     else
                         words.setLeft(iconRect.right() + 7);
+                    // The words beside an icon in the text colour, as a flat push button has them.
                     p.setFont(partFont(part));
-                    p.setPen(iconColour);
+                    p.setPen(part.enabled ? ink : kit_style::kHintGrey);
                     p.drawText(words, textFlags(part.text, Qt::AlignVCenter | Qt::AlignLeading), part.text);
                 }
                 p.drawPixmap(iconRect, kit_icons::pixmap(part.icon, part.iconSize, iconColour, devicePixelRatioF()));
