@@ -5,6 +5,7 @@
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
+#include "support/drawn_tables.h"
 #include "support/temp_database.h"
 #include "zatca_settings/ui/zatca_logs_screen.h"
 #include "zatca_settings/ui/zatca_settings_screen.h"
@@ -64,6 +65,12 @@ QStringList nameless(QWidget *root, bool arabic)
             out << QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
         else if (arabic && englishOnly(name))
             out << QStringLiteral("%1 %2 \"%3\"").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), name);
+    }
+    // Buttons a table draws in its cells are named like any other.
+    for (const QString &button : drawn_tables::buttons(root)) {
+        const QString name = button.section(QLatin1Char(' '), 1);
+        if (name.isEmpty() || (arabic && englishOnly(name)))
+            out << QStringLiteral("drawn button %1").arg(button);
     }
     return out;
 }

@@ -40,12 +40,22 @@ void settle(int rounds = 5)
     screen_test::settle(rounds);
 }
 
-QList<QToolButton *> buttonsWithTip(QWidget *root, const QString &tip)
+// A button of the branches table, found by its name as a screen reader finds it.
+struct TableButton {
+    CustomDataTable *table;
+    int row, column;
+    QString name;
+    void click() const { table->pressAction(row, column, name); }
+};
+
+QList<TableButton> buttonsWithTip(QWidget *root, const QString &tip)
 {
-    QList<QToolButton *> out;
-    for (QToolButton *b : root->findChildren<QToolButton *>())
-        if (b->toolTip() == tip)
-            out << b;
+    QList<TableButton> out;
+    for (CustomDataTable *t : root->findChildren<CustomDataTable *>())
+        for (int r = 0; r < t->rowCount(); ++r)
+            for (int c = 0; c < t->columnCount(); ++c)
+                if (t->cellActions(r, c).contains(tip))
+                    out << TableButton{t, r, c, tip};
     return out;
 }
 
@@ -87,21 +97,21 @@ TEST_F(OnlineBranchesScreens, TheDefaultBranchRowCannotBeDeletedOrSetAgain)
     ASSERT_EQ(table->rowCount(), 3);
     ASSERT_EQ(table->columnCount(), 9);
     EXPECT_EQ(qobject_cast<QLabel *>(table->header(5))->text(), trKey("868"));
-    EXPECT_EQ(qobject_cast<QLabel *>(table->cell(0, 6))->text(), QStringLiteral("2024/03/05"));
-    EXPECT_EQ(qobject_cast<QLabel *>(table->cell(1, 6))->text(), QStringLiteral("2024/04/01"));
+    EXPECT_EQ(table->cellText(0, 6), QStringLiteral("2024/03/05"));
+    EXPECT_EQ(table->cellText(1, 6), QStringLiteral("2024/04/01"));
     EXPECT_EQ(view.currentBranchName()->text(), QStringLiteral("فرع الشمال"));
     EXPECT_FALSE(view.branchWarning()->isVisible());
     EXPECT_EQ(buttonsWithTip(&view, trKey("1404")).size(), 2);   // no star on the default row
-    const QList<QToolButton *> guarded = buttonsWithTip(&view, trKey("1405"));
+    const QList<TableButton> guarded = buttonsWithTip(&view, trKey("1405"));
     ASSERT_EQ(guarded.size(), 1);
     const int before = server.requestCount();
-    guarded.first()->click();
+    guarded.first().click();
     settle();
     EXPECT_EQ(server.requestCount(), before);
     EXPECT_EQ(named(&view, "questionYes"), nullptr);
 
     // Set another branch as the default through its dialog.
-    buttonsWithTip(&view, trKey("1404")).first()->click();
+    buttonsWithTip(&view, trKey("1404")).first().click();
     settle();
     QPushButton *set = named(view.window(), "questionYes");
     ASSERT_NE(set, nullptr);
@@ -125,7 +135,7 @@ TEST_F(OnlineBranchesScreens, DeleteAsksThenFollowsTheServer)
     EXPECT_EQ(buttonsWithTip(&view, trKey("1404")).size(), 3);
 
     server.reply(QStringLiteral("/api/branches/deletebranches.php"), {200, R"({"status":"success"})"});
-    buttonsWithTip(&view, trKey("34"))[2]->click();
+    buttonsWithTip(&view, trKey("34"))[2].click();
     settle();
     QPushButton *no = named(view.window(), "questionNo");
     ASSERT_NE(no, nullptr);
@@ -133,7 +143,7 @@ TEST_F(OnlineBranchesScreens, DeleteAsksThenFollowsTheServer)
     settle();
     EXPECT_EQ(view.tableScreen()->table()->rowCount(), 3);
 
-    buttonsWithTip(&view, trKey("34"))[2]->click();
+    buttonsWithTip(&view, trKey("34"))[2].click();
     settle();
     named(view.window(), "questionYes")->click();
     settle(10);

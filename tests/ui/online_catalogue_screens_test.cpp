@@ -84,7 +84,7 @@ TEST_F(OnlineCatalogueScreens, EveryScreenShowsTheServersCatalogueInBothLanguage
             // Number, two names, picture, units, add-ons, category, branch, barcode, edit, delete.
             ASSERT_EQ(table->columnCount(), 11);
             EXPECT_EQ(qobject_cast<QLabel *>(table->header(7))->text(), trKey("95"));
-            EXPECT_EQ(qobject_cast<QLabel *>(table->cell(0, 7))->text(),
+            EXPECT_EQ(table->cellText(0, 7),
                       lang == QLatin1String("ar") ? QStringLiteral("الشمال") : QStringLiteral("North"));
             EXPECT_EQ(view.categoryFilter()->count(), 3);
             shot(&view, "online_items_view_" + lang);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -169,6 +171,191 @@ TEST(ScreenKitTable, LongListsBuildTheRowsInView)
         EXPECT_EQ(table->rowRect(1019).top(), whole.rowRect(1019).top());
         EXPECT_EQ(table->cell(1019, 0)->geometry().center().x(), whole.cell(1019, 0)->geometry().center().x());
     }
+}
+
+// A drawn list: `count` rows of a name, an amount in a badge and two buttons that log
+// what was pressed.
+struct DrawnList {
+    CustomTableViewScreen screen{{}, {}, QString(), false, false, headers(4), {}};
+    QStringList pressed;
+    int described = 0;
+
+    explicit DrawnList(int count, Qt::LayoutDirection direction = Qt::LeftToRight)
+    {
+        screen.setLayoutDirection(direction);
+        screen.table()->setRowCells(count, [this](int r) {
+            ++described;
+            const QString n = QString::number(r);
+            return TableRow{table_cells::text("name " + n),
+                            TableCell{{table_cells::badge(n + ".00", Qt::white, Qt::darkGreen, QMargins(8, 2, 8, 2), 8)}},
+                            table_cells::text("note " + n, Qt::red),
+                            table_cells::actions({table_cells::action("edit", Qt::blue, "Edit", [this, n] { pressed << "edit " + n; }),
+                                                  table_cells::action("delete", Qt::red, "Delete", [this, n] { pressed << "delete " + n; },
+                                                                      r % 2 == 0)})};
+        });
+        screen.resize(900, 600);
+        screen.show();
+        QTest::qWait(30);
+    }
+    CustomDataTable *table() const { return screen.table(); }
+    QScrollArea *page() const { return screen.findChild<QScrollArea *>(QStringLiteral("tablePage")); }
+};
+
+// A long list the table draws: rows are described as they are drawn and read, never all,
+// and stand where a table of widgets would put them; the widest cell sets its column.
+TEST(ScreenKitTable, DrawnRowsAreDescribedAsTheyAreShown)
+{
+    TestEnv env;
+    DrawnList list(1000);
+    CustomDataTable *table = list.table();
+    EXPECT_EQ(table->rowCount(), 1000);
+    EXPECT_LT(list.described, 60);
+    EXPECT_EQ(table->cellText(500, 0), "name 500");
+    EXPECT_EQ(table->cellText(500, 1), "500.00");
+    EXPECT_EQ(table->cellActions(500, 3), QStringList({"Edit", "Delete"}));
+    EXPECT_TRUE(table->findChildren<QLabel *>().size() <= 4);   // the headers only
+
+    // The zebra and the texts are painted.
+    const QImage picture = table->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(4, table->rowRect(0).top() + 3), QColor(0xEE, 0xEE, 0xEE));
+    EXPECT_NE(picture.pixelColor(4, table->rowRect(1).top() + 3), QColor(0xEE, 0xEE, 0xEE));
+    bool inked = false;
+    const QRect note = table->partRect(1, 2, 0);
+    for (int x = note.left(); x <= note.right(); ++x)
+        for (int y = note.top(); y <= note.bottom(); ++y)
+            inked |= picture.pixelColor(x, y).red() > 150 && picture.pixelColor(x, y).green() < 100;
+    EXPECT_TRUE(inked);
+    const QRect badge = table->partRect(1, 1, 0);
+    EXPECT_EQ(picture.pixelColor(badge.left() + 3, badge.center().y()), QColor(Qt::darkGreen));
+    // The widest text of the rows measured sets its column.
+    const int noteWidth = QFontMetrics(table->font()).horizontalAdvance("note 24");
+    EXPECT_GE(table->naturalColumnWidths()[2], noteWidth + 2 * CustomDataTable::kCellPadding);
+
+    // Scrolling to the end: rows described stay bounded, the next page is asked for.
+    int endAsked = 0;
+    QObject::connect(table, &CustomDataTable::endReached, table, [&] { ++endAsked; });
+    for (int value = 0; value <= list.page()->verticalScrollBar()->maximum(); value += 500) {
+        list.page()->verticalScrollBar()->setValue(value);
+        QTest::qWait(2);
+    }
+    list.page()->verticalScrollBar()->setValue(list.page()->verticalScrollBar()->maximum());
+    QTest::qWait(30);
+    EXPECT_GE(endAsked, 1);
+    EXPECT_LE(table->builtRowCount(), 300);
+    table->appendRows(20);
+    EXPECT_EQ(table->rowCount(), 1020);
+    EXPECT_EQ(table->cellText(1019, 0), "name 1019");
+
+    // Rows stand where a table of widgets of the same height puts them.
+    CustomTableViewScreen widgets({}, {}, QString(), false, false, headers(4), {});
+    widgets.setRowSource(1020, [](int) {
+        return QList<QWidget *>{new QLabel("x"), new QLabel("x"), new QLabel("x"), centredCell(new QToolButton)};
+    });
+    if (table->rowRect(0).height() == widgets.table()->rowRect(0).height())
+        EXPECT_EQ(table->rowRect(1019).top(), widgets.table()->rowRect(1019).top());
+
+    // Back to widgets (the screens not drawn yet): the drawn rows go.
+    table->setRows(rows(2, 4));
+    EXPECT_FALSE(table->isDrawn());
+    EXPECT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->cellText(1, 2), "cell 1.2");
+}
+
+// Buttons in drawn cells: the mouse presses them, Tab reaches the table, arrows move
+// between buttons (mirrored right to left) and rows, Enter and Space press; a disabled
+// button is skipped and does nothing.
+TEST(ScreenKitTable, DrawnButtonsAnswerTheMouseAndTheKeyboard)
+{
+    TestEnv env;
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(int(direction));
+        DrawnList list(40, direction);
+        CustomDataTable *table = list.table();
+        QTest::mouseClick(table, Qt::LeftButton, {}, table->partRect(2, 3, 0).center());
+        QTest::mouseClick(table, Qt::LeftButton, {}, table->partRect(2, 3, 1).center());
+        QTest::mouseClick(table, Qt::LeftButton, {}, table->partRect(3, 3, 1).center());   // disabled
+        QTest::mouseClick(table, Qt::LeftButton, {}, table->cellRect(3, 0).center());     // a text
+        EXPECT_EQ(list.pressed, QStringList({"edit 2", "delete 2"}));
+        // The edit button of row 2 stands on the reading side of delete.
+        if (direction == Qt::LeftToRight)
+            EXPECT_LT(table->partRect(2, 3, 0).x(), table->partRect(2, 3, 1).x());
+        else
+            EXPECT_GT(table->partRect(2, 3, 0).x(), table->partRect(2, 3, 1).x());
+
+        list.pressed.clear();
+        auto *before = new QPushButton("before", &list.screen);
+        before->show();
+        before->setFocus();
+        for (int i = 0; i < 4 && !table->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(table->hasFocus());
+        // On the first button of a row in view; Home goes to the first row.
+        EXPECT_EQ(table->focusSpot().column, 3);
+        EXPECT_EQ(table->focusSpot().part, 0);
+        EXPECT_TRUE(table->visibleRegion().boundingRect().intersects(table->cellRect(table->focusSpot().row, 3)));
+        QTest::keyClick(table, Qt::Key_Home);
+        EXPECT_EQ(table->focusSpot(), (CustomDataTable::Spot{0, 3, 0}));
+        const Qt::Key forward = direction == Qt::LeftToRight ? Qt::Key_Right : Qt::Key_Left;
+        QTest::keyClick(table, forward);
+        EXPECT_EQ(table->focusSpot(), (CustomDataTable::Spot{0, 3, 1}));
+        QTest::keyClick(table, Qt::Key_Return);
+        QTest::keyClick(table, Qt::Key_Down);   // row 1 has no delete: its edit
+        EXPECT_EQ(table->focusSpot(), (CustomDataTable::Spot{1, 3, 0}));
+        QTest::keyClick(table, Qt::Key_Space);
+        QTest::keyClick(table, Qt::Key_End);
+        QTest::keyClick(table, Qt::Key_Enter);
+        EXPECT_EQ(list.pressed, QStringList({"delete 0", "edit 1", "edit 39"}));
+        // The page scrolled down to the focused row.
+        const QRect last = table->cellRect(39, 3);
+        EXPECT_TRUE(table->visibleRegion().boundingRect().contains(last.center()));
+    }
+}
+
+// Screen readers read a drawn table's cells and find its buttons by name, press them, and
+// are not left holding cells once the rows change.
+TEST(ScreenKitTable, DrawnCellsAndButtonsReachScreenReaders)
+{
+    TestEnv env;
+    DrawnList list(30);
+    CustomDataTable *table = list.table();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(table);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Table);
+    QAccessibleTableInterface *cells = iface->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->rowCount(), 30);
+    EXPECT_EQ(cells->columnCount(), 4);
+    EXPECT_EQ(iface->childCount(), 4 * 31);
+    EXPECT_EQ(iface->child(0)->text(QAccessible::Name), "Column 0");
+    QAccessibleInterface *name = cells->cellAt(7, 0);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(QAccessible::Name), "name 7");
+    EXPECT_EQ(name->role(), QAccessible::Cell);
+    EXPECT_EQ(name->parent(), iface);
+    EXPECT_EQ(iface->indexOfChild(name), 8 * 4);
+    EXPECT_EQ(cells->cellAt(7, 1)->text(QAccessible::Name), "7.00");
+    QAccessibleInterface *buttons = cells->cellAt(8, 3);
+    ASSERT_EQ(buttons->childCount(), 2);
+    QAccessibleInterface *remove = buttons->child(1);
+    EXPECT_EQ(remove->role(), QAccessible::Button);
+    EXPECT_EQ(remove->text(QAccessible::Name), "Delete");
+    EXPECT_EQ(remove->parent(), buttons);
+    EXPECT_EQ(remove->rect().center(), table->mapToGlobal(table->partRect(8, 3, 1).center()));
+    ASSERT_NE(remove->actionInterface(), nullptr);
+    remove->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(cells->cellAt(9, 3)->child(1)->state().disabled);
+    EXPECT_EQ(list.pressed, QStringList({"delete 8"}));
+    EXPECT_TRUE(table->pressAction(4, 3, "Edit"));
+    EXPECT_FALSE(table->pressAction(5, 3, "Delete"));
+    EXPECT_EQ(list.pressed, QStringList({"delete 8", "edit 4"}));
+
+    // New rows: the old handles are gone, the new ones read the new rows.
+    const QAccessible::Id old = QAccessible::uniqueId(remove);
+    table->setRowCells(3, [](int r) { return TableRow{table_cells::text(QStringLiteral("new %1").arg(r)), {}, {}, {}}; });
+    EXPECT_EQ(QAccessible::accessibleInterface(old), nullptr);
+    EXPECT_EQ(cells->rowCount(), 3);
+    EXPECT_EQ(cells->cellAt(2, 0)->text(QAccessible::Name), "new 2");
+    EXPECT_EQ(cells->cellAt(8, 3), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/ui/main_window.h"
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
+#include "support/drawn_tables.h"
 #include "support/temp_database.h"
 #include "widget/general/form_cells.h"
 
@@ -66,6 +67,7 @@ QStringList shownTexts(QWidget *w)
                 out << c->itemText(i);
         out << child->accessibleName() << child->toolTip();
     }
+    out << drawn_tables::texts(w);
     out.removeAll(QString());
     return out;
 }

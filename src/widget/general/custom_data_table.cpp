@@ -2,20 +2,41 @@
 
 #include "core/localization/locale_controller.h"
 #include "platform/registry.h"
+#include "widget/general/data_table_accessible.h"
+#include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/lazy_rows.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QToolTip>
 
 namespace {
 constexpr qreal kHeaderLine = 1.5;
 constexpr int kMinRowHeight = 40;
+// Described rows kept for drawing; past this many the far ones are described again when needed.
+constexpr int kKeptDescribed = 300;
+// Room around an icon button's icon, as a flat tool button has.
+constexpr int kButtonMargin = 3;
+
+// A text runs in its own direction, as a label shows it: "-40.00" reads left to right in
+// an Arabic table too.
+int textFlags(const QString &text, int flags)
+{
+    return flags | (text.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+}
 
 QColor themePrimary()
 {
@@ -31,8 +52,14 @@ CustomDataTable::CustomDataTable(const QList<QWidget *> &headers, const QList<QL
     : QWidget(parent), m_headerStyle(headerTextStyle), m_headerColor(headerColor)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    DataTableAccessible::install();
     setHeaders(headers);
     setRows(rows);
+}
+
+CustomDataTable::~CustomDataTable()
+{
+    dropAccessibleCells(false);
 }
 
 void CustomDataTable::setHeaders(const QList<QWidget *> &headers)
@@ -55,6 +82,7 @@ void CustomDataTable::setRows(const QList<QList<QWidget *>> &rows)
     for (const auto &row : m_rows)
         qDeleteAll(row);
     m_make = nullptr;
+    clearDrawn();
     m_rows = rows;
     for (const auto &row : m_rows)
         for (QWidget *w : row)
@@ -79,7 +107,15 @@ void CustomDataTable::setRowSource(int count, RowMaker make)
 
 void CustomDataTable::appendRows(int count)
 {
-    if (!m_make || count <= 0)
+    if (count <= 0)
+        return;
+    if (isDrawn()) {
+        m_drawnCount += count;
+        measure();
+        update();
+        return;
+    }
+    if (!m_make)
         return;
     m_rows.resize(m_rows.size() + count);
     measure();
@@ -91,7 +127,7 @@ void CustomDataTable::appendRows(int count)
 
 int CustomDataTable::builtRowCount() const
 {
-    return lazy_rows::builtCount(m_rows);
+    return isDrawn() ? int(m_described.size()) : lazy_rows::builtCount(m_rows);
 }
 
 QWidget *CustomDataTable::cell(int row, int column) const
@@ -160,6 +196,11 @@ void CustomDataTable::measure()
         else
             m_rowHeights << height;
     }
+    if (isDrawn()) {
+        for (int c = 0; c < columns; ++c)
+            m_natural[c] = qMax(m_natural[c], m_cellNatural.value(c));
+        m_uniformHeight = qMax(m_uniformHeight, m_cellHeight);
+    }
     updateGeometry();
     setFixedHeight(sizeHint().height());
     place();
@@ -187,8 +228,8 @@ QSize CustomDataTable::sizeHint() const
         width += w;
     int height = 2 + kHeaderHeight + qCeil(kHeaderLine);
     if (isLazy()) {
-        if (!m_rows.isEmpty())
-            height += int(m_rows.size()) * (m_uniformHeight + 1) - 1;
+        if (rowCount() > 0)
+            height += rowCount() * (m_uniformHeight + 1) - 1;
     } else {
         for (int i = 0; i < m_rowHeights.size(); ++i)
             height += m_rowHeights[i] + (i + 1 < m_rowHeights.size() ? 1 : 0);
@@ -271,6 +312,19 @@ bool CustomDataTable::event(QEvent *event)
 {
     if (event->type() == QEvent::LayoutDirectionChange)
         place();
+    if (event->type() == QEvent::ToolTip && isDrawn()) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const Spot spot = spotAt(help->pos());
+        const TableRow &cells = described(spot.row);
+        if (spot.part >= 0 && spot.column < cells.size() && !cells[spot.column].parts[spot.part].tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), cells[spot.column].parts[spot.part].tip, this,
+                               partRect(spot.row, spot.column, spot.part));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
     if (event->type() == QEvent::LayoutRequest) {
         measure();
         return true;
@@ -281,7 +335,7 @@ bool CustomDataTable::event(QEvent *event)
 void CustomDataTable::paintEvent(QPaintEvent *event)
 {
     // Scrolling a long list into rows not built yet: they are built just after this paint.
-    if (isLazy() && !m_fillQueued) {
+    if (bool(m_make) && !m_fillQueued) {
         m_fillQueued = true;
         QMetaObject::invokeMethod(this, &CustomDataTable::fillVisible, Qt::QueuedConnection);
     }
@@ -302,14 +356,21 @@ void CustomDataTable::paintEvent(QPaintEvent *event)
     if (isLazy() && m_uniformHeight > 0)
         firstRow = qMax(0, (dirty.top() - rowTop(0)) / (m_uniformHeight + 1) - 1);
     int y = rowTop(firstRow);
-    for (int r = firstRow; r < m_rows.size() && y <= dirty.bottom(); ++r) {
+    int lastRow = -1;
+    for (int r = firstRow; r < rowCount() && y <= dirty.bottom(); ++r) {
         const QRect line(1, y, width() - 2, rowHeight(r));
         if (isShaded(r))
             p.fillRect(line, kit_style::kZebra);
-        if (r + 1 < m_rows.size())
+        if (r + 1 < rowCount())
             p.fillRect(QRect(0, line.bottom() + 1, width(), 1), kit_style::kLine);
+        if (isDrawn() && line.bottom() >= dirty.top()) {
+            paintDrawnRow(p, r, line);
+            lastRow = r;
+        }
         y += line.height() + 1;
     }
+    if (isDrawn() && lastRow >= rowCount() - 1 - lazy_rows::kAhead)
+        queueEndCheck();
     p.setClipping(false);
     p.setPen(QPen(kit_style::kLine, 1));
     p.setBrush(Qt::NoBrush);
@@ -325,4 +386,643 @@ QWidget *centredCell(QWidget *child)
     layout->addWidget(child);
     layout->addStretch(1);
     return cell;
+}
+
+// ---- Rows the table draws itself ----
+
+QString TableCell::text() const
+{
+    QStringList words;
+    for (const CellPart &part : parts)
+        if ((part.kind == CellPart::Kind::Text || part.kind == CellPart::Kind::Badge) && !part.text.isEmpty())
+            words << QString(part.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return words.join(QLatin1Char(' '));
+}
+
+namespace table_cells {
+
+CellPart textPart(const QString &text, const QColor &colour, const std::optional<QFont> &font)
+{
+    CellPart part;
+    part.text = text;
+    part.colour = colour;
+    part.font = font;
+    return part;
+}
+
+TableCell text(const QString &text, const QColor &colour, const std::optional<QFont> &font)
+{
+    return TableCell{{textPart(text, colour, font)}};
+}
+
+CellPart badge(const QString &text, const QColor &foreground, const QColor &background, const QMargins &padding,
+               qreal radius, const std::optional<QFont> &font, const QColor &frame)
+{
+    CellPart part = textPart(text, foreground, font);
+    part.kind = CellPart::Kind::Badge;
+    part.background = background;
+    part.frame = frame;
+    part.padding = padding;
+    part.radius = radius;
+    return part;
+}
+
+CellPart icon(const QString &name, const QColor &colour, int size)
+{
+    CellPart part;
+    part.kind = CellPart::Kind::Icon;
+    part.icon = name;
+    part.colour = colour;
+    part.iconSize = size;
+    return part;
+}
+
+CellPart action(const QString &icon, const QColor &colour, const QString &tip, std::function<void()> press, bool enabled)
+{
+    CellPart part;
+    part.kind = CellPart::Kind::Action;
+    part.icon = icon;
+    part.colour = colour;
+    part.tip = tip;
+    part.enabled = enabled;
+    // A flat tool button's icon.
+    part.iconSize = 16;
+    part.press = [press = std::move(press)](const QPoint &) {
+        if (press)
+            press();
+    };
+    return part;
+}
+
+TableCell actions(const QList<CellPart> &buttons)
+{
+    return TableCell{buttons};
+}
+
+} // namespace table_cells
+
+void CustomDataTable::setRowCells(int count, RowDescriber describe)
+{
+    // New rows under the keyboard (a row pressed away, a search): it stays on the table.
+    const bool focused = hasFocus() && isDrawn();
+    const Spot keep = m_focus;
+    setRows({});
+    m_describe = std::move(describe);
+    m_drawnCount = qMax(0, count);
+    m_uniformHeight = kMinRowHeight;
+    m_natural.clear();
+    setFocusPolicy(Qt::TabFocus);
+    setMouseTracking(true);
+    // The first screenful sets the column widths; rows drawn later only widen them.
+    for (int r = 0; r < qMin(m_drawnCount, lazy_rows::kFirstRows); ++r)
+        described(r);
+    m_widenQueued = false;
+    measure();
+    update();
+    if (focused && m_drawnCount > 0) {
+        const QList<Spot> stops = stopsOf(qMin(keep.row, m_drawnCount - 1));
+        m_focus = stops.value(qMax(0, int(stops.indexOf(keep))));
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CustomDataTable::clearDrawn()
+{
+    dropAccessibleCells();
+    const bool had = isDrawn();
+    m_describe = nullptr;
+    m_drawnCount = 0;
+    m_described.clear();
+    m_cellNatural.clear();
+    m_cellHeight = 0;
+    m_hover = m_pressed = m_focus = Spot{};
+    if (had) {
+        setFocusPolicy(Qt::NoFocus);
+        setMouseTracking(false);
+        unsetCursor();
+    }
+}
+
+const TableRow &CustomDataTable::described(int row) const
+{
+    static const TableRow none;
+    if (!m_describe || row < 0 || row >= m_drawnCount)
+        return none;
+    auto found = m_described.constFind(row);
+    if (found != m_described.constEnd())
+        return *found;
+    if (m_described.size() >= kKeptDescribed)
+        m_described.clear();
+    const TableRow &made = *m_described.insert(row, m_describe(row));
+    widenFor(made);
+    return made;
+}
+
+void CustomDataTable::widenFor(const TableRow &row) const
+{
+    const int columns = columnCount();
+    if (m_cellNatural.size() < columns)
+        m_cellNatural.resize(columns);
+    bool wider = false;
+    for (int c = 0; c < columns && c < row.size(); ++c) {
+        const TableCell &cell = row[c];
+        int w = 0, h = 0;
+        for (int i = 0; i < cell.parts.size(); ++i) {
+            const QSize size = partSize(cell.parts[i]);
+            w += size.width() + (i > 0 ? cell.spacing : 0);
+            h = qMax(h, size.height());
+        }
+        if (w + 2 * kCellPadding > m_cellNatural[c]) {
+            m_cellNatural[c] = w + 2 * kCellPadding;
+            wider |= w + 2 * kCellPadding > m_natural.value(c);
+        }
+        if (h + 2 * kCellPadding > m_cellHeight) {
+            m_cellHeight = h + 2 * kCellPadding;
+            wider |= m_cellHeight > m_uniformHeight;
+        }
+    }
+    // Described while drawing: the table is laid out again once the paint is over.
+    if (wider && !m_widenQueued) {
+        m_widenQueued = true;
+        auto *self = const_cast<CustomDataTable *>(this);
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                self->m_widenQueued = false;
+                self->measure();
+                self->update();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+QFont CustomDataTable::partFont(const CellPart &part) const
+{
+    return part.font.value_or(font());
+}
+
+QSize CustomDataTable::partSize(const CellPart &part) const
+{
+    switch (part.kind) {
+    case CellPart::Kind::Text: {
+        const QFontMetrics fm(partFont(part));
+        if (part.maxWidth > 0 && part.wrap)
+            return fm.boundingRect(QRect(0, 0, part.maxWidth, 10000), Qt::AlignCenter | Qt::TextWordWrap, part.text).size();
+        const QSize size = fm.boundingRect(QRect(), Qt::AlignCenter, part.text).size();
+        return part.maxWidth > 0 ? QSize(qMin(size.width(), part.maxWidth), size.height()) : size;
+    }
+    case CellPart::Kind::Badge: {
+        const QFontMetrics fm(partFont(part));
+        const QSize words = part.text.isEmpty() ? QSize() : fm.boundingRect(QRect(), Qt::AlignCenter, part.text).size();
+        return words.grownBy(part.padding) + QSize(2, 2);
+    }
+    case CellPart::Kind::Icon:
+        return {part.iconSize, part.iconSize};
+    case CellPart::Kind::Action: {
+        int w = part.iconSize + 2 * kButtonMargin, h = part.iconSize + 2 * kButtonMargin;
+        if (part.icon.isEmpty()) {
+            // A button of words alone.
+            const QFontMetrics fm(partFont(part));
+            return {fm.horizontalAdvance(part.text) + 2 * kButtonMargin + 4, qMax(h, fm.height() + 4)};
+        }
+        if (!part.text.isEmpty()) {
+            const QFontMetrics fm(partFont(part));
+            w += fm.horizontalAdvance(part.text) + 6 + 2 * kCellPadding;
+            h = qMax(h, fm.height() + 2 * kButtonMargin);
+        }
+        return {w, h};
+    }
+    }
+    return {};
+}
+
+QList<QRect> CustomDataTable::partRects(const TableCell &cell, const QRect &cellArea) const
+{
+    QList<QSize> sizes;
+    int total = 0;
+    for (int i = 0; i < cell.parts.size(); ++i) {
+        sizes << partSize(cell.parts[i]);
+        total += sizes.last().width() + (i > 0 ? cell.spacing : 0);
+    }
+    const QRect inner = cellArea.adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding);
+    // Centred; right to left, the first part stands at the right.
+    const bool rtl = isRightToLeft();
+    int x = inner.center().x() - total / 2 + (rtl ? total : 0);
+    QList<QRect> out;
+    for (int i = 0; i < sizes.size(); ++i) {
+        const QSize size = sizes[i].boundedTo(QSize(sizes[i].width(), inner.height()));
+        QRect r(QPoint(rtl ? x - size.width() : x, inner.center().y() - size.height() / 2), size);
+        out << r;
+        x += rtl ? -(size.width() + cell.spacing) : size.width() + cell.spacing;
+    }
+    return out;
+}
+
+QRect CustomDataTable::cellRect(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    return columnRect(column, rowTop(row), rowHeight(row));
+}
+
+QRect CustomDataTable::partRect(int row, int column, int part) const
+{
+    const TableRow &cells = described(row);
+    if (column < 0 || column >= cells.size())
+        return {};
+    return partRects(cells[column], cellRect(row, column)).value(part);
+}
+
+void CustomDataTable::paintDrawnRow(QPainter &p, int row, const QRect &line)
+{
+    const TableRow &cells = described(row);
+    const QColor ink = palette().color(QPalette::WindowText);
+    for (int c = 0; c < columnCount() && c < cells.size(); ++c) {
+        const TableCell &cell = cells[c];
+        const QList<QRect> rects = partRects(cell, columnRect(c, line.top(), line.height()));
+        for (int i = 0; i < cell.parts.size(); ++i) {
+            const CellPart &part = cell.parts[i];
+            const QRect r = rects[i];
+            const QColor colour = part.colour.isValid() ? part.colour : ink;
+            switch (part.kind) {
+            case CellPart::Kind::Text:
+                p.setFont(partFont(part));
+                p.setPen(colour);
+                if (part.maxWidth > 0 && part.wrap)
+                    p.drawText(r, textFlags(part.text, Qt::AlignCenter | Qt::TextWordWrap), part.text);
+                else if (part.maxWidth > 0)
+                    p.drawText(r, textFlags(part.text, Qt::AlignCenter),
+                               QFontMetrics(p.font()).elidedText(part.text, Qt::ElideRight, r.width()));
+                else
+                    p.drawText(r, textFlags(part.text, Qt::AlignCenter), part.text);
+                break;
+            case CellPart::Kind::Badge: {
+                QPainterPath path;
+                path.addRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), part.radius, part.radius);
+                p.fillPath(path, part.background);
+                p.setPen(QPen(part.frame.isValid() ? part.frame : part.background, 1));
+                p.drawPath(path);
+                p.setFont(partFont(part));
+                p.setPen(colour);
+                p.drawText(r.adjusted(1, 1, -1, -1).marginsRemoved(part.padding), textFlags(part.text, Qt::AlignCenter), part.text);
+                break;
+            }
+            case CellPart::Kind::Icon:
+                p.drawPixmap(r, kit_icons::pixmap(part.icon, part.iconSize, colour, devicePixelRatioF()));
+                break;
+            case CellPart::Kind::Action: {
+                const Spot spot{row, c, i};
+                const bool down = part.enabled && m_pressed == spot && m_hover == spot;
+                if (part.enabled && (m_hover == spot || down)) {
+                    QPainterPath back;
+                    back.addRoundedRect(QRectF(r), 4, 4);
+                    p.fillPath(back, QColor(0, 0, 0, down ? 40 : 18));
+                }
+                if (m_focus == spot && hasFocus()) {
+                    p.setPen(QPen(kit_style::kAccentBlue, 1.5));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRoundedRect(QRectF(r).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
+                }
+                const QColor iconColour = part.enabled ? colour : kit_style::kHintGrey;
+                const QRect inner = r.adjusted(kButtonMargin, kButtonMargin, -kButtonMargin, -kButtonMargin);
+                QRect iconRect(0, 0, part.iconSize, part.iconSize);
+                if (part.icon.isEmpty()) {
+                    p.setFont(partFont(part));
+                    p.setPen(iconColour);
+                    p.drawText(inner, textFlags(part.text, Qt::AlignCenter), part.text);
+                    break;
+                }
+                if (part.text.isEmpty()) {
+                    iconRect.moveCenter(inner.center());
+                } else {
+                    const QRect padded = inner.adjusted(kCellPadding, 0, -kCellPadding, 0);
+                    iconRect.moveTop(inner.center().y() - part.iconSize / 2);
+                    if (isRightToLeft())
+                        iconRect.moveRight(padded.right());
+                    else
+                        iconRect.moveLeft(padded.left());
+                    QRect words = padded;
+                    if (isRightToLeft())
+                        words.setRight(iconRect.left() - 6);
+                    else
+                        words.setLeft(iconRect.right() + 7);
+                    // The words beside an icon in the text colour, as a flat push button has them.
+                    p.setFont(partFont(part));
+                    p.setPen(part.enabled ? ink : kit_style::kHintGrey);
+                    p.drawText(words, textFlags(part.text, Qt::AlignVCenter | Qt::AlignLeading), part.text);
+                }
+                p.drawPixmap(iconRect, kit_icons::pixmap(part.icon, part.iconSize, iconColour, devicePixelRatioF()));
+                break;
+            }
+            }
+        }
+        if (m_focus.row == row && m_focus.column == c && m_focus.part < 0 && hasFocus()) {
+            p.setPen(QPen(kit_style::kAccentBlue, 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(columnRect(c, line.top(), line.height())).adjusted(1.5, 1.5, -1.5, -1.5));
+        }
+    }
+}
+
+TableCell CustomDataTable::describedCell(int row, int column) const
+{
+    return described(row).value(column);
+}
+
+QString CustomDataTable::cellText(int row, int column) const
+{
+    if (isDrawn())
+        return describedCell(row, column).text();
+    QWidget *w = cell(row, column);
+    if (!w)
+        return {};
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return label->text();
+    QStringList words;
+    for (QLabel *label : w->findChildren<QLabel *>())
+        if (!label->text().isEmpty())
+            words << label->text();
+    return words.join(QLatin1Char(' '));
+}
+
+QStringList CustomDataTable::cellActions(int row, int column) const
+{
+    QStringList names;
+    if (isDrawn()) {
+        for (const CellPart &part : describedCell(row, column).parts)
+            if (part.kind == CellPart::Kind::Action)
+                names << part.tip;
+    } else if (QWidget *w = cell(row, column)) {
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+            names << b->accessibleName();
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            names << b->accessibleName();
+    }
+    return names;
+}
+
+bool CustomDataTable::pressAction(int row, int column, const QString &name)
+{
+    if (!isDrawn()) {
+        QWidget *w = cell(row, column);
+        QList<QAbstractButton *> buttons = w ? w->findChildren<QAbstractButton *>() : QList<QAbstractButton *>();
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            buttons << b;
+        for (QAbstractButton *b : buttons)
+            if (b->accessibleName() == name && b->isEnabled()) {
+                b->click();
+                return true;
+            }
+        return false;
+    }
+    const TableCell cell = describedCell(row, column);
+    for (int i = 0; i < cell.parts.size(); ++i)
+        if (cell.parts[i].kind == CellPart::Kind::Action && cell.parts[i].tip == name && cell.parts[i].enabled) {
+            pressPart({row, column, i});
+            return true;
+        }
+    return false;
+}
+
+bool CustomDataTable::isAction(const Spot &spot) const
+{
+    const CellPart *part = nullptr;
+    const TableRow &cells = described(spot.row);
+    if (spot.column >= 0 && spot.column < cells.size() && spot.part >= 0 && spot.part < cells[spot.column].parts.size())
+        part = &cells[spot.column].parts[spot.part];
+    return part && part->kind == CellPart::Kind::Action && part->enabled;
+}
+
+void CustomDataTable::pressPart(const Spot &spot)
+{
+    if (!isAction(spot))
+        return;
+    // The press may replace the rows (and so this part): it runs on its own copy.
+    const CellPart part = described(spot.row)[spot.column].parts[spot.part];
+    const QRect r = partRect(spot.row, spot.column, spot.part);
+    const QPoint below = mapToGlobal(isRightToLeft() ? r.bottomRight() : r.bottomLeft());
+    if (part.press)
+        part.press(below);
+}
+
+CustomDataTable::Spot CustomDataTable::spotAt(const QPoint &pos) const
+{
+    if (!isDrawn() || m_uniformHeight <= 0)
+        return {};
+    const int row = (pos.y() - rowTop(0)) / (m_uniformHeight + 1);
+    if (pos.y() < rowTop(0) || row >= rowCount())
+        return {};
+    for (int c = 0; c < columnCount(); ++c) {
+        const QRect area = cellRect(row, c);
+        if (!area.contains(pos))
+            continue;
+        const TableRow &cells = described(row);
+        if (c >= cells.size())
+            return {row, c, -1};
+        const QList<QRect> rects = partRects(cells[c], area);
+        for (int i = 0; i < rects.size(); ++i)
+            if (rects[i].contains(pos))
+                return {row, c, i};
+        return {row, c, -1};
+    }
+    return {};
+}
+
+QList<CustomDataTable::Spot> CustomDataTable::stopsOf(int row) const
+{
+    QList<Spot> stops;
+    const TableRow &cells = described(row);
+    for (int c = 0; c < cells.size() && c < columnCount(); ++c)
+        for (int i = 0; i < cells[c].parts.size(); ++i)
+            if (cells[c].parts[i].kind == CellPart::Kind::Action && cells[c].parts[i].enabled)
+                stops << Spot{row, c, i};
+    if (stops.isEmpty())
+        for (int c = 0; c < columnCount(); ++c)
+            stops << Spot{row, c, -1};
+    return stops;
+}
+
+void CustomDataTable::moveFocus(const Spot &spot)
+{
+    if (!spot.isValid() || spot == m_focus)
+        return;
+    m_focus = spot;
+    showSpot(spot);
+    update();
+    if (QAccessible::isActive())
+        if (QAccessibleInterface *iface = QAccessible::accessibleInterface(accessibleId(spot.row, spot.column, spot.part))) {
+            QAccessibleEvent focus(iface, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+}
+
+void CustomDataTable::showSpot(const Spot &spot)
+{
+    // The page (and the card sideways) scrolls the focused button into view.
+    const QRect r = spot.part >= 0 ? partRect(spot.row, spot.column, spot.part) : cellRect(spot.row, spot.column);
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(w);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
+            continue;
+        const QRect inArea(mapTo(area->widget(), r.topLeft()), r.size());
+        area->ensureVisible(inArea.center().x(), inArea.center().y(), inArea.width() / 2 + 12, inArea.height() / 2 + 12);
+    }
+}
+
+void CustomDataTable::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!isDrawn())
+        return QWidget::mouseMoveEvent(event);
+    Spot spot = spotAt(event->position().toPoint());
+    if (!isAction(spot))
+        spot = Spot{};
+    if (spot != m_hover) {
+        m_hover = spot;
+        if (spot.isValid())
+            setCursor(Qt::PointingHandCursor);
+        else
+            unsetCursor();
+        update();
+    }
+}
+
+void CustomDataTable::mousePressEvent(QMouseEvent *event)
+{
+    if (!isDrawn() || event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const Spot spot = spotAt(event->position().toPoint());
+    m_pressed = isAction(spot) ? spot : Spot{};
+    m_hover = m_pressed;
+    update();
+}
+
+void CustomDataTable::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!isDrawn() || event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    const Spot pressed = m_pressed;
+    m_pressed = Spot{};
+    update();
+    if (pressed.isValid() && spotAt(event->position().toPoint()) == pressed)
+        pressPart(pressed);
+}
+
+void CustomDataTable::leaveEvent(QEvent *event)
+{
+    if (isDrawn() && m_hover.isValid()) {
+        m_hover = Spot{};
+        unsetCursor();
+        update();
+    }
+    QWidget::leaveEvent(event);
+}
+
+void CustomDataTable::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (!isDrawn() || rowCount() == 0)
+        return;
+    if (!m_focus.isValid() || m_focus.row >= rowCount()) {
+        // The first row in view, so the page does not jump.
+        const QRect shown = lazy_rows::shownArea(this);
+        int first = 0;
+        if (!shown.isEmpty() && m_uniformHeight > 0)
+            first = qBound(0, (shown.top() - rowTop(0) + m_uniformHeight) / (m_uniformHeight + 1), rowCount() - 1);
+        const QList<Spot> stops = stopsOf(first);
+        m_focus = Spot{};
+        moveFocus(stops.value(0));
+    } else {
+        const Spot keep = m_focus;
+        m_focus = Spot{};
+        moveFocus(keep);
+    }
+    update();
+}
+
+void CustomDataTable::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void CustomDataTable::keyPressEvent(QKeyEvent *event)
+{
+    if (!isDrawn() || !m_focus.isValid())
+        return QWidget::keyPressEvent(event);
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        pressPart(m_focus);
+        return;
+    }
+    const bool rtl = isRightToLeft();
+    const bool next = key == (rtl ? Qt::Key_Left : Qt::Key_Right);
+    const bool back = key == (rtl ? Qt::Key_Right : Qt::Key_Left);
+    if (next || back) {
+        const QList<Spot> stops = stopsOf(m_focus.row);
+        const int at = stops.indexOf(m_focus);
+        moveFocus(stops.value(qBound(0, at + (next ? 1 : -1), int(stops.size()) - 1)));
+        return;
+    }
+    int row = -1;
+    const int page = qMax(1, lazy_rows::shownArea(this).height() / qMax(1, m_uniformHeight + 1) - 1);
+    switch (key) {
+    case Qt::Key_Up: row = m_focus.row - 1; break;
+    case Qt::Key_Down: row = m_focus.row + 1; break;
+    case Qt::Key_PageUp: row = m_focus.row - page; break;
+    case Qt::Key_PageDown: row = m_focus.row + page; break;
+    case Qt::Key_Home: row = 0; break;
+    case Qt::Key_End: row = rowCount() - 1; break;
+    default: return QWidget::keyPressEvent(event);
+    }
+    row = qBound(0, row, rowCount() - 1);
+    // The same button of the other row, else its nearest one.
+    const QList<Spot> from = stopsOf(m_focus.row), to = stopsOf(row);
+    const int at = qMax(0, int(from.indexOf(m_focus)));
+    Spot target = to.value(qMin(at, int(to.size()) - 1));
+    for (const Spot &s : to)
+        if (s.column == m_focus.column && s.part == m_focus.part)
+            target = s;
+    moveFocus(target);
+}
+
+void CustomDataTable::queueEndCheck()
+{
+    if (m_endQueued)
+        return;
+    m_endQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_endQueued = false;
+            if (isDrawn())
+                Q_EMIT endReached();
+        },
+        Qt::QueuedConnection);
+}
+
+unsigned CustomDataTable::accessibleId(int row, int column, int part) const
+{
+    if (!isDrawn() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return 0;
+    const quint64 key = (quint64(row) << 24) | (quint64(column) << 8) | quint64(part + 1);
+    if (auto found = m_accessibleIds.constFind(key); found != m_accessibleIds.constEnd())
+        return *found;
+    const unsigned id = QAccessible::registerAccessibleInterface(
+        DataTableAccessible::drawnPart(const_cast<CustomDataTable *>(this), row, column, part));
+    m_accessibleIds.insert(key, id);
+    return id;
+}
+
+void CustomDataTable::dropAccessibleCells(bool announce)
+{
+    if (m_accessibleIds.isEmpty())
+        return;
+    const auto ids = m_accessibleIds;
+    m_accessibleIds.clear();
+    for (unsigned id : ids)
+        QAccessible::deleteAccessibleInterface(id);
+    if (announce && QAccessible::isActive()) {
+        QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reorder);
+    }
 }

@@ -152,6 +152,12 @@ void CustomTableViewScreen::setRowSource(int count, std::function<QList<QWidget 
     fitSideways();
 }
 
+void CustomTableViewScreen::setRowCells(int count, CustomDataTable::RowDescriber describe)
+{
+    m_table->setRowCells(count, std::move(describe));
+    fitSideways();
+}
+
 void CustomTableViewScreen::appendRows(int count)
 {
     m_table->appendRows(count);

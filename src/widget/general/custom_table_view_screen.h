@@ -1,12 +1,13 @@
 #pragma once
 
+#include "widget/general/custom_data_table.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
-class CustomDataTable;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -28,6 +29,8 @@ public:
     void setRows(const QList<QList<QWidget *>> &rows);
     // A long list: its rows built as they come into view (see CustomDataTable).
     void setRowSource(int count, std::function<QList<QWidget *>(int row)> make);
+    // A long list the table draws itself from rows described as data (see CustomDataTable).
+    void setRowCells(int count, CustomDataTable::RowDescriber describe);
     void appendRows(int count);
     void setHeaders(const QList<QWidget *> &headers);
     void setAddButtonText(const QString &text);

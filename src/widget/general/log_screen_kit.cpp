@@ -54,6 +54,11 @@ QLabel *badge(const QString &text, const QColor &fg, const QColor &bg, const QCo
     return l;
 }
 
+CellPart badgePart(const QString &text, const QColor &fg, const QColor &bg, const QColor &frame)
+{
+    return table_cells::badge(text, fg, bg, QMargins(8, 2, 8, 2), 8, kit_style::font(9, QFont::Bold), frame);
+}
+
 Parts assemble(QWidget *page, QWidget *figures, QHBoxLayout *filters, bool online, const StatusRequest &status,
                const std::function<void(const QString &)> &search, const std::function<void()> &refresh,
                const std::function<void()> &reset)

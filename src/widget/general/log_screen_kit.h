@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/class/status_request.h"
+#include "widget/general/custom_data_table.h"
 
 #include <QColor>
 #include <QString>
@@ -31,6 +32,8 @@ QFrame *figureStrip(const QString &objectName, const Figure *figures, int count,
 
 // A rounded coloured label; `frame` defaults to the background.
 QLabel *badge(const QString &text, const QColor &fg, const QColor &bg, const QColor &frame = {});
+// The same badge drawn in a table cell.
+CellPart badgePart(const QString &text, const QColor &fg, const QColor &bg, const QColor &frame = {});
 
 struct Parts {
     MainLayoutFrame *frame = nullptr;

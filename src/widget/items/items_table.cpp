@@ -44,35 +44,28 @@ QLabel *headerText(const char *key)
     return cellText(trKey(key));
 }
 
-QPushButton *viewButton(const QString &icon, std::function<void()> action)
+CellPart viewButton(const QString &icon, std::function<void()> action)
 {
-    auto *b = new IconTextButton(kit_icons::icon(icon, kit_style::kAccentBlue, 18), trKey("64"));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFlat(true);
-    QObject::connect(b, &QPushButton::clicked, b, std::move(action));
-    return b;
+    CellPart view = table_cells::action(icon, kit_style::kAccentBlue, trKey("64"), std::move(action));
+    view.iconSize = 18;
+    view.text = trKey("64");
+    return view;
 }
 
-QWidget *barcodeCell(const ItemsModel &item, const Options &options)
+TableCell barcodeCell(const ItemsModel &item, const Options &options)
 {
-    auto *cell = new QWidget;
-    auto *h = new QHBoxLayout(cell);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto *code = new QLabel(item.itemsBarcode.value_or(QString()));
     QFont mono(QStringLiteral("Courier"), 13, QFont::DemiBold);
     mono.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-    code->setFont(mono);
-    h->addWidget(code);
     const QString codeText = item.itemsBarcode.value_or(QString()), nameAr = item.itemsNameAr.value_or(QString()),
                   nameEn = item.itemsNameEn.value_or(QString()), id = item.itemsId;
     QWidget *owner = options.owner;
     auto labels = options.labels;
-    h->addWidget(iconButton(QStringLiteral("print"), kit_style::kAccentBlue, trKey("1873"),
-                            [labels, owner, codeText, nameAr, nameEn, id] {
-                                BarcodePrintDialog::open(labels ? labels() : ItemLabels{}, codeText, nameAr, nameEn,
-                                                         id, owner);
-                            }));
-    return cell;
+    return TableCell{{table_cells::textPart(codeText, {}, mono),
+                      table_cells::action(QStringLiteral("print"), kit_style::kAccentBlue, trKey("1873"),
+                                          [labels, owner, codeText, nameAr, nameEn, id] {
+                                              BarcodePrintDialog::open(labels ? labels() : ItemLabels{}, codeText, nameAr,
+                                                                       nameEn, id, owner);
+                                          })}};
 }
 
 } // namespace
@@ -106,31 +99,31 @@ void fill(CustomDataTable *table, const std::vector<ItemsModel> &items, std::siz
 
     table->setRows({});
     table->setHeaders(headers);
-    // Only the rows in view are built.
+    // The table draws the rows in view from their data.
     auto shown = std::make_shared<const std::vector<ItemsModel>>(items.begin(), items.begin() + std::ptrdiff_t(std::min(count, items.size())));
-    table->setRowSource(int(shown->size()), [shown, options, images, units, addons, barcode, act](int i) {
+    table->setRowCells(int(shown->size()), [shown, options, images, units, addons, barcode, act](int i) {
         const auto shared = std::make_shared<const ItemsModel>((*shown)[size_t(i)]);
         const ItemsModel &item = *shared;
-        QList<QWidget *> row{cellText(item.itemsId), cellText(item.itemsNameAr.value_or(QString())),
-                             cellText(item.itemsNameEn.value_or(QString()))};
+        TableRow row{table_cells::text(item.itemsId), table_cells::text(item.itemsNameAr.value_or(QString())),
+                     table_cells::text(item.itemsNameEn.value_or(QString()))};
         if (images)
-            row << centredCell(viewButton(QStringLiteral("image"), act(options.showPicture, shared)));
+            row << table_cells::actions({viewButton(QStringLiteral("image"), act(options.showPicture, shared))});
         if (units)
-            row << centredCell(viewButton(QStringLiteral("notes"), act(options.showUnits, shared)));
+            row << table_cells::actions({viewButton(QStringLiteral("notes"), act(options.showUnits, shared))});
         if (addons)
-            row << centredCell(viewButton(QStringLiteral("notes"), act(options.showAddons, shared)));
-        row << cellText(translateDatabase(item.categoriesNameAr.value_or(QString()),
-                                          item.categoriesNameEn.value_or(QString())));
+            row << table_cells::actions({viewButton(QStringLiteral("notes"), act(options.showAddons, shared))});
+        row << table_cells::text(translateDatabase(item.categoriesNameAr.value_or(QString()),
+                                                   item.categoriesNameEn.value_or(QString())));
         if (options.branchColumn)
-            row << cellText(translateDatabase(item.branchesNameAr.value_or(QString()),
-                                              item.branchesNameEn.value_or(QString())));
+            row << table_cells::text(translateDatabase(item.branchesNameAr.value_or(QString()),
+                                                       item.branchesNameEn.value_or(QString())));
         if (barcode)
             row << barcodeCell(item, options);
-        auto *edit = iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"), act(options.edit, shared));
-        auto *remove = iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"), act(options.remove, shared));
-        if (options.removable)
-            remove->setEnabled(options.removable(item.itemsId));
-        row << centredCell(edit) << centredCell(remove);
+        row << table_cells::actions({table_cells::action(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
+                                                         act(options.edit, shared))})
+            << table_cells::actions({table_cells::action(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
+                                                         act(options.remove, shared),
+                                                         !options.removable || options.removable(item.itemsId))});
         return row;
     });
 }

@@ -12,6 +12,7 @@
 #include "screen/online_screen/online_parties/online_party_forms.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/ui/qt_dialogs.h"
+#include "support/drawn_tables.h"
 #include "support/online_screens.h"
 #include "widget/general/overlay_layer.h"
 
@@ -43,7 +44,7 @@ bool showsText(QWidget &w, const QString &text)
     for (QLabel *label : w.findChildren<QLabel *>())
         if (label->text() == text && label->isVisibleTo(&w))
             return true;
-    return false;
+    return drawn_tables::texts(&w).contains(text);
 }
 
 // A 60-point thumbnail drawn from the picture (not the grey placeholder icon).
@@ -141,6 +142,8 @@ TEST_P(OnlineAdministrationScreens, TheUserFormsShowTheBranchCardToAnyoneButAnAd
         screen_test::settle(20);
         for (QLabel *label : list.findChildren<QLabel *>())
             EXPECT_FALSE(label->text().contains("s3cret"));
+        for (const QString &drawn : drawn_tables::texts(&list))
+            EXPECT_FALSE(drawn.contains("s3cret"));
         EXPECT_TRUE(showsText(list, trKey("1349")));
         EXPECT_TRUE(showsText(list, arabic() ? QStringLiteral("الشمال") : QStringLiteral("North")));
         shot(&list, "online_users_list_" + code());

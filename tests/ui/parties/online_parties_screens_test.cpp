@@ -12,6 +12,7 @@
 #include "screen/online_screen/online_managers/online_managers_view.h"
 #include "screen/online_screen/online_parties/online_party_forms.h"
 #include "screen/online_screen/online_parties/online_party_list_view.h"
+#include "support/drawn_tables.h"
 #include "support/loopback_server.h"
 #include "support/test_env.h"
 
@@ -36,7 +37,7 @@ bool showsText(QWidget &w, const QString &text)
     for (QLabel *label : w.findChildren<QLabel *>())
         if (label->text() == text && label->isVisibleTo(&w))
             return true;
-    return false;
+    return drawn_tables::texts(&w).contains(text);
 }
 
 } // namespace
@@ -100,6 +101,8 @@ TEST(OnlinePartiesScreens, ListsAndFormsInBothLanguages)
             settle(20);
             for (QLabel *label : users.findChildren<QLabel *>())
                 EXPECT_FALSE(label->text().contains("s3cret")) << language;
+            for (const QString &drawn : drawn_tables::texts(&users))
+                EXPECT_FALSE(drawn.contains("s3cret")) << language;
             EXPECT_TRUE(showsText(users, QStringLiteral("amina")) || showsText(users, QStringLiteral("Amina"))) << language;
             if (!shots.isEmpty())
                 users.grab().save(shots + "/online_users_list_" + code + ".png");

@@ -105,33 +105,27 @@ void fillCategoryTable(CustomTableViewScreen *table, const std::vector<Categorie
     auto shown = std::make_shared<const std::vector<CategoriesModel>>(categories);
     table->setRows({});
     table->setHeaders(headers);
-    // Only the rows in view are built.
-    table->setRowSource(int(shown->size()), [shown, actions](int row) {
+    // The table draws the rows in view from their data.
+    table->setRowCells(int(shown->size()), [shown, actions](int row) {
         const CategoriesModel &c = (*shown)[size_t(row)];
         const CategoryPrinterStatus status = CategoryPrinterStatus::of(c);
-        auto *printer = new QWidget;
-        auto *h = new QHBoxLayout(printer);
-        h->setContentsMargins(0, 0, 0, 0);
         const QColor colour = status.kind == QLatin1String("bluetooth") ? QColor(0x1E, 0x88, 0xE5)
             : status.kind == QLatin1String("network")                  ? QColor(0x43, 0xA0, 0x47)
                                                                         : QColor(0x9E, 0x9E, 0x9E);
-        auto *box = new QLabel(status.secondLine.isEmpty() ? status.firstLine
-                                                           : status.firstLine + QStringLiteral("\n") + status.secondLine);
-        box->setObjectName(QStringLiteral("printerStatus"));
-        box->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; padding: 4px 8px;")
-                               .arg(colour.name()));
-        h->addWidget(box);
-        h->addWidget(iconButton(QStringLiteral("settings"), c.enablePrinting ? kit_style::kAccentBlue : colour,
-                                trKey("1513"), [printerAction = actions.printer, c] { printerAction(c); }));
+        const TableCell printer{{table_cells::badge(status.secondLine.isEmpty() ? status.firstLine
+                                                                                : status.firstLine + QStringLiteral("\n") + status.secondLine,
+                                                    Qt::white, colour, QMargins(7, 3, 7, 3), 8),
+                                 table_cells::action(QStringLiteral("settings"), c.enablePrinting ? kit_style::kAccentBlue : colour,
+                                                     trKey("1513"), [printerAction = actions.printer, c] { printerAction(c); })}};
         const QString id = c.id;
-        return QList<QWidget *>{cellText(c.id),
-                                cellText(c.nameAr.value_or(QString())),
-                                cellText(c.nameEn.value_or(QString())),
-                                printer,
-                                centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
-                                                       [edit = actions.edit, c] { edit(c); })),
-                                centredCell(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
-                                                       [remove = actions.remove, id] { remove(id); }))};
+        return TableRow{table_cells::text(c.id),
+                        table_cells::text(c.nameAr.value_or(QString())),
+                        table_cells::text(c.nameEn.value_or(QString())),
+                        printer,
+                        table_cells::actions({table_cells::action(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
+                                                                  [edit = actions.edit, c] { edit(c); })}),
+                        table_cells::actions({table_cells::action(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
+                                                                  [remove = actions.remove, id] { remove(id); })})};
     });
 }
 

@@ -340,28 +340,24 @@ void LocalClosuresHistoryView::rebuild()
         headers << cellText(QLatin1String(key) == QLatin1String("#") ? QStringLiteral("#") : trKey(key));
     m_table->setRows({});
     m_table->setHeaders(headers);
-    // Only the rows in view are built.
+    // The table draws the rows in view from their data.
     auto shown = std::make_shared<const std::vector<Json>>(c->closures.begin(), c->closures.end());
-    m_table->setRowSource(int(shown->size()), [this, c, shown](int index) {
+    m_table->setRowCells(int(shown->size()), [this, c, shown](int index) {
         const Json &row = (*shown)[size_t(index)];
         const qint64 id = idOf(row);
         const QString name = valueOf(row, "cashier_name").is_null() ? QStringLiteral("-") : json::toQString(valueOf(row, "cashier_name"));
-        auto *actions = new QWidget;
-        auto *h = new QHBoxLayout(actions);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(iconButton(QStringLiteral("search"), QColor(0x3B, 0x82, 0xF6), trKey("585"), [c, id] { c->viewClosureDetails(id); }));
-        h->addWidget(iconButton(QStringLiteral("print"), QColor(0x10, 0xB9, 0x81), trKey("319"), [c, id] { c->printClosure(id); }));
-        QList<QWidget *> cells{cellText(QString::number(index + 1))};
+        TableRow cells{table_cells::text(QString::number(index + 1))};
         if (m_online)
-            cells << cellText(branchOf(row)) << cellText(name);
+            cells << table_cells::text(branchOf(row)) << table_cells::text(name);
         else
-            cells << cellText(name) << cellText(ltr(LocalClosuresHistoryControllerImp::formatDateTime(valueOf(row, "shift_end_date"))));
-        cells << cellText(QString::number(id))
-              <<
-                                 centredCell(coloured(ltr(LocalClosuresHistoryControllerImp::money(valueOf(row, "cash_difference"))),
-                                                      differenceColour(valueOf(row, "cash_difference"))))
-              <<
-                                 centredCell(actions);
+            cells << table_cells::text(name)
+                  << table_cells::text(ltr(LocalClosuresHistoryControllerImp::formatDateTime(valueOf(row, "shift_end_date"))));
+        cells << table_cells::text(QString::number(id))
+              << table_cells::text(ltr(LocalClosuresHistoryControllerImp::money(valueOf(row, "cash_difference"))),
+                                   differenceColour(valueOf(row, "cash_difference")), kit_style::font(10, QFont::Bold))
+              << table_cells::actions(
+                     {table_cells::action(QStringLiteral("search"), QColor(0x3B, 0x82, 0xF6), trKey("585"), [c, id] { c->viewClosureDetails(id); }),
+                      table_cells::action(QStringLiteral("print"), QColor(0x10, 0xB9, 0x81), trKey("319"), [c, id] { c->printClosure(id); })});
         return cells;
     });
 

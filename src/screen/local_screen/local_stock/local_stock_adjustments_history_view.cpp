@@ -29,9 +29,9 @@ const log_screen_kit::Figure kCounters[5] = {
     {"bag", QColor(0xFF, 0x98, 0x00)},     {"receipt", QColor(0x9C, 0x27, 0xB0)}};
 const char *const kCounterKeys[5] = {"1427", "464", "1428", "912", "1429"};
 
-QWidget *badge(const QString &text, const QColor &fg, const QColor &bg, const QColor &frame = {})
+TableCell badge(const QString &text, const QColor &fg, const QColor &bg, const QColor &frame = {})
 {
-    return centredCell(log_screen_kit::badge(text, fg, bg, frame));
+    return TableCell{{log_screen_kit::badgePart(text, fg, bg, frame)}};
 }
 
 QColor faded(QColor c, int alpha)
@@ -128,30 +128,30 @@ void LocalStockAdjustmentsHistoryView::rebuild()
         headers << cellText(trKey(key));
     m_parts.table->setRows({});
     m_parts.table->setHeaders(headers);
-    // Only the rows in view are built.
+    // The table draws the rows in view from their data.
     auto shown = std::make_shared<const std::vector<StockAdjustmentRow>>(c->displayedAdjustments);
-    m_parts.table->setRowSource(int(shown->size()), [this, shown](int position) {
+    m_parts.table->setRowCells(int(shown->size()), [this, shown](int position) {
         const StockAdjustmentRow &r = (*shown)[size_t(position)];
         const bool up = r.difference > 0;
         const QString difference = (up ? QStringLiteral("+") : QString()) + QString::number(r.difference, 'f', 2);
         const QColor reasonColour = LocalStockAdjustmentsHistoryController::reasonColor(r.reason);
-        QLabel *name = cellText(translateDatabase(r.itemNameAr, r.itemNameEn));
-        name->setMaximumWidth(220);
-        QLabel *notes = cellText(r.hasNotes ? r.notes : QStringLiteral("-"));
-        notes->setWordWrap(true);
-        notes->setMaximumWidth(220);
-        QList<QWidget *> cells{cellText(QString::number(position + 1)), name};
+        TableCell name = table_cells::text(translateDatabase(r.itemNameAr, r.itemNameEn));
+        name.parts[0].maxWidth = 220;
+        TableCell notes = table_cells::text(r.hasNotes ? r.notes : QStringLiteral("-"));
+        notes.parts[0].maxWidth = 220;
+        notes.parts[0].wrap = true;
+        TableRow cells{table_cells::text(QString::number(position + 1)), name};
         if (m_online)
-            cells << cellText(translateDatabase(r.branchNameAr, r.branchNameEn));
-        return cells + QList<QWidget *>{
-            cellText(QString::number(r.oldQuantity, 'f', 2)),
-            cellText(QString::number(r.newQuantity, 'f', 2)),
+            cells << table_cells::text(translateDatabase(r.branchNameAr, r.branchNameEn));
+        return cells + TableRow{
+            table_cells::text(QString::number(r.oldQuantity, 'f', 2)),
+            table_cells::text(QString::number(r.newQuantity, 'f', 2)),
             up ? badge(difference, QColor(0x38, 0x8E, 0x3C), QColor(0xC8, 0xE6, 0xC9))
                : badge(difference, QColor(0xD3, 0x2F, 0x2F), QColor(0xFF, 0xCD, 0xD2)),
             badge(LocalStockAdjustmentsHistoryController::formatReason(r.reason), reasonColour, faded(reasonColour, 25),
                   faded(reasonColour, 76)),
             notes,
-            cellText(r.userName.isEmpty() ? trKey("457") : r.userName),
-            cellText(LocalStockAdjustmentsHistoryController::formatDate(r.createdAt))};
+            table_cells::text(r.userName.isEmpty() ? trKey("457") : r.userName),
+            table_cells::text(LocalStockAdjustmentsHistoryController::formatDate(r.createdAt))};
     });
 }

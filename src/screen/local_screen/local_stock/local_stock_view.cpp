@@ -56,70 +56,20 @@ QPushButton *controlButton(const QString &icon, const QColor &colour)
     return b;
 }
 
-// A rounded badge painted by itself: a page of rows needs no style sheet per cell.
-class QuantityBadge : public QWidget {
-public:
-    QuantityBadge(const QString &text, const QColor &background, const QColor &foreground)
-        : m_text(text), m_background(background), m_foreground(foreground)
-    {
-        setFont(kit_style::font(10, QFont::Bold));
-        setAccessibleName(text);
-    }
-    QString text() const { return m_text; }
-    QSize sizeHint() const override
-    {
-        const QFontMetrics fm(font());
-        return {fm.horizontalAdvance(m_text) + 24, fm.height() + 6};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_background);
-        const qreal r = height() / 2.0;
-        p.drawRoundedRect(rect(), r, r);
-        p.setPen(m_foreground);
-        p.drawText(rect(), Qt::AlignCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    QColor m_background, m_foreground;
-};
-
-QWidget *quantityBadge(double quantity, double threshold)
+// The quantity in a pill of its stock level's colours.
+TableCell quantityBadge(double quantity, double threshold)
 {
     const stock_rules::Level level = stock_rules::levelOf(quantity, threshold);
-    auto *badge = new QuantityBadge(stock_rules::quantityShown(quantity), stock_rules::badgeColour(level),
-                                    stock_rules::textColour(level));
-    badge->setObjectName(QStringLiteral("quantityBadge"));
-    return centredCell(badge);
+    const QFont font = kit_style::font(10, QFont::Bold);
+    const QFontMetrics fm(font);
+    return TableCell{{table_cells::badge(stock_rules::quantityShown(quantity), stock_rules::textColour(level),
+                                         stock_rules::badgeColour(level), QMargins(12, 3, 12, 3),
+                                         (fm.height() + 6) / 2.0, font)}};
 }
 
-// The row buttons' pictures, drawn once.
-const QIcon &rowIcon(const char *name)
+QColor rowIconColour(const char *name)
 {
-    static QHash<QString, QIcon> icons;
-    const QString key = QString::fromLatin1(name);
-    auto it = icons.find(key);
-    if (it == icons.end())
-        it = icons.insert(key, kit_icons::icon(key, key == QLatin1String("edit") ? kit_style::kAccentBlue : kit_style::kGreyText, 20));
-    return *it;
-}
-
-QToolButton *rowButton(const char *icon, const QString &tip)
-{
-    auto *b = new QToolButton;
-    b->setIcon(rowIcon(icon));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
+    return QLatin1String(name) == QLatin1String("edit") ? kit_style::kAccentBlue : kit_style::kGreyText;
 }
 
 } // namespace
@@ -306,50 +256,42 @@ void LocalStockView::rebuild()
     QList<QWidget *> headers{cellText(QStringLiteral("#"))};
     for (const char *key : {"95", "1252", "197", "59", "58", "189", "1342", "869"})
         headers << cellText(trKey(key));
-    // Only the rows in view are built.
+    // The table draws the rows in view from their data.
     auto shown = std::make_shared<const std::vector<StockModel>>(c->displayedStock);
-    m_table->setRows({});
     m_table->setHeaders(headers);
-    m_table->setRowSource(int(shown->size()), [this, c, shown, mayChange](int row) {
+    m_table->setRowCells(int(shown->size()), [this, c, shown, mayChange](int row) {
         const StockModel &entry = (*shown)[size_t(row)];
         const double price = entry.unitPrice.value_or(0);
-        auto *actions = new QWidget;
-        auto *h = new QHBoxLayout(actions);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addStretch(1);
+        QList<CellPart> buttons;
         if (mayChange) {
-            QToolButton *edit = rowButton("edit", trKey("32"));
-            connect(edit, &QToolButton::clicked, this, [this, entry] { showUpdateDialog(entry); });
-            h->addWidget(edit);
-            if (m_remote) {
-                QToolButton *transfer = rowButton("swap_horiz", trKey("1383"));
-                connect(transfer, &QToolButton::clicked, this, [this, entry] { showTransferDialog(entry); });
-                h->addWidget(transfer);
-            }
-            QToolButton *more = rowButton("more_vert", trKey("294"));
-            // The menu is made when asked for: a page of rows opens fast.
-            connect(more, &QToolButton::clicked, this, [this, more, entry] {
-                QMenu menu(more);
+            buttons << table_cells::action(QStringLiteral("edit"), rowIconColour("edit"), trKey("32"),
+                                           [this, entry] { showUpdateDialog(entry); });
+            if (m_remote)
+                buttons << table_cells::action(QStringLiteral("swap_horiz"), rowIconColour("swap_horiz"), trKey("1383"),
+                                               [this, entry] { showTransferDialog(entry); });
+            CellPart more = table_cells::action(QStringLiteral("more_vert"), rowIconColour("more_vert"), trKey("294"), {});
+            // The menu is made when asked for, under the button.
+            more.press = [this, entry](const QPoint &below) {
+                QMenu menu(this);
                 menu.addAction(kit_icons::icon(QStringLiteral("history"), kit_style::kDarkText, 18), trKey("1422"), this,
                                [this, entry] { m_controller->openAdjustmentLog(entry); });
                 if (m_remote)
                     menu.addAction(kit_icons::icon(QStringLiteral("swap_horiz"), kit_style::kDarkText, 18), trKey("1441"),
                                    this, [this, entry] { m_remote->openTransferLog(entry); });
-                menu.exec(more->mapToGlobal(QPoint(0, more->height())));
-            });
-            h->addWidget(more);
+                menu.exec(below);
+            };
+            buttons << more;
         }
-        h->addStretch(1);
-        return QList<QWidget *>{
-            cellText(QString::number(row + 1)),
-            cellText(translateDatabase(entry.branchNameAr.value_or(QString()), entry.branchNameEn.value_or(QString()))),
-            cellText(translateDatabase(entry.itemNameAr.value_or(QString()), entry.itemNameEn.value_or(QString()))),
-            cellText(entry.unitName),
+        return TableRow{
+            table_cells::text(QString::number(row + 1)),
+            table_cells::text(translateDatabase(entry.branchNameAr.value_or(QString()), entry.branchNameEn.value_or(QString()))),
+            table_cells::text(translateDatabase(entry.itemNameAr.value_or(QString()), entry.itemNameEn.value_or(QString()))),
+            table_cells::text(entry.unitName),
             quantityBadge(entry.quantity, c->lowThreshold),
-            cellText(stock_rules::money(price)),
-            cellText(stock_rules::money(price * entry.quantity)),
-            cellText(stock_rules::listDate(entry.lastUpdated)),
-            actions};
+            table_cells::text(stock_rules::money(price)),
+            table_cells::text(stock_rules::money(price * entry.quantity)),
+            table_cells::text(stock_rules::listDate(entry.lastUpdated)),
+            table_cells::actions(buttons)};
     });
     m_more->setVisible(c->hasMore());
 }

@@ -73,16 +73,11 @@ QColor balanceColour(double stock)
     return stock > 10 ? kGreen : stock > 0 ? kOrange : kRed;
 }
 
-QWidget *pill(const QString &text, const QColor &colour)
+TableCell pillCell(const QString &text, const QColor &colour)
 {
-    auto *l = new QLabel(text);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFont(kit_style::font(10, QFont::Bold));
     QColor faint = colour;
     faint.setAlpha(51);
-    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; border-radius: 10px; padding: 2px 12px; }")
-                         .arg(colour.name(), faint.name(QColor::HexArgb)));
-    return centredCell(l);
+    return TableCell{{table_cells::badge(text, colour, faint, QMargins(12, 2, 12, 2), 10, kit_style::font(10, QFont::Bold), colour)}};
 }
 
 QString decimal(double value)
@@ -416,24 +411,22 @@ void LocalWarehouseView::rebuildItems()
         headers << cellText(trKey(key));
     m_itemsTable->setRows({});
     m_itemsTable->setHeaders(headers);
-    // Only the rows in view are built.
+    // The table draws the rows in view from their data.
     auto items = std::make_shared<const std::vector<WarehouseItemModel>>(c->filteredItems);
-    m_itemsTable->setRowSource(int(items->size()), [this, items](int position) {
+    m_itemsTable->setRowCells(int(items->size()), [this, items](int position) {
         const WarehouseItemModel &item = (*items)[size_t(position)];
-        auto *actions = new QWidget;
-        auto *h = new QHBoxLayout(actions);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(iconButton(QStringLiteral("edit"), kBlue, trKey("32"), [this, item] { showEditItemDialog(item); }));
         const QString id = item.id.value_or(QString());
-        h->addWidget(iconButton(QStringLiteral("delete"), kRed, trKey("34"), [this, id] { m_controller->deleteItem(id); }));
-        QLabel *name = cellText(translateDatabase(item.nameAr, item.nameEn));
-        name->setMaximumWidth(300);
-        return QList<QWidget *>{cellText(QString::number(position + 1)), cellText(item.code), name,
-                                 cellText(translateDatabase(item.categoryNameAr.value_or(QString()),
+        TableCell name = table_cells::text(translateDatabase(item.nameAr, item.nameEn));
+        name.parts[0].maxWidth = 300;
+        return TableRow{table_cells::text(QString::number(position + 1)), table_cells::text(item.code), name,
+                        table_cells::text(translateDatabase(item.categoryNameAr.value_or(QString()),
                                                             item.categoryNameEn.value_or(QString()))),
-                                 pill(QChar(0x200E) + QString::number(std::trunc(item.currentStock), 'f', 0),
-                                      balanceColour(item.currentStock)),
-                                 centredCell(actions)};
+                        pillCell(QChar(0x200E) + QString::number(std::trunc(item.currentStock), 'f', 0),
+                                 balanceColour(item.currentStock)),
+                        table_cells::actions({table_cells::action(QStringLiteral("edit"), kBlue, trKey("32"),
+                                                                  [this, item] { showEditItemDialog(item); }),
+                                              table_cells::action(QStringLiteral("delete"), kRed, trKey("34"),
+                                                                  [this, id] { m_controller->deleteItem(id); })})};
     });
     m_itemsStack->setCurrentIndex(c->filteredItems.empty() && c->statusRequest != StatusRequest::loading ? 1 : 0);
 }
@@ -453,38 +446,34 @@ void LocalWarehouseView::rebuildVouchers()
         headers << cellText(trKey(key));
     m_vouchersTable->setRows({});
     m_vouchersTable->setHeaders(headers);
-    // Only the rows in view are built.
+    // The table draws the rows in view from their data.
     auto vouchers = std::make_shared<const std::vector<WarehouseTransactionModel>>(c->filteredTransactions);
-    m_vouchersTable->setRowSource(int(vouchers->size()), [this, c, vouchers](int position) {
+    m_vouchersTable->setRowCells(int(vouchers->size()), [this, c, vouchers](int position) {
         const WarehouseTransactionModel &t = (*vouchers)[size_t(position)];
         const bool in = t.type == QLatin1String("in");
-        auto *type = new QLabel(trKey(in ? "1603" : "1604"));
-        type->setAlignment(Qt::AlignCenter);
-        type->setStyleSheet(in ? QStringLiteral("QLabel { background: #C8E6C9; color: #1B5E20; border-radius: 8px; padding: 2px 10px; }")
-                               : QStringLiteral("QLabel { background: #FFE0B2; color: #E65100; border-radius: 8px; padding: 2px 10px; }"));
-        QLabel *number = cellText(t.invoiceNumber);
-        number->setFont(kit_style::font(10, QFont::Bold));
+        const CellPart type = in ? table_cells::badge(trKey("1603"), QColor(0x1B, 0x5E, 0x20), QColor(0xC8, 0xE6, 0xC9),
+                                                      QMargins(9, 1, 9, 1), 8)
+                                 : table_cells::badge(trKey("1604"), QColor(0xE6, 0x51, 0x00), QColor(0xFF, 0xE0, 0xB2),
+                                                      QMargins(9, 1, 9, 1), 8);
         QStringList tip;
         for (const TransactionItemModel &line : t.items)
             tip << translateDatabase(line.itemNameAr, line.itemNameEn) + QStringLiteral(": ") + json::formNumber(line.quantity);
-        auto *count = new QLabel(QString::number(t.items.size()) + QLatin1Char(' ') + trKey("584"));
-        count->setAlignment(Qt::AlignCenter);
-        count->setToolTip(tip.join(QLatin1Char('\n')));
-        count->setStyleSheet(QStringLiteral("QLabel { background: #E3F2FD; color: #1565C0; border-radius: 8px; padding: 2px 10px; }"));
-        auto *actions = new QWidget;
-        auto *h = new QHBoxLayout(actions);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(iconButton(QStringLiteral("view"), kBlue, trKey("64"), [this, t] { showDetails(t); }));
-        QToolButton *print = iconButton(QStringLiteral("print"), kGreen, trKey("319"), [this, t] { m_controller->printTransactionInvoice(t); });
-        print->setEnabled(!c->isPrintingInvoice);
-        h->addWidget(print);
+        CellPart count = table_cells::badge(QString::number(t.items.size()) + QLatin1Char(' ') + trKey("584"),
+                                            QColor(0x15, 0x65, 0xC0), QColor(0xE3, 0xF2, 0xFD), QMargins(9, 1, 9, 1), 8);
+        count.tip = tip.join(QLatin1Char('\n'));
         const QString id = t.id.value_or(QString());
-        h->addWidget(iconButton(QStringLiteral("delete"), kRed, trKey("34"), [this, id] { m_controller->deleteTransaction(id); }));
-        QList<QWidget *> cells{cellText(QString::number(position + 1)), centredCell(type), number,
-                               cellText(LocalWarehouseController::formatDate(t.date))};
+        TableRow cells{table_cells::text(QString::number(position + 1)), TableCell{{type}},
+                       table_cells::text(t.invoiceNumber, {}, kit_style::font(10, QFont::Bold)),
+                       table_cells::text(LocalWarehouseController::formatDate(t.date))};
         if (m_remote)
-            cells << cellText(m_remote->branchName(t.branchId.value_or(QString())));
-        return cells + QList<QWidget *>{centredCell(count), centredCell(actions)};
+            cells << table_cells::text(m_remote->branchName(t.branchId.value_or(QString())));
+        return cells + TableRow{TableCell{{count}},
+                                table_cells::actions(
+                                    {table_cells::action(QStringLiteral("view"), kBlue, trKey("64"), [this, t] { showDetails(t); }),
+                                     table_cells::action(QStringLiteral("print"), kGreen, trKey("319"),
+                                                         [this, t] { m_controller->printTransactionInvoice(t); }, !c->isPrintingInvoice),
+                                     table_cells::action(QStringLiteral("delete"), kRed, trKey("34"),
+                                                         [this, id] { m_controller->deleteTransaction(id); })})};
     });
     m_vouchersStack->setCurrentIndex(c->filteredTransactions.empty() ? 1 : 0);
 }

@@ -19,6 +19,7 @@
 #include "widget/items/catalogue_cells.h"
 #include "widget/items/qt_catalogue_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -91,14 +92,9 @@ const char *chipLabel(const char *column)
     return c == "can_view_all_branches" ? "1419" : lookOf(column).title;
 }
 
-QLabel *chip(const QString &text, const QColor &colour, const QString &icon = {})
+CellPart chip(const QString &text, const QColor &colour)
 {
-    auto *label = new QLabel(text);
-    label->setObjectName(QStringLiteral("chip"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 9px; padding: 2px 8px;")
-                             .arg(colour.name()));
-    return label;
+    return table_cells::badge(text, Qt::white, colour, QMargins(7, 1, 7, 1), 9);
 }
 
 QFrame *card()
@@ -163,12 +159,10 @@ void LocalManagersView::retranslate()
     rebuild();
 }
 
-QWidget *LocalManagersView::_buildPermissionsChips(const ManagersModel &m) const
+TableCell LocalManagersView::_buildPermissionsChips(const ManagersModel &m) const
 {
-    auto *box = new QWidget;
-    auto *h = new QHBoxLayout(box);
-    h->setContentsMargins(4, 0, 4, 0);
-    h->setSpacing(4);
+    TableCell box;
+    box.spacing = 4;
     const std::vector<std::pair<const char *, bool>> flags =
         m_online ? std::vector<std::pair<const char *, bool>>{{"can_view_all_branches", m.canViewAllBranches},
                                                               {"can_transfer_stock", m.canTransferStock},
@@ -182,11 +176,11 @@ QWidget *LocalManagersView::_buildPermissionsChips(const ManagersModel &m) const
     for (const auto &[column, on] : flags) {
         if (!on || shown == 3)
             continue;
-        h->addWidget(chip(trKey(chipLabel(column)), lookOf(column).chip));
+        box.parts << chip(trKey(chipLabel(column)), lookOf(column).chip);
         ++shown;
     }
     if (shown == 0)
-        h->addWidget(chip(trKey("1420"), kit_style::kGreyText));
+        box.parts << chip(trKey("1420"), kit_style::kGreyText);
     return box;
 }
 
@@ -199,50 +193,39 @@ void LocalManagersView::rebuild()
             headers << cellText(trKey(key));
     m_table->setRows({});
     m_table->setHeaders(headers);
-    // Only the rows in view are built.
+    // The table draws the rows in view from their data.
     auto shown = std::make_shared<const std::vector<ManagersModel>>(m_controller->shownManagers);
-    m_table->setRowSource(int(shown->size()), [this, shown](int index) {
+    m_table->setRowCells(int(shown->size()), [this, shown](int index) {
         const ManagersModel &m = (*shown)[size_t(index)];
         QColor chipColour = kBlue;
         for (const TypeLook &t : typeLooks())
             if (m.userType.value_or(QString()) == QLatin1String(t.value))
                 chipColour = t.chipColour;
-        auto *password = new QWidget;
-        auto *ph = new QHBoxLayout(password);
-        ph->setContentsMargins(0, 0, 0, 0);
-        auto *lock = new QLabel;
-        lock->setPixmap(kit_icons::pixmap(QStringLiteral("lock"), 16, kit_style::kGreyText));
-        ph->addStretch(1);
-        ph->addWidget(lock);
-        ph->addWidget(new QLabel(QStringLiteral("••••••")));
-        ph->addStretch(1);
-        QLabel *status = chip(trKey(m.isActive ? "723" : "350"), m.isActive ? kit_style::kGreen : kit_style::kRed);
+        const TableCell password{{table_cells::icon(QStringLiteral("lock"), kit_style::kGreyText, 16),
+                                  table_cells::textPart(QStringLiteral("••••••"))}};
         const QString id = m.id.value_or(QString());
-        QToolButton *remove = iconButton(QStringLiteral("delete"), m.isActive ? kit_style::kRed : kit_style::kHintGrey,
-                                         trKey("34"), [this, id] { confirmDelete(id); });
-        remove->setEnabled(m.isActive);
-        QList<QWidget *> row{cellText(id), centredCell(chip(m.getUserTypeDisplayName(), chipColour)),
-                             cellText(m.userName.value_or(QString())), cellText(shownPersonName(m.name.value_or(QString())))};
+        const CellPart remove = table_cells::action(QStringLiteral("delete"), m.isActive ? kit_style::kRed : kit_style::kHintGrey,
+                                                    trKey("34"), [this, id] { confirmDelete(id); }, m.isActive);
+        TableRow row{table_cells::text(id), TableCell{{chip(m.getUserTypeDisplayName(), chipColour)}},
+                     table_cells::text(m.userName.value_or(QString())), table_cells::text(shownPersonName(m.name.value_or(QString())))};
         if (m_online) {
-            QLabel *branch = nullptr;
             if (m.canViewAllBranches) {
-                branch = cellText(trKey("1349"));
-                branch->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kBlue.name()));
+                QFont bold = QApplication::font();
+                bold.setBold(true);
+                row << table_cells::text(trKey("1349"), kBlue, bold);
             } else if (!m.branchNameAr || m.branchNameAr->isEmpty()) {
-                branch = cellText(trKey("457"));
+                row << table_cells::text(trKey("457"), QColor(0x64, 0x74, 0x8B));
             } else {
-                branch = cellText(translateDatabase(*m.branchNameAr, m.branchNameEn.value_or(QString())));
+                row << table_cells::text(translateDatabase(*m.branchNameAr, m.branchNameEn.value_or(QString())),
+                                         QColor(0x64, 0x74, 0x8B));
             }
-            if (!m.canViewAllBranches)
-                branch->setStyleSheet(QStringLiteral("color: #64748B;"));
-            row << branch;
         }
-        return row + QList<QWidget *>{password,
-                                 _buildPermissionsChips(m),
-                                 centredCell(status),
-                                 centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
-                                                        [this, m] { m_controller->goToEditManagers(m); })),
-                                 centredCell(remove)};
+        return row + TableRow{password,
+                              _buildPermissionsChips(m),
+                              TableCell{{chip(trKey(m.isActive ? "723" : "350"), m.isActive ? kit_style::kGreen : kit_style::kRed)}},
+                              table_cells::actions({table_cells::action(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
+                                                                        [this, m] { m_controller->goToEditManagers(m); })}),
+                              table_cells::actions({remove})};
     });
 }
 

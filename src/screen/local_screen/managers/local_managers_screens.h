@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/page.h"
+#include "widget/general/custom_data_table.h"
 
 #include <QVariantMap>
 
@@ -36,7 +37,7 @@ protected:
 
 private:
     void rebuild();
-    QWidget *_buildPermissionsChips(const ManagersModel &model) const;
+    TableCell _buildPermissionsChips(const ManagersModel &model) const;
 
     LocalViewManagersControllerImp *m_controller = nullptr;
     bool m_online = false;

@@ -72,27 +72,13 @@ QWidget *captioned(QLabel *caption, QWidget *field)
 }
 
 // The balance and, for customers, the word naming it.
-QWidget *balanceCell(const PartyRow &row, bool withLabel)
+TableCell balanceCell(const PartyRow &row, bool withLabel)
 {
-    auto *cell = new QWidget;
-    auto *h = new QHBoxLayout(cell);
-    h->setContentsMargins(4, 0, 4, 0);
-    h->setSpacing(6);
-    h->addStretch(1);
     const QString key = party_balance::labelKey(row.balance);
     const QColor colour = key == QLatin1String("316") ? kit_style::kRed : kit_style::kGreen;
-    auto *amount = new QLabel(party_balance::text(row.balance));
-    amount->setObjectName(QStringLiteral("balance"));
-    amount->setFont(kit_style::font(10, QFont::Bold));
-    amount->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    h->addWidget(amount);
-    if (withLabel && !key.isEmpty()) {
-        auto *label = new QLabel(trKey(key));
-        label->setObjectName(QStringLiteral("balanceLabel"));
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-        h->addWidget(label);
-    }
-    h->addStretch(1);
+    TableCell cell{{table_cells::textPart(party_balance::text(row.balance), colour, kit_style::font(10, QFont::Bold))}};
+    if (withLabel && !key.isEmpty())
+        cell.parts << table_cells::textPart(trKey(key), colour);
     return cell;
 }
 
@@ -235,28 +221,26 @@ void LocalPartyListView::rebuild()
     for (const char *key : {"45", "70", "71", "74", "75", "312", "95", "32", "34"})
         if (branches || QLatin1String(key) != QLatin1String("95"))
             headers << cellText(trKey(key));
-    // Only the rows in view are built.
+    // The table draws the rows in view from their data.
     auto shown = std::make_shared<const std::vector<PartyRow>>(m_controller->rows());
-    m_table->setRows({});
     m_table->setHeaders(headers);
-    m_table->setRowSource(int(shown->size()), [this, shown, customers, branches](int r) {
+    m_table->setRowCells(int(shown->size()), [this, shown, customers, branches](int r) {
         const PartyRow &row = (*shown)[size_t(r)];
         const QString id = row.id;
         const QString name = row.name;
-        QList<QWidget *> cells{
-            cellText(row.id),
-            cellText(row.name),
-            cellText(row.phone),
-            cellText(row.taxNumber),
-            balanceCell(row, customers),
-            centredCell(iconButton(QStringLiteral("payments"), kit_style::kGreen, trKey("312"),
-                                   [this, id, name] { m_controller->openPayment(id, name); }))};
+        TableRow cells{table_cells::text(row.id),
+                       table_cells::text(row.name),
+                       table_cells::text(row.phone),
+                       table_cells::text(row.taxNumber),
+                       balanceCell(row, customers),
+                       table_cells::actions({table_cells::action(QStringLiteral("payments"), kit_style::kGreen, trKey("312"),
+                                                                 [this, id, name] { m_controller->openPayment(id, name); })})};
         if (branches)
-            cells << cellText(row.branch);
-        cells << QList<QWidget *>{
-            centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
-                                   [this, id] { m_controller->goToEditParty(id); })),
-            centredCell(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"), [this, id] { confirmDelete(id); }))};
+            cells << table_cells::text(row.branch);
+        cells << table_cells::actions({table_cells::action(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
+                                                           [this, id] { m_controller->goToEditParty(id); })})
+              << table_cells::actions({table_cells::action(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
+                                                           [this, id] { confirmDelete(id); })});
         return cells;
     });
     m_more->setVisible(m_controller->hasMoreRows());

@@ -16,6 +16,7 @@
 #include "widget/items/catalogue_cells.h"
 #include "widget/items/qt_catalogue_window.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,53 +54,28 @@ QString dateCell(const std::optional<QString> &value)
     return when.isValid() ? when.toString(QStringLiteral("yyyy/MM/dd")) : raw;
 }
 
-QWidget *centred(QWidget *child)
+TableCell statusCell(bool isDefault)
 {
-    auto *box = new QWidget;
-    auto *h = new QHBoxLayout(box);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(4);
-    h->addStretch();
-    h->addWidget(child);
-    h->addStretch();
-    return box;
-}
-
-QWidget *statusCell(bool isDefault)
-{
-    auto *box = new QWidget;
-    auto *h = new QHBoxLayout(box);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(6);
-    auto *mark = new QLabel;
     const QColor colour = isDefault ? kit_style::kGreen : kit_style::kHintGrey;
-    if (isDefault) {
-        mark->setPixmap(kit_icons::pixmap(QStringLiteral("check_circle"), 18, colour));
-    } else {
-        mark->setFixedSize(16, 16);
-        mark->setStyleSheet(QStringLiteral("border: 2px solid %1; border-radius: 8px;").arg(colour.name()));
-    }
-    auto *label = new QLabel(trKey(isDefault ? "1354" : "1403"));
-    label->setObjectName(QStringLiteral("branchStatus"));
-    label->setStyleSheet(QStringLiteral("color: %1;%2").arg(colour.name(), isDefault ? QStringLiteral(" font-weight: bold;") : QString()));
-    h->addStretch();
-    h->addWidget(mark);
-    h->addWidget(label);
-    h->addStretch();
-    return box;
+    TableCell cell;
+    if (isDefault)
+        cell.parts << table_cells::icon(QStringLiteral("check_circle"), colour, 18);
+    else
+        cell.parts << table_cells::badge(QString(), colour, Qt::transparent, QMargins(7, 7, 7, 7), 8, std::nullopt, colour);
+    QFont font = QApplication::font();
+    font.setBold(isDefault);
+    cell.parts << table_cells::textPart(trKey(isDefault ? "1354" : "1403"), colour, font);
+    return cell;
 }
 
-QToolButton *starButton(const QString &tip, std::function<void()> action)
+CellPart starButton(const QString &tip, std::function<void()> action)
 {
-    auto *b = new QToolButton;
-    b->setText(QStringLiteral("★"));
-    b->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-size: 18px; border: none; }").arg(kStar.name()));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    QObject::connect(b, &QToolButton::clicked, b, std::move(action));
-    return b;
+    CellPart star = table_cells::action(QString(), kStar, tip, std::move(action));
+    star.text = QStringLiteral("★");
+    QFont font = QApplication::font();
+    font.setPixelSize(18);
+    star.font = font;
+    return star;
 }
 
 QPushButton *dialogButton(const QString &label, const QColor &fill, const QColor &textColour)
@@ -267,37 +243,33 @@ void OnlineBranchesView::rebuild()
         headers << cellText(trKey(key));
     m_table->setRows({});
     m_table->setHeaders(headers);
-    // Only the rows in view are built.
+    // The table draws the rows in view from their data.
     auto shown = std::make_shared<const std::vector<BranchesModel>>(m_controller->shownBranches);
-    m_table->setRowSource(int(shown->size()), [this, shown](int row) {
+    m_table->setRowCells(int(shown->size()), [this, shown](int row) {
         const BranchesModel &b = (*shown)[size_t(row)];
         const bool isDefault = OnlineBranchesViewControllerImp::isDefaultBranch(b);
         const bool waiting = m_controller->isDeleting(text(b.id));
-        auto *edit = new QWidget;
-        auto *editRow = new QHBoxLayout(edit);
-        editRow->setContentsMargins(0, 0, 0, 0);
-        editRow->setSpacing(2);
-        editRow->addStretch();
-        editRow->addWidget(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
-                                      [this, b] { m_controller->goToEditBranches(b); }));
+        TableCell edit = table_cells::actions({table_cells::action(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
+                                                                   [this, b] { m_controller->goToEditBranches(b); })});
+        edit.spacing = 2;
         if (!isDefault)
-            editRow->addWidget(starButton(trKey("1404"), [this, b] { showSetDefaultDialog(b); }));
-        editRow->addStretch();
-        QToolButton *remove = iconButton(QStringLiteral("delete"), isDefault ? kit_style::kHintGrey : kit_style::kRed,
-                                         trKey(isDefault ? "1405" : "34"), [this, b, isDefault] {
-                                             if (!isDefault)
-                                                 showDeleteDialog(b);
-                                         });
-        remove->setEnabled(!waiting);
-        return QList<QWidget *>{cellText(text(b.id)),
-                                 cellText(text(b.nameAr)),
-                                 cellText(text(b.nameEn)),
-                                 cellText(text(b.locationAr)),
-                                 cellText(text(b.locationEn)),
-                                 statusCell(isDefault),
-                                 cellText(dateCell(b.date)),
-                                 edit,
-                                 centred(remove)};
+            edit.parts << starButton(trKey("1404"), [this, b] { showSetDefaultDialog(b); });
+        const CellPart remove = table_cells::action(QStringLiteral("delete"), isDefault ? kit_style::kHintGrey : kit_style::kRed,
+                                                    trKey(isDefault ? "1405" : "34"),
+                                                    [this, b, isDefault] {
+                                                        if (!isDefault)
+                                                            showDeleteDialog(b);
+                                                    },
+                                                    !waiting);
+        return TableRow{table_cells::text(text(b.id)),
+                        table_cells::text(text(b.nameAr)),
+                        table_cells::text(text(b.nameEn)),
+                        table_cells::text(text(b.locationAr)),
+                        table_cells::text(text(b.locationEn)),
+                        statusCell(isDefault),
+                        table_cells::text(dateCell(b.date)),
+                        edit,
+                        table_cells::actions({remove})};
     });
 }
 

@@ -25,7 +25,7 @@
 
 using catalogue_cells::cellText;
 
-using log_screen_kit::badge;
+using log_screen_kit::badgePart;
 
 namespace {
 
@@ -90,37 +90,32 @@ void OnlineStockTransfersHistoryView::rebuild()
         headers << cellText(trKey(key));
     m_parts.table->setRows({});
     m_parts.table->setHeaders(headers);
-    // Only the rows in view are built.
+    // The table draws the rows in view from their data.
     auto shown = std::make_shared<const std::vector<StockTransferRow>>(c->displayedData);
-    m_parts.table->setRowSource(int(shown->size()), [this, shown](int position) {
+    m_parts.table->setRowCells(int(shown->size()), [this, shown](int position) {
         const StockTransferRow &r = (*shown)[size_t(position)];
-        QLabel *name = cellText(translateDatabase(r.itemNameAr, r.itemNameEn));
-        name->setMaximumWidth(220);
-        auto *to = new QWidget;
-        auto *h = new QHBoxLayout(to);
-        h->setContentsMargins(0, 0, 0, 0);
-        auto *arrow = new QLabel;
+        TableCell name = table_cells::text(translateDatabase(r.itemNameAr, r.itemNameEn));
+        name.parts[0].maxWidth = 220;
         // From the giving to the receiving branch, in the reading direction.
-        arrow->setPixmap(kit_icons::pixmap(layoutDirection() == Qt::RightToLeft ? QStringLiteral("back")
-                                                                                : QStringLiteral("arrow_forward"),
-                                           16, kit_style::kAccentBlue));
-        h->addWidget(arrow);
-        h->addWidget(badge(translateDatabase(r.toBranchNameAr, r.toBranchNameEn), QColor(0x2E, 0x7D, 0x32),
-                           QColor(0xE8, 0xF5, 0xE9), QColor(0xA5, 0xD6, 0xA7)));
-        QLabel *notes = cellText(r.hasNotes ? r.notes : QStringLiteral("-"));
-        notes->setWordWrap(true);
-        notes->setMaximumWidth(220);
-        return QList<QWidget *>{
-            cellText(QString::number(position + 1)),
+        const TableCell to{{table_cells::icon(layoutDirection() == Qt::RightToLeft ? QStringLiteral("back")
+                                                                                 : QStringLiteral("arrow_forward"),
+                                              kit_style::kAccentBlue, 16),
+                            badgePart(translateDatabase(r.toBranchNameAr, r.toBranchNameEn), QColor(0x2E, 0x7D, 0x32),
+                                      QColor(0xE8, 0xF5, 0xE9), QColor(0xA5, 0xD6, 0xA7))}};
+        TableCell notes = table_cells::text(r.hasNotes ? r.notes : QStringLiteral("-"));
+        notes.parts[0].maxWidth = 220;
+        notes.parts[0].wrap = true;
+        return TableRow{
+            table_cells::text(QString::number(position + 1)),
             name,
-            centredCell(badge(translateDatabase(r.fromBranchNameAr, r.fromBranchNameEn), QColor(0xC6, 0x28, 0x28),
-                              QColor(0xFF, 0xEB, 0xEE), QColor(0xEF, 0x9A, 0x9A))),
-            centredCell(to),
-            cellText(r.unitName),
-            centredCell(badge(QString::number(r.quantity, 'f', 2), QColor(0x19, 0x76, 0xD2), QColor(0xBB, 0xDE, 0xFB),
-                              QColor(0xBB, 0xDE, 0xFB))),
+            TableCell{{badgePart(translateDatabase(r.fromBranchNameAr, r.fromBranchNameEn), QColor(0xC6, 0x28, 0x28),
+                                 QColor(0xFF, 0xEB, 0xEE), QColor(0xEF, 0x9A, 0x9A))}},
+            to,
+            table_cells::text(r.unitName),
+            TableCell{{badgePart(QString::number(r.quantity, 'f', 2), QColor(0x19, 0x76, 0xD2), QColor(0xBB, 0xDE, 0xFB),
+                                 QColor(0xBB, 0xDE, 0xFB))}},
             notes,
-            cellText(r.userName.isEmpty() ? trKey("457") : r.userName),
-            cellText(r.createdAt.isValid() ? LocalStockAdjustmentsHistoryController::formatDate(r.createdAt) : QStringLiteral("-"))};
+            table_cells::text(r.userName.isEmpty() ? trKey("457") : r.userName),
+            table_cells::text(r.createdAt.isValid() ? LocalStockAdjustmentsHistoryController::formatDate(r.createdAt) : QStringLiteral("-"))};
     });
 }
