@@ -80,6 +80,12 @@ LoopbackServer::LoopbackServer() : m_server(std::make_unique<httplib::Server>())
     // One request per connection: a client that keeps its connection open must not
     // make stop() wait for the keep-alive time-out.
     m_server->set_keep_alive_max_count(1);
+    // Replies go out as given: compressing a reply of megabytes with brotli takes the
+    // server seconds, long enough for a loaded machine to hit the client's time-out.
+    m_server->set_pre_routing_handler([](const httplib::Request &req, httplib::Response &) {
+        const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     m_server->Get(".*", plain);
     m_server->Delete(".*", plain);
     m_server->Options(".*", plain);

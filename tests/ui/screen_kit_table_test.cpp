@@ -1,4 +1,5 @@
 #include "platform/translator.h"
+#include "support/settle.h"
 #include "support/test_env.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_table_view_screen.h"
@@ -147,7 +148,7 @@ TEST(ScreenKitTable, LongListsBuildTheRowsInView)
             QTest::qWait(5);
         }
         page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
-        QTest::qWait(50);
+        screen_test::waitUntil([&] { return table->isRowBuilt(999); });
         EXPECT_TRUE(table->isRowBuilt(999));
         EXPECT_FALSE(table->isRowBuilt(0));
         EXPECT_LE(table->builtRowCount(), 160);
@@ -156,9 +157,11 @@ TEST(ScreenKitTable, LongListsBuildTheRowsInView)
         // The next page joins at the end, and its rows are built as they come into view.
         screen.appendRows(20);
         EXPECT_EQ(table->rowCount(), 1020);
-        QTest::qWait(50);
-        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
-        QTest::qWait(50);
+        // A loaded machine may take longer than a frame to lay the new rows out.
+        screen_test::waitUntil([&] {
+            page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+            return table->isRowBuilt(1019);
+        });
         EXPECT_TRUE(table->isRowBuilt(1019));
 
         // The same rows as a whole table: same places and widths.
