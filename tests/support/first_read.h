@@ -31,10 +31,10 @@ inline bool waitCard(const LocalInvoicesBrowser &c, int ms = 10000)
     return QTest::qWaitFor([&c] { return !c.readingInvoice(); }, ms);
 }
 
-// The catalogue is in.
+// The whole catalogue is in, not only its first page.
 inline bool wait(const LocalViewItemsControllerImp &c, int ms = 10000)
 {
-    return QTest::qWaitFor([&c] { return c.statusRequest != StatusRequest::loading; }, ms);
+    return QTest::qWaitFor([&c] { return c.statusRequest != StatusRequest::loading && !c.readingRest(); }, ms);
 }
 
 // The sales screen's whole catalogue is in (its barcodes find their items).

@@ -51,6 +51,37 @@ TEST_F(ItemsListRead, TheRecordsAreThoseOfTheRowMaps)
     EXPECT_FALSE(straight[2].categoriesNameAr);
 }
 
+// The first page, read before the rest, is the start of the whole list with its own units
+// and add-ons; the list takes the whole catalogue after it and keeps a search typed between.
+TEST_F(ItemsListRead, TheFirstPageIsTheStartOfTheWholeListAndTheRestFollows)
+{
+    const qint64 drinks = db.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
+    const int count = LocalViewItemsControllerImp::kPageRows + 30;
+    for (int i = 0; i < count; ++i) {
+        const qint64 item = db.addItem(drinks, QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i));
+        db.addUnit(item, QStringLiteral("حبة"), QStringLiteral("Piece"), 1 + i, 5);
+        if (i % 3 == 0)
+            db.addAddon(item, QStringLiteral("كيس"), QStringLiteral("Bag"), 0.5);
+    }
+    const std::vector<ItemsModel> whole = LocalItemsData().getItems();
+    ASSERT_EQ(whole.size(), std::size_t(count));
+    for (const int first : {0, 1, LocalViewItemsControllerImp::kPageRows, count + 5}) {
+        const std::vector<ItemsModel> page = LocalItemsData().getItems(first);
+        const std::vector<ItemsModel> start(whole.begin(), whole.begin() + std::min(first, count));
+        EXPECT_EQ(recordsOf(page), recordsOf(start)) << first;
+    }
+
+    auto busy = std::make_unique<first_read::BusyWorker>();
+    auto *list = Registry::instance().put(std::make_unique<LocalViewItemsControllerImp>());
+    busy->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->statusRequest == StatusRequest::success; }, 10000));
+    list->search(QStringLiteral("item 125"));
+    ASSERT_TRUE(first_read::wait(*list));
+    EXPECT_EQ(list->allItems.size(), std::size_t(count));
+    ASSERT_EQ(list->shownItems.size(), 1u);
+    EXPECT_EQ(list->shownItems[0].itemsNameEn, QStringLiteral("Item 125"));
+}
+
 TEST_F(ItemsListRead, TheListOpensWhileTheWorkerIsBusyAndASearchTypedMeanwhileHolds)
 {
     const qint64 drinks = db.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));

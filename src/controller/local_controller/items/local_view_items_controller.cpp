@@ -37,38 +37,59 @@ void LocalViewItemsControllerImp::getData()
     statusRequest = StatusRequest::loading;
     update();
     const quint64 load = ++m_loadGeneration;
-    m_pending = Pending::none;
+    m_readingRest = true;
+    m_narrowing = Narrowing::none;
+    // The first page is read on its own, so a long catalogue shows its first rows at
+    // once; the whole of it follows for searching, filtering and the later pages.
+    const auto read = [](std::optional<int> firstItems) {
+        return SqliteService::run([firstItems] {
+            auto answer = std::make_shared<Catalogue>();
+            try {
+                answer->items = LocalItemsData().getItems(firstItems);
+            } catch (const std::exception &e) {
+                answer->error = QString::fromUtf8(e.what());
+            }
+            return answer;
+        });
+    };
     // Handed over by pointer: a future hands its result out by copy.
-    QFuture<std::shared_ptr<Catalogue>> read = SqliteService::run([] {
-        auto answer = std::make_shared<Catalogue>();
-        try {
-            answer->items = LocalItemsData().getItems();
-        } catch (const std::exception &e) {
-            answer->error = QString::fromUtf8(e.what());
-        }
-        return answer;
-    });
     // A controller gone meanwhile takes nothing (the continuation goes with it).
-    read.then(this, [this, load](std::shared_ptr<Catalogue> answer) {
+    read(kPageRows).then(this, [this, load](std::shared_ptr<Catalogue> answer) {
+        // The whole catalogue may have come first, or an error that it will show.
+        if (load != m_loadGeneration || !m_readingRest || answer->error)
+            return;
+        take(std::move(answer->items), false);
+    });
+    read(std::nullopt).then(this, [this, load](std::shared_ptr<Catalogue> answer) {
         if (load != m_loadGeneration)
             return;
+        m_readingRest = false;
         // A failed read is shown instead of leaving the list loading for ever.
         if (answer->error) {
             console::line(QStringLiteral("❌ ") + *answer->error);
+            allItems.clear();
+            shownItems.clear();
             statusRequest = StatusRequest::failure;
-        } else {
-            allItems = std::move(answer->items);
-            statusRequest = StatusRequest::success;
+            update();
+            return;
         }
-        shownRows = kPageRows;
-        // A search typed or a category chosen while the list was read holds for it.
-        if (m_pending == Pending::none)
-            shownItems = allItems;
-        else
-            narrow(m_pending == Pending::search);
-        m_pending = Pending::none;
-        update();
+        take(std::move(answer->items), statusRequest == StatusRequest::success);
     });
+}
+
+void LocalViewItemsControllerImp::take(std::vector<ItemsModel> items, bool keepPage)
+{
+    allItems = std::move(items);
+    statusRequest = StatusRequest::success;
+    // The whole catalogue replacing its first page leaves the pages shown as they are.
+    if (!keepPage)
+        shownRows = kPageRows;
+    // A search typed or a category chosen meanwhile holds for what came.
+    if (m_narrowing == Narrowing::none)
+        shownItems = allItems;
+    else
+        narrow(m_narrowing == Narrowing::search);
+    update();
 }
 
 void LocalViewItemsControllerImp::showMore()
@@ -80,8 +101,7 @@ void LocalViewItemsControllerImp::showMore()
 void LocalViewItemsControllerImp::search(const QString &text)
 {
     m_searchText = text;
-    if (statusRequest == StatusRequest::loading)
-        m_pending = Pending::search;
+    m_narrowing = Narrowing::search;
     narrow(true);
     shownRows = kPageRows;
     update();
@@ -109,8 +129,7 @@ void LocalViewItemsControllerImp::narrow(bool byText)
 
 void LocalViewItemsControllerImp::filter()
 {
-    if (statusRequest == StatusRequest::loading)
-        m_pending = Pending::filter;
+    m_narrowing = Narrowing::filter;
     narrow(false);
     shownRows = kPageRows;
     update();

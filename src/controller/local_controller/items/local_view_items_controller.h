@@ -44,6 +44,8 @@ public:
     static constexpr int kPageRows = 100;
     int shownRows = kPageRows;
     void showMore();
+    // Whether the catalogue beyond its first page is still being read.
+    bool readingRest() const { return m_readingRest; }
     ThermalPrinterChannel *printer = nullptr;
 
     // Reloads every item on the database worker: the status is loading until the answer
@@ -94,9 +96,11 @@ private:
     LocalItemsData m_items;
     QString m_searchText;
     quint64 m_loadGeneration = 0;
-    // A search or category chosen while the list is read, applied to its answer.
-    enum class Pending { none, search, filter };
-    Pending m_pending = Pending::none;
+    // The last search or category choice, applied again to a catalogue that comes later.
+    enum class Narrowing { none, search, filter };
+    Narrowing m_narrowing = Narrowing::none;
+    bool m_readingRest = false;
+    void take(std::vector<ItemsModel> items, bool keepPage);
 };
 
 Q_DECLARE_METATYPE(ItemsModel)

@@ -3,6 +3,7 @@
 #include "core/services/database.h"
 #include "data/model/items_model.h"
 
+#include <optional>
 #include <vector>
 
 // The local data source of catalogue items. Item rows carry the "items_" and
@@ -15,7 +16,9 @@ public:
     // The same catalogue as records, read straight from three statements (no row maps):
     // what ItemsModel::fromJson makes of getData(), item for item. Safe on the database
     // worker. Throws DatabaseError, or ReadError for a value of the wrong kind.
-    std::vector<ItemsModel> getItems();
+    // With `firstItems`, only that many items from the start of the list, so that a
+    // long catalogue's first page can be shown before the rest is read.
+    std::vector<ItemsModel> getItems(std::optional<int> firstItems = std::nullopt);
     // The item row with "units"; null when there is no such item.
     Json getUnitsForItem(qint64 itemId);
     // The item row with "addons"; null when there is no such item.

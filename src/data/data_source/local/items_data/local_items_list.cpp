@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -123,7 +124,7 @@ void dealOut(sqlite3 *db, const char *sql, std::vector<ItemsModel> &items, const
 
 } // namespace
 
-std::vector<ItemsModel> LocalItemsData::getItems()
+std::vector<ItemsModel> LocalItemsData::getItems(std::optional<int> firstItems)
 {
     Database &db = SqliteService::db();
     std::lock_guard lock(db.mutex());
@@ -131,7 +132,10 @@ std::vector<ItemsModel> LocalItemsData::getItems()
     std::vector<ItemsModel> items;
     std::vector<qint64> ids;
     {
-        Rows rows(handle, std::string(kLocalItemRowsSelect) + " ORDER BY items.id");
+        std::string sql = std::string(kLocalItemRowsSelect) + " ORDER BY items.id";
+        if (firstItems)
+            sql += " LIMIT " + std::to_string(std::max(0, *firstItems));
+        Rows rows(handle, sql);
         // The columns in the order of kLocalItemRowsSelect.
         while (rows.next()) {
             ItemsModel m;
@@ -151,7 +155,12 @@ std::vector<ItemsModel> LocalItemsData::getItems()
             items.push_back(std::move(m));
         }
     }
-    dealOut(handle, "SELECT items_id, unit_name_ar, unit_name_en, unit_price, quantity FROM items_units ORDER BY items_id, id",
+    if (items.empty())
+        return items;
+    // A first page reads the units and add-ons of its own items only.
+    const std::string upTo = firstItems ? " WHERE items_id <= " + std::to_string(ids.back()) : std::string();
+    dealOut(handle, ("SELECT items_id, unit_name_ar, unit_name_en, unit_price, quantity FROM items_units" + upTo
+                     + " ORDER BY items_id, id").c_str(),
             items, ids, &ItemsModel::units, "❌ خطأ في قراءة الوحدات: ", [](const Rows &r) {
                 ItemUnit u;
                 u.unitNameAr = r.text(1, "unit_name_ar");
@@ -161,7 +170,8 @@ std::vector<ItemsModel> LocalItemsData::getItems()
                 return u;
             });
     dealOut(handle,
-            "SELECT items_id, addons_name_ar, addons_name_en, addons_price, quantity FROM items_addons ORDER BY items_id, id",
+            ("SELECT items_id, addons_name_ar, addons_name_en, addons_price, quantity FROM items_addons" + upTo
+             + " ORDER BY items_id, id").c_str(),
             items, ids, &ItemsModel::addons, "❌ خطأ في قراءة الاضافات : ", [](const Rows &r) {
                 ItemAddons a;
                 a.addonsNameAr = r.text(1, "addons_name_ar");
