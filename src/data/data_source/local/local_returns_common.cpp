@@ -311,11 +311,14 @@ Json getReturnsPage(const LocalReturnsSide &side, const Json &query)
             where += " AND r.refund_method = ?";
             params.emplace_back(refund);
         }
-        if (const QString search = textOf("search"); !search.isEmpty()) {
+        const QString search = textOf("search");
+        if (!search.isEmpty()) {
             where += " AND instr(CAST(i.id AS TEXT), ?) > 0";
             params.emplace_back(search);
         }
         const std::string from = " FROM " + table(side.returns) + " r LEFT JOIN " + table(side.invoices) + " i ON i.id = r.original_invoice_id";
+        // The statistics need the invoices only to match their number.
+        const std::string statisticsFrom = search.isEmpty() ? " FROM " + table(side.returns) + " r" : from;
         std::string sql =
             "SELECT r.id, r.original_invoice_id, r.total_return_amount, r.tax_return_percent, r.final_return_amount, "
             "r.return_reason, r.notes, r.refund_method, r.created_at, i.id AS original_invoice_number, "
@@ -338,7 +341,7 @@ Json getReturnsPage(const LocalReturnsSide &side, const Json &query)
             statParams.insert(statParams.end(), params.begin(), params.end());
             SqlRow statistics = db.queryFirst(
                 "SELECT COUNT(*) AS total_returns, COALESCE(SUM(CAST(r.final_return_amount AS REAL)), 0) AS total_amount, "
-                "COUNT(CASE WHEN datetime(r.created_at) > ? THEN 1 END) AS today_returns" + from + where,
+                "COUNT(CASE WHEN datetime(r.created_at) > ? THEN 1 END) AS today_returns" + statisticsFrom + where,
                 statParams);
             statistics["all_returns"] = db.queryValue("SELECT COUNT(*) FROM " + table(side.returns));
             answer["statistics"] = std::move(statistics);
