@@ -171,6 +171,7 @@ TEST(ReturnsHistoryScreen, LongHistoryShowsAPageAndReadsMoreOnScroll)
     settle(2);
     const QRect button = ReturnCardDelegate::detailsRect(cards->visualRect(last));
     QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, button.center());
+    screen_test::waitUntil([&] { return LocalReturnsInvoiceViewController::textOf(screen.controller()->shownReturn(), "id") == lastId; });
     auto *details = screen_test::waitForShown<QDialog>();
     ASSERT_NE(details, nullptr);
     EXPECT_EQ(LocalReturnsInvoiceViewController::textOf(screen.controller()->shownReturn(), "id"), lastId);

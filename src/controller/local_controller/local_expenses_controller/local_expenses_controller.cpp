@@ -344,7 +344,7 @@ ExpensesFilter LocalViewExpensesControllerImp::currentFilter() const
     return ExpensesFilter{selectedCategory, fromDate, toDate, searchText};
 }
 
-QCoro::Task<void> LocalViewExpensesControllerImp::readFirstPage()
+QCoro::Task<void> LocalViewExpensesControllerImp::readFirstPage(int rows)
 {
     const int generation = ++m_generation;
     // A reload under a filter being changed keeps the rows (and the search field) usable.
@@ -354,7 +354,7 @@ QCoro::Task<void> LocalViewExpensesControllerImp::readFirstPage()
     }
     QPointer<LocalViewExpensesControllerImp> self(this);
     std::shared_ptr<ExpensesBackend> source = m_backend;
-    QCoro::Task<ExpensesReply> reading = source->page(currentFilter(), kPageSize, 0, true);
+    QCoro::Task<ExpensesReply> reading = source->page(currentFilter(), qMax(rows, int(kPageSize)), 0, true);
     ExpensesReply reply = co_await reading;
     if (!self || generation != m_generation)
         co_return;
@@ -494,8 +494,9 @@ QCoro::Task<bool> LocalViewExpensesControllerImp::deleteExpense(QString id)
     }
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
     if (paged()) {
-        // The count, the total and the rows after it come from the store again.
-        QCoro::Task<void> reading = readFirstPage();
+        // The count, the total and the rows after it come from the store again; as many
+        // rows as were read, so the list stays where it was scrolled to.
+        QCoro::Task<void> reading = readFirstPage(int(filteredExpenses.size()));
         co_await reading;
         co_return true;
     }

@@ -103,7 +103,8 @@ private:
     ExpensesFilter currentFilter() const;
     bool passes(const ExpensesModel &e) const;
     void narrowInMemory();
-    QCoro::Task<void> readFirstPage();
+    // The first `rows` the filters keep (at least a page), with the count, total and categories.
+    QCoro::Task<void> readFirstPage(int rows = kPageSize);
     std::shared_ptr<ExpensesBackend> m_backend;
     int m_generation = 0;
     int m_listGeneration = 0;
