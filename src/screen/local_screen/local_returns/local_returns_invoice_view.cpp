@@ -67,33 +67,6 @@ QWidget *withCurrency(QLabel *value)
     return w;
 }
 
-QColor refundColour(const QString &method)
-{
-    if (method == QStringLiteral("نقدي"))
-        return kGreen;
-    if (method == QStringLiteral("تحويل بنكي"))
-        return kBlue;
-    if (method == QStringLiteral("رصيد عميل"))
-        return kOrange;
-    if (method == QStringLiteral("إستبدال"))
-        return kYellow;
-    return kGrey;
-}
-
-QLabel *refundChip(const QString &method)
-{
-    const QColor c = refundColour(method);
-    const bool known = c != kGrey;
-    auto *l = text(known ? method : trKey("457"), 9, true);
-    QColor bg = c, border = c;
-    bg.setAlphaF(0.1);
-    border.setAlphaF(0.3);
-    l->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 2px 8px;")
-                         .arg(c.name(), bg.name(QColor::HexArgb), border.name(QColor::HexArgb)));
-    l->setWordWrap(false);
-    return l;
-}
-
 // The stored value's plain text: 115.0, 57.5.
 QString stored(const Json &row, const char *key)
 {
@@ -494,7 +467,6 @@ QDialog *LocalReturnsInvoiceView::filterDialog()
 
 QDialog *LocalReturnsInvoiceView::printResultsDialog()
 {
-    using C = LocalReturnsInvoiceViewController;
     // Of every return the filters keep, read or not yet.
     const double total = m_controller->matchAmount();
     auto *dialog = new QDialog(this);
