@@ -668,7 +668,8 @@ void CustomDataTable::paintDrawnRow(QPainter &p, int row, const QRect &line)
                 break;
             }
             case CellPart::Kind::Icon:
-                p.drawPixmap(r, kit_icons::pixmap(part.icon, part.iconSize, colour, devicePixelRatioF()));
+                p.drawPixmap(r, part.picture.isNull() ? kit_icons::pixmap(part.icon, part.iconSize, colour, devicePixelRatioF())
+                                                      : part.picture);
                 break;
             case CellPart::Kind::Action: {
                 const Spot spot{row, c, i};
@@ -711,7 +712,8 @@ void CustomDataTable::paintDrawnRow(QPainter &p, int row, const QRect &line)
                     p.setPen(part.enabled ? ink : kit_style::kHintGrey);
                     p.drawText(words, textFlags(part.text, Qt::AlignVCenter | Qt::AlignLeading), part.text);
                 }
-                p.drawPixmap(iconRect, kit_icons::pixmap(part.icon, part.iconSize, iconColour, devicePixelRatioF()));
+                p.drawPixmap(iconRect, part.picture.isNull() ? kit_icons::pixmap(part.icon, part.iconSize, iconColour, devicePixelRatioF())
+                                                             : part.picture);
                 break;
             }
             }

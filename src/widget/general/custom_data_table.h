@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QMargins>
+#include <QPixmap>
 #include <QPoint>
 #include <QWidget>
 
@@ -29,6 +30,8 @@ struct CellPart {
     QString text;
     QString icon;
     int iconSize = 20;
+    // Drawn in place of the icon when set (a thumbnail), iconSize square.
+    QPixmap picture;
     // Text, badge words or icon; invalid: the table's text colour.
     QColor colour;
     QColor background;

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(ExpensesList, FiltersAndSearchTogether)
     Ledger s;
     auto *c = Registry::instance().putNew<LocalViewExpensesControllerImp>();
     coro::wait(c->getData());
-    ASSERT_EQ(c->allExpenses.size(), 4u);
+    ASSERT_EQ(c->matchCount(), 4);
     EXPECT_EQ(titles(*c), (QStringList{"شاي", "ABC cables", "Rent March", "Old rent"}));
     EXPECT_EQ(c->getAvailableCategories(), (QStringList{"آخرى", "لوازم المكتب", "إيجار"}));
     EXPECT_DOUBLE_EQ(c->getTotalAmount(), 2919.5);
@@ -74,14 +75,15 @@ TEST(ExpensesList, FiltersAndSearchTogether)
         c->fromDate = k.from;
         c->toDate = k.to;
         c->selectedCategory = k.category;
-        c->search(QString::fromUtf8(k.search));
+        coro::wait(c->search(QString::fromUtf8(k.search)));
         EXPECT_EQ(titles(*c), k.shown);
+        EXPECT_EQ(c->matchCount(), k.shown.size());
         // A filter changed after the search keeps the search.
-        c->filter();
+        coro::wait(c->filter());
         EXPECT_EQ(titles(*c), k.shown);
     }
-    c->search("");
-    c->clearFilters();
+    coro::wait(c->search(""));
+    coro::wait(c->clearFilters());
     EXPECT_EQ(c->filteredExpenses.size(), 4u);
 
     EXPECT_EQ(expense_categories::displayName("آخرى"), "أخرى");
@@ -96,6 +98,67 @@ TEST(ExpensesList, FiltersAndSearchTogether)
     EXPECT_EQ(expense_categories::all().size(), 39);
 }
 
+// A year of expenses: the list reads one page, the next as asked, and its count, total and
+// categories are those of the whole table under each filter, as SQL sums them.
+TEST(ExpensesList, PagesWithTheWholeTablesCountAndTotal)
+{
+    Ledger s;
+    s.t.db().executeScript(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 346) "
+        "INSERT INTO expenses (expense_title, expense_description, expense_amount, expense_category, expense_date, expense_invoice) "
+        "SELECT 'Item ' || i, '', printf('%d.25', i % 40), CASE i % 3 WHEN 0 THEN 'إيجار' WHEN 1 THEN 'رواتب وأجور' ELSE 'آخرى' END, "
+        "date('2024-01-01', '+' || i || ' days'), '' FROM n;");
+    auto *c = Registry::instance().putNew<LocalViewExpensesControllerImp>();
+    coro::wait(c->getData());
+    const auto sqlSum = [&](const char *where) {
+        return sqlvalue::number(s.t.db().queryValue(std::string("SELECT SUM(CAST(expense_amount AS REAL)) FROM expenses WHERE ") + where));
+    };
+    const auto sqlCount = [&](const char *where) {
+        return sqlvalue::integer(s.t.db().queryValue(std::string("SELECT COUNT(*) FROM expenses WHERE ") + where));
+    };
+    ASSERT_EQ(c->filteredExpenses.size(), size_t(LocalViewExpensesControllerImp::kPageSize));
+    EXPECT_EQ(c->matchCount(), 350);
+    EXPECT_TRUE(c->hasMore());
+    EXPECT_NEAR(c->getTotalAmount(), sqlSum("1"), 1e-6);
+    EXPECT_EQ(c->getAvailableCategories().size(), 4);
+    // Latest first, as the whole table orders them.
+    EXPECT_EQ(c->filteredExpenses.front().expenseDate.value_or(QString()),
+              sqlvalue::text(s.t.db().queryValue("SELECT MAX(expense_date) FROM expenses")));
+
+    // More pages as asked, each after the last, until none is left.
+    while (c->hasMore())
+        coro::wait(c->showMore());
+    ASSERT_EQ(c->filteredExpenses.size(), 350u);
+    QSet<QString> ids;
+    for (const ExpensesModel &e : c->filteredExpenses)
+        ids.insert(e.id.value_or(QString()));
+    EXPECT_EQ(ids.size(), 350);
+
+    struct Case {
+        const char *name;
+        std::optional<QDate> from, to;
+        std::optional<QString> category;
+        const char *search;
+        const char *where;
+    } cases[] = {
+        {"category", std::nullopt, std::nullopt, QStringLiteral("إيجار"), "", "expense_category = 'إيجار'"},
+        {"range", QDate(2024, 3, 1), QDate(2024, 6, 30), std::nullopt, "", "expense_date BETWEEN '2024-03-01' AND '2024-06-30'"},
+        {"from and category", QDate(2024, 10, 1), std::nullopt, QStringLiteral("آخرى"), "",
+         "expense_date >= '2024-10-01' AND expense_category = 'آخرى'"},
+        {"search", std::nullopt, std::nullopt, std::nullopt, "item 1", "lower(expense_title) LIKE '%item 1%'"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        c->fromDate = k.from;
+        c->toDate = k.to;
+        c->selectedCategory = k.category;
+        coro::wait(c->search(QString::fromUtf8(k.search)));
+        EXPECT_EQ(c->matchCount(), sqlCount(k.where));
+        EXPECT_NEAR(c->getTotalAmount(), sqlSum(k.where), 1e-6);
+        EXPECT_EQ(qint64(c->filteredExpenses.size()), std::min<qint64>(sqlCount(k.where), LocalViewExpensesControllerImp::kPageSize));
+    }
+}
+
 // The delete reports success only once the row is gone; a missing row is an error and the
 // list keeps what it shows.
 TEST(ExpensesList, DeleteWaitsForTheDatabase)
@@ -105,11 +168,12 @@ TEST(ExpensesList, DeleteWaitsForTheDatabase)
     coro::wait(c->getData());
     const QString id = c->filteredExpenses.front().id.value_or(QString());
     EXPECT_TRUE(coro::wait(c->deleteExpense(id)));
-    EXPECT_EQ(c->allExpenses.size(), 3u);
+    EXPECT_EQ(c->filteredExpenses.size(), 3u);
+    EXPECT_EQ(c->matchCount(), 3);
     EXPECT_EQ(s.lastSnack()->message, trKey("25"));
     EXPECT_FALSE(coro::wait(c->deleteExpense("999")));
     EXPECT_EQ(s.lastSnack()->title, trKey("105"));
-    EXPECT_EQ(c->allExpenses.size(), 3u);
+    EXPECT_EQ(c->filteredExpenses.size(), 3u);
 }
 
 // Amounts above 0 only; the other checks as the form shows them.
@@ -219,7 +283,7 @@ TEST(ExpensesReport, WhatTheListShowsReadBack)
         coro::wait(c->getData());
         c->fromDate = QDate(2025, 3, 1);
         c->toDate = QDate(2025, 3, 31);
-        c->filter();
+        coro::wait(c->filter());
         coro::wait(c->printExpensesReport());
         ASSERT_FALSE(s.printer.jobs.empty());
         const auto &job = s.printer.jobs.back();

@@ -5,6 +5,8 @@
 #include "support/coro_wait.h"
 #include "zatca_settings/zatca_qr_service.h"
 
+#include <QSet>
+
 #include "../sale_print/sale_print_fixture.h"
 
 namespace {
@@ -95,16 +97,56 @@ TEST_F(ReturnsHistory, FiltersAndStatistics)
         c.setDateFilter(QString::fromUtf8(k.period));
         c.setRefundFilter(QString::fromUtf8(k.refund));
         c.setSearchText(QString::fromUtf8(k.search));
-        c.applyFilters();
+        coro::wait(c.applyFilters());
         QStringList got = ids(c);
         got.sort();
         EXPECT_EQ(got, k.expected);
         EXPECT_EQ(c.returnsCount(), k.expected.size());
         EXPECT_EQ(c.returnsToday(), k.today);
     }
-    c.clearFilters();
+    coro::wait(c.clearFilters());
     EXPECT_EQ(c.filteredReturns().size(), 4u);
     EXPECT_FALSE(c.hasActiveFilters());
+}
+
+// A long history reads one page, then the next ones as asked; the statistics are those of
+// everything the filters keep, as SQL counts and sums the whole table.
+TEST_F(ReturnsHistory, PagesWithStatisticsOfTheWholeTable)
+{
+    addReturn(QDateTime(QDate(2024, 5, 20), QTime(9, 0)), 10, "نقدي");
+    db.db().executeScript(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 129) "
+        "INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, tax_return_percent, final_return_amount, "
+        "refund_method, created_at) SELECT (SELECT MIN(id) FROM sales_invoices), i, 0, i + 0.25, "
+        "CASE i % 2 WHEN 0 THEN 'نقدي' ELSE 'تحويل بنكي' END, datetime('2024-05-20 11:00:00', '-' || i || ' hours') FROM n;");
+    const auto sql = [&](const char *what, const char *where) {
+        return sqlvalue::number(db.db().queryValue(std::string("SELECT ") + what + " FROM returns_sales_invoices WHERE " + where));
+    };
+    LocalReturnsSalesInvoiceViewControllerImp c;
+    coro::wait(c.getData());
+    ASSERT_EQ(c.filteredReturns().size(), size_t(LocalReturnsInvoiceViewController::kPageSize));
+    EXPECT_EQ(c.returnsCount(), 130);
+    EXPECT_NEAR(c.returnsAmount(), sql("SUM(final_return_amount)", "1"), 1e-6);
+    EXPECT_EQ(c.returnsToday(), int(sql("COUNT(*)", "datetime(created_at) > '2024-05-20 00:00:00'")));
+    EXPECT_TRUE(c.hasMore());
+    while (c.hasMore())
+        coro::wait(c.showMore());
+    ASSERT_EQ(c.filteredReturns().size(), 130u);
+    const QStringList read = ids(c);
+    EXPECT_EQ(QSet<QString>(read.begin(), read.end()).size(), 130);
+    // Newest first, as the whole table orders them.
+    EXPECT_EQ(LocalReturnsInvoiceViewController::textOf(c.filteredReturns().front(), "created_at"),
+              sqlvalue::text(db.db().queryValue("SELECT MAX(created_at) FROM returns_sales_invoices")));
+
+    c.setRefundFilter(QStringLiteral("تحويل بنكي"));
+    c.setDateFilter(QStringLiteral("week"));
+    coro::wait(c.applyFilters());
+    const char *kept = "refund_method = 'تحويل بنكي' AND datetime(created_at) > '2024-05-13 12:00:00'";
+    EXPECT_EQ(c.matchCount(), qint64(sql("COUNT(*)", kept)));
+    EXPECT_EQ(c.returnsCount(), int(sql("COUNT(*)", kept)));
+    EXPECT_NEAR(c.returnsAmount(), sql("SUM(final_return_amount)", kept), 1e-6);
+    EXPECT_EQ(qint64(c.filteredReturns().size()), std::min<qint64>(c.matchCount(), LocalReturnsInvoiceViewController::kPageSize));
+    EXPECT_TRUE(c.hasAnyReturn());
 }
 
 // The reprint: an untaxed return (tax percent 15 stored) has no tax row and no QR; a
@@ -162,7 +204,7 @@ TEST_F(ReturnsHistory, TheListPrintsTheFilteredReturnsAndTheirTotal)
     LocalReturnsSalesInvoiceViewControllerImp c;
     coro::wait(c.getData());
     c.setRefundFilter(QStringLiteral("نقدي"));
-    c.applyFilters();
+    coro::wait(c.applyFilters());
     for (const QString paper : {QStringLiteral("A4"), QStringLiteral("حراري")}) {
         SCOPED_TRACE(paper.toStdString());
         db.store().setString(QStringLiteral("paper_size"), paper);

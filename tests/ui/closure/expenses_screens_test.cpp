@@ -65,9 +65,10 @@ TEST(ExpensesScreens, ListAndFormInBothLanguages)
     }
 }
 
-// A long list builds the rows in view only: a screenful at opening, the rows scrolled to
-// afterwards, read the same as the first ones; the count and total still cover them all.
-TEST(ExpensesScreens, LongListBuildsTheRowsInView)
+// A long list shows its first page at once and reads the next ones as the page is scrolled
+// to their end; the count and total cover the whole table from the start, and the table
+// draws the rows (no widget per cell): the last row reads as the first, with its buttons.
+TEST(ExpensesScreens, LongListShowsAPageAndReadsMoreOnScroll)
 {
     Office o{QStringLiteral("en")};
     o.t.db().executeScript(
@@ -79,23 +80,30 @@ TEST(ExpensesScreens, LongListBuildsTheRowsInView)
     list.show();
     settle();
     CustomDataTable *table = list.tableScreen()->table();
-    ASSERT_EQ(table->rowCount(), 603);
+    ASSERT_TRUE(table->isDrawn());
+    EXPECT_EQ(table->rowCount(), LocalViewExpensesControllerImp::kPageSize);
     EXPECT_EQ(list.totalLabel()->text(), "3033.25");
-    EXPECT_LT(table->builtRowCount(), 80);
-    EXPECT_FALSE(table->isRowBuilt(590));
+    EXPECT_LT(table->findChildren<QLabel *>().size(), 12);   // the headers only
 
     auto *page = list.tableScreen()->findChild<QScrollArea *>(QStringLiteral("tablePage"));
     ASSERT_NE(page, nullptr);
-    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
-    settle();
-    EXPECT_TRUE(table->isRowBuilt(602));
-    EXPECT_LT(table->builtRowCount(), 160);
-    // The last row is the same kind of row as the first: its id, and its edit button named.
-    const auto id = [&](int row) { return qobject_cast<QLabel *>(table->cell(row, 0))->text(); };
-    EXPECT_EQ(id(602), list.controller()->filteredExpenses[602].id.value_or(QString()));
-    EXPECT_EQ(id(0), list.controller()->filteredExpenses[0].id.value_or(QString()));
-    bool named = false;
-    for (auto *b : table->cell(602, 6)->findChildren<QAbstractButton *>())
-        named |= b->accessibleName() == trKey("32");
-    EXPECT_TRUE(named);
+    for (int i = 0; i < 40 && table->rowCount() < 603; ++i) {
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        settle(5);
+    }
+    ASSERT_EQ(table->rowCount(), 603);
+    const std::vector<ExpensesModel> &shown = list.controller()->filteredExpenses;
+    EXPECT_EQ(table->cellText(602, 0), shown[602].id.value_or(QString()));
+    EXPECT_EQ(table->cellText(0, 0), shown[0].id.value_or(QString()));
+    EXPECT_EQ(table->cellText(602, 1), shown[602].expenseTitle.value_or(QString()));
+    EXPECT_EQ(table->cellActions(602, 6), QStringList{trKey("32")});
+    EXPECT_EQ(table->cellActions(602, 7), QStringList{trKey("34")});
+    EXPECT_EQ(list.totalLabel()->text(), "3033.25");
+
+    // A search narrows through the database; its count and total are its own.
+    list.tableScreen()->searchField()->setText(QStringLiteral("Item 59"));
+    for (int i = 0; i < 50 && table->rowCount() != 11; ++i)
+        settle(5);
+    EXPECT_EQ(table->rowCount(), 11);   // 59 and 590 to 599
+    EXPECT_EQ(list.totalLabel()->text(), "22.00");
 }

@@ -3,7 +3,7 @@
 #include "data/data_source/local/returns_sales_invoice_data/local_returns_sales_invoice_data.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_view.h"
 #include "support/screen_shop.h"
-#include "widget/general/lazy_rows.h"
+#include "screen/local_screen/local_returns/return_cards.h"
 #include "widget/general/main_layout_frame.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 using screen_test::ScreenShop;
 using screen_test::settle;
@@ -60,7 +62,7 @@ bool coro_wait_details(LocalReturnsInvoiceView &screen)
 
 void waitLoaded(LocalReturnsInvoiceView &screen)
 {
-    for (int i = 0; i < 50 && (screen.controller()->isBusy() || screen.controller()->allReturns().empty()); ++i)
+    for (int i = 0; i < 50 && (screen.controller()->isBusy() || screen.controller()->filteredReturns().empty()); ++i)
         settle(1);
     settle();
 }
@@ -82,7 +84,9 @@ TEST(ReturnsHistoryScreen, ListFilterAndDetailsInBothLanguages)
         EXPECT_EQ(screen.frame()->title(), trKey("468"));
         EXPECT_EQ(screen.statistic(0)->text(), QStringLiteral("2"));
         EXPECT_TRUE(screen.statistic(1)->text().contains(QStringLiteral("115.00")));
-        EXPECT_EQ(screen.listArea()->findChildren<QWidget *>(QStringLiteral("returnCard")).size(), 2);
+        ASSERT_EQ(screen.listArea(), screen.cards());
+        EXPECT_EQ(screen.cards()->model()->rowCount(), 2);
+        EXPECT_TRUE(screen.cards()->model()->index(0, 0).data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("57.50")));
         EXPECT_TRUE(screen.printButton()->isVisibleTo(&screen));
         shop.shoot(screen, QStringLiteral("returns_history"));
 
@@ -91,8 +95,9 @@ TEST(ReturnsHistoryScreen, ListFilterAndDetailsInBothLanguages)
         refund->setCurrentIndex(1);
         emit refund->activated(1);
         filter->findChild<QPushButton *>(QStringLiteral("apply"))->click();
-        settle();
-        EXPECT_EQ(screen.listArea()->findChildren<QWidget *>(QStringLiteral("returnCard")).size(), 1);
+        screen_test::waitUntil([&] { return screen.cards()->model()->rowCount() == 1; });
+        EXPECT_EQ(screen.cards()->model()->rowCount(), 1);
+        EXPECT_EQ(screen.statistic(0)->text(), QStringLiteral("1"));
         EXPECT_EQ(screen.controller()->refundFilter(), QStringLiteral("نقدي"));
 
         QDialog *results = screen.printResultsDialog();
@@ -133,9 +138,10 @@ TEST(ReturnsHistoryScreen, EmptyHistory)
     EXPECT_TRUE(saysNone);
 }
 
-// A long history builds the cards in view only; the cards scrolled to are built then, and
-// the last one's "View Details" opens that return.
-TEST(ReturnsHistoryScreen, LongHistoryBuildsTheCardsInView)
+// A long history shows its first page of cards at once and reads the next ones as the list
+// is scrolled to their end; the cards are painted (no widget per card), a screen reader
+// reads each, and the last one's "View Details" opens that return.
+TEST(ReturnsHistoryScreen, LongHistoryShowsAPageAndReadsMoreOnScroll)
 {
     ScreenShop shop(QStringLiteral("en"));
     seed(shop.t);
@@ -148,24 +154,24 @@ TEST(ReturnsHistoryScreen, LongHistoryBuildsTheCardsInView)
     screen.show();
     waitLoaded(screen);
     EXPECT_EQ(screen.statistic(0)->text(), QStringLiteral("402"));
-    auto *cards = screen.listArea()->findChild<LazyColumn *>(QStringLiteral("returnCards"));
-    ASSERT_NE(cards, nullptr);
-    EXPECT_EQ(cards->count(), 402);
-    EXPECT_LT(screen.listArea()->findChildren<QWidget *>(QStringLiteral("returnCard")).size(), 60);
+    QListView *cards = screen.cards();
+    ASSERT_TRUE(cards->isVisible());
+    EXPECT_EQ(cards->model()->rowCount(), LocalReturnsInvoiceViewController::kPageSize);
+    EXPECT_TRUE(cards->findChildren<QLabel *>().isEmpty());
 
-    auto *scroll = qobject_cast<QScrollArea *>(screen.listArea());
-    ASSERT_NE(scroll, nullptr);
-    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    settle();
-    ASSERT_TRUE(cards->isBuilt(401));
-    EXPECT_LT(cards->builtCount(), 160);
+    for (int i = 0; i < 40 && cards->model()->rowCount() < 402; ++i) {
+        cards->verticalScrollBar()->setValue(cards->verticalScrollBar()->maximum());
+        settle(3);
+    }
+    ASSERT_EQ(cards->model()->rowCount(), 402);
     const QString lastId = LocalReturnsInvoiceViewController::textOf(screen.controller()->filteredReturns().back(), "id");
-    EXPECT_TRUE(cards->row(401)->findChildren<QLabel *>().size() > 0);
-    bool showsId = false;
-    for (QLabel *l : cards->row(401)->findChildren<QLabel *>())
-        showsId |= l->text().contains(lastId + QStringLiteral("#"));
-    EXPECT_TRUE(showsId);
-    cards->row(401)->findChild<QPushButton *>(QStringLiteral("viewDetails"))->click();
+    const QModelIndex last = cards->model()->index(401, 0);
+    EXPECT_TRUE(last.data(Qt::AccessibleTextRole).toString().contains(lastId + QStringLiteral("#")));
+    cards->scrollTo(last);
+    settle(2);
+    const QRect button = ReturnCardDelegate::detailsRect(cards->visualRect(last));
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, button.center());
+    screen_test::waitUntil([&] { return LocalReturnsInvoiceViewController::textOf(screen.controller()->shownReturn(), "id") == lastId; });
     auto *details = screen_test::waitForShown<QDialog>();
     ASSERT_NE(details, nullptr);
     EXPECT_EQ(LocalReturnsInvoiceViewController::textOf(screen.controller()->shownReturn(), "id"), lastId);

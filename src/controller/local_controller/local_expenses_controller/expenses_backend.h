@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_expenses_controller/expenses_report.h"
 #include "core/class/status_request.h"
+#include "data/data_source/local/expenses_data/local_expenses_data.h"
 #include "data/model/expenses_model.h"
 #include "platform/json.h"
 
@@ -17,6 +18,8 @@ struct ExpensesReply {
     StatusRequest status = StatusRequest::failure;  // success, empty, failure or the request's own failure
     QString message;                                // why not, for the user; empty when done
     std::vector<ExpensesModel> rows;                // a load's expenses
+    ExpensesSummary summary;                        // a page's: the count and amount of all it is part of
+    QStringList categories;                         // a page's: every stored category
     bool done() const { return status == StatusRequest::success; }
 };
 
@@ -40,6 +43,12 @@ public:
     virtual QString routePrefix() const = 0;
     // Every expense the fields ask for.
     virtual QCoro::Task<ExpensesReply> load(Json fields) = 0;
+    // Whether the store narrows and pages the list itself (page() below); otherwise the
+    // list holds what load() answers and narrows it in memory.
+    virtual bool pagesInStore() const { return false; }
+    // `limit` expenses the filter keeps from `offset` (a limit below 1: all); with
+    // `withSummary` also the count and amount of all it keeps, and the categories.
+    virtual QCoro::Task<ExpensesReply> page(ExpensesFilter filter, int limit, int offset, bool withSummary);
     virtual QCoro::Task<ExpensesReply> remove(ExpensesModel expense) = 0;
     // A new expense without `edited`, else its edit; the invoice file goes with it.
     virtual QCoro::Task<ExpensesReply> save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
@@ -55,6 +64,8 @@ class LocalExpensesBackend : public ExpensesBackend {
 public:
     QString routePrefix() const override { return QStringLiteral("/local"); }
     QCoro::Task<ExpensesReply> load(Json fields) override;
+    bool pagesInStore() const override { return true; }
+    QCoro::Task<ExpensesReply> page(ExpensesFilter filter, int limit, int offset, bool withSummary) override;
     QCoro::Task<ExpensesReply> remove(ExpensesModel expense) override;
     QCoro::Task<ExpensesReply> save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
                                     std::optional<QString> invoiceFile) override;

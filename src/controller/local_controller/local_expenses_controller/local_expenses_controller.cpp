@@ -184,6 +184,39 @@ QCoro::Task<ExpensesReply> LocalExpensesBackend::load(Json)
     co_return reply;
 }
 
+QCoro::Task<ExpensesReply> ExpensesBackend::page(ExpensesFilter, int, int, bool)
+{
+    co_return ExpensesReply{};
+}
+
+QCoro::Task<ExpensesReply> LocalExpensesBackend::page(ExpensesFilter filter, int limit, int offset, bool withSummary)
+{
+    // The rows become records on the worker too: the interface thread only takes them.
+    auto reading = SqliteService::run([filter, limit, offset, withSummary]() -> Answer<ExpensesReply> {
+        try {
+            LocalExpensesData data;
+            ExpensesReply reply;
+            for (const SqlRow &row : data.getPage(filter, limit, offset))
+                reply.rows.push_back(ExpensesModel::fromJson(row));
+            if (withSummary) {
+                reply.summary = data.summaryOf(filter);
+                reply.categories = data.categories();
+            }
+            reply.status = StatusRequest::success;
+            return {std::move(reply), {}};
+        } catch (const std::exception &e) {
+            return {std::nullopt, QString::fromUtf8(e.what())};
+        }
+    });
+    Answer<ExpensesReply> answer = co_await reading;
+    if (!answer.value) {
+        ExpensesReply reply;
+        reply.message = answer.error;
+        co_return reply;
+    }
+    co_return std::move(*answer.value);
+}
+
 QCoro::Task<ExpensesReply> LocalExpensesBackend::remove(ExpensesModel expense)
 {
     const QString id = text(expense.id);
@@ -266,6 +299,11 @@ void LocalViewExpensesControllerImp::onInit()
 
 QCoro::Task<void> LocalViewExpensesControllerImp::getData()
 {
+    if (paged()) {
+        QCoro::Task<void> reading = readFirstPage();
+        co_await reading;
+        co_return;
+    }
     const int generation = ++m_generation;
     statusRequest = StatusRequest::loading;
     update();
@@ -276,7 +314,7 @@ QCoro::Task<void> LocalViewExpensesControllerImp::getData()
         // Nothing may be listed (a user without a branch): an empty list, not another's.
         allExpenses.clear();
         statusRequest = StatusRequest::empty;
-        filter();
+        narrowInMemory();
         co_return;
     }
     QPointer<LocalViewExpensesControllerImp> self(this);
@@ -298,7 +336,69 @@ QCoro::Task<void> LocalViewExpensesControllerImp::getData()
     allExpenses = std::move(reply.rows);
     statusRequest = reply.status;
     // The filters and the search keep applying after a reload.
-    filter();
+    narrowInMemory();
+}
+
+ExpensesFilter LocalViewExpensesControllerImp::currentFilter() const
+{
+    return ExpensesFilter{selectedCategory, fromDate, toDate, searchText};
+}
+
+QCoro::Task<void> LocalViewExpensesControllerImp::readFirstPage(int rows)
+{
+    const int generation = ++m_generation;
+    // A reload under a filter being changed keeps the rows (and the search field) usable.
+    if (statusRequest != StatusRequest::success) {
+        statusRequest = StatusRequest::loading;
+        update();
+    }
+    QPointer<LocalViewExpensesControllerImp> self(this);
+    std::shared_ptr<ExpensesBackend> source = m_backend;
+    QCoro::Task<ExpensesReply> reading = source->page(currentFilter(), qMax(rows, int(kPageSize)), 0, true);
+    ExpensesReply reply = co_await reading;
+    if (!self || generation != m_generation)
+        co_return;
+    if (!reply.done()) {
+        statusRequest = reply.status == StatusRequest::success ? StatusRequest::failure : reply.status;
+        if (!reply.message.isEmpty()) {
+            console::line(QStringLiteral("❌ ") + reply.message);
+            CustomDefaultDialogs::error(trKey("105"), reply.message);
+        }
+        update();
+        co_return;
+    }
+    filteredExpenses = std::move(reply.rows);
+    m_matchCount = reply.summary.count;
+    m_total = reply.summary.total;
+    m_categories = reply.categories;
+    ++m_listGeneration;
+    statusRequest = StatusRequest::success;
+    update();
+}
+
+QCoro::Task<void> LocalViewExpensesControllerImp::showMore()
+{
+    if (!paged() || m_readingMore || !hasMore())
+        co_return;
+    m_readingMore = true;
+    const int generation = m_generation;
+    QPointer<LocalViewExpensesControllerImp> self(this);
+    std::shared_ptr<ExpensesBackend> source = m_backend;
+    QCoro::Task<ExpensesReply> reading = source->page(currentFilter(), kPageSize, int(filteredExpenses.size()), false);
+    ExpensesReply reply = co_await reading;
+    if (!self)
+        co_return;
+    m_readingMore = false;
+    // A reload or another filter meanwhile has read its own first page.
+    if (generation != m_generation || !reply.done())
+        co_return;
+    if (reply.rows.empty()) {
+        // Fewer than counted (deleted meanwhile): nothing more to ask for.
+        m_matchCount = qint64(filteredExpenses.size());
+    }
+    for (ExpensesModel &e : reply.rows)
+        filteredExpenses.push_back(std::move(e));
+    update();
 }
 
 bool LocalViewExpensesControllerImp::passes(const ExpensesModel &e) const
@@ -324,53 +424,63 @@ bool LocalViewExpensesControllerImp::passes(const ExpensesModel &e) const
     return true;
 }
 
-void LocalViewExpensesControllerImp::filter()
+void LocalViewExpensesControllerImp::narrowInMemory()
 {
     filteredExpenses.clear();
+    m_total = 0;
     for (const ExpensesModel &e : allExpenses)
-        if (passes(e))
+        if (passes(e)) {
             filteredExpenses.push_back(e);
+            m_total += amountOf(e);
+        }
+    m_matchCount = qint64(filteredExpenses.size());
+    m_categories.clear();
+    for (const ExpensesModel &e : allExpenses)
+        if (!m_categories.contains(text(e.expenseCategory)))
+            m_categories << text(e.expenseCategory);
+    ++m_listGeneration;
     update();
 }
 
-void LocalViewExpensesControllerImp::search(const QString &text)
+QCoro::Task<void> LocalViewExpensesControllerImp::filter()
 {
-    searchText = text;
-    filter();
+    if (!paged()) {
+        narrowInMemory();
+        co_return;
+    }
+    QCoro::Task<void> reading = readFirstPage();
+    co_await reading;
 }
 
-void LocalViewExpensesControllerImp::clearFilters()
+QCoro::Task<void> LocalViewExpensesControllerImp::search(const QString &text)
+{
+    searchText = text;
+    QCoro::Task<void> narrowing = filter();
+    co_await narrowing;
+}
+
+QCoro::Task<void> LocalViewExpensesControllerImp::clearFilters()
 {
     selectedCategory.reset();
     fromDate.reset();
     toDate.reset();
-    filter();
+    QCoro::Task<void> narrowing = filter();
+    co_await narrowing;
 }
 
 QStringList LocalViewExpensesControllerImp::getAvailableCategories() const
 {
-    QStringList seen;
-    for (const ExpensesModel &e : allExpenses)
-        if (!seen.contains(text(e.expenseCategory)))
-            seen << text(e.expenseCategory);
-    return seen;
-}
-
-double LocalViewExpensesControllerImp::getTotalAmount() const
-{
-    double total = 0.0;
-    for (const ExpensesModel &e : filteredExpenses)
-        total += amountOf(e);
-    return total;
+    return m_categories;
 }
 
 QCoro::Task<bool> LocalViewExpensesControllerImp::deleteExpense(QString id)
 {
     ExpensesModel expense;
     expense.id = id;
-    for (const ExpensesModel &e : allExpenses)
-        if (text(e.id) == id)
-            expense = e;
+    for (const std::vector<ExpensesModel> *rows : {&allExpenses, &filteredExpenses})
+        for (const ExpensesModel &e : *rows)
+            if (text(e.id) == id)
+                expense = e;
     QPointer<LocalViewExpensesControllerImp> self(this);
     std::shared_ptr<ExpensesBackend> source = m_backend;
     QCoro::Task<ExpensesReply> deleting = source->remove(expense);
@@ -382,9 +492,16 @@ QCoro::Task<bool> LocalViewExpensesControllerImp::deleteExpense(QString id)
         CustomDefaultDialogs::error(trKey("105"), done.message.isEmpty() ? trKey("8") : done.message);
         co_return false;
     }
-    std::erase_if(allExpenses, [&id](const ExpensesModel &e) { return text(e.id) == id; });
-    filter();
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
+    if (paged()) {
+        // The count, the total and the rows after it come from the store again; as many
+        // rows as were read, so the list stays where it was scrolled to.
+        QCoro::Task<void> reading = readFirstPage(int(filteredExpenses.size()));
+        co_await reading;
+        co_return true;
+    }
+    std::erase_if(allExpenses, [&id](const ExpensesModel &e) { return text(e.id) == id; });
+    narrowInMemory();
     co_return true;
 }
 
@@ -425,12 +542,21 @@ QCoro::Task<void> LocalViewExpensesControllerImp::printExpensesReport()
     isPrinting = true;
     update();
     expenses_report::Input input;
-    input.expenses = filteredExpenses;
+    QPointer<LocalViewExpensesControllerImp> self(this);
+    std::shared_ptr<ExpensesBackend> source = m_backend;
+    if (paged()) {
+        // The report covers every expense the filters keep, not only the pages read.
+        QCoro::Task<ExpensesReply> reading = source->page(currentFilter(), 0, 0, false);
+        ExpensesReply all = co_await reading;
+        if (!self)
+            co_return;
+        input.expenses = std::move(all.rows);
+    } else {
+        input.expenses = filteredExpenses;
+    }
     input.fromDate = fromDate;
     input.toDate = toDate;
     input.category = selectedCategory;
-    QPointer<LocalViewExpensesControllerImp> self(this);
-    std::shared_ptr<ExpensesBackend> source = m_backend;
     QCoro::Task<void> printing = source->printReport(std::move(input));
     co_await printing;
     if (!self)

@@ -40,23 +40,34 @@ bool open(const QString &path);
 bool openPdf(const QByteArray &bytes, const QString &fileName);
 } // namespace expense_invoice
 
-// The expenses list: every expense read off the interface thread, narrowed in memory by a
-// date range, a category and a search text (all three together), with the total of what
-// is shown, the delete and the printed report.
+// The expenses list, narrowed by a date range, a category and a search text (all three
+// together), with the count and total of all it keeps, the delete and the printed report.
+// Where the store pages (Local) the rows are read a page at a time off the interface
+// thread and the count, total and categories come from the store; otherwise (Online) the
+// store's answer is held and narrowed in memory.
 class LocalViewExpensesControllerImp : public Controller {
     Q_OBJECT
 public:
+    static constexpr int kPageSize = 100;
+
     // Without a backend, the shop's database.
     explicit LocalViewExpensesControllerImp(std::shared_ptr<ExpensesBackend> backend = nullptr);
 
     void onInit() override;
 
     QCoro::Task<void> getData();
-    void filter();
-    void search(const QString &text);
-    void clearFilters();
+    QCoro::Task<void> filter();
+    QCoro::Task<void> search(const QString &text);
+    QCoro::Task<void> clearFilters();
+    // The next page, when more expenses match than were read.
+    QCoro::Task<void> showMore();
+    bool hasMore() const { return qint64(filteredExpenses.size()) < m_matchCount; }
     QStringList getAvailableCategories() const;
-    double getTotalAmount() const;
+    double getTotalAmount() const { return m_total; }
+    // The expenses the filters keep in all (more than those read when pages remain).
+    qint64 matchCount() const { return m_matchCount; }
+    // Changes whenever the shown rows are replaced rather than extended by a page.
+    int listGeneration() const { return m_listGeneration; }
     // Deletes once the database did; answers whether it did. A failure shows its reason
     // and keeps the row.
     QCoro::Task<bool> deleteExpense(QString id);
@@ -68,7 +79,9 @@ public:
     QCoro::Task<std::optional<QByteArray>> invoiceOf(ExpensesModel expense, bool *openedAsPdf = nullptr);
     ExpensesBackend &backend() const { return *m_backend; }
 
+    // Online: every expense the server answered; a paging store holds none here.
     std::vector<ExpensesModel> allExpenses;
+    // What the list shows: the pages read so far, or every expense kept in memory.
     std::vector<ExpensesModel> filteredExpenses;
     StatusRequest statusRequest = StatusRequest::none;
     std::optional<QString> selectedCategory;
@@ -86,9 +99,19 @@ protected:
     virtual bool keeps(const ExpensesModel &) const { return true; }
 
 private:
+    bool paged() const { return m_backend->pagesInStore(); }
+    ExpensesFilter currentFilter() const;
     bool passes(const ExpensesModel &e) const;
+    void narrowInMemory();
+    // The first `rows` the filters keep (at least a page), with the count, total and categories.
+    QCoro::Task<void> readFirstPage(int rows = kPageSize);
     std::shared_ptr<ExpensesBackend> m_backend;
     int m_generation = 0;
+    int m_listGeneration = 0;
+    bool m_readingMore = false;
+    qint64 m_matchCount = 0;
+    double m_total = 0;
+    QStringList m_categories;
 };
 
 // The add and edit forms of an expense: the fields, the checks and the save, which copies

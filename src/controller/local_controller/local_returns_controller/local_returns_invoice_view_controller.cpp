@@ -72,7 +72,8 @@ std::optional<int> wholeNumber(const Json &row, const char *key)
 } // namespace
 
 LocalReturnsInvoiceViewController::Side LocalReturnsInvoiceViewController::localSide(bool purchase, std::function<Json()> list,
-                                                                                    std::function<Json(const QString &)> details)
+                                                                                    std::function<Json(const QString &)> details,
+                                                                                    std::function<Json(const Json &)> page)
 {
     Side side;
     side.purchase = purchase;
@@ -80,6 +81,10 @@ LocalReturnsInvoiceViewController::Side LocalReturnsInvoiceViewController::local
     side.details = [details = std::move(details)](QString id) {
         return localCall([details, id] { return details(id); });
     };
+    if (page)
+        side.page = [page = std::move(page)](Json query) {
+            return localCall([page, query] { return page(query); });
+        };
     return side;
 }
 
@@ -129,6 +134,10 @@ QString LocalReturnsInvoiceViewController::printDate(const Json &value)
 
 QCoro::Task<> LocalReturnsInvoiceViewController::getData()
 {
+    if (paged()) {
+        co_await readFirstPage();
+        co_return;
+    }
     QPointer<LocalReturnsInvoiceViewController> alive(this);
     const quint64 token = m_loads.next();
     m_isBusy = true;
@@ -178,6 +187,7 @@ QCoro::Task<> LocalReturnsInvoiceViewController::getData()
             m_allReturns.clear();
             m_filteredReturns.clear();
             _calculateStatistics();
+            heldRowsChanged();
             update();
             CustomDefaultDialogs::error(trKey("105"), trKey("502"));
             co_return;
@@ -186,6 +196,115 @@ QCoro::Task<> LocalReturnsInvoiceViewController::getData()
         m_returnsAmount = numberOf(stats, "total_amount");
         m_returnsToday = wholeNumber(stats, "today_returns").value_or(0);
     }
+    heldRowsChanged();
+    update();
+}
+
+void LocalReturnsInvoiceViewController::heldRowsChanged()
+{
+    m_matchCount = qint64(m_filteredReturns.size());
+    m_matchAmount = 0;
+    for (const Json &row : m_filteredReturns)
+        m_matchAmount += numberOf(row, "final_return_amount");
+    m_anyReturn = !m_allReturns.empty();
+    ++m_listGeneration;
+}
+
+QDateTime LocalReturnsInvoiceViewController::periodStart() const
+{
+    const QDateTime now = Clock::current().now();
+    if (m_dateFilter == QLatin1String("today"))
+        return QDateTime(now.date(), QTime(0, 0));
+    if (m_dateFilter == QLatin1String("week"))
+        return now.addDays(-7);
+    if (m_dateFilter == QLatin1String("month"))
+        return QDateTime(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0));
+    return {};
+}
+
+Json LocalReturnsInvoiceViewController::pageQuery(int limit, int offset, bool statistics) const
+{
+    // Times as the shop stores them: its local time.
+    const auto stored = [](const QDateTime &t) { return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(); };
+    Json q{{"limit", limit}, {"offset", offset}, {"statistics", statistics},
+           {"midnight", stored(QDateTime(Clock::current().now().date(), QTime(0, 0)))}};
+    if (const QDateTime start = periodStart(); start.isValid())
+        q["since"] = stored(start);
+    if (m_refundFilter != QLatin1String("all"))
+        q["refund"] = m_refundFilter.toStdString();
+    if (!m_searchText.isEmpty())
+        q["search"] = m_searchText.toStdString();
+    return q;
+}
+
+QCoro::Task<> LocalReturnsInvoiceViewController::readFirstPage()
+{
+    QPointer<LocalReturnsInvoiceViewController> alive(this);
+    const int generation = ++m_pageGeneration;
+    // A filter changed over shown rows keeps them until the new ones come.
+    if (m_filteredReturns.empty()) {
+        m_isBusy = true;
+        update();
+    }
+    RequestResult result;
+    QString raised;
+    try {
+        QCoro::Task<RequestResult> request = m_side.page(pageQuery(kPageSize, 0, true));
+        result = co_await std::move(request);
+    } catch (const std::exception &e) {
+        raised = QString::fromUtf8(e.what());
+    }
+    if (!alive || generation != m_pageGeneration)
+        co_return;
+    m_isBusy = false;
+    const Json *answer = raised.isEmpty() && !isStatus(result) ? &*replyOf(result) : nullptr;
+    if (!answer || answer->value("status", "") != "success") {
+        update();
+        CustomDefaultDialogs::error(trKey("105"), !raised.isEmpty() ? (m_side.purchase ? trKey("479") : trKey("502") + raised)
+                                                  : answer && answer->contains("message") ? textOf(*answer, "message")
+                                                                                          : trKey("502"));
+        co_return;
+    }
+    m_filteredReturns.clear();
+    for (const Json &row : (*answer)["data"])
+        m_filteredReturns.push_back(row);
+    const Json &stats = (*answer)["statistics"];
+    m_matchCount = wholeNumber(stats, "total_returns").value_or(0);
+    m_matchAmount = numberOf(stats, "total_amount");
+    m_returnsCount = int(m_matchCount);
+    m_returnsAmount = m_matchAmount;
+    m_returnsToday = wholeNumber(stats, "today_returns").value_or(0);
+    m_anyReturn = wholeNumber(stats, "all_returns").value_or(0) > 0;
+    ++m_listGeneration;
+    update();
+}
+
+QCoro::Task<> LocalReturnsInvoiceViewController::showMore()
+{
+    if (!paged() || m_readingMore || !hasMore())
+        co_return;
+    QPointer<LocalReturnsInvoiceViewController> alive(this);
+    m_readingMore = true;
+    const int generation = m_pageGeneration;
+    RequestResult result;
+    bool failed = false;
+    try {
+        QCoro::Task<RequestResult> request = m_side.page(pageQuery(kPageSize, int(m_filteredReturns.size()), false));
+        result = co_await std::move(request);
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    if (!alive)
+        co_return;
+    m_readingMore = false;
+    // Another filter or a reload meanwhile read its own first page.
+    if (failed || generation != m_pageGeneration || isStatus(result) || replyOf(result)->value("status", "") != "success")
+        co_return;
+    const Json &rows = (*replyOf(result))["data"];
+    if (rows.empty())
+        m_matchCount = qint64(m_filteredReturns.size());  // fewer than counted: deleted meanwhile
+    for (const Json &row : rows)
+        m_filteredReturns.push_back(row);
     update();
 }
 
@@ -203,16 +322,13 @@ void LocalReturnsInvoiceViewController::_calculateStatistics()
     }
 }
 
-void LocalReturnsInvoiceViewController::applyFilters()
+QCoro::Task<> LocalReturnsInvoiceViewController::applyFilters()
 {
-    const QDateTime now = Clock::current().now();
-    QDateTime start;
-    if (m_dateFilter == QLatin1String("today"))
-        start = QDateTime(now.date(), QTime(0, 0));
-    else if (m_dateFilter == QLatin1String("week"))
-        start = now.addDays(-7);
-    else if (m_dateFilter == QLatin1String("month"))
-        start = QDateTime(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0));
+    if (paged()) {
+        co_await readFirstPage();
+        co_return;
+    }
+    const QDateTime start = periodStart();
     m_filteredReturns.clear();
     for (const Json &row : m_allReturns) {
         if (start.isValid()) {
@@ -228,16 +344,22 @@ void LocalReturnsInvoiceViewController::applyFilters()
         m_filteredReturns.push_back(row);
     }
     _calculateStatistics();
+    heldRowsChanged();
     update();
 }
 
-void LocalReturnsInvoiceViewController::clearFilters()
+QCoro::Task<> LocalReturnsInvoiceViewController::clearFilters()
 {
     m_dateFilter = QStringLiteral("all");
     m_refundFilter = QStringLiteral("all");
     m_searchText.clear();
+    if (paged()) {
+        co_await readFirstPage();
+        co_return;
+    }
     m_filteredReturns = m_allReturns;
     _calculateStatistics();
+    heldRowsChanged();
     update();
 }
 
@@ -368,10 +490,16 @@ pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal) cons
 
 pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal, const document_company::Header &header) const
 {
+    return listDocument(thermal, header, m_filteredReturns);
+}
+
+pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal, const document_company::Header &header,
+                                                              const std::vector<Json> &shown) const
+{
     const DocumentCompany &company = header.company;
     const QImage currency = loadDynamicCurrencyImage().image;
     double total = 0;
-    for (const Json &row : m_filteredReturns)
+    for (const Json &row : shown)
         total += numberOf(row, "final_return_amount");
     const QString title = trKey(m_side.purchase ? "521" : "542");
     const QString printTime = Clock::current().now().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -407,7 +535,7 @@ pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal, cons
     if (thermal) {
         std::vector<Block> body{companyBlock, spacer(6), titleBox, spacer(4), amountText(printTime, {.size = 7}), spacer(10),
                                 filterBox, spacer(10)};
-        for (const Json &row : m_filteredReturns) {
+        for (const Json &row : shown) {
             body.push_back(pdf::row({expanded(label(QStringLiteral("#") + textOf(row, "id") + QStringLiteral("  ") +
                                                     printDate(row.value("created_at", Json())),
                                                 8, true)),
@@ -431,7 +559,7 @@ pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal, cons
         th.cells.push_back(centred(trKey(key), 10, true));
     th.background = kLightGrey;
     rows.push_back(std::move(th));
-    for (const Json &row : m_filteredReturns) {
+    for (const Json &row : shown) {
         TableRow r;
         const QString method = textOf(row, "refund_method");
         r.cells = {centred(method.isEmpty() ? kUnspecified : method, 9),
@@ -448,7 +576,7 @@ pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal, cons
     style.cellPadding = QMarginsF(4, 4, 4, 4);
     style.headerRows = 1;
     const Block summaryBox =
-        box(pdf::row({label(trKey("522") + QString::number(m_filteredReturns.size()), 12, true),
+        box(pdf::row({label(trKey("522") + QString::number(shown.size()), 12, true),
                   pdf::row({label(trKey("135"), 12, true), hspace(6), amountWithSign(money(total), currency, 12, true, 12)})},
                  {.main = MainAxis::SpaceBetween}),
             {.padding = QMarginsF(10, 10, 10, 10), .background = QColor(0xE8, 0xF5, 0xE9), .border = {1, kLineGrey}});
@@ -457,7 +585,7 @@ pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal, cons
               titleBox,
               spacer(8),
               pdf::row({label(trKey("525") + embedded(printTime), 11),
-                    label(trKey("522") + QString::number(m_filteredReturns.size()) + QStringLiteral(" | ") + trKey("191") +
+                    label(trKey("522") + QString::number(shown.size()) + QStringLiteral(" | ") + trKey("191") +
                               QLatin1Char(' ') + money(total),
                           11, true)},
                    {.main = MainAxis::SpaceBetween}),
@@ -493,5 +621,19 @@ QCoro::Task<> LocalReturnsInvoiceViewController::printFilteredResults()
     options.shareFileName = listFileName(Clock::current().now().toMSecsSinceEpoch());
     options.dialogFormat = printing::paperDialogFormat(store);
     options.jobName = trKey(m_side.purchase ? "521" : "542");
-    co_await printing::output(store, listDocument(thermal, header), options);
+    if (!paged()) {
+        co_await printing::output(store, listDocument(thermal, header), options);
+        co_return;
+    }
+    // Every return the filters keep, not only the pages read. Failures reach the caller.
+    QCoro::Task<RequestResult> reading = m_side.page(pageQuery(0, 0, false));
+    const RequestResult result = co_await std::move(reading);
+    if (!alive)
+        co_return;
+    if (isStatus(result) || replyOf(result)->value("status", "") != "success")
+        throw std::runtime_error("The returns could not be read");
+    std::vector<Json> rows;
+    for (const Json &row : (*replyOf(result))["data"])
+        rows.push_back(row);
+    co_await printing::output(store, listDocument(thermal, header, rows), options);
 }

@@ -26,9 +26,15 @@ public:
         std::function<QCoro::Task<RequestResult>(QString returnId)> details;
         // The company of the prints; without it, the local company.
         std::function<QCoro::Task<document_company::Header>()> company;
+        // When set, the store narrows and pages the list itself (the query of
+        // local_returns::getReturnsPage) and `list` is not used.
+        std::function<QCoro::Task<RequestResult>(Json query)> page;
     };
-    // A side over the local data source, whose calls run on the database worker.
-    static Side localSide(bool purchase, std::function<Json()> list, std::function<Json(const QString &)> details);
+    static constexpr int kPageSize = 50;
+    // A side over the local data source, whose calls run on the database worker; with
+    // `page`, the list is read a page at a time.
+    static Side localSide(bool purchase, std::function<Json()> list, std::function<Json(const QString &)> details,
+                          std::function<Json(const Json &)> page = nullptr);
 
     explicit LocalReturnsInvoiceViewController(Side side);
 
@@ -36,8 +42,18 @@ public:
 
     QCoro::Task<> getData();
     QCoro::Task<> refreshData() { return getData(); }
-    void applyFilters();
-    void clearFilters();
+    QCoro::Task<> applyFilters();
+    QCoro::Task<> clearFilters();
+    // The next page, when more returns match than were read.
+    QCoro::Task<> showMore();
+    bool hasMore() const { return qint64(m_filteredReturns.size()) < m_matchCount; }
+    // Changes whenever the shown rows are replaced rather than extended by a page.
+    int listGeneration() const { return m_listGeneration; }
+    // The returns the filters keep in all, and their amount.
+    qint64 matchCount() const { return m_matchCount; }
+    double matchAmount() const { return m_matchAmount; }
+    // Whether any return is stored at all, whatever the filters.
+    bool hasAnyReturn() const { return m_anyReturn; }
     void _calculateStatistics();
 
     // Loads one return into shownReturn / shownReturnLines; answers whether it loaded.
@@ -84,6 +100,13 @@ protected:
 
 private:
     QCoro::Task<document_company::Header> company() const;
+    bool paged() const { return bool(m_side.page); }
+    // The held rows were replaced: their count and amount, and a new list generation.
+    void heldRowsChanged();
+    QDateTime periodStart() const;
+    Json pageQuery(int limit, int offset, bool statistics) const;
+    QCoro::Task<> readFirstPage();
+    pdf::Document listDocument(bool thermal, const document_company::Header &header, const std::vector<Json> &rows) const;
 
     Side m_side;
     RequestTokens m_loads;
@@ -93,6 +116,12 @@ private:
     int m_returnsCount = 0;
     double m_returnsAmount = 0;
     int m_returnsToday = 0;
+    qint64 m_matchCount = 0;
+    double m_matchAmount = 0;
+    bool m_anyReturn = false;
+    int m_listGeneration = 0;
+    int m_pageGeneration = 0;
+    bool m_readingMore = false;
     QString m_dateFilter = QStringLiteral("all");
     QString m_refundFilter = QStringLiteral("all");
     QString m_searchText;

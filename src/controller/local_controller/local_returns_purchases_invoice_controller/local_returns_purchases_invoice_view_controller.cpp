@@ -5,6 +5,7 @@
 LocalReturnsPurchasesInvoiceViewControllerImp::LocalReturnsPurchasesInvoiceViewControllerImp()
     : LocalReturnsInvoiceViewController(
           localSide(true, [] { return LocalReturnsPurchasesInvoiceData().getReturnsList(); },
-               [](const QString &id) { return LocalReturnsPurchasesInvoiceData().getReturnDetails(id); }))
+               [](const QString &id) { return LocalReturnsPurchasesInvoiceData().getReturnDetails(id); },
+               [](const Json &query) { return LocalReturnsPurchasesInvoiceData().getReturnsPage(query); }))
 {
 }

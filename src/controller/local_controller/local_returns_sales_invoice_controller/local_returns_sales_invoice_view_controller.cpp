@@ -4,6 +4,7 @@
 
 LocalReturnsSalesInvoiceViewControllerImp::LocalReturnsSalesInvoiceViewControllerImp()
     : LocalReturnsInvoiceViewController(localSide(false, [] { return LocalReturnsSalesInvoiceData().getReturnsList(); },
-                                             [](const QString &id) { return LocalReturnsSalesInvoiceData().getReturnDetails(id); }))
+                                             [](const QString &id) { return LocalReturnsSalesInvoiceData().getReturnDetails(id); },
+               [](const Json &query) { return LocalReturnsSalesInvoiceData().getReturnsPage(query); }))
 {
 }

@@ -292,6 +292,66 @@ Json getReturnsList(const LocalReturnsSide &side)
     }
 }
 
+Json getReturnsPage(const LocalReturnsSide &side, const Json &query)
+{
+    try {
+        Database &db = SqliteService::db();
+        const auto textOf = [&](const char *key) {
+            const auto it = query.find(key);
+            return it == query.end() || it->is_null() ? QString() : sqlvalue::text(*it);
+        };
+        std::string where = " WHERE 1";
+        SqlParams params;
+        if (const QString since = textOf("since"); !since.isEmpty()) {
+            // datetime() of a time that cannot be read is NULL, in no period.
+            where += " AND datetime(r.created_at) > ?";
+            params.emplace_back(since);
+        }
+        if (const QString refund = textOf("refund"); !refund.isEmpty()) {
+            where += " AND r.refund_method = ?";
+            params.emplace_back(refund);
+        }
+        const QString search = textOf("search");
+        if (!search.isEmpty()) {
+            where += " AND instr(CAST(i.id AS TEXT), ?) > 0";
+            params.emplace_back(search);
+        }
+        const std::string from = " FROM " + table(side.returns) + " r LEFT JOIN " + table(side.invoices) + " i ON i.id = r.original_invoice_id";
+        // The statistics need the invoices only to match their number.
+        const std::string statisticsFrom = search.isEmpty() ? " FROM " + table(side.returns) + " r" : from;
+        std::string sql =
+            "SELECT r.id, r.original_invoice_id, r.total_return_amount, r.tax_return_percent, r.final_return_amount, "
+            "r.return_reason, r.notes, r.refund_method, r.created_at, i.id AS original_invoice_number, "
+            "i.created_at AS original_invoice_date, i.final_amount AS original_invoice_amount, "
+            "(SELECT COUNT(*) FROM " + table(side.returnDetails) + " d WHERE d.return_invoice_id = r.id) AS items_count" +
+            from + where + " ORDER BY r.created_at DESC, r.id DESC";
+        SqlParams pageParams = params;
+        const qint64 limit = query.contains("limit") ? sqlvalue::integer(query["limit"]) : 0;
+        if (limit > 0) {
+            sql += " LIMIT ? OFFSET ?";
+            pageParams.emplace_back(limit);
+            pageParams.emplace_back(query.contains("offset") ? std::max<qint64>(0, sqlvalue::integer(query["offset"])) : 0);
+        }
+        Json data = Json::array();
+        for (SqlRow &row : db.query(sql, pageParams))
+            data.push_back(std::move(row));
+        Json answer{{"status", "success"}, {"data", std::move(data)}};
+        if (query.value("statistics", true)) {
+            SqlParams statParams{textOf("midnight")};
+            statParams.insert(statParams.end(), params.begin(), params.end());
+            SqlRow statistics = db.queryFirst(
+                "SELECT COUNT(*) AS total_returns, COALESCE(SUM(CAST(r.final_return_amount AS REAL)), 0) AS total_amount, "
+                "COUNT(CASE WHEN datetime(r.created_at) > ? THEN 1 END) AS today_returns" + statisticsFrom + where,
+                statParams);
+            statistics["all_returns"] = db.queryValue("SELECT COUNT(*) FROM " + table(side.returns));
+            answer["statistics"] = std::move(statistics);
+        }
+        return answer;
+    } catch (const std::exception &e) {
+        return errorMap(QString::fromUtf8(e.what()));
+    }
+}
+
 Json getReturnDetails(const LocalReturnsSide &side, const QString &returnId)
 {
     try {

@@ -36,6 +36,14 @@ Json searchInvoice(const LocalReturnsSide &side, const QString &invoiceId);
 // the signed-in user of the settings.
 Json processReturn(const LocalReturnsSide &side, const ReturnForm &form, const QString &userId);
 Json getReturnsList(const LocalReturnsSide &side);
+// The returns a query keeps, newest first, as getReturnsList() has them: {"status":
+// "success", "data": [page], "statistics": {"total_returns", "total_amount",
+// "today_returns" of all it keeps, "all_returns" of the whole table}}. The query's keys
+// (each may be left out): "since" (a local time "yyyy-MM-dd HH:mm:ss"; returns after it,
+// one whose time cannot be read in none), "refund" (the refund method), "search" (a text
+// of the original invoice number), "midnight" (the local time today starts), "limit" (below
+// 1: all), "offset", "statistics" (false: the page alone).
+Json getReturnsPage(const LocalReturnsSide &side, const Json &query);
 Json getReturnDetails(const LocalReturnsSide &side, const QString &returnId);
 
 } // namespace local_returns

@@ -20,7 +20,9 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QPointer>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -37,7 +39,6 @@
 #include <memory>
 
 using catalogue_cells::cellText;
-using catalogue_cells::iconButton;
 
 namespace {
 
@@ -260,6 +261,8 @@ LocalExpensesView::LocalExpensesView(bool online, QWidget *parent) : Page(parent
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
     connect(c, &Controller::updated, this, &LocalExpensesView::rebuild);
+    // Scrolled near the last rows read: the next page.
+    connect(m_table->table(), &CustomDataTable::endReached, this, [c] { c->showMore(); });
     retranslate();
 }
 
@@ -290,7 +293,7 @@ void LocalExpensesView::retranslate()
     m_totalCaption->setText(trKey("1216"));
     m_table->setAddButtonText(trKey("434"));
     m_table->searchField()->setPlaceholderText(trKey("60"));
-    rebuild();
+    redraw();
 }
 
 void LocalExpensesView::showInvoice(const ExpensesModel &expense)
@@ -303,51 +306,56 @@ void LocalExpensesView::showInvoice(const ExpensesModel &expense)
     openInvoice(this, m_controller, expense, title);
 }
 
-QWidget *LocalExpensesView::invoiceCell(const ExpensesModel &e)
+TableCell LocalExpensesView::invoiceCell(const ExpensesModel &e)
 {
     const QString stored = text(e.expenseInvoice);
-    if (stored.isEmpty()) {
-        auto *none = new QLabel;
-        none->setPixmap(kit_icons::icon(QStringLiteral("receipt"), kit_style::kGreyText, 22).pixmap(22, 22));
-        return none;
-    }
+    if (stored.isEmpty())
+        return TableCell{{table_cells::icon(QStringLiteral("receipt"), kit_style::kGreyText, 22)}};
     QPixmap picture;
     QString icon = QStringLiteral("image");
     if (stored.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         icon = QStringLiteral("notes");  // a document, opened in the system's viewer
-    } else if (!m_online) {
-        picture = pictureOf(stored);
     } else if (m_thumbnails.contains(stored)) {
         picture = m_thumbnails.value(stored);
     } else {
         icon = QStringLiteral("receipt");  // while it loads
         if (!m_fetching.contains(stored)) {
-            // Each picture is fetched once (and kept on disk); the list is drawn again when
-            // it has come.
+            // Each picture is read and made small once, away from the interface thread; the
+            // rows are drawn again when it has come. A long scroll keeps a bounded number.
+            if (m_fetching.size() >= 400) {
+                m_fetching.clear();
+                m_thumbnails.clear();
+            }
             m_fetching.insert(stored);
-            [](QPointer<LocalExpensesView> self, QString name) -> QCoro::Task<> {
-                QCoro::Task<std::optional<QByteArray>> fetching = self->m_controller->backend().invoiceBytes(name);
-                const std::optional<QByteArray> bytes = co_await fetching;
+            [](QPointer<LocalExpensesView> self, QString name, bool online) -> QCoro::Task<> {
+                std::optional<QByteArray> bytes;
+                if (online) {
+                    QCoro::Task<std::optional<QByteArray>> fetching = self->m_controller->backend().invoiceBytes(name);
+                    bytes = co_await fetching;
+                    if (!self)
+                        co_return;
+                }
+                QFuture<QImage> making = QtConcurrent::run([bytes, name, online] {
+                    QImage image;
+                    if (online && bytes)
+                        image.loadFromData(*bytes);
+                    else if (!online)
+                        image = QImageReader(name).read();
+                    return image.isNull() ? image : image.scaled(40, 40, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+                });
+                const QImage image = co_await making;
                 if (!self)
                     co_return;
-                QPixmap loaded;
-                if (bytes)
-                    loaded.loadFromData(*bytes);
-                self->m_thumbnails.insert(name, loaded.isNull() ? QPixmap()
-                                                                : loaded.scaled(40, 40, Qt::KeepAspectRatioByExpanding,
-                                                                                Qt::SmoothTransformation));
-                self->rebuild();
-            }(this, stored);
+                self->m_thumbnails.insert(name, QPixmap::fromImage(image));
+                self->redraw();
+            }(this, stored, m_online);
         }
     }
-    auto *b = new QToolButton;
-    b->setIconSize(QSize(40, 40));
-    b->setIcon(picture.isNull() ? kit_icons::icon(icon, kit_style::kGreyText, 24)
-                                : QIcon(picture.scaled(40, 40, Qt::KeepAspectRatioByExpanding)));
-    b->setToolTip(trKey("887"));
-    b->setAccessibleName(trKey("887"));
-    connect(b, &QToolButton::clicked, this, [this, e] { showInvoice(e); });
-    return b;
+    CellPart button = table_cells::action(icon, kit_style::kGreyText, trKey("887"), [this, e] { showInvoice(e); });
+    button.iconSize = picture.isNull() ? 24 : 40;
+    if (!picture.isNull())
+        button.picture = picture.copy(QRect(QPoint(0, 0), QSize(40, 40)));
+    return TableCell{{button}};
 }
 
 void LocalExpensesView::confirmDelete(const QString &id)
@@ -371,8 +379,8 @@ void LocalExpensesView::rebuild()
     for (const QString &stored : c->getAvailableCategories())
         m_category->addItem(expense_categories::displayName(stored), stored);
     m_category->setCurrentIndex(c->selectedCategory ? std::max(0, m_category->findData(*c->selectedCategory)) : 0);
-    m_strip->setVisible(!c->filteredExpenses.empty());
-    m_count->setText(QString::number(c->filteredExpenses.size()));
+    m_strip->setVisible(c->matchCount() > 0);
+    m_count->setText(QString::number(c->matchCount()));
     m_total->setText(QString::number(c->getTotalAmount(), 'f', 2));
     m_print->setEnabled(!c->isPrinting);
     m_print->setText(c->isPrinting ? trKey("258") : trKey("682"));
@@ -383,42 +391,50 @@ void LocalExpensesView::rebuild()
             m_branchFilter->comboBox()->setAccessibleName(trKey("95"));
     }
 
+    // The next page read: its rows join the end of those drawn.
+    const int count = int(c->filteredExpenses.size());
+    if (c->listGeneration() == m_shownGeneration && count >= m_shownCount) {
+        m_table->appendRows(count - m_shownCount);
+        m_shownCount = count;
+        return;
+    }
+    m_shownGeneration = c->listGeneration();
+    m_shownCount = count;
     QList<QWidget *> headers;
     for (const char *key : {"45", "73", "94", "280", "231", "887", "32", "34"})
         headers << cellText(trKey(key));
-    // Only the rows in view are built: a year of expenses is thousands of rows.
-    auto shown = std::make_shared<const std::vector<ExpensesModel>>(c->filteredExpenses);
-    m_table->setRows({});
     m_table->setHeaders(headers);
-    m_table->setRowSource(int(shown->size()), [this, c, shown](int row) {
-        const ExpensesModel &e = (*shown)[size_t(row)];
+    // The table draws the rows in view from the controller's records.
+    m_table->setRowCells(count, [this, c](int row) -> TableRow {
+        if (row < 0 || size_t(row) >= c->filteredExpenses.size())
+            return {};
+        const ExpensesModel &e = c->filteredExpenses[size_t(row)];
         const QString id = text(e.id);
-        auto *title = new ElidedLabel(text(e.expenseTitle));
-        title->setMaximumWidth(150);
+        CellPart title = table_cells::textPart(text(e.expenseTitle));
+        title.maxWidth = 150;
         const QString stored = text(e.expenseCategory);
         const QColor colour = expense_categories::colour(stored);
         QColor tint = colour;
         tint.setAlpha(26);
-        auto *chip = new QLabel(expense_categories::displayName(stored));
-        chip->setStyleSheet(QStringLiteral("color: %1; border: 1px solid %1; background: %2; border-radius: 10px; padding: 2px 8px;")
-                                .arg(colour.name(), tint.name(QColor::HexArgb)));
-        auto *amount = new QWidget;
-        auto *ah = new QHBoxLayout(amount);
-        ah->setContentsMargins(4, 0, 4, 0);
-        auto *amountText = new QLabel(text(e.expenseAmount));
-        amountText->setFont(kit_style::font(10, QFont::Bold));
-        ah->addStretch(1);
-        ah->addWidget(amountText);
-        ah->addWidget(new DynamicCurrencyImage(24, 24));
-        ah->addStretch(1);
-        QWidget *invoice = invoiceCell(e);
-        return QList<QWidget *>{cellText(id), centredCell(title), centredCell(chip), amount, cellText(ltr(text(e.expenseDate))),
-                                centredCell(invoice),
-                                centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
-                                                       [c, e] { c->goToEditExpense(e); })),
-                                centredCell(iconButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
-                                                       [this, id] { confirmDelete(id); }))};
+        const CellPart chip = table_cells::badge(expense_categories::displayName(stored), colour, tint, QMargins(8, 2, 8, 2), 10,
+                                                 std::nullopt, colour);
+        return TableRow{table_cells::text(id),
+                        TableCell{{title}},
+                        TableCell{{chip}},
+                        table_cells::text(text(e.expenseAmount), {}, kit_style::font(10, QFont::Bold)),
+                        table_cells::text(ltr(text(e.expenseDate))),
+                        invoiceCell(e),
+                        table_cells::actions({table_cells::action(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
+                                                                  [c, e] { c->goToEditExpense(e); })}),
+                        table_cells::actions({table_cells::action(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
+                                                                  [this, id] { confirmDelete(id); })})};
     });
+}
+
+void LocalExpensesView::redraw()
+{
+    m_shownGeneration = -1;
+    rebuild();
 }
 
 // ---------------------------------------------------------------------------------------

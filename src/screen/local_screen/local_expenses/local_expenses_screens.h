@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/model/expenses_model.h"
+#include "widget/general/custom_data_table.h"
 #include "platform/ui/page.h"
 
 #include <QHash>
@@ -48,14 +49,18 @@ protected:
 
 private:
     void rebuild();
+    // Describes every row again (new texts, a thumbnail that came).
+    void redraw();
     void chooseDate(bool from);
-    QWidget *invoiceCell(const ExpensesModel &expense);
+    TableCell invoiceCell(const ExpensesModel &expense);
 
     bool m_online = false;
     LocalViewExpensesControllerImp *m_controller = nullptr;
     BranchFilterWidget *m_branchFilter = nullptr;
-    QHash<QString, QPixmap> m_thumbnails;  // Online: by stored name, fetched once
+    QHash<QString, QPixmap> m_thumbnails;  // by stored name, made once off the interface thread
     QSet<QString> m_fetching;
+    int m_shownGeneration = -1;  // the controller's list the table draws
+    int m_shownCount = 0;
     MainLayoutFrame *m_frame = nullptr;
     HandlingDataView *m_overlay = nullptr;
     QLabel *m_filterTitle = nullptr;

@@ -3,6 +3,7 @@
 #include "core/functions/bidi_text.h"
 #include "core/functions/local_time.h"
 #include "screen/local_screen/local_returns/local_returns_widgets.h"
+#include "screen/local_screen/local_returns/return_cards.h"
 
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
 #include "controller/local_controller/local_returns_purchases_invoice_controller/local_returns_purchases_invoice_view_controller.h"
@@ -16,7 +17,6 @@
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
-#include "widget/general/lazy_rows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,8 +26,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -63,33 +65,6 @@ QWidget *withCurrency(QLabel *value)
     h->addWidget(new DynamicCurrencyImage(24, 24));
     h->addStretch(1);
     return w;
-}
-
-QColor refundColour(const QString &method)
-{
-    if (method == QStringLiteral("نقدي"))
-        return kGreen;
-    if (method == QStringLiteral("تحويل بنكي"))
-        return kBlue;
-    if (method == QStringLiteral("رصيد عميل"))
-        return kOrange;
-    if (method == QStringLiteral("إستبدال"))
-        return kYellow;
-    return kGrey;
-}
-
-QLabel *refundChip(const QString &method)
-{
-    const QColor c = refundColour(method);
-    const bool known = c != kGrey;
-    auto *l = text(known ? method : trKey("457"), 9, true);
-    QColor bg = c, border = c;
-    bg.setAlphaF(0.1);
-    border.setAlphaF(0.3);
-    l->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 2px 8px;")
-                         .arg(c.name(), bg.name(QColor::HexArgb), border.name(QColor::HexArgb)));
-    l->setWordWrap(false);
-    return l;
 }
 
 // The stored value's plain text: 115.0, 57.5.
@@ -196,6 +171,31 @@ void LocalReturnsInvoiceView::build()
 
     m_listHolder = new QVBoxLayout;
     v->addLayout(m_listHolder, 1);
+    // One view over all the returns: the cards are painted as they come into sight.
+    m_cards = new QListView;
+    m_cards->setObjectName(QStringLiteral("returnCards"));
+    m_cards->setFrameShape(QFrame::NoFrame);
+    m_cards->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_cards->setSelectionMode(QAbstractItemView::NoSelection);
+    m_cards->setLayoutMode(QListView::Batched);
+    m_cards->setBatchSize(100);
+    m_cards->setMouseTracking(true);
+    m_cards->setStyleSheet(QStringLiteral("QListView#returnCards { background: white; }"));
+    m_cards->setAccessibleName(trKey(m_titleKey));
+    m_model = new ReturnCardsModel([this]() -> const std::vector<Json> & { return m_controller->filteredReturns(); },
+                                   m_controller->purchase(), m_cards);
+    m_delegate = new ReturnCardDelegate(m_cards);
+    m_cards->setModel(m_model);
+    m_cards->setItemDelegate(m_delegate);
+    const auto details = [this](int row) {
+        showReturnDetails(static_cast<qint64>(LocalReturnsInvoiceViewController::numberOf(m_model->row(row), "id")));
+    };
+    connect(m_delegate, &ReturnCardDelegate::detailsPressed, this, details);
+    connect(m_cards, &QAbstractItemView::activated, this, [details](const QModelIndex &index) { details(index.row()); });
+    connect(m_cards->verticalScrollBar(), &QScrollBar::valueChanged, this, &LocalReturnsInvoiceView::readMoreNearTheEnd);
+    connect(m_cards->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LocalReturnsInvoiceView::readMoreNearTheEnd);
+    m_cards->hide();
+    m_listHolder->addWidget(m_cards);
 
     const FrameOptions options{.showBackButton = true, .title = trKey(m_titleKey)};
     if (m_online)
@@ -220,6 +220,9 @@ void LocalReturnsInvoiceView::retranslate()
     m_print->setAccessibleName(trKey("319"));
     m_refresh->setAccessibleName(trKey("775"));
     m_filter->setText(trKey("568"));
+    m_cards->setAccessibleName(trKey(m_titleKey));
+    m_delegate->refreshCurrency();
+    m_cards->viewport()->update();
     rebuild();
 }
 
@@ -230,37 +233,20 @@ void LocalReturnsInvoiceView::rebuild()
     m_stats[2]->setText(QString::number(m_controller->returnsToday()));
     m_print->setVisible(!m_controller->filteredReturns().empty());
     m_print->setEnabled(!m_controller->isPrintingList());
-    if (m_list) {
+    m_model->refresh(m_controller->listGeneration());
+    if (m_list && m_list != m_cards) {
         m_list->hide();
         m_list->deleteLater();
     }
+    m_list = nullptr;
     if (m_controller->isBusy()) {
         auto *l = text(QStringLiteral("⏳"), 24);
         l->setAlignment(Qt::AlignCenter);
         m_list = l;
     } else if (!m_controller->filteredReturns().empty()) {
-        auto *scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto *panel = new QWidget;
-        panel->setObjectName(QStringLiteral("returnsPanel"));
-        panel->setStyleSheet(QStringLiteral("#returnsPanel { background: white; }"));
-        auto *pv = new QVBoxLayout(panel);
-        // Only the cards in view are built: a busy year has thousands of returns.
-        auto *cards = new LazyColumn;
-        cards->setObjectName(QStringLiteral("returnCards"));
-        // The controller's own rows: every change of them is followed by an update, which
-        // gives the column its new rows before any is built.
-        cards->setSource(int(m_controller->filteredReturns().size()), [this](int row) -> QWidget * {
-            const std::vector<Json> &rows = m_controller->filteredReturns();
-            return size_t(row) < rows.size() ? returnCard(rows[size_t(row)]) : new QWidget;
-        });
-        pv->addWidget(cards);
-        pv->addStretch(1);
-        scroll->setWidget(panel);
-        m_list = scroll;
+        m_list = m_cards;
     } else {
-        const bool none = m_controller->allReturns().empty();
+        const bool none = !m_controller->hasAnyReturn();
         auto *empty = new QWidget;
         auto *ev = new QVBoxLayout(empty);
         ev->addStretch(1);
@@ -279,70 +265,22 @@ void LocalReturnsInvoiceView::rebuild()
         ev->addStretch(1);
         m_list = empty;
     }
-    m_list->setObjectName(QStringLiteral("returnsList"));
-    m_listHolder->addWidget(m_list);
+    m_cards->setVisible(m_list == m_cards);
+    if (m_list != m_cards) {
+        m_list->setObjectName(QStringLiteral("returnsList"));
+        m_listHolder->addWidget(m_list);
+    } else {
+        readMoreNearTheEnd();
+    }
 }
 
-QWidget *LocalReturnsInvoiceView::returnCard(const Json &row)
+void LocalReturnsInvoiceView::readMoreNearTheEnd()
 {
-    using C = LocalReturnsInvoiceViewController;
-    auto *c = card(QStringLiteral("returnCard"), QStringLiteral("border-bottom: 1px solid #EEEEEE;"));
-    auto *v = new QVBoxLayout(c);
-    auto *head = new QHBoxLayout;
-    auto *pill = text(trKey("582") + QLatin1Char(' ') + C::textOf(row, "id") + QStringLiteral("#"), 10, true, Qt::white);
-    pill->setStyleSheet(QStringLiteral("color: white; background: #E53935; border-radius: 10px; padding: 3px 10px;"));
-    pill->setWordWrap(false);
-    head->addWidget(pill);
-    head->addStretch(1);
-    auto *date = text(ltr(local_time::shown(C::textOf(row, "created_at"), true)), 9, false, kGrey);
-    date->setStyleSheet(QStringLiteral("color: #757575; background: #F5F5F5; border-radius: 6px; padding: 2px 6px;"));
-    head->addWidget(date);
-    v->addLayout(head);
-
-    auto *invoice = new QHBoxLayout;
-    invoice->addWidget(icon(QStringLiteral("receipt"), kGrey));
-    invoice->addWidget(text(trKey("490") + QStringLiteral(" : ") + C::textOf(row, "original_invoice_number") + QStringLiteral("#"), 10), 1);
-    auto *returned = text(QStringLiteral("⛔ ") + trKey("583"), 8, true, Qt::white);
-    returned->setStyleSheet(QStringLiteral("color: white; background: #E53935; border-radius: 6px; padding: 1px 6px;"));
-    returned->setWordWrap(false);
-    invoice->addWidget(returned);
-    v->addLayout(invoice);
-
-    auto *party = new QHBoxLayout;
-    const char *partyKey = m_controller->purchase() ? "supplier_name" : "customer_name";
-    if (row.contains(partyKey) && !row[partyKey].is_null()) {
-        party->addWidget(icon(QStringLiteral("person"), kGrey));
-        party->addWidget(text(trKey(m_controller->purchase() ? "185" : "411") + C::textOf(row, partyKey), 10, true), 1);
-    } else {
-        party->addStretch(1);
-    }
-    auto *items = text(QString::number(static_cast<int>(C::numberOf(row, "items_count"))) + QLatin1Char(' ') + trKey("584"), 9, true, kBlue);
-    items->setStyleSheet(QStringLiteral("color: #2196F3; background: #E3F2FD; border-radius: 6px; padding: 1px 6px;"));
-    items->setWordWrap(false);
-    party->addWidget(items);
-    v->addLayout(party);
-
-    const QString reason = C::textOf(row, "return_reason");
-    if (!reason.isEmpty())
-        v->addWidget(text(QStringLiteral("ⓘ ") + trKey("501") + reason, 9, false, kOrange));
-
-    auto *money = new QHBoxLayout;
-    auto *amountBox = card(QStringLiteral("amountBox"), QStringLiteral("background: #E8F5E9; border-radius: 6px;"));
-    auto *ah = new QHBoxLayout(amountBox);
-    ah->setContentsMargins(8, 2, 8, 2);
-    ah->addWidget(icon(QStringLiteral("money"), kGreen));
-    ah->addWidget(withCurrency(text(ltr(QString::number(C::numberOf(row, "final_return_amount"), 'f', 2)), 11, true, kGreen)), 1);
-    money->addWidget(amountBox, 1);
-    money->addWidget(refundChip(C::textOf(row, "refund_method")));
-    v->addLayout(money);
-
-    auto *details = new QPushButton(kit_icons::icon(QStringLiteral("view"), kBlue), trKey("585"));
-    details->setObjectName(QStringLiteral("viewDetails"));
-    details->setStyleSheet(QStringLiteral("QPushButton { color: #2196F3; border: 1px solid #2196F3; border-radius: 6px; padding: 6px; }"));
-    const qint64 id = static_cast<qint64>(C::numberOf(row, "id"));
-    connect(details, &QPushButton::clicked, this, [this, id] { showReturnDetails(id); });
-    v->addWidget(details);
-    return c;
+    // Within two screens of the last card read: the next page.
+    const QScrollBar *bar = m_cards->verticalScrollBar();
+    if (m_cards->isVisible() && m_controller->hasMore() && bar->maximum() > 0
+        && bar->value() >= bar->maximum() - 2 * m_cards->viewport()->height())
+        m_controller->showMore();
 }
 
 void LocalReturnsInvoiceView::showReturnDetails(qint64 returnId)
@@ -529,10 +467,8 @@ QDialog *LocalReturnsInvoiceView::filterDialog()
 
 QDialog *LocalReturnsInvoiceView::printResultsDialog()
 {
-    using C = LocalReturnsInvoiceViewController;
-    double total = 0;
-    for (const Json &row : m_controller->filteredReturns())
-        total += C::numberOf(row, "final_return_amount");
+    // Of every return the filters keep, read or not yet.
+    const double total = m_controller->matchAmount();
     auto *dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("printResults"));
     dialog->setMinimumWidth(480);
@@ -545,7 +481,7 @@ QDialog *LocalReturnsInvoiceView::printResultsDialog()
     sv->addWidget(text(trKey("599"), 11, true, kBlue));
     auto *count = new QHBoxLayout;
     count->addWidget(text(trKey("522"), 10), 1);
-    count->addWidget(text(QString::number(m_controller->filteredReturns().size()) + QLatin1Char(' ') + trKey("600"), 10, true));
+    count->addWidget(text(QString::number(m_controller->matchCount()) + QLatin1Char(' ') + trKey("600"), 10, true));
     sv->addLayout(count);
     auto *sum = new QHBoxLayout;
     sum->addWidget(text(trKey("601"), 10), 1);

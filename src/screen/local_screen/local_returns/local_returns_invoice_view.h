@@ -13,7 +13,10 @@ class MainLayoutFrame;
 class QDialog;
 class QHBoxLayout;
 class QLabel;
+class QListView;
 class QPushButton;
+class ReturnCardDelegate;
+class ReturnCardsModel;
 class QVBoxLayout;
 
 // The history of returns of one side: the statistics, the new-return, filter, print and
@@ -35,6 +38,8 @@ public:
     LocalReturnsInvoiceViewController *controller() const { return m_controller; }
     MainLayoutFrame *frame() const { return m_frame; }
     QWidget *listArea() const { return m_list; }
+    // The cards, drawn by a delegate from the controller's rows.
+    QListView *cards() const { return m_cards; }
     QLabel *statistic(int index) const { return m_stats[index]; }
     QPushButton *printButton() const { return m_print; }
 
@@ -52,7 +57,7 @@ protected:
 private:
     void build();
     void rebuild();
-    QWidget *returnCard(const Json &row);
+    void readMoreNearTheEnd();
 
     LocalReturnsInvoiceViewController *m_controller = nullptr;
     const char *m_titleKey;
@@ -68,6 +73,9 @@ private:
     QPushButton *m_refresh = nullptr;
     QVBoxLayout *m_listHolder = nullptr;
     QPointer<QWidget> m_list;
+    QListView *m_cards = nullptr;
+    ReturnCardsModel *m_model = nullptr;
+    ReturnCardDelegate *m_delegate = nullptr;
 };
 
 class LocalReturnsSalesInvoiceView : public LocalReturnsInvoiceView {

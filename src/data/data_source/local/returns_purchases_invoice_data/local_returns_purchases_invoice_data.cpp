@@ -21,3 +21,8 @@ Json LocalReturnsPurchasesInvoiceData::getReturnDetails(const QString &returnId)
 {
     return local_returns::getReturnDetails(LocalReturnsSide::purchasesSide(), returnId);
 }
+
+Json LocalReturnsPurchasesInvoiceData::getReturnsPage(const Json &query)
+{
+    return local_returns::getReturnsPage(LocalReturnsSide::purchasesSide(), query);
+}

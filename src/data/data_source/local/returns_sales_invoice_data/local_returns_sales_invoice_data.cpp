@@ -21,3 +21,8 @@ Json LocalReturnsSalesInvoiceData::getReturnDetails(const QString &returnId)
 {
     return local_returns::getReturnDetails(LocalReturnsSide::salesSide(), returnId);
 }
+
+Json LocalReturnsSalesInvoiceData::getReturnsPage(const Json &query)
+{
+    return local_returns::getReturnsPage(LocalReturnsSide::salesSide(), query);
+}

@@ -22,6 +22,8 @@ public:
     // {"status": "success", "data": [returns newest first], "statistics": {"total_returns",
     // "total_amount", "today_returns" (by the local date)}}.
     Json getReturnsList();
+    // The returns a query keeps, a page at a time (see local_returns::getReturnsPage).
+    Json getReturnsPage(const Json &query);
     // {"status": "success", "return_info": header, "return_details": [lines]}.
     Json getReturnDetails(const QString &returnId);
 };
