@@ -157,7 +157,7 @@ LocalClosuresHistoryView::LocalClosuresHistoryView(bool online, QWidget *parent)
     panel->setStyleSheet(QStringLiteral("#panel { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }"));
     auto *pv = new QVBoxLayout(panel);
     auto *top = new QHBoxLayout;
-    const bool admin = online ? remote->canViewAllBranches() : c->isAdmin();
+    const bool admin = c->searchesEveryCashier();
     m_cashier->setVisible(admin);
     m_number->setVisible(admin);
     top->addWidget(m_cashier, 2);
@@ -304,13 +304,11 @@ void LocalClosuresHistoryView::retranslate()
 void LocalClosuresHistoryView::rebuild()
 {
     LocalClosuresHistoryControllerImp *c = m_controller;
-    if (auto *remote = qobject_cast<OnlineClosuresHistoryControllerImp *>(c)) {
-        // The search fields are an administrator's, known once the user is read.
-        m_cashier->setVisible(remote->canViewAllBranches());
-        m_number->setVisible(remote->canViewAllBranches());
-        if (m_branchFilter)
-            m_branchFilter->rebuild();
-    }
+    // The search fields are an administrator's, known once the user is read.
+    m_cashier->setVisible(c->searchesEveryCashier());
+    m_number->setVisible(c->searchesEveryCashier());
+    if (m_branchFilter)
+        m_branchFilter->rebuild();
     m_overlay->setStatusRequest(c->statusRequest == StatusRequest::none ? StatusRequest::success : c->statusRequest);
     const bool active = c->hasActiveFilters;
     m_print->setEnabled(active);

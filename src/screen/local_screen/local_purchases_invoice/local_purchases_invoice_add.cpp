@@ -66,19 +66,19 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent, Mode mode) :
         m_picker = bindController<LocalPurchasesInvoiceAddControllerImp>(
             std::make_unique<OnlinePurchasesInvoiceAddControllerImp>());
         m_cartController = bindController<LocalPurchasesCartController>(std::make_unique<OnlinePurchasesCartController>());
-        if (auto *onlineCart = qobject_cast<OnlinePurchasesCartController *>(m_cartController.data()))
-            connect(onlineCart, &OnlinePurchasesCartController::branchMissing, this, [] {
-                // Nothing can be bought without the station's branch.
-                if (Dialogs *dialogs = Dialogs::current())
-                    dialogs->notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
-                Router::instance().clearAllAndOpen(QStringLiteral("/onlineHome"));
-            });
     } else {
         // The catalogue form serves the quick add-item dialog.
         bindController(std::make_unique<LocalAddItemsControllerImp>());
         m_picker = bindController(std::make_unique<LocalPurchasesInvoiceAddControllerImp>());
         m_cartController = bindController(std::make_unique<LocalPurchasesCartController>());
     }
+    // The cart is the sender: it is alive whenever this runs.
+    connect(m_cartController, &LocalPurchasesCartController::branchMissing, this, [cart = m_cartController.data()] {
+        // Nothing can be bought without the station's branch.
+        if (Dialogs *dialogs = Dialogs::current())
+            dialogs->notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
+        Router::instance().clearAllAndOpen(cart->homeRoute());
+    });
     PurchaseLineDialogPresenter::install(&g_lineDialogs);
     PurchaseSuccessPresenter::install(&g_savedDialogs);
     m_barcodeMode = barcodeModeSetting();

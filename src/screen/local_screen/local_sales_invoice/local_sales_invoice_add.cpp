@@ -83,6 +83,7 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent, Mode mode)
         if (m_picker)
             m_picker->showAllItems();
     });
+    LocalSalesCartController *saleCart = nullptr;
     if (online) {
         // The server's item form serves the quick add-item dialog here.
         auto *serverItemForm = bindController(std::make_unique<OnlineItemsAddControllerImp>());
@@ -90,17 +91,17 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent, Mode mode)
             if (m_picker)
                 m_picker->showAllItems();
         });
-        auto *cart = bindController<LocalSalesCartController>(std::make_unique<OnlineSalesCartController>());
-        if (auto *onlineCart = qobject_cast<OnlineSalesCartController *>(cart))
-            connect(onlineCart, &OnlineSalesCartController::branchMissing, this, [] {
-                // Nothing can be sold without the station's branch.
-                if (Dialogs *dialogs = Dialogs::current())
-                    dialogs->notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
-                Router::instance().clearAllAndOpen(QStringLiteral("/onlineHome"));
-            });
+        saleCart = bindController<LocalSalesCartController>(std::make_unique<OnlineSalesCartController>());
     } else {
-        bindController(std::make_unique<LocalSalesCartController>());
+        saleCart = bindController(std::make_unique<LocalSalesCartController>());
     }
+    // The cart is the sender: it is alive whenever this runs.
+    connect(saleCart, &LocalSalesCartController::branchMissing, this, [saleCart] {
+        // Nothing can be sold without the station's branch.
+        if (Dialogs *dialogs = Dialogs::current())
+            dialogs->notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
+        Router::instance().clearAllAndOpen(saleCart->homeRoute());
+    });
     local_sales_dialogs::installPresenter();
     if (auto *held = Registry::instance().find<HeldSales>()) {
         auto *cart = Registry::instance().find<LocalSalesCartController>();
