@@ -8,8 +8,7 @@
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
@@ -241,10 +240,7 @@ LocalClosuresHistoryView::LocalClosuresHistoryView(bool online, QWidget *parent)
     page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page->setWidget(content);
     m_overlay = new HandlingDataView(c->statusRequest, page);
-    if (online)
-        m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey("1455"), {}, nullptr});
-    else
-        m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("1455"), {}, nullptr});
+    m_frame = MainLayoutFrame::forScreen(online, m_overlay, FrameOptions{true, trKey("1455"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

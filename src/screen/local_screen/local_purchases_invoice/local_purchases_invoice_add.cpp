@@ -13,8 +13,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
@@ -112,10 +111,7 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent, Mode mode) :
     column->addWidget(m_bottomBar);
 
     const FrameOptions frameOptions{.showBackButton = true, .title = trKey("100"), .onBack = [mode] { goBack(mode); }};
-    if (online)
-        m_frame = new CustomOnlineMainLayout(body, frameOptions);
-    else
-        m_frame = new CustomLocalMainLayout(body, frameOptions);
+    m_frame = MainLayoutFrame::forScreen(online, body, frameOptions);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);

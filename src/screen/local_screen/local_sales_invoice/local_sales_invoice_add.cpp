@@ -17,8 +17,7 @@
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
@@ -140,10 +139,7 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent, Mode mode)
 
     const FrameOptions frameOptions{.showBackButton = true, .title = trKey("616"),
                                     .onBack = [mode] { goBack(mode); }, .trailing = m_header};
-    if (online)
-        m_frame = new CustomOnlineMainLayout(body, frameOptions);
-    else
-        m_frame = new CustomLocalMainLayout(body, frameOptions);
+    m_frame = MainLayoutFrame::forScreen(online, body, frameOptions);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
