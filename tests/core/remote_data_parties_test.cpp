@@ -32,7 +32,7 @@ TEST_F(PartiesData, BranchesListWithAnEmptyFormAndPostTheCallersForms)
         {"branches editData",
          [&] { return asResult(branches.submitEdit(map(R"({"namear":"","nameen":"Main","locationar":"","locationen":"","id":"2"})"))); },
          "/branches/editbranches.php", "namear=&nameen=Main&locationar=&locationen=&id=2"},
-        {"branches deleteData", [&] { return asResult(branches.submitDelete(map(R"({"id":"2"})"))); }, "/branches/deletebranches.php",
+        {"branches submitDelete", [&] { return asResult(branches.submitDelete(map(R"({"id":"2"})"))); }, "/branches/deletebranches.php",
          "id=2"},
     });
 }
@@ -53,12 +53,12 @@ TEST_F(PartiesData, CompanyInfoIsCreatedWithItsLogoAndEditedWithOrWithoutOne)
     editedParts.push_back({"oldlogo", "logo 1.png"});
     checkCalls({
         {"getData", [&] { return company.getData(); }, "/company_info/viewcompanyinfo.php", ""},
-        {"addData", [&] { return asResult(company.submitAdd(fields, picturePath())); }, "/company_info/addcompanyinfo.php", {}, parts,
+        {"submitAdd", [&] { return asResult(company.submitAdd(fields, picturePath())); }, "/company_info/addcompanyinfo.php", {}, parts,
          "صورة 1.png"},
-        {"editData without a logo", [&] { return asResult(company.submitEdit(edited)); }, "/company_info/editcompanyinfo.php",
+        {"submitEdit without a logo", [&] { return asResult(company.submitEdit(edited)); }, "/company_info/editcompanyinfo.php",
          "namear=%D9%85%D8%AA%D8%AC%D8%B1&nameen=Shop&taxnumber=300&address=Riyadh&phone=011&return_date=7"
          "&email=s%40x.sa&id=1&oldlogo=logo+1.png"},
-        {"editData with a logo", [&] { return asResult(company.submitEdit(edited, picturePath())); },
+        {"submitEdit with a logo", [&] { return asResult(company.submitEdit(edited, picturePath())); },
          "/company_info/editcompanyinfo.php", {}, editedParts, "صورة 1.png"},
     });
 

@@ -92,15 +92,15 @@ TEST_F(StockData, ExpensesUploadTheInvoiceImageOnlyWhenOneIsGiven)
     checkCalls({
         {"getData", [&] { return expenses.getData(map(R"({"user_type":"user","branch_id":"2"})")); },
          "/expenses/viewexpenses.php", "user_type=user&branch_id=2"},
-        {"addData", [&] { return asResult(expenses.submitAdd(expense)); }, "/expenses/addexpense.php",
+        {"submitAdd", [&] { return asResult(expenses.submitAdd(expense)); }, "/expenses/addexpense.php",
          "title=Rent&description=January&amount=1500.0&category=rent&expense_date=2025-01-31&branch_id=2"},
-        {"addData with an image", [&] { return asResult(expenses.submitAdd(expense, picturePath())); }, "/expenses/addexpense.php", {},
+        {"submitAdd with an image", [&] { return asResult(expenses.submitAdd(expense, picturePath())); }, "/expenses/addexpense.php", {},
          expenseParts, "صورة 1.png"},
-        {"editData", [&] { return asResult(expenses.submitEdit(edited)); }, "/expenses/editexpense.php",
+        {"submitEdit", [&] { return asResult(expenses.submitEdit(edited)); }, "/expenses/editexpense.php",
          "branch_id=2&title=Rent&description=&amount=1500.0&category=rent&expense_date=2025-01-31&id=8&invoiceold=old.png"},
-        {"editData with an image", [&] { return asResult(expenses.submitEdit(edited, picturePath())); }, "/expenses/editexpense.php", {},
+        {"submitEdit with an image", [&] { return asResult(expenses.submitEdit(edited, picturePath())); }, "/expenses/editexpense.php", {},
          editedParts, "صورة 1.png"},
-        {"deleteData", [&] { return asResult(expenses.submitDelete(map(R"({"id":"8","invoice":"old.png"})"))); },
+        {"submitDelete", [&] { return asResult(expenses.submitDelete(map(R"({"id":"8","invoice":"old.png"})"))); },
          "/expenses/deleteexpense.php", "id=8&invoice=old.png"},
     });
 }
