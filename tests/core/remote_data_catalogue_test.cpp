@@ -21,13 +21,13 @@ TEST_F(CatalogueData, ItemsPostEveryOperationToItsPath)
     checkCalls({
         {"getData without a map", [&] { return items.getData(); }, "/items/viewitems.php", ""},
         {"getData", [&] { return items.getData(map(R"({"branch_id":"2"})")); }, "/items/viewitems.php", "branch_id=2"},
-        {"addData", [&] { return items.addData(item); }, "/items/additems.php", itemBody},
-        {"addData with a picture", [&] { return items.addData(item, picturePath()); }, "/items/additems.php", {},
+        {"submitAdd", [&] { return asResult(items.submitAdd(item)); }, "/items/additems.php", itemBody},
+        {"submitAdd with a picture", [&] { return asResult(items.submitAdd(item, picturePath())); }, "/items/additems.php", {},
          {{"items_name_en", "Arabic coffee"}, {"items_price", "12.5"}, {"items_categories", "3"}}, "صورة 1.png"},
-        {"editData", [&] { return items.editData(item); }, "/items/edititems.php", itemBody},
-        {"editData with a picture", [&] { return items.editData(item, picturePath()); }, "/items/edititems.php", {},
+        {"submitEdit", [&] { return asResult(items.submitEdit(item)); }, "/items/edititems.php", itemBody},
+        {"submitEdit with a picture", [&] { return asResult(items.submitEdit(item, picturePath())); }, "/items/edititems.php", {},
          {{"items_name_en", "Arabic coffee"}, {"items_price", "12.5"}, {"items_categories", "3"}}, "صورة 1.png"},
-        {"deleteData", [&] { return items.deleteData(map(R"({"id":"7","imagename":"a b.png"})")); },
+        {"submitDelete", [&] { return asResult(items.submitDelete(map(R"({"id":"7","imagename":"a b.png"})"))); },
          "/items/deleteitems.php", "id=7&imagename=a+b.png"},
     });
     // The add-on and unit lookups answer a failure map, never a status.
@@ -44,13 +44,13 @@ TEST_F(CatalogueData, CategoriesPostTheCallersMap)
     checkCalls({
         {"getData", [&] { return categories.getData(map(R"({"user_type":"admin"})")); },
          "/categories/viewcategories.php", "user_type=admin"},
-        {"addData", [&] { return categories.addData(map(R"({"name_ar":"مشروبات","name_en":"Drinks"})")); },
+        {"submitAdd", [&] { return asResult(categories.submitAdd(map(R"({"name_ar":"مشروبات","name_en":"Drinks"})"))); },
          "/categories/addcategories.php", "name_ar=%D9%85%D8%B4%D8%B1%D9%88%D8%A8%D8%A7%D8%AA&name_en=Drinks"},
-        {"editData", [&] { return categories.editData(map(R"({"name_en":"Hot & cold","id":"4"})")); },
+        {"submitEdit", [&] { return asResult(categories.submitEdit(map(R"({"name_en":"Hot & cold","id":"4"})"))); },
          "/categories/editcategories.php", "name_en=Hot+%26+cold&id=4"},
-        {"deleteData", [&] { return categories.deleteData(map(R"({"id":"4"})")); },
+        {"submitDelete", [&] { return asResult(categories.submitDelete(map(R"({"id":"4"})"))); },
          "/categories/deletecategories.php", "id=4"},
-        {"updatePrinterSettings", [&] { return categories.updatePrinterSettings(printer); },
+        {"submitPrinterSettings", [&] { return asResult(categories.submitPrinterSettings(printer)); },
          "/categories/update_printer.php", "category_id=4&printer_name=Kitchen+1"},
     });
 }
@@ -70,13 +70,13 @@ TEST_F(CatalogueData, SalesInvoiceLinesCarryDecimalsAndTheNegativeStockSetting)
          "/sales_invoice/viewallinvoiceitems.php", "branch_id=2"},
         {"getCategoriesData", [&] { return sales.getCategoriesData(map(R"({"branch_id":"2"})")); },
          "/sales_invoice/viewinvoicecategories.php", "branch_id=2"},
-        {"addInvoiceItem without add-ons", [&] { return sales.addInvoiceItem(plain); },
+        {"submitInvoiceItem without add-ons", [&] { return asResult(sales.submitInvoiceItem(plain)); },
          "/sales_invoice/add_sales_invoice_details.php",
          "invoice_id=15&product_id=7&product_name=Tea&quantity=2.0&unit_price=5.0&addons_price=0.0"
          "&total_price=10.0&unit=&addons=%5B%5D&allow_negative_stock=false"},
-        {"updateInvoiceDetail", [&] { return sales.updateInvoiceDetail(31, 2.5, 4); },
+        {"submitDetailUpdate", [&] { return asResult(sales.submitDetailUpdate(31, 2.5, 4)); },
          "/sales_invoice/update_invoice_detail.php", "detailId=31&quantity=2.5&unitPrice=4.0&user_id=&allow_negative_stock=false"},
-        {"deleteInvoiceDetail", [&] { return sales.deleteInvoiceDetail(31, "4"); },
+        {"submitDetailDelete", [&] { return asResult(sales.submitDetailDelete(31, "4")); },
          "/sales_invoice/delete_invoice_detail.php", "detailId=31&user_id=4"},
     });
 
@@ -87,12 +87,12 @@ TEST_F(CatalogueData, SalesInvoiceLinesCarryDecimalsAndTheNegativeStockSetting)
         .addonsPrice = 1.5, .totalPrice = 9, .unit = "Cup",
         .addons = map(R"([{"id":null,"invoice_detail_id":null,"addons_name":"Milk","addons_price":1.5,"addons_quantity":1}])")};
     checkCalls({
-        {"addInvoiceItem with add-ons", [&] { return sales.addInvoiceItem(withAddons); },
+        {"submitInvoiceItem with add-ons", [&] { return asResult(sales.submitInvoiceItem(withAddons)); },
          "/sales_invoice/add_sales_invoice_details.php",
          "invoice_id=15&product_id=7&product_name=Latte&quantity=3.0&unit_price=2.5&addons_price=1.5&total_price=9.0"
          "&unit=Cup&addons=%5B%7B%22id%22%3Anull%2C%22invoice_detail_id%22%3Anull%2C%22addons_name%22%3A%22Milk%22"
          "%2C%22addons_price%22%3A1.5%2C%22addons_quantity%22%3A1%7D%5D&allow_negative_stock=true"},
-        {"updateInvoiceDetail", [&] { return sales.updateInvoiceDetail(31, 1e-7, 1e21); },
+        {"submitDetailUpdate", [&] { return asResult(sales.submitDetailUpdate(31, 1e-7, 1e21)); },
          "/sales_invoice/update_invoice_detail.php",
          "detailId=31&quantity=1e-7&unitPrice=1e%2B21&user_id=4&allow_negative_stock=true"},
     });
@@ -115,13 +115,13 @@ TEST_F(CatalogueData, PurchaseInvoiceLinesPostTheirFieldsInOrder)
          "/purchases_invoice/viewinvoicecategories.php", "branch_id=2"},
         {"getInvoiceById", [&] { return purchases.getInvoiceById(9); },
          "/purchases_invoice/get_invoice_details.php", "id=9"},
-        {"addInvoiceItem", [&] { return purchases.addInvoiceItem(line); },
+        {"submitInvoiceItem", [&] { return asResult(purchases.submitInvoiceItem(line)); },
          "/purchases_invoice/add_purchases_invoice_details.php",
          "invoice_id=9&branch_id=2&user_id=&product_id=7&product_name=Sugar+1kg&quantity=4.0&unit_price=3.25"
          "&total_price=13.0&unit=Bag"},
-        {"updateInvoiceDetail", [&] { return purchases.updateInvoiceDetail(12, "4", 3, 2.25); },
+        {"submitInvoiceDetailUpdate", [&] { return asResult(purchases.submitInvoiceDetailUpdate(12, "4", 3, 2.25)); },
          "/purchases_invoice/update_invoice_detail.php", "detailId=12&user_id=4&quantity=3.0&unitPrice=2.25"},
-        {"deleteInvoiceDetail", [&] { return purchases.deleteInvoiceDetail(12, "4"); },
+        {"submitInvoiceDetailDelete", [&] { return asResult(purchases.submitInvoiceDetailDelete(12, "4")); },
          "/purchases_invoice/delete_invoice_detail.php", "detailId=12&user_id=4"},
     });
 }

@@ -17,13 +17,6 @@ TEST_F(ClosureAndReportsData, CashierClosurePostsTheCallersForms)
     checkCalls({
         {"getCashierSummaryByUser", [&] { return closure.getCashierSummaryByUser(map(R"({"user_id":"4","branch_id":"2"})")); },
          "/cashier_closure/get_cashier_summary_by_user.php", "user_id=4&branch_id=2"},
-        {"closeCashierAccount",
-         [&] {
-             return closure.closeCashierAccount(map(R"({"cashier_name":"Sara","user_id":"4","branch_id":"2",
-                 "opening_balance":"100","actual_cash":"1250.5","notes":"short 2"})"));
-         },
-         "/cashier_closure/close_cashier_account.php",
-         "cashier_name=Sara&user_id=4&branch_id=2&opening_balance=100&actual_cash=1250.5&notes=short+2"},
         {"getClosuresHistory",
          [&] {
              return closure.getClosuresHistory(map(R"({"branch_id":"2","user_id":"4","user_type":"admin","cashier_name":"",

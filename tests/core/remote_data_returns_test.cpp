@@ -48,7 +48,7 @@ TEST_F(ReturnsData, SalesReturnsPostEveryOperationToTheOneEndpoint)
          path, "user_type=user&get_returns=true&branch_id=2"},
         {"getReturnDetails", [&] { return returns.getReturnDetails(5); }, path, "return_id=5"},
         {"searchInvoice", [&] { return returns.searchInvoice("INV 15"); }, path, "invoice_barcode=INV+15"},
-        {"processReturn", [&] { return returns.processReturn(teaReturn(), "4"); }, path, kTeaReturnBody + "&user_id=4"},
+        {"submitReturn", [&] { return asResult(returns.submitReturn(teaReturn(), "4")); }, path, kTeaReturnBody + "&user_id=4"},
     });
 }
 
@@ -62,11 +62,11 @@ TEST_F(ReturnsData, PurchaseReturnsPostEveryOperationWithTheSignedInUser)
          path, "user_type=admin&get_returns=true"},
         {"getReturnDetails", [&] { return returns.getReturnDetails(5); }, path, "return_id=5"},
         {"searchInvoice", [&] { return returns.searchInvoice("PUR-9"); }, path, "invoice_barcode=PUR-9"},
-        {"processReturn without a user", [&] { return returns.processReturn(teaReturn()); }, path, kTeaReturnBody + "&user_id="},
+        {"submitReturn without a user", [&] { return asResult(returns.submitReturn(teaReturn())); }, path, kTeaReturnBody + "&user_id="},
     });
     env.store().setString("id", "4");
     checkCalls({
-        {"processReturn", [&] { return returns.processReturn(teaReturn()); }, path, kTeaReturnBody + "&user_id=4"},
+        {"submitReturn", [&] { return asResult(returns.submitReturn(teaReturn())); }, path, kTeaReturnBody + "&user_id=4"},
     });
 }
 
@@ -75,8 +75,8 @@ TEST_F(ReturnsData, AnErrorInsideTheOperationAnswersTheErrorMapAndSendsNothing)
     OnlineReturnsSalesInvoiceData sales(crud);
     OnlineReturnsPurchasesInvoiceData purchases(crud);
     const std::vector<std::pair<const char *, std::function<QCoro::Task<RequestResult>()>>> calls = {
-        {"sales", [&] { return sales.processReturn(brokenReturn(), "4"); }},
-        {"purchases", [&] { return purchases.processReturn(brokenReturn()); }},
+        {"sales", [&] { return asResult(sales.submitReturn(brokenReturn(), "4")); }},
+        {"purchases", [&] { return asResult(purchases.submitReturn(brokenReturn())); }},
     };
     for (const auto &[side, call] : calls) {
         SCOPED_TRACE(side);
@@ -96,11 +96,11 @@ TEST_F(ReturnsData, ConsoleShowsTheSalesAnswerAndWarnsOfPurchaseLinesWithoutUnit
 {
     server.setDefaultReply({200, R"({"status":"success","return_id":8})", "application/json"});
     OnlineReturnsSalesInvoiceData sales(crud);
-    run([&] { return sales.processReturn(teaReturn(), "4"); });
+    run([&] { return asResult(sales.submitReturn(teaReturn(), "4")); });
     EXPECT_EQ(consoleLines.mid(consoleLines.size() - 3),
               QStringList({"🔍 Raw Response من السيرفر:", R"({"status":"success","return_id":8})", "Response Type: Map"}));
     online = false;
-    run([&] { return sales.processReturn(teaReturn(), "4"); });
+    run([&] { return asResult(sales.submitReturn(teaReturn(), "4")); });
     EXPECT_EQ(consoleLines.mid(consoleLines.size() - 2),
               QStringList({"StatusRequest.offlineFailure", "Response Type: StatusRequest"}));
     online = true;
@@ -111,7 +111,7 @@ TEST_F(ReturnsData, ConsoleShowsTheSalesAnswerAndWarnsOfPurchaseLinesWithoutUnit
                               {"product_name":"Sugar","unit":"","return_quantity":1},
                               {"product_name":"Salt","return_quantity":3}])");
     consoleLines.clear();
-    const RequestResult answer = run([&] { return purchases.processReturn(form); });
+    const RequestResult answer = run([&] { return asResult(purchases.submitReturn(form)); });
     EXPECT_TRUE(isSuccessReply(answer));
     const QStringList expected = {
         "=== إرسال المرتجع ===",

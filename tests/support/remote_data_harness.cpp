@@ -67,6 +67,12 @@ QCoro::Task<RequestResult> RemoteDataTest::asResult(QCoro::Task<Json> task)
     co_return RequestResult{co_await std::move(task)};
 }
 
+QCoro::Task<RequestResult> RemoteDataTest::asResult(QCoro::Task<RequestOutcome> task)
+{
+    RequestOutcome outcome = co_await std::move(task);
+    co_return std::move(outcome.result);
+}
+
 RequestResult RemoteDataTest::run(const std::function<QCoro::Task<RequestResult>()> &call)
 {
     return QCoro::waitFor(call());

@@ -52,6 +52,8 @@ protected:
 
     // Lets a map-answering operation sit in the same tables as the others.
     static QCoro::Task<RequestResult> asResult(QCoro::Task<Json> task);
+    // A write's outcome as the result it carries.
+    static QCoro::Task<RequestResult> asResult(QCoro::Task<RequestOutcome> task);
 
     TestEnv env;
     LoopbackServer server;

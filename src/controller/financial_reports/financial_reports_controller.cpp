@@ -19,8 +19,54 @@ namespace {
 const char *const kReports[] = {"profit_loss", "sales",     "purchases", "expenses", "salaries",
                                 "cash_flow",   "inventory", "top_selling", "customers", "suppliers",
                                 "returns",     "tax",       "employee_performance"};
+const char *const kBasic[] = {"profit_loss", "sales", "purchases", "expenses", "salaries"};
+const char *const kAdvanced[] = {"cash_flow",  "inventory", "top_selling", "customers",
+                                 "suppliers", "returns",   "tax",         "employee_performance"};
 
 } // namespace
+
+QString FinancialReportsControllerBase::loadNote(const char *sequence, bool) const
+{
+    return QString::fromLatin1(sequence);
+}
+
+QCoro::Task<> FinancialReportsControllerBase::loadAllReports()
+{
+    QPointer<FinancialReportsControllerBase> self(this);
+    console::line(QStringLiteral("بدء تحميل التقارير الأساسية - ") + loadNote("loadAllReports", true));
+    for (const char *key : kBasic) {
+        co_await loadReport(QString::fromLatin1(key));
+        if (!self)
+            co_return;
+    }
+    console::line(QStringLiteral("انتهاء تحميل التقارير الأساسية بنجاح - ") + loadNote("loadAllReports", false));
+}
+
+QCoro::Task<> FinancialReportsControllerBase::loadAdvancedReports()
+{
+    QPointer<FinancialReportsControllerBase> self(this);
+    console::line(QStringLiteral("بدء تحميل التقارير المتقدمة - ") + loadNote("loadAdvancedReports", true));
+    for (const char *key : kAdvanced) {
+        co_await loadReport(QString::fromLatin1(key));
+        if (!self)
+            co_return;
+    }
+    console::line(QStringLiteral("انتهاء تحميل التقارير المتقدمة بنجاح - ") + loadNote("loadAdvancedReports", false));
+}
+
+QCoro::Task<> FinancialReportsControllerBase::loadCompleteReports()
+{
+    QPointer<FinancialReportsControllerBase> self(this);
+    console::line(QStringLiteral("بدء تحميل جميع التقارير - ") + loadNote("loadCompleteReports", true));
+    const std::shared_ptr<void> sharing = shareReads();
+    co_await loadAllReports();
+    if (!self)
+        co_return;
+    co_await loadAdvancedReports();
+    if (!self)
+        co_return;
+    console::line(QStringLiteral("انتهاء تحميل جميع التقارير بنجاح - ") + loadNote("loadCompleteReports", false));
+}
 
 Json *FinancialReportsControllerBase::mapOf(const QString &key)
 {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <optional>
 
 // What the financial reports screen reads and calls in either mode: the period, one map
@@ -69,11 +70,15 @@ public:
     void changeTab(int index);
     void setTopItemsLimit(int limit);
 
-    virtual QCoro::Task<> loadAllReports() = 0;
-    virtual QCoro::Task<> loadAdvancedReports() = 0;
+    // The basic reports one after another: profit and loss, sales, purchases, expenses
+    // and salaries.
+    QCoro::Task<> loadAllReports();
+    // Cash flow, inventory, top-selling items, customers, suppliers, returns, tax and
+    // employee performance.
+    QCoro::Task<> loadAdvancedReports();
     // "Update Report": the basic reports, then the advanced ones.
-    virtual QCoro::Task<> loadCompleteReports() = 0;
-    // One report by its key.
+    QCoro::Task<> loadCompleteReports();
+    // One report by its key (also "salaries"), as the mode reads it.
     virtual QCoro::Task<> loadReport(QString reportKey) = 0;
 
     // Each report by name.
@@ -106,6 +111,10 @@ protected:
     virtual QString branchLabel() const { return {}; }
     // The map as the report body reads it.
     virtual Json printable(const QString &reportKey, const Json &map) const;
+    // Held while "Update Report" runs: what the mode's loads may share meanwhile.
+    virtual std::shared_ptr<void> shareReads() { return nullptr; }
+    // How the console names a load sequence ("loadAllReports" ...) at its start and end.
+    virtual QString loadNote(const char *sequence, bool starting) const;
 
     Json *mapOf(const QString &reportKey);
     // Records the outcome of a load of the key started for this period and branch.

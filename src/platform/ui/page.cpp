@@ -1,7 +1,6 @@
 #include "platform/ui/page.h"
 
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -44,10 +43,7 @@ PlaceholderPage::PlaceholderPage(QString titleKey, Mode mode, QWidget *parent)
     f.setBold(true);
     m_label->setFont(f);
     const FrameOptions options{true, trKey(m_titleKey), {}, nullptr};
-    if (mode == Mode::Online)
-        m_frame = new CustomOnlineMainLayout(m_label, options);
-    else
-        m_frame = new CustomLocalMainLayout(m_label, options);
+    m_frame = MainLayoutFrame::forScreen(mode == Mode::Online, m_label, options);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

@@ -4,8 +4,7 @@
 #include "platform/translator.h"
 #include "widget/general/custom_button.h"
 #include "widget/general/custom_confirmation_dialog.h"
-#include "widget/general/custom_local_form_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/custom_text_form.h"
 #include "widget/general/elided_label.h"
 #include "widget/general/form_scope.h"
@@ -75,10 +74,7 @@ FormScreenBase::FormScreenBase(bool online, const QString &buttonText, FormKey *
     m_scroll = scroll;
 
     FrameOptions options{true, trKey(title), {}, nullptr};
-    if (online)
-        m_frame = new CustomOnlineMainLayout(scroll, options);
-    else
-        m_frame = new localform::CustomLocalMainLayout(scroll, options);
+    m_frame = MainLayoutFrame::forForm(online, scroll, options);
     // The status lies over everything, frame and menu bar included.
     m_overlay = new HandlingDataView(m_status, m_frame);
     auto *outer = new QVBoxLayout(this);

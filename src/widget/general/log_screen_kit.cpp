@@ -2,8 +2,7 @@
 
 #include "core/class/ui/handling_data_view.h"
 #include "platform/translator.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
@@ -78,10 +77,7 @@ Parts assemble(QWidget *page, QWidget *figures, QHBoxLayout *filters, bool onlin
     column->addWidget(figures);
     column->addLayout(filters);
     column->addWidget(parts.overlay, 1);
-    if (online)
-        parts.frame = new CustomOnlineMainLayout(content, FrameOptions{true, QString(), {}, nullptr});
-    else
-        parts.frame = new CustomLocalMainLayout(content, FrameOptions{true, QString(), {}, nullptr});
+    parts.frame = MainLayoutFrame::forScreen(online, content, FrameOptions{true, QString(), {}, nullptr});
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(parts.frame);

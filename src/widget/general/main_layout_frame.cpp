@@ -7,6 +7,9 @@
 #include "widget/general/overlay_layer.h"
 #include "widget/general/account_controls.h"
 #include "widget/general/back_action.h"
+#include "widget/general/custom_local_form_main_layout.h"
+#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/elided_label.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
@@ -417,4 +420,18 @@ void MainLayoutFrame::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), kit_style::kPageBackground);
+}
+
+MainLayoutFrame *MainLayoutFrame::forScreen(bool online, QWidget *body, FrameOptions options, QWidget *parent)
+{
+    if (online)
+        return new CustomOnlineMainLayout(body, std::move(options), parent);
+    return new CustomLocalMainLayout(body, std::move(options), parent);
+}
+
+MainLayoutFrame *MainLayoutFrame::forForm(bool online, QWidget *body, FrameOptions options, QWidget *parent)
+{
+    if (online)
+        return new CustomOnlineMainLayout(body, std::move(options), parent);
+    return new localform::CustomLocalMainLayout(body, std::move(options), parent);
 }

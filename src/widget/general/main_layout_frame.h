@@ -70,6 +70,11 @@ class MainLayoutFrame : public QWidget {
 public:
     enum class Kind { LocalForm, LocalScreen, Online };
 
+    // The frame of a screen in the mode: the Online frame, or the Local screen frame.
+    static MainLayoutFrame *forScreen(bool online, QWidget *body, FrameOptions options, QWidget *parent = nullptr);
+    // The frame of a form in the mode: the Online frame, or the Local form frame.
+    static MainLayoutFrame *forForm(bool online, QWidget *body, FrameOptions options, QWidget *parent = nullptr);
+
     Kind kind() const { return m_kind; }
     QWidget *body() const { return m_body; }
     void setTitle(const QString &title);

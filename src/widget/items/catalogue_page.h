@@ -15,16 +15,15 @@ namespace catalogue_page {
 // A catalogue list page, Local or Online alike: `content` scrolled under the loading and
 // error overlay, in the mode's main frame (with its back button and `title`), filling
 // `page` edge to edge. `overlay` receives the overlay, to follow the status later.
-template <class MainFrame>
-MainFrame *frame(QWidget *page, QWidget *content, StatusRequest status, const QString &title,
-                 HandlingDataView *&overlay)
+inline MainLayoutFrame *frame(bool online, QWidget *page, QWidget *content, StatusRequest status, const QString &title,
+                              HandlingDataView *&overlay)
 {
     auto *scroll = new QScrollArea;
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     overlay = new HandlingDataView(status, scroll);
-    auto *main = new MainFrame(overlay, FrameOptions{true, title, {}, nullptr});
+    auto *main = MainLayoutFrame::forScreen(online, overlay, FrameOptions{true, title, {}, nullptr});
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(main);

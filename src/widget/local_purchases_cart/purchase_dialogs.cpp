@@ -1,8 +1,6 @@
 #include "widget/local_purchases_cart/purchase_dialogs.h"
 
-#include "controller/local_controller/suppliers/local_view_supplier_controller.h"
-#include "controller/online_controller/online_parties_controller/online_party_list.h"
-#include "controller/online_controller/online_purchases_cart_controller/online_purchases_cart_controller.h"
+#include "controller/local_controller/local_party/party_list.h"
 #include "core/functions/document_company.h"
 #include "core/functions/translate_database.h"
 #include "platform/registry.h"
@@ -278,11 +276,8 @@ bool PurchaseLineDialogs::closeOpenDialog()
 LocalCustomPurchasesSupplierDialog::LocalCustomPurchasesSupplierDialog(LocalPurchasesCartController *cart, QWidget *parent)
     : InvoiceDialogCard(460, parent), m_cart(cart)
 {
-    // Online: the server's suppliers list, the one the suppliers screen uses when it is open.
-    if (qobject_cast<OnlinePurchasesCartController *>(cart))
-        m_suppliers = Registry::instance().putNew<OnlineSupplierViewControllerImp>();
-    else
-        m_suppliers = Registry::instance().put(std::make_unique<LocalViewSupplierControllerImp>());
+    if (cart)
+        m_suppliers = cart->suppliersList();
     body()->addWidget(titleRow(QStringLiteral("people"), trKey("115"), kit_style::kAccentBlue, true));
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("supplierSearch"));
@@ -331,8 +326,8 @@ void LocalCustomPurchasesSupplierDialog::addSupplier(LocalPurchasesCartControlle
     QPointer<LocalPurchasesCartController> target(cart);
     if (auto *p = picker())
         p->setBarcodeListenerActive(false);
-    const bool online = qobject_cast<OnlinePurchasesCartController *>(cart) != nullptr;
-    Router::instance().push(online ? QStringLiteral("/onlineSupplierAdd") : QStringLiteral("/localSupplierAdd"),
+    const PartySide &side = cart ? cart->supplierSide() : PartySide::suppliers();
+    Router::instance().push(QString::fromLatin1(side.addRoute),
                             {{QStringLiteral("fromInvoice"), true}},
                             [target](const QVariant &result) {
                                 if (auto *p = picker())
@@ -423,13 +418,7 @@ void LocalCustomPurchasesSupplierDialog::rebuildList()
 
 std::vector<SupplierModel> LocalCustomPurchasesSupplierDialog::listedSuppliers() const
 {
-    if (auto *local = qobject_cast<LocalViewSupplierControllerImp *>(m_suppliers.data()))
-        return local->shown;
-    std::vector<SupplierModel> out;
-    if (auto *online = qobject_cast<OnlinePartyListController *>(m_suppliers.data()))
-        for (const Json &row : online->filteredParties)
-            out.push_back(SupplierModel::fromJson(row));
-    return out;
+    return m_suppliers ? m_suppliers->shownSuppliers() : std::vector<SupplierModel>{};
 }
 
 // ---- saved-invoice dialog --------------------------------------------------------------

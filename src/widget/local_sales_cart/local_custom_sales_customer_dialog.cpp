@@ -1,8 +1,6 @@
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 
-#include "controller/local_controller/customers/local_view_customers_controller.h"
-#include "controller/online_controller/online_parties_controller/online_party_list.h"
-#include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
+#include "controller/local_controller/local_party/party_list.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -67,10 +65,7 @@ LocalCustomSalesCustomerDialog *LocalCustomSalesCustomerDialog::open(LocalSalesC
 LocalCustomSalesCustomerDialog::LocalCustomSalesCustomerDialog(LocalSalesCartController *cart) : m_cart(cart)
 {
     // The customers screen's list, when it is open, serves here unchanged.
-    if (qobject_cast<OnlineSalesCartController *>(cart))
-        m_customers = Registry::instance().putNew<OnlineCustomersViewControllerImp>();
-    else
-        m_customers = Registry::instance().putNew<LocalViewCustomersControllerImp>();
+    m_customers = cart->customersList();
     setFixedWidth(kWidth);
     setMaximumHeight(kMaxHeight);
     auto *column = new QVBoxLayout(this);
@@ -149,20 +144,14 @@ LocalCustomSalesCustomerDialog::LocalCustomSalesCustomerDialog(LocalSalesCartCon
 
 std::vector<CustomersModel> LocalCustomSalesCustomerDialog::listedCustomers() const
 {
-    if (auto *local = qobject_cast<LocalViewCustomersControllerImp *>(m_customers.data()))
-        return local->filteredCustomers();
-    std::vector<CustomersModel> out;
-    if (auto *online = qobject_cast<OnlinePartyListController *>(m_customers.data()))
-        for (const Json &row : online->filteredParties)
-            out.push_back(CustomersModel::fromJson(row));
-    return out;
+    return m_customers ? m_customers->shownCustomers() : std::vector<CustomersModel>{};
 }
 
 void LocalCustomSalesCustomerDialog::addCustomer(LocalSalesCartController *cart)
 {
     QPointer<LocalSalesCartController> target(cart);
-    const bool online = qobject_cast<OnlineSalesCartController *>(cart) != nullptr;
-    Router::instance().push(online ? QStringLiteral("/onlineCustomersAdd") : QStringLiteral("/localCustomersAdd"), {{QStringLiteral("fromInvoice"), true}},
+    const PartySide &side = cart ? cart->customerSide() : PartySide::customers();
+    Router::instance().push(QString::fromLatin1(side.addRoute), {{QStringLiteral("fromInvoice"), true}},
                             [target](const QVariant &result) {
                                 if (!target)
                                     return;

@@ -25,6 +25,7 @@ public:
     // The picker's names for the lists: every customer read, and those shown.
     const std::vector<CustomersModel> &allCustomers() const { return loaded; }
     const std::vector<CustomersModel> &filteredCustomers() const { return shown; }
+    std::vector<CustomersModel> shownCustomers() const override { return shown; }
 
     QCoro::Task<bool> deleteCustomers(QString id) { return deleteParty(std::move(id)); }
     void goToAddCustomers() { goToAdd(); }

@@ -49,6 +49,8 @@ public:
     QCoro::Task<void> printClosuresHistory() override;
 
     bool isAdmin() const;
+    // Whether the cashier and closing-number searches are offered: an administrator's.
+    virtual bool searchesEveryCashier() const { return isAdmin(); }
 
     // "0.00" when absent or unreadable, two decimals, no grouping.
     static QString money(const Json &value);

@@ -23,10 +23,6 @@
 
 namespace {
 
-const char *const kBasic[] = {"profit_loss", "sales", "purchases", "expenses", "salaries"};
-const char *const kAdvanced[] = {"cash_flow",  "inventory", "top_selling", "customers",
-                                 "suppliers", "returns",   "tax",         "employee_performance"};
-
 struct Query {
     QString loaderName;
     bool plainMap = false;   // answers the map itself or {"error"}; else {"status", "data"}
@@ -176,43 +172,14 @@ QCoro::Task<> LocalFinancialReportsControllerImp::loadReport(QString key)
     update();
 }
 
-QCoro::Task<> LocalFinancialReportsControllerImp::loadAllReports()
+std::shared_ptr<void> LocalFinancialReportsControllerImp::shareReads()
 {
-    console::line(QStringLiteral("بدء تحميل التقارير الأساسية - loadAllReports (Local)"));
-    QPointer<LocalFinancialReportsControllerImp> self(this);
-    for (const char *key : kBasic) {
-        co_await loadReport(QString::fromLatin1(key));
-        if (!self)
-            co_return;
-    }
-    console::line(QStringLiteral("انتهاء تحميل التقارير الأساسية بنجاح - loadAllReports (Local)"));
+    return std::make_shared<report_line_sums::SharedReads>();
 }
 
-QCoro::Task<> LocalFinancialReportsControllerImp::loadAdvancedReports()
+QString LocalFinancialReportsControllerImp::loadNote(const char *sequence, bool) const
 {
-    console::line(QStringLiteral("بدء تحميل التقارير المتقدمة - loadAdvancedReports (Local)"));
-    QPointer<LocalFinancialReportsControllerImp> self(this);
-    for (const char *key : kAdvanced) {
-        co_await loadReport(QString::fromLatin1(key));
-        if (!self)
-            co_return;
-    }
-    console::line(QStringLiteral("انتهاء تحميل التقارير المتقدمة بنجاح - loadAdvancedReports (Local)"));
-}
-
-QCoro::Task<> LocalFinancialReportsControllerImp::loadCompleteReports()
-{
-    console::line(QStringLiteral("بدء تحميل جميع التقارير - loadCompleteReports (Local)"));
-    QPointer<LocalFinancialReportsControllerImp> self(this);
-    // The sales and the best-selling reports read the period's sale lines once.
-    const report_line_sums::SharedReads sharing;
-    co_await loadAllReports();
-    if (!self)
-        co_return;
-    co_await loadAdvancedReports();
-    if (!self)
-        co_return;
-    console::line(QStringLiteral("انتهاء تحميل جميع التقارير بنجاح - loadCompleteReports (Local)"));
+    return QString::fromLatin1(sequence) + QStringLiteral(" (Local)");
 }
 
 QCoro::Task<std::optional<FinancialReportsControllerBase::PrintCompany>> LocalFinancialReportsControllerImp::companyForPrint()

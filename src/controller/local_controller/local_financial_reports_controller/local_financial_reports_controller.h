@@ -24,13 +24,11 @@ public:
     void onInit() override;
     void onClose() override;
 
-    QCoro::Task<> loadAllReports() override;
-    QCoro::Task<> loadAdvancedReports() override;
-    // "Update Report": the five basic reports, then the eight advanced ones.
-    QCoro::Task<> loadCompleteReports() override;
-    // One report by its key (also "salaries").
     QCoro::Task<> loadReport(QString reportKey) override;
 
 protected:
     QCoro::Task<std::optional<PrintCompany>> companyForPrint() override;
+    // The sales and the best-selling reports read the period's sale lines once.
+    std::shared_ptr<void> shareReads() override;
+    QString loadNote(const char *sequence, bool starting) const override;
 };

@@ -8,6 +8,8 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_party_data.h"
+#include "data/model/customers_model.h"
+#include "data/model/supplier_model.h"
 #include "platform/console.h"
 #include "platform/controller.h"
 #include "platform/translator.h"
@@ -70,6 +72,10 @@ public:
     virtual void goToAddParty() = 0;
     virtual void goToEditParty(const QString &id) = 0;
     virtual QCoro::Task<void> print() = 0;
+    // The parties shown, as the picker of a sale or a purchase takes them; none on a list
+    // of the other side.
+    virtual std::vector<CustomersModel> shownCustomers() const { return {}; }
+    virtual std::vector<SupplierModel> shownSuppliers() const { return {}; }
 
     StatusRequest statusRequest = StatusRequest::none;
     QString nameFilter;

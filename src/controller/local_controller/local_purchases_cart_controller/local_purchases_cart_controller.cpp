@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "controller/local_controller/suppliers/local_view_supplier_controller.h"
 #include "core/class/operation_error.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/invoice_totals.h"
@@ -11,6 +12,7 @@
 #include "data/model/read_rules.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/registry.h"
 #include "platform/translator.h"
 
 #include <QCoro/QCoroFuture>
@@ -419,4 +421,14 @@ QCoro::Task<QString> LocalPurchasesCartController::printSavedPurchase(QString in
         co_return error;
     }
     co_return QString();
+}
+
+LocalPartyListController *LocalPurchasesCartController::suppliersList()
+{
+    return Registry::instance().put(std::make_unique<LocalViewSupplierControllerImp>());
+}
+
+const PartySide &LocalPurchasesCartController::supplierSide() const
+{
+    return PartySide::suppliers();
 }

@@ -16,7 +16,9 @@
 #include <optional>
 #include <vector>
 
+class LocalPartyListController;
 class MyServices;
+struct PartySide;
 
 // Everything of one purchase that its invoice prints: the live cart, or the copy kept
 // of a purchase already saved (the cart is emptied right after the save).
@@ -134,9 +136,16 @@ public:
     virtual document_company::Header dialogCompany() const;
     // Where the saved-invoice dialog's Home leads.
     virtual QString homeRoute() const { return QStringLiteral("/localHome"); }
+    // The suppliers of the mode's screens: the supplier picker's list (the suppliers
+    // screen's own when it is open) and the add screen it opens.
+    virtual LocalPartyListController *suppliersList();
+    virtual const PartySide &supplierSide() const;
 
 Q_SIGNALS:
     void savingChanged(bool saving);
+    // No branch is set for this station (Online): the screen says so and leaves for the
+    // home screen.
+    void branchMissing();
 
 protected:
     struct StoreAnswer {

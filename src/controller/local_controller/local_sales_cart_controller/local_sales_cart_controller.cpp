@@ -1,4 +1,5 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "controller/local_controller/customers/local_view_customers_controller.h"
 #include "core/functions/number_text.h"
 
 #include "core/functions/custom_default_dialogs.h"
@@ -7,6 +8,7 @@
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "platform/console.h"
+#include "platform/registry.h"
 #include "platform/translator.h"
 
 #include <QCoro/QCoroFuture>
@@ -955,4 +957,14 @@ QCoro::Task<QString> LocalSalesCartController::printSavedSale(QString invoiceNum
         co_return QString::fromUtf8(e.what());
     }
     co_return QString();
+}
+
+LocalPartyListController *LocalSalesCartController::customersList()
+{
+    return Registry::instance().putNew<LocalViewCustomersControllerImp>();
+}
+
+const PartySide &LocalSalesCartController::customerSide() const
+{
+    return PartySide::customers();
 }

@@ -20,7 +20,9 @@
 #include <optional>
 #include <vector>
 
+class LocalPartyListController;
 class MyServices;
+struct PartySide;
 
 // Everything of one sale that its receipt prints: taken from the live cart, or kept for a
 // sale already saved (the cart is cleared right after a save, yet the success dialog can
@@ -234,12 +236,19 @@ public:
 
     // Where the success dialog's Home button leads.
     virtual QString homeRoute() const { return QStringLiteral("/localHome"); }
+    // The customers of the mode's screens: the customer picker's list (the customers
+    // screen's own when it is open) and the add screen it opens.
+    virtual LocalPartyListController *customersList();
+    virtual const PartySide &customerSide() const;
 
     ZatcaInvoiceService &zatcaInvoiceService() { return m_zatcaInvoiceService; }
     MyServices *myServices() const { return m_services; }
 
 Q_SIGNALS:
     void savingChanged(bool saving);
+    // No branch is set for this station (Online): the screen says so and leaves for the
+    // home screen.
+    void branchMissing();
 
 protected:
     // What became of a sale handed to the mode's store.

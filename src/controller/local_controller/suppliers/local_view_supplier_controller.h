@@ -19,6 +19,7 @@ public:
     LocalViewSupplierControllerImp() = default;
 
     const PartySide &side() const override { return PartySide::suppliers(); }
+    std::vector<SupplierModel> shownSuppliers() const override { return shown; }
 
     QCoro::Task<bool> deleteSupplier(QString id) { return deleteParty(std::move(id)); }
     void goToAddSupplier() { goToAdd(); }

@@ -25,6 +25,8 @@ public:
     QCoro::Task<void> printClosuresHistory() override;
 
     void applyBranchFilter(const QString &value);
+    // Known once the user is read.
+    bool searchesEveryCashier() const override { return canViewAllBranches(); }
 
     // "all" or a branch id; an administrator's choice.
     QString selectedBranchFilter = QStringLiteral("all");

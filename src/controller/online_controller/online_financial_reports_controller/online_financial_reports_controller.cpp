@@ -18,10 +18,6 @@
 
 namespace {
 
-const char *const kBasic[] = {"profit_loss", "sales", "purchases", "expenses", "salaries"};
-const char *const kAdvanced[] = {"cash_flow",  "inventory", "top_selling", "customers",
-                                 "suppliers", "returns",   "tax",         "employee_performance"};
-
 QString loaderName(const QString &key)
 {
     static const std::map<QString, QString> names{
@@ -276,41 +272,11 @@ QCoro::Task<> OnlineFinancialReportsControllerImp::loadReport(QString key)
     update();
 }
 
-QCoro::Task<> OnlineFinancialReportsControllerImp::loadAllReports()
+QString OnlineFinancialReportsControllerImp::loadNote(const char *sequence, bool starting) const
 {
-    QPointer<OnlineFinancialReportsControllerImp> self(this);
-    console::line(QStringLiteral("بدء تحميل التقارير الأساسية - loadAllReports"));
-    for (const char *key : kBasic) {
-        co_await loadReport(QString::fromLatin1(key));
-        if (!self)
-            co_return;
-    }
-    console::line(QStringLiteral("انتهاء تحميل التقارير الأساسية بنجاح - loadAllReports"));
-}
-
-QCoro::Task<> OnlineFinancialReportsControllerImp::loadAdvancedReports()
-{
-    QPointer<OnlineFinancialReportsControllerImp> self(this);
-    console::line(QStringLiteral("بدء تحميل التقارير المتقدمة - Branch: ") + branchText(branchIdForApi()));
-    for (const char *key : kAdvanced) {
-        co_await loadReport(QString::fromLatin1(key));
-        if (!self)
-            co_return;
-    }
-    console::line(QStringLiteral("انتهاء تحميل التقارير المتقدمة بنجاح - loadAdvancedReports"));
-}
-
-QCoro::Task<> OnlineFinancialReportsControllerImp::loadCompleteReports()
-{
-    QPointer<OnlineFinancialReportsControllerImp> self(this);
-    console::line(QStringLiteral("بدء تحميل جميع التقارير - Branch: ") + branchText(branchIdForApi()));
-    co_await loadAllReports();
-    if (!self)
-        co_return;
-    co_await loadAdvancedReports();
-    if (!self)
-        co_return;
-    console::line(QStringLiteral("انتهاء تحميل جميع التقارير بنجاح - loadCompleteReports"));
+    if (starting && qstrcmp(sequence, "loadAllReports") != 0)
+        return QStringLiteral("Branch: ") + branchText(branchIdForApi());
+    return QString::fromLatin1(sequence);
 }
 
 QCoro::Task<std::optional<FinancialReportsControllerBase::PrintCompany>> OnlineFinancialReportsControllerImp::companyForPrint()

@@ -50,12 +50,6 @@ public:
     double getNetProfit() const;
     double getProfitMargin() const;
 
-    // Profit and loss, sales, purchases and expenses.
-    QCoro::Task<> loadAllReports() override;
-    // Cash flow, inventory, top-selling items, customers, suppliers, returns, tax and
-    // employee performance.
-    QCoro::Task<> loadAdvancedReports() override;
-    QCoro::Task<> loadCompleteReports() override;
     // One report by its key (also "salaries", which is judged but not kept). A reply to
     // a load overtaken by a later load of the same report is dropped.
     QCoro::Task<> loadReport(QString reportKey) override;
@@ -64,6 +58,8 @@ protected:
     QCoro::Task<std::optional<PrintCompany>> companyForPrint() override;
     QString branchLabel() const override { return getBranchNameForReport(); }
     Json printable(const QString &reportKey, const Json &map) const override;
+    // The branch asked for, at the start of the advanced and the complete loads.
+    QString loadNote(const char *sequence, bool starting) const override;
 
 private:
     std::unique_ptr<OnlineFinancialReportsData> m_reports;

@@ -254,3 +254,21 @@ QCoro::Task<void> OnlinePartyListController::print()
         update();
     }
 }
+
+std::vector<CustomersModel> OnlinePartyListController::shownCustomers() const
+{
+    std::vector<CustomersModel> out;
+    if (m_side.isCustomer())
+        for (const Json &row : filteredParties)
+            out.push_back(CustomersModel::fromJson(row));
+    return out;
+}
+
+std::vector<SupplierModel> OnlinePartyListController::shownSuppliers() const
+{
+    std::vector<SupplierModel> out;
+    if (!m_side.isCustomer())
+        for (const Json &row : filteredParties)
+            out.push_back(SupplierModel::fromJson(row));
+    return out;
+}

@@ -36,6 +36,8 @@ public:
     std::vector<PartyRow> rows() const override;
     bool hasMoreRows() const override { return false; }
     bool showsBranch() const override { return canViewAllBranches(); }
+    std::vector<CustomersModel> shownCustomers() const override;
+    std::vector<SupplierModel> shownSuppliers() const override;
     void goToAddParty() override;
     void goToEditParty(const QString &id) override;
     // The parties the table shows, with the company read from the server.

@@ -2,12 +2,14 @@
 
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/online_controller/online_cart/online_cart_store.h"
+#include "controller/online_controller/online_parties_controller/online_party_list.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/online_company_info.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/purchases_invoice_data/online_purchases_invoice_data.h"
 #include "platform/console.h"
+#include "platform/registry.h"
 #include "platform/translator.h"
 
 #include <QPointer>
@@ -157,4 +159,14 @@ QCoro::Task<PurchaseDocumentContext> OnlinePurchasesCartController::printContext
     PurchaseDocumentContext context = purchase_document::contextOf(data, header, invoiceTime);
     context.invoiceBarcode = true;
     co_return context;
+}
+
+LocalPartyListController *OnlinePurchasesCartController::suppliersList()
+{
+    return Registry::instance().putNew<OnlineSupplierViewControllerImp>();
+}
+
+const PartySide &OnlinePurchasesCartController::supplierSide() const
+{
+    return PartySide::onlineSuppliers();
 }

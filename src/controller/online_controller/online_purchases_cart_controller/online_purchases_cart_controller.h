@@ -30,16 +30,14 @@ public:
 
     document_company::Header dialogCompany() const override;
     QString homeRoute() const override { return QStringLiteral("/onlineHome"); }
+    LocalPartyListController *suppliersList() override;
+    const PartySide &supplierSide() const override;
 
     // The form of "/purchases_invoice/add_purchases_invoice.php". Throws when a line has
     // no name or no user is signed in.
     Json purchaseForm(const PurchaseSnapshot &purchase) const;
     // The JSON of the "items" field.
     static Json itemsJson(const std::vector<CartItemsModel> &lines);
-
-Q_SIGNALS:
-    // No branch is set for this station: the screen says so and leaves for the home screen.
-    void branchMissing();
 
 protected:
     QCoro::Task<StoreAnswer> storePurchase(PurchaseSnapshot purchase) override;

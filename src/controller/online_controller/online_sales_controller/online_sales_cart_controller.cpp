@@ -1,6 +1,7 @@
 #include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
 
 #include "controller/online_controller/online_cart/online_cart_store.h"
+#include "controller/online_controller/online_parties_controller/online_party_list.h"
 #include "controller/settings/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/online_company_info.h"
@@ -9,6 +10,7 @@
 #include "data/data_source/remote/sales_invoice_data/online_sales_invoice_data.h"
 #include "data/model/categories_model.h"
 #include "platform/console.h"
+#include "platform/registry.h"
 #include "platform/translator.h"
 
 #include <QPointer>
@@ -208,4 +210,14 @@ QCoro::Task<sale_print::SaleSources> OnlineSalesCartController::printSources()
         sources.categories = std::move(categories);
     }
     co_return sources;
+}
+
+LocalPartyListController *OnlineSalesCartController::customersList()
+{
+    return Registry::instance().putNew<OnlineCustomersViewControllerImp>();
+}
+
+const PartySide &OnlineSalesCartController::customerSide() const
+{
+    return PartySide::onlineCustomers();
 }

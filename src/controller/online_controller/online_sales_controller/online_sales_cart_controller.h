@@ -29,6 +29,8 @@ public:
     const std::optional<CompanyInfoModel> &loadedCompany() const { return m_company; }
     QCoro::Task<void> loadCompanyInfo();
     QString homeRoute() const override { return QStringLiteral("/onlineHome"); }
+    LocalPartyListController *customersList() override;
+    const PartySide &customerSide() const override;
     // Answers whether the station has a branch; tells the screen when it has none.
     bool checkBranchAvailability();
 
@@ -37,10 +39,6 @@ public:
     Json saleForm(const SaleSnapshot &sale) const;
     // The JSON of the "items" field.
     static Json itemsJson(const std::vector<CartItemsModel> &lines);
-
-Q_SIGNALS:
-    // No branch is set for this station: the screen says so and leaves for the home screen.
-    void branchMissing();
 
 protected:
     QCoro::Task<StoreAnswer> storeSale(SaleSnapshot sale) override;

@@ -18,13 +18,6 @@ QCoro::Task<RequestOutcome> RemoteDataSource::submit(Endpoint endpoint, Json fie
     return m_crud.submitData(endpoint(), std::move(fields));
 }
 
-QCoro::Task<RequestResult> RemoteDataSource::postOrUpload(Endpoint endpoint, Json fields, QString filePath)
-{
-    if (filePath.isEmpty())
-        return m_crud.postData(endpoint(), std::move(fields));
-    return m_crud.addRequestWithImageOne(endpoint(), std::move(fields), std::move(filePath));
-}
-
 QCoro::Task<RequestOutcome> RemoteDataSource::submitOrUpload(Endpoint endpoint, Json fields, QString filePath)
 {
     if (filePath.isEmpty())

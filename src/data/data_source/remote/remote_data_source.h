@@ -28,11 +28,9 @@ protected:
     // One form POST of a create, edit or delete, answered with its outcome.
     QCoro::Task<RequestOutcome> submit(Endpoint endpoint, Json fields);
 
-    // An upload of the file with the fields as its text fields when a file is given,
-    // else a form POST of the same fields to the same address.
-    QCoro::Task<RequestResult> postOrUpload(Endpoint endpoint, Json fields, QString filePath);
-
-    // postOrUpload for a create or edit, answered with its outcome.
+    // A create or edit: an upload of the file with the fields as its text fields when a
+    // file is given, else a form POST of the same fields to the same address; answered
+    // with its outcome.
     QCoro::Task<RequestOutcome> submitOrUpload(Endpoint endpoint, Json fields, QString filePath);
 
     // The reply map, or {"status": "failure"} in place of any failure status.

@@ -10,8 +10,7 @@
 #include "widget/category/local_category_printer_sitting.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_form_screen.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
@@ -77,10 +76,7 @@ CategoriesTableFrame::CategoriesTableFrame(QWidget *page, bool online, std::func
                                            std::function<void()> add, StatusRequest status)
     : table(new CustomTableViewScreen(std::move(search), std::move(add), trKey("38"), true, true, {}, {}))
 {
-    if (online)
-        frame = catalogue_page::frame<CustomOnlineMainLayout>(page, table, status, trKey("44"), overlay);
-    else
-        frame = catalogue_page::frame<CustomLocalMainLayout>(page, table, status, trKey("44"), overlay);
+    frame = catalogue_page::frame(online, page, table, status, trKey("44"), overlay);
 }
 
 void CategoriesTableFrame::retranslate()

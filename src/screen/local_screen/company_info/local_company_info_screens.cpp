@@ -3,9 +3,8 @@
 #include "controller/local_controller/company_info/local_company_info_controllers.h"
 #include "core/class/ui/handling_data_view.h"
 #include "platform/translator.h"
-#include "widget/general/custom_local_main_layout.h"
 #include "widget/general/text_field_form.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/drop_area.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
@@ -148,10 +147,7 @@ void LocalCompanyInfoView::build(LocalViewCompanyInfoControllerImp *controller, 
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
     const FrameOptions options{true, trKey("159"), {}, nullptr};
-    if (online)
-        m_frame = new CustomOnlineMainLayout(m_overlay, options);
-    else
-        m_frame = new CustomLocalMainLayout(m_overlay, options);
+    m_frame = MainLayoutFrame::forScreen(online, m_overlay, options);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

@@ -8,7 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
-#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/items/catalogue_page.h"
@@ -67,7 +67,7 @@ LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
     column->addWidget(m_more, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    m_frame = catalogue_page::frame<CustomLocalMainLayout>(this, content, m_controller->statusRequest, trKey("13"), m_overlay);
+    m_frame = catalogue_page::frame(false, this, content, m_controller->statusRequest, trKey("13"), m_overlay);
 
     connect(m_controller, &Controller::updated, this, &LocalItemsView::rebuild);
     connect(m_form, &LocalAddItemsControllerImp::exportStateChanged, this, &LocalItemsView::refreshExport);

@@ -5,8 +5,7 @@
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_controller.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/number_input.h"
@@ -238,10 +237,7 @@ LocalCashierClosure::LocalCashierClosure(bool online, QWidget *parent) : Page(pa
     scroll->setWidget(content);
     const QString home = m_controller->backend().routePrefix() + QStringLiteral("Home");
     FrameOptions frame{true, trKey("634"), [home] { catalogue_window::replace(home); }, nullptr};
-    if (online)
-        m_frame = new CustomOnlineMainLayout(scroll, frame);
-    else
-        m_frame = new CustomLocalMainLayout(scroll, frame);
+    m_frame = MainLayoutFrame::forScreen(online, scroll, frame);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

@@ -6,8 +6,7 @@
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 
@@ -144,10 +143,7 @@ LocalCashierClosureReport::LocalCashierClosureReport(const QVariantMap &argument
     scroll->setWidget(content);
     const QString home = online ? QStringLiteral("/onlineHome") : QStringLiteral("/localHome");
     FrameOptions frame{true, trKey("662"), [home] { catalogue_window::replace(home); }, nullptr};
-    if (online)
-        m_frame = new CustomOnlineMainLayout(scroll, frame);
-    else
-        m_frame = new CustomLocalMainLayout(scroll, frame);
+    m_frame = MainLayoutFrame::forScreen(online, scroll, frame);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

@@ -8,8 +8,7 @@
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
@@ -157,7 +156,7 @@ LocalClosuresHistoryView::LocalClosuresHistoryView(bool online, QWidget *parent)
     panel->setStyleSheet(QStringLiteral("#panel { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }"));
     auto *pv = new QVBoxLayout(panel);
     auto *top = new QHBoxLayout;
-    const bool admin = online ? remote->canViewAllBranches() : c->isAdmin();
+    const bool admin = c->searchesEveryCashier();
     m_cashier->setVisible(admin);
     m_number->setVisible(admin);
     top->addWidget(m_cashier, 2);
@@ -241,10 +240,7 @@ LocalClosuresHistoryView::LocalClosuresHistoryView(bool online, QWidget *parent)
     page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page->setWidget(content);
     m_overlay = new HandlingDataView(c->statusRequest, page);
-    if (online)
-        m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey("1455"), {}, nullptr});
-    else
-        m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("1455"), {}, nullptr});
+    m_frame = MainLayoutFrame::forScreen(online, m_overlay, FrameOptions{true, trKey("1455"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -304,13 +300,11 @@ void LocalClosuresHistoryView::retranslate()
 void LocalClosuresHistoryView::rebuild()
 {
     LocalClosuresHistoryControllerImp *c = m_controller;
-    if (auto *remote = qobject_cast<OnlineClosuresHistoryControllerImp *>(c)) {
-        // The search fields are an administrator's, known once the user is read.
-        m_cashier->setVisible(remote->canViewAllBranches());
-        m_number->setVisible(remote->canViewAllBranches());
-        if (m_branchFilter)
-            m_branchFilter->rebuild();
-    }
+    // The search fields are an administrator's, known once the user is read.
+    m_cashier->setVisible(c->searchesEveryCashier());
+    m_number->setVisible(c->searchesEveryCashier());
+    if (m_branchFilter)
+        m_branchFilter->rebuild();
     m_overlay->setStatusRequest(c->statusRequest == StatusRequest::none ? StatusRequest::success : c->statusRequest);
     const bool active = c->hasActiveFilters;
     m_print->setEnabled(active);

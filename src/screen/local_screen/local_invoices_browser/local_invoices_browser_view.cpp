@@ -9,8 +9,7 @@
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "widget/general/custom_data_table.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/ui_texts.h"
@@ -171,10 +170,7 @@ void LocalInvoicesBrowserView::setUp(LocalInvoicesBrowser *controller)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_overlay = new HandlingDataView(m_controller->statusRequest(), scroll);
-    if (m_side.online)
-        m_frame = new CustomOnlineMainLayout(m_overlay, {.showBackButton = true, .title = trKey(m_side.titleKey)});
-    else
-        m_frame = new CustomLocalMainLayout(m_overlay, {.showBackButton = true, .title = trKey(m_side.titleKey)});
+    m_frame = MainLayoutFrame::forScreen(m_side.online, m_overlay, {.showBackButton = true, .title = trKey(m_side.titleKey)});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

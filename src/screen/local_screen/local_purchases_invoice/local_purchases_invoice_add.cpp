@@ -13,8 +13,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
@@ -66,19 +65,19 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent, Mode mode) :
         m_picker = bindController<LocalPurchasesInvoiceAddControllerImp>(
             std::make_unique<OnlinePurchasesInvoiceAddControllerImp>());
         m_cartController = bindController<LocalPurchasesCartController>(std::make_unique<OnlinePurchasesCartController>());
-        if (auto *onlineCart = qobject_cast<OnlinePurchasesCartController *>(m_cartController.data()))
-            connect(onlineCart, &OnlinePurchasesCartController::branchMissing, this, [] {
-                // Nothing can be bought without the station's branch.
-                if (Dialogs *dialogs = Dialogs::current())
-                    dialogs->notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
-                Router::instance().clearAllAndOpen(QStringLiteral("/onlineHome"));
-            });
     } else {
         // The catalogue form serves the quick add-item dialog.
         bindController(std::make_unique<LocalAddItemsControllerImp>());
         m_picker = bindController(std::make_unique<LocalPurchasesInvoiceAddControllerImp>());
         m_cartController = bindController(std::make_unique<LocalPurchasesCartController>());
     }
+    // The cart is the sender: it is alive whenever this runs.
+    connect(m_cartController, &LocalPurchasesCartController::branchMissing, this, [cart = m_cartController.data()] {
+        // Nothing can be bought without the station's branch.
+        if (Dialogs *dialogs = Dialogs::current())
+            dialogs->notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
+        Router::instance().clearAllAndOpen(cart->homeRoute());
+    });
     PurchaseLineDialogPresenter::install(&g_lineDialogs);
     PurchaseSuccessPresenter::install(&g_savedDialogs);
     m_barcodeMode = barcodeModeSetting();
@@ -112,10 +111,7 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent, Mode mode) :
     column->addWidget(m_bottomBar);
 
     const FrameOptions frameOptions{.showBackButton = true, .title = trKey("100"), .onBack = [mode] { goBack(mode); }};
-    if (online)
-        m_frame = new CustomOnlineMainLayout(body, frameOptions);
-    else
-        m_frame = new CustomLocalMainLayout(body, frameOptions);
+    m_frame = MainLayoutFrame::forScreen(online, body, frameOptions);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);

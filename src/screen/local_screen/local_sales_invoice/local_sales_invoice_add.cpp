@@ -17,8 +17,7 @@
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
@@ -83,6 +82,7 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent, Mode mode)
         if (m_picker)
             m_picker->showAllItems();
     });
+    LocalSalesCartController *saleCart = nullptr;
     if (online) {
         // The server's item form serves the quick add-item dialog here.
         auto *serverItemForm = bindController(std::make_unique<OnlineItemsAddControllerImp>());
@@ -90,17 +90,17 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent, Mode mode)
             if (m_picker)
                 m_picker->showAllItems();
         });
-        auto *cart = bindController<LocalSalesCartController>(std::make_unique<OnlineSalesCartController>());
-        if (auto *onlineCart = qobject_cast<OnlineSalesCartController *>(cart))
-            connect(onlineCart, &OnlineSalesCartController::branchMissing, this, [] {
-                // Nothing can be sold without the station's branch.
-                if (Dialogs *dialogs = Dialogs::current())
-                    dialogs->notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
-                Router::instance().clearAllAndOpen(QStringLiteral("/onlineHome"));
-            });
+        saleCart = bindController<LocalSalesCartController>(std::make_unique<OnlineSalesCartController>());
     } else {
-        bindController(std::make_unique<LocalSalesCartController>());
+        saleCart = bindController(std::make_unique<LocalSalesCartController>());
     }
+    // The cart is the sender: it is alive whenever this runs.
+    connect(saleCart, &LocalSalesCartController::branchMissing, this, [saleCart] {
+        // Nothing can be sold without the station's branch.
+        if (Dialogs *dialogs = Dialogs::current())
+            dialogs->notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
+        Router::instance().clearAllAndOpen(saleCart->homeRoute());
+    });
     local_sales_dialogs::installPresenter();
     if (auto *held = Registry::instance().find<HeldSales>()) {
         auto *cart = Registry::instance().find<LocalSalesCartController>();
@@ -139,10 +139,7 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent, Mode mode)
 
     const FrameOptions frameOptions{.showBackButton = true, .title = trKey("616"),
                                     .onBack = [mode] { goBack(mode); }, .trailing = m_header};
-    if (online)
-        m_frame = new CustomOnlineMainLayout(body, frameOptions);
-    else
-        m_frame = new CustomLocalMainLayout(body, frameOptions);
+    m_frame = MainLayoutFrame::forScreen(online, body, frameOptions);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);

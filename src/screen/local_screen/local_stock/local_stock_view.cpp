@@ -11,8 +11,7 @@
 #include "screen/local_screen/local_stock/stock_update_dialog.h"
 #include "screen/online_screen/online_stock/stock_transfer_dialog.h"
 #include "widget/general/custom_data_table.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
@@ -190,10 +189,7 @@ LocalStockView::LocalStockView(bool online, QWidget *parent) : Page(parent)
         column->addWidget(card);
     }
     column->addWidget(m_overlay, 1);
-    if (m_remote)
-        m_frame = new CustomOnlineMainLayout(content, FrameOptions{true, trKey("90"), {}, nullptr});
-    else
-        m_frame = new CustomLocalMainLayout(content, FrameOptions{true, trKey("90"), {}, nullptr});
+    m_frame = MainLayoutFrame::forScreen(m_remote, content, FrameOptions{true, trKey("90"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

@@ -6,11 +6,10 @@
 #include "controller/local_controller/managers/local_managers_controllers.h"
 #include "core/class/ui/handling_data_view.h"
 #include "core/functions/translate_database.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
-#include "widget/general/custom_local_main_layout.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
@@ -139,10 +138,7 @@ void LocalManagersView::build(LocalViewManagersControllerImp *controller, bool o
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
-    if (online)
-        m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey("33"), {}, nullptr});
-    else
-        m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("33"), {}, nullptr});
+    m_frame = MainLayoutFrame::forScreen(online, m_overlay, FrameOptions{true, trKey("33"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

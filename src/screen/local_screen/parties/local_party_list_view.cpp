@@ -7,8 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
@@ -157,10 +156,7 @@ void LocalPartyListView::build(LocalPartyListController *controller, bool online
     column->addWidget(m_table, 1);
     column->addWidget(m_more, 0, Qt::AlignHCenter);
     m_overlay = new HandlingDataView(m_controller->statusRequest, content);
-    if (online)
-        m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey(side.titleKey), {}, nullptr});
-    else
-        m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey(side.titleKey), {}, nullptr});
+    m_frame = MainLayoutFrame::forScreen(online, m_overlay, FrameOptions{true, trKey(side.titleKey), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

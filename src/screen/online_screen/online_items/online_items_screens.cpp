@@ -13,7 +13,7 @@
 #include "screen/local_screen/items/item_form_rows.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_online_form_screen.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/items/catalogue_page.h"
@@ -109,7 +109,7 @@ OnlineItemsView::OnlineItemsView(QWidget *parent) : Page(parent)
     column->addWidget(m_table);
     column->addStretch(1);
 
-    m_frame = catalogue_page::frame<CustomOnlineMainLayout>(this, content, m_controller->statusRequest, trKey("13"), m_overlay);
+    m_frame = catalogue_page::frame(true, this, content, m_controller->statusRequest, trKey("13"), m_overlay);
 
     connect(m_controller, &Controller::updated, this, &OnlineItemsView::rebuild);
     connect(m_form, &OnlineItemsAddControllerImp::exportStateChanged, this, &OnlineItemsView::refreshExport);

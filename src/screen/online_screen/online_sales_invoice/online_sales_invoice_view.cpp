@@ -24,12 +24,13 @@ OnlineSalesInvoiceView::OnlineSalesInvoiceView(QWidget *parent) : LocalInvoicesB
 
 OnlineInvoiceDetailsSection *OnlineSalesInvoiceView::detailsSection() const
 {
-    return qobject_cast<OnlineInvoiceDetailsSection *>(detailsWidget());
+    return m_detailsSection;
 }
 
 QWidget *OnlineSalesInvoiceView::makeDetailsSection()
 {
-    return new OnlineInvoiceDetailsSection(m_sales);
+    m_detailsSection = new OnlineInvoiceDetailsSection(m_sales);
+    return m_detailsSection;
 }
 
 QWidget *OnlineSalesInvoiceView::makeSideFilter(QWidget *parent)

@@ -2,6 +2,8 @@
 
 #include "screen/local_screen/local_invoices_browser/local_invoices_browser_view.h"
 
+#include <QPointer>
+
 class BranchFilterWidget;
 class OnlineInvoiceDetailsSection;
 class OnlineSalesInvoiceViewControllerImp;
@@ -24,4 +26,5 @@ protected:
 private:
     OnlineSalesInvoiceViewControllerImp *m_sales = nullptr;
     BranchFilterWidget *m_branchFilter = nullptr;
+    QPointer<OnlineInvoiceDetailsSection> m_detailsSection;
 };

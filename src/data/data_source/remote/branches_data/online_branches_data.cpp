@@ -7,21 +7,6 @@ QCoro::Task<RequestResult> OnlineBranchesData::getData()
     return post(&AppLink::branchesView);
 }
 
-QCoro::Task<RequestResult> OnlineBranchesData::addData(Json data)
-{
-    return post(&AppLink::branchesAdd, std::move(data));
-}
-
-QCoro::Task<RequestResult> OnlineBranchesData::editData(Json data)
-{
-    return post(&AppLink::branchesEdit, std::move(data));
-}
-
-QCoro::Task<RequestResult> OnlineBranchesData::deleteData(Json data)
-{
-    return post(&AppLink::branchesDelete, std::move(data));
-}
-
 QCoro::Task<RequestOutcome> OnlineBranchesData::submitAdd(Json data)
 {
     return submit(&AppLink::branchesAdd, std::move(data));

@@ -9,11 +9,8 @@ public:
     explicit OnlineBranchesData(Crud &crud) : RemoteDataSource(crud) {}
 
     QCoro::Task<RequestResult> getData();
-    QCoro::Task<RequestResult> addData(Json data);
-    QCoro::Task<RequestResult> editData(Json data);
-    QCoro::Task<RequestResult> deleteData(Json data);
 
-    // The same writes, answered with their outcome: the screens must tell a refusal from
+    // The writes, answered with their outcome: the screens must tell a refusal from
     // a request whose answer never came.
     QCoro::Task<RequestOutcome> submitAdd(Json data);
     QCoro::Task<RequestOutcome> submitEdit(Json data);

@@ -7,11 +7,6 @@ QCoro::Task<RequestResult> OnlineCashierClosureData::getCashierSummaryByUser(Jso
     return post(&AppLink::getCashierSummaryByUser, std::move(data));
 }
 
-QCoro::Task<RequestResult> OnlineCashierClosureData::closeCashierAccount(Json data)
-{
-    return post(&AppLink::closeCashierAccount, std::move(data));
-}
-
 QCoro::Task<RequestResult> OnlineCashierClosureData::getClosuresHistory(Json data)
 {
     return post(&AppLink::getClosuresHistory, std::move(data));

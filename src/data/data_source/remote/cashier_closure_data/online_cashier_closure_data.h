@@ -9,6 +9,5 @@ public:
     explicit OnlineCashierClosureData(Crud &crud) : RemoteDataSource(crud) {}
 
     QCoro::Task<RequestResult> getCashierSummaryByUser(Json data);
-    QCoro::Task<RequestResult> closeCashierAccount(Json data);
     QCoro::Task<RequestResult> getClosuresHistory(Json data);
 };

@@ -7,26 +7,6 @@ QCoro::Task<RequestResult> OnlineCategoriesData::getData(Json data)
     return post(&AppLink::categoriesView, std::move(data));
 }
 
-QCoro::Task<RequestResult> OnlineCategoriesData::addData(Json data)
-{
-    return post(&AppLink::categoriesAdd, std::move(data));
-}
-
-QCoro::Task<RequestResult> OnlineCategoriesData::editData(Json data)
-{
-    return post(&AppLink::categoriesEdit, std::move(data));
-}
-
-QCoro::Task<RequestResult> OnlineCategoriesData::deleteData(Json data)
-{
-    return post(&AppLink::categoriesDelete, std::move(data));
-}
-
-QCoro::Task<RequestResult> OnlineCategoriesData::updatePrinterSettings(Json data)
-{
-    return post(&AppLink::categoriesUpdatePrinter, std::move(data));
-}
-
 QCoro::Task<RequestOutcome> OnlineCategoriesData::submitAdd(Json data)
 {
     return submit(&AppLink::categoriesAdd, std::move(data));

@@ -9,10 +9,6 @@ public:
     explicit OnlineCategoriesData(Crud &crud) : RemoteDataSource(crud) {}
 
     QCoro::Task<RequestResult> getData(Json data);
-    QCoro::Task<RequestResult> addData(Json data);
-    QCoro::Task<RequestResult> editData(Json data);
-    QCoro::Task<RequestResult> deleteData(Json data);
-    QCoro::Task<RequestResult> updatePrinterSettings(Json data);
 
     // The writes answered with their outcome (see judgeWrite).
     QCoro::Task<RequestOutcome> submitAdd(Json data);

@@ -7,16 +7,6 @@ QCoro::Task<RequestResult> OnlineCompanyInfoData::getData()
     return post(&AppLink::companyInfoView);
 }
 
-QCoro::Task<RequestResult> OnlineCompanyInfoData::addData(Json data, QString logoPath)
-{
-    return m_crud.addRequestWithImageOne(AppLink::companyInfoAdd(), std::move(data), std::move(logoPath));
-}
-
-QCoro::Task<RequestResult> OnlineCompanyInfoData::editData(Json data, QString logoPath)
-{
-    return postOrUpload(&AppLink::companyInfoEdit, std::move(data), std::move(logoPath));
-}
-
 QCoro::Task<RequestOutcome> OnlineCompanyInfoData::submitAdd(Json data, QString logoPath)
 {
     return m_crud.submitUpload(AppLink::companyInfoAdd(), std::move(data), std::move(logoPath));

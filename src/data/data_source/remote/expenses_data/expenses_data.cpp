@@ -7,21 +7,6 @@ QCoro::Task<RequestResult> OnlineExpensesData::getData(Json data)
     return post(&AppLink::expensesView, std::move(data));
 }
 
-QCoro::Task<RequestResult> OnlineExpensesData::addData(Json data, QString imagePath)
-{
-    return postOrUpload(&AppLink::expensesAdd, std::move(data), std::move(imagePath));
-}
-
-QCoro::Task<RequestResult> OnlineExpensesData::editData(Json data, QString imagePath)
-{
-    return postOrUpload(&AppLink::expensesEdit, std::move(data), std::move(imagePath));
-}
-
-QCoro::Task<RequestResult> OnlineExpensesData::deleteData(Json data)
-{
-    return post(&AppLink::expensesDelete, std::move(data));
-}
-
 QCoro::Task<RequestOutcome> OnlineExpensesData::submitAdd(Json data, QString imagePath)
 {
     return submitOrUpload(&AppLink::expensesAdd, std::move(data), std::move(imagePath));

@@ -8,10 +8,6 @@ public:
     explicit OnlineExpensesData(Crud &crud) : RemoteDataSource(crud) {}
 
     QCoro::Task<RequestResult> getData(Json data);
-    // With an invoice image an upload, without one a form POST, to the same address.
-    QCoro::Task<RequestResult> addData(Json data, QString imagePath = {});
-    QCoro::Task<RequestResult> editData(Json data, QString imagePath = {});
-    QCoro::Task<RequestResult> deleteData(Json data);
 
     // The writes answered with their outcome (a write that may have been stored is told
     // apart from one that was not sent).

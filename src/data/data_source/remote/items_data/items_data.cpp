@@ -7,21 +7,6 @@ QCoro::Task<RequestResult> OnlineItemsData::getData(Json data)
     return post(&AppLink::itemsView, std::move(data));
 }
 
-QCoro::Task<RequestResult> OnlineItemsData::addData(Json data, QString picturePath)
-{
-    return postOrUpload(&AppLink::itemsAdd, std::move(data), std::move(picturePath));
-}
-
-QCoro::Task<RequestResult> OnlineItemsData::editData(Json data, QString picturePath)
-{
-    return postOrUpload(&AppLink::itemsEdit, std::move(data), std::move(picturePath));
-}
-
-QCoro::Task<RequestResult> OnlineItemsData::deleteData(Json data)
-{
-    return post(&AppLink::itemsDelete, std::move(data));
-}
-
 QCoro::Task<Json> OnlineItemsData::getAddonsForItem(QString itemId)
 {
     return replyOrFailure(post(&AppLink::getAddonsForItem, formOf({{"items_id", itemId}})));

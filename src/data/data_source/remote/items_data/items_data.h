@@ -8,12 +8,9 @@ public:
     explicit OnlineItemsData(Crud &crud) : RemoteDataSource(crud) {}
 
     QCoro::Task<RequestResult> getData(Json data = Json::object());
-    // With a picture an upload (the picture as "files"), without one a form POST.
-    QCoro::Task<RequestResult> addData(Json data, QString picturePath = {});
-    QCoro::Task<RequestResult> editData(Json data, QString picturePath = {});
-    QCoro::Task<RequestResult> deleteData(Json data);
 
-    // The same writes, answered with their outcome (see judgeWrite).
+    // The writes, answered with their outcome (see judgeWrite); with a picture an upload
+    // (the picture as "files"), without one a form POST.
     QCoro::Task<RequestOutcome> submitAdd(Json data, QString picturePath = {});
     QCoro::Task<RequestOutcome> submitEdit(Json data, QString picturePath = {});
     QCoro::Task<RequestOutcome> submitDelete(Json data);

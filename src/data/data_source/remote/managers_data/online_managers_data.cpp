@@ -7,17 +7,3 @@ QCoro::Task<RequestResult> OnlineManagersData::getData()
     return post(&AppLink::viewManagers);
 }
 
-QCoro::Task<RequestResult> OnlineManagersData::addData(Json data)
-{
-    return post(&AppLink::addManagers, std::move(data));
-}
-
-QCoro::Task<RequestResult> OnlineManagersData::editData(Json data)
-{
-    return post(&AppLink::editManagers, std::move(data));
-}
-
-QCoro::Task<RequestResult> OnlineManagersData::deleteData(Json data)
-{
-    return post(&AppLink::deleteManagers, std::move(data));
-}

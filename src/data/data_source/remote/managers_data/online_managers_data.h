@@ -10,7 +10,4 @@ public:
 
     // The users list; also how screens find the signed-in user (settings "id").
     QCoro::Task<RequestResult> getData();
-    QCoro::Task<RequestResult> addData(Json data);
-    QCoro::Task<RequestResult> editData(Json data);
-    QCoro::Task<RequestResult> deleteData(Json data);
 };

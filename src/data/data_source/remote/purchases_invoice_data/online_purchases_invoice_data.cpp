@@ -59,22 +59,6 @@ Json OnlinePurchasesInvoiceData::deleteForm(qint64 detailId, const QString &user
     return formOf({{"detailId", QString::number(detailId)}, {"user_id", userId}});
 }
 
-QCoro::Task<RequestResult> OnlinePurchasesInvoiceData::addInvoiceItem(PurchaseInvoiceLine line)
-{
-    return post(&AppLink::addPurchasesInvoiceDetails, lineForm(line));
-}
-
-QCoro::Task<RequestResult> OnlinePurchasesInvoiceData::updateInvoiceDetail(qint64 detailId, QString userId,
-                                                                           double quantity, double unitPrice)
-{
-    return post(&AppLink::purchasesInvoiceDetailUpdate, updateForm(detailId, userId, quantity, unitPrice));
-}
-
-QCoro::Task<RequestResult> OnlinePurchasesInvoiceData::deleteInvoiceDetail(qint64 detailId, QString userId)
-{
-    return post(&AppLink::purchasesInvoiceDetailDelete, deleteForm(detailId, userId));
-}
-
 QCoro::Task<RequestOutcome> OnlinePurchasesInvoiceData::submitInvoiceItem(PurchaseInvoiceLine line)
 {
     return submit(&AppLink::addPurchasesInvoiceDetails, lineForm(line));

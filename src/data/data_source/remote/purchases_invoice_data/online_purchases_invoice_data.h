@@ -28,11 +28,8 @@ public:
     // A new purchase invoice: judged by its reply only, never sent again on its own.
     QCoro::Task<RequestOutcome> addPurchasesInvoice(Json form);
 
-    QCoro::Task<RequestResult> addInvoiceItem(PurchaseInvoiceLine line);
-    QCoro::Task<RequestResult> updateInvoiceDetail(qint64 detailId, QString userId, double quantity, double unitPrice);
-    QCoro::Task<RequestResult> deleteInvoiceDetail(qint64 detailId, QString userId);
 
-    // The same three line changes answered with their outcome, so that a change whose
+    // The three line changes, answered with their outcome, so that a change whose
     // answer was lost is reported as such and never sent again on its own.
     QCoro::Task<RequestOutcome> submitInvoiceItem(PurchaseInvoiceLine line);
     QCoro::Task<RequestOutcome> submitInvoiceDetailUpdate(qint64 detailId, QString userId, double quantity,

@@ -54,12 +54,6 @@ QCoro::Task<RequestResult> OnlineReturnsPurchasesInvoiceData::searchInvoice(QStr
     return post(&AppLink::returnsPurchasesInvoice, formOf({{"invoice_barcode", barcode}}));
 }
 
-QCoro::Task<RequestResult> OnlineReturnsPurchasesInvoiceData::processReturn(ReturnForm form)
-{
-    const RequestOutcome outcome = co_await submitReturn(std::move(form));
-    co_return outcome.result;
-}
-
 QCoro::Task<RequestOutcome> OnlineReturnsPurchasesInvoiceData::submitReturn(ReturnForm form)
 {
     QString error;

@@ -14,9 +14,8 @@ public:
     QCoro::Task<RequestResult> getReturnsList(Json data);
     QCoro::Task<RequestResult> getReturnDetails(qint64 returnId);
     QCoro::Task<RequestResult> searchInvoice(QString barcode);
-    // Posts the setting "id" as the user (the empty text when absent).
-    QCoro::Task<RequestResult> processReturn(ReturnForm form);
-    // The same post with what is known of its fate (a lost answer may be a recorded return).
+    // Posts the setting "id" as the user (the empty text when absent), and answers what is
+    // known of its fate (a lost answer may be a recorded return).
     QCoro::Task<RequestOutcome> submitReturn(ReturnForm form);
 
 private:

@@ -18,12 +18,6 @@ QCoro::Task<RequestResult> OnlineReturnsSalesInvoiceData::searchInvoice(QString 
     return post(&AppLink::returnsSalesInvoice, formOf({{"invoice_barcode", barcode}}));
 }
 
-QCoro::Task<RequestResult> OnlineReturnsSalesInvoiceData::processReturn(ReturnForm form, QString userId)
-{
-    const RequestOutcome outcome = co_await submitReturn(std::move(form), std::move(userId));
-    co_return outcome.result;
-}
-
 QCoro::Task<RequestOutcome> OnlineReturnsSalesInvoiceData::submitReturn(ReturnForm form, QString userId)
 {
     RequestOutcome outcome;

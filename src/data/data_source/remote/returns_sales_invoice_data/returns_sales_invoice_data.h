@@ -13,9 +13,7 @@ public:
     QCoro::Task<RequestResult> getReturnsList(Json data = formOf({{"get_returns", QStringLiteral("true")}}));
     QCoro::Task<RequestResult> getReturnDetails(qint64 returnId);
     QCoro::Task<RequestResult> searchInvoice(QString barcode);
-    // userId: the setting "id", given by the caller.
-    QCoro::Task<RequestResult> processReturn(ReturnForm form, QString userId);
-    // The same post with what is known of its fate: a return whose answer was lost may
-    // have been recorded and must not be sent again.
+    // The return, with the setting "id" given by the caller, and what is known of its fate:
+    // a return whose answer was lost may have been recorded and must not be sent again.
     QCoro::Task<RequestOutcome> submitReturn(ReturnForm form, QString userId);
 };

@@ -64,22 +64,6 @@ Json OnlineSalesInvoiceData::updateForm(qint64 detailId, double quantity, double
                    {"allow_negative_stock", allowNegativeStock()}});
 }
 
-QCoro::Task<RequestResult> OnlineSalesInvoiceData::addInvoiceItem(SalesInvoiceLine line)
-{
-    return post(&AppLink::addSalesInvoiceDetails, lineForm(line));
-}
-
-QCoro::Task<RequestResult> OnlineSalesInvoiceData::updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice)
-{
-    return post(&AppLink::salesInvoiceDetailUpdate, updateForm(detailId, quantity, unitPrice));
-}
-
-QCoro::Task<RequestResult> OnlineSalesInvoiceData::deleteInvoiceDetail(qint64 detailId, QString userId)
-{
-    return post(&AppLink::salesInvoiceDetailDelete,
-                formOf({{"detailId", QString::number(detailId)}, {"user_id", userId}}));
-}
-
 QCoro::Task<RequestResult> OnlineSalesInvoiceData::getInvoiceDetails(qint64 invoiceId)
 {
     return post(&AppLink::salesInvoiceDetailsView, formOf({{"id", QString::number(invoiceId)}}));

@@ -33,13 +33,10 @@ public:
     // The credit left on a sales return: GET with "invoice_id".
     QCoro::Task<RequestResult> getReturnInvoiceAmount(QString returnNumber);
 
-    QCoro::Task<RequestResult> addInvoiceItem(SalesInvoiceLine line);
-    QCoro::Task<RequestResult> updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice);
-    QCoro::Task<RequestResult> deleteInvoiceDetail(qint64 detailId, QString userId);
 
     // One saved invoice with its "details" and "payments": a form POST of "id".
     QCoro::Task<RequestResult> getInvoiceDetails(qint64 invoiceId);
-    // The same line changes, answered with their outcome (see judgeWrite).
+    // The line changes, answered with their outcome (see judgeWrite).
     QCoro::Task<RequestOutcome> submitInvoiceItem(SalesInvoiceLine line);
     QCoro::Task<RequestOutcome> submitDetailUpdate(qint64 detailId, double quantity, double unitPrice);
     QCoro::Task<RequestOutcome> submitDetailDelete(qint64 detailId, QString userId);

@@ -59,19 +59,6 @@ Json transferForm(const QString &fromBranchId, const QString &toBranchId, const 
 
 } // namespace
 
-QCoro::Task<RequestResult> OnlineStockData::updateStockQuantity(QString stockId, QString newQuantity,
-                                                                QString reason, QString notes)
-{
-    return post(&AppLink::stockEdit, updateForm(stockId, newQuantity, reason, notes, currentUserId()));
-}
-
-QCoro::Task<RequestResult> OnlineStockData::transferStock(QString fromBranchId, QString toBranchId, QString itemId,
-                                                          QString unitName, QString quantity, QString notes)
-{
-    return post(&AppLink::stockEdit,
-                transferForm(fromBranchId, toBranchId, itemId, unitName, quantity, notes, currentUserId()));
-}
-
 QCoro::Task<RequestOutcome> OnlineStockData::submitStockQuantity(QString stockId, QString newQuantity, QString reason,
                                                                  QString notes)
 {

@@ -14,11 +14,8 @@ public:
     QCoro::Task<RequestResult> getData();
     QCoro::Task<RequestResult> getAdjustmentsHistory(QString stockId);
     QCoro::Task<RequestResult> getTransfersHistory(QString itemId);
-    QCoro::Task<RequestResult> updateStockQuantity(QString stockId, QString newQuantity, QString reason, QString notes);
-    QCoro::Task<RequestResult> transferStock(QString fromBranchId, QString toBranchId, QString itemId,
-                                             QString unitName, QString quantity, QString notes);
 
-    // The same two writes, answered with their outcome (a write that may have been stored
+    // The two writes, answered with their outcome (a write that may have been stored
     // is told apart from one that was not sent).
     QCoro::Task<RequestOutcome> submitStockQuantity(QString stockId, QString newQuantity, QString reason, QString notes);
     QCoro::Task<RequestOutcome> submitTransfer(QString fromBranchId, QString toBranchId, QString itemId,

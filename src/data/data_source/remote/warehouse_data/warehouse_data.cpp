@@ -17,32 +17,3 @@ QCoro::Task<RequestResult> OnlineWarehouseData::getTransactions(Json data)
     return post(&AppLink::warehouseTransactions, std::move(data));
 }
 
-QCoro::Task<RequestResult> OnlineWarehouseData::addItem(Json data)
-{
-    return post(&AppLink::warehouseAddItem, std::move(data));
-}
-
-QCoro::Task<RequestResult> OnlineWarehouseData::updateItem(Json data)
-{
-    return post(&AppLink::warehouseUpdateItem, std::move(data));
-}
-
-QCoro::Task<RequestResult> OnlineWarehouseData::deleteItem(QString itemId)
-{
-    return post(&AppLink::warehouseDeleteItem, formOf({{"item_id", itemId}}));
-}
-
-QCoro::Task<RequestResult> OnlineWarehouseData::addCategory(Json data)
-{
-    return post(&AppLink::warehouseAddCategory, std::move(data));
-}
-
-QCoro::Task<RequestResult> OnlineWarehouseData::addTransaction(Json data)
-{
-    return post(&AppLink::warehouseAddTransaction, std::move(data));
-}
-
-QCoro::Task<RequestResult> OnlineWarehouseData::deleteTransaction(QString transactionId)
-{
-    return post(&AppLink::warehouseDeleteTransaction, formOf({{"transaction_id", transactionId}}));
-}

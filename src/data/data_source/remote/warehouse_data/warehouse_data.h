@@ -10,15 +10,8 @@ public:
     QCoro::Task<RequestResult> getItems(Json data);
     QCoro::Task<RequestResult> getCategories(Json data);
     QCoro::Task<RequestResult> getTransactions(Json data);
-    QCoro::Task<RequestResult> addItem(Json data);
-    QCoro::Task<RequestResult> updateItem(Json data);
-    QCoro::Task<RequestResult> deleteItem(QString itemId);
-    QCoro::Task<RequestResult> addCategory(Json data);
-    // The caller's "items" is one JSON text, a list of the voucher's lines.
-    QCoro::Task<RequestResult> addTransaction(Json data);
-    QCoro::Task<RequestResult> deleteTransaction(QString transactionId);
 
-    // One of the writes above (its AppLink address), answered with its outcome: a write
-    // that may have been stored is told apart from one that was not sent.
+    // One write (its AppLink address), answered with its outcome: a write that may have
+    // been stored is told apart from one that was not sent.
     QCoro::Task<RequestOutcome> write(Endpoint endpoint, Json fields) { return submit(endpoint, std::move(fields)); }
 };
