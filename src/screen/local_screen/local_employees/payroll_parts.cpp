@@ -81,6 +81,31 @@ QToolButton *actionButton(const QString &icon, const QColor &colour, const QStri
     return b;
 }
 
+CellPart drawnBadge(const QString &text, const QColor &colour, const QFont &bold)
+{
+    QColor wash = colour;
+    wash.setAlphaF(0.1);
+    return table_cells::badge(text, colour, wash, QMargins(8, 2, 8, 2), 10, bold, colour);
+}
+
+CellPart drawnAction(const QString &icon, const QColor &colour, const QString &tip, std::function<void()> action)
+{
+    CellPart part = table_cells::action(icon, colour, tip, std::move(action));
+    QColor tint = colour;
+    tint.setAlphaF(0.1);
+    part.background = tint;
+    part.radius = 6;
+    part.iconSize = 18;
+    return part;
+}
+
+QPixmap currencySign(int size)
+{
+    // The sign widget reads the settings and paints the sign: its picture is the same.
+    DynamicCurrencyImage sign(size, size);
+    return sign.grab();
+}
+
 QLabel *cell(const QString &text, const QColor &colour, bool bold)
 {
     auto *label = new QLabel(text);

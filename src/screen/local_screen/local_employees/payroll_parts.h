@@ -1,6 +1,9 @@
 #pragma once
 
+#include "widget/general/custom_data_table.h"
+
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -22,6 +25,11 @@ QWidget *statCard(const QString &caption, const QString &value, const QString &i
 QLabel *badge(const QString &text, const QColor &colour);
 // A small icon button in a tinted rounded box; its tooltip is also its accessible name.
 QToolButton *actionButton(const QString &icon, const QColor &colour, const QString &tip, std::function<void()> action);
+// The same two in a table's drawn rows.
+CellPart drawnBadge(const QString &text, const QColor &colour, const QFont &bold);
+CellPart drawnAction(const QString &icon, const QColor &colour, const QString &tip, std::function<void()> action);
+// The chosen currency sign as a picture, for drawn rows.
+QPixmap currencySign(int size);
 // A centred text cell.
 QLabel *cell(const QString &text, const QColor &colour = QColor(), bool bold = false);
 // A card with a light border and rounded corners around the widget.
