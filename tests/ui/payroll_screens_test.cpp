@@ -382,6 +382,7 @@ TEST_P(PayrollScreensUi, ALongSalaryListShowsAndPaysItsRowsByName)
     waitUntil([&] { return c->statusRequest == StatusRequest::success && !c->salaryList.empty(); });
     buttonNamed(screen, trKey("861"))->click();   // every month
     CustomDataTable *table = screen->table();
+    waitUntil([&] { return table->rowCount() == 90; });
     ASSERT_EQ(table->rowCount(), 90);
     // The rows are drawn from their data: the table holds its header cells and nothing per row.
     EXPECT_TRUE(table->isDrawn());

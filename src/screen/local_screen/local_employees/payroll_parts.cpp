@@ -42,6 +42,7 @@ QWidget *statCard(const QString &caption, const QString &value, const QString &i
     auto *line = new QHBoxLayout;
     line->addStretch(1);
     auto *number = new QLabel(value);
+    number->setObjectName(QStringLiteral("statValue"));
     number->setFont(kit_style::font(18, QFont::Bold));
     number->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     line->addWidget(number);
@@ -50,12 +51,25 @@ QWidget *statCard(const QString &caption, const QString &value, const QString &i
     line->addStretch(1);
     v->addLayout(line);
     auto *text = new QLabel(caption);
+    text->setObjectName(QStringLiteral("statCaption"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("color: #616161;"));
     v->addWidget(text);
     card->setAccessibleName(caption + QStringLiteral(": ") + value);
     return card;
+}
+
+void updateStatCard(QWidget *card, const QString &caption, const QString &value)
+{
+    if (auto *number = card->findChild<QLabel *>(QStringLiteral("statValue")))
+        number->setText(value);
+    if (auto *text = card->findChild<QLabel *>(QStringLiteral("statCaption")))
+        text->setText(caption);
+    // The sign follows the settings, as a new card's would.
+    for (DynamicCurrencyImage *sign : card->findChildren<DynamicCurrencyImage *>())
+        sign->rebuild();
+    card->setAccessibleName(caption + QStringLiteral(": ") + value);
 }
 
 QLabel *badge(const QString &text, const QColor &colour)

@@ -21,6 +21,8 @@ namespace payroll_parts {
 // when asked, the caption in grey under them, on a light wash of the colour.
 QWidget *statCard(const QString &caption, const QString &value, const QString &icon, const QColor &colour,
                   bool withCurrency);
+// The same card showing a new caption and value.
+void updateStatCard(QWidget *card, const QString &caption, const QString &value);
 // A small rounded tag: the text in the colour on a 10 % wash with a thin border.
 QLabel *badge(const QString &text, const QColor &colour);
 // A small icon button in a tinted rounded box; its tooltip is also its accessible name.
