@@ -350,12 +350,19 @@ void LocalEmployeesView::rebuild()
         if (m_branchFilter->comboBox())
             m_branchFilter->comboBox()->setAccessibleName(trKey("95"));
     }
-    QList<QWidget *> headers{cell(QStringLiteral("#")), cell(trKey("872")), cell(trKey("1323"))};
+    QStringList titles{QStringLiteral("#"), trKey("872"), trKey("1323")};
     if (branchColumn)
-        headers << cell(trKey("95"));
-    headers << cell(trKey("813")) << cell(trKey("869"));
-    m_table->setRows({});
-    m_table->setHeaders(headers);
+        titles << trKey("95");
+    titles << trKey("813") << trKey("869");
+    // The headers are made again only when they read differently (a language, the branch column).
+    if (titles != m_headerTitles) {
+        m_headerTitles = titles;
+        QList<QWidget *> headers;
+        for (const QString &title : titles)
+            headers << cell(title);
+        m_table->setRows({});
+        m_table->setHeaders(headers);
+    }
     // The table draws the rows in view from their data; no widget per row.
     auto shown = std::make_shared<const std::vector<EmployeeModel>>(c->filteredEmployees);
     const QPixmap currency = currencySign(20);

@@ -69,4 +69,5 @@ private:
     QHash<QString, QPixmap> m_photos;
     QSet<QString> m_fetching;
     QHash<QString, QPixmap> m_avatars;
+    QStringList m_headerTitles;
 };

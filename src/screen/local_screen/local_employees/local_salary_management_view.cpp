@@ -278,6 +278,12 @@ void LocalSalaryManagementView::retranslate()
     m_year->setAccessibleName(trKey("778"));
     m_status->setAccessibleName(trKey("862"));
     m_table->setAccessibleName(trKey("855"));
+    // The headers change with the language only.
+    QList<QWidget *> headers;
+    for (const char *key : {"782", "70", "863", "864", "822", "865", "200", "866", "867", "868", "869"})
+        headers << cell(trKey(key));
+    m_table->setRows({});
+    m_table->setHeaders(headers);
     rebuild();
 }
 
@@ -339,11 +345,6 @@ void LocalSalaryManagementView::rebuild()
         m_status->setCurrentIndex(c->selectedPaymentStatus ? m_status->findData(*c->selectedPaymentStatus) : 0);
     }
 
-    QList<QWidget *> headers;
-    for (const char *key : {"782", "70", "863", "864", "822", "865", "200", "866", "867", "868", "869"})
-        headers << cell(trKey(key));
-    m_table->setRows({});
-    m_table->setHeaders(headers);
     // The table draws the rows in view from their data: a year of salaries holds no
     // widget per row.
     m_shown = std::make_shared<const std::vector<EmployeeSalaryModel>>(c->filteredSalaries);
