@@ -6,8 +6,9 @@
 // longest time it could not answer after that (a 2 ms heartbeat's longest gap) and how
 // many such gaps reached 100 ms, and the process's resident memory after it. With
 // SCREEN_WATCH_GAPS set, every gap of 30 ms or more is listed. The reports screen is
-// then watched once more through "Update Report" (its thirteen reports), and the expenses
-// and sales invoices screens through a search typed and then cleared.
+// then watched once more through "Update Report" (its thirteen reports), and the expenses,
+// sales invoices, employees and salaries screens through a search typed and then cleared,
+// and the salaries once more with their filters cleared (every month).
 //
 //   screens_bench [--three-years|--month] [name]
 #include "shop_year.h"
@@ -15,9 +16,12 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/translator.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
+#include "screen/local_screen/local_employees/local_employees_view.h"
+#include "screen/local_screen/local_employees/local_salary_management_view.h"
 #include "screen/local_screen/local_expenses/local_expenses_screens.h"
 #include "screen/local_screen/local_financial_reports_view/local_financial_reports_view.h"
 #include "screen/local_screen/local_invoices_browser/local_invoices_browser_view.h"
@@ -63,6 +67,10 @@ QLineEdit *searchFieldOf(QWidget *page)
         return expenses->tableScreen()->searchField();
     if (auto *invoices = dynamic_cast<LocalInvoicesBrowserView *>(page))
         return invoices->searchField();
+    if (auto *employees = dynamic_cast<LocalEmployeesView *>(page))
+        return employees->searchField();
+    if (auto *salaries = dynamic_cast<LocalSalaryManagementView *>(page))
+        return salaries->searchField();
     return nullptr;
 }
 
@@ -131,6 +139,24 @@ int main(int argc, char **argv)
                 const QString label = typed.isEmpty() ? QStringLiteral("  search cleared") : QStringLiteral("  search \"%1\"").arg(typed);
                 std::printf("%-18s %9.1f %10s %8.0f %9d %11.1f ms %7d %12.0f\n", qPrintable(label), s.openMs, "-",
                             s.settledMs, s.rows, s.longestStallMs, s.stalls, s.residentMb);
+                std::fflush(stdout);
+            }
+        }
+        // The salaries of every month, the filters cleared.
+        if (qobject_cast<LocalSalaryManagementView *>(router.currentPage())) {
+            QPushButton *clear = nullptr;
+            for (QPushButton *b : router.currentPage()->findChildren<QPushButton *>())
+                if (b->accessibleName() == trKey("861"))
+                    clear = b;
+            if (clear) {
+                const screen_watch::Result f = screen_watch::watch(
+                    [&] {
+                        clear->click();
+                        return router.currentPage();
+                    },
+                    [&] { return router.currentPage(); });
+                std::printf("%-18s %9.1f %10s %8.0f %9d %11.1f ms %7d %12.0f\n", "  every month", f.openMs, "-", f.settledMs,
+                            f.rows, f.longestStallMs, f.stalls, f.residentMb);
                 std::fflush(stdout);
             }
         }

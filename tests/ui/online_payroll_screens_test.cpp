@@ -7,6 +7,7 @@
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
+#include "core/functions/translate_database.h"
 #include "core/localization/locale_controller.h"
 #include "core/localization/my_translation.h"
 #include "core/shared/ui/branch_filter_widget.h"
@@ -31,7 +32,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -122,6 +122,25 @@ TEST_P(OnlinePayrollScreensUi, TheRegisterAndTheSalariesShowTheServersRowsWithBr
     waitUntil([&] { return photoAsked() == 1; });
     QTest::qWait(50);
     EXPECT_EQ(photoAsked(), 1);
+    // The rows are drawn: Ahmad's with his photo, his branch and his buttons.
+    CustomDataTable *table = list->table();
+    ASSERT_TRUE(table->isDrawn());
+    int ahmadRow = -1;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->cellText(r, 1).contains("Ahmad Ali"))
+            ahmadRow = r;
+    ASSERT_GE(ahmadRow, 0);
+    EXPECT_TRUE(table->cellText(ahmadRow, 1).contains("أحمد علي"));
+    EXPECT_EQ(table->cellText(ahmadRow, 3), translateDatabase("الفرع الرئيسي", "Main branch"));
+    EXPECT_EQ(table->cellActions(ahmadRow, 1), QStringList{trKey("836")});
+    EXPECT_EQ(table->cellActions(ahmadRow, 5), (QStringList{trKey("585"), trKey("32"), trKey("34")}));
+    waitUntil([&] {
+        const QPixmap photo = table->describedCell(ahmadRow, 1).parts.value(0).picture;
+        return !photo.isNull() && photo.toImage().pixelColor(photo.width() / 2, photo.height() / 2) == QColor(0x2E, 0x7D, 0x32);
+    });
+    const QPixmap photo = table->describedCell(ahmadRow, 1).parts.value(0).picture;
+    ASSERT_FALSE(photo.isNull());
+    EXPECT_EQ(photo.toImage().pixelColor(photo.width() / 2, photo.height() / 2), QColor(0x2E, 0x7D, 0x32));
     shot(&window, "01_employees");
 
     // One branch chosen on screen narrows the table.
@@ -149,7 +168,14 @@ TEST_P(OnlinePayrollScreensUi, TheRegisterAndTheSalariesShowTheServersRowsWithBr
     // A payment in cash from the full-payment dialog: the method chosen, the station's branch.
     auto *sc = qobject_cast<OnlineSalaryControllerImp *>(salaries->controller());
     ASSERT_TRUE(sc);
-    QDialog *pay = salaries->showPaymentDialog(sc->filteredSalaries.front());
+    int ahmadSalary = -1;
+    for (int r = 0; r < salaries->table()->rowCount(); ++r)
+        if (salaries->table()->cellText(r, 0) == "EMP100001")
+            ahmadSalary = r;
+    ASSERT_GE(ahmadSalary, 0);
+    ASSERT_TRUE(salaries->table()->pressAction(ahmadSalary, 10, trKey("870")));
+    QDialog *pay = salaries->lastDialog();
+    ASSERT_TRUE(pay);
     QComboBox *method = nullptr;
     for (QComboBox *box : pay->findChildren<QComboBox *>())
         if (box->accessibleName() == trKey("274"))

@@ -23,6 +23,7 @@
 #include "support/temp_database.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_form_screen.h"
+#include "widget/general/lazy_rows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,7 +36,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -315,14 +315,15 @@ TEST_P(PayrollScreensUi, TheMonthIsRunAndPaidFromTheSalaryScreen)
     for (const SqlRow &s : stored) {
         const int r = rowOf(sqlvalue::integer(s["employee_id"]));
         ASSERT_GE(r, 0);
-        EXPECT_EQ(screen->table()->item(r, 6)->text(), employee_reports::wholeAmount(s["net_salary"].get<double>()));
-        EXPECT_EQ(screen->table()->item(r, 7)->text(), employee_reports::wholeAmount(s["paid_amount"].get<double>()));
-        EXPECT_EQ(screen->table()->item(r, 8)->text(), employee_reports::wholeAmount(s["remaining_balance"].get<double>()));
+        EXPECT_EQ(screen->table()->cellText(r, 6), employee_reports::wholeAmount(s["net_salary"].get<double>()));
+        EXPECT_EQ(screen->table()->cellText(r, 7), employee_reports::wholeAmount(s["paid_amount"].get<double>()));
+        EXPECT_EQ(screen->table()->cellText(r, 8), employee_reports::wholeAmount(s["remaining_balance"].get<double>()));
     }
     EXPECT_DOUBLE_EQ(c->totalPaid, 4500);
     EXPECT_EQ(c->pendingCount, 1);
     // A paid row offers only its details.
-    EXPECT_EQ(screen->table()->cellWidget(rowOf(ahmad), 10)->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(screen->table()->cellActions(rowOf(ahmad), 10), QStringList{trKey("585")});
+    EXPECT_EQ(screen->table()->cellActions(rowOf(sara), 10), (QStringList{trKey("585"), trKey("870"), trKey("757")}));
     shot(&window, "07_salaries");
     screen->_showSalaryDetailsDialog(c->filteredSalaries[size_t(rowOf(sara))]);
     shot(screen->lastDialog(), "08_salary_details");
@@ -360,11 +361,82 @@ TEST_P(PayrollScreensUi, TheMonthIsRunAndPaidFromTheSalaryScreen)
     buttonNamed(add, trKey("30"))->click();
     waitUntil([&] { return db.db().queryValue("SELECT net_salary FROM employee_salaries WHERE employee_id = ?", {omar}) == 1850.0
                            && c->statusRequest == StatusRequest::success && screen->table()->rowCount() == 3; });
-    EXPECT_EQ(screen->table()->item(rowOf(omar), 6)->text(), "1850");
+    EXPECT_EQ(screen->table()->cellText(rowOf(omar), 6), "1850");
     auto listing = screen->showDeductionsListDialog();
     waitUntil([&] { return screen->lastDialog() && screen->lastDialog()->windowTitle() == trKey("768"); });
     shot(screen->lastDialog(), "10_deductions");
     screen->lastDialog()->reject();
+}
+
+TEST_P(PayrollScreensUi, ALongSalaryListShowsAndPaysItsRowsByName)
+{
+    // Two and a half years of salaries: more rows than the screen holds.
+    for (int month = 0; month < 30; ++month)
+        for (qint64 employee : {ahmad, sara, omar})
+            db.db().execute("INSERT INTO employee_salaries (employee_id, basic_salary, net_salary, salary_month, salary_year, "
+                            "payment_status, paid_amount, remaining_balance) VALUES (?, 2000, 2000, ?, ?, 'pending', 0, 2000)",
+                            {employee, month % 12 + 1, 2022 + month / 12});
+    auto *screen = open<LocalSalaryManagementView>("/localSalaryManagementView");
+    ASSERT_TRUE(screen);
+    LocalSalaryControllerImp *c = screen->controller();
+    waitUntil([&] { return c->statusRequest == StatusRequest::success && !c->salaryList.empty(); });
+    buttonNamed(screen, trKey("861"))->click();   // every month
+    CustomDataTable *table = screen->table();
+    waitUntil([&] { return table->rowCount() == 90; });
+    ASSERT_EQ(table->rowCount(), 90);
+    // The rows are drawn from their data: the table holds its header cells and nothing per row.
+    EXPECT_TRUE(table->isDrawn());
+    EXPECT_EQ(table->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), table->columnCount());
+    EXPECT_LT(table->builtRowCount(), table->rowCount());
+
+    // Omar's oldest salary, the last row, found by what it says.
+    int last = -1;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->cellText(r, 0) == "EMP000103" && table->cellText(r, 2) == "1/2022")
+            last = r;
+    ASSERT_EQ(last, table->rowCount() - 1);
+    const QString name = table->cellText(last, 1);
+    EXPECT_TRUE(name == "عمر خالد" || name == "Omar Khaled") << name.toStdString();
+    EXPECT_EQ(table->cellText(last, 6), "2000");
+    EXPECT_EQ(table->cellText(last, 9), trKey("781"));
+    // The page scrolls down to it and the table draws it.
+    QScrollArea *page = nullptr;
+    for (QWidget *w = table->parentWidget(); w && !page; w = w->parentWidget())
+        page = qobject_cast<QScrollArea *>(w);
+    ASSERT_TRUE(page);
+    waitUntil([&] { return page->widget()->height() > table->height(); });
+    const QRect bottom = table->cellRect(last, 10);
+    page->ensureVisible(0, table->mapTo(page->widget(), bottom.center()).y(), 0, bottom.height());
+    QApplication::processEvents();
+    EXPECT_TRUE(lazy_rows::shownArea(table).contains(bottom.center()));
+    shot(&window, "11_long_salaries");
+
+    // Its details, then its payment, by the buttons' names.
+    ASSERT_TRUE(table->pressAction(last, 10, trKey("585")));
+    ASSERT_TRUE(screen->lastDialog());
+    EXPECT_EQ(screen->lastDialog()->windowTitle(), trKey("871") + QLatin1Char(' ') + name);
+    screen->lastDialog()->reject();
+    ASSERT_TRUE(table->pressAction(last, 10, trKey("870")));
+    QDialog *pay = screen->lastDialog();
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->windowTitle(), trKey("750"));
+    EXPECT_EQ(c->paymentAmountController->text(), "2000.0");
+    bool month = false;
+    for (QLabel *label : pay->findChildren<QLabel *>())
+        month |= label->text() == trKey("752") + "1/2022";
+    EXPECT_TRUE(month);
+    buttonNamed(pay, trKey("756"))->click();
+    waitUntil([&] {
+        return db.db().queryValue("SELECT payment_status FROM employee_salaries WHERE employee_id = ? AND salary_month = 1 "
+                                  "AND salary_year = 2022", {omar}) == "paid"
+               && c->statusRequest == StatusRequest::success;
+    });
+    if (QWidget *message = QApplication::activeModalWidget())
+        static_cast<QDialog *>(message)->reject();
+    // Paid, it offers only its details.
+    waitUntil([&] { return table->rowCount() == 90 && table->cellText(last, 9) == trKey("288"); });
+    EXPECT_EQ(table->cellText(last, 9), trKey("288"));
+    EXPECT_EQ(table->cellActions(last, 10), QStringList{trKey("585")});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PayrollScreensUi, ::testing::Values("en", "ar"));

@@ -38,6 +38,35 @@ int textFlags(const QString &text, int flags)
     return flags | (text.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
 }
 
+// Between the lines of a cell.
+constexpr int kLineGap = 2;
+
+// The parts of a cell in lines: side by side within a line, the lines one under another.
+struct CellLines {
+    QList<int> lineOf;
+    QList<QSize> extents;
+    QSize total{0, 0};
+};
+
+CellLines linesOf(const TableCell &cell, const QList<QSize> &sizes)
+{
+    CellLines out;
+    for (int i = 0; i < sizes.size(); ++i) {
+        const bool first = out.extents.isEmpty() || cell.parts[i].newLine;
+        if (first)
+            out.extents << QSize(0, 0);
+        QSize &line = out.extents.last();
+        line.rwidth() += sizes[i].width() + (first ? 0 : cell.spacing);
+        line.rheight() = qMax(line.height(), sizes[i].height());
+        out.lineOf << int(out.extents.size()) - 1;
+    }
+    for (int l = 0; l < out.extents.size(); ++l) {
+        out.total.rwidth() = qMax(out.total.width(), out.extents[l].width());
+        out.total.rheight() += out.extents[l].height() + (l > 0 ? kLineGap : 0);
+    }
+    return out;
+}
+
 QColor themePrimary()
 {
     if (auto *locale = Registry::instance().find<LocaleController>())
@@ -427,6 +456,15 @@ CellPart badge(const QString &text, const QColor &foreground, const QColor &back
     return part;
 }
 
+CellPart picture(const QPixmap &picture, int size)
+{
+    CellPart part;
+    part.kind = CellPart::Kind::Icon;
+    part.picture = picture;
+    part.iconSize = size;
+    return part;
+}
+
 CellPart icon(const QString &name, const QColor &colour, int size)
 {
     CellPart part;
@@ -526,12 +564,11 @@ void CustomDataTable::widenFor(const TableRow &row) const
     bool wider = false;
     for (int c = 0; c < columns && c < row.size(); ++c) {
         const TableCell &cell = row[c];
-        int w = 0, h = 0;
-        for (int i = 0; i < cell.parts.size(); ++i) {
-            const QSize size = partSize(cell.parts[i]);
-            w += size.width() + (i > 0 ? cell.spacing : 0);
-            h = qMax(h, size.height());
-        }
+        QList<QSize> sizes;
+        for (const CellPart &part : cell.parts)
+            sizes << partSize(part);
+        const QSize extent = linesOf(cell, sizes).total;
+        const int w = extent.width(), h = extent.height();
         if (w + 2 * kCellPadding > m_cellNatural[c]) {
             m_cellNatural[c] = w + 2 * kCellPadding;
             wider |= w + 2 * kCellPadding > m_natural.value(c);
@@ -580,7 +617,7 @@ QSize CustomDataTable::partSize(const CellPart &part) const
         return {part.iconSize, part.iconSize};
     case CellPart::Kind::Action: {
         int w = part.iconSize + 2 * kButtonMargin, h = part.iconSize + 2 * kButtonMargin;
-        if (part.icon.isEmpty()) {
+        if (part.icon.isEmpty() && part.picture.isNull()) {
             // A button of words alone.
             const QFontMetrics fm(partFont(part));
             return {fm.horizontalAdvance(part.text) + 2 * kButtonMargin + 4, qMax(h, fm.height() + 4)};
@@ -599,19 +636,25 @@ QSize CustomDataTable::partSize(const CellPart &part) const
 QList<QRect> CustomDataTable::partRects(const TableCell &cell, const QRect &cellArea) const
 {
     QList<QSize> sizes;
-    int total = 0;
-    for (int i = 0; i < cell.parts.size(); ++i) {
-        sizes << partSize(cell.parts[i]);
-        total += sizes.last().width() + (i > 0 ? cell.spacing : 0);
-    }
+    for (const CellPart &part : cell.parts)
+        sizes << partSize(part);
+    const CellLines lines = linesOf(cell, sizes);
     const QRect inner = cellArea.adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding);
     // Centred; right to left, the first part stands at the right.
     const bool rtl = isRightToLeft();
-    int x = inner.center().x() - total / 2 + (rtl ? total : 0);
     QList<QRect> out;
+    int line = -1, x = 0, centreY = 0;
+    int top = lines.extents.size() > 1 ? inner.center().y() - lines.total.height() / 2 : 0;
     for (int i = 0; i < sizes.size(); ++i) {
+        if (lines.lineOf[i] != line) {
+            line = lines.lineOf[i];
+            const QSize extent = lines.extents[line];
+            x = inner.center().x() - extent.width() / 2 + (rtl ? extent.width() : 0);
+            centreY = lines.extents.size() > 1 ? top + extent.height() / 2 : inner.center().y();
+            top += extent.height() + kLineGap;
+        }
         const QSize size = sizes[i].boundedTo(QSize(sizes[i].width(), inner.height()));
-        QRect r(QPoint(rtl ? x - size.width() : x, inner.center().y() - size.height() / 2), size);
+        QRect r(QPoint(rtl ? x - size.width() : x, centreY - size.height() / 2), size);
         out << r;
         x += rtl ? -(size.width() + cell.spacing) : size.width() + cell.spacing;
     }
@@ -668,12 +711,19 @@ void CustomDataTable::paintDrawnRow(QPainter &p, int row, const QRect &line)
                 break;
             }
             case CellPart::Kind::Icon:
-                p.drawPixmap(r, part.picture.isNull() ? kit_icons::pixmap(part.icon, part.iconSize, colour, devicePixelRatioF())
-                                                      : part.picture);
+                if (!part.picture.isNull())
+                    p.drawPixmap(r, part.picture);
+                else
+                    p.drawPixmap(r, kit_icons::pixmap(part.icon, part.iconSize, colour, devicePixelRatioF()));
                 break;
             case CellPart::Kind::Action: {
                 const Spot spot{row, c, i};
                 const bool down = part.enabled && m_pressed == spot && m_hover == spot;
+                if (part.background.isValid()) {
+                    QPainterPath box;
+                    box.addRoundedRect(QRectF(r), part.radius, part.radius);
+                    p.fillPath(box, part.background);
+                }
                 if (part.enabled && (m_hover == spot || down)) {
                     QPainterPath back;
                     back.addRoundedRect(QRectF(r), 4, 4);
@@ -687,7 +737,7 @@ void CustomDataTable::paintDrawnRow(QPainter &p, int row, const QRect &line)
                 const QColor iconColour = part.enabled ? colour : kit_style::kHintGrey;
                 const QRect inner = r.adjusted(kButtonMargin, kButtonMargin, -kButtonMargin, -kButtonMargin);
                 QRect iconRect(0, 0, part.iconSize, part.iconSize);
-                if (part.icon.isEmpty()) {
+                if (part.icon.isEmpty() && part.picture.isNull()) {
                     p.setFont(partFont(part));
                     p.setPen(iconColour);
                     p.drawText(inner, textFlags(part.text, Qt::AlignCenter), part.text);
@@ -712,8 +762,10 @@ void CustomDataTable::paintDrawnRow(QPainter &p, int row, const QRect &line)
                     p.setPen(part.enabled ? ink : kit_style::kHintGrey);
                     p.drawText(words, textFlags(part.text, Qt::AlignVCenter | Qt::AlignLeading), part.text);
                 }
-                p.drawPixmap(iconRect, part.picture.isNull() ? kit_icons::pixmap(part.icon, part.iconSize, iconColour, devicePixelRatioF())
-                                                             : part.picture);
+                if (!part.picture.isNull())
+                    p.drawPixmap(iconRect, part.picture);
+                else
+                    p.drawPixmap(iconRect, kit_icons::pixmap(part.icon, part.iconSize, iconColour, devicePixelRatioF()));
                 break;
             }
             }

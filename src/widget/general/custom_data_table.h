@@ -30,12 +30,11 @@ struct CellPart {
     QString text;
     QString icon;
     int iconSize = 20;
-    // Drawn in place of the icon when set (a thumbnail), iconSize square.
-    QPixmap picture;
     // Text, badge words or icon; invalid: the table's text colour.
     QColor colour;
     QColor background;
-    // A badge's border; invalid: its background.
+    // A badge's border; invalid: its background. A button's rounded box behind its icon
+    // when `background` is valid.
     QColor frame;
     qreal radius = 8;
     QMargins padding;
@@ -46,6 +45,11 @@ struct CellPart {
     // A button's tooltip and accessible name; a tooltip of any other part.
     QString tip;
     bool enabled = true;
+    // An icon or button drawn from this picture (a photo, the currency sign) rather than
+    // the named icon.
+    QPixmap picture;
+    // The part starts a line of its own under the parts before it; each line is centred.
+    bool newLine = false;
     // Gets the point under the button's leading corner, for a menu to open there.
     std::function<void(const QPoint &below)> press;
 };
@@ -65,6 +69,7 @@ CellPart textPart(const QString &text, const QColor &colour = {}, const std::opt
 CellPart badge(const QString &text, const QColor &foreground, const QColor &background, const QMargins &padding,
                qreal radius, const std::optional<QFont> &font = std::nullopt, const QColor &frame = {});
 CellPart icon(const QString &name, const QColor &colour, int size);
+CellPart picture(const QPixmap &picture, int size);
 CellPart action(const QString &icon, const QColor &colour, const QString &tip, std::function<void()> press,
                 bool enabled = true);
 TableCell actions(const QList<CellPart> &buttons);

@@ -283,11 +283,25 @@ void LocalEmployeesView::rebuild()
     LocalEmployeesViewControllerImp *c = m_controller;
     m_overlay->setStatusRequest(c->statusRequest);
 
-    clearLayout(m_cards);
-    m_cards->addWidget(statCard(trKey("839"), QString::number(c->activeCount), QStringLiteral("person"), QColor(0x43, 0xA0, 0x47), false), 1);
-    m_cards->addWidget(statCard(trKey("840"), QString::number(c->inactiveCount), QStringLiteral("person"), QColor(0xFF, 0x91, 0x00), false), 1);
-    m_cards->addWidget(statCard(trKey("841"), QString::number(c->terminatedCount), QStringLiteral("cancel"), QColor(0xE5, 0x39, 0x35), false), 1);
-    m_cards->addWidget(statCard(trKey("842"), employee_reports::wholeAmount(c->averageSalary), QStringLiteral("money"), kBlue, true), 1);
+    const struct {
+        const char *caption;
+        QString value;
+        const char *icon;
+        QColor colour;
+        bool currency;
+    } cards[] = {{"839", QString::number(c->activeCount), "person", QColor(0x43, 0xA0, 0x47), false},
+                 {"840", QString::number(c->inactiveCount), "person", QColor(0xFF, 0x91, 0x00), false},
+                 {"841", QString::number(c->terminatedCount), "cancel", QColor(0xE5, 0x39, 0x35), false},
+                 {"842", employee_reports::wholeAmount(c->averageSalary), "money", kBlue, true}};
+    // The cards are made once and then only given their new figures.
+    const bool made = m_cards->count() == 4;
+    for (int i = 0; i < 4; ++i) {
+        if (made)
+            updateStatCard(m_cards->itemAt(i)->widget(), trKey(cards[i].caption), cards[i].value);
+        else
+            m_cards->addWidget(statCard(trKey(cards[i].caption), cards[i].value, QString::fromLatin1(cards[i].icon),
+                                        cards[i].colour, cards[i].currency), 1);
+    }
 
     const QString searchText = c->searchController ? c->searchController->text() : QString();
     if (m_search->text() != searchText) {
@@ -336,67 +350,70 @@ void LocalEmployeesView::rebuild()
         if (m_branchFilter->comboBox())
             m_branchFilter->comboBox()->setAccessibleName(trKey("95"));
     }
-    QList<QWidget *> headers{cell(QStringLiteral("#")), cell(trKey("872")), cell(trKey("1323"))};
+    QStringList titles{QStringLiteral("#"), trKey("872"), trKey("1323")};
     if (branchColumn)
-        headers << cell(trKey("95"));
-    headers << cell(trKey("813")) << cell(trKey("869"));
-    m_table->setRows({});
-    m_table->setHeaders(headers);
-    // Only the rows in view are built.
+        titles << trKey("95");
+    titles << trKey("813") << trKey("869");
+    // The headers are made again only when they read differently (a language, the branch column).
+    if (titles != m_headerTitles) {
+        m_headerTitles = titles;
+        QList<QWidget *> headers;
+        for (const QString &title : titles)
+            headers << cell(title);
+        m_table->setRows({});
+        m_table->setHeaders(headers);
+    }
+    // The table draws the rows in view from their data; no widget per row.
     auto shown = std::make_shared<const std::vector<EmployeeModel>>(c->filteredEmployees);
-    m_table->setRowSource(int(shown->size()), [this, shown, branchColumn, remote](int index) {
-        const EmployeeModel &e = (*shown)[size_t(index)];
-        auto *who = new QWidget;
-        auto *wh = new QHBoxLayout(who);
-        wh->setContentsMargins(0, 0, 0, 0);
-        auto *photo = new QToolButton;
-        photo->setIcon(QIcon(avatar(pictureOf(e), 36, kit_style::kSlate)));
-        photo->setIconSize(QSize(36, 36));
-        photo->setAutoRaise(true);
-        photo->setToolTip(trKey("836"));
-        photo->setAccessibleName(trKey("836") + QStringLiteral(" ") + e.nameAr.value_or(QString()));
-        connect(photo, &QToolButton::clicked, this, [this, e] { _showImageDialog(e); });
-        wh->addWidget(photo);
-        auto *names = new QVBoxLayout;
-        auto *ar = new QLabel(e.nameAr.value_or(QString()));
-        ar->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        auto *en = new QLabel(e.nameEn.value_or(QString()));
-        en->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
-        alignToStart(ar);
-        alignToStart(en);
-        names->addWidget(ar);
-        names->addWidget(en);
-        wh->addLayout(names, 1);
+    const QPixmap currency = currencySign(20);
+    QFont bold = m_table->font();
+    bold.setBold(true);
+    QFont small = m_table->font();
+    small.setPixelSize(11);
+    m_table->setRowCells(int(shown->size()), [this, shown, branchColumn, remote, currency, bold, small](int index) {
+        // The row's buttons share the row's own copy.
+        const auto e = std::make_shared<const EmployeeModel>((*shown)[size_t(index)]);
+        CellPart photo = table_cells::action(QString(), kit_style::kSlate, trKey("836"), [this, e] { _showImageDialog(*e); });
+        photo.picture = rowAvatar(*e);
+        photo.iconSize = 36;
+        CellPart en = table_cells::textPart(e->nameEn.value_or(QString()), QColor(0x75, 0x75, 0x75), small);
+        en.newLine = true;
+        const TableCell who{{photo, table_cells::textPart(e->nameAr.value_or(QString()), {}, bold), en}};
 
-        auto *pay = new QWidget;
-        auto *pv = new QVBoxLayout(pay);
-        pv->setContentsMargins(0, 0, 0, 0);
-        auto *salaryLine = new QHBoxLayout;
-        salaryLine->addStretch(1);
-        salaryLine->addWidget(new QLabel(e.basicSalary.value_or(QString())));
-        salaryLine->addWidget(new DynamicCurrencyImage(20, 20));
-        salaryLine->addStretch(1);
-        pv->addLayout(salaryLine);
-        pv->addWidget(cell(trKey("1325") + QStringLiteral(" : ")
-                               + employee_reports::wholeAmount(LocalEmployeesViewControllerImp::calculateTotalAllowances(e)),
-                           QColor(0x43, 0xA0, 0x47)));
+        CellPart allowances = table_cells::textPart(
+            trKey("1325") + QStringLiteral(" : ")
+                + employee_reports::wholeAmount(LocalEmployeesViewControllerImp::calculateTotalAllowances(*e)),
+            QColor(0x43, 0xA0, 0x47));
+        allowances.newLine = true;
+        const TableCell pay{{table_cells::textPart(e->basicSalary.value_or(QString())), table_cells::picture(currency, 20),
+                             allowances}};
 
-        auto *actions = new QWidget;
-        auto *ah = new QHBoxLayout(actions);
-        ah->setContentsMargins(0, 0, 0, 0);
-        ah->addWidget(actionButton(QStringLiteral("notes"), kBlue, trKey("585"), [this, e] { _showEmployeeDetailsDialog(e); }));
-        ah->addWidget(actionButton(QStringLiteral("edit"), QColor(0xFB, 0x8C, 0x00), trKey("32"), [this, e] { m_controller->goToEdit(e); }));
-        const QString id = e.id.value_or(QString());
-        ah->addWidget(actionButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"), [this, id] { confirmDelete(id); }));
+        const QString id = e->id.value_or(QString());
+        const TableCell actions = table_cells::actions(
+            {drawnAction(QStringLiteral("notes"), kBlue, trKey("585"), [this, e] { _showEmployeeDetailsDialog(*e); }),
+             drawnAction(QStringLiteral("edit"), QColor(0xFB, 0x8C, 0x00), trKey("32"), [this, e] { m_controller->goToEdit(*e); }),
+             drawnAction(QStringLiteral("delete"), kit_style::kRed, trKey("34"), [this, id] { confirmDelete(id); })});
 
-        QList<QWidget *> row{cell(e.id.value_or(QString())), who, pay};
+        TableRow row{table_cells::text(e->id.value_or(QString())), who, pay};
         if (branchColumn)
-            row << cell(remote->getBranchNameForPDF(e.branchId));
-        row << centredCell(badge(LocalEmployeesViewControllerImp::getEmployeeStatusText(e.employeeStatus),
-                                 statusColour(e.employeeStatus)))
-            << centredCell(actions);
+            row << table_cells::text(remote->getBranchNameForPDF(e->branchId));
+        row << TableCell{{drawnBadge(LocalEmployeesViewControllerImp::getEmployeeStatusText(e->employeeStatus),
+                                    statusColour(e->employeeStatus), bold)}}
+            << actions;
         return row;
     });
+}
+
+QPixmap LocalEmployeesView::rowAvatar(const EmployeeModel &e)
+{
+    // Each photo is read and rounded once per visit, not at every row drawn.
+    const QString key = e.image.value_or(QString());
+    if (const auto found = m_avatars.constFind(key); found != m_avatars.constEnd())
+        return *found;
+    const QPixmap picture = pictureOf(e);
+    if (picture.isNull())
+        return avatar(picture, 36, kit_style::kSlate);
+    return *m_avatars.insert(key, avatar(picture, 36, kit_style::kSlate));
 }
 
 QPixmap LocalEmployeesView::pictureOf(const EmployeeModel &e)

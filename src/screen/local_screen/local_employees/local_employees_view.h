@@ -50,6 +50,8 @@ private:
     // fetched once per screen (nothing until it came).
     QPixmap pictureOf(const EmployeeModel &employee);
     QCoro::Task<> fetchPhoto(QString name);
+    // The round photo of a row (the person icon until there is one).
+    QPixmap rowAvatar(const EmployeeModel &employee);
 
     QPointer<LocalEmployeesViewControllerImp> m_controller;
     MainLayoutFrame *m_frame = nullptr;
@@ -66,4 +68,6 @@ private:
     bool m_online = false;
     QHash<QString, QPixmap> m_photos;
     QSet<QString> m_fetching;
+    QHash<QString, QPixmap> m_avatars;
+    QStringList m_headerTitles;
 };

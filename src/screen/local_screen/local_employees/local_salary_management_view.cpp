@@ -18,7 +18,7 @@
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
-#include "widget/general/lazy_rows.h"
+#include "widget/general/custom_data_table.h"
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QCheckBox>
@@ -26,16 +26,13 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -229,22 +226,12 @@ void LocalSalaryManagementView::build(bool online)
     fv->addLayout(choices);
     column->addWidget(card(filters));
 
-    m_table = new QTableWidget;
-    m_table->setColumnCount(11);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    m_table->horizontalHeader()->setSectionResizeMode(10, QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: #3498DB; font-weight: bold; "
-                                                              "background: white; border: 1px solid #E0E0E0; padding: 6px; }"));
-    m_table->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #E0E0E0; border: 1px solid #E0E0E0; border-radius: 8px; }"));
-    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { buildVisibleRows(lazy_rows::kAhead); });
-    connect(m_table->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { buildVisibleRows(0); });
-    m_table->setMinimumHeight(360);
+    TableTextStyle heading;
+    heading.color = kBlue;
+    m_table = new CustomDataTable({}, {}, heading, QColor(Qt::white));
     m_table->setAccessibleName(trKey("855"));
-    column->addWidget(card(m_table), 1);
+    column->addWidget(card(m_table));
+    column->addStretch(1);
 
     auto *scroll = new QScrollArea;
     scroll->setWidget(content);
@@ -290,8 +277,13 @@ void LocalSalaryManagementView::retranslate()
     m_month->setAccessibleName(trKey("777"));
     m_year->setAccessibleName(trKey("778"));
     m_status->setAccessibleName(trKey("862"));
-    m_table->setHorizontalHeaderLabels({trKey("782"), trKey("70"), trKey("863"), trKey("864"), trKey("822"), trKey("865"),
-                                        trKey("200"), trKey("866"), trKey("867"), trKey("868"), trKey("869")});
+    m_table->setAccessibleName(trKey("855"));
+    // The headers change with the language only.
+    QList<QWidget *> headers;
+    for (const char *key : {"782", "70", "863", "864", "822", "865", "200", "866", "867", "868", "869"})
+        headers << cell(trKey(key));
+    m_table->setRows({});
+    m_table->setHeaders(headers);
     rebuild();
 }
 
@@ -303,11 +295,25 @@ void LocalSalaryManagementView::rebuild()
     LocalSalaryControllerImp *c = m_controller;
     m_overlay->setStatusRequest(c->statusRequest);
 
-    clearLayout(m_cards);
-    m_cards->addWidget(statCard(trKey("856"), wholeAmount(c->totalNetSalaries), QStringLiteral("cash"), kBlue, true), 1);
-    m_cards->addWidget(statCard(trKey("754"), wholeAmount(c->totalPaid), QStringLiteral("payments"), QColor(0x43, 0xA0, 0x47), true), 1);
-    m_cards->addWidget(statCard(trKey("857"), wholeAmount(c->totalRemaining), QStringLiteral("history"), kOrange, true), 1);
-    m_cards->addWidget(statCard(trKey("858"), QString::number(c->pendingCount), QStringLiteral("calendar"), kit_style::kRed, false), 1);
+    const struct {
+        const char *caption;
+        QString value;
+        const char *icon;
+        QColor colour;
+        bool currency;
+    } cards[] = {{"856", wholeAmount(c->totalNetSalaries), "cash", kBlue, true},
+                 {"754", wholeAmount(c->totalPaid), "payments", QColor(0x43, 0xA0, 0x47), true},
+                 {"857", wholeAmount(c->totalRemaining), "history", kOrange, true},
+                 {"858", QString::number(c->pendingCount), "calendar", kit_style::kRed, false}};
+    // The cards are made once and then only given their new figures.
+    const bool made = m_cards->count() == 4;
+    for (int i = 0; i < 4; ++i) {
+        if (made)
+            updateStatCard(m_cards->itemAt(i)->widget(), trKey(cards[i].caption), cards[i].value);
+        else
+            m_cards->addWidget(statCard(trKey(cards[i].caption), cards[i].value, QString::fromLatin1(cards[i].icon),
+                                        cards[i].colour, cards[i].currency), 1);
+    }
 
     m_run->setEnabled(c->canDownloadSalaries);
     m_print->setEnabled(!c->isPrinting);
@@ -339,86 +345,39 @@ void LocalSalaryManagementView::rebuild()
         m_status->setCurrentIndex(c->selectedPaymentStatus ? m_status->findData(*c->selectedPaymentStatus) : 0);
     }
 
-    m_table->setRowCount(0);
-    m_table->setRowCount(int(c->filteredSalaries.size()));
-    for (int r = 0; r < int(c->filteredSalaries.size()); ++r) {
-        const EmployeeSalaryModel &row = c->filteredSalaries[size_t(r)];
-        auto put = [&](int column, const QString &text, const QColor &colour = QColor(), bool bold = false) {
-            auto *item = new QTableWidgetItem(text);
-            item->setTextAlignment(Qt::AlignCenter);
-            if (colour.isValid())
-                item->setForeground(colour);
-            if (bold) {
-                QFont f = item->font();
-                f.setBold(true);
-                item->setFont(f);
-            }
-            m_table->setItem(r, column, item);
-        };
-        put(0, row.employeeCode.value_or(QString()));
-        put(1, nameOf(row));
-        m_table->item(r, 1)->setToolTip(nameOf(row));
-        put(2, row.salaryMonth.value_or(QString()) + QLatin1Char('/') + row.salaryYear.value_or(QString()));
-        put(3, wholeAmount(amountOf(row.basicSalary)));
-        put(4, wholeAmount(amountOf(row.allowances)), QColor(0x43, 0xA0, 0x47));
-        put(5, wholeAmount(amountOf(row.deductions)), kit_style::kRed);
-        put(6, wholeAmount(amountOf(row.netSalary)), kBlue, true);
-        put(7, wholeAmount(amountOf(row.paidAmount)), QColor(0x1E, 0x88, 0xE5));
-        put(8, wholeAmount(amountOf(row.remainingBalance)), kOrange);
-    }
+    // The table draws the rows in view from their data: a year of salaries holds no
+    // widget per row.
     m_shown = std::make_shared<const std::vector<EmployeeSalaryModel>>(c->filteredSalaries);
-    // Every row has the height of the first, badge and buttons included; the other rows
-    // get their widgets only once they come into view.
-    if (!m_shown->empty()) {
-        buildRowWidgets(0);
-        m_table->resizeRowToContents(0);
-        m_table->verticalHeader()->setDefaultSectionSize(m_table->rowHeight(0));
-    }
-    buildVisibleRows(0);
-}
-
-void LocalSalaryManagementView::buildRowWidgets(int r)
-{
-    if (!m_shown || r < 0 || r >= int(m_shown->size()) || r >= m_table->rowCount() || m_table->cellWidget(r, 10))
-        return;
-    const EmployeeSalaryModel &row = (*m_shown)[size_t(r)];
-    m_table->setCellWidget(r, 9, centredCellBadge(row));
-    auto *actions = new QWidget;
-    auto *h = new QHBoxLayout(actions);
-    h->setContentsMargins(2, 0, 2, 0);
-    h->addWidget(actionButton(QStringLiteral("help"), kBlue, trKey("585"), [this, row] { _showSalaryDetailsDialog(row); }));
-    if (LocalSalaryControllerImp::remainingOf(row) > 0) {
-        h->addWidget(actionButton(QStringLiteral("cash"), QColor(0x43, 0xA0, 0x47), trKey("870"), [this, row] { showPaymentDialog(row); }));
-        h->addWidget(actionButton(QStringLiteral("payments"), QColor(0x1E, 0x88, 0xE5), trKey("757"),
-                                  [this, row] { showPartialPaymentDialog(row); }));
-    }
-    m_table->setCellWidget(r, 10, actions);
-}
-
-void LocalSalaryManagementView::buildVisibleRows(int ahead)
-{
-    const int count = m_table->rowCount();
-    if (count == 0)
-        return;
-    int top = m_table->rowAt(0);
-    int bottom = m_table->rowAt(m_table->viewport()->height() - 1);
-    if (top < 0)
-        top = 0;
-    if (bottom < 0)
-        bottom = count - 1;
-    top = std::max(0, top - ahead);
-    bottom = std::min(count - 1, bottom + ahead);
-    for (int r = top; r <= bottom; ++r)
-        buildRowWidgets(r);
-}
-
-QWidget *LocalSalaryManagementView::centredCellBadge(const EmployeeSalaryModel &row)
-{
-    auto *w = new QWidget;
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(2, 2, 2, 2);
-    h->addWidget(badge(LocalSalaryControllerImp::getPaymentStatusText(row.paymentStatus), statusColour(row.paymentStatus)));
-    return w;
+    QFont bold = m_table->font();
+    bold.setBold(true);
+    m_table->setRowCells(int(m_shown->size()), [this, shown = m_shown, bold](int r) {
+        const EmployeeSalaryModel &row = (*shown)[size_t(r)];
+        const auto amount = [](const OptText &value, const QColor &colour, const std::optional<QFont> &font = std::nullopt) {
+            return table_cells::text(wholeAmount(amountOf(value)), colour, font);
+        };
+        TableCell name = table_cells::text(nameOf(row));
+        name.parts[0].tip = nameOf(row);
+        // Each button works on the row's own copy, shared by its buttons.
+        const auto own = std::make_shared<const EmployeeSalaryModel>(row);
+        QList<CellPart> actions{drawnAction(QStringLiteral("help"), kBlue, trKey("585"), [this, own] { _showSalaryDetailsDialog(*own); })};
+        if (LocalSalaryControllerImp::remainingOf(row) > 0) {
+            actions << drawnAction(QStringLiteral("cash"), QColor(0x43, 0xA0, 0x47), trKey("870"), [this, own] { showPaymentDialog(*own); })
+                    << drawnAction(QStringLiteral("payments"), QColor(0x1E, 0x88, 0xE5), trKey("757"),
+                              [this, own] { showPartialPaymentDialog(*own); });
+        }
+        return TableRow{table_cells::text(row.employeeCode.value_or(QString())),
+                        name,
+                        table_cells::text(row.salaryMonth.value_or(QString()) + QLatin1Char('/') + row.salaryYear.value_or(QString())),
+                        amount(row.basicSalary, {}),
+                        amount(row.allowances, QColor(0x43, 0xA0, 0x47)),
+                        amount(row.deductions, kit_style::kRed),
+                        amount(row.netSalary, kBlue, bold),
+                        amount(row.paidAmount, QColor(0x1E, 0x88, 0xE5)),
+                        amount(row.remainingBalance, kOrange),
+                        TableCell{{drawnBadge(LocalSalaryControllerImp::getPaymentStatusText(row.paymentStatus),
+                                              statusColour(row.paymentStatus), bold)}},
+                        table_cells::actions(actions)};
+    });
 }
 
 QDialog *LocalSalaryManagementView::showDownloadSalariesDialog()

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CustomDataTable;
 class HandlingDataView;
 class LocalSalaryControllerImp;
 class MailService;
@@ -18,7 +19,6 @@ class QDialog;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 struct EmployeeDeductionModel;
 struct EmployeeSalaryModel;
 
@@ -34,7 +34,7 @@ public:
     LocalSalaryManagementView(bool online, QWidget *parent);
 
     LocalSalaryControllerImp *controller() const;
-    QTableWidget *table() const { return m_table; }
+    CustomDataTable *table() const { return m_table; }
     QPushButton *runButton() const { return m_run; }
     QPushButton *printButton() const { return m_print; }
     QLineEdit *searchField() const { return m_search; }
@@ -59,11 +59,6 @@ private:
     void rebuild();
     void openAddDeduction();
     QDialog *track(QDialog *dialog);
-    QWidget *centredCellBadge(const EmployeeSalaryModel &row);
-    // The status badge and action buttons of a row, built only once it comes near the view.
-    void buildRowWidgets(int row);
-    // `ahead` more rows past either edge, so a small scroll finds them ready.
-    void buildVisibleRows(int ahead);
 
     QPointer<LocalSalaryControllerImp> m_controller;
     MainLayoutFrame *m_frame = nullptr;
@@ -78,7 +73,7 @@ private:
     QComboBox *m_month = nullptr;
     QComboBox *m_year = nullptr;
     QComboBox *m_status = nullptr;
-    QTableWidget *m_table = nullptr;
+    CustomDataTable *m_table = nullptr;
     std::shared_ptr<const std::vector<EmployeeSalaryModel>> m_shown;
     QPointer<QDialog> m_lastDialog;
 };

@@ -42,6 +42,7 @@ QWidget *statCard(const QString &caption, const QString &value, const QString &i
     auto *line = new QHBoxLayout;
     line->addStretch(1);
     auto *number = new QLabel(value);
+    number->setObjectName(QStringLiteral("statValue"));
     number->setFont(kit_style::font(18, QFont::Bold));
     number->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     line->addWidget(number);
@@ -50,12 +51,25 @@ QWidget *statCard(const QString &caption, const QString &value, const QString &i
     line->addStretch(1);
     v->addLayout(line);
     auto *text = new QLabel(caption);
+    text->setObjectName(QStringLiteral("statCaption"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("color: #616161;"));
     v->addWidget(text);
     card->setAccessibleName(caption + QStringLiteral(": ") + value);
     return card;
+}
+
+void updateStatCard(QWidget *card, const QString &caption, const QString &value)
+{
+    if (auto *number = card->findChild<QLabel *>(QStringLiteral("statValue")))
+        number->setText(value);
+    if (auto *text = card->findChild<QLabel *>(QStringLiteral("statCaption")))
+        text->setText(caption);
+    // The sign follows the settings, as a new card's would.
+    for (DynamicCurrencyImage *sign : card->findChildren<DynamicCurrencyImage *>())
+        sign->rebuild();
+    card->setAccessibleName(caption + QStringLiteral(": ") + value);
 }
 
 QLabel *badge(const QString &text, const QColor &colour)
@@ -79,6 +93,31 @@ QToolButton *actionButton(const QString &icon, const QColor &colour, const QStri
     b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 6px; padding: 4px; }").arg(rgba(colour, 0.1)));
     QObject::connect(b, &QToolButton::clicked, b, std::move(action));
     return b;
+}
+
+CellPart drawnBadge(const QString &text, const QColor &colour, const QFont &bold)
+{
+    QColor wash = colour;
+    wash.setAlphaF(0.1);
+    return table_cells::badge(text, colour, wash, QMargins(8, 2, 8, 2), 10, bold, colour);
+}
+
+CellPart drawnAction(const QString &icon, const QColor &colour, const QString &tip, std::function<void()> action)
+{
+    CellPart part = table_cells::action(icon, colour, tip, std::move(action));
+    QColor tint = colour;
+    tint.setAlphaF(0.1);
+    part.background = tint;
+    part.radius = 6;
+    part.iconSize = 18;
+    return part;
+}
+
+QPixmap currencySign(int size)
+{
+    // The sign widget reads the settings and paints the sign: its picture is the same.
+    DynamicCurrencyImage sign(size, size);
+    return sign.grab();
 }
 
 QLabel *cell(const QString &text, const QColor &colour, bool bold)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "widget/general/custom_data_table.h"
+
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -18,10 +21,17 @@ namespace payroll_parts {
 // when asked, the caption in grey under them, on a light wash of the colour.
 QWidget *statCard(const QString &caption, const QString &value, const QString &icon, const QColor &colour,
                   bool withCurrency);
+// The same card showing a new caption and value.
+void updateStatCard(QWidget *card, const QString &caption, const QString &value);
 // A small rounded tag: the text in the colour on a 10 % wash with a thin border.
 QLabel *badge(const QString &text, const QColor &colour);
 // A small icon button in a tinted rounded box; its tooltip is also its accessible name.
 QToolButton *actionButton(const QString &icon, const QColor &colour, const QString &tip, std::function<void()> action);
+// The same two in a table's drawn rows.
+CellPart drawnBadge(const QString &text, const QColor &colour, const QFont &bold);
+CellPart drawnAction(const QString &icon, const QColor &colour, const QString &tip, std::function<void()> action);
+// The chosen currency sign as a picture, for drawn rows.
+QPixmap currencySign(int size);
 // A centred text cell.
 QLabel *cell(const QString &text, const QColor &colour = QColor(), bool bold = false);
 // A card with a light border and rounded corners around the widget.
