@@ -5,6 +5,9 @@
 #include "core/shared/ui/branch_filter_widget.h"
 #include "core/shared/ui/branch_selector_widget.h"
 #include "core/class/ui/handling_data_view.h"
+#include "core/functions/local_time.h"
+#include "core/functions/money.h"
+#include "core/functions/number_text.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
@@ -405,14 +408,16 @@ void LocalExpensesView::rebuild()
         auto *amount = new QWidget;
         auto *ah = new QHBoxLayout(amount);
         ah->setContentsMargins(4, 0, 4, 0);
-        auto *amountText = new QLabel(text(e.expenseAmount));
+        // The server may send "3000.0" or a bare number: shown to the cent like every amount.
+        const std::optional<double> value = number_text::parseNumber(text(e.expenseAmount));
+        auto *amountText = new QLabel(value ? money_round::text(*value) : text(e.expenseAmount));
         amountText->setFont(kit_style::font(10, QFont::Bold));
         ah->addStretch(1);
         ah->addWidget(amountText);
         ah->addWidget(new DynamicCurrencyImage(24, 24));
         ah->addStretch(1);
         QWidget *invoice = invoiceCell(e);
-        return QList<QWidget *>{cellText(id), centredCell(title), centredCell(chip), amount, cellText(ltr(text(e.expenseDate))),
+        return QList<QWidget *>{cellText(id), centredCell(title), centredCell(chip), amount, cellText(ltr(local_time::shown(text(e.expenseDate), true))),
                                 centredCell(invoice),
                                 centredCell(iconButton(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
                                                        [c, e] { c->goToEditExpense(e); })),
