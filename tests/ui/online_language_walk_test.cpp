@@ -64,6 +64,13 @@ bool looksRaw(const QString &s)
     return raw.match(s).hasMatch();
 }
 
+// A number sign after its number ("31#") or apart from it ("# 2"): a number reads "#31".
+bool misplacedNumberSign(const QString &s)
+{
+    static const QRegularExpression sign(QStringLiteral("\\d#|#\\s+\\d"));
+    return sign.match(s).hasMatch();
+}
+
 // Every text a person sees or hears on the visible widgets under w.
 QStringList shownTexts(QWidget *w)
 {
@@ -298,9 +305,12 @@ protected:
     const Screen &screen() const { return std::get<1>(GetParam()); }
     bool arabic() const { return language() == QLatin1String("ar"); }
 
+    // The server's answers; a walk of a failing server answers otherwise.
+    virtual void answer() { answerEveryList(server); }
+
     void SetUp() override
     {
-        answerEveryList(server);
+        answer();
         connectToLoopback(server);
         online_company::forget();
         Dialogs::install(&dialogs);
@@ -342,9 +352,10 @@ protected:
     MainWindow window;
 };
 
-TEST_P(OnlineLanguageWalk, ShowsOnlyTheScreensLanguageNoKeyNoErrorClassAndNoRawNumber)
+void walk(const QString &language, MainWindow &window, const RecordingDialogs &dialogs, const Screen &screen)
 {
-    ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(screen().route), screen().arguments));
+    const bool arabic = language == QLatin1String("ar");
+    ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(screen.route), screen.arguments));
     // Let every list come back from the server and be drawn.
     for (int i = 0; i < 6; ++i) {
         QTest::qWait(120);
@@ -358,24 +369,54 @@ TEST_P(OnlineLanguageWalk, ShowsOnlyTheScreensLanguageNoKeyNoErrorClassAndNoRawN
         const QString text = plain(shown);
         if (text.isEmpty() || languageSwitch(text))
             continue;
-        if (arabic())
+        if (arabic)
             EXPECT_FALSE(english.contains(text)) << "English on an Arabic screen: " << text.toStdString();
         else
             EXPECT_FALSE(hasArabic(withoutArabicData(text))) << "Arabic on an English screen: " << text.toStdString();
         EXPECT_FALSE(looksLikeKey(text)) << "a raw key: " << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Exception"))) << text.toStdString();
         EXPECT_FALSE(looksRaw(text)) << "a raw number or time: " << text.toStdString();
+        EXPECT_FALSE(misplacedNumberSign(text)) << "a number sign out of place: " << text.toStdString();
     }
     if (const QString dir = qEnvironmentVariable("MORVITH_SHOTS"); !dir.isEmpty())
-        window.grab().save(dir + QStringLiteral("/online_walk_%1_%2.png").arg(language(), QString::fromLatin1(screen().route).mid(1)));
+        window.grab().save(dir + QStringLiteral("/online_walk_%1_%2%3.png")
+                                     .arg(language, QString::fromLatin1(screen.route).mid(1), dialogs.snacks.empty() ? "" : "_failed"));
+}
+
+TEST_P(OnlineLanguageWalk, ShowsOnlyTheScreensLanguageNoKeyNoErrorClassAndNoRawNumber)
+{
+    walk(language(), window, dialogs, screen());
+}
+
+// A server that fails every request: what the screens say of it is theirs, in their language.
+class OnlineLanguageWalkOfAFailingServer : public OnlineLanguageWalk {
+protected:
+    void answer() override
+    {
+        server.setDefaultReply({500, "<html>Internal Server Error</html>", "text/html"});
+        server.reply("/api/managers/viewmanagers.php", ok(R"([{"id":"1","name":"Amina","user_type":"admin","branch_id":"3"}])"));
+        server.reply("/api/branches/viewbranches.php", ok(R"([{"id":"3","name_ar":"الرئيسي","name_en":"Main"}])"));
+    }
+};
+
+TEST_P(OnlineLanguageWalkOfAFailingServer, SaysSoInTheScreensLanguageWithoutAnErrorClass)
+{
+    walk(language(), window, dialogs, screen());
+}
+
+std::string caseName(const ::testing::TestParamInfo<std::tuple<const char *, Screen>> &info)
+{
+    QString route = QString::fromLatin1(std::get<1>(info.param).route).mid(1);
+    route.remove(QLatin1Char('_'));
+    return std::string(std::get<0>(info.param)) + "_" + route.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineLanguageWalk,
                          ::testing::Combine(::testing::Values("en", "ar"), ::testing::ValuesIn(kScreens)),
-                         [](const auto &info) {
-                             QString route = QString::fromLatin1(std::get<1>(info.param).route).mid(1);
-                             route.remove(QLatin1Char('_'));
-                             return std::string(std::get<0>(info.param)) + "_" + route.toStdString();
-                         });
+                         caseName);
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineLanguageWalkOfAFailingServer,
+                         ::testing::Combine(::testing::Values("en", "ar"), ::testing::ValuesIn(kScreens)),
+                         caseName);
 
 } // namespace

@@ -163,7 +163,7 @@ TEST(ReturnsHistoryScreen, LongHistoryBuildsTheCardsInView)
     EXPECT_TRUE(cards->row(401)->findChildren<QLabel *>().size() > 0);
     bool showsId = false;
     for (QLabel *l : cards->row(401)->findChildren<QLabel *>())
-        showsId |= l->text().contains(lastId + QStringLiteral("#"));
+        showsId |= l->text().contains(QStringLiteral("#") + lastId);
     EXPECT_TRUE(showsId);
     cards->row(401)->findChild<QPushButton *>(QStringLiteral("viewDetails"))->click();
     auto *details = screen_test::waitForShown<QDialog>();

@@ -289,7 +289,7 @@ QWidget *LocalReturnsInvoiceView::returnCard(const Json &row)
     auto *c = card(QStringLiteral("returnCard"), QStringLiteral("border-bottom: 1px solid #EEEEEE;"));
     auto *v = new QVBoxLayout(c);
     auto *head = new QHBoxLayout;
-    auto *pill = text(trKey("582") + QLatin1Char(' ') + C::textOf(row, "id") + QStringLiteral("#"), 10, true, Qt::white);
+    auto *pill = text(trKey("582") + QLatin1Char(' ') + ltrIsolated(QStringLiteral("#") + C::textOf(row, "id")), 10, true, Qt::white);
     pill->setStyleSheet(QStringLiteral("color: white; background: #E53935; border-radius: 10px; padding: 3px 10px;"));
     pill->setWordWrap(false);
     head->addWidget(pill);
@@ -301,7 +301,7 @@ QWidget *LocalReturnsInvoiceView::returnCard(const Json &row)
 
     auto *invoice = new QHBoxLayout;
     invoice->addWidget(icon(QStringLiteral("receipt"), kGrey));
-    invoice->addWidget(text(trKey("490") + QStringLiteral(" : ") + C::textOf(row, "original_invoice_number") + QStringLiteral("#"), 10), 1);
+    invoice->addWidget(text(trKey("490") + QStringLiteral(" : ") + ltrIsolated(QStringLiteral("#") + C::textOf(row, "original_invoice_number")), 10), 1);
     auto *returned = text(QStringLiteral("⛔ ") + trKey("583"), 8, true, Qt::white);
     returned->setStyleSheet(QStringLiteral("color: white; background: #E53935; border-radius: 6px; padding: 1px 6px;"));
     returned->setWordWrap(false);
@@ -368,7 +368,7 @@ QDialog *LocalReturnsInvoiceView::detailsDialog()
         dialog->resize(w->width() * 9 / 10, w->height() * 8 / 10);
     auto *v = new QVBoxLayout(dialog);
     v->setContentsMargins(20, 20, 20, 20);
-    v->addWidget(text(trKey("504") + QLatin1Char(' ') + C::textOf(header, "id") + QStringLiteral("#"), 15, true));
+    v->addWidget(text(trKey("504") + QLatin1Char(' ') + ltrIsolated(QStringLiteral("#") + C::textOf(header, "id")), 15, true));
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
