@@ -378,6 +378,27 @@ void walk(const QString &language, MainWindow &window, const RecordingDialogs &d
         EXPECT_FALSE(looksRaw(text)) << "a raw number or time: " << text.toStdString();
         EXPECT_FALSE(misplacedNumberSign(text)) << "a number sign out of place: " << text.toStdString();
     }
+    // In Arabic a value typed into a form starts at the right edge, a Latin name as well.
+    const QString route = QString::fromLatin1(screen.route);
+    // Numbers and codes (amount, salary, account, IBAN, phone, years) keep their own alignment.
+    QStringList numbers;
+    for (const char *key : {"280", "807", "814", "817", "818", "821"})
+        numbers << trKey(key);
+    if (arabic && route.endsWith(QLatin1String("Add")) && !route.contains(QLatin1String("Invoice")))
+        for (QLineEdit *edit : window.pages()->findChildren<QLineEdit *>()) {
+            if (!edit->isVisibleTo(window.pages()) || edit->isReadOnly() || !edit->isEnabled() || edit->validator()
+                || !edit->text().isEmpty() || qobject_cast<QComboBox *>(edit->parentWidget())
+                || numbers.contains(edit->accessibleName()) || numbers.contains(edit->placeholderText()))
+                continue;
+            edit->setText(QStringLiteral("Ahmed"));
+            edit->setCursorPosition(0);
+            // The cursor before the first letter stands in the right half, or the field is set to
+            // the right edge (a field further down the form may not be laid out yet).
+            const bool atRight = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() > edit->width() / 2;
+            const bool setRight = edit->alignment().testFlags(Qt::AlignRight | Qt::AlignAbsolute);
+            EXPECT_TRUE(atRight || setRight) << "a value at the left: " << edit->accessibleName().toStdString();
+            edit->clear();
+        }
     if (const QString dir = qEnvironmentVariable("MORVITH_SHOTS"); !dir.isEmpty())
         window.grab().save(dir + QStringLiteral("/online_walk_%1_%2%3.png")
                                      .arg(language, QString::fromLatin1(screen.route).mid(1), dialogs.snacks.empty() ? "" : "_failed"));

@@ -21,6 +21,7 @@
 #include "widget/general/kit_style.h"
 #include "widget/items/catalogue_cells.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoro/QCoroTask>
@@ -32,6 +33,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -477,6 +480,13 @@ LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, bool onl
     m_title = new QLineEdit(c->titleController->text());
     m_description = new QPlainTextEdit(c->descriptionController->text());
     m_description->setFixedHeight(80);
+    // The title and the description start at the form's leading edge whatever their
+    // script: left alone, Qt lines up a Latin title in an Arabic form at the left.
+    const Qt::Alignment leading = (QApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    m_title->setAlignment(leading | Qt::AlignVCenter);
+    QTextOption option = m_description->document()->defaultTextOption();
+    option.setAlignment(leading);
+    m_description->document()->setDefaultTextOption(option);
     m_amount = new QLineEdit(c->amountController->text());
     m_category = new QComboBox;
     for (const QString &stored : expense_categories::all())
