@@ -248,7 +248,7 @@ QWidget *expensesBreakdown(const FinancialReportsSource &source)
         const QString name = expense_categories::displayName(text(e, "expense_category"));
         b->addWidget(ends(label(name, 11, true), amount(money(e, "category_total"), 11, colour::red)));
         b->addWidget(spread({labelled(trKey("1044"), count(e, "category_count")),
-                             labelled(trKey("1045"), oneDecimal(number(e, "category_average"))),
+                             labelled(trKey("1045"), money(number(e, "category_average"))),
                              labelled(trKey("1046"), ltr(count(e, "percentage") + '%'))}));
         catIn->addWidget(entry);
     }
@@ -410,7 +410,7 @@ QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
             const QString name = text(e, side.partyName);
             bx->addWidget(ends(column({label(name.isEmpty() ? trKey("457") : name, 10, true),
                                        label(labelled(trKey(side.partyInvoices), count(e, "invoice_count")) + QStringLiteral(" | ")
-                                                 + labelled(trKey("1059"), oneDecimal(number(e, "average_invoice"))),
+                                                 + labelled(trKey("1059"), money(number(e, "average_invoice"))),
                                              9, false, colour::greyText)},
                                       2),
                                amount(money(e, "total_spent"), 11, colour::darkAmber)));
@@ -429,7 +429,7 @@ QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
             const QString name = text(e, "product_name");
             bx->addWidget(ends(label(name.isEmpty() ? trKey("457") : name, 10, true), amount(money(e, "total_revenue"), 11, colour::red)));
             bx->addWidget(spread({labelled(trKey("59"), count(e, "total_quantity")),
-                                  labelled(trKey("964"), oneDecimal(number(e, "average_price"))),
+                                  labelled(trKey("964"), money(number(e, "average_price"))),
                                   labelled(trKey(side.productInvoices), count(e, "invoice_count"))}));
             c->addWidget(entry);
         }
@@ -445,7 +445,7 @@ QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
             bx->addWidget(ends(column({label(ltr(text(*e, "sale_date")), 10, true),
                                        label(financial_report_print::weekdayName(*e) + QStringLiteral(" - ")
                                                  + labelled(trKey("1058"), count(*e, "daily_count")) + QStringLiteral(" - ")
-                                                 + labelled(trKey("1059"), oneDecimal(number(*e, "daily_average"))),
+                                                 + labelled(trKey("1059"), money(number(*e, "daily_average"))),
                                              9, false, colour::greyText)},
                                       2),
                                amount(money(*e, "daily_total"), 11, colour::purple)));

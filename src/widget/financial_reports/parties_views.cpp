@@ -73,7 +73,7 @@ QWidget *customersReport(const FinancialReportsSource &source)
             entries.push_back(box2(colour::amber,
                                    ends(label(nameOr(e, "customer_name", na), 10, true), amount(money(e, "total_revenue"), 11, colour::darkAmber)),
                                    spread({labelled(trKey("1091"), nameOr(e, "phone", na)), labelled(trKey("1065"), count(e, "invoices_count")),
-                                           labelled(trKey("1059"), oneDecimal(number(e, "average_invoice_amount")))})));
+                                           labelled(trKey("1059"), money(number(e, "average_invoice_amount")))})));
         }
         parts.push_back(section(QStringLiteral("person"), trKey("1090"), colour::darkAmber, entries));
     }
@@ -83,7 +83,7 @@ QWidget *customersReport(const FinancialReportsSource &source)
             const Json &e = top[i];
             QWidget *middle = column({label(nameOr(e, "customer_name", na), 10, true),
                                       label(labelled(trKey("1091"), nameOr(e, "phone", na)) + QStringLiteral(" | ")
-                                                + labelled(trKey("1059"), oneDecimal(number(e, "average_invoice_amount"))),
+                                                + labelled(trKey("1059"), money(number(e, "average_invoice_amount"))),
                                             9, false, colour::greyText)},
                                      2);
             QWidget *start = equalRow({badge(count(e, "invoices_count"), QColor(0x90, 0xCA, 0xF9), colour::darkBlue), middle}, 8);

@@ -331,6 +331,8 @@ QWidget *SettingsView::dropdown(const QString &icon, const QString &title, const
             combo->setItemText(i, pick("شبكة", "Network"));
         else if (choices[i] == PrintingSettingsController::kThermal)
             combo->setItemText(i, pick("حراري", "Thermal"));
+        else if (choices[i] == PrintingSettingsController::kBluetooth)
+            combo->setItemText(i, trKey("1519"));
     }
     combo->setAccessibleName(title);
     combo->setMinimumHeight(32);

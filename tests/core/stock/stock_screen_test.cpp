@@ -183,8 +183,8 @@ TEST(StockScreen, TheReportIsWhatTheScreenShows)
         const QString text = doctools::pdfText(job.pdf).remove(QRegularExpression(QStringLiteral("\\s")));
         const bool english = QString::fromLatin1(language) == QLatin1String("en");
         for (QString expected : {trKey("1018"), english ? QStringLiteral("Milk") : QStringLiteral("حليب"),
-                                 english ? QStringLiteral("Oil") : QStringLiteral("زيت"), QStringLiteral("5.0"),
-                                 QStringLiteral("3.0"), trKey("1451") + QStringLiteral("1") + trKey("271") + QStringLiteral("1")})
+                                 english ? QStringLiteral("Oil") : QStringLiteral("زيت"), QStringLiteral("5"),
+                                 QStringLiteral("-3"), trKey("1451") + QStringLiteral("1") + trKey("271") + QStringLiteral("1")})
             EXPECT_TRUE(text.contains(expected.remove(QLatin1Char(' ')))) << language << " " << expected.toStdString() << "\n"
                                                                          << text.toStdString();
         EXPECT_FALSE(text.contains(english ? QStringLiteral("Tea") : QStringLiteral("شاي")));

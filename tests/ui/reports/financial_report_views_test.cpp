@@ -126,7 +126,7 @@ TEST(FinancialReportViews, EachViewShowsItsMapAsAnOwnerReadsIt)
               {"top_by_revenue", Json::array({{{"customer_name", "Ali"}, {"total_revenue", 245.55}, {"average_invoice_amount", 245.55},
                                                 {"invoices_count", 1}}})}},
          [](MapSource &s) { return customersReport(s); },
-         {"Ali", "Sara", "245.55", "245.6", "Not Specified"},
+         {"Ali", "Sara", "245.55", "Average : 245.55", "Not Specified"},
          {}},
         // The inventory shows no "0 out of stock" it does not know; the average is worked out.
         {"inventory",

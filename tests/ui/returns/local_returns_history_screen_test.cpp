@@ -166,7 +166,7 @@ TEST(ReturnsHistoryScreen, LongHistoryShowsAPageAndReadsMoreOnScroll)
     ASSERT_EQ(cards->model()->rowCount(), 402);
     const QString lastId = LocalReturnsInvoiceViewController::textOf(screen.controller()->filteredReturns().back(), "id");
     const QModelIndex last = cards->model()->index(401, 0);
-    EXPECT_TRUE(last.data(Qt::AccessibleTextRole).toString().contains(lastId + QStringLiteral("#")));
+    EXPECT_TRUE(last.data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("#") + lastId));
     cards->scrollTo(last);
     settle(2);
     const QRect button = ReturnCardDelegate::detailsRect(cards->visualRect(last));

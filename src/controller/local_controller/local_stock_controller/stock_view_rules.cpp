@@ -44,7 +44,9 @@ QColor badgeColour(Level level)
 
 QString quantityText(double quantity)
 {
-    return json::formNumber(quantity);
+    if (std::isfinite(quantity) && std::floor(quantity) == quantity && std::abs(quantity) < 1e15)
+        return QString::number(static_cast<qint64>(quantity));
+    return QString::number(quantity, 'g', 12);
 }
 
 QString quantityShown(double quantity)

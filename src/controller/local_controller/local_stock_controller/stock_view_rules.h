@@ -24,7 +24,7 @@ Level levelOf(double quantity, double threshold);
 QColor textColour(Level level);
 QColor badgeColour(Level level);
 
-// 12 as "12.0", 2.5 as "2.5".
+// 12 as "12", 2.5 as "2.5".
 QString quantityText(double quantity);
 // The same, held left to right so a minus sign stays in front in a right-to-left line.
 QString quantityShown(double quantity);

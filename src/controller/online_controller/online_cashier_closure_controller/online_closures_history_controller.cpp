@@ -28,9 +28,6 @@ qint64 idOf(const Json &row)
     return id->is_string() ? QString::fromStdString(id->get<std::string>()).toLongLong() : 0;
 }
 
-const QString kLoadError = QStringLiteral("خطأ في تحميل البيانات");
-const QString kErrorTitle = QStringLiteral("خطأ");
-
 } // namespace
 
 OnlineClosuresHistoryControllerImp::OnlineClosuresHistoryControllerImp(Crud *crud) : m_crud(crud) {}
@@ -90,16 +87,16 @@ QCoro::Task<void> OnlineClosuresHistoryControllerImp::getData()
     const Json *reply = replyOf(result);
     if (!reply) {
         statusRequest = statusOf(result).value_or(StatusRequest::serverException);
-        CustomDefaultDialogs::error(kErrorTitle, kLoadError);
+        CustomDefaultDialogs::error(trKey("1634"), trKey("1490"));
         update();
         co_return;
     }
     if (reply->value("status", "") != "success") {
         statusRequest = StatusRequest::failure;
         const auto message = reply->find("message");
-        CustomDefaultDialogs::error(kErrorTitle, message != reply->end() && message->is_string()
+        CustomDefaultDialogs::error(trKey("1634"), message != reply->end() && message->is_string()
                                                      ? QString::fromStdString(message->get<std::string>())
-                                                     : kLoadError);
+                                                     : trKey("1490"));
         update();
         co_return;
     }

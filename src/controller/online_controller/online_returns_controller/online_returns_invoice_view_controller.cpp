@@ -1,5 +1,6 @@
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_view_controller.h"
 
+#include "core/functions/built_in_text.h"
 #include "core/functions/online_company_info.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/returns_purchases_invoice_data/returns_purchases_invoice_data.h"
@@ -29,7 +30,7 @@ QCoro::Task<RequestResult> postDetails(QString returnId)
     bool ok = false;
     const qint64 id = returnId.toLongLong(&ok);
     if (!ok)
-        co_return Json{{"status", "error"}, {"message", "رقم المرتجع غير صالح"}};
+        co_return Json{{"status", "error"}, {"message", builtInText("رقم المرتجع غير صالح", "The return number is not valid").toStdString()}};
     Data data(*crud);
     co_return co_await data.getReturnDetails(id);
 }

@@ -1,5 +1,6 @@
 #include "data/data_source/remote/return_form.h"
 
+#include "core/functions/built_in_text.h"
 #include "data/data_source/remote/remote_data_source.h"
 
 Json returnFields(const ReturnForm &form, const QString &userId)
@@ -21,7 +22,7 @@ Json returnErrorMap(const QString &error)
 {
     Json map = Json::object();
     map["status"] = "error";
-    map["message"] = (QStringLiteral("خطأ في الاتصال: ") + error).toStdString();
+    map["message"] = (builtInText("خطأ في الاتصال: ", "Connection error: ") + error).toStdString();
     return map;
 }
 

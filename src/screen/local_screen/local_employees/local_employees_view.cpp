@@ -6,6 +6,9 @@
 #include "controller/online_controller/online_employees_controller/online_employees_view_controller.h"
 #include "core/shared/ui/branch_filter_widget.h"
 #include "core/class/crud.h"
+#include "core/functions/built_in_text.h"
+#include "core/functions/money.h"
+#include "data/model/static_employee_data.h"
 #include "core/constant/link_api.h"
 #include "widget/general/custom_online_main_layout.h"
 #include "core/class/ui/handling_data_view.h"
@@ -41,6 +44,37 @@
 using namespace payroll_parts;
 
 namespace {
+
+std::string jsonString(const Json &entry, const char *key)
+{
+    const auto it = entry.find(key);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A built-in department or position is stored by its Arabic name: it shows in the
+// screen's language; a name the shop typed shows as typed.
+QString shownBuiltIn(const QString &stored)
+{
+    if (stored.isEmpty())
+        return stored;
+    const std::string wanted = stored.toStdString();
+    for (const Json &department : StaticEmployeeData::getDepartmentsList()) {
+        std::vector<Json> entries = StaticEmployeeData::getPositionsForDepartment(QString::fromStdString(jsonString(department, "id")));
+        entries.insert(entries.begin(), department);
+        for (const Json &entry : entries)
+            if (jsonString(entry, "name_ar") == wanted) {
+                const std::string en = jsonString(entry, "name_en");
+                return builtInText(wanted.c_str(), en.empty() ? wanted.c_str() : en.c_str());
+            }
+    }
+    return stored;
+}
+
+// A salary as an amount to the cent ("3000.00"), whatever form the record holds it in.
+QString salaryText(const OptText &stored)
+{
+    return money_round::text(employee_reports::amountOf(stored));
+}
 
 const QColor kBlue(0x34, 0x98, 0xDB);
 
@@ -321,7 +355,7 @@ void LocalEmployeesView::rebuild()
         m_department->addItem(trKey("845"), QVariant());
         int current = c->selectedDepartment ? -1 : 0;
         for (const QString &name : c->getUniqueDepartments()) {
-            m_department->addItem(name, name);
+            m_department->addItem(shownBuiltIn(name), name);
             if (c->selectedDepartment == name)
                 current = m_department->count() - 1;
         }
@@ -385,7 +419,7 @@ void LocalEmployeesView::rebuild()
                 + employee_reports::wholeAmount(LocalEmployeesViewControllerImp::calculateTotalAllowances(*e)),
             QColor(0x43, 0xA0, 0x47));
         allowances.newLine = true;
-        const TableCell pay{{table_cells::textPart(e->basicSalary.value_or(QString())), table_cells::picture(currency, 20),
+        const TableCell pay{{table_cells::textPart(salaryText(e->basicSalary)), table_cells::picture(currency, 20),
                              allowances}};
 
         const QString id = e->id.value_or(QString());
@@ -508,7 +542,7 @@ void LocalEmployeesView::_showEmployeeDetailsDialog(const EmployeeModel &e)
                                  detailRow(trKey("786"), text(e.nationality))}));
     bv->addWidget(detailSection(
         trKey("1327"),
-        {detailRow(trKey("805"), text(e.departmentName)), detailRow(trKey("806"), text(e.positionName)),
+        {detailRow(trKey("805"), shownBuiltIn(text(e.departmentName))), detailRow(trKey("806"), shownBuiltIn(text(e.positionName))),
          detailRow(trKey("808"), text(e.hireDate)),
          detailRow(trKey("809"), pick(text(e.contractType), {{"permanent", "810"}, {"temporary", "811"}, {"contract", "812"}})),
          detailRow(trKey("813"), pick(text(e.employeeStatus), {{"active", "723"}, {"inactive", "724"}, {"terminated", "725"}})),
@@ -517,7 +551,7 @@ void LocalEmployeesView::_showEmployeeDetailsDialog(const EmployeeModel &e)
          detailRow(trKey("814"), text(e.experience))}));
     bv->addWidget(detailSection(
         trKey("1328"),
-        {detailRow(trKey("807"), e.basicSalary.value_or(QStringLiteral("0"))),
+        {detailRow(trKey("807"), salaryText(e.basicSalary)),
          detailRow(trKey("1329"), QString::number(LocalEmployeesViewControllerImp::calculateTotalAllowances(e), 'f', 2)),
          detailRow(trKey("817"), text(e.bankAccount)), detailRow(trKey("818"), text(e.iban))}));
     if (!e.allowances.empty()) {

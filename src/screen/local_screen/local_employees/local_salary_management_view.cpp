@@ -331,7 +331,7 @@ void LocalSalaryManagementView::rebuild()
         m_month->clear();
         m_month->setPlaceholderText(trKey("777"));
         for (int m = 1; m <= 12; ++m)
-            m_month->addItem(employee_reports::arabicMonthName(m), QString::number(m));
+            m_month->addItem(trKey(QStringLiteral("report_month_%1").arg(m)), QString::number(m));
         m_month->setCurrentIndex(c->selectedMonth ? m_month->findData(*c->selectedMonth) : -1);
         m_year->clear();
         m_year->setPlaceholderText(trKey("778"));
@@ -389,7 +389,7 @@ QDialog *LocalSalaryManagementView::showDownloadSalariesDialog()
     auto *month = new QComboBox;
     month->setAccessibleName(trKey("777"));
     for (int m = 1; m <= 12; ++m)
-        month->addItem(employee_reports::arabicMonthName(m), m);
+        month->addItem(trKey(QStringLiteral("report_month_%1").arg(m)), m);
     month->setCurrentIndex(today.month() - 1);
     auto *year = new QComboBox;
     year->setAccessibleName(trKey("778"));

@@ -5,6 +5,9 @@
 #include "core/shared/ui/branch_filter_widget.h"
 #include "core/shared/ui/branch_selector_widget.h"
 #include "core/class/ui/handling_data_view.h"
+#include "core/functions/local_time.h"
+#include "core/functions/money.h"
+#include "core/functions/number_text.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
@@ -18,6 +21,7 @@
 #include "widget/general/kit_style.h"
 #include "widget/items/catalogue_cells.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoro/QCoroFuture>
@@ -31,6 +35,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -416,13 +422,16 @@ void LocalExpensesView::rebuild()
         const QColor colour = expense_categories::colour(stored);
         QColor tint = colour;
         tint.setAlpha(26);
+        // The server may send "3000.0" or a bare number: shown to the cent like every amount.
+        const std::optional<double> value = number_text::parseNumber(text(e.expenseAmount));
+        const QString amountText = value ? money_round::text(*value) : text(e.expenseAmount);
         const CellPart chip = table_cells::badge(expense_categories::displayName(stored), colour, tint, QMargins(8, 2, 8, 2), 10,
                                                  std::nullopt, colour);
         return TableRow{table_cells::text(id),
                         TableCell{{title}},
                         TableCell{{chip}},
-                        table_cells::text(text(e.expenseAmount), {}, kit_style::font(10, QFont::Bold)),
-                        table_cells::text(ltr(text(e.expenseDate))),
+                        table_cells::text(amountText, {}, kit_style::font(10, QFont::Bold)),
+                        table_cells::text(ltr(local_time::shown(text(e.expenseDate), true))),
                         invoiceCell(e),
                         table_cells::actions({table_cells::action(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
                                                                   [c, e] { c->goToEditExpense(e); })}),
@@ -488,6 +497,13 @@ LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, bool onl
     m_title = new QLineEdit(c->titleController->text());
     m_description = new QPlainTextEdit(c->descriptionController->text());
     m_description->setFixedHeight(80);
+    // The title and the description start at the form's leading edge whatever their
+    // script: left alone, Qt lines up a Latin title in an Arabic form at the left.
+    const Qt::Alignment leading = (QApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    m_title->setAlignment(leading | Qt::AlignVCenter);
+    QTextOption option = m_description->document()->defaultTextOption();
+    option.setAlignment(leading);
+    m_description->document()->setDefaultTextOption(option);
     m_amount = new QLineEdit(c->amountController->text());
     m_category = new QComboBox;
     for (const QString &stored : expense_categories::all())

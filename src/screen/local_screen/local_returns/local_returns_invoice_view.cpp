@@ -306,7 +306,7 @@ QDialog *LocalReturnsInvoiceView::detailsDialog()
         dialog->resize(w->width() * 9 / 10, w->height() * 8 / 10);
     auto *v = new QVBoxLayout(dialog);
     v->setContentsMargins(20, 20, 20, 20);
-    v->addWidget(text(trKey("504") + QLatin1Char(' ') + C::textOf(header, "id") + QStringLiteral("#"), 15, true));
+    v->addWidget(text(trKey("504") + QLatin1Char(' ') + ltrIsolated(QStringLiteral("#") + C::textOf(header, "id")), 15, true));
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

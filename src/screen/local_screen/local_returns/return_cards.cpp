@@ -1,6 +1,7 @@
 #include "screen/local_screen/local_returns/return_cards.h"
 
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
+#include "core/functions/bidi_text.h"
 #include "core/functions/local_time.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
@@ -108,9 +109,9 @@ void drawWords(QPainter &p, const QRect &r, bool rtl, const QString &words, cons
 ReturnCardTexts ReturnCardTexts::of(const Json &row, bool purchase)
 {
     ReturnCardTexts t;
-    t.number = trKey("582") + QLatin1Char(' ') + C::textOf(row, "id") + QStringLiteral("#");
+    t.number = trKey("582") + QLatin1Char(' ') + ltrIsolated(QStringLiteral("#") + C::textOf(row, "id"));
     t.date = ltr(local_time::shown(C::textOf(row, "created_at"), true));
-    t.invoice = trKey("490") + QStringLiteral(" : ") + C::textOf(row, "original_invoice_number") + QStringLiteral("#");
+    t.invoice = trKey("490") + QStringLiteral(" : ") + ltrIsolated(QStringLiteral("#") + C::textOf(row, "original_invoice_number"));
     t.returned = QStringLiteral("⛔ ") + trKey("583");
     const char *partyKey = purchase ? "supplier_name" : "customer_name";
     if (row.is_object() && row.contains(partyKey) && !row[partyKey].is_null())

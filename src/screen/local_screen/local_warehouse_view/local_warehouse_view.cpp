@@ -1,5 +1,6 @@
 #include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
 
+#include "controller/local_controller/local_stock_controller/stock_view_rules.h"
 #include "controller/local_controller/local_warehouse_controller/local_warehouse_controller.h"
 #include "controller/online_controller/online_warehouse_controller/online_warehouse_controller.h"
 #include "core/services/my_services.h"
@@ -82,7 +83,7 @@ TableCell pillCell(const QString &text, const QColor &colour)
 
 QString decimal(double value)
 {
-    return QChar(0x200E) + json::formNumber(value);
+    return stock_rules::quantityShown(value);
 }
 
 } // namespace
