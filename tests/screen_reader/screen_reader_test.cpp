@@ -1,6 +1,8 @@
 // The real application on a virtual screen, read by a screen reader over the
 // accessibility bus while it is used: it must live through it.
 
+#include "support/loopback_server.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -89,13 +92,16 @@ protected:
         launcher.p->setProcessEnvironment(env);
         launcher.p->start(QString::fromLatin1(kBusLauncher), {QStringLiteral("--launch-immediately")});
         ASSERT_TRUE(launcher.p->waitForStarted(10000));
+    }
 
-        // A Local shop with no user yet, in English; the accessibility bridge always on.
+    // Starts the application with these settings; the accessibility bridge always on.
+    void launch(const QByteArray &settingsJson)
+    {
         const QString config = home.path() + QStringLiteral("/config");
         ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/morvith")));
         QFile settings(config + QStringLiteral("/morvith/settings.json"));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write(R"({"mode": "local", "local_step": "1", "lang": "en"})");
+        settings.write(settingsJson);
         settings.close();
         QProcessEnvironment appEnv = env;
         appEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
@@ -110,15 +116,17 @@ protected:
     }
 
     // Runs the reader's rounds; answers its exit code, its output and the application's.
-    int drive(int rounds, double walkSeconds, QString &output)
+    int drive(const QString &walk, int rounds, double walkSeconds, QString &output,
+              const QString &language = QStringLiteral("en"))
     {
         QProcess reader;
         reader.setProcessEnvironment(env);
         reader.setProcessChannelMode(QProcess::MergedChannels);
         reader.start(QString::fromLatin1(kPython),
-                     {QStringLiteral(SCREEN_READER_WALK), QString::number(app.p->processId()), QString::number(rounds),
-                      QString::number(walkSeconds)});
-        const int budgetMs = int((rounds * (walkSeconds + 4) + 90) * 1000);
+                     {QStringLiteral(SCREEN_READER_WALK), walk, QString::number(app.p->processId()),
+                      QString::number(rounds), QString::number(walkSeconds), language});
+        // An Online round may read the tree twice (the list, then the notice).
+        const int budgetMs = int((rounds * (2 * walkSeconds + 6) + 90) * 1000);
         if (!reader.waitForFinished(budgetMs))
             reader.kill();
         reader.waitForFinished(3000);
@@ -136,10 +144,51 @@ protected:
 
 TEST_F(ScreenReaderSession, AdministrationMenuOpenedWhileTheTreeIsReadLeavesTheApplicationRunning)
 {
+    // A Local shop with no user yet, in English.
+    launch(R"({"mode": "local", "local_step": "1", "lang": "en"})");
+    ASSERT_FALSE(HasFatalFailure());
     QString output;
-    const int code = drive(20, 3.0, output);
+    const int code = drive(QStringLiteral("local"), 20, 3.0, output);
     EXPECT_EQ(code, 0) << output.toStdString();
     EXPECT_EQ(app.p->state(), QProcess::Running) << "exit code " << app.p->exitCode() << "\n" << output.toStdString();
+}
+
+// An Online shop: the administrator opens Managers and Employees from the top menu, and a
+// deletion whose connection closes before the answer brings the "may have been saved"
+// notice, each while the tree is read.
+TEST_F(ScreenReaderSession, OnlineAdministrationAndADroppedWriteWhileTheTreeIsReadLeaveTheApplicationRunning)
+{
+    LoopbackServer server;
+    // The lists come a moment late, as from a real server: they land while the tree is read.
+    const auto late = [](QByteArray body) {
+        LoopbackServer::Reply reply{200, std::move(body)};
+        reply.delay = std::chrono::milliseconds(400);
+        return reply;
+    };
+    server.reply(QStringLiteral("/api/auth/login.php"),
+                 {200, R"({"status":"success","data":{"id":12,"user_name":"admin","name":"Amina","user_type":"admin"}})"});
+    server.reply(QStringLiteral("/api/managers/viewmanagers.php"),
+                 late(R"({"status":"success","data":[)"
+                       R"({"id":14,"name":"Omar","user_name":"omar","user_type":"cashier","branch_id":3,"branch_name_ar":"الشمال","branch_name_en":"North","is_active":1},)"
+                       R"({"id":12,"name":"Amina","user_name":"admin","user_type":"admin","branch_id":2,"branch_name_ar":"الرئيسي","branch_name_en":"Main","can_view_all_branches":1,"is_active":1}]})"));
+    server.reply(QStringLiteral("/api/branches/viewbranches.php"),
+                 late(R"({"status":"success","data":[{"id":2,"name_ar":"الرئيسي","name_en":"Main"},{"id":3,"name_ar":"الشمال","name_en":"North"}]})"));
+    server.reply(QStringLiteral("/api/employee/employee_view.php"),
+                 late(R"({"status":"success","data":[)"
+                       R"({"id":"1","branch_id":"2","employee_code":"EMP100001","name_ar":"أحمد علي","name_en":"Ahmad Ali","employee_status":"active","department_name":"المبيعات","basic_salary":"3000"},)"
+                       R"({"id":"2","branch_id":"3","employee_code":"EMP100002","name_ar":"سارة محمد","name_en":"Sara Mohammed","employee_status":"inactive","department_name":"المبيعات","basic_salary":"2500"}]})"));
+    // The server reads the deletion and falls over before answering.
+    HangUpFront front(server);
+    front.hangUpOn(QStringLiteral("/api/managers/deletemanagers.php"));
+    // In the shop's first language, Arabic, right to left.
+    launch(QByteArray(R"({"mode": "online", "online_step": "1", "lang": "ar", "api_url": ")")
+           + front.url(QStringLiteral("/api")).toUtf8() + "\"}");
+    ASSERT_FALSE(HasFatalFailure());
+    QString output;
+    const int code = drive(QStringLiteral("online"), 20, 6.0, output, QStringLiteral("ar"));
+    EXPECT_EQ(code, 0) << output.toStdString();
+    EXPECT_EQ(app.p->state(), QProcess::Running) << "exit code " << app.p->exitCode() << "\n" << output.toStdString();
+    EXPECT_GT(front.hungUpCount(QStringLiteral("/api/managers/deletemanagers.php")), 0) << output.toStdString();
 }
 
 } // namespace

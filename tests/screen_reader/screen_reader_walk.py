@@ -5,10 +5,12 @@ Finds controls by their accessible names over AT-SPI, clicks them with xdotool a
 place on the screen, and reads the whole accessibility tree (names, roles, states) every
 100 ms, as a screen reader does after a focus change.
 
-Usage: screen_reader_walk.py APP_PID ROUNDS WALK_SECONDS
-Signs in the first administrator (setting its password first), then, ROUNDS times,
-opens Administration > Managers (Employees every other round) from the top menu while the tree is read. Exits 0 when
-the application lived through every round, 3 when it died, 2 when a control was not found.
+Usage: screen_reader_walk.py local|online APP_PID ROUNDS WALK_SECONDS [en|ar]
+Signs in the administrator (Local: the first one, setting its password first), then, ROUNDS
+times, opens Administration > Managers (Employees every other round) from the top menu while
+the tree is read. Online, each Managers round then deletes the first user, whose answer the
+server never sends, and reads the tree while the "may have been saved" notice shows. Exits 0
+when the application lived through every round, 3 when it died, 2 when a control was not found.
 """
 import os
 import subprocess
@@ -16,8 +18,17 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PASSWORD = 'Secret123'
+
+# The controls' names in the application's language.
+NAMES = {
+    'en': {'user': 'Username', 'password': 'Password', 'login': 'Login', 'administration': 'Administration',
+           'managers': 'Managers', 'employees': 'Employees', 'delete': 'Delete', 'yes': 'Yes'},
+    'ar': {'user': 'أسم المستخدم', 'password': 'كلمة المرور', 'login': 'دخول', 'administration': 'الإدارة',
+           'managers': 'المستخدمين', 'employees': 'الموظفين', 'delete': 'حذف', 'yes': 'نعم'},
+}
 
 
 def alive(pid):
@@ -70,6 +81,7 @@ def own_application(pid):
 
 
 def find(pid, name, role, wait=15.0):
+    """The first showing node of that name and role, in the order the tree is read."""
     end = time.time() + wait
     while time.time() < end:
         app = own_application(pid)
@@ -99,9 +111,27 @@ def type_into(pid, name, role, text):
     subprocess.run(['xdotool', 'type', '--delay', '15', text], check=True)
 
 
+def heard(event):
+    pass
+
+
+def listen():
+    """Asks for the events a screen reader follows: the application then reports each change as it happens."""
+    pyatspi.Registry.registerEventListener(heard, 'focus:', 'object:state-changed', 'object:children-changed',
+                                           'object:property-change', 'window:activate', 'window:deactivate')
+
+
+def pump():
+    """Takes the events that came in, so that none pile up."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
 def walk_for(pid, seconds):
     end = time.time() + seconds
     while time.time() < end:
+        pump()
         for app in applications():
             read_tree(app)
         if not alive(pid):
@@ -111,25 +141,36 @@ def walk_for(pid, seconds):
 
 
 def main():
-    pid, rounds, seconds = int(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3])
-    # The first administrator's password, then the sign-in.
-    type_into(pid, 'Administrator password', 'password text', PASSWORD)
-    type_into(pid, 'Repeat the password', 'password text', PASSWORD)
-    click(pid, 'Save password')
-    time.sleep(0.5)
-    type_into(pid, 'Username', 'text', 'admin')
-    type_into(pid, 'Password', 'password text', PASSWORD)
-    click(pid, 'Login')
+    mode, pid, rounds, seconds = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4])
+    names = NAMES[sys.argv[5] if len(sys.argv) > 5 else 'en']
+    online = mode == 'online'
+    listen()
+    if not online:
+        # The first administrator's password, before the sign-in.
+        type_into(pid, 'Administrator password', 'password text', PASSWORD)
+        type_into(pid, 'Repeat the password', 'password text', PASSWORD)
+        click(pid, 'Save password')
+        time.sleep(0.5)
+    type_into(pid, names['user'], 'text', 'admin')
+    type_into(pid, names['password'], 'password text', PASSWORD)
+    click(pid, names['login'])
     if not walk_for(pid, 1.0):
         sys.exit(3)
     for r in range(rounds):
-        click(pid, 'Administration')
+        click(pid, names['administration'])
         time.sleep(0.2)
         # Managers and Employees by turns: each round swaps the page under the menu.
-        click(pid, 'Managers' if r % 2 == 0 else 'Employees')
+        click(pid, names['managers'] if r % 2 == 0 else names['employees'])
         if not walk_for(pid, seconds):
             print('died in round %d' % (r + 1), flush=True)
             sys.exit(3)
+        if online and r % 2 == 0:
+            # The server reads the deletion and closes the connection unanswered.
+            click(pid, names['delete'])
+            click(pid, names['yes'])
+            if not walk_for(pid, seconds):
+                print('died under the notice in round %d' % (r + 1), flush=True)
+                sys.exit(3)
         print('round %d read' % (r + 1), flush=True)
     sys.exit(0)
 

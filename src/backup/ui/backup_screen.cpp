@@ -10,6 +10,7 @@
 #include "platform/ui/router.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/lazy_rows.h"
 #include "widget/general/spinner.h"
 #include "widget/general/ui_texts.h"
 
@@ -256,7 +257,8 @@ void BackupScreen::rebuild()
     for (const BackupInfo &info : m_controller->backups)
         column->addWidget(backupCard(info));
     column->addStretch();
-    delete m_scroll->takeWidget();
+    // The old content goes once the event in hand is over.
+    lazy_rows::retire(m_scroll->takeWidget());
     m_scroll->setWidget(content);
     m_scroll->verticalScrollBar()->setValue(scrollPos);
     m_body->setCurrentIndex(1);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,23 +29,36 @@ protected:
         QDialog::keyPressEvent(e);
     }
 };
+
+// Runs the dialog, then hides it and lets it go once the event in hand is over: the
+// answer may have come while a screen reader was being told about the dialog.
+int runAndRetire(QDialog *dialog)
+{
+    QPointer<QDialog> alive(dialog);
+    const int result = dialog->exec();
+    if (alive) {
+        alive->hide();
+        alive->deleteLater();
+    }
+    return result;
+}
 } // namespace
 
 bool QtDialogs::confirm(const QString &title, const QString &message, const QString &yesText,
                         const QString &noText)
 {
-    ModalQuestion dialog(m_window);
-    dialog.setWindowTitle(title);
-    dialog.setModal(true);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *titleLabel = new QLabel(title, &dialog);
+    auto *dialog = new ModalQuestion(m_window);
+    dialog->setWindowTitle(title);
+    dialog->setModal(true);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *titleLabel = new QLabel(title, dialog);
     QFont f = titleLabel->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 3);
     titleLabel->setFont(f);
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setTextFormat(Qt::PlainText);
-    auto *messageLabel = new QLabel(&dialog);
+    auto *messageLabel = new QLabel(dialog);
     messageLabel->setTextFormat(Qt::PlainText);
     messageLabel->setText(message);
     messageLabel->setAlignment(Qt::AlignCenter);
@@ -53,8 +67,8 @@ bool QtDialogs::confirm(const QString &title, const QString &message, const QStr
     layout->addWidget(messageLabel);
     auto *row = new QHBoxLayout;
     row->addStretch();
-    auto *yes = new QPushButton(yesText, &dialog);
-    auto *no = new QPushButton(noText, &dialog);
+    auto *yes = new QPushButton(yesText, dialog);
+    auto *no = new QPushButton(noText, dialog);
     yes->setAccessibleName(yesText);
     no->setAccessibleName(noText);
     yes->setFlat(true);
@@ -63,46 +77,46 @@ bool QtDialogs::confirm(const QString &title, const QString &message, const QStr
     row->addWidget(no);
     row->addStretch();
     layout->addLayout(row);
-    QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(no, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(no, &QPushButton::clicked, dialog, &QDialog::reject);
     yes->setDefault(true);
     yes->setFocus();
-    dialog.setMinimumWidth(320);
-    return dialog.exec() == QDialog::Accepted;
+    dialog->setMinimumWidth(320);
+    return runAndRetire(dialog) == QDialog::Accepted;
 }
 
 void QtDialogs::notice(const QColor &background, const QString &title, const QString &message, const QString &okText)
 {
-    ModalQuestion dialog(m_window);
-    dialog.setWindowTitle(title);
-    dialog.setModal(true);
-    dialog.setObjectName(QStringLiteral("notice"));
-    dialog.setStyleSheet(QStringLiteral("#notice { background: %1; } QLabel { color: white; }"
-                                        "QPushButton { color: white; background: transparent; border: none;"
-                                        " font-weight: bold; padding: 6px 16px; }")
-                             .arg(background.name()));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *titleLabel = new QLabel(title, &dialog);
+    auto *dialog = new ModalQuestion(m_window);
+    dialog->setWindowTitle(title);
+    dialog->setModal(true);
+    dialog->setObjectName(QStringLiteral("notice"));
+    dialog->setStyleSheet(QStringLiteral("#notice { background: %1; } QLabel { color: white; }"
+                                         "QPushButton { color: white; background: transparent; border: none;"
+                                         " font-weight: bold; padding: 6px 16px; }")
+                              .arg(background.name()));
+    auto *layout = new QVBoxLayout(dialog);
+    auto *titleLabel = new QLabel(title, dialog);
     QFont f = titleLabel->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 3);
     titleLabel->setFont(f);
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setTextFormat(Qt::PlainText);
-    auto *messageLabel = new QLabel(message, &dialog);
+    auto *messageLabel = new QLabel(message, dialog);
     messageLabel->setTextFormat(Qt::PlainText);
     messageLabel->setAlignment(Qt::AlignCenter);
     messageLabel->setWordWrap(true);
-    auto *ok = new QPushButton(okText, &dialog);
+    auto *ok = new QPushButton(okText, dialog);
     ok->setAccessibleName(okText);
     ok->setDefault(true);
     layout->addWidget(titleLabel);
     layout->addWidget(messageLabel);
     layout->addWidget(ok, 0, Qt::AlignCenter);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     ok->setFocus();
-    dialog.setMinimumWidth(360);
-    dialog.exec();
+    dialog->setMinimumWidth(360);
+    runAndRetire(dialog);
 }
 
 std::function<void()> QtDialogs::showProgress()

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <utility>
+
 namespace {
 constexpr qreal kHeaderLine = 1.5;
 constexpr int kMinRowHeight = 40;
@@ -88,31 +90,43 @@ CustomDataTable::CustomDataTable(const QList<QWidget *> &headers, const QList<QL
 
 CustomDataTable::~CustomDataTable()
 {
-    dropAccessibleCells(false);
+    dropAccessibleCells();
 }
 
 void CustomDataTable::setHeaders(const QList<QWidget *> &headers)
 {
-    qDeleteAll(m_headers);
-    m_headers = headers;
+    // The table stops listing the old headers before they go.
+    const QList<QWidget *> old = std::exchange(m_headers, headers);
+    for (QWidget *h : old)
+        if (!m_headers.contains(h))
+            lazy_rows::retire(h);
     for (QWidget *h : m_headers) {
         h->setParent(this);
         h->show();
     }
     styleHeaders();
     measure();
+    announceRows();
 }
 
 void CustomDataTable::setRows(const QList<QList<QWidget *>> &rows)
 {
+    replaceRows(rows);
+    announceRows();
+}
+
+void CustomDataTable::replaceRows(const QList<QList<QWidget *>> &rows)
+{
     // Focus leaves a cell before it is deleted, so nothing announces a cell half gone.
     if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();
-    for (const auto &row : m_rows)
-        qDeleteAll(row);
+    // The table stops listing the old cells before they go.
+    const QList<QList<QWidget *>> old = std::exchange(m_rows, rows);
     m_make = nullptr;
     clearDrawn();
-    m_rows = rows;
+    for (const auto &row : old)
+        for (QWidget *w : row)
+            lazy_rows::retire(w);
     for (const auto &row : m_rows)
         for (QWidget *w : row)
             if (w) {
@@ -124,7 +138,7 @@ void CustomDataTable::setRows(const QList<QList<QWidget *>> &rows)
 
 void CustomDataTable::setRowSource(int count, RowMaker make)
 {
-    setRows({});
+    replaceRows({});
     m_make = std::move(make);
     m_uniformHeight = kMinRowHeight;
     m_natural.clear();
@@ -132,6 +146,7 @@ void CustomDataTable::setRowSource(int count, RowMaker make)
     for (int r = 0; r < qMin(int(m_rows.size()), lazy_rows::kFirstRows); ++r)
         lazy_rows::build(m_rows, r, this, m_make);
     measure();
+    announceRows();
 }
 
 void CustomDataTable::appendRows(int count)
@@ -504,7 +519,7 @@ void CustomDataTable::setRowCells(int count, RowDescriber describe)
     // New rows under the keyboard (a row pressed away, a search): it stays on the table.
     const bool focused = hasFocus() && isDrawn();
     const Spot keep = m_focus;
-    setRows({});
+    replaceRows({});
     m_describe = std::move(describe);
     m_drawnCount = qMax(0, count);
     m_uniformHeight = kMinRowHeight;
@@ -522,6 +537,7 @@ void CustomDataTable::setRowCells(int count, RowDescriber describe)
         m_focus = stops.value(qMax(0, int(stops.indexOf(keep))));
         setFocus(Qt::OtherFocusReason);
     }
+    announceRows();
 }
 
 void CustomDataTable::clearDrawn()
@@ -1067,16 +1083,21 @@ unsigned CustomDataTable::accessibleId(int row, int column, int part) const
     return id;
 }
 
-void CustomDataTable::dropAccessibleCells(bool announce)
+void CustomDataTable::dropAccessibleCells()
 {
     if (m_accessibleIds.isEmpty())
         return;
-    const auto ids = m_accessibleIds;
-    m_accessibleIds.clear();
+    const auto ids = std::exchange(m_accessibleIds, {});
     for (unsigned id : ids)
         QAccessible::deleteAccessibleInterface(id);
-    if (announce && QAccessible::isActive()) {
-        QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
-        QAccessible::updateAccessibility(&reorder);
-    }
+}
+
+// Told once the table lists its new children only, so a reader asking again never
+// registers a cell of the old rows. A hidden table is read afresh when it shows.
+void CustomDataTable::announceRows()
+{
+    if (!QAccessible::isActive() || !isVisible())
+        return;
+    QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reorder);
 }

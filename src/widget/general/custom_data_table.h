@@ -197,7 +197,11 @@ private:
     void clearDrawn();
     // Screen readers' handles of drawn cells and buttons, dropped when the rows change.
     unsigned accessibleId(int row, int column, int part) const;
-    void dropAccessibleCells(bool announce = true);
+    void dropAccessibleCells();
+    // Tells screen readers the table's children changed.
+    void announceRows();
+    // setRows without telling screen readers, for callers that go on changing the rows.
+    void replaceRows(const QList<QList<QWidget *>> &rows);
     void queueEndCheck();
 
     RowMaker m_make;

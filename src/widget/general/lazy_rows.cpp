@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QRegion>
 
+#include <utility>
+
 namespace lazy_rows {
 
 namespace {
@@ -50,14 +52,19 @@ bool fill(QList<QList<QWidget *>> &rows, Range range, QWidget *owner, const RowM
             holdsFocus |= w && focused && (w == focused || w->isAncestorOf(focused));
         if (holdsFocus)
             continue;
-        for (QWidget *w : rows[r])
-            if (w) {
-                w->hide();
-                w->deleteLater();
-            }
-        rows[r].clear();
+        const QList<QWidget *> dropped = std::exchange(rows[r], {});
+        for (QWidget *w : dropped)
+            retire(w);
     }
     return built;
+}
+
+void retire(QWidget *w)
+{
+    if (w) {
+        w->hide();
+        w->deleteLater();
+    }
 }
 
 int builtCount(const QList<QList<QWidget *>> &rows)
@@ -89,8 +96,11 @@ void LazyColumn::setSource(int count, std::function<QWidget *(int row)> make)
 {
     if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();
-    for (const auto &row : m_rows)
-        qDeleteAll(row);
+    // The column stops listing the old rows before they go.
+    const QList<QList<QWidget *>> old = std::exchange(m_rows, {});
+    for (const auto &row : old)
+        for (QWidget *w : row)
+            lazy_rows::retire(w);
     m_make = [make = std::move(make)](int row) { return QList<QWidget *>{make(row)}; };
     m_rows = QList<QList<QWidget *>>(qMax(0, count));
     m_height = 0;

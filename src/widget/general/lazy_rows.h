@@ -35,6 +35,10 @@ bool fill(QList<QList<QWidget *>> &rows, Range range, QWidget *owner, const RowM
 
 int builtCount(const QList<QList<QWidget *>> &rows);
 
+// Hides `w` now and deletes it once the event in hand is over, so a screen reader being
+// answered meanwhile still finds it whole. Callers stop listing it first.
+void retire(QWidget *w);
+
 // The part of `w` on screen (empty when hidden).
 QRect shownArea(const QWidget *w);
 

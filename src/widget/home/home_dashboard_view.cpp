@@ -3,6 +3,7 @@
 #include "controller/home/home_controller.h"
 #include "platform/ui/router.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/lazy_rows.h"
 #include "widget/general/ui_texts.h"
 #include "widget/home/home_icons.h"
 
@@ -23,6 +24,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -311,8 +313,11 @@ void HomeCardGrid::setTiles(const QList<HomeCardTile *> &tiles)
     // Focus leaves a tile before it is deleted, so nothing announces a tile half gone.
     if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();
-    qDeleteAll(m_tiles);
-    m_tiles = tiles;
+    // The grid stops listing the old tiles before they go.
+    const QList<HomeCardTile *> old = std::exchange(m_tiles, tiles);
+    for (HomeCardTile *t : old)
+        if (!m_tiles.contains(t))
+            lazy_rows::retire(t);
     for (HomeCardTile *t : m_tiles) {
         t->setParent(this);
         t->show();

@@ -61,8 +61,16 @@ void StatusOverlay::setStatusRequest(StatusRequest status)
 
 void StatusOverlay::rebuild()
 {
-    if (m_layer)
-        delete m_layer.data();
+    // The old layer may be what a screen reader is being told about: it goes once the
+    // event in hand is over, and nothing here points at it meanwhile.
+    if (QWidget *old = m_layer.data()) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_layer = nullptr;
+    m_animation = nullptr;
+    m_label = nullptr;
+    m_scroll = nullptr;
     m_layerKind = Layer::none;
 
     const auto chosen = layerFor(m_status);

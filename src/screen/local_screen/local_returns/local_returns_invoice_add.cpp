@@ -13,6 +13,7 @@
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/lazy_rows.h"
 #include "widget/sales_invoice/local/scanner_wedge.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -83,10 +85,11 @@ QWidget *amount(const QString &value, int size, bool bold, const QColor &colour 
 
 void showAlreadyReturned(QWidget *parent, const QString &message)
 {
-    QDialog dialog(parent);
-    dialog.setModal(true);
-    dialog.setWindowTitle(trKey("483"));
-    auto *v = new QVBoxLayout(&dialog);
+    // Hidden and let go once the press that answered it is over, not deleted inside it.
+    auto *dialog = new QDialog(parent);
+    dialog->setModal(true);
+    dialog->setWindowTitle(trKey("483"));
+    auto *v = new QVBoxLayout(dialog);
     auto *title = new QHBoxLayout;
     title->addWidget(icon(QStringLiteral("warning"), kOrange, 24));
     title->addWidget(text(trKey("483"), 14, true, kOrange), 1);
@@ -99,9 +102,12 @@ void showAlreadyReturned(QWidget *parent, const QString &message)
     v->addWidget(box);
     auto *ok = new QPushButton(trKey("486"));
     ok->setStyleSheet(QStringLiteral("color: #FF9800; font-weight: bold;"));
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     v->addWidget(ok, 0, Qt::AlignRight);
-    dialog.exec();
+    QPointer<QDialog> alive(dialog);
+    dialog->exec();
+    if (alive)
+        lazy_rows::retire(alive);
 }
 
 } // namespace

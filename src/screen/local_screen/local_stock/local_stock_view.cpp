@@ -16,6 +16,7 @@
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/lazy_rows.h"
 #include "widget/items/catalogue_cells.h"
 #include "widget/items/qt_catalogue_window.h"
 
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QHash>
 #include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
@@ -268,13 +270,16 @@ void LocalStockView::rebuild()
             CellPart more = table_cells::action(QStringLiteral("more_vert"), rowIconColour("more_vert"), trKey("294"), {});
             // The menu is made when asked for, under the button.
             more.press = [this, entry](const QPoint &below) {
-                QMenu menu(this);
-                menu.addAction(kit_icons::icon(QStringLiteral("history"), kit_style::kDarkText, 18), trKey("1422"), this,
-                               [this, entry] { m_controller->openAdjustmentLog(entry); });
+                // Hidden and let go once the press is over, not deleted inside it.
+                QPointer<QMenu> menu = new QMenu(this);
+                menu->addAction(kit_icons::icon(QStringLiteral("history"), kit_style::kDarkText, 18), trKey("1422"), this,
+                                [this, entry] { m_controller->openAdjustmentLog(entry); });
                 if (m_remote)
-                    menu.addAction(kit_icons::icon(QStringLiteral("swap_horiz"), kit_style::kDarkText, 18), trKey("1441"),
-                                   this, [this, entry] { m_remote->openTransferLog(entry); });
-                menu.exec(below);
+                    menu->addAction(kit_icons::icon(QStringLiteral("swap_horiz"), kit_style::kDarkText, 18), trKey("1441"),
+                                    this, [this, entry] { m_remote->openTransferLog(entry); });
+                menu->exec(below);
+                if (menu)
+                    lazy_rows::retire(menu);
             };
             buttons << more;
         }
