@@ -121,4 +121,19 @@ Json errorMap(const std::string &text)
     return Json{{"error", text}};
 }
 
+Json success(Json data)
+{
+    return Json{{"status", "success"}, {"data", std::move(data)}};
+}
+
+Json failure(const char *prefix, const std::exception &e)
+{
+    return Json{{"status", "failure"}, {"message", std::string(prefix) + e.what()}};
+}
+
+Json periodMap(const QString &from, const QString &to)
+{
+    return Json{{"from_date", from.toStdString()}, {"to_date", to.toStdString()}};
+}
+
 } // namespace report_query

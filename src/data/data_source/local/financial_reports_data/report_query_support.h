@@ -59,4 +59,11 @@ void putPeriodTotals(Json &report, const Period &p, double total, double previou
 // {"error": text}, the answer of a basic report that failed.
 Json errorMap(const std::string &text);
 
+// The answers of an advanced report: {"status": "success", "data": data}, or
+// {"status": "failure", "message": prefix and the error's text}.
+Json success(Json data);
+Json failure(const char *prefix, const std::exception &e);
+// {"from_date": from, "to_date": to}
+Json periodMap(const QString &from, const QString &to);
+
 } // namespace report_query
