@@ -214,7 +214,7 @@ LocalCategoryPrinterSitting::LocalCategoryPrinterSitting(const CategoriesModel &
     m_printerIp->setText(category.printerIp.value_or(QString()));
     auto *ipNote = new QLabel(trKey("1520"), m_ipPart);
     ipNote->setFont(kit_style::font(10));
-    ipNote->setStyleSheet(QStringLiteral("color: #757575;"));
+    ipNote->setStyleSheet(kit_style::greyTextSheet());
     ipNote->setWordWrap(true);
     ipColumn->addWidget(ipNote);
     printerColumn->addWidget(m_ipPart);
@@ -244,7 +244,7 @@ LocalCategoryPrinterSitting::LocalCategoryPrinterSitting(const CategoriesModel &
     m_noDevices = new QLabel(trKey("1522"), m_devicePart);
     m_noDevices->setObjectName(QStringLiteral("noDevices"));
     m_noDevices->setWordWrap(true);
-    m_noDevices->setStyleSheet(QStringLiteral("color: #757575;"));
+    m_noDevices->setStyleSheet(kit_style::greyTextSheet());
     deviceColumn->addWidget(m_noDevices);
     m_deviceList = new QVBoxLayout;
     m_deviceList->setSpacing(4);

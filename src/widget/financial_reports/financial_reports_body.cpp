@@ -10,6 +10,7 @@
 #include "widget/financial_reports/report_views.h"
 #include "widget/general/form_cells.h"
 #include "widget/general/kit_icons.h"
+#include "widget/general/kit_style.h"
 #include "widget/general/spinner.h"
 
 #include <QComboBox>
@@ -135,7 +136,7 @@ FinancialReportsBody::FinancialReportsBody(FinancialReportsSource &source, QWidg
     m_area = new QScrollArea;
     m_area->setWidgetResizable(true);
     m_area->setFrameShape(QFrame::NoFrame);
-    m_area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_area->setStyleSheet(kit_style::clearScrollAreaSheet());
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

@@ -124,7 +124,7 @@ CustomTableViewScreen::CustomTableViewScreen(std::function<void(const QString &)
     m_sideways->setWidgetResizable(true);
     m_sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_sideways->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_sideways->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_sideways->setStyleSheet(kit_style::clearScrollAreaSheet());
     m_sideways->setWidget(m_table);
     m_sideways->viewport()->setAutoFillBackground(false);
     m_table->setAutoFillBackground(false);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 
 // Colours and type of the shared screen parts.
 namespace kit_style {
@@ -30,5 +31,11 @@ inline QFont font(int pointSize, QFont::Weight weight = QFont::Normal)
     f.setWeight(weight);
     return f;
 }
+
+// Style sheets of the looks many screens share.
+// Grey secondary text: captions, notes, counts.
+inline QString greyTextSheet() { return QStringLiteral("color: #757575;"); }
+// A scroll area that shows the page behind it.
+inline QString clearScrollAreaSheet() { return QStringLiteral("QScrollArea { background: transparent; }"); }
 
 } // namespace kit_style

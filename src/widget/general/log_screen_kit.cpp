@@ -33,7 +33,7 @@ QFrame *figureStrip(const QString &objectName, const Figure *figures, int count,
         values[i]->setFont(kit_style::font(16, QFont::Bold));
         values[i]->setStyleSheet(QStringLiteral("color: %1;").arg(figures[i].colour.name()));
         names[i] = new QLabel;
-        names[i]->setStyleSheet(QStringLiteral("color: #757575;"));
+        names[i]->setStyleSheet(kit_style::greyTextSheet());
         v->addWidget(values[i]);
         v->addWidget(names[i]);
         h->addWidget(icon);

@@ -536,7 +536,7 @@ QWidget *HomeDashboardView::buildMainContent()
     m_gridScroll->setWidgetResizable(true);
     m_gridScroll->setFrameShape(QFrame::NoFrame);
     m_gridScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_gridScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_gridScroll->setStyleSheet(kit_style::clearScrollAreaSheet());
     m_grid = new HomeCardGrid(m_gridScroll);
     m_grid->setObjectName(QStringLiteral("cardGrid"));
     m_gridScroll->setWidget(m_grid);

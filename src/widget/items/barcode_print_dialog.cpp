@@ -67,7 +67,7 @@ BarcodePrintDialog::BarcodePrintDialog(ItemLabels labels, QString barcode, QStri
     line->addWidget(down);
     v->addLayout(line);
     auto *note = new QLabel(trKey("1876"));
-    note->setStyleSheet(QStringLiteral("color: #757575;"));
+    note->setStyleSheet(kit_style::greyTextSheet());
     v->addWidget(note);
 
     auto *buttons = new QHBoxLayout;

@@ -424,7 +424,7 @@ QWidget *ItemFormSections::pictureSection()
         }
         auto *chip = new QLabel(trKey("364"));
         chip->setAlignment(Qt::AlignCenter);
-        chip->setStyleSheet(QStringLiteral("color: #757575;"));
+        chip->setStyleSheet(kit_style::greyTextSheet());
         inside->addWidget(chip);
         v->addWidget(area);
     } else {

@@ -114,7 +114,7 @@ QWidget *figureCard(const QString &title, double total, const QString &count, co
     amountRow->addStretch(1);
     v->addLayout(amountRow);
     auto *countLabel = new QLabel(count + QLatin1Char(' ') + trKey("644"));
-    countLabel->setStyleSheet(QStringLiteral("color: #757575;"));
+    countLabel->setStyleSheet(kit_style::greyTextSheet());
     v->addWidget(countLabel);
     return frame;
 }
@@ -153,7 +153,7 @@ LocalCashierClosure::LocalCashierClosure(bool online, QWidget *parent) : Page(pa
     m_name = new QLineEdit;
     m_name->setReadOnly(true);
     m_name->setMinimumHeight(40);
-    m_name->setStyleSheet(QStringLiteral("color: #757575;"));
+    m_name->setStyleSheet(kit_style::greyTextSheet());
     m_nameError = errorLabel();
     in->addWidget(m_nameCaption);
     in->addWidget(m_name);
@@ -163,7 +163,7 @@ LocalCashierClosure::LocalCashierClosure(bool online, QWidget *parent) : Page(pa
     column->addWidget(m_loadCard);
     m_loadTitle = heading(in, QStringLiteral("chart"));
     m_loadLine = new QLabel;
-    m_loadLine->setStyleSheet(QStringLiteral("color: #757575;"));
+    m_loadLine->setStyleSheet(kit_style::greyTextSheet());
     m_load = new QPushButton;
     m_load->setIcon(kit_icons::icon(QStringLiteral("redo"), Qt::white, 18));
     m_load->setMinimumHeight(40);

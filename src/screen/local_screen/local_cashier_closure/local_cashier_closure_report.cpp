@@ -111,7 +111,7 @@ QWidget *statBox(const QString &label, const QString &value, const QColor &colou
     auto *l = new QLabel(label);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
-    l->setStyleSheet(QStringLiteral("color: #757575;"));
+    l->setStyleSheet(kit_style::greyTextSheet());
     v->addWidget(n);
     v->addWidget(l);
     return f;

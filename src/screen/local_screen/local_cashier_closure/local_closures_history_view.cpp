@@ -87,7 +87,7 @@ QWidget *figure(const QString &label, const QString &value, const QColor &colour
     w->setStyleSheet(QStringLiteral("#figure { background: %1; border-radius: 8px; }").arg(tint.name(QColor::HexArgb)));
     auto *v = new QVBoxLayout(w);
     auto *l = new QLabel(label);
-    l->setStyleSheet(QStringLiteral("color: #757575;"));
+    l->setStyleSheet(kit_style::greyTextSheet());
     auto *row = new QHBoxLayout;
     auto *value_ = coloured(ltr(value), colour, 12);
     value_->setObjectName(QStringLiteral("value"));
@@ -405,7 +405,7 @@ QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
         auto *w = new QWidget;
         auto *iv = new QVBoxLayout(w);
         auto *l = new QLabel(trKey(key));
-        l->setStyleSheet(QStringLiteral("color: #757575;"));
+        l->setStyleSheet(kit_style::greyTextSheet());
         auto *val = coloured(ltr(value), colour, 12);
         val->setObjectName(QStringLiteral("value"));
         iv->addWidget(l);

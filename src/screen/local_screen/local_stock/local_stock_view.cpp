@@ -176,7 +176,7 @@ LocalStockView::LocalStockView(bool online, QWidget *parent) : Page(parent)
         icon->setPixmap(kit_icons::pixmap(QStringLiteral("store"), 22, kit_style::kAccentBlue));
         auto *v = new QVBoxLayout;
         m_stationCaption = new QLabel;
-        m_stationCaption->setStyleSheet(QStringLiteral("color: #757575;"));
+        m_stationCaption->setStyleSheet(kit_style::greyTextSheet());
         m_station = new QLabel;
         m_station->setFont(kit_style::font(11, QFont::Bold));
         v->addWidget(m_stationCaption);

@@ -159,7 +159,7 @@ WarehouseCategoryDialog::WarehouseCategoryDialog(LocalWarehouseController *contr
     body()->addWidget(caption(trKey("1553")));
     body()->addWidget(m_prefix);
     auto *hint = new QLabel(trKey("1554"));
-    hint->setStyleSheet(QStringLiteral("color: #757575;"));
+    hint->setStyleSheet(kit_style::greyTextSheet());
     body()->addWidget(hint);
 
     body()->addWidget(caption(trKey("1556")));

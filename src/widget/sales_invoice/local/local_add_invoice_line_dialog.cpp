@@ -164,7 +164,7 @@ LocalCustomAddInvoiceItemDialog::LocalCustomAddInvoiceItemDialog(OnSave onSave, 
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->setStyleSheet(kit_style::clearScrollAreaSheet());
     m_scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     body()->addWidget(m_scroll, 1);

@@ -132,7 +132,7 @@ QWidget *LocalAddToCartDialog::buildForm()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setStyleSheet(kit_style::clearScrollAreaSheet());
     scroll->viewport()->setAutoFillBackground(false);
     auto *form = new QWidget;
     form->setObjectName(QStringLiteral("lineForm"));

@@ -260,7 +260,7 @@ LocalQuickAddItemDialog::LocalQuickAddItemDialog(QuickAddForm form, QWidget *par
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setStyleSheet(kit_style::clearScrollAreaSheet());
     scroll->viewport()->setAutoFillBackground(false);
     scope->setAutoFillBackground(false);
     scroll->setWidget(scope);

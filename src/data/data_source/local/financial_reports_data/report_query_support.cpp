@@ -93,4 +93,47 @@ QString errorText(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
+Period comparedPeriod(const QString &fromDate, const QString &toDate)
+{
+    const QDate day = today();
+    Period p;
+    p.from = fromDate.isEmpty() ? dateText(firstOfMonth(day)) : fromDate;
+    p.to = toDate.isEmpty() ? dateText(lastOfMonth(day)) : toDate;
+    const QDate first = requireDate(p.from);
+    const QDate last = requireDate(p.to);
+    p.days = first.daysTo(last) + 1;
+    p.previousFrom = dateText(first.addDays(-p.days));
+    p.previousTo = dateText(last.addDays(-p.days));
+    return p;
+}
+
+void putPeriodTotals(Json &report, const Period &p, double total, double previousTotal)
+{
+    report["current_period_total"] = total;
+    report["previous_period_total"] = previousTotal;
+    report["from_date"] = p.from.toStdString();
+    report["to_date"] = p.to.toStdString();
+    report["period_days"] = p.days;
+}
+
+Json errorMap(const std::string &text)
+{
+    return Json{{"error", text}};
+}
+
+Json success(Json data)
+{
+    return Json{{"status", "success"}, {"data", std::move(data)}};
+}
+
+Json failure(const char *prefix, const std::exception &e)
+{
+    return Json{{"status", "failure"}, {"message", std::string(prefix) + e.what()}};
+}
+
+Json periodMap(const QString &from, const QString &to)
+{
+    return Json{{"from_date", from.toStdString()}, {"to_date", to.toStdString()}};
+}
+
 } // namespace report_query

@@ -43,4 +43,27 @@ SqlParams days(const QString &from, const QString &to);   // {from, dayAfter(to)
 
 QString errorText(const std::exception &e);
 
+// A period with its comparison window: the same number of days just before it.
+struct Period {
+    QString from;
+    QString to;
+    qint64 days = 0;
+    QString previousFrom;
+    QString previousTo;
+};
+// Missing days default to the first and the last day of the current month; throws
+// std::runtime_error for a day that is no "yyyy-MM-dd".
+Period comparedPeriod(const QString &fromDate, const QString &toDate);
+// The period and both totals, the way every compared report ends.
+void putPeriodTotals(Json &report, const Period &p, double total, double previousTotal);
+// {"error": text}, the answer of a basic report that failed.
+Json errorMap(const std::string &text);
+
+// The answers of an advanced report: {"status": "success", "data": data}, or
+// {"status": "failure", "message": prefix and the error's text}.
+Json success(Json data);
+Json failure(const char *prefix, const std::exception &e);
+// {"from_date": from, "to_date": to}
+Json periodMap(const QString &from, const QString &to);
+
 } // namespace report_query
