@@ -1,4 +1,4 @@
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_branches_controller/online_branches_form_controllers.h"
 #include "controller/online_controller/online_branches_controller/online_branches_view_controller.h"
 #include "core/class/branch_manager.h"

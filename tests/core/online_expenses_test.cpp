@@ -1,7 +1,7 @@
 // The expenses of Online mode against a loopback business server: who lists which
 // branch, what a save posts (with its invoice uploaded), deletes that follow the server,
 // a PDF invoice opened in the system's viewer and the report read back from its PDF.
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_expenses_controller/online_expenses_controller.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"

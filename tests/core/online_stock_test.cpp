@@ -1,7 +1,7 @@
 // The stock of Online mode against a loopback business server: which branches a user
 // sees, what a quantity change and a transfer between branches post, who may send them,
 // the two logs and the stock report read back from its PDF.
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_stock_controller/online_stock_logs_controller.h"
 #include "controller/online_controller/online_stock_controller/online_stock_view_controller.h"
 #include "core/class/crud.h"

@@ -1,6 +1,6 @@
 #include "core/shared/branch_scope.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "core/class/branch_manager.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/class/server_write.h"

@@ -1,7 +1,7 @@
 // The purchase invoices screen of Online mode against a loopback business server: which
 // invoices a user is sent, the filters with the branch, stepping, the line changes the
 // server makes within 24 hours, and the reprint and filtered list read back from their PDF.
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_purchases_invoice_controller/online_purchases_invoice_view_controller.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"

@@ -1,6 +1,6 @@
 #include "controller/online_controller/online_employees_controller/online_employees_add_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_employees_controller/online_employees_view_controller.h"
 #include "controller/online_controller/online_employees_controller/online_payroll_backend.h"
 #include "core/class/branch_manager.h"

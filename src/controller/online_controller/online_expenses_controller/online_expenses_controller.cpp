@@ -1,6 +1,6 @@
 #include "controller/online_controller/online_expenses_controller/online_expenses_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "core/class/branch_manager.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"

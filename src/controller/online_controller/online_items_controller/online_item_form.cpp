@@ -1,6 +1,6 @@
 #include "controller/online_controller/online_items_controller/online_item_form.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_items_controller/online_items_view_controller.h"
 #include "core/class/branch_manager.h"
 #include "core/functions/custom_default_dialogs.h"

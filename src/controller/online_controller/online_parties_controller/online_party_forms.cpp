@@ -3,7 +3,7 @@
 #include "controller/online_controller/online_parties_controller/online_party_list.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "core/class/branch_manager.h"
 #include "core/constant/link_api.h"
 #include "core/functions/custom_default_dialogs.h"

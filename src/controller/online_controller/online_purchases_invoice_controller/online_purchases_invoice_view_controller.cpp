@@ -1,6 +1,6 @@
 #include "controller/online_controller/online_purchases_invoice_controller/online_purchases_invoice_view_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/local_invoices_browser/invoice_list_print.h"
 #include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
 #include "core/class/branch_manager.h"

@@ -2,7 +2,7 @@
 #include "widget/general/icon_text_button.h"
 #include "core/functions/number_text.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"
 #include "controller/online_controller/online_employees_controller/online_salary_controller.h"

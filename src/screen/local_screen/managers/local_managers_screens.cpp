@@ -2,7 +2,7 @@
 
 #include "core/functions/built_in_text.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/managers/local_managers_controllers.h"
 #include "core/class/ui/handling_data_view.h"
 #include "core/functions/translate_database.h"
