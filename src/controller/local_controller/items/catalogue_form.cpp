@@ -2,7 +2,7 @@
 #include "core/functions/number_text.h"
 
 #include "platform/catalogue_window.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/upload_files.h"
 #include "platform/console.h"

@@ -2,7 +2,7 @@
 #include "core/functions/item_search.h"
 
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"

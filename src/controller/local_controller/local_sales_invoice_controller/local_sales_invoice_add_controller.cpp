@@ -10,7 +10,7 @@
 
 #include <QCoroFuture>
 #include <QPointer>
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 
 namespace {
 

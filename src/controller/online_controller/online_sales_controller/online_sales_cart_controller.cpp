@@ -1,7 +1,7 @@
 #include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
 
 #include "controller/online_controller/online_cart/online_cart_store.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/online_company_info.h"
 #include "core/functions/translate_database.h"

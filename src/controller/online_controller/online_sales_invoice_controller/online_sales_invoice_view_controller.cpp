@@ -2,7 +2,7 @@
 
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_reprint.h"
 #include "controller/local_controller/local_sales_invoice_controller/sales_invoice_list_print.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/online_company_info.h"
 #include "core/services/my_services.h"

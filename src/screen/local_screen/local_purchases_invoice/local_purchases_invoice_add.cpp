@@ -5,7 +5,7 @@
 #include "controller/online_controller/online_items_controller/online_items_add_controller.h"
 #include "controller/online_controller/online_purchases_cart_controller/online_purchases_cart_controller.h"
 #include "controller/online_controller/online_purchases_invoice_controller/online_purchases_invoice_add_controller.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"

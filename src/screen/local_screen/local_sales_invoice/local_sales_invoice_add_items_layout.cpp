@@ -11,7 +11,7 @@
 #include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/local_custom_sales_invoice_categories_list.h"
 #include "widget/sales_invoice/local/local_custom_sales_invoice_items_list.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -15,7 +15,7 @@
 #include "widget/sales_invoice/local/invoice_form_labels.h"
 #include "widget/sales_invoice/local/local_add_invoice_line_dialog.h"
 #include "widget/general/custom_data_table.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
