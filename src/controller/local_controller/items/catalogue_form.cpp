@@ -1,5 +1,5 @@
 #include "controller/local_controller/items/catalogue_form.h"
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
 #include "platform/catalogue_window.h"
 #include "core/functions/settings_options.h"

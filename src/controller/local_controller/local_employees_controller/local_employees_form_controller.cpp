@@ -1,5 +1,5 @@
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"

@@ -1,5 +1,5 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/invoice_totals.h"

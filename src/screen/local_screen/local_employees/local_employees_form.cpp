@@ -1,6 +1,6 @@
 #include "screen/local_screen/local_employees/local_employees_form.h"
 #include "widget/general/icon_text_button.h"
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
 #include "widget/general/custom_online_form_screen.h"

@@ -1,6 +1,6 @@
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
 #include "widget/general/icon_text_button.h"
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/employee_reports.h"

@@ -1,5 +1,5 @@
 #include "widget/sales_invoice/local/local_add_invoice_line_dialog.h"
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"

@@ -1,5 +1,5 @@
 #include "widget/sales_invoice/local/local_invoice_details_section.h"
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
