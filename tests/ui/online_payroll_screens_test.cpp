@@ -9,7 +9,7 @@
 #include "core/constant/link_api.h"
 #include "core/localization/locale_controller.h"
 #include "core/localization/my_translation.h"
-#include "core/shared/ui/branch_filter_widget.h"
+#include "widget/general/branch_filter_widget.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"

@@ -1,6 +1,6 @@
 #include "core/shared/branches_mixin.h"
-#include "core/shared/ui/branch_filter_widget.h"
-#include "core/shared/ui/branch_selector_widget.h"
+#include "widget/general/branch_filter_widget.h"
+#include "widget/general/branch_selector_widget.h"
 #include "platform/controller.h"
 #include "platform/registry.h"
 #include "platform/translator.h"

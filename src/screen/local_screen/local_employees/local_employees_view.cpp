@@ -4,7 +4,7 @@
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "controller/online_controller/online_employees_controller/online_employees_view_controller.h"
-#include "core/shared/ui/branch_filter_widget.h"
+#include "widget/general/branch_filter_widget.h"
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
 #include "widget/general/custom_online_main_layout.h"

@@ -2,8 +2,8 @@
 
 #include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
 #include "controller/online_controller/online_expenses_controller/online_expenses_controller.h"
-#include "core/shared/ui/branch_filter_widget.h"
-#include "core/shared/ui/branch_selector_widget.h"
+#include "widget/general/branch_filter_widget.h"
+#include "widget/general/branch_selector_widget.h"
 #include "core/class/ui/handling_data_view.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/dialogs.h"

@@ -4,7 +4,7 @@
 #include "controller/online_controller/online_warehouse_controller/online_warehouse_controller.h"
 #include "core/services/my_services.h"
 #include "core/shared/signed_in_user.h"
-#include "core/shared/ui/branch_filter_widget.h"
+#include "widget/general/branch_filter_widget.h"
 #include "platform/settings_store.h"
 #include "core/functions/translate_database.h"
 #include "core/localization/locale_controller.h"
