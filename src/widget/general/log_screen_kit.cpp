@@ -1,6 +1,6 @@
 #include "widget/general/log_screen_kit.h"
 
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "platform/translator.h"
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/custom_online_main_layout.h"

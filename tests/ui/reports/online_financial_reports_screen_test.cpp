@@ -5,7 +5,7 @@
 // MORVITH_SHOTS set to a folder, every group is left there as a picture.
 #include "controller/online_controller/online_financial_reports_controller/online_financial_reports_controller.h"
 #include "core/class/crud.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/constant/link_api.h"
 #include "core/functions/online_company_info.h"
 #include "widget/general/branch_filter_widget.h"

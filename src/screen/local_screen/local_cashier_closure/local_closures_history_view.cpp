@@ -4,7 +4,7 @@
 #include "controller/online_controller/online_cashier_closure_controller/online_closures_history_controller.h"
 #include "core/functions/translate_database.h"
 #include "widget/general/branch_filter_widget.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"

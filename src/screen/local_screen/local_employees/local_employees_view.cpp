@@ -8,7 +8,7 @@
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
 #include "widget/general/custom_online_main_layout.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"

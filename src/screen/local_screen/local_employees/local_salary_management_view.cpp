@@ -7,7 +7,7 @@
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"
 #include "controller/online_controller/online_employees_controller/online_salary_controller.h"
 #include "widget/general/custom_online_main_layout.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"

@@ -4,7 +4,7 @@
 #include "controller/online_controller/online_expenses_controller/online_expenses_controller.h"
 #include "widget/general/branch_filter_widget.h"
 #include "widget/general/branch_selector_widget.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"

@@ -18,7 +18,7 @@
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/overlay_layer.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
 #include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_barcode_mode.h"
 #include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_summary.h"

@@ -1,7 +1,7 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
 
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/services/my_services.h"
 #include "platform/registry.h"
 #include "platform/translator.h"

@@ -5,7 +5,7 @@
 #include "controller/online_controller/online_stock_controller/online_stock_view_controller.h"
 #include "core/class/branch_manager.h"
 #include "widget/general/branch_filter_widget.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
 #include "screen/local_screen/local_stock/stock_update_dialog.h"

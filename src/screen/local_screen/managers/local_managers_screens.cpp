@@ -4,7 +4,7 @@
 
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/managers/local_managers_controllers.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/functions/translate_database.h"
 #include "widget/general/custom_online_main_layout.h"
 #include "platform/dialogs.h"

@@ -4,7 +4,7 @@
 #include "controller/online_controller/online_items_controller/online_items_add_controller.h"
 #include "controller/online_controller/online_items_controller/online_items_edit_controller.h"
 #include "controller/online_controller/online_items_controller/online_items_view_controller.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "widget/general/branch_filter_widget.h"
 #include "widget/general/branch_selector_widget.h"
