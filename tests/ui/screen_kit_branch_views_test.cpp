@@ -1,4 +1,4 @@
-#include "core/shared/branches_mixin.h"
+#include "controller/shared/branches_mixin.h"
 #include "widget/general/branch_filter_widget.h"
 #include "widget/general/branch_selector_widget.h"
 #include "platform/controller.h"

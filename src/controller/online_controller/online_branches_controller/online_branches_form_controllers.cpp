@@ -2,7 +2,7 @@
 
 #include "platform/catalogue_window.h"
 #include "controller/online_controller/online_branches_controller/online_branches_view_controller.h"
-#include "core/class/branch_manager.h"
+#include "controller/shared/branch_manager.h"
 #include "core/class/crud.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "data/data_source/remote/branches_data/online_branches_data.h"

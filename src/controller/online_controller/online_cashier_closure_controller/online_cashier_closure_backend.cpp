@@ -1,6 +1,6 @@
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_backend.h"
 
-#include "core/class/branch_manager.h"
+#include "controller/shared/branch_manager.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"

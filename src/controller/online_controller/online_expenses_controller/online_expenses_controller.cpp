@@ -1,7 +1,7 @@
 #include "controller/online_controller/online_expenses_controller/online_expenses_controller.h"
 
 #include "platform/catalogue_window.h"
-#include "core/class/branch_manager.h"
+#include "controller/shared/branch_manager.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"

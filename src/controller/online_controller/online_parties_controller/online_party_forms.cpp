@@ -4,7 +4,7 @@
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "platform/catalogue_window.h"
-#include "core/class/branch_manager.h"
+#include "controller/shared/branch_manager.h"
 #include "core/constant/link_api.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"

@@ -3,7 +3,7 @@
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/local_invoices_browser/invoice_list_print.h"
 #include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
-#include "core/class/branch_manager.h"
+#include "controller/shared/branch_manager.h"
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
 #include "core/functions/custom_default_dialogs.h"

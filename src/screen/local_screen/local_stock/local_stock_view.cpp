@@ -3,7 +3,7 @@
 #include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
 #include "controller/local_controller/local_stock_controller/stock_view_rules.h"
 #include "controller/online_controller/online_stock_controller/online_stock_view_controller.h"
-#include "core/class/branch_manager.h"
+#include "controller/shared/branch_manager.h"
 #include "widget/general/branch_filter_widget.h"
 #include "widget/general/handling_data_view.h"
 #include "core/functions/translate_database.h"
