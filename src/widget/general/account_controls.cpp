@@ -7,7 +7,7 @@
 #include "core/functions/bounded_text.h"
 #include "core/localization/locale_controller.h"
 #include "core/services/my_services.h"
-#include "core/shared/signed_in_user.h"
+#include "controller/shared/signed_in_user.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "widget/general/back_action.h"

@@ -3,7 +3,7 @@
 #include "controller/local_controller/local_warehouse_controller/local_warehouse_controller.h"
 #include "controller/online_controller/online_warehouse_controller/online_warehouse_controller.h"
 #include "core/services/my_services.h"
-#include "core/shared/signed_in_user.h"
+#include "controller/shared/signed_in_user.h"
 #include "widget/general/branch_filter_widget.h"
 #include "platform/settings_store.h"
 #include "core/functions/translate_database.h"
