@@ -7,7 +7,7 @@
 #include "core/class/crud.h"
 #include "widget/general/handling_data_view.h"
 #include "core/constant/link_api.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "widget/general/branch_filter_widget.h"
 #include "platform/print_service.h"
 #include "screen/online_screen/online_financial_reports/online_financial_reports_view.h"

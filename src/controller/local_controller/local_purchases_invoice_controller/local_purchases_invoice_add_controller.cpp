@@ -1,5 +1,5 @@
 #include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
-#include "core/functions/item_search.h"
+#include "data/functions/item_search.h"
 
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
 #include "core/functions/settings_options.h"

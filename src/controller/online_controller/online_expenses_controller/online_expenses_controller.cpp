@@ -5,7 +5,7 @@
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "core/services/my_services.h"
 #include "core/services/server_picture_cache.h"
 #include "data/data_source/remote/expenses_data/expenses_data.h"

@@ -9,7 +9,7 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/edit_window.h"
 #include "core/functions/invoice_totals.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "core/services/my_services.h"
 #include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
 #include "data/data_source/remote/purchases_invoice_data/online_purchases_invoice_data.h"
