@@ -1,7 +1,7 @@
 // A payroll month as the salary screen runs it: three employees, the run with its
 // e-mails, one paid fully, one partly, deductions before and after the run, and the two
 // reports read back from their PDF.
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"

@@ -1,7 +1,7 @@
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
 #include "core/localization/my_translation.h"
-#include "core/shared/admin_access.h"
+#include "controller/shared/admin_access.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "support/loopback_server.h"

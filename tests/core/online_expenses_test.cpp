@@ -1,12 +1,12 @@
 // The expenses of Online mode against a loopback business server: who lists which
 // branch, what a save posts (with its invoice uploaded), deletes that follow the server,
 // a PDF invoice opened in the system's viewer and the report read back from its PDF.
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_expenses_controller/online_expenses_controller.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/print_service.h"

@@ -6,7 +6,7 @@
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/print_service.h"

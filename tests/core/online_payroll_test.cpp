@@ -1,7 +1,7 @@
 // The employee register and the payroll kept on the business server: what the screens'
 // controllers post, and what the user is told when the server says yes, says no, or
 // answers with an error. The reports are read back from their PDF.
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_employees_controller/online_employees_add_controller.h"
 #include "controller/online_controller/online_employees_controller/online_employees_view_controller.h"
 #include "controller/online_controller/online_employees_controller/online_employeese_edit_controller.h"
@@ -10,7 +10,7 @@
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/print_service.h"

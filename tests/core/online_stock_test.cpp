@@ -1,13 +1,13 @@
 // The stock of Online mode against a loopback business server: which branches a user
 // sees, what a quantity change and a transfer between branches post, who may send them,
 // the two logs and the stock report read back from its PDF.
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_stock_controller/online_stock_logs_controller.h"
 #include "controller/online_controller/online_stock_controller/online_stock_view_controller.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/print_service.h"

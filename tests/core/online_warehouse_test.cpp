@@ -7,7 +7,7 @@
 #include "core/constant/link_api.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "platform/print_service.h"
 #include "platform/registry.h"
 #include "platform/translator.h"

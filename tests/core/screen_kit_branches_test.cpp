@@ -1,6 +1,6 @@
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
-#include "core/shared/branches_mixin.h"
+#include "controller/shared/branches_mixin.h"
 #include "platform/controller.h"
 #include "platform/registry.h"
 #include "platform/translator.h"

@@ -1,6 +1,6 @@
 #include "controller/focus_node_mixin.h"
-#include "core/shared/admin_access.h"
-#include "core/shared/signed_in_user.h"
+#include "controller/shared/admin_access.h"
+#include "controller/shared/signed_in_user.h"
 #include "core/shared/top_menu_table.h"
 #include "platform/controller.h"
 #include "platform/registry.h"

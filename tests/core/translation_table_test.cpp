@@ -2,7 +2,7 @@
 #include "core/localization/my_translation.h"
 #include "controller/local_controller/items/catalogue_import.h"
 #include "core/localization/report_texts.h"
-#include "core/functions/document_company.h"
+#include "data/functions/document_company.h"
 #include "core/functions/request_failure_text.h"
 #include "core/services/database_fault.h"
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"

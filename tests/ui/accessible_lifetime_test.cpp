@@ -2,7 +2,7 @@
 // them: nothing they can reach is deleted while it is still listed, and popups go only
 // once control is back in the event loop.
 
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "platform/ui/qt_dialogs.h"
 #include "support/test_env.h"
 #include "widget/general/custom_data_table.h"

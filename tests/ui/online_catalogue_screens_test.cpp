@@ -6,7 +6,7 @@
 #include "controller/online_controller/online_items_controller/online_items_view_controller.h"
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
-#include "core/shared/ui/branch_selector_widget.h"
+#include "widget/general/branch_selector_widget.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"

@@ -3,7 +3,7 @@
 // rows: no text in the other script, no key left raw, no error class name, no raw number
 // or stored time. With MORVITH_SHOTS set to a folder, every screen is left there as a
 // picture.
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "core/localization/locale_controller.h"
 #include "core/localization/my_translation.h"
 #include "platform/clock.h"

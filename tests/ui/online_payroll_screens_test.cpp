@@ -10,7 +10,7 @@
 #include "core/functions/translate_database.h"
 #include "core/localization/locale_controller.h"
 #include "core/localization/my_translation.h"
-#include "core/shared/ui/branch_filter_widget.h"
+#include "widget/general/branch_filter_widget.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"

@@ -3,7 +3,7 @@
 #include "platform/ui/main_window.h"
 #include "core/constant/link_api.h"
 #include "core/localization/my_translation.h"
-#include "core/shared/admin_access.h"
+#include "controller/shared/admin_access.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"

@@ -5,7 +5,7 @@
 #include "controller/online_controller/online_stock_controller/online_stock_view_controller.h"
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
-#include "core/shared/ui/branch_filter_widget.h"
+#include "widget/general/branch_filter_widget.h"
 #include "platform/dialogs.h"
 #include "platform/json.h"
 #include "platform/registry.h"

@@ -40,6 +40,7 @@
 #include <QWheelEvent>
 
 #include "screen/local_screen/local_employees/payroll_parts.h"
+#include "widget/general/placeholder_page.h"
 
 #include <gtest/gtest.h>
 

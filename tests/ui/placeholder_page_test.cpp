@@ -5,6 +5,7 @@
 #include "support/test_env.h"
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/main_layout_frame.h"
+#include "widget/general/placeholder_page.h"
 
 #include <gtest/gtest.h>
 

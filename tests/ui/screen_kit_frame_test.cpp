@@ -1,4 +1,4 @@
-#include "core/shared/admin_access.h"
+#include "controller/shared/admin_access.h"
 #include "platform/translator.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/page.h"

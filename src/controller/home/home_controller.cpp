@@ -1,6 +1,6 @@
 #include "controller/home/home_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "core/functions/bounded_text.h"
 #include "core/functions/built_in_text.h"
 

@@ -3,7 +3,7 @@
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/services/my_services.h"
-#include "core/shared/branches_mixin.h"
+#include "controller/shared/branches_mixin.h"
 #include "data/model/items_model.h"
 #include "platform/console.h"
 

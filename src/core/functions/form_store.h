@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "core/class/status_request.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/translator.h"

@@ -4,7 +4,7 @@
 #include "core/services/my_services.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "platform/ui/western_digit_keys.h"
 
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
 #include <QAbstractSpinBox>
 #include <QCoreApplication>

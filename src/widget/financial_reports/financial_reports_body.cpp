@@ -1,7 +1,7 @@
 #include "widget/financial_reports/financial_reports_body.h"
 
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/localization/report_texts.h"
 #include "platform/clock.h"
 #include "platform/controller.h"

@@ -3,11 +3,11 @@
 #include "core/functions/built_in_text.h"
 #include "widget/general/elided_label.h"
 
-#include "core/class/branch_manager.h"
+#include "controller/shared/branch_manager.h"
 #include "core/functions/bounded_text.h"
 #include "core/localization/locale_controller.h"
 #include "core/services/my_services.h"
-#include "core/shared/signed_in_user.h"
+#include "controller/shared/signed_in_user.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "widget/general/back_action.h"

@@ -1,8 +1,8 @@
 #include "widget/general/admin_route_guard.h"
 
 #include "core/services/my_services.h"
-#include "core/shared/admin_access.h"
-#include "core/shared/signed_in_user.h"
+#include "controller/shared/admin_access.h"
+#include "controller/shared/signed_in_user.h"
 #include "platform/settings_store.h"
 #include "platform/registry.h"
 #include "platform/ui/router.h"

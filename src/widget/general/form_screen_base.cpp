@@ -1,6 +1,6 @@
 #include "widget/general/form_screen_base.h"
 
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "platform/translator.h"
 #include "widget/general/custom_button.h"
 #include "widget/general/custom_confirmation_dialog.h"

@@ -1,6 +1,6 @@
 #include "widget/general/invoice_lines_section.h"
 
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"

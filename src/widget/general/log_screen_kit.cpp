@@ -1,6 +1,6 @@
 #include "widget/general/log_screen_kit.h"
 
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "platform/translator.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/custom_table_view_screen.h"

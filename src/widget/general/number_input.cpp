@@ -1,6 +1,6 @@
 #include "widget/general/number_input.h"
 
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>

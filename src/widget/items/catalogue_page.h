@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/class/status_request.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "widget/general/main_layout_frame.h"
 
 #include <QFrame>

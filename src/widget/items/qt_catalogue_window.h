@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 
 #include <QPointer>
 

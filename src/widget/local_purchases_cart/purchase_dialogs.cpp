@@ -1,7 +1,10 @@
 #include "widget/local_purchases_cart/purchase_dialogs.h"
 
 #include "controller/local_controller/local_party/party_list.h"
-#include "core/functions/document_company.h"
+#include "data/functions/document_company.h"
+#include "controller/local_controller/suppliers/local_view_supplier_controller.h"
+#include "controller/online_controller/online_parties_controller/online_party_list.h"
+#include "controller/online_controller/online_purchases_cart_controller/online_purchases_cart_controller.h"
 #include "core/functions/translate_database.h"
 #include "platform/registry.h"
 #include "platform/translator.h"

@@ -15,7 +15,7 @@
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
 #include "widget/sales_invoice/local/scanner_wedge.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 
 #include <QApplication>
 #include <QFutureWatcher>

@@ -11,7 +11,7 @@
 #include "widget/general/spinner.h"
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 
 #include <QEvent>
 #include <QGridLayout>

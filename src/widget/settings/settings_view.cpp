@@ -1,7 +1,7 @@
 #include "widget/settings/settings_view.h"
 
 #include "controller/settings/printing_settings_controller.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
 #include "platform/clock.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controller/form_controls.h"
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "platform/dialogs.h"
 #include "support/coro_wait.h"
 #include "support/temp_database.h"

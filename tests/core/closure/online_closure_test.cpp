@@ -1,12 +1,12 @@
 // The shift closing of Online mode against a loopback business server: what the close-shift
 // screen and the closings history post, what they show when the server says yes, says no
 // or gives no answer, that a closing is never sent twice, and the prints read back.
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_controller.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_closures_history_controller.h"
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/print_service.h"

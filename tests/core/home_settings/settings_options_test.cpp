@@ -1,4 +1,4 @@
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 #include "dynamic_currency_image/country_currency_model.h"
 #include "platform/console.h"
 #include "support/test_env.h"

@@ -1,5 +1,5 @@
 #include "controller/local_controller/company_info/local_company_info_controllers.h"
-#include "core/functions/document_company.h"
+#include "data/functions/document_company.h"
 #include "core/functions/upload_files.h"
 #include "core/services/image_service.h"
 #include "support/coro_wait.h"

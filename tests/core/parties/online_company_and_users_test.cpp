@@ -1,7 +1,7 @@
 // The company information and the users kept on the business server, and the branch the
 // party forms write: what each form posts, and what the user sees when the server says
 // yes, says no, answers with an error or cannot be reached.
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_company_info_controller/online_company_info_controllers.h"
 #include "controller/online_controller/online_managers_controller/online_managers_form_controllers.h"
 #include "controller/online_controller/online_managers_controller/online_view_managers_controller.h"

@@ -1,7 +1,7 @@
 // The customers and suppliers kept on the business server: what the lists ask for and
 // show, what a delete and a payment post, and what the user is told when the server says
 // yes, says no, answers with an error or cannot be reached.
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/local_party/party_payment_controller.h"
 #include "controller/online_controller/online_managers_controller/online_view_managers_controller.h"
 #include "controller/online_controller/online_parties_controller/online_party_forms.h"
@@ -10,7 +10,7 @@
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "platform/dialogs.h"
 #include "platform/print_service.h"
 #include "support/document_tools.h"

@@ -1,12 +1,12 @@
 // The purchase invoices screen of Online mode against a loopback business server: which
 // invoices a user is sent, the filters with the branch, stepping, the line changes the
 // server makes within 24 hours, and the reprint and filtered list read back from their PDF.
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_purchases_invoice_controller/online_purchases_invoice_view_controller.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/print_service.h"

@@ -1,7 +1,7 @@
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_add_controller.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "support/coro_wait.h"

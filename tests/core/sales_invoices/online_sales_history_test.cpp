@@ -1,6 +1,6 @@
 #include "controller/online_controller/online_sales_invoice_controller/online_sales_invoice_view_controller.h"
 #include "core/class/crud.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "core/localization/my_translation.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"

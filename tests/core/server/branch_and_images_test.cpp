@@ -1,4 +1,4 @@
-#include "core/class/branch_manager.h"
+#include "controller/shared/branch_manager.h"
 #include "core/functions/upload_files.h"
 #include "core/services/image_service.h"
 #include "data/model/branches_model.h"

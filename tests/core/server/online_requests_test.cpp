@@ -208,7 +208,7 @@ TEST(RequestTokens, OnlyTheLatestAnswerCounts)
 } // namespace
 
 #include "core/constant/link_api.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "controller/local_controller/company_info/local_company_info_controllers.h"
 #include "controller/local_controller/local_party/party_form_controller.h"
 #include "controller/local_controller/managers/local_managers_controllers.h"
-#include "core/shared/ui/branch_selector_widget.h"
+#include "widget/general/branch_selector_widget.h"
 #include "data/model/customers_model.h"
 #include "data/model/supplier_model.h"
 #include "screen/online_screen/online_company_info/online_company_info_screens.h"

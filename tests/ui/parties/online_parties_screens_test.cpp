@@ -4,7 +4,7 @@
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
 #include "core/localization/my_translation.h"
-#include "core/shared/ui/branch_filter_widget.h"
+#include "widget/general/branch_filter_widget.h"
 #include "data/model/customers_model.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"

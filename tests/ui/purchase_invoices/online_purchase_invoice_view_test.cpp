@@ -3,7 +3,7 @@
 // and the add-line dialog fed by the server's items.
 #include "controller/online_controller/online_purchases_invoice_controller/online_purchases_invoice_view_controller.h"
 #include "core/constant/link_api.h"
-#include "core/shared/ui/branch_filter_widget.h"
+#include "widget/general/branch_filter_widget.h"
 #include "platform/registry.h"
 #include "routes/app_routes.h"
 #include "screen/online_screen/online_purchases_invoice/online_purchases_invoice_view.h"

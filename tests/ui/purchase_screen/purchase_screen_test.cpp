@@ -13,6 +13,7 @@
 #include "support/purchase_screen_kit.h"
 #include "support/temp_database.h"
 #include "support/zatca_support.h"
+#include "widget/general/placeholder_page.h"
 #include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_barcode_mode.h"
 #include "widget/local_purchases_cart/purchase_dialogs.h"
 #include "widget/purchases_invoice/local/local_custom_purchase_bottom_bar_summary.h"

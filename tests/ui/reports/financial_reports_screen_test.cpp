@@ -3,7 +3,7 @@
 // period bar and the print menu. With MORVITH_SHOTS set to a folder, every group is left
 // there as a picture in both languages.
 #include "controller/local_controller/local_financial_reports_controller/local_financial_reports_controller.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/local_reports_fixture.h"
 #include "platform/clock.h"
 #include "platform/print_service.h"

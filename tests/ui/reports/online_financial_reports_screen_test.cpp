@@ -5,10 +5,10 @@
 // MORVITH_SHOTS set to a folder, every group is left there as a picture.
 #include "controller/online_controller/online_financial_reports_controller/online_financial_reports_controller.h"
 #include "core/class/crud.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/constant/link_api.h"
-#include "core/functions/online_company_info.h"
-#include "core/shared/ui/branch_filter_widget.h"
+#include "data/functions/online_company_info.h"
+#include "widget/general/branch_filter_widget.h"
 #include "platform/print_service.h"
 #include "screen/online_screen/online_financial_reports/online_financial_reports_view.h"
 #include "support/loopback_server.h"

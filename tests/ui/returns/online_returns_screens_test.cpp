@@ -1,6 +1,6 @@
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_view_controller.h"
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_add_controller.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "screen/online_screen/online_returns/online_returns_invoice_add.h"
 #include "screen/online_screen/online_returns/online_returns_invoice_view.h"
 #include "support/online_screens.h"

@@ -24,6 +24,7 @@
 #include "support/temp_database.h"
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/overlay_layer.h"
+#include "widget/general/placeholder_page.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 #include "widget/local_sales_cart/local_sales_payment_dialog.h"
 #include "widget/local_sales_cart/local_sales_success_dialog.h"

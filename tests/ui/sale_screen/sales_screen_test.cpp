@@ -22,6 +22,7 @@
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/overlay_layer.h"
+#include "widget/general/placeholder_page.h"
 #include "widget/sales_invoice/local/custom_local_sales_chose_units.h"
 #include "widget/sales_invoice/local/local_add_to_cart_dialog.h"
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"

@@ -4,7 +4,7 @@
 #include "controller/online_controller/online_sales_invoice_controller/online_sales_invoice_view_controller.h"
 #include "core/class/crud.h"
 #include "core/localization/my_translation.h"
-#include "core/shared/ui/branch_filter_widget.h"
+#include "widget/general/branch_filter_widget.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"

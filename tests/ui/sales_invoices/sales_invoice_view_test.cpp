@@ -1,5 +1,5 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/localization/my_translation.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/registry.h"

@@ -2,7 +2,7 @@
 
 #include "controller/local_controller/categories/local_view_categories_controller.h"
 #include "controller/local_controller/items/catalogue_form.h"
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"

@@ -1,7 +1,7 @@
 #include "controller/local_controller/categories/local_view_categories_controller.h"
 
 #include "controller/local_controller/items/catalogue_form.h"
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "platform/console.h"
 
 void LocalViewCategoriesControllerImp::onInit()

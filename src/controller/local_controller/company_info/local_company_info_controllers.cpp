@@ -1,6 +1,6 @@
 #include "controller/local_controller/company_info/local_company_info_controllers.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/local_party/party_form_controller.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"

@@ -1,8 +1,8 @@
 #include "controller/local_controller/items/catalogue_form.h"
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
-#include "controller/settings/settings_options.h"
+#include "platform/catalogue_window.h"
+#include "core/functions/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/upload_files.h"
 #include "platform/console.h"

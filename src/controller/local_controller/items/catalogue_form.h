@@ -9,7 +9,7 @@
 #include "data/model/items_model.h"
 #include "platform/json.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "platform/translator.h"
 
 #include <QCoroTask>

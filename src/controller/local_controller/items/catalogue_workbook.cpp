@@ -2,7 +2,7 @@
 // same way for the Local and the Online catalogue.
 #include "controller/local_controller/items/catalogue_workbook.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/upload_files.h"
 #include "platform/clock.h"

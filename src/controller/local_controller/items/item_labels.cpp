@@ -1,7 +1,7 @@
 #include "controller/local_controller/items/item_labels.h"
 
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "platform/console.h"

@@ -1,13 +1,13 @@
 #include "controller/local_controller/items/local_add_items_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/image_service.h"
 #include "core/services/my_services.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 
 #include <QPointer>
 

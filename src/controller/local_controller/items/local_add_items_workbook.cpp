@@ -1,7 +1,7 @@
 // The catalogue workbook of the item form controller: export and import.
 #include "controller/local_controller/items/local_add_items_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/items/catalogue_workbook.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "core/functions/custom_default_dialogs.h"

@@ -1,6 +1,6 @@
 #include "controller/local_controller/items/local_edit_items_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/image_service.h"

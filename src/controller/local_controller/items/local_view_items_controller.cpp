@@ -1,7 +1,7 @@
 #include "controller/local_controller/items/local_view_items_controller.h"
 
 #include "controller/local_controller/items/catalogue_form.h"
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/class/status_request.h"
-#include "core/functions/document_company.h"
+#include "data/functions/document_company.h"
 #include "platform/json.h"
 
 #include <QCoro/QCoroTask>

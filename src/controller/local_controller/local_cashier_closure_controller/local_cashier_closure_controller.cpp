@@ -1,6 +1,6 @@
 #include "controller/local_controller/local_cashier_closure_controller/local_cashier_closure_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "core/functions/bounded_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"

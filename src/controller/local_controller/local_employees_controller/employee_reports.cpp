@@ -1,5 +1,5 @@
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"

@@ -1,7 +1,7 @@
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "controller/local_controller/local_employees_controller/payroll_backend.h"
 #include "core/functions/custom_default_dialogs.h"

@@ -1,6 +1,6 @@
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/payroll_backend.h"
 #include "core/functions/custom_default_dialogs.h"

@@ -1,5 +1,5 @@
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/payroll_backend.h"

@@ -1,6 +1,6 @@
 #include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/local_expenses_controller/expenses_report.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"

@@ -2,7 +2,7 @@
 
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/document_company.h"
+#include "data/functions/document_company.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/financial_reports_data/report_line_sums.h"

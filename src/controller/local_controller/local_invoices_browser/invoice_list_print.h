@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
-#include "core/functions/document_company.h"
+#include "data/functions/document_company.h"
 #include "platform/pdf_document.h"
 
 #include <QCoroTask>

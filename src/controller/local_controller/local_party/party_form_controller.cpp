@@ -1,7 +1,7 @@
 #include "controller/local_controller/local_party/party_form_controller.h"
 
 #include "controller/local_controller/customers/local_view_customers_controller.h"
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/suppliers/local_view_supplier_controller.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/local_party/party_list_print.h"
 #include "controller/local_controller/local_party/party_side.h"
 #include "core/class/status_request.h"

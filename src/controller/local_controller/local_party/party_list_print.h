@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controller/local_controller/local_party/party_side.h"
-#include "core/functions/document_company.h"
+#include "data/functions/document_company.h"
 #include "data/data_source/local/local_party_writes.h"
 #include "platform/pdf_document.h"
 

@@ -2,7 +2,7 @@
 
 #include "controller/form_controls.h"
 #include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
-#include "core/functions/document_company.h"
+#include "data/functions/document_company.h"
 #include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
 #include "data/model/cart_items_model.h"
 #include "data/model/supplier_model.h"

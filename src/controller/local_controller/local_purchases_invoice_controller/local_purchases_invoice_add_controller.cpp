@@ -1,8 +1,8 @@
 #include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
-#include "core/functions/item_search.h"
+#include "data/functions/item_search.h"
 
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"

@@ -2,7 +2,7 @@
 
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/document_company.h"
+#include "data/functions/document_company.h"
 #include "core/services/database.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"

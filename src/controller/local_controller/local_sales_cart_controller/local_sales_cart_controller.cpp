@@ -1,6 +1,6 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/customers/local_view_customers_controller.h"
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/invoice_totals.h"

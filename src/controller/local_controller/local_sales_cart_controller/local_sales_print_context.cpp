@@ -1,6 +1,6 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_context.h"
 
-#include "core/functions/document_company.h"
+#include "data/functions/document_company.h"
 #include "core/services/my_services.h"
 #include "data/model/read_rules.h"
 #include "dynamic_currency_image/load_dynamic_currency_image.h"

@@ -2,7 +2,7 @@
 
 #include "controller/local_controller/local_sales_cart_controller/department_copies.h"
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
-#include "core/functions/document_company.h"
+#include "data/functions/document_company.h"
 
 #include <QCoroTask>
 #include <QDateTime>

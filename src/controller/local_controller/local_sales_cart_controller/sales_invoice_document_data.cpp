@@ -1,6 +1,6 @@
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
 
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 #include "core/functions/bounded_text.h"
 #include "data/model/read_rules.h"
 #include "data/model/sales_invoice_model.h"

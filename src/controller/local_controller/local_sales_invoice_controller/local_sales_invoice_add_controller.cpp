@@ -1,5 +1,5 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
-#include "core/functions/item_search.h"
+#include "data/functions/item_search.h"
 
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
 #include "controller/local_controller/items/local_add_items_controller.h"
@@ -10,7 +10,7 @@
 
 #include <QCoroFuture>
 #include <QPointer>
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 
 namespace {
 

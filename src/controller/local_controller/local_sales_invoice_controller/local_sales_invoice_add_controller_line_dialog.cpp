@@ -6,7 +6,7 @@
 #include "core/services/my_services.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 
 #include <cmath>
 

@@ -5,6 +5,7 @@
 #include "core/functions/edit_window.h"
 #include "core/functions/invoice_totals.h"
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/items_data/local_items_data.h"
 #include "data/model/read_rules.h"
 #include "platform/console.h"
 #include "platform/translator.h"
@@ -269,6 +270,22 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::addNewItemToInvoice(Json addon
     } catch (const std::exception &e) {
         CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
     }
+}
+
+QCoro::Task<std::optional<Json>> LocalSalesInvoiceViewControllerImp::loadCatalogue()
+{
+    QFuture<std::optional<Json>> reading = SqliteService::run([]() -> std::optional<Json> {
+        try {
+            Json products = Json::array();
+            for (SqlRow &row : LocalItemsData().getData())
+                products.push_back(std::move(row));
+            return products;
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ Items: ") + QString::fromUtf8(e.what()));
+        }
+        return std::nullopt;
+    });
+    co_return co_await reading;
 }
 
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::addLineFromDialog(Json line)

@@ -44,6 +44,10 @@ public:
     // The add-line dialog's line map turned into addNewItemToInvoice for the shown invoice.
     QCoro::Task<> addLineFromDialog(Json line);
 
+    // The catalogue the add-line dialog picks from (every item with its units and add-ons),
+    // read on the database worker; nothing when it could not be read.
+    static QCoro::Task<std::optional<Json>> loadCatalogue();
+
     // A changed line must keep a whole quantity of at least 1 and a price above 0.
     static bool isValidLineChange(double quantity, double unitPrice);
 

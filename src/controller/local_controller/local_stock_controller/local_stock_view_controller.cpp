@@ -1,6 +1,6 @@
 #include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/local_stock_controller/stock_report.h"
 #include "controller/local_controller/local_stock_controller/stock_view_rules.h"
 #include "core/functions/custom_default_dialogs.h"

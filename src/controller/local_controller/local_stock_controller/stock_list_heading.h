@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/functions/document_company.h"
+#include "data/functions/document_company.h"
 #include "platform/pdf_document.h"
 
 #include <QDateTime>

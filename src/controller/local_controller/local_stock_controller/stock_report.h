@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/functions/document_company.h"
+#include "data/functions/document_company.h"
 #include "core/services/my_services.h"
 #include "data/data_source/local/stock_data/local_stock_data.h"
 #include "data/model/stock_model.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/functions/document_company.h"
+#include "data/functions/document_company.h"
 #include "data/model/warehouse_item_model.h"
 #include "data/model/warehouse_transaction_model.h"
 #include "platform/pdf_document.h"

@@ -1,6 +1,6 @@
 #include "controller/local_controller/managers/local_managers_controllers.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/form_store.h"

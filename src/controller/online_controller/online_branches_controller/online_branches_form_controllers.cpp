@@ -1,8 +1,8 @@
 #include "controller/online_controller/online_branches_controller/online_branches_form_controllers.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_branches_controller/online_branches_view_controller.h"
-#include "core/class/branch_manager.h"
+#include "controller/shared/branch_manager.h"
 #include "core/class/crud.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "data/data_source/remote/branches_data/online_branches_data.h"

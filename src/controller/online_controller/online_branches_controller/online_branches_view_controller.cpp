@@ -1,7 +1,7 @@
 #include "controller/online_controller/online_branches_controller/online_branches_view_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
-#include "core/class/branch_manager.h"
+#include "platform/catalogue_window.h"
+#include "controller/shared/branch_manager.h"
 #include "core/class/crud.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"

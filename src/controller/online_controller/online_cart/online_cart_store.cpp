@@ -1,6 +1,6 @@
 #include "controller/online_controller/online_cart/online_cart_store.h"
 
-#include "core/class/branch_manager.h"
+#include "controller/shared/branch_manager.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/invoice_totals.h"
 #include "core/functions/translate_database.h"

@@ -1,10 +1,10 @@
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_backend.h"
 
-#include "core/class/branch_manager.h"
+#include "controller/shared/branch_manager.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/cashier_closure_data/online_cashier_closure_data.h"

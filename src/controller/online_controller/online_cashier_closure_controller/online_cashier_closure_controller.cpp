@@ -1,6 +1,6 @@
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_backend.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/translator.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
-#include "core/shared/branches_mixin.h"
+#include "controller/shared/branches_mixin.h"
 
 class Crud;
 

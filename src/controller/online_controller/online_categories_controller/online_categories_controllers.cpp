@@ -2,7 +2,7 @@
 
 #include "controller/local_controller/categories/local_view_categories_controller.h"
 #include "controller/local_controller/items/catalogue_form.h"
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_items_controller/online_item_form.h"
 #include "core/class/crud.h"
 #include "core/functions/custom_default_dialogs.h"

@@ -1,8 +1,8 @@
 #include "controller/online_controller/online_company_info_controller/online_company_info_controllers.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "core/class/crud.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "data/data_source/remote/company_info_data/company_info_data.h"
 #include "platform/console.h"
 #include "platform/registry.h"

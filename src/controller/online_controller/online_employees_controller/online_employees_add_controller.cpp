@@ -1,9 +1,9 @@
 #include "controller/online_controller/online_employees_controller/online_employees_add_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_employees_controller/online_employees_view_controller.h"
 #include "controller/online_controller/online_employees_controller/online_payroll_backend.h"
-#include "core/class/branch_manager.h"
+#include "controller/shared/branch_manager.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"

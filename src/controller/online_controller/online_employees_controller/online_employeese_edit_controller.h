@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
-#include "core/shared/branches_mixin.h"
+#include "controller/shared/branches_mixin.h"
 
 class Crud;
 

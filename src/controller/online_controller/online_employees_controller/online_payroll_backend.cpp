@@ -3,7 +3,7 @@
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "core/functions/translate_database.h"
 #include "data/data_source/remote/online_employee_data/online_employee_data.h"
 #include "platform/console.h"

@@ -1,7 +1,7 @@
 #include "controller/online_controller/online_employees_controller/online_salary_controller.h"
 
 #include "controller/online_controller/online_employees_controller/online_payroll_backend.h"
-#include "core/class/branch_manager.h"
+#include "controller/shared/branch_manager.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "platform/clock.h"

@@ -4,7 +4,7 @@
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/functions/mask_secrets.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "core/functions/translate_database.h"
 #include "data/data_source/remote/financial_reports_data/online_financial_reports_data.h"
 #include "platform/console.h"

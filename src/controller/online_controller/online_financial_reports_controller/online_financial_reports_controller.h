@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controller/financial_reports/financial_reports_controller.h"
-#include "core/shared/branches_mixin.h"
+#include "controller/shared/branches_mixin.h"
 #include "data/model/company_info_model.h"
 
 #include <QCoroTask>

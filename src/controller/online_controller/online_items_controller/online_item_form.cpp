@@ -1,8 +1,8 @@
 #include "controller/online_controller/online_items_controller/online_item_form.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_items_controller/online_items_view_controller.h"
-#include "core/class/branch_manager.h"
+#include "controller/shared/branch_manager.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/categories_data/online_categories_data.h"

@@ -3,7 +3,7 @@
 #include "controller/focus_node_mixin.h"
 #include "controller/local_controller/items/catalogue_form.h"
 #include "core/class/server_write.h"
-#include "core/shared/branches_mixin.h"
+#include "controller/shared/branches_mixin.h"
 #include "data/model/categories_model.h"
 #include "data/model/items_model.h"
 #include "platform/controller.h"

@@ -1,6 +1,6 @@
 #include "controller/online_controller/online_items_controller/online_items_add_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/items/local_add_items_controller.h"
 #include "core/class/crud.h"
 #include "core/functions/custom_default_dialogs.h"

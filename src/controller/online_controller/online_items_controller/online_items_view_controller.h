@@ -3,7 +3,7 @@
 #include "controller/local_controller/items/item_labels.h"
 #include "core/class/server_write.h"
 #include "core/class/status_request.h"
-#include "core/shared/branches_mixin.h"
+#include "controller/shared/branches_mixin.h"
 #include "data/model/items_model.h"
 #include "platform/controller.h"
 

@@ -1,6 +1,6 @@
 #include "controller/online_controller/online_managers_controller/online_view_managers_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"

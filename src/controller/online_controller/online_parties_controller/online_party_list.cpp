@@ -1,9 +1,9 @@
 #include "controller/online_controller/online_parties_controller/online_party_list.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_parties_controller/online_party_backend.h"
 #include "core/constant/link_api.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 

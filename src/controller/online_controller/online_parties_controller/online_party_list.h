@@ -3,7 +3,7 @@
 #include "controller/local_controller/local_party/party_list.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
-#include "core/shared/branches_mixin.h"
+#include "controller/shared/branches_mixin.h"
 #include "data/model/customers_model.h"
 #include "data/model/supplier_model.h"
 

@@ -2,7 +2,7 @@
 
 #include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_view_controller.h"
 #include "core/class/server_write.h"
-#include "core/shared/branches_mixin.h"
+#include "controller/shared/branches_mixin.h"
 #include "data/model/company_info_model.h"
 
 #include <QCoroTask>

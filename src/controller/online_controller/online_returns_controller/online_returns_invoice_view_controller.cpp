@@ -1,7 +1,7 @@
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_view_controller.h"
 
 #include "core/functions/built_in_text.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/returns_purchases_invoice_data/returns_purchases_invoice_data.h"
 #include "data/data_source/remote/returns_sales_invoice_data/returns_sales_invoice_data.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
-#include "core/shared/branches_mixin.h"
+#include "controller/shared/branches_mixin.h"
 
 #include <optional>
 

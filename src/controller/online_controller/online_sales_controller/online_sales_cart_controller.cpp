@@ -2,9 +2,9 @@
 
 #include "controller/online_controller/online_cart/online_cart_store.h"
 #include "controller/online_controller/online_parties_controller/online_party_list.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/sales_invoice_data/online_sales_invoice_data.h"

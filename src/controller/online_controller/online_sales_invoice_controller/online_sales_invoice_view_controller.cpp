@@ -2,9 +2,9 @@
 
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_reprint.h"
 #include "controller/local_controller/local_sales_invoice_controller/sales_invoice_list_print.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/items_data/items_data.h"
 #include "data/data_source/remote/sales_invoice_data/online_sales_invoice_data.h"

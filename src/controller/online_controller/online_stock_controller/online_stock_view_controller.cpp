@@ -1,11 +1,11 @@
 #include "controller/online_controller/online_stock_controller/online_stock_view_controller.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/local_stock_controller/stock_report.h"
 #include "controller/local_controller/local_stock_controller/stock_view_rules.h"
 #include "core/class/crud.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/stock_data/online_stock_data.h"

@@ -2,7 +2,7 @@
 
 #include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
 #include "core/class/server_write.h"
-#include "core/shared/branches_mixin.h"
+#include "controller/shared/branches_mixin.h"
 
 #include <QList>
 

@@ -4,7 +4,7 @@
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
 #include "core/functions/built_in_text.h"
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/warehouse_data/warehouse_data.h"

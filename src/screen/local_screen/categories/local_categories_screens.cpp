@@ -2,7 +2,7 @@
 
 #include "controller/local_controller/categories/local_category_form_controllers.h"
 #include "controller/local_controller/categories/local_view_categories_controller.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/valid_input.h"
 #include "platform/dialogs.h"

@@ -1,7 +1,7 @@
 #include "screen/local_screen/company_info/local_company_info_screens.h"
 
 #include "controller/local_controller/company_info/local_company_info_controllers.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "platform/translator.h"
 #include "widget/general/text_field_form.h"
 #include "widget/general/main_layout_frame.h"

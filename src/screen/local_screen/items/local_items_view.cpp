@@ -3,7 +3,7 @@
 
 #include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"

@@ -1,7 +1,7 @@
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
 
 #include "controller/local_controller/local_cashier_closure_controller/local_cashier_closure_controller.h"
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_controller.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"

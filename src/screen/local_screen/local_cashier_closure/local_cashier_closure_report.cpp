@@ -1,6 +1,6 @@
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure_report.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/local_cashier_closure_controller/closure_print.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_backend.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"

@@ -1,10 +1,10 @@
 #include "screen/local_screen/local_employees/local_employees_form.h"
 #include "widget/general/icon_text_button.h"
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
 #include "widget/general/custom_online_form_screen.h"
-#include "core/shared/ui/branch_selector_widget.h"
+#include "widget/general/branch_selector_widget.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "controller/online_controller/online_employees_controller/online_employees_add_controller.h"
 #include "controller/online_controller/online_employees_controller/online_employeese_edit_controller.h"

@@ -2,7 +2,7 @@
 
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
 #include "controller/local_controller/local_invoices_browser/local_invoices_browser.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "data/model/read_rules.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/json.h"

@@ -26,7 +26,7 @@
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 #include "widget/sales_invoice/local/local_sales_line_dialogs.h"
 #include "zatca_settings/ui/zatca_pending_invoices_widget.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
 
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/services/my_services.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -11,7 +11,7 @@
 #include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/local_custom_sales_invoice_categories_list.h"
 #include "widget/sales_invoice/local/local_custom_sales_invoice_items_list.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

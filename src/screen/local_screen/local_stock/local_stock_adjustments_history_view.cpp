@@ -2,7 +2,7 @@
 
 #include "controller/local_controller/local_stock_controller/local_stock_adjustments_history_controller.h"
 #include "controller/online_controller/online_stock_controller/online_stock_logs_controller.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"

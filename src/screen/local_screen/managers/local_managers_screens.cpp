@@ -2,9 +2,9 @@
 
 #include "core/functions/built_in_text.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 #include "controller/local_controller/managers/local_managers_controllers.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/functions/translate_database.h"
 #include "widget/general/main_layout_frame.h"
 #include "platform/dialogs.h"

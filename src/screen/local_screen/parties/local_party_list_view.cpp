@@ -3,7 +3,7 @@
 #include "controller/local_controller/customers/local_view_customers_controller.h"
 #include "controller/local_controller/local_party/party_payment_controller.h"
 #include "controller/local_controller/suppliers/local_view_supplier_controller.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"

@@ -3,7 +3,7 @@
 #include "controller/online_controller/online_branches_controller/online_branches_form_controllers.h"
 #include "controller/online_controller/online_branches_controller/online_branches_view_controller.h"
 #include "core/class/server_write.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/functions/translate_database.h"
 #include "core/functions/valid_input.h"
 #include "platform/translator.h"

@@ -2,7 +2,7 @@
 
 #include "controller/local_controller/categories/local_view_categories_controller.h"
 #include "controller/online_controller/online_categories_controller/online_categories_controllers.h"
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"

@@ -2,7 +2,7 @@
 
 #include "controller/online_controller/online_financial_reports_controller/online_financial_reports_controller.h"
 #include "controller/online_controller/online_financial_reports_controller/online_financial_reports_source.h"
-#include "core/shared/ui/branch_filter_widget.h"
+#include "widget/general/branch_filter_widget.h"
 #include "platform/translator.h"
 #include "widget/financial_reports/financial_reports_body.h"
 #include "widget/financial_reports/report_kit.h"

@@ -1,7 +1,7 @@
 #include "screen/online_screen/online_parties/online_party_forms.h"
 
 #include "controller/online_controller/online_parties_controller/online_party_forms.h"
-#include "core/shared/ui/branch_selector_widget.h"
+#include "widget/general/branch_selector_widget.h"
 #include "platform/translator.h"
 
 namespace {

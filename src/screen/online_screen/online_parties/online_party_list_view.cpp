@@ -1,7 +1,7 @@
 #include "screen/online_screen/online_parties/online_party_list_view.h"
 
 #include "controller/online_controller/online_parties_controller/online_party_list.h"
-#include "core/shared/ui/branch_filter_widget.h"
+#include "widget/general/branch_filter_widget.h"
 
 template <class C>
 void OnlinePartyListView::buildOnline(C *c)

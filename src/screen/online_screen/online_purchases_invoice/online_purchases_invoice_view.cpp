@@ -1,7 +1,7 @@
 #include "screen/online_screen/online_purchases_invoice/online_purchases_invoice_view.h"
 
 #include "controller/online_controller/online_purchases_invoice_controller/online_purchases_invoice_view_controller.h"
-#include "core/shared/ui/branch_filter_widget.h"
+#include "widget/general/branch_filter_widget.h"
 #include "widget/purchases_invoice/local/local_purchases_invoice_details_section.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "screen/online_screen/online_sales_invoice/online_sales_invoice_view.h"
 
 #include "controller/online_controller/online_sales_invoice_controller/online_sales_invoice_view_controller.h"
-#include "core/shared/ui/branch_filter_widget.h"
+#include "widget/general/branch_filter_widget.h"
 #include "widget/sales_invoice/online/online_sales_invoice_dialogs.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_view_controller.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 #include "core/functions/translate_database.h"
 #include "data/model/read_rules.h"
 #include "platform/translator.h"

@@ -1,12 +1,11 @@
 #include "widget/sales_invoice/local/local_add_invoice_line_dialog.h"
-#include "core/functions/number_text.h"
 
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
-#include "core/services/sqlite_service.h"
-#include "data/data_source/local/items_data/local_items_data.h"
 #include "data/model/read_rules.h"
 #include "platform/console.h"
+#include "platform/number_text.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
@@ -201,20 +200,9 @@ LocalCustomAddInvoiceItemDialog::LocalCustomAddInvoiceItemDialog(OnSave onSave, 
 void LocalCustomAddInvoiceItemDialog::loadProducts()
 {
     startLoading();
-    // The whole catalogue with its units and add-ons: read on the database worker; a
-    // dialog closed meanwhile drops the answer.
+    // The catalogue through the invoice controller; a dialog closed meanwhile drops the answer.
     [](QPointer<LocalCustomAddInvoiceItemDialog> self) -> QCoro::Task<> {
-        QFuture<std::optional<Json>> reading = SqliteService::run([]() -> std::optional<Json> {
-            try {
-                Json products = Json::array();
-                for (SqlRow &row : LocalItemsData().getData())
-                    products.push_back(std::move(row));
-                return products;
-            } catch (const std::exception &e) {
-                console::line(QStringLiteral("❌ Items: ") + QString::fromUtf8(e.what()));
-            }
-            return std::nullopt;
-        });
+        QCoro::Task<std::optional<Json>> reading = LocalSalesInvoiceViewControllerImp::loadCatalogue();
         std::optional<Json> products = co_await reading;
         if (self)
             self->productsLoaded(std::move(products));

@@ -1,5 +1,5 @@
 #include "widget/sales_invoice/local/local_invoice_details_section.h"
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
@@ -14,8 +14,7 @@
 #include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/invoice_form_labels.h"
 #include "widget/sales_invoice/local/local_add_invoice_line_dialog.h"
-#include "widget/general/custom_data_table.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "core/constant/link_api.h"
 #include "core/services/my_services.h"
-#include "controller/settings/settings_options.h"
+#include "core/functions/settings_options.h"
 
 OnlineSalesInvoiceData::OnlineSalesInvoiceData(Crud &crud)
     : RemoteDataSource(crud)

@@ -1,4 +1,4 @@
-#include "core/functions/online_company_info.h"
+#include "data/functions/online_company_info.h"
 
 #include "core/constant/link_api.h"
 #include "core/functions/translate_database.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/class/status_request.h"
-#include "core/class/ui/status_animation.h"
+#include "widget/general/status_animation.h"
 
 #include <QLabel>
 #include <QPointer>

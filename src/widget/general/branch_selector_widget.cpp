@@ -1,4 +1,4 @@
-#include "core/shared/ui/branch_selector_widget.h"
+#include "widget/general/branch_selector_widget.h"
 
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"

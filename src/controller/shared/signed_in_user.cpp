@@ -1,6 +1,6 @@
-#include "core/shared/signed_in_user.h"
+#include "controller/shared/signed_in_user.h"
 
-#include "core/shared/admin_access.h"
+#include "controller/shared/admin_access.h"
 #include "platform/registry.h"
 #include "platform/settings_store.h"
 

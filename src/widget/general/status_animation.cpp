@@ -1,4 +1,4 @@
-#include "core/class/ui/status_animation.h"
+#include "widget/general/status_animation.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "core/class/branch_manager.h"
+#include "controller/shared/branch_manager.h"
 
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"

@@ -1,4 +1,4 @@
-#include "core/shared/admin_access.h"
+#include "controller/shared/admin_access.h"
 
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"

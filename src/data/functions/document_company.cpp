@@ -1,4 +1,4 @@
-#include "core/functions/document_company.h"
+#include "data/functions/document_company.h"
 
 #include "core/functions/translate_database.h"
 #include "data/data_source/local/company_info_data/local_company_info_data.h"

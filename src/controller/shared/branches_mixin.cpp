@@ -1,6 +1,6 @@
-#include "core/shared/branches_mixin.h"
+#include "controller/shared/branches_mixin.h"
 
-#include "core/class/branch_manager.h"
+#include "controller/shared/branch_manager.h"
 #include "core/class/crud.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shared/branch_scope.h"
+#include "controller/shared/branch_scope.h"
 #include "data/model/branches_model.h"
 #include "data/model/managers_model.h"
 

@@ -1,4 +1,4 @@
-#include "core/functions/item_search.h"
+#include "data/functions/item_search.h"
 
 namespace item_search {
 

@@ -1,4 +1,4 @@
-#include "controller/local_controller/items/catalogue_window.h"
+#include "platform/catalogue_window.h"
 
 namespace {
 CatalogueWindow *g_window = nullptr;

@@ -1,4 +1,4 @@
-#include "core/class/ui/handling_data_view.h"
+#include "widget/general/handling_data_view.h"
 
 #include "platform/translator.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/shared/branches_mixin.h"
+#include "controller/shared/branches_mixin.h"
 #include "platform/controller.h"
 #include "platform/registry.h"
 #include "widget/general/form_scope.h"

@@ -1,11 +1,11 @@
-#include "core/shared/branch_scope.h"
+#include "controller/shared/branch_scope.h"
 
-#include "controller/local_controller/items/catalogue_window.h"
-#include "core/class/branch_manager.h"
+#include "platform/catalogue_window.h"
+#include "controller/shared/branch_manager.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/class/server_write.h"
 #include "core/services/my_services.h"
-#include "core/shared/branches_mixin.h"
+#include "controller/shared/branches_mixin.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 

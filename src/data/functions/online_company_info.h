@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/class/crud.h"
-#include "core/functions/document_company.h"
+#include "data/functions/document_company.h"
 #include "data/model/company_info_model.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "core/functions/number_text.h"
+#include "platform/number_text.h"
 
 #include <cmath>
 

@@ -1,0 +1,103 @@
+# Fails, naming file and line, when a file under SRC includes a file of a layer above
+# its own. Layers, lowest first:
+#   platform, core, data, controller, widget, screen, routes, app
+# Files in a folder named ui/ are widget code: only widget code and the layers above it
+# include them, and they include nothing above the layer of the folder they sit in.
+# Folders outside the list sit where their code belongs:
+#   dynamic_currency_image/ (its model reads settings and services)  core
+#   backup/, zatca_settings/ (services and rules over the data)      controller
+#   zatca_settings/ui/, dynamic_currency_image/ui/ (embedded parts)   widget
+#   backup/ui/ (the backup screen and its dialogs)                   screen
+#   bindings/, main.cpp (the wiring of the application)             app
+# Usage: cmake -DSRC=<the src folder> -P check_layers.cmake
+cmake_minimum_required(VERSION 3.20)
+if(NOT SRC)
+  message(FATAL_ERROR "usage: cmake -DSRC=<src folder> -P check_layers.cmake")
+endif()
+
+set(LAYERS platform core data controller widget screen routes app)
+list(FIND LAYERS widget WIDGET_LEVEL)
+
+# level and ui flag of a path relative to SRC
+function(layer_of path level_var ui_var)
+  string(REPLACE "/" ";" parts "${path}")
+  list(LENGTH parts count)
+  set(ui FALSE)
+  if(count EQUAL 1)
+    set(home app)
+  else()
+    list(GET parts 0 top)
+    math(EXPR dirs "${count} - 1")
+    list(SUBLIST parts 0 ${dirs} folders)
+    if("ui" IN_LIST folders)
+      set(ui TRUE)
+    endif()
+    set(home ${top})
+    if(top STREQUAL "dynamic_currency_image")
+      set(home core)
+    elseif(top STREQUAL "backup" OR top STREQUAL "zatca_settings")
+      set(home controller)
+    elseif(top STREQUAL "bindings")
+      set(home app)
+    endif()
+    if(ui)
+      if(top STREQUAL "backup")
+        set(home screen)
+      elseif(top STREQUAL "zatca_settings" OR top STREQUAL "dynamic_currency_image")
+        set(home widget)
+      endif()
+    endif()
+  endif()
+  list(FIND LAYERS ${home} level)
+  if(level EQUAL -1)
+    message(FATAL_ERROR "${path}: the folder ${home}/ has no layer; place it in check_layers.cmake")
+  endif()
+  if(level GREATER_EQUAL WIDGET_LEVEL)
+    set(ui TRUE)
+  endif()
+  set(${level_var} ${level} PARENT_SCOPE)
+  set(${ui_var} ${ui} PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
+list(SORT files)
+set(found 0)
+foreach(file ${files})
+  layer_of(${file} level ui)
+  list(GET LAYERS ${level} name)
+  get_filename_component(dir ${file} DIRECTORY)
+  file(READ ${SRC}/${file} text)
+  # One list entry per line; characters that would break a CMake list go first.
+  string(REGEX REPLACE "[][;\\\\]" "" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">]")
+      continue()
+    endif()
+    set(target ${CMAKE_MATCH_1})
+    if(NOT EXISTS ${SRC}/${target} OR IS_DIRECTORY ${SRC}/${target})
+      get_filename_component(near ${dir}/${target} ABSOLUTE BASE_DIR ${SRC})
+      file(RELATIVE_PATH target ${SRC} ${near})
+      if(NOT EXISTS ${SRC}/${target} OR IS_DIRECTORY ${SRC}/${target} OR target MATCHES "^\\.\\.")
+        continue()   # a library's header or a generated file
+      endif()
+    endif()
+    layer_of(${target} target_level target_ui)
+    if(target_level GREATER level OR (target_ui AND NOT ui))
+      list(GET LAYERS ${target_level} target_name)
+      if(target_ui AND target_level LESS WIDGET_LEVEL)
+        set(target_name "widget code of ${target_name}")
+      endif()
+      message("src/${file}:${number}: the ${name} layer includes ${target} (${target_name})")
+      math(EXPR found "${found} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+if(found GREATER 0)
+  message(FATAL_ERROR "${found} includes reach a layer above their own")
+endif()
+list(LENGTH files checked)
+message("${checked} files, every include at or below its own layer")

@@ -1,0 +1,3 @@
+#pragma once
+// A rule that reaches up to a widget.
+#include "widget/button.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "core/rules.h"
+#include "platform/ui/frame.h"
