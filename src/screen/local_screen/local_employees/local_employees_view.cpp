@@ -10,14 +10,13 @@
 #include "core/functions/money.h"
 #include "data/model/static_employee_data.h"
 #include "core/constant/link_api.h"
-#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/handling_data_view.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "screen/local_screen/local_employees/payroll_parts.h"
 #include "widget/general/custom_data_table.h"
-#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/items/qt_catalogue_window.h"
@@ -281,10 +280,7 @@ LocalEmployeesView::LocalEmployeesView(bool online, QWidget *parent) : Page(pare
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
-    if (online)
-        m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey("431"), {}, nullptr});
-    else
-        m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("431"), {}, nullptr});
+    m_frame = MainLayoutFrame::forScreen(online, m_overlay, FrameOptions{true, trKey("431"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

@@ -6,7 +6,6 @@
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"
 #include "controller/online_controller/online_employees_controller/online_salary_controller.h"
-#include "widget/general/custom_online_main_layout.h"
 #include "widget/general/handling_data_view.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
@@ -15,7 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "screen/local_screen/local_employees/payroll_parts.h"
-#include "widget/general/custom_local_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/custom_data_table.h"
@@ -240,10 +239,7 @@ void LocalSalaryManagementView::build(bool online)
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
     const QString home = online ? QStringLiteral("/onlineHome") : QStringLiteral("/localHome");
     const FrameOptions options{true, trKey("855"), [home] { catalogue_window::replace(home); }, nullptr};
-    if (online)
-        m_frame = new CustomOnlineMainLayout(m_overlay, options);
-    else
-        m_frame = new CustomLocalMainLayout(m_overlay, options);
+    m_frame = MainLayoutFrame::forScreen(online, m_overlay, options);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

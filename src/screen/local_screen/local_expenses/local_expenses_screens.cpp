@@ -12,8 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/drop_area.h"
 #include "widget/general/elided_label.h"
@@ -259,10 +258,7 @@ LocalExpensesView::LocalExpensesView(bool online, QWidget *parent) : Page(parent
     column->addWidget(m_print, 0, Qt::AlignRight);
     column->addWidget(m_table, 1);
     m_overlay = new HandlingDataView(c->statusRequest, content);
-    if (online)
-        m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey("433"), {}, nullptr});
-    else
-        m_frame = new CustomLocalMainLayout(m_overlay, FrameOptions{true, trKey("433"), {}, nullptr});
+    m_frame = MainLayoutFrame::forScreen(online, m_overlay, FrameOptions{true, trKey("433"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -621,10 +617,7 @@ LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, bool onl
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
-    if (online)
-        m_frame = new CustomOnlineMainLayout(scroll, FrameOptions{true, trKey(edit ? "896" : "434"), {}, nullptr});
-    else
-        m_frame = new CustomLocalMainLayout(scroll, FrameOptions{true, trKey(edit ? "896" : "434"), {}, nullptr});
+    m_frame = MainLayoutFrame::forScreen(online, scroll, FrameOptions{true, trKey(edit ? "896" : "434"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

@@ -9,8 +9,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/lazy_rows.h"
@@ -217,10 +216,7 @@ LocalReturnsInvoiceAdd::LocalReturnsInvoiceAdd(LocalReturnsInvoiceAddController 
     scroll->setWidget(content);
 
     const FrameOptions options{.showBackButton = true, .title = trKey(m_titleKey), .onBack = [this] { goBack(); }};
-    if (online)
-        m_frame = new CustomOnlineMainLayout(scroll, options);
-    else
-        m_frame = new CustomLocalMainLayout(scroll, options);
+    m_frame = MainLayoutFrame::forScreen(online, scroll, options);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);

@@ -13,8 +13,7 @@
 #include "platform/console.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
-#include "widget/general/custom_local_main_layout.h"
-#include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 
@@ -198,10 +197,7 @@ void LocalReturnsInvoiceView::build()
     m_listHolder->addWidget(m_cards);
 
     const FrameOptions options{.showBackButton = true, .title = trKey(m_titleKey)};
-    if (m_online)
-        m_frame = new CustomOnlineMainLayout(body, options);
-    else
-        m_frame = new CustomLocalMainLayout(body, options);
+    m_frame = MainLayoutFrame::forScreen(m_online, body, options);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
