@@ -313,25 +313,11 @@ void LocalEmployeesView::rebuild()
     LocalEmployeesViewControllerImp *c = m_controller;
     m_overlay->setStatusRequest(c->statusRequest);
 
-    const struct {
-        const char *caption;
-        QString value;
-        const char *icon;
-        QColor colour;
-        bool currency;
-    } cards[] = {{"839", QString::number(c->activeCount), "person", QColor(0x43, 0xA0, 0x47), false},
+    // The cards are made once and then only given their new figures.
+    fillStatCards(m_cards, {{"839", QString::number(c->activeCount), "person", QColor(0x43, 0xA0, 0x47), false},
                  {"840", QString::number(c->inactiveCount), "person", QColor(0xFF, 0x91, 0x00), false},
                  {"841", QString::number(c->terminatedCount), "cancel", QColor(0xE5, 0x39, 0x35), false},
-                 {"842", employee_reports::wholeAmount(c->averageSalary), "money", kBlue, true}};
-    // The cards are made once and then only given their new figures.
-    const bool made = m_cards->count() == 4;
-    for (int i = 0; i < 4; ++i) {
-        if (made)
-            updateStatCard(m_cards->itemAt(i)->widget(), trKey(cards[i].caption), cards[i].value);
-        else
-            m_cards->addWidget(statCard(trKey(cards[i].caption), cards[i].value, QString::fromLatin1(cards[i].icon),
-                                        cards[i].colour, cards[i].currency), 1);
-    }
+                 {"842", employee_reports::wholeAmount(c->averageSalary), "money", kBlue, true}});
 
     const QString searchText = c->searchController ? c->searchController->text() : QString();
     if (m_search->text() != searchText) {

@@ -291,25 +291,11 @@ void LocalSalaryManagementView::rebuild()
     LocalSalaryControllerImp *c = m_controller;
     m_overlay->setStatusRequest(c->statusRequest);
 
-    const struct {
-        const char *caption;
-        QString value;
-        const char *icon;
-        QColor colour;
-        bool currency;
-    } cards[] = {{"856", wholeAmount(c->totalNetSalaries), "cash", kBlue, true},
+    // The cards are made once and then only given their new figures.
+    fillStatCards(m_cards, {{"856", wholeAmount(c->totalNetSalaries), "cash", kBlue, true},
                  {"754", wholeAmount(c->totalPaid), "payments", QColor(0x43, 0xA0, 0x47), true},
                  {"857", wholeAmount(c->totalRemaining), "history", kOrange, true},
-                 {"858", QString::number(c->pendingCount), "calendar", kit_style::kRed, false}};
-    // The cards are made once and then only given their new figures.
-    const bool made = m_cards->count() == 4;
-    for (int i = 0; i < 4; ++i) {
-        if (made)
-            updateStatCard(m_cards->itemAt(i)->widget(), trKey(cards[i].caption), cards[i].value);
-        else
-            m_cards->addWidget(statCard(trKey(cards[i].caption), cards[i].value, QString::fromLatin1(cards[i].icon),
-                                        cards[i].colour, cards[i].currency), 1);
-    }
+                 {"858", QString::number(c->pendingCount), "calendar", kit_style::kRed, false}});
 
     m_run->setEnabled(c->canDownloadSalaries);
     m_print->setEnabled(!c->isPrinting);

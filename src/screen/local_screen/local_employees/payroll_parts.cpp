@@ -1,6 +1,7 @@
 #include "screen/local_screen/local_employees/payroll_parts.h"
 
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
+#include "platform/translator.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 
@@ -70,6 +71,20 @@ void updateStatCard(QWidget *card, const QString &caption, const QString &value)
     for (DynamicCurrencyImage *sign : card->findChildren<DynamicCurrencyImage *>())
         sign->rebuild();
     card->setAccessibleName(caption + QStringLiteral(": ") + value);
+}
+
+void fillStatCards(QHBoxLayout *row, const QList<StatCardSpec> &cards)
+{
+    const bool made = row->count() == cards.size();
+    for (int i = 0; i < cards.size(); ++i) {
+        const StatCardSpec &card = cards[i];
+        if (made)
+            updateStatCard(row->itemAt(i)->widget(), trKey(card.caption), card.value);
+        else
+            row->addWidget(statCard(trKey(card.caption), card.value, QString::fromLatin1(card.icon), card.colour,
+                                    card.currency),
+                           1);
+    }
 }
 
 QLabel *badge(const QString &text, const QColor &colour)

@@ -3,6 +3,7 @@
 #include "widget/general/custom_data_table.h"
 
 #include <QColor>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 
@@ -15,6 +16,8 @@ class QToolButton;
 class QWidget;
 
 // Small parts the employee and payroll screens share.
+class QHBoxLayout;
+
 namespace payroll_parts {
 
 // A statistics card: the icon and value in the colour, the currency sign after the value
@@ -23,6 +26,15 @@ QWidget *statCard(const QString &caption, const QString &value, const QString &i
                   bool withCurrency);
 // The same card showing a new caption and value.
 void updateStatCard(QWidget *card, const QString &caption, const QString &value);
+struct StatCardSpec {
+    const char *caption;   // translation key
+    QString value;
+    const char *icon;
+    QColor colour;
+    bool currency;
+};
+// The row's cards made at the first call and then only given their new figures.
+void fillStatCards(QHBoxLayout *row, const QList<StatCardSpec> &cards);
 // A small rounded tag: the text in the colour on a 10 % wash with a thin border.
 QLabel *badge(const QString &text, const QColor &colour);
 // A small icon button in a tinted rounded box; its tooltip is also its accessible name.

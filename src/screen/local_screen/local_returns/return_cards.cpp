@@ -20,12 +20,12 @@ namespace {
 using C = LocalReturnsInvoiceViewController;
 using returns_widgets::ltr;
 
-const QColor kBlue{0x21, 0x96, 0xF3};
-const QColor kGreen{0x4C, 0xAF, 0x50};
-const QColor kOrange{0xFF, 0x98, 0x00};
-const QColor kRed{0xE5, 0x39, 0x35};
-const QColor kYellow{0xF9, 0xA8, 0x25};
-const QColor kGrey{0x75, 0x75, 0x75};
+using returns_widgets::kBlue;
+using returns_widgets::kGreen;
+using returns_widgets::kOrange;
+using returns_widgets::kRed;
+using returns_widgets::kYellow;
+using returns_widgets::kGrey;
 
 // The card's lines, top to bottom.
 constexpr int kMargin = 12;
