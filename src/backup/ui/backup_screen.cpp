@@ -9,7 +9,7 @@
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_backup.h"
 #include "widget/general/lazy_rows.h"
 #include "widget/general/spinner.h"
 #include "widget/general/ui_texts.h"
@@ -42,11 +42,6 @@ const QColor kPurple(0x8E, 0x24, 0xAA);
 const QColor kRed(0xE5, 0x39, 0x35);
 const QColor kGrey(0x75, 0x75, 0x75);
 
-QString cardStyle(const QString &name)
-{
-    return QStringLiteral("#%1{background:white;border:1px solid #E0E0E0;border-radius:12px;}").arg(name);
-}
-
 // A line icon in a tinted (or filled) square.
 QLabel *glyph(const QString &icon, const QColor &color, int side, QWidget *parent, bool filled = false)
 {
@@ -54,9 +49,7 @@ QLabel *glyph(const QString &icon, const QColor &color, int side, QWidget *paren
     label->setFixedSize(side, side);
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(kit_icons::pixmap(icon, side * 6 / 10, filled ? QColor(Qt::white) : color));
-    label->setStyleSheet(filled ? QStringLiteral("background:%1;border-radius:8px;").arg(color.name())
-                                : QStringLiteral("background:rgba(%1,%2,%3,30);border-radius:8px;")
-                                      .arg(color.red()).arg(color.green()).arg(color.blue()));
+    label->setStyleSheet(kit_style::roundedFillSheet(filled ? color.name() : kit_style::rgbaText(color, 30), 8));
     return label;
 }
 
@@ -67,22 +60,21 @@ QCheckBox *toggle(bool on, const QColor &color, const QString &name, QWidget *pa
     box->setChecked(on);
     box->setAccessibleName(name);
     box->setCursor(Qt::PointingHandCursor);
-    box->setStyleSheet(QStringLiteral("QCheckBox::indicator{width:40px;height:22px;border-radius:11px;background:#BDBDBD;}"
-                                      "QCheckBox::indicator:checked{background:%1;}").arg(color.name()));
+    box->setStyleSheet(kit_style::pillSwitchSheet(color));
     return box;
 }
 
 QLabel *bold(const QString &text, int px, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-weight:bold;font-size:%1px;").arg(px));
+    label->setStyleSheet(kit_style::boldSizeSheet(px));
     return label;
 }
 
 QLabel *small(const QString &text, QWidget *parent, const QColor &color = kGrey)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color:%1;font-size:11px;").arg(color.name()));
+    label->setStyleSheet(kit_style::smallTextSheet(color));
     label->setWordWrap(true);
     return label;
 }
@@ -92,9 +84,7 @@ QPushButton *outlined(const QString &text, const QColor &color, QWidget *parent)
     auto *b = new QPushButton(text, parent);
     b->setAccessibleName(text);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:1px solid %1;border-radius:8px;padding:6px 12px;background:white;}"
-                                    "QPushButton:hover{background:rgba(%2,%3,%4,20);}")
-                         .arg(color.name()).arg(color.red()).arg(color.green()).arg(color.blue()));
+    b->setStyleSheet(kit_style::outlinedColorButtonSheet(color));
     return b;
 }
 
@@ -122,7 +112,7 @@ QString openFolderTip()
 BackupScreen::BackupScreen(QWidget *parent) : Page(parent)
 {
     setObjectName(QStringLiteral("backupScreen"));
-    setStyleSheet(QStringLiteral("#backupScreen{background:#F5F7FA;}"));
+    setStyleSheet(kit_style::idBackgroundSheet(QStringLiteral("backupScreen"), QStringLiteral("#F5F7FA")));
     m_dialogs = std::make_unique<QtBackupDialogs>(this);
     BackupDialogs::install(m_dialogs.get());
     m_controller = bindController(std::make_unique<BackupController>());
@@ -141,7 +131,7 @@ BackupScreen::BackupScreen(QWidget *parent) : Page(parent)
     m_scroll = new QScrollArea(m_body);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    m_scroll->setStyleSheet(kit_style::tightClearScrollAreaSheet());
     m_body->addWidget(m_scroll);
     outer->addWidget(m_body, 1);
 
@@ -151,12 +141,12 @@ BackupScreen::BackupScreen(QWidget *parent) : Page(parent)
     m_import = new QPushButton(QStringLiteral("⬇"), m_floating);
     m_import->setFixedSize(44, 44);
     m_import->setCursor(Qt::PointingHandCursor);
-    m_import->setStyleSheet(QStringLiteral("QPushButton{background:#FB8C00;color:white;border-radius:22px;font-size:18px;}"));
+    m_import->setStyleSheet(kit_style::backupImportButtonSheet());
     m_new = new QPushButton(m_floating);
     m_new->setIcon(kit_icons::icon(QStringLiteral("backup"), Qt::white, 22));
     m_new->setCursor(Qt::PointingHandCursor);
     m_new->setMinimumHeight(48);
-    m_new->setStyleSheet(QStringLiteral("QPushButton{background:#1E88E5;color:white;border-radius:24px;padding:0 22px;font-weight:bold;font-size:14px;}"));
+    m_new->setStyleSheet(kit_style::backupNewButtonSheet());
     fColumn->addWidget(m_import, 0, Qt::AlignHCenter);
     fColumn->addWidget(m_new);
     connect(m_import, &QPushButton::clicked, this, [this] { m_controller->importBackup(); });
@@ -181,8 +171,7 @@ void BackupScreen::buildTitleBar(QVBoxLayout *outer)
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("backupBar"));
     bar->setFixedHeight(56);
-    bar->setStyleSheet(QStringLiteral("#backupBar{background:white;border-bottom:1px solid #E0E0E0;}"
-                                      "QToolButton{border:none;padding:6px;}"));
+    bar->setStyleSheet(kit_style::backupBarSheet(QStringLiteral("backupBar")));
     auto *row = new QHBoxLayout(bar);
     auto *back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("backupBack"));
@@ -199,7 +188,7 @@ void BackupScreen::buildTitleBar(QVBoxLayout *outer)
     m_menu = new QToolButton(bar);
     m_menu->setText(QStringLiteral("⋮"));
     m_menu->setPopupMode(QToolButton::InstantPopup);
-    m_menu->setStyleSheet(QStringLiteral("QToolButton{font-size:20px;font-weight:bold;}QToolButton::menu-indicator{image:none;}"));
+    m_menu->setStyleSheet(kit_style::backupMenuButtonSheet());
     m_menu->setMenu(new QMenu(m_menu));
     connect(m_security, &QToolButton::clicked, this, [this] { showSecuritySettings(); });
     connect(m_folder, &QToolButton::clicked, this, [this] { m_controller->openBackupsFolder(); });
@@ -244,7 +233,7 @@ void BackupScreen::rebuild()
     const int scrollPos = m_scroll->widget() ? m_scroll->verticalScrollBar()->value() : 0;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("backupContent"));
-    content->setStyleSheet(QStringLiteral("#backupContent{background:#F5F7FA;}"));
+    content->setStyleSheet(kit_style::idBackgroundSheet(QStringLiteral("backupContent"), QStringLiteral("#F5F7FA")));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
@@ -269,8 +258,7 @@ QWidget *BackupScreen::databaseCard()
 {
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("databaseCard"));
-    card->setStyleSheet(QStringLiteral("#databaseCard{background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 #1E88E5,stop:1 #1565C0);border-radius:14px;}"
-                                       "QLabel{color:white;background:transparent;}"));
+    card->setStyleSheet(kit_style::backupDatabaseCardSheet());
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(18, 16, 18, 16);
     auto *icon = new QLabel(card);
@@ -278,7 +266,7 @@ QWidget *BackupScreen::databaseCard()
     row->addWidget(icon);
     auto *texts = new QVBoxLayout;
     auto *label = new QLabel(trKey("1751"), card);
-    label->setStyleSheet(QStringLiteral("font-size:12px;color:rgba(255,255,255,200);"));
+    label->setStyleSheet(kit_style::backupDatabaseCaptionSheet());
     texts->addWidget(label);
     texts->addWidget(bold(trKey(m_controller->databaseType == DatabaseType::sqlite ? "1740" : "1741"), 20, card));
     row->addLayout(texts, 1);
@@ -289,7 +277,7 @@ QWidget *BackupScreen::settingsCard()
 {
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("settingsCard"));
-    card->setStyleSheet(cardStyle(card->objectName()));
+    card->setStyleSheet(kit_style::whiteCardSheet(card->objectName(), 12));
     auto *column = new QVBoxLayout(card);
     auto *head = new QHBoxLayout;
     head->addWidget(glyph(QStringLiteral("settings"), kBlue, 30, card));
@@ -297,7 +285,7 @@ QWidget *BackupScreen::settingsCard()
     column->addLayout(head);
     auto *line = new QFrame(card);
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color:#EEEEEE;"));
+    line->setStyleSheet(kit_style::tightColorSheet(QStringLiteral("#EEEEEE")));
     column->addWidget(line);
     auto row = [&](const QString &mark, const QColor &color, const QString &title, const QString &subtitle, QCheckBox *sw) {
         auto *h = new QHBoxLayout;
@@ -330,7 +318,7 @@ QWidget *BackupScreen::autoBackupCard()
 {
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("autoCard"));
-    card->setStyleSheet(cardStyle(card->objectName()));
+    card->setStyleSheet(kit_style::whiteCardSheet(card->objectName(), 12));
     auto *row = new QHBoxLayout(card);
     row->addWidget(glyph(QStringLiteral("history"), kGreen, 40, card));
     auto *texts = new QVBoxLayout;
@@ -352,7 +340,7 @@ QWidget *BackupScreen::listHeader()
     row->addStretch();
     auto *pill = new QLabel(QString::number(m_controller->backups.size()), header);
     pill->setObjectName(QStringLiteral("backupCount"));
-    pill->setStyleSheet(QStringLiteral("background:#E3F2FD;color:#1E88E5;border-radius:10px;padding:2px 10px;font-weight:bold;"));
+    pill->setStyleSheet(kit_style::backupCountPillSheet());
     row->addWidget(pill);
     return header;
 }
@@ -361,7 +349,7 @@ QWidget *BackupScreen::backupCard(const BackupInfo &info)
 {
     auto *card = new ClickableCard;
     card->setObjectName(QStringLiteral("backupCard"));
-    card->setStyleSheet(cardStyle(card->objectName()));
+    card->setStyleSheet(kit_style::whiteCardSheet(card->objectName(), 12));
     card->setCursor(Qt::PointingHandCursor);
     card->setAccessibleName(info.fileName);
     card->onClick = [this, info] { m_controller->showBackupDetails(info); };
@@ -427,7 +415,7 @@ QWidget *BackupScreen::emptyState()
     column->addWidget(icon);
     auto *title = bold(trKey("1758"), 16, box);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(title->styleSheet() + QStringLiteral("color:#757575;"));
+    title->setStyleSheet(title->styleSheet() + kit_style::tightColorSheet(QStringLiteral("#757575")));
     column->addWidget(title);
     auto *hint = small(trKey("1759"), box);
     hint->setAlignment(Qt::AlignCenter);
@@ -470,7 +458,7 @@ void BackupScreen::showInformation()
     QDialog d(this);
     d.setWindowTitle(trKey("1750"));
     d.setLayoutDirection(layoutDirection());
-    d.setStyleSheet(QStringLiteral("QDialog{background:white;}"));
+    d.setStyleSheet(kit_style::whiteDialogSheet());
     auto *outer = new QVBoxLayout(&d);
     outer->addWidget(bold(trKey("1750"), 16, &d));
     auto *scroll = new QScrollArea(&d);
@@ -502,7 +490,7 @@ void BackupScreen::showSecuritySettings()
     QDialog d(this);
     d.setWindowTitle(trKey("1769"));
     d.setLayoutDirection(layoutDirection());
-    d.setStyleSheet(QStringLiteral("QDialog{background:white;}"));
+    d.setStyleSheet(kit_style::whiteDialogSheet());
     auto *outer = new QVBoxLayout(&d);
     outer->addWidget(bold(trKey("1769"), 16, &d));
     enum class Pick { None, Set, Change, Remove } pick = Pick::None;
@@ -512,19 +500,18 @@ void BackupScreen::showSecuritySettings()
         b->setEnabled(enabled);
         b->setAccessibleName(trKey(title));
         b->setMinimumHeight(52);
-        b->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;border-bottom:1px solid #EEEEEE;padding:6px;background:white;}"
-                                        "QPushButton:hover{background:#F5F5F5;}QPushButton:disabled{color:#BDBDBD;}"));
+        b->setStyleSheet(kit_style::backupMenuRowSheet());
         auto *h = new QHBoxLayout(b);
         auto *icon = new QLabel(b);
         icon->setPixmap(kit_icons::pixmap(mark, 22, enabled ? kBlue : QColor(0xBD, 0xBD, 0xBD)));
-        icon->setStyleSheet(QStringLiteral("background:transparent;"));
+        icon->setStyleSheet(kit_style::tightClearSheet());
         h->addWidget(icon);
         auto *texts = new QVBoxLayout;
         auto *t = new QLabel(trKey(title), b);
-        t->setStyleSheet(QStringLiteral("font-weight:bold;background:transparent;") + (enabled ? QString() : QStringLiteral("color:#BDBDBD;")));
+        t->setStyleSheet(kit_style::backupMenuRowTitleSheet(enabled));
         texts->addWidget(t);
         auto *s = new QLabel(trKey(subtitle), b);
-        s->setStyleSheet(QStringLiteral("color:#9E9E9E;font-size:11px;background:transparent;"));
+        s->setStyleSheet(kit_style::smallTextSheet(QStringLiteral("#9E9E9E")) + kit_style::tightClearSheet());
         texts->addWidget(s);
         h->addLayout(texts, 1);
         h->setContentsMargins(6, 4, 6, 4);
@@ -554,7 +541,7 @@ void BackupScreen::showStatistics()
     d.setLayoutDirection(layoutDirection());
     d.setMaximumSize(500, 600);
     d.resize(480, 580);
-    d.setStyleSheet(QStringLiteral("QDialog{background:#F5F7FA;}"));
+    d.setStyleSheet(kit_style::dialogBackgroundSheet(QStringLiteral("#F5F7FA")));
     auto *outer = new QVBoxLayout(&d);
     auto *bar = new QHBoxLayout;
     bar->addWidget(bold(trKey("1785"), 16, &d), 1);

@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
+#include "widget/general/kit_style_backup.h"
 #include "widget/general/spinner.h"
 
 #include <QFrame>
@@ -25,13 +26,12 @@ QString shortDate(const QDateTime &t)
 QWidget *figure(const QString &label, const QString &value, const QColor &color, QWidget *parent)
 {
     auto *card = new QFrame(parent);
-    card->setStyleSheet(QStringLiteral("QFrame{background:rgba(%1,%2,%3,20);border-radius:8px;}")
-                            .arg(color.red()).arg(color.green()).arg(color.blue()));
+    card->setStyleSheet(kit_style::backupFigureSheet(color));
     auto *v = new QVBoxLayout(card);
     auto *l = new QLabel(label, card);
-    l->setStyleSheet(QStringLiteral("color:#616161;font-size:11px;background:transparent;"));
+    l->setStyleSheet(kit_style::smallTextSheet(QStringLiteral("#616161")) + kit_style::tightClearSheet());
     auto *n = new QLabel(value, card);
-    n->setStyleSheet(QStringLiteral("color:%1;font-size:20px;font-weight:bold;background:transparent;").arg(color.name()));
+    n->setStyleSheet(kit_style::backupFigureValueSheet(color));
     n->setAccessibleName(label + QStringLiteral(": ") + value);
     v->addWidget(l);
     v->addWidget(n);
@@ -47,7 +47,7 @@ QWidget *ratio(const QString &label, double value, const QColor &color, QWidget 
     row->addWidget(new QLabel(label, box));
     row->addStretch();
     auto *percent = new QLabel(QString::number(qRound(value * 100)) + QLatin1Char('%'), box);
-    percent->setStyleSheet(QStringLiteral("color:%1;font-weight:bold;").arg(color.name()));
+    percent->setStyleSheet(kit_style::weightedTextSheet(color));
     row->addWidget(percent);
     v->addLayout(row);
     auto *bar = new QProgressBar(box);
@@ -55,8 +55,7 @@ QWidget *ratio(const QString &label, double value, const QColor &color, QWidget 
     bar->setValue(int(std::min(1.0, value) * 1000));
     bar->setTextVisible(false);
     bar->setFixedHeight(6);
-    bar->setStyleSheet(QStringLiteral("QProgressBar{background:#EEEEEE;border:none;border-radius:3px;}"
-                                      "QProgressBar::chunk{background:%1;border-radius:3px;}").arg(color.name()));
+    bar->setStyleSheet(kit_style::thinProgressBarSheet(color));
     v->addWidget(bar);
     return box;
 }
@@ -65,7 +64,7 @@ QFrame *line(QWidget *parent)
 {
     auto *l = new QFrame(parent);
     l->setFrameShape(QFrame::HLine);
-    l->setStyleSheet(QStringLiteral("color:#E0E0E0;"));
+    l->setStyleSheet(kit_style::tightColorSheet(QStringLiteral("#E0E0E0")));
     return l;
 }
 
@@ -90,7 +89,7 @@ void BackupStatisticsWidget::rebuild()
     }
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("statsCard"));
-    card->setStyleSheet(QStringLiteral("#statsCard{background:white;border:1px solid #E0E0E0;border-radius:10px;}"));
+    card->setStyleSheet(kit_style::whiteCardSheet(QStringLiteral("statsCard"), 10));
     auto *v = new QVBoxLayout(card);
     m_column->addWidget(card);
     if (!m_controller || !m_controller->statistics) {
@@ -103,7 +102,7 @@ void BackupStatisticsWidget::rebuild()
     icon->setPixmap(kit_icons::pixmap(QStringLiteral("chart"), 22, QColor(0x1E, 0x88, 0xE5)));
     head->addWidget(icon);
     auto *title = new QLabel(trKey("1785"), card);
-    title->setStyleSheet(QStringLiteral("font-weight:bold;font-size:15px;"));
+    title->setStyleSheet(kit_style::boldSizeSheet(15));
     head->addWidget(title, 1);
     v->addLayout(head);
     v->addWidget(line(card));

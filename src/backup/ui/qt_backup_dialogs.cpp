@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
+#include "widget/general/kit_style_backup.h"
 #include "widget/general/spinner.h"
 
 #include <QDialog>
@@ -23,10 +24,11 @@
 
 namespace {
 
-const char *kOrange = "QPushButton{background:#FB8C00;color:white;border-radius:6px;padding:6px 18px;font-weight:bold;}";
-const char *kRed = "QPushButton{background:#E53935;color:white;border-radius:6px;padding:6px 18px;font-weight:bold;}";
-const char *kBlue = "QPushButton{background:#1E88E5;color:white;border-radius:6px;padding:6px 18px;font-weight:bold;}";
-const char *kOutlined = "QPushButton{background:white;color:#1E88E5;border:1px solid #1E88E5;border-radius:6px;padding:6px 18px;}";
+// The fills of the dialog buttons; an empty one is the outlined button.
+const char *kOrange = "#FB8C00";
+const char *kRed = "#E53935";
+const char *kBlue = "#1E88E5";
+const char *kOutlined = "";
 
 QDialog *dialog(QWidget *parent, const QString &title)
 {
@@ -34,7 +36,7 @@ QDialog *dialog(QWidget *parent, const QString &title)
     d->setAttribute(Qt::WA_DeleteOnClose, false);
     d->setWindowTitle(title);
     d->setLayoutDirection(Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    d->setStyleSheet(QStringLiteral("QDialog, QScrollArea, QScrollArea > QWidget > QWidget{background:white;}"));
+    d->setStyleSheet(kit_style::backupDialogSheet());
     return d;
 }
 
@@ -48,10 +50,10 @@ QLabel *heading(const QString &text, QWidget *parent)
     return label;
 }
 
-QPushButton *button(const QString &text, const char *style, QWidget *parent)
+QPushButton *button(const QString &text, const char *fill, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
-    b->setStyleSheet(QString::fromLatin1(style));
+    b->setStyleSheet(*fill ? kit_style::backupFilledButtonSheet(QString::fromLatin1(fill)) : kit_style::backupOutlinedButtonSheet());
     b->setAccessibleName(text);
     b->setCursor(Qt::PointingHandCursor);
     return b;
@@ -66,7 +68,7 @@ QWidget *infoRow(const QString &label, const QString &value, QWidget *parent)
     h->addWidget(new QLabel(label, row));
     h->addStretch();
     auto *v = new QLabel(value, row);
-    v->setStyleSheet(QStringLiteral("color:#757575;"));
+    v->setStyleSheet(kit_style::tightColorSheet(QStringLiteral("#757575")));
     h->addWidget(v);
     return row;
 }
@@ -79,7 +81,7 @@ QWidget *detailRow(const QString &label, const QString &value, bool isPath, QWid
     v->setContentsMargins(0, 4, 0, 4);
     v->setSpacing(2);
     auto *l = new QLabel(label, box);
-    l->setStyleSheet(QStringLiteral("color:#757575;font-size:11px;"));
+    l->setStyleSheet(kit_style::smallTextSheet(QStringLiteral("#757575")));
     l->setAlignment((Translator::instance().isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
     auto *value_ = new QLabel(value, box);
     value_->setWordWrap(true);
@@ -96,7 +98,7 @@ QFrame *divider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color:#E0E0E0;"));
+    line->setStyleSheet(kit_style::tightColorSheet(QStringLiteral("#E0E0E0")));
     return line;
 }
 
@@ -135,7 +137,7 @@ std::optional<QString> QtBackupDialogs::askPassword(bool isRestore, bool isSetup
     QLineEdit *second = isSetup ? field("1777") : nullptr;
     if (isRestore) {
         auto *note = new QLabel(trKey("1788"), d.get());
-        note->setStyleSheet(QStringLiteral("color:#FB8C00;font-size:11px;"));
+        note->setStyleSheet(kit_style::smallTextSheet(QString::fromLatin1(kOrange)));
         column->addWidget(note);
     }
     auto *buttons = new QHBoxLayout;
@@ -239,7 +241,7 @@ std::function<void()> QtBackupDialogs::showProgress(const QString &operation)
     d->setWindowTitle(trKey(operation == QLatin1String("restore") ? "1798" : "1791"));
     d->setWindowFlags(d->windowFlags() & ~Qt::WindowCloseButtonHint);
     d->setLayoutDirection(Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    d->setStyleSheet(QStringLiteral("QDialog{background:white;}"));
+    d->setStyleSheet(kit_style::whiteDialogSheet());
     auto *column = new QVBoxLayout(d);
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(new Spinner(22, 3, d));
@@ -258,7 +260,7 @@ std::function<void()> QtBackupDialogs::showProgress(const QString &operation)
     auto *elapsed = new QLabel(d);
     auto *remaining = new QLabel(d);
     for (QLabel *small : {elapsed, remaining})
-        small->setStyleSheet(QStringLiteral("color:#9E9E9E;font-size:11px;"));
+        small->setStyleSheet(kit_style::smallTextSheet(QStringLiteral("#9E9E9E")));
     column->addWidget(bar);
     column->addWidget(percent, 0, Qt::AlignHCenter);
     column->addWidget(status);

@@ -32,10 +32,68 @@ inline QFont font(int pointSize, QFont::Weight weight = QFont::Normal)
     return f;
 }
 
-// Style sheets of the looks many screens share.
+// An rgba() colour text with the alpha written as 0..255.
+inline QString rgbaText(const QColor &c, int alpha)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
+}
+
+// Style sheets of the looks many screens share. Two spellings live side by side: the
+// spaced one of the lists and settings, the tight one of the dialogs; each widget keeps
+// the very text it had.
+// Text in a colour.
+inline QString textColorSheet(const QString &colour) { return QStringLiteral("color: %1;").arg(colour); }
+inline QString textColorSheet(const QColor &c) { return textColorSheet(c.name()); }
+inline QString tightColorSheet(const QString &colour) { return QStringLiteral("color:%1;").arg(colour); }
+inline QString tightColorSheet(const QColor &c) { return tightColorSheet(c.name()); }
 // Grey secondary text: captions, notes, counts.
-inline QString greyTextSheet() { return QStringLiteral("color: #757575;"); }
+inline QString greyTextSheet() { return textColorSheet(kGreyText); }
+// Small text (11px) in a colour: notes, hints, field errors.
+inline QString smallTextSheet(const QString &colour) { return QStringLiteral("color:%1;font-size:11px;").arg(colour); }
+inline QString smallTextSheet(const QColor &c) { return smallTextSheet(c.name()); }
+// Text in a colour, bold or not.
+inline QString weightedTextSheet(const QString &colour, bool bold = true)
+{
+    return QStringLiteral("color:%1;font-weight:%2;").arg(colour, bold ? QStringLiteral("bold") : QStringLiteral("normal"));
+}
+inline QString weightedTextSheet(const QColor &c, bool bold = true) { return weightedTextSheet(c.name(), bold); }
+// A rounded patch of colour behind an icon or a badge.
+inline QString roundedFillSheet(const QString &fill, int radius)
+{
+    return QStringLiteral("background:%1;border-radius:%2px;").arg(fill).arg(radius);
+}
+// Nothing drawn behind a label laid on a card.
+inline QString tightClearSheet() { return QStringLiteral("background:transparent;"); }
+// The background of what the selector picks ("QScrollArea", "QWidget#page").
+inline QString backgroundSheet(const QString &selector, const QString &fill)
+{
+    return QStringLiteral("%1 { background: %2; }").arg(selector, fill);
+}
 // A scroll area that shows the page behind it.
-inline QString clearScrollAreaSheet() { return QStringLiteral("QScrollArea { background: transparent; }"); }
+inline QString clearScrollAreaSheet() { return backgroundSheet(QStringLiteral("QScrollArea"), QStringLiteral("transparent")); }
+inline QString tightClearScrollAreaSheet() { return QStringLiteral("QScrollArea{background:transparent;}"); }
+// A dialog on a plain background.
+inline QString dialogBackgroundSheet(const QString &fill) { return QStringLiteral("QDialog{background:%1;}").arg(fill); }
+inline QString whiteDialogSheet() { return dialogBackgroundSheet(QStringLiteral("white")); }
+// The background of the one widget named id (its children keep theirs).
+inline QString idBackgroundSheet(const QString &id, const QString &fill)
+{
+    return QStringLiteral("#%1{background:%2;}").arg(id, fill);
+}
+// A white title bar with a line under it.
+inline QString whiteBarSheet(const QString &id)
+{
+    return QStringLiteral("#%1{background:white;border-bottom:1px solid #E0E0E0;}").arg(id);
+}
+// A white card with a light grey frame.
+inline QString whiteCardSheet(const QString &id, int radius)
+{
+    return QStringLiteral("#%1{background:white;border:1px solid #E0E0E0;border-radius:%2px;}").arg(id).arg(radius);
+}
+// Bold text at a pixel size.
+inline QString boldSizeSheet(int px) { return QStringLiteral("font-weight:bold;font-size:%1px;").arg(px); }
+// Icons and marks inside a framed row: no frame of their own.
+inline QString borderlessSheet() { return QStringLiteral("border: none;"); }
+inline QString borderlessClearSheet() { return QStringLiteral("border: none; background: transparent;"); }
 
 } // namespace kit_style
