@@ -1,5 +1,6 @@
 #include "zatca_settings/ui/zatca_logs_screen.h"
 
+#include "widget/general/kit_style_zatca.h"
 #include "core/services/sqlite_service.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -46,11 +47,6 @@ StatusLook lookOf(const QString &status)
     return {zatca_ui::kGrey, QStringLiteral("info")};
 }
 
-QString tinted(const QColor &color, int alpha)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(alpha);
-}
-
 QCoro::Task<> readLogs(QPointer<ZatcaLogsScreen> screen, std::function<void(SqlRows)> done)
 {
     // Read on the database worker; the error comes back as text to survive the hop.
@@ -83,7 +79,7 @@ ZatcaLogsScreen::ZatcaLogsScreen(QWidget *parent) : Page(parent)
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("zatcaLogsBar"));
     bar->setFixedHeight(60);
-    bar->setStyleSheet(QStringLiteral("#zatcaLogsBar{background:white;border-bottom:1px solid #E0E0E0;}"));
+    bar->setStyleSheet(kit_style::whiteBarSheet(QStringLiteral("zatcaLogsBar")));
     auto *barRow = new QHBoxLayout(bar);
     m_back = new QPushButton(bar);
     m_back->setFlat(true);
@@ -105,7 +101,7 @@ ZatcaLogsScreen::ZatcaLogsScreen(QWidget *parent) : Page(parent)
 
     auto *statsPanel = new QWidget(this);
     statsPanel->setObjectName(QStringLiteral("zatcaLogsStats"));
-    statsPanel->setStyleSheet(QStringLiteral("#zatcaLogsStats{background:white;}"));
+    statsPanel->setStyleSheet(kit_style::idBackgroundSheet(QStringLiteral("zatcaLogsStats"), QStringLiteral("white")));
     auto *statsRow = new QHBoxLayout(statsPanel);
     statsRow->setContentsMargins(12, 12, 12, 12);
     statsRow->setSpacing(8);
@@ -163,7 +159,7 @@ ZatcaLogsScreen::ZatcaLogsScreen(QWidget *parent) : Page(parent)
     emptyColumn->addWidget(inbox);
     m_emptyText = new QLabel(emptyView);
     m_emptyText->setAlignment(Qt::AlignCenter);
-    m_emptyText->setStyleSheet(QStringLiteral("color:grey;"));
+    m_emptyText->setStyleSheet(kit_style::tightColorSheet(QStringLiteral("grey")));
     emptyColumn->addWidget(m_emptyText);
     emptyColumn->addStretch();
     m_area->addWidget(emptyView);
@@ -257,9 +253,9 @@ void ZatcaLogsScreen::rebuildStats()
                              current ? stat.color : QColor(0xE0, 0xE0, 0xE0), current ? 2 : 1);
         stat.icon->setPixmap(zatca_ui::icon(stat.mark, color, 24).pixmap(24, 24));
         stat.count->setText(QString::number(countOf(stat.filter)));
-        stat.count->setStyleSheet(QStringLiteral("color:%1;").arg(color.name()));
+        stat.count->setStyleSheet(kit_style::tightColorSheet(color));
         stat.label->setText(trKey(stat.key));
-        stat.label->setStyleSheet(QStringLiteral("color:%1;font-weight:%2;").arg(color.name(), current ? "bold" : "normal"));
+        stat.label->setStyleSheet(kit_style::weightedTextSheet(color, current));
         stat.card->setAccessibleName(trKey(stat.key) + QStringLiteral(" : ") + stat.count->text());
         stat.card->setCheckable(true);
         stat.card->setChecked(current);
@@ -295,8 +291,7 @@ QWidget *ZatcaLogsScreen::logCard(const Json &row)
     const StatusLook look = lookOf(status);
     auto *card = new QFrame(m_listHost);
     card->setObjectName(QStringLiteral("zatcaLogCard"));
-    card->setStyleSheet(QStringLiteral("#zatcaLogCard{background:white;border:1px solid %1;border-radius:12px;}")
-                            .arg(tinted(look.color, 80)));
+    card->setStyleSheet(kit_style::zatcaLogCardSheet(kit_style::rgbaText(look.color, 80)));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -311,7 +306,7 @@ QWidget *ZatcaLogsScreen::logCard(const Json &row)
     iconBox->setFixedSize(36, 36);
     iconBox->setAlignment(Qt::AlignCenter);
     iconBox->setPixmap(zatca_ui::icon(look.mark, look.color, 20).pixmap(20, 20));
-    iconBox->setStyleSheet(QStringLiteral("background:%1;border-radius:8px;").arg(tinted(look.color, 30)));
+    iconBox->setStyleSheet(kit_style::roundedFillSheet(kit_style::rgbaText(look.color, 30), 8));
     headerRow->addWidget(iconBox, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
@@ -322,8 +317,7 @@ QWidget *ZatcaLogsScreen::logCard(const Json &row)
     action->setFont(af);
     auto *chip = new QLabel(status, header);
     chip->setObjectName(QStringLiteral("zatcaStatusChip"));
-    chip->setStyleSheet(QStringLiteral("#zatcaStatusChip{color:%1;background:%2;border-radius:10px;padding:2px 10px;}")
-                            .arg(look.color.name(), tinted(look.color, 30)));
+    chip->setStyleSheet(kit_style::zatcaStatusChipSheet(look.color.name(), kit_style::rgbaText(look.color, 30)));
     titleRow->addWidget(action, 1);
     titleRow->addWidget(chip);
     texts->addLayout(titleRow);
@@ -332,7 +326,7 @@ QWidget *ZatcaLogsScreen::logCard(const Json &row)
         auto *i = new QLabel(header);
         i->setPixmap(zatca_ui::icon(mark, zatca_ui::kGrey, 12).pixmap(12, 12));
         auto *t = new QLabel(header);
-        t->setStyleSheet(QStringLiteral("color:grey;font-size:11px;"));
+        t->setStyleSheet(kit_style::smallTextSheet(QStringLiteral("grey")));
         line->addWidget(i);
         line->addWidget(t, 1);
         texts->addLayout(line);
@@ -350,7 +344,7 @@ QWidget *ZatcaLogsScreen::logCard(const Json &row)
     // The expanded panel: request, reply and error, each only when present.
     auto *details = new QWidget(card);
     details->setObjectName(QStringLiteral("zatcaLogDetails"));
-    details->setStyleSheet(QStringLiteral("#zatcaLogDetails{background:#F7F7F7;border-radius:8px;}"));
+    details->setStyleSheet(kit_style::zatcaLogDetailsSheet());
     auto *detailColumn = new QVBoxLayout(details);
     detailColumn->setContentsMargins(12, 10, 12, 10);
     struct Section {
@@ -375,7 +369,7 @@ QWidget *ZatcaLogsScreen::logCard(const Json &row)
         sIcon->setPixmap(zatca_ui::icon(QString::fromLatin1(s.mark), s.color, 16).pixmap(16, 16));
         auto *sTitle = new QLabel(details);
         sTitle->setObjectName(QStringLiteral("zatcaSectionTitle_") + QString::fromLatin1(s.column));
-        sTitle->setStyleSheet(QStringLiteral("color:%1;font-weight:bold;").arg(s.color.name()));
+        sTitle->setStyleSheet(kit_style::weightedTextSheet(s.color));
         auto *copy = new QToolButton(details);
         copy->setObjectName(QStringLiteral("zatcaCopy_") + QString::fromLatin1(s.column));
         copy->setAutoRaise(true);
@@ -396,7 +390,7 @@ QWidget *ZatcaLogsScreen::logCard(const Json &row)
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setPointSize(9);
         body->setFont(mono);
-        body->setStyleSheet(QStringLiteral("background:white;border-radius:6px;padding:6px;"));
+        body->setStyleSheet(kit_style::zatcaLogBodySheet());
         detailColumn->addWidget(body);
         const char *key = s.key;
         sectionTexts.push_back([sTitle, copy, key] {

@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
+#include "widget/general/kit_style_zatca.h"
 #include "zatca_settings/zatca_api_service.h"
 #include "zatca_settings/zatca_database.h"
 #include "zatca_settings/zatca_invoice_service.h"
@@ -51,12 +52,12 @@ ZatcaPendingInvoicesWidget::ZatcaPendingInvoicesWidget(QWidget *parent)
     : QFrame(parent), m_db(std::make_shared<ZatcaDatabase>()), m_service(std::make_shared<ZatcaInvoiceService>())
 {
     setObjectName(QStringLiteral("zatcaPendingInvoices"));
-    setStyleSheet(QStringLiteral("#zatcaPendingInvoices{background:#FFF3E0;border:1px solid #FB8C00;border-radius:8px;}"));
+    setStyleSheet(kit_style::zatcaPendingSheet());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 6, 12, 6);
     auto *row = new QHBoxLayout;
     m_text = new QLabel(this);
-    m_text->setStyleSheet(QStringLiteral("color:#E65100;font-weight:bold;"));
+    m_text->setStyleSheet(kit_style::weightedTextSheet(QStringLiteral("#E65100")));
     m_button = new QPushButton(this);
     m_button->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     connect(m_button, &QPushButton::clicked, this, &ZatcaPendingInvoicesWidget::resend);
@@ -66,7 +67,7 @@ ZatcaPendingInvoicesWidget::ZatcaPendingInvoicesWidget(QWidget *parent)
     // The invoices the authority refused: they are never sent again and need a person.
     m_rejected = new QLabel(this);
     m_rejected->setObjectName(QStringLiteral("zatcaRejected"));
-    m_rejected->setStyleSheet(QStringLiteral("color:#C62828;"));
+    m_rejected->setStyleSheet(kit_style::tightColorSheet(QStringLiteral("#C62828")));
     m_rejected->setWordWrap(true);
     m_rejected->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_rejected->hide();

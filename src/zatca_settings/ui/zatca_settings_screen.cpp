@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
+#include "widget/general/kit_style_zatca.h"
 #include "zatca_settings/ui/zatca_logs_screen.h"
 #include "zatca_settings/ui/zatca_ui_parts.h"
 #include "zatca_settings/zatca_api_service.h"
@@ -37,11 +38,6 @@ struct ZatcaSettingsScreen::State {
 
 namespace {
 
-const char *kBlueButton = "QPushButton{background:#1565C0;color:white;border-radius:8px;padding:8px 16px;}"
-                          "QPushButton:disabled{background:#90A4AE;}";
-const char *kGreenButton = "QPushButton{background:#2E7D32;color:white;border-radius:8px;padding:8px 16px;}";
-const char *kOutlinedButton = "QPushButton{background:white;color:#1565C0;border:1px solid #1565C0;"
-                              "border-radius:8px;padding:8px 16px;}";
 
 std::optional<QString> answerText(const Json &answer, const char *name)
 {
@@ -69,8 +65,7 @@ void showFailure(const char *whatKey, const QString &reason)
 QLabel *boxed(QLabel *label, const QString &background, const QString &border)
 {
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("background:%1;border:1px solid %2;border-radius:8px;padding:10px;")
-                             .arg(background, border));
+    label->setStyleSheet(kit_style::zatcaNoteSheet(background, border));
     return label;
 }
 
@@ -129,7 +124,7 @@ ZatcaSettingsScreen::ZatcaSettingsScreen(QWidget *parent) : Page(parent), m_stat
         auto *texts = new QVBoxLayout;
         h.title = keyed(new QLabel(stepper), QString::fromLatin1(titles[i][0]));
         h.subtitle = keyed(new QLabel(stepper), QString::fromLatin1(titles[i][1]));
-        h.subtitle->setStyleSheet(QStringLiteral("color:grey;font-size:11px;"));
+        h.subtitle->setStyleSheet(kit_style::smallTextSheet(QStringLiteral("grey")));
         texts->addWidget(h.title);
         texts->addWidget(h.subtitle);
         box->addWidget(h.circle);
@@ -152,7 +147,7 @@ ZatcaSettingsScreen::ZatcaSettingsScreen(QWidget *parent) : Page(parent), m_stat
     auto *controls = new QHBoxLayout;
     m_previous = new QPushButton(stepper);
     m_previous->setObjectName(QStringLiteral("zatcaPrevious"));
-    m_previous->setStyleSheet(QString::fromLatin1(kOutlinedButton));
+    m_previous->setStyleSheet(kit_style::zatcaOutlinedButtonSheet());
     connect(m_previous, &QPushButton::clicked, this, [this] {
         if (m_step > 0) {
             --m_step;
@@ -161,7 +156,7 @@ ZatcaSettingsScreen::ZatcaSettingsScreen(QWidget *parent) : Page(parent), m_stat
     });
     m_next = new QPushButton(stepper);
     m_next->setObjectName(QStringLiteral("zatcaNext"));
-    m_next->setStyleSheet(QString::fromLatin1(kBlueButton));
+    m_next->setStyleSheet(kit_style::zatcaBlueButtonSheet());
     connect(m_next, &QPushButton::clicked, this, &ZatcaSettingsScreen::onStepContinue);
     controls->addWidget(m_previous);
     controls->addStretch();
@@ -207,7 +202,7 @@ void ZatcaSettingsScreen::buildTitleBar(QVBoxLayout *outer)
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("zatcaSettingsBar"));
     bar->setFixedHeight(60);
-    bar->setStyleSheet(QStringLiteral("#zatcaSettingsBar{background:white;border-bottom:1px solid #E0E0E0;}"));
+    bar->setStyleSheet(kit_style::whiteBarSheet(QStringLiteral("zatcaSettingsBar")));
     auto *row = new QHBoxLayout(bar);
     m_back = new QPushButton(bar);
     m_back->setObjectName(QStringLiteral("zatcaBack"));
@@ -239,8 +234,7 @@ QWidget *ZatcaSettingsScreen::buildSectionHeader(const QColor &color, const QStr
     square->setFixedSize(34, 34);
     square->setAlignment(Qt::AlignCenter);
     square->setPixmap(zatca_ui::icon(iconMark, color, 20).pixmap(20, 20));
-    square->setStyleSheet(QStringLiteral("background:rgba(%1,%2,%3,30);border-radius:8px;")
-                              .arg(color.red()).arg(color.green()).arg(color.blue()));
+    square->setStyleSheet(kit_style::roundedFillSheet(kit_style::rgbaText(color, 30), 8));
     QLabel *title = keyed(new QLabel(header), key);
     QFont f = title->font();
     f.setBold(true);
@@ -259,13 +253,13 @@ QVBoxLayout *ZatcaSettingsScreen::startForm(QWidget *form, const QColor &color, 
     return column;
 }
 
-QPushButton *ZatcaSettingsScreen::buildActionButton(QWidget *parent, const QString &objectName, const char *style,
+QPushButton *ZatcaSettingsScreen::buildActionButton(QWidget *parent, const QString &objectName, const QString &style,
                                                     const QString &iconMark, const QColor &iconColor, const QString &key,
                                                     void (ZatcaSettingsScreen::*action)())
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(objectName);
-    button->setStyleSheet(QString::fromLatin1(style));
+    button->setStyleSheet(style);
     button->setIcon(zatca_ui::icon(iconMark, iconColor, 18));
     m_texts.push_back([button, key] { button->setText(trKey(key)); });
     connect(button, &QPushButton::clicked, this, action);
@@ -281,11 +275,11 @@ QWidget *ZatcaSettingsScreen::buildTextField(Field &field, const QString &iconMa
     field.label = new QLabel(box);
     field.edit = new QLineEdit(box);
     field.edit->addAction(zatca_ui::icon(iconMark, zatca_ui::kGrey, 18), QLineEdit::LeadingPosition);
-    field.edit->setStyleSheet(QStringLiteral("QLineEdit{background:#FAFAFA;border:1px solid #BDBDBD;border-radius:8px;padding:6px;}"));
+    field.edit->setStyleSheet(kit_style::zatcaFieldSheet());
     if (hidden)
         field.edit->setEchoMode(QLineEdit::Password);
     field.error = new QLabel(box);
-    field.error->setStyleSheet(QStringLiteral("color:#C62828;font-size:11px;"));
+    field.error->setStyleSheet(kit_style::smallTextSheet(QStringLiteral("#C62828")));
     field.error->hide();
     column->addWidget(field.label);
     column->addWidget(field.edit);
@@ -329,7 +323,7 @@ QWidget *ZatcaSettingsScreen::buildStep(const QString &number, const QString &ke
     auto *disc = new QLabel(number, row);
     disc->setFixedSize(22, 22);
     disc->setAlignment(Qt::AlignCenter);
-    disc->setStyleSheet(QStringLiteral("background:#2E7D32;color:white;border-radius:11px;font-size:11px;"));
+    disc->setStyleSheet(kit_style::zatcaDoneDiscSheet());
     line->addWidget(disc);
     line->addWidget(keyed(new QLabel(row), key), 1);
     return row;
@@ -361,7 +355,7 @@ QWidget *ZatcaSettingsScreen::buildCompanyInfoForm()
     pair(fields[5], fields[6]);
     pair(fields[7], nullptr);
 
-    column->addWidget(buildActionButton(form, QStringLiteral("zatcaSave"), kBlueButton, QStringLiteral("save"), Qt::white,
+    column->addWidget(buildActionButton(form, QStringLiteral("zatcaSave"), kit_style::zatcaBlueButtonSheet(), QStringLiteral("save"), Qt::white,
                                         QStringLiteral("1673"), &ZatcaSettingsScreen::saveSettings));
     column->addStretch();
     return form;
@@ -377,7 +371,7 @@ QWidget *ZatcaSettingsScreen::buildCertificateForm()
     noColumn->setContentsMargins(0, 0, 0, 0);
     noColumn->addWidget(boxed(keyed(new QLabel(m_noCsr), QStringLiteral("1675")), QStringLiteral("#E3F2FD"),
                               zatca_ui::kBlue.name()));
-    noColumn->addWidget(buildActionButton(m_noCsr, QStringLiteral("zatcaGenerateCsr"), kBlueButton, QStringLiteral("key"),
+    noColumn->addWidget(buildActionButton(m_noCsr, QStringLiteral("zatcaGenerateCsr"), kit_style::zatcaBlueButtonSheet(), QStringLiteral("key"),
                                           Qt::white, QStringLiteral("1662"), &ZatcaSettingsScreen::generateCSR));
     column->addWidget(m_noCsr);
 
@@ -397,7 +391,7 @@ QWidget *ZatcaSettingsScreen::buildCertificateForm()
     hasColumn->addWidget(buildStep(QStringLiteral("3"), QStringLiteral("1680")));
     auto *frame = new QFrame(m_hasCsr);
     frame->setObjectName(QStringLiteral("zatcaCsrFrame"));
-    frame->setStyleSheet(QStringLiteral("#zatcaCsrFrame{border:1px solid #BDBDBD;border-radius:8px;background:#FAFAFA;}"));
+    frame->setStyleSheet(kit_style::zatcaCsrFrameSheet());
     auto *frameRow = new QHBoxLayout(frame);
     m_csrText = new QLabel(frame);
     m_csrText->setObjectName(QStringLiteral("zatcaCsrText"));
@@ -437,21 +431,21 @@ QWidget *ZatcaSettingsScreen::buildComplianceForm()
     connect(m_otp.edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_state->record.otp = text; });
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(buildActionButton(form, QStringLiteral("zatcaTestConnection"), kOutlinedButton,
+    buttons->addWidget(buildActionButton(form, QStringLiteral("zatcaTestConnection"), kit_style::zatcaOutlinedButtonSheet(),
                                          QStringLiteral("signal"), zatca_ui::kBlue, QStringLiteral("1683"),
                                          &ZatcaSettingsScreen::testConnection),
                        1);
-    buttons->addWidget(buildActionButton(form, QStringLiteral("zatcaGetCsid"), kBlueButton, QStringLiteral("key"),
+    buttons->addWidget(buildActionButton(form, QStringLiteral("zatcaGetCsid"), kit_style::zatcaBlueButtonSheet(), QStringLiteral("key"),
                                          Qt::white, QStringLiteral("1684"), &ZatcaSettingsScreen::getComplianceCSID),
                        1);
     column->addLayout(buttons);
 
     m_certificateBox = new QFrame(form);
     m_certificateBox->setObjectName(QStringLiteral("zatcaCertificateBox"));
-    m_certificateBox->setStyleSheet(QStringLiteral("#zatcaCertificateBox{background:#E8F5E9;border:1px solid #2E7D32;border-radius:8px;}"));
+    m_certificateBox->setStyleSheet(kit_style::zatcaGreenBoxSheet(QStringLiteral("zatcaCertificateBox"), 8));
     auto *boxColumn = new QVBoxLayout(m_certificateBox);
     auto *obtained = new QLabel(m_certificateBox);
-    obtained->setStyleSheet(QStringLiteral("color:#2E7D32;font-weight:bold;"));
+    obtained->setStyleSheet(kit_style::weightedTextSheet(QStringLiteral("#2E7D32")));
     m_texts.push_back([obtained] { obtained->setText(QStringLiteral("✔ ") + trKey("1649")); });
     boxColumn->addWidget(obtained);
     auto *divider = new QFrame(m_certificateBox);
@@ -486,7 +480,7 @@ QWidget *ZatcaSettingsScreen::buildActivationForm()
     bold.setBold(true);
     title->setFont(bold);
     QLabel *subtitle = keyed(new QLabel(m_switchFrame), QStringLiteral("1689"));
-    subtitle->setStyleSheet(QStringLiteral("color:grey;"));
+    subtitle->setStyleSheet(kit_style::tightColorSheet(QStringLiteral("grey")));
     subtitle->setWordWrap(true);
     texts->addWidget(title);
     texts->addWidget(subtitle);
@@ -501,13 +495,13 @@ QWidget *ZatcaSettingsScreen::buildActivationForm()
     switchRow->addWidget(m_production);
     column->addWidget(m_switchFrame);
 
-    m_activate = buildActionButton(form, QStringLiteral("zatcaActivate"), kGreenButton, QStringLiteral("check"), Qt::white,
+    m_activate = buildActionButton(form, QStringLiteral("zatcaActivate"), kit_style::zatcaGreenButtonSheet(), QStringLiteral("check"), Qt::white,
                                    QStringLiteral("1690"), &ZatcaSettingsScreen::activateProduction);
     column->addWidget(m_activate);
 
     m_activeCard = new QFrame(form);
     m_activeCard->setObjectName(QStringLiteral("zatcaActiveCard"));
-    m_activeCard->setStyleSheet(QStringLiteral("#zatcaActiveCard{background:#E8F5E9;border:1px solid #2E7D32;border-radius:12px;}"));
+    m_activeCard->setStyleSheet(kit_style::zatcaGreenBoxSheet(QStringLiteral("zatcaActiveCard"), 12));
     auto *cardColumn = new QVBoxLayout(m_activeCard);
     auto *big = new QLabel(m_activeCard);
     big->setPixmap(zatca_ui::icon(QStringLiteral("check"), zatca_ui::kGreen, 56).pixmap(56, 56));
@@ -730,7 +724,7 @@ void ZatcaSettingsScreen::showSuccessDialog()
     auto *disc = new QLabel(dialog);
     disc->setFixedSize(84, 84);
     disc->setAlignment(Qt::AlignCenter);
-    disc->setStyleSheet(QStringLiteral("background:#E8F5E9;border-radius:42px;"));
+    disc->setStyleSheet(kit_style::roundedFillSheet(QStringLiteral("#E8F5E9"), 42));
     disc->setPixmap(zatca_ui::icon(QStringLiteral("check"), zatca_ui::kGreen, 48).pixmap(48, 48));
     column->addWidget(disc, 0, Qt::AlignHCenter);
     auto *title = new QLabel(trKey("1657"), dialog);
@@ -746,7 +740,7 @@ void ZatcaSettingsScreen::showSuccessDialog()
     column->addWidget(text);
     auto *great = new QPushButton(trKey("1659"), dialog);
     great->setObjectName(QStringLiteral("zatcaGreat"));
-    great->setStyleSheet(QString::fromLatin1(kGreenButton));
+    great->setStyleSheet(kit_style::zatcaGreenButtonSheet());
     connect(great, &QPushButton::clicked, dialog, &QDialog::accept);
     column->addWidget(great);
     m_dialog = dialog;
@@ -793,11 +787,8 @@ void ZatcaSettingsScreen::refresh()
         const bool reached = m_step >= i;
         StepHeader &h = m_headers[size_t(i)];
         h.circle->setText(done ? QStringLiteral("✓") : QString::number(i + 1));
-        h.circle->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:14px;font-weight:bold;")
-                                    .arg(reached || done ? zatca_ui::kBlue.name() : QStringLiteral("#BDBDBD")));
-        h.title->setStyleSheet(QStringLiteral("color:%1;font-weight:%2;")
-                                   .arg(reached ? QStringLiteral("#212121") : QStringLiteral("#9E9E9E"),
-                                        i == m_step ? QStringLiteral("bold") : QStringLiteral("normal")));
+        h.circle->setStyleSheet(kit_style::zatcaStepCircleSheet(reached || done ? zatca_ui::kBlue.name() : QStringLiteral("#BDBDBD")));
+        h.title->setStyleSheet(kit_style::weightedTextSheet(reached ? QStringLiteral("#212121") : QStringLiteral("#9E9E9E"), i == m_step));
     }
     m_steps->setCurrentIndex(m_step);
     m_previous->setVisible(m_step > 0);
@@ -818,10 +809,8 @@ void ZatcaSettingsScreen::refresh()
         const QSignalBlocker block(m_production);
         m_production->setChecked(r.isProduction);
     }
-    m_switchFrame->setStyleSheet(
-        QStringLiteral("#zatcaSwitchFrame{border:1px solid %1;border-radius:10px;background:%2;}")
-            .arg(r.isProduction ? zatca_ui::kBlue.name() : QStringLiteral("#BDBDBD"),
-                 r.isProduction ? QStringLiteral("#E3F2FD") : QStringLiteral("#F5F5F5")));
+    m_switchFrame->setStyleSheet(kit_style::zatcaSwitchFrameSheet(r.isProduction ? zatca_ui::kBlue.name() : QStringLiteral("#BDBDBD"),
+                                                                  r.isProduction ? QStringLiteral("#E3F2FD") : QStringLiteral("#F5F5F5")));
     m_activate->setVisible(hasText(r.csid) && r.isProduction && !r.isActive);
     m_activeCard->setVisible(r.isActive);
     const QDateTime now = Clock::current().now();

@@ -85,7 +85,7 @@ private:
     // A form's column, opened by its section header.
     QVBoxLayout *startForm(QWidget *form, const QColor &color, const QString &iconMark, const QString &key);
     // A step's coloured push button with an icon, its text kept in the current language.
-    QPushButton *buildActionButton(QWidget *parent, const QString &objectName, const char *style,
+    QPushButton *buildActionButton(QWidget *parent, const QString &objectName, const QString &style,
                                    const QString &iconMark, const QColor &iconColor, const QString &key,
                                    void (ZatcaSettingsScreen::*action)());
     QWidget *buildTextField(Field &field, const QString &iconMark, bool hidden = false);

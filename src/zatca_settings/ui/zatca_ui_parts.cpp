@@ -1,6 +1,7 @@
 #include "zatca_settings/ui/zatca_ui_parts.h"
 
 #include "platform/translator.h"
+#include "widget/general/kit_style_zatca.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -169,7 +170,7 @@ QLabel *showToast(QWidget *anchor, const QString &text, int ms)
     QWidget *host = anchor->window();
     auto *toast = new QLabel(QStringLiteral("✓ ") + text, host);
     toast->setObjectName(QStringLiteral("zatcaToast"));
-    toast->setStyleSheet(QStringLiteral("#zatcaToast{background:#2E7D32;color:white;border-radius:8px;padding:8px 16px;}"));
+    toast->setStyleSheet(kit_style::zatcaToastSheet());
     toast->adjustSize();
     toast->move((host->width() - toast->width()) / 2, host->height() - toast->height() - 24);
     toast->show();
