@@ -7,6 +7,7 @@
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "screen/choose_mode_page/choose_mode_actions.h"
+#include "widget/general/kit_style_shell.h"
 
 #include <QDialog>
 #include <QFile>
@@ -111,8 +112,7 @@ ChooseModePage::ChooseModePage(QWidget *parent) : Page(parent)
 
     m_toast = new QWidget(this);
     m_toast->setObjectName(QStringLiteral("countryToast"));
-    m_toast->setStyleSheet(QStringLiteral("#countryToast{background:#E8F5E9;border:1px solid #A5D6A7;border-radius:10px;}"
-                                          "QLabel{color:#1B5E20;}"));
+    m_toast->setStyleSheet(kit_style::countryToastSheet());
     auto *toastLayout = new QHBoxLayout(m_toast);
     auto *toastIcon = new QLabel(m_toast);
     toastIcon->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(20, 20));
@@ -180,8 +180,7 @@ QWidget *ChooseModePage::buildCountryRow()
     row->setContentsMargins(0, 0, 0, 0);
     m_countryButton = new QPushButton(bar);
     m_countryButton->setMinimumHeight(48);
-    m_countryButton->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:10px;font-weight:bold;"
-                                                  "padding:0 16px;}").arg(kBlue.name()));
+    m_countryButton->setStyleSheet(kit_style::countryButtonSheet(kBlue));
     connect(m_countryButton, &QPushButton::clicked, this, &ChooseModePage::showCountrySelector);
     m_infoButton = new QPushButton(bar);
     m_infoButton->setFixedSize(48, 48);
@@ -203,7 +202,7 @@ QWidget *ChooseModePage::buildModeSelection()
     scroll->setFrameShape(QFrame::NoFrame);
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("modePanel"));
-    panel->setStyleSheet(QStringLiteral("#modePanel{background:white;border-radius:16px;}"));
+    panel->setStyleSheet(kit_style::whitePanelSheet(QStringLiteral("modePanel")));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(12);
@@ -216,7 +215,7 @@ QWidget *ChooseModePage::buildModeSelection()
     column->addLayout(titleRow);
     m_warning = new QLabel(panel);
     m_warning->setWordWrap(true);
-    m_warning->setStyleSheet(QStringLiteral("color:#E67E22;"));
+    m_warning->setStyleSheet(kit_style::tightColorSheet(QStringLiteral("#E67E22")));
     column->addWidget(m_warning);
     auto *cards = new QHBoxLayout;
     cards->setSpacing(16);
@@ -236,27 +235,25 @@ QPushButton *ChooseModePage::buildModeCard(const QColor &colour, QStyle::Standar
     auto *card = new QPushButton(this);
     card->setMinimumSize(220, 220);
     card->setCursor(Qt::PointingHandCursor);
-    card->setStyleSheet(QStringLiteral("QPushButton{background:white;border:2px solid %1;border-radius:16px;}"
-                                       "QPushButton:hover,QPushButton:focus{background:%2;}")
-                            .arg(colour.name(), colour.lighter(185).name()));
+    card->setStyleSheet(kit_style::modeCardSheet(colour));
     auto *column = new QVBoxLayout(card);
     column->setSpacing(8);
     auto *badge = new QLabel(card);
     badge->setFixedSize(64, 64);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background:%1;border-radius:32px;").arg(colour.lighter(170).name()));
+    badge->setStyleSheet(kit_style::roundedFillSheet(colour.lighter(170).name(), 32));
     badge->setPixmap(style()->standardIcon(icon).pixmap(36, 36));
     auto *title = boldLabel(QString(), card, 15);
-    title->setStyleSheet(QStringLiteral("color:%1;border:none;background:transparent;").arg(colour.name()));
+    title->setStyleSheet(kit_style::cardTextSheet(colour.name()));
     title->setAlignment(Qt::AlignCenter);
     auto *subtitle = new QLabel(card);
     subtitle->setWordWrap(true);
     subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setStyleSheet(QStringLiteral("color:#7F8C8D;border:none;background:transparent;"));
+    subtitle->setStyleSheet(kit_style::cardTextSheet(QStringLiteral("#7F8C8D")));
     subtitle->setMaximumHeight(subtitle->fontMetrics().lineSpacing() * 2 + 4);
     auto *select = new QLabel(card);
     select->setAlignment(Qt::AlignCenter);
-    select->setStyleSheet(QStringLiteral("background:%1;color:white;border-radius:12px;padding:4px 16px;").arg(colour.name()));
+    select->setStyleSheet(kit_style::modeSelectPillSheet(colour));
     column->addWidget(badge, 0, Qt::AlignHCenter);
     column->addWidget(title);
     column->addWidget(subtitle);
@@ -272,8 +269,8 @@ void ChooseModePage::retranslate()
 {
     const bool arabic = Translator::instance().language() == QLatin1String("ar");
     m_languageLabel->setText(trKey("383"));
-    const QString on = QStringLiteral("QPushButton{background:%1;color:white;border-radius:8px;padding:4px 14px;}").arg(kBlue.name());
-    const QString off = QStringLiteral("QPushButton{background:#E0E0E0;color:#333;border-radius:8px;padding:4px 14px;}");
+    const QString on = kit_style::languageButtonSheet(kBlue.name(), QStringLiteral("white"));
+    const QString off = kit_style::languageButtonSheet(QStringLiteral("#E0E0E0"), QStringLiteral("#333"));
     m_arabicButton->setStyleSheet(arabic ? on : off);
     m_englishButton->setStyleSheet(arabic ? off : on);
     m_infoButton->setToolTip(pick(QStringLiteral("معلومات العملة"), QStringLiteral("Currency Info")));
@@ -297,12 +294,12 @@ void ChooseModePage::refreshCountry()
     m_countryButton->setText(country ? pick(country->countryNameAr, country->countryNameEn) : none);
     m_countryButton->setAccessibleName(m_countryButton->text());
     if (!country) {
-        m_signBox->setStyleSheet(QStringLiteral("background:#EEEEEE;border:1px solid #BDBDBD;border-radius:10px;"));
+        m_signBox->setStyleSheet(kit_style::framedFillSheet(QStringLiteral("#EEEEEE"), QStringLiteral("#BDBDBD"), 10));
         m_signBox->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(28, 28));
         m_signBox->setAccessibleName(none);
         return;
     }
-    m_signBox->setStyleSheet(QStringLiteral("background:#E8F5E9;border:1px solid %1;border-radius:10px;").arg(kGreen.name()));
+    m_signBox->setStyleSheet(kit_style::framedFillSheet(QStringLiteral("#E8F5E9"), kGreen.name(), 10));
     const QPixmap pm = currencyPicture(*country, 40);
     m_signBox->setPixmap(pm.isNull() ? style()->standardIcon(QStyle::SP_BrowserReload).pixmap(28, 28) : pm);
     m_signBox->setAccessibleName(country->currencySymbol);
@@ -368,20 +365,20 @@ void ChooseModePage::tapOnlineCard()
     connect(m_addressField, &QLineEdit::returnPressed, this, &ChooseModePage::saveAndContinue);
     column->addWidget(m_addressField);
     m_addressError = new QLabel(dialog);
-    m_addressError->setStyleSheet(QStringLiteral("color:#E53935;"));
+    m_addressError->setStyleSheet(kit_style::tightColorSheet(QStringLiteral("#E53935")));
     m_addressError->hide();
     column->addWidget(m_addressError);
     if (m_savedFlag) {
         auto *note = new QLabel(QStringLiteral("✓ ") + pick(QStringLiteral("تم حفظ الرابط مسبقاً"), QStringLiteral("URL already saved")),
                                 dialog);
-        note->setStyleSheet(QStringLiteral("color:%1;").arg(kGreen.name()));
+        note->setStyleSheet(kit_style::tightColorSheet(kGreen));
         column->addWidget(note);
     }
     auto *actions = new QHBoxLayout;
     auto *cancel = new QPushButton(pick(QStringLiteral("إلغاء"), QStringLiteral("Cancel")), dialog);
     auto *save = new QPushButton(pick(QStringLiteral("حفظ والمتابعة"), QStringLiteral("Save & Continue")), dialog);
     save->setDefault(true);
-    save->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:6px;padding:6px 16px;}").arg(kBlue.name()));
+    save->setStyleSheet(kit_style::serverSaveButtonSheet(kBlue));
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, &ChooseModePage::saveAndContinue);
     actions->addStretch(1);
@@ -455,7 +452,7 @@ void ChooseModePage::showCountrySelector()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setModal(true);
     sheet->setWindowTitle(sheetText(QStringLiteral("اختر الدولة"), QStringLiteral("Select Country")));
-    sheet->setStyleSheet(QStringLiteral("QDialog{background:white;}"));
+    sheet->setStyleSheet(kit_style::whiteDialogSheet());
     auto *column = new QVBoxLayout(sheet);
     auto *header = new QHBoxLayout;
     header->addWidget(boldLabel(sheet->windowTitle(), sheet, 14), 1);
@@ -476,15 +473,14 @@ void ChooseModePage::showCountrySelector()
         auto *row = new QPushButton(list);
         row->setObjectName(QStringLiteral("country_") + country.countryCode);
         row->setMinimumHeight(60);
-        row->setStyleSheet(QStringLiteral("QPushButton{text-align:left;background:white;border:none;border-bottom:1px solid #EEE;}"
-                                          "QPushButton:hover,QPushButton:focus{background:#F1F8FF;}"));
+        row->setStyleSheet(kit_style::countryRowSheet());
         auto *line = new QHBoxLayout(row);
         auto *icon = new QLabel(row);
         icon->setFixedSize(40, 40);
         icon->setAlignment(Qt::AlignCenter);
         const QPixmap pm = currencyPicture(country, 40);
         if (pm.isNull()) {
-            icon->setStyleSheet(QStringLiteral("background:#EEEEEE;border-radius:6px;"));
+            icon->setStyleSheet(kit_style::roundedFillSheet(QStringLiteral("#EEEEEE"), 6));
             icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(20, 20));
         } else {
             icon->setPixmap(pm);
@@ -496,11 +492,11 @@ void ChooseModePage::showCountrySelector()
         auto *name = boldLabel(mark + sheetText(country.countryNameAr, country.countryNameEn), row);
         auto *currency = new QLabel(mark + country.currencySymbol + QLatin1Char(' ')
                                         + sheetText(country.currencyNameAr, country.currencyNameEn), row);
-        currency->setStyleSheet(QStringLiteral("color:#7F8C8D;"));
+        currency->setStyleSheet(kit_style::tightColorSheet(QStringLiteral("#7F8C8D")));
         names->addWidget(name);
         names->addWidget(currency);
         auto *code = boldLabel(country.currencyCode, row);
-        code->setStyleSheet(QStringLiteral("color:%1;").arg(kBlue.name()));
+        code->setStyleSheet(kit_style::tightColorSheet(kBlue));
         line->addWidget(icon);
         line->addLayout(names, 1);
         line->addWidget(code);

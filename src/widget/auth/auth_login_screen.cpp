@@ -4,6 +4,7 @@
 #include "platform/translator.h"
 #include "widget/auth/custom_logo_auth.h"
 #include "widget/auth/custom_text_form_auth.h"
+#include "widget/general/kit_style_shell.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -85,7 +86,7 @@ public:
     StatusCover(QWidget *parent, std::function<void()> onClick) : QWidget(parent), m_onClick(std::move(onClick))
     {
         setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("background:rgba(0,0,0,77);border-radius:16px;"));
+        setStyleSheet(kit_style::roundedFillSheet(QStringLiteral("rgba(0,0,0,77)"), 16));
     }
     void setSpinning(bool spinning) { m_spinning = spinning; }
 
@@ -114,10 +115,10 @@ AuthLoginScreen::AuthLoginScreen(QWidget *parent) : Page(parent)
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    m_scroll->setStyleSheet(kit_style::tightClearScrollAreaSheet());
     m_card = new QWidget;
     m_card->setObjectName(QStringLiteral("loginCard"));
-    m_card->setStyleSheet(QStringLiteral("#loginCard{background:white;border-radius:16px;}"));
+    m_card->setStyleSheet(kit_style::whitePanelSheet(QStringLiteral("loginCard")));
     m_column = new QVBoxLayout(m_card);
     m_column->setContentsMargins(28, 24, 28, 24);
     m_column->setSpacing(12);
@@ -144,23 +145,22 @@ AuthLoginScreen::AuthLoginScreen(QWidget *parent) : Page(parent)
     loginRow->setContentsMargins(0, 0, 0, 0);
     m_loginIcon = new QLabel(m_login);
     m_loginText = new QLabel(m_login);
-    m_loginText->setStyleSheet(QStringLiteral("color:white;font-weight:bold;background:transparent;"));
-    m_loginIcon->setStyleSheet(QStringLiteral("background:transparent;"));
+    m_loginText->setStyleSheet(kit_style::weightedTextSheet(QStringLiteral("white")) + kit_style::tightClearSheet());
+    m_loginIcon->setStyleSheet(kit_style::tightClearSheet());
     for (QLabel *l : {m_loginIcon, m_loginText})
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     loginRow->addStretch(1);
     loginRow->addWidget(m_loginIcon);
     loginRow->addWidget(m_loginText);
     loginRow->addStretch(1);
-    m_login->setStyleSheet(QStringLiteral("QPushButton{background:#3498DB;color:white;border-radius:10px;font-weight:bold;}"
-                                          "QPushButton:hover,QPushButton:focus{background:#2980B9;}"));
+    m_login->setStyleSheet(kit_style::loginButtonSheet());
     form->addWidget(m_userName);
     form->addWidget(m_password);
     form->addWidget(m_login);
     m_column->addWidget(m_form);
     m_secure = new QLabel(m_card);
     m_secure->setAlignment(Qt::AlignCenter);
-    m_secure->setStyleSheet(QStringLiteral("color:#7F8C8D;"));
+    m_secure->setStyleSheet(kit_style::tightColorSheet(QStringLiteral("#7F8C8D")));
     m_column->addWidget(m_secure);
     m_scroll->setWidget(m_card);
 
@@ -173,8 +173,7 @@ AuthLoginScreen::AuthLoginScreen(QWidget *parent) : Page(parent)
     m_overlayText->setAlignment(Qt::AlignCenter);
     m_overlayText->setTextFormat(Qt::PlainText);
     m_overlayText->setWordWrap(true);
-    m_overlayText->setStyleSheet(QStringLiteral("background:rgba(0,0,0,170);color:white;font-size:16px;font-weight:bold;"
-                                                "border-radius:12px;padding:16px;"));
+    m_overlayText->setStyleSheet(kit_style::loginOverlayTextSheet());
     ol->addStretch(1);
     ol->addWidget(m_overlayText, 0, Qt::AlignHCenter);
     ol->addStretch(1);

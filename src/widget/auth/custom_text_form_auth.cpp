@@ -1,5 +1,7 @@
 #include "widget/auth/custom_text_form_auth.h"
 
+#include "widget/general/kit_style_shell.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,11 +19,10 @@ CustomTextFormAuth::CustomTextFormAuth(QWidget *parent) : QWidget(parent)
     m_field = new QLineEdit(this);
     m_field->setMinimumHeight(40);
     m_field->setLayoutDirection(Qt::LeftToRight);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid #D0D5DD;border-radius:10px;padding:0 10px;background:white;}"
-                                          "QLineEdit:focus{border:2px solid #3498DB;}"));
+    m_field->setStyleSheet(kit_style::authFieldSheet());
     m_label->setBuddy(m_field);
     m_error = new QLabel(this);
-    m_error->setStyleSheet(QStringLiteral("color:#E53935;"));
+    m_error->setStyleSheet(kit_style::tightColorSheet(QStringLiteral("#E53935")));
     m_error->setWordWrap(true);
     m_error->hide();
     column->addWidget(m_label);
