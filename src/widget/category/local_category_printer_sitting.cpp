@@ -5,7 +5,7 @@
 #include "platform/message_channel.h"
 #include "platform/translator.h"
 #include "widget/general/icon_text_button.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_panels.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/general/spinner.h"
 #include "widget/settings/printer_icons.h"
@@ -46,15 +46,14 @@ QLineEdit *labelledField(QVBoxLayout *column, QWidget *parent, const QString &la
 {
     auto *caption = new QLabel(label, parent);
     caption->setFont(kit_style::font(12, QFont::DemiBold));
-    caption->setStyleSheet(QStringLiteral("color: #374151;"));
+    caption->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#374151")));
     column->addWidget(caption);
     auto *edit = new QLineEdit(parent);
     edit->setPlaceholderText(hint);
     edit->setAccessibleName(label);
     edit->setMinimumHeight(40);
     edit->addAction(QIcon(printer_icons::pixmap(icon, 20, kit_style::kSlate)), QLineEdit::TrailingPosition);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #E2E8F0; border-radius: 8px; padding: 0 8px;"
-                                       " background: white; } QLineEdit:focus { border-color: #3498DB; }"));
+    edit->setStyleSheet(kit_style::lineFieldSheet(QStringLiteral("#3498DB"), QStringLiteral("white")));
     column->addWidget(edit);
     return edit;
 }
@@ -67,8 +66,7 @@ QFrame *tintedBox(QWidget *parent, const QColor &tint)
     QColor border = tint;
     border.setAlphaF(0.3);
     box->setObjectName(QStringLiteral("tinted"));
-    box->setStyleSheet(QStringLiteral("QFrame#tinted { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                           .arg(fill.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+    box->setStyleSheet(kit_style::framedSheet(QStringLiteral("QFrame#tinted"), fill.name(QColor::HexArgb), border.name(QColor::HexArgb), 10));
     return box;
 }
 
@@ -111,7 +109,7 @@ LocalCategoryPrinterSitting::LocalCategoryPrinterSitting(const CategoriesModel &
     badge->setFixedSize(44, 44);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(printer_icons::pixmap(QStringLiteral("printer"), 26, kBlue));
-    badge->setStyleSheet(QStringLiteral("background: #E3F2FD; border-radius: 10px;"));
+    badge->setStyleSheet(kit_style::badgeSheet(QStringLiteral("#E3F2FD"), 10));
     header->addWidget(badge);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -122,7 +120,7 @@ LocalCategoryPrinterSitting::LocalCategoryPrinterSitting(const CategoriesModel &
                             this);
     name->setObjectName(QStringLiteral("categoryName"));
     name->setFont(kit_style::font(12));
-    name->setStyleSheet(QStringLiteral("color: #64748B;"));
+    name->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#64748B")));
     titles->addWidget(name);
     header->addLayout(titles, 1);
     auto *closeButton = new QToolButton(this);
@@ -142,7 +140,7 @@ LocalCategoryPrinterSitting::LocalCategoryPrinterSitting(const CategoriesModel &
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = new QWidget(m_scroll);
     body->setObjectName(QStringLiteral("body"));
-    body->setStyleSheet(QStringLiteral("QWidget#body { background: white; }"));
+    body->setStyleSheet(kit_style::backgroundSheet(QStringLiteral("QWidget#body"), QStringLiteral("white")));
     auto *bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     bodyColumn->setSpacing(14);
@@ -235,8 +233,7 @@ LocalCategoryPrinterSitting::LocalCategoryPrinterSitting(const CategoriesModel &
     search->setAccessibleName(trKey("553"));
     search->setIcon(QIcon(printer_icons::pixmap(QStringLiteral("refresh"), 16, Qt::white)));
     search->setCursor(Qt::PointingHandCursor);
-    search->setStyleSheet(QStringLiteral("QPushButton { background: #1E88E5; color: white; border-radius: 6px;"
-                                         " padding: 4px 10px; } QPushButton:disabled { background: #90CAF9; }"));
+    search->setStyleSheet(kit_style::printerSearchButtonSheet());
     connect(search, &QPushButton::clicked, this, &LocalCategoryPrinterSitting::scanBluetoothDevices);
     m_searchButton = search;
     deviceHeader->addWidget(search);
@@ -264,16 +261,14 @@ LocalCategoryPrinterSitting::LocalCategoryPrinterSitting(const CategoriesModel &
     cancelButton->setObjectName(QStringLiteral("cancel"));
     cancelButton->setText(trKey("141"));
     cancelButton->setAccessibleName(trKey("141"));
-    cancelButton->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #BDBDBD; border-radius: 8px;"
-                                               " background: white; min-height: 40px; }"));
+    cancelButton->setStyleSheet(kit_style::printerCancelButtonSheet());
     connect(cancelButton, &QPushButton::clicked, this, &LocalCategoryPrinterSitting::cancel);
     auto *saveButton = new IconTextButton(this);
     saveButton->setObjectName(QStringLiteral("save"));
     saveButton->setText(trKey("340"));
     saveButton->setAccessibleName(trKey("340"));
     saveButton->setFont(kit_style::font(13, QFont::Bold));
-    saveButton->setStyleSheet(QStringLiteral("QPushButton { border-radius: 8px; background: #3498DB; color: white;"
-                                             " min-height: 40px; }"));
+    saveButton->setStyleSheet(kit_style::printerSaveButtonSheet());
     connect(saveButton, &QPushButton::clicked, this, &LocalCategoryPrinterSitting::save);
     for (QPushButton *b : {static_cast<QPushButton *>(cancelButton), static_cast<QPushButton *>(saveButton)}) {
         b->setCursor(Qt::PointingHandCursor);
@@ -337,9 +332,7 @@ void LocalCategoryPrinterSitting::refresh()
     fill.setAlphaF(0.1);
     QColor border = tint;
     border.setAlphaF(0.35);
-    m_enableBox->setStyleSheet(QStringLiteral("QFrame#enableBox { background: %1; border: 1px solid %2;"
-                                              " border-radius: 10px; }")
-                                   .arg(fill.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+    m_enableBox->setStyleSheet(kit_style::framedSheet(QStringLiteral("QFrame#enableBox"), fill.name(QColor::HexArgb), border.name(QColor::HexArgb), 10));
     m_enableIcon->setPixmap(
         printer_icons::pixmap(m_enablePrinting ? QStringLiteral("printer") : QStringLiteral("printer_off"), 24, tint));
     if (m_enableSwitch->isChecked() != m_enablePrinting)

@@ -2,7 +2,7 @@
 
 #include "controller/home/home_controller.h"
 #include "platform/ui/router.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_panels.h"
 #include "widget/general/lazy_rows.h"
 #include "widget/general/ui_texts.h"
 #include "widget/home/home_icons.h"
@@ -123,16 +123,7 @@ QPushButton *quickAction(const QString &icon, const QColor &color, QWidget *pare
     b->setIconSize(QSize(18, 18));
     b->setCursor(Qt::PointingHandCursor);
     b->setFont(kit_style::font(12, QFont::Bold));
-    QColor tint = color;
-    tint.setAlphaF(0.1);
-    QColor border = color;
-    border.setAlphaF(0.3);
-    QColor hover = color;
-    hover.setAlphaF(0.18);
-    b->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 10px;"
-                                    " padding: 8px 14px; } QPushButton:hover, QPushButton:focus { background: %4; }")
-                         .arg(color.name(), tint.name(QColor::HexArgb), border.name(QColor::HexArgb),
-                              hover.name(QColor::HexArgb)));
+    b->setStyleSheet(kit_style::homeShortcutSheet(color));
     return b;
 }
 
@@ -370,9 +361,7 @@ QWidget *HomeDashboardView::buildHeader()
 {
     m_header = new QFrame(this);
     m_header->setObjectName(QStringLiteral("homeHeader"));
-    m_header->setStyleSheet(QStringLiteral(
-        "QFrame#homeHeader { border-radius: 16px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
-        " stop:0 #1E88E5, stop:1 #1565C0); } QLabel { color: white; background: transparent; }"));
+    m_header->setStyleSheet(kit_style::homeHeaderSheet());
     auto *row = new QHBoxLayout(m_header);
     row->setContentsMargins(20, 14, 20, 14);
     m_greeting = new QLabel(m_header);
@@ -389,7 +378,7 @@ QWidget *HomeDashboardView::buildHeader()
     row->addStretch(1);
     auto *clock = new QFrame(m_header);
     clock->setObjectName(QStringLiteral("clockBox"));
-    clock->setStyleSheet(QStringLiteral("QFrame#clockBox { background: rgba(255,255,255,0.18); border-radius: 12px; }"));
+    clock->setStyleSheet(kit_style::roundedSheet(QStringLiteral("QFrame#clockBox"), QStringLiteral("rgba(255,255,255,0.18)"), 12));
     auto *clockRow = new QHBoxLayout(clock);
     clockRow->setContentsMargins(14, 6, 14, 6);
     clockRow->setSpacing(10);
@@ -412,8 +401,7 @@ QWidget *HomeDashboardView::buildSearchRow()
 {
     auto *bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("searchRow"));
-    bar->setStyleSheet(QStringLiteral("QFrame#searchRow { background: white; border-radius: 12px;"
-                                      " border: 1px solid #E2E8F0; }"));
+    bar->setStyleSheet(kit_style::homePanelSheet(QStringLiteral("searchRow")));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(10);
@@ -422,7 +410,7 @@ QWidget *HomeDashboardView::buildSearchRow()
     m_search->setFrame(false);
     m_search->setMinimumHeight(36);
     m_search->setFont(kit_style::font(12));
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; }"));
+    m_search->setStyleSheet(kit_style::bareLineEditSheet());
     m_search->addAction(QIcon(home_icons::pixmap(QStringLiteral("search"), 18, kit_style::kHintGrey)),
                         QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -466,8 +454,7 @@ QWidget *HomeDashboardView::buildSidebar()
     auto *side = new QFrame(this);
     side->setObjectName(QStringLiteral("categorySidebar"));
     side->setFixedWidth(kSidebarWidth);
-    side->setStyleSheet(QStringLiteral("QFrame#categorySidebar { background: white; border-radius: 12px;"
-                                       " border: 1px solid #E2E8F0; }"));
+    side->setStyleSheet(kit_style::homePanelSheet(QStringLiteral("categorySidebar")));
     auto *column = new QVBoxLayout(side);
     column->setContentsMargins(8, 12, 8, 8);
     column->setSpacing(6);
@@ -477,7 +464,7 @@ QWidget *HomeDashboardView::buildSidebar()
     column->addWidget(m_sidebarTitle);
     auto *divider = new QFrame(side);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #E9ECEF;"));
+    divider->setStyleSheet(kit_style::fillSheet(QStringLiteral("#E9ECEF")));
     column->addWidget(divider);
     auto *scroll = new QScrollArea(side);
     scroll->setWidgetResizable(true);
@@ -485,7 +472,7 @@ QWidget *HomeDashboardView::buildSidebar()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *list = new QWidget(scroll);
     list->setObjectName(QStringLiteral("categoryList"));
-    list->setStyleSheet(QStringLiteral("QWidget#categoryList { background: white; }"));
+    list->setStyleSheet(kit_style::backgroundSheet(QStringLiteral("QWidget#categoryList"), QStringLiteral("white")));
     auto *rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(2);
@@ -513,8 +500,7 @@ QWidget *HomeDashboardView::buildMainContent()
 {
     auto *area = new QFrame(this);
     area->setObjectName(QStringLiteral("cardArea"));
-    area->setStyleSheet(QStringLiteral("QFrame#cardArea { background: white; border-radius: 12px;"
-                                       " border: 1px solid #E2E8F0; }"));
+    area->setStyleSheet(kit_style::homePanelSheet(QStringLiteral("cardArea")));
     auto *column = new QVBoxLayout(area);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(10);
@@ -526,8 +512,7 @@ QWidget *HomeDashboardView::buildMainContent()
     m_count = new QLabel(area);
     m_count->setObjectName(QStringLiteral("cardCount"));
     m_count->setFont(kit_style::font(10, QFont::DemiBold));
-    m_count->setStyleSheet(QStringLiteral("QLabel { color: #1976D2; background: #E3F2FD; border-radius: 10px;"
-                                          " padding: 3px 10px; }"));
+    m_count->setStyleSheet(kit_style::homeCountSheet());
     headingRow->addWidget(m_count);
     column->addLayout(headingRow);
 
@@ -555,12 +540,12 @@ QWidget *HomeDashboardView::buildMainContent()
     m_emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
     m_emptyTitle->setFont(kit_style::font(16, QFont::Bold));
     m_emptyTitle->setAlignment(Qt::AlignCenter);
-    m_emptyTitle->setStyleSheet(QStringLiteral("color: #616161;"));
+    m_emptyTitle->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#616161")));
     emptyColumn->addWidget(m_emptyTitle);
     m_emptyHint = new QLabel(empty);
     m_emptyHint->setObjectName(QStringLiteral("emptyHint"));
     m_emptyHint->setAlignment(Qt::AlignCenter);
-    m_emptyHint->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    m_emptyHint->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#9E9E9E")));
     emptyColumn->addWidget(m_emptyHint);
     emptyColumn->addStretch(1);
     m_content->addWidget(empty);

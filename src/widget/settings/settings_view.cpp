@@ -8,7 +8,7 @@
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "widget/general/icon_text_button.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_panels.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/general/spinner.h"
 #include "widget/general/ui_texts.h"
@@ -62,7 +62,7 @@ QLabel *iconTile(const QString &icon, const QColor &color, int size, int iconSiz
     tile->setFixedSize(size, size);
     tile->setAlignment(Qt::AlignCenter);
     tile->setPixmap(home_icons::pixmap(icon, iconSize, color));
-    tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; border: none;").arg(rgba(color, 0.12)));
+    tile->setStyleSheet(kit_style::iconTileSheet(rgba(color, 0.12)));
     return tile;
 }
 
@@ -73,7 +73,7 @@ QLabel *textLabel(const QString &text, int size, QFont::Weight weight, const QCo
     l->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
                     | (QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
     l->setFont(kit_style::font(size, weight));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(color.name()));
+    l->setStyleSheet(kit_style::plainTextSheet(color));
     l->setWordWrap(true);
     return l;
 }
@@ -96,7 +96,7 @@ SettingsView::SettingsView(PrintingSettingsController *printing, QWidget *parent
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: %1; }").arg(kPage.name()));
+    m_scroll->setStyleSheet(kit_style::backgroundSheet(QStringLiteral("QScrollArea"), kPage.name()));
     layout->addWidget(m_scroll);
     if (printing) {
         printing->setConnectingDialog([this](const QString &text) { return showConnecting(text); });
@@ -155,7 +155,7 @@ QWidget *SettingsView::buildContent()
     m_margin = margin(w);
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("settingsPage"));
-    page->setStyleSheet(QStringLiteral("QWidget#settingsPage { background: %1; }").arg(kPage.name()));
+    page->setStyleSheet(kit_style::backgroundSheet(QStringLiteral("QWidget#settingsPage"), kPage.name()));
     auto *outer = new QHBoxLayout(page);
     outer->setContentsMargins(m_margin, m_margin, m_margin, m_margin);
     auto *inner = new QWidget(page);
@@ -211,8 +211,7 @@ QWidget *SettingsView::buildHeader()
 {
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("settingsHeader"));
-    card->setStyleSheet(QStringLiteral("QFrame#settingsHeader { background: white; border: 1px solid #E2E8F0;"
-                                       " border-radius: 14px; }"));
+    card->setStyleSheet(kit_style::framedSheet(QStringLiteral("QFrame#settingsHeader"), QStringLiteral("white"), QStringLiteral("#E2E8F0"), 14));
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(18, 16, 18, 16);
     row->setSpacing(14);
@@ -230,22 +229,19 @@ QWidget *SettingsView::section(const QString &icon, const QString &title, const 
 {
     auto *card = new QFrame;
     card->setObjectName(name);
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid #E2E8F0;"
-                                       " border-radius: 14px; }").arg(name));
+    card->setStyleSheet(kit_style::framedSheet(QStringLiteral("QFrame#") + name, QStringLiteral("white"), QStringLiteral("#E2E8F0"), 14));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(1, 1, 1, 12);
     column->setSpacing(10);
     auto *strip = new QFrame(card);
     strip->setObjectName(QStringLiteral("strip"));
-    strip->setStyleSheet(QStringLiteral("QFrame#strip { background: %1; border: none; border-top-left-radius: 13px;"
-                                        " border-top-right-radius: 13px; border-bottom: 1px solid #E2E8F0; }")
-                             .arg(kPage.name()));
+    strip->setStyleSheet(kit_style::sectionStripSheet(kPage));
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(16, 12, 16, 12);
     stripRow->setSpacing(10);
     auto *iconLabel = new QLabel(strip);
     iconLabel->setPixmap(home_icons::pixmap(icon, 22, kAccent));
-    iconLabel->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    iconLabel->setStyleSheet(kit_style::borderlessClearSheet());
     stripRow->addWidget(iconLabel);
     QLabel *titleLabel = textLabel(title, 14, QFont::Bold, kText, strip);
     titleLabel->setObjectName(QStringLiteral("sectionTitle"));
@@ -265,9 +261,8 @@ QWidget *SettingsView::switchRow(const QString &icon, const QString &title, cons
 {
     auto *row = new QFrame;
     row->setObjectName(QStringLiteral("switchRow"));
-    row->setStyleSheet(QStringLiteral("QFrame#switchRow { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                           .arg(value ? rgba(kAccent, 0.06) : QStringLiteral("#F8FAFC"),
-                                value ? rgba(kAccent, 0.3) : QStringLiteral("#E2E8F0")));
+    row->setStyleSheet(kit_style::framedSheet(QStringLiteral("QFrame#switchRow"), value ? rgba(kAccent, 0.06) : QStringLiteral("#F8FAFC"),
+                                              value ? rgba(kAccent, 0.3) : QStringLiteral("#E2E8F0"), 10));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(12, 10, 12, 10);
     line->setSpacing(12);
@@ -313,8 +308,7 @@ QWidget *SettingsView::dropdown(const QString &icon, const QString &title, const
 {
     auto *row = new QFrame;
     row->setObjectName(QStringLiteral("dropdownRow"));
-    row->setStyleSheet(QStringLiteral("QFrame#dropdownRow { background: #F8FAFC; border: 1px solid #E2E8F0;"
-                                      " border-radius: 10px; }"));
+    row->setStyleSheet(kit_style::framedSheet(QStringLiteral("QFrame#dropdownRow"), QStringLiteral("#F8FAFC"), QStringLiteral("#E2E8F0"), 10));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(12, 8, 12, 8);
     line->setSpacing(12);
@@ -358,14 +352,13 @@ QWidget *SettingsView::counter(const QString &title, qint64 value, std::function
 {
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("counterBox"));
-    box->setStyleSheet(QStringLiteral("QFrame#counterBox { background: #F8FAFC; border: 1px solid #E2E8F0;"
-                                      " border-radius: 10px; }"));
+    box->setStyleSheet(kit_style::framedSheet(QStringLiteral("QFrame#counterBox"), QStringLiteral("#F8FAFC"), QStringLiteral("#E2E8F0"), 10));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 10, 12, 10);
     auto *head = new QHBoxLayout;
     auto *icon = new QLabel(box);
     icon->setPixmap(home_icons::pixmap(QStringLiteral("copy"), 18, kAccent));
-    icon->setStyleSheet(QStringLiteral("border: none;"));
+    icon->setStyleSheet(kit_style::borderlessSheet());
     head->addWidget(icon);
     head->addWidget(textLabel(title, 12, QFont::DemiBold, kText, box), 1);
     column->addLayout(head);
@@ -380,8 +373,7 @@ QWidget *SettingsView::counter(const QString &title, qint64 value, std::function
         b->setCursor(Qt::PointingHandCursor);
         b->setAccessibleName(title + QStringLiteral(" - ") + pick(ar, en));
         b->setToolTip(pick(ar, en));
-        b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 18px; border: none; }")
-                             .arg(color.name()));
+        b->setStyleSheet(kit_style::roundToolButtonSheet(color));
         connect(b, &QToolButton::clicked, this, [action] { action(); });
         return b;
     };
@@ -410,8 +402,7 @@ QWidget *SettingsView::actionButton(const QString &text, std::function<void()> o
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(40);
     b->setFont(kit_style::font(12, QFont::DemiBold));
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px; border: none; }"
-                                    " QPushButton:disabled { background: #A7F3D0; }").arg(kSuccess.name()));
+    b->setStyleSheet(kit_style::filledButtonSheet(kSuccess, 10) + kit_style::disabledFillSheet(QStringLiteral("#A7F3D0")));
     connect(b, &QPushButton::clicked, this, [onPressed] { onPressed(); });
     return b;
 }
@@ -493,15 +484,14 @@ QWidget *SettingsView::buildBluetoothSection()
     const QColor blue{0x1E, 0x88, 0xE5};
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("bluetoothSection"));
-    box->setStyleSheet(QStringLiteral("QFrame#bluetoothSection { background: %1; border: 1px solid %2;"
-                                      " border-radius: 10px; }").arg(rgba(blue, 0.05), rgba(blue, 0.25)));
+    box->setStyleSheet(kit_style::framedSheet(QStringLiteral("QFrame#bluetoothSection"), rgba(blue, 0.05), rgba(blue, 0.25), 10));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 10, 12, 12);
     column->setSpacing(10);
     auto *head = new QHBoxLayout;
     auto *bt = new QLabel(box);
     bt->setPixmap(home_icons::pixmap(QStringLiteral("bluetooth"), 20, blue));
-    bt->setStyleSheet(QStringLiteral("border: none;"));
+    bt->setStyleSheet(kit_style::borderlessSheet());
     head->addWidget(bt);
     head->addWidget(textLabel(trKey("1535"), 12, QFont::Bold, kText, box), 1);
     column->addLayout(head);
@@ -511,13 +501,12 @@ QWidget *SettingsView::buildBluetoothSection()
     const QColor tone = connected ? kSuccess : QColor(0x94, 0xA3, 0xB8);
     auto *status = new QFrame(box);
     status->setObjectName(QStringLiteral("bluetoothStatus"));
-    status->setStyleSheet(QStringLiteral("QFrame#bluetoothStatus { background: %1; border: 1px solid %2;"
-                                         " border-radius: 8px; }").arg(rgba(tone, 0.1), rgba(tone, 0.35)));
+    status->setStyleSheet(kit_style::framedSheet(QStringLiteral("QFrame#bluetoothStatus"), rgba(tone, 0.1), rgba(tone, 0.35), 8));
     auto *statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(10, 8, 10, 8);
     auto *mark = new QLabel(status);
     mark->setPixmap(home_icons::pixmap(connected ? QStringLiteral("check_circle") : QStringLiteral("cancel"), 20, tone));
-    mark->setStyleSheet(QStringLiteral("border: none;"));
+    mark->setStyleSheet(kit_style::borderlessSheet());
     statusRow->addWidget(mark);
     auto *statusTexts = new QVBoxLayout;
     statusTexts->setSpacing(0);
@@ -546,9 +535,7 @@ QWidget *SettingsView::buildBluetoothSection()
     search->setObjectName(QStringLiteral("searchBluetooth"));
     search->setMinimumHeight(36);
     search->setCursor(Qt::PointingHandCursor);
-    search->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; border: none;"
-                                         " padding: 0 12px; } QPushButton:disabled { background: #93C5FD; }")
-                              .arg(blue.name()));
+    search->setStyleSheet(kit_style::filledButtonSheet(blue, 8, 12) + kit_style::disabledFillSheet(QStringLiteral("#93C5FD")));
     if (c->isScanning()) {
         search->setEnabled(false);
         search->setText(trKey("1539"));
@@ -569,8 +556,7 @@ QWidget *SettingsView::buildBluetoothSection()
         test->setMinimumHeight(36);
         test->setIcon(QIcon(home_icons::pixmap(QStringLiteral("print"), 16, Qt::white)));
         test->setCursor(Qt::PointingHandCursor);
-        test->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px;"
-                                           " border: none; padding: 0 12px; }").arg(kSuccess.name()));
+        test->setStyleSheet(kit_style::filledButtonSheet(kSuccess, 8, 12));
         connect(test, &QPushButton::clicked, this, [p] { if (p) p->testBluetoothPrint(); });
         buttons->addWidget(test);
     }
@@ -597,15 +583,13 @@ QWidget *SettingsView::buildBluetoothSection()
             entry->setProperty("selected", selected);
             entry->setCursor(selected ? Qt::ArrowCursor : Qt::PointingHandCursor);
             entry->setMinimumHeight(48);
-            entry->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 8px;"
-                                                " text-align: left; }")
-                                     .arg(selected ? rgba(kSuccess, 0.1) : QStringLiteral("white"),
-                                          selected ? rgba(kSuccess, 0.4) : QStringLiteral("#E2E8F0")));
+            entry->setStyleSheet(kit_style::deviceEntrySheet(selected ? rgba(kSuccess, 0.1) : QStringLiteral("white"),
+                                                             selected ? rgba(kSuccess, 0.4) : QStringLiteral("#E2E8F0")));
             auto *line = new QHBoxLayout(entry);
             line->setContentsMargins(10, 4, 10, 4);
             auto *icon = new QLabel(entry);
             icon->setPixmap(home_icons::pixmap(QStringLiteral("bluetooth"), 18, selected ? kSuccess : blue));
-            icon->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+            icon->setStyleSheet(kit_style::borderlessClearSheet());
             icon->setAttribute(Qt::WA_TransparentForMouseEvents);
             line->addWidget(icon);
             auto *texts = new QVBoxLayout;
@@ -620,7 +604,7 @@ QWidget *SettingsView::buildBluetoothSection()
             if (selected) {
                 auto *check = new QLabel(entry);
                 check->setPixmap(home_icons::pixmap(QStringLiteral("check"), 18, kSuccess));
-                check->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+                check->setStyleSheet(kit_style::borderlessClearSheet());
                 check->setAttribute(Qt::WA_TransparentForMouseEvents);
                 line->addWidget(check);
             } else {
@@ -670,14 +654,13 @@ QWidget *SettingsView::buildStockSection()
     if (store && settings_options::showsThreshold(*store)) {
         auto *box = new QFrame;
         box->setObjectName(QStringLiteral("thresholdBox"));
-        box->setStyleSheet(QStringLiteral("QFrame#thresholdBox { background: white; border: 1px solid %1;"
-                                          " border-radius: 10px; }").arg(rgba(kWarning, 0.45)));
+        box->setStyleSheet(kit_style::framedSheet(QStringLiteral("QFrame#thresholdBox"), QStringLiteral("white"), rgba(kWarning, 0.45), 10));
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(12, 10, 12, 10);
         auto *label = new QHBoxLayout;
         auto *icon = new QLabel(box);
         icon->setPixmap(home_icons::pixmap(QStringLiteral("trend_down"), 18, kWarning));
-        icon->setStyleSheet(QStringLiteral("border: none;"));
+        icon->setStyleSheet(kit_style::borderlessSheet());
         label->addWidget(icon);
         label->addWidget(textLabel(trKey("1843"), 11, QFont::DemiBold, kText, box), 1);
         column->addLayout(label);
@@ -688,8 +671,7 @@ QWidget *SettingsView::buildStockSection()
         field->setInputMethodHints(Qt::ImhDigitsOnly);
         field->setText(settings_options::thresholdText(*store));
         field->setMinimumHeight(36);
-        field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #E2E8F0; border-radius: 8px; padding: 0 8px; }"
-                                            " QLineEdit:focus { border-color: %1; }").arg(kAccent.name()));
+        field->setStyleSheet(kit_style::lineFieldSheet(kAccent.name()));
         connect(field, &QLineEdit::textEdited, this, [](const QString &text) {
             if (SettingsStore *s = settingsStore())
                 settings_options::writeThreshold(*s, text);
@@ -726,13 +708,12 @@ QWidget *SettingsView::buildZatcaSection()
     const QColor tone = active ? kSuccess : kWarning;
     auto *status = new QFrame;
     status->setObjectName(QStringLiteral("zatcaStatus"));
-    status->setStyleSheet(QStringLiteral("QFrame#zatcaStatus { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                              .arg(rgba(tone, 0.1), rgba(tone, 0.4)));
+    status->setStyleSheet(kit_style::framedSheet(QStringLiteral("QFrame#zatcaStatus"), rgba(tone, 0.1), rgba(tone, 0.4), 10));
     auto *statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(12, 10, 12, 10);
     auto *mark = new QLabel(status);
     mark->setPixmap(home_icons::pixmap(active ? QStringLiteral("check_circle") : QStringLiteral("warning"), 22, tone));
-    mark->setStyleSheet(QStringLiteral("border: none;"));
+    mark->setStyleSheet(kit_style::borderlessSheet());
     statusRow->addWidget(mark);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -763,8 +744,7 @@ QWidget *SettingsView::buildZatcaSection()
         b->setAccessibleName(title);
         b->setCursor(Qt::PointingHandCursor);
         b->setMinimumHeight(56);
-        b->setStyleSheet(QStringLiteral("QPushButton { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; }"
-                                        " QPushButton:hover, QPushButton:focus { border-color: %1; }").arg(kAccent.name()));
+        b->setStyleSheet(kit_style::linkRowSheet(kAccent));
         auto *line = new QHBoxLayout(b);
         line->setContentsMargins(12, 6, 12, 6);
         QLabel *tile = iconTile(icon, kAccent, 34, 20, b);
@@ -780,7 +760,7 @@ QWidget *SettingsView::buildZatcaSection()
         auto *arrow = new QLabel(b);
         arrow->setPixmap(home_icons::pixmap(QStringLiteral("arrow_forward"), 16, kSecondary,
                                             layoutDirection() == Qt::RightToLeft));
-        arrow->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+        arrow->setStyleSheet(kit_style::borderlessClearSheet());
         arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->addWidget(arrow);
         connect(b, &QPushButton::clicked, this, [screen] { Router::instance().pushWidget(screen()); });
@@ -805,8 +785,7 @@ QWidget *SettingsView::buildSaveButton()
     b->setFixedHeight(50);
     b->setCursor(Qt::PointingHandCursor);
     b->setFont(kit_style::font(14, QFont::Bold));
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 12px; border: none; }"
-                                    " QPushButton:hover, QPushButton:focus { background: #059669; }").arg(kSuccess.name()));
+    b->setStyleSheet(kit_style::filledButtonSheet(kSuccess, 12) + kit_style::hoverFillSheet(QStringLiteral("#059669")));
     QPointer<PrintingSettingsController> p(m_printing);
     connect(b, &QPushButton::clicked, this, [p] {
         // A store that cannot write must not end the program from inside a click.
@@ -831,7 +810,7 @@ void SettingsView::showNegativeStockWarning()
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("negativeStockWarning"));
     card->setFixedWidth(qMin(460, qMax(280, window->width() - 48)));
-    card->setStyleSheet(QStringLiteral("QFrame#negativeStockWarning { background: white; border-radius: 16px; }"));
+    card->setStyleSheet(kit_style::roundedSheet(QStringLiteral("QFrame#negativeStockWarning"), QStringLiteral("white"), 16));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(22, 20, 22, 18);
     column->setSpacing(12);
@@ -849,8 +828,7 @@ void SettingsView::showNegativeStockWarning()
     ok->setAccessibleName(ok->text());
     ok->setMinimumHeight(40);
     ok->setCursor(Qt::PointingHandCursor);
-    ok->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px; border: none;"
-                                     " padding: 0 18px; }").arg(kWarning.name()));
+    ok->setStyleSheet(kit_style::filledButtonSheet(kWarning, 10, 18));
     QPointer<OverlayLayer> guard(layer);
     connect(ok, &QPushButton::clicked, layer, [guard] { if (guard) guard->dismiss(); });
     column->addWidget(ok, 0, Qt::AlignTrailing);
@@ -867,7 +845,7 @@ std::function<void()> SettingsView::showConnecting(const QString &text)
     auto *layer = new OverlayLayer(window, QColor(0, 0, 0, 138), false);
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("connectingCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#connectingCard { background: white; border-radius: 14px; }"));
+    card->setStyleSheet(kit_style::roundedSheet(QStringLiteral("QFrame#connectingCard"), QStringLiteral("white"), 14));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(28, 22, 28, 22);
     column->setSpacing(12);

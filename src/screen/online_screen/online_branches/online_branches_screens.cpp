@@ -11,7 +11,7 @@
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_panels.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/items/catalogue_cells.h"
 #include "widget/items/qt_catalogue_window.h"
@@ -84,9 +84,7 @@ QPushButton *dialogButton(const QString &label, const QColor &fill, const QColor
     b->setAccessibleName(label);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(38);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; "
-                                    "padding: 6px 18px; font-weight: bold; }")
-                         .arg(fill.name(), textColour.name(), fill == Qt::white ? kit_style::kLine.name() : fill.name()));
+    b->setStyleSheet(kit_style::branchButtonSheet(fill, textColour, fill == Qt::white ? kit_style::kLine : fill));
     return b;
 }
 
@@ -103,14 +101,14 @@ QWidget *openQuestion(QWidget *context, const QString &sign, const QColor &signC
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("branchQuestion"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("QWidget#branchQuestion { background: white; border-radius: 14px; }"));
+    card->setStyleSheet(kit_style::roundedSheet(QStringLiteral("QWidget#branchQuestion"), QStringLiteral("white"), 14));
     card->setFixedWidth(420);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(12);
     auto *head = new QHBoxLayout;
     auto *badge = new QLabel(sign);
-    badge->setStyleSheet(QStringLiteral("color: %1; font-size: 26px;").arg(signColour.name()));
+    badge->setStyleSheet(kit_style::signSheet(signColour));
     auto *heading = new QLabel(title);
     heading->setFont(kit_style::font(15, QFont::Bold));
     head->addWidget(badge);
@@ -189,7 +187,7 @@ QWidget *OnlineBranchesView::buildCurrentBranchCard()
     m_cardIcon = icon;
     auto *texts = new QVBoxLayout;
     m_currentTitle = new QLabel;
-    m_currentTitle->setStyleSheet(QStringLiteral("color: %1;").arg(kit_style::kSlate.name()));
+    m_currentTitle->setStyleSheet(kit_style::textColorSheet(kit_style::kSlate));
     m_currentName = new QLabel;
     m_currentName->setObjectName(QStringLiteral("currentBranchName"));
     m_currentName->setFont(kit_style::font(15, QFont::Bold));
@@ -201,9 +199,7 @@ QWidget *OnlineBranchesView::buildCurrentBranchCard()
     m_warning = new QLabel;
     m_warning->setObjectName(QStringLiteral("branchWarning"));
     m_warning->setWordWrap(true);
-    m_warning->setStyleSheet(QStringLiteral("background: %1; color: %2; border: 1px solid #FFCC80; border-radius: 8px; "
-                                            "padding: 8px 12px;")
-                                 .arg(kWarningFill.name(), kWarningText.name()));
+    m_warning->setStyleSheet(kit_style::noticeSheet(kWarningFill, kWarningText, QStringLiteral("#FFCC80")));
     margin->addWidget(m_warning);
     return outer;
 }
@@ -232,10 +228,9 @@ void OnlineBranchesView::rebuild()
     }
     // Green while the station works in a known branch, orange otherwise.
     const bool healthy = m_warning->isHidden();
-    m_card->setStyleSheet(healthy ? QStringLiteral("QWidget#currentBranchCard { background: #E8F5E9; border: 1px solid "
-                                                   "#A5D6A7; border-radius: 12px; }")
-                                  : QStringLiteral("QWidget#currentBranchCard { background: #FFF8E1; border: 1px solid "
-                                                   "#FFCC80; border-radius: 12px; }"));
+    m_card->setStyleSheet(kit_style::framedSheet(QStringLiteral("QWidget#currentBranchCard"),
+                                                 healthy ? QStringLiteral("#E8F5E9") : QStringLiteral("#FFF8E1"),
+                                                 healthy ? QStringLiteral("#A5D6A7") : QStringLiteral("#FFCC80"), 12));
     m_cardIcon->setPixmap(kit_icons::pixmap(QStringLiteral("store"), 28, healthy ? kit_style::kGreen : kWarningText));
 
     QList<QWidget *> headers;
@@ -278,7 +273,7 @@ QWidget *OnlineBranchesView::showDeleteDialog(const BranchesModel &branch)
     auto *question = new QLabel(trKey("1413") + QStringLiteral(" \"")
                                 + translateDatabase(text(branch.nameAr), text(branch.nameEn)) + QStringLiteral("\"؟"));
     auto *warning = new QLabel(trKey("1414"));
-    warning->setStyleSheet(QStringLiteral("color: %1;").arg(kit_style::kRed.name()));
+    warning->setStyleSheet(kit_style::textColorSheet(kit_style::kRed));
     const QString id = text(branch.id);
     QPointer<OnlineBranchesViewControllerImp> controller(m_controller);
     return openQuestion(this, QStringLiteral("⚠"), kit_style::kRed, trKey("14"), {question, warning}, trKey("17"),
@@ -294,7 +289,7 @@ QWidget *OnlineBranchesView::showSetDefaultDialog(const BranchesModel &branch)
     auto *question = new QLabel(trKey("1409") + QStringLiteral(" \"") + text(branch.nameAr) + QStringLiteral("\" ")
                                 + trKey("1410"));
     auto *note = new QLabel(trKey("1411"));
-    note->setStyleSheet(QStringLiteral("color: %1;").arg(kit_style::kSlate.name()));
+    note->setStyleSheet(kit_style::textColorSheet(kit_style::kSlate));
     QPointer<OnlineBranchesViewControllerImp> controller(m_controller);
     return openQuestion(this, QStringLiteral("★"), kStar, trKey("1404"), {question, note}, trKey("141"),
                         QStringLiteral("★ ") + trKey("1412"), kit_style::kGreen, [controller, branch] {
@@ -323,8 +318,7 @@ void OnlineBranchesFormPage::buildForm(OnlineBranchesFormBase *c, const QString 
     m_notice = new QLabel;
     m_notice->setObjectName(QStringLiteral("saveNotice"));
     m_notice->setWordWrap(true);
-    m_notice->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 8px 12px;")
-                                .arg(kWarningFill.name(), kWarningText.name()));
+    m_notice->setStyleSheet(kit_style::noticeSheet(kWarningFill, kWarningText));
     m_notice->hide();
     m_form = new CustomOnlineFormScreen(buttonKey, c->formKey, rows, std::move(onSubmit), titleKey, c->statusRequest,
                                         m_notice, confirm);
