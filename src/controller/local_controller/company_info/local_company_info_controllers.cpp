@@ -26,6 +26,36 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <set>
+
+QCoro::Task<std::optional<QByteArray>> CompanyInfoBackend::fetchLogo(CompanyInfoModel)
+{
+    co_return std::nullopt;
+}
+
+QCoro::Task<CompanyInfoAnswer> LocalCompanyInfoBackend::load()
+{
+    auto reading = SqliteService::runOrNothing([]() -> SqlRows { return LocalCompanyInfoData().getData(); });
+    const std::optional<SqlRows> rows = co_await reading;
+    CompanyInfoAnswer answer;
+    answer.status = rows ? StatusRequest::success : StatusRequest::serverFailure;
+    if (rows)
+        for (const SqlRow &row : *rows)
+            answer.records.push_back(CompanyInfoModel::fromJson(row));
+    co_return answer;
+}
+
+QImage LocalCompanyInfoBackend::logoAtHand(const CompanyInfoModel &record) const
+{
+    QImageReader reader(record.logo.value_or(QString()));
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+LocalViewCompanyInfoControllerImp::LocalViewCompanyInfoControllerImp(std::shared_ptr<CompanyInfoBackend> backend)
+    : m_backend(backend ? std::move(backend) : std::make_shared<LocalCompanyInfoBackend>())
+{
+}
 
 void LocalViewCompanyInfoControllerImp::onInit()
 {
@@ -34,32 +64,66 @@ void LocalViewCompanyInfoControllerImp::onInit()
 
 QCoro::Task<> LocalViewCompanyInfoControllerImp::getData()
 {
-    QCoro::Task<bool> reading = list_read::rows(this, records, [] { return LocalCompanyInfoData().getData(); });
-    if (!co_await std::move(reading))
-        co_return;
+    const quint64 token = ++m_loads;
+    records.clear();
+    statusRequest = StatusRequest::loading;
     update();
+    const std::shared_ptr<CompanyInfoBackend> store = m_backend;
+    QPointer<LocalViewCompanyInfoControllerImp> self(this);
+    QCoro::Task<CompanyInfoAnswer> loading = store->load();
+    CompanyInfoAnswer answer = co_await loading;
+    if (!self || token != m_loads)
+        co_return;
+    records = std::move(answer.records);
+    statusRequest = answer.status;
+    update();
+    if (store->fetchesLogos())
+        co_await loadLogos(token);
+}
+
+QCoro::Task<> LocalViewCompanyInfoControllerImp::loadLogos(quint64 token)
+{
+    std::set<QString> wanted;
+    for (const CompanyInfoModel &record : records)
+        if (record.logo && !record.logo->isEmpty())
+            wanted.insert(*record.logo);
+    const std::shared_ptr<CompanyInfoBackend> store = m_backend;
+    QPointer<LocalViewCompanyInfoControllerImp> self(this);
+    for (const QString &name : wanted) {
+        CompanyInfoModel named;
+        named.logo = name;
+        QCoro::Task<std::optional<QByteArray>> fetching = store->fetchLogo(named);
+        const std::optional<QByteArray> bytes = co_await fetching;
+        if (!self || token != m_loads)
+            co_return;
+        m_logos[name] = bytes ? QImage::fromData(*bytes) : QImage();
+        update();
+    }
 }
 
 void LocalViewCompanyInfoControllerImp::goToAddCompanyInfo()
 {
-    catalogue_window::push(QStringLiteral("/localCompanyInfoAdd"));
+    catalogue_window::push(m_backend->routePrefix() + QStringLiteral("CompanyInfoAdd"));
 }
 
 void LocalViewCompanyInfoControllerImp::goToEditCompanyInfo(const CompanyInfoModel &model)
 {
-    catalogue_window::push(QStringLiteral("/localCompanyInfoEdit"),
+    catalogue_window::push(m_backend->routePrefix() + QStringLiteral("CompanyInfoEdit"),
                            QVariantMap{{QStringLiteral("companyInfoModel"), QVariant::fromValue(model)}});
 }
 
 QImage LocalViewCompanyInfoControllerImp::logoPicture(const CompanyInfoModel &record) const
 {
-    QImageReader reader(record.logo.value_or(QString()));
-    reader.setAutoTransform(true);
-    return reader.read();
+    if (!m_backend->fetchesLogos())
+        return m_backend->logoAtHand(record);
+    const auto it = m_logos.find(record.logo.value_or(QString()));
+    return it == m_logos.end() ? QImage() : it->second;
 }
 
-LocalCompanyInfoFormController::LocalCompanyInfoFormController(bool edit, QVariantMap arguments)
-    : m_edit(edit), m_arguments(std::move(arguments))
+LocalCompanyInfoFormController::LocalCompanyInfoFormController(bool edit, QVariantMap arguments,
+                                                               std::shared_ptr<CompanyInfoBackend> backend)
+    : m_edit(edit), m_arguments(std::move(arguments)),
+      m_backend(backend ? std::move(backend) : std::make_shared<LocalCompanyInfoBackend>())
 {
 }
 
@@ -205,12 +269,13 @@ QCoro::Task<> LocalCompanyInfoFormController::save()
              {"email", text(email).toStdString()},          {"logo", m.logo.value_or(QString()).toStdString()}};
     if (m_edit)
         row["id"] = m.id.value_or(QString()).toStdString();
-    QCoro::Task<bool> settling = form_store::settle(this, store(std::move(row), chosenLogo));
+    const std::shared_ptr<CompanyInfoBackend> backend = m_backend;
+    QCoro::Task<bool> settling = form_store::settle(this, backend->store(m_edit, std::move(row), chosenLogo));
     if (!co_await std::move(settling))
         co_return;
     // The form may be gone once the window moves on: nothing of it is used after this.
-    const QString route = viewRoute();
-    const Reloader reload = viewReloader();
+    const QString route = backend->routePrefix() + QStringLiteral("CompanyInfoView");
+    const CompanyInfoBackend::Reloader reload = backend->viewReloader();
     if (!m_edit)
         catalogue_window::back();
     QCoro::Task<> reopening = form_store::showSavedAndReopen(route, reload);
@@ -226,22 +291,23 @@ QCoro::Task<> reloadLocalView()
 
 } // namespace
 
-LocalCompanyInfoFormController::Reloader LocalCompanyInfoFormController::viewReloader() const
+CompanyInfoBackend::Reloader LocalCompanyInfoBackend::viewReloader() const
 {
     return &reloadLocalView;
 }
 
 QCoro::Task<QImage> LocalCompanyInfoFormController::storedLogo()
 {
-    QImageReader reader(companyInfoModel.logo.value_or(QString()));
-    reader.setAutoTransform(true);
-    co_return reader.read();
+    if (!m_backend->fetchesLogos())
+        co_return m_backend->logoAtHand(companyInfoModel);
+    const std::shared_ptr<CompanyInfoBackend> store = m_backend;
+    QCoro::Task<std::optional<QByteArray>> fetching = store->fetchLogo(companyInfoModel);
+    const std::optional<QByteArray> bytes = co_await fetching;
+    co_return bytes ? QImage::fromData(*bytes) : QImage();
 }
 
-QCoro::Task<LocalCompanyInfoFormController::Stored> LocalCompanyInfoFormController::store(Json row,
-                                                                                         std::optional<QString> logo)
+QCoro::Task<CompanyInfoStored> LocalCompanyInfoBackend::store(bool edit, Json row, std::optional<QString> logo)
 {
-    const bool edit = m_edit;
     if (edit)
         row["id"] = QString::fromStdString(row.value("id", std::string())).toLongLong();
     auto writing = SqliteService::run([row, logo, edit]() mutable -> std::optional<qint64> {
@@ -270,8 +336,8 @@ QCoro::Task<LocalCompanyInfoFormController::Stored> LocalCompanyInfoFormControll
     });
     const std::optional<qint64> answer = co_await writing;
     if (!answer)
-        co_return Stored{false, StatusRequest::none, trKey("8")};
+        co_return CompanyInfoStored{false, StatusRequest::none, trKey("8")};
     if (*answer < 1)
-        co_return Stored{false, StatusRequest::failure, {}};
-    co_return Stored{true, StatusRequest::success, {}};
+        co_return CompanyInfoStored{false, StatusRequest::failure, {}};
+    co_return CompanyInfoStored{true, StatusRequest::success, {}};
 }

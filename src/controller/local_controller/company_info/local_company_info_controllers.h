@@ -5,17 +5,70 @@
 #include "core/class/status_request.h"
 #include "data/model/company_info_model.h"
 #include "platform/controller.h"
+#include "platform/json.h"
 
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <QByteArray>
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
-// The company information view: every company_info row, normally one.
+// What the company information was answered.
+struct CompanyInfoAnswer {
+    StatusRequest status = StatusRequest::failure;
+    std::vector<CompanyInfoModel> records;
+};
+
+// What became of a write, as the form reacts to it.
+struct CompanyInfoStored {
+    bool done = false;
+    StatusRequest status = StatusRequest::none;  // the form's state when not done
+    QString told;                                // the error shown, empty for none
+};
+
+// Where the company information lives: the shop's database (Local) or the business server
+// (Online). The screens, their checks and the logo rules are the same for both.
+class CompanyInfoBackend {
+public:
+    virtual ~CompanyInfoBackend() = default;
+
+    // "/local" or "/online": the routes of the screens are this and "CompanyInfoView" etc.
+    virtual QString routePrefix() const = 0;
+    // Kept on the business server: the screens take the Online frame.
+    virtual bool onServer() const = 0;
+    // Every stored record, normally one.
+    virtual QCoro::Task<CompanyInfoAnswer> load() = 0;
+    // Whether a record's logo is fetched (fetchLogo) rather than at hand (logoAtHand).
+    virtual bool fetchesLogos() const = 0;
+    virtual QImage logoAtHand(const CompanyInfoModel &record) const { return {}; }
+    virtual QCoro::Task<std::optional<QByteArray>> fetchLogo(CompanyInfoModel record);
+    // Writes the record (by its column names, texts trimmed) with the new logo file, if any.
+    virtual QCoro::Task<CompanyInfoStored> store(bool edit, Json row, std::optional<QString> logo) = 0;
+    // Loads the company-information screen's controller again; called once the form may
+    // be gone, so it holds nothing of the form.
+    using Reloader = QCoro::Task<> (*)();
+    virtual Reloader viewReloader() const = 0;
+};
+
+// The shop's database; the logo is a file of the station.
+class LocalCompanyInfoBackend : public CompanyInfoBackend {
+public:
+    QString routePrefix() const override { return QStringLiteral("/local"); }
+    bool onServer() const override { return false; }
+    QCoro::Task<CompanyInfoAnswer> load() override;
+    bool fetchesLogos() const override { return false; }
+    QImage logoAtHand(const CompanyInfoModel &record) const override;
+    QCoro::Task<CompanyInfoStored> store(bool edit, Json row, std::optional<QString> logo) override;
+    Reloader viewReloader() const override;
+};
+
+// The company information view: every stored record, normally one.
 class LocalViewCompanyInfoController : public Controller {
     Q_OBJECT
 public:
@@ -23,19 +76,34 @@ public:
     virtual QCoro::Task<> getData() = 0;
 };
 
+// The view of both modes over its backend.
 class LocalViewCompanyInfoControllerImp : public LocalViewCompanyInfoController {
     Q_OBJECT
 public:
+    // Without a backend, the shop's database.
+    explicit LocalViewCompanyInfoControllerImp(std::shared_ptr<CompanyInfoBackend> backend = nullptr);
+
     void onInit() override;
+
+    CompanyInfoBackend &backend() const { return *m_backend; }
+    bool onServer() const { return m_backend->onServer(); }
 
     StatusRequest statusRequest = StatusRequest::none;
     std::vector<CompanyInfoModel> records;
 
     QCoro::Task<> getData() override;
-    virtual void goToAddCompanyInfo();
-    virtual void goToEditCompanyInfo(const CompanyInfoModel &model);
-    // The record's logo as a picture; a null picture when there is none to show.
-    virtual QImage logoPicture(const CompanyInfoModel &record) const;
+    void goToAddCompanyInfo();
+    void goToEditCompanyInfo(const CompanyInfoModel &model);
+    // The record's logo as a picture; a null picture when there is none to show (a
+    // fetched logo: until it arrived).
+    QImage logoPicture(const CompanyInfoModel &record) const;
+
+private:
+    QCoro::Task<> loadLogos(quint64 token);
+
+    std::shared_ptr<CompanyInfoBackend> m_backend;
+    quint64 m_loads = 0;
+    std::map<QString, QImage> m_logos;
 };
 
 // The add and edit forms of the company information, with the logo.
@@ -44,10 +112,13 @@ class LocalCompanyInfoFormController : public FocusNodeMixin<Controller> {
 public:
     static constexpr qint64 kLargestLogo = 5 * 1024 * 1024;
 
-    LocalCompanyInfoFormController(bool edit, QVariantMap arguments);
+    // Without a backend, the shop's database.
+    LocalCompanyInfoFormController(bool edit, QVariantMap arguments, std::shared_ptr<CompanyInfoBackend> backend = nullptr);
     void onInit() override;
 
     bool isEdit() const { return m_edit; }
+    CompanyInfoBackend &backend() const { return *m_backend; }
+    bool onServer() const { return m_backend->onServer(); }
 
     TextController *nameAr = nullptr;
     TextController *nameEn = nullptr;
@@ -79,28 +150,15 @@ public:
     QCoro::Task<> save();
 
     // The logo stored for the edited record; a null picture when it cannot be shown.
-    virtual QCoro::Task<QImage> storedLogo();
-
-protected:
-    // What became of a write, as the form reacts to it.
-    struct Stored {
-        bool done = false;
-        StatusRequest status = StatusRequest::none;  // the form's state when not done
-        QString told;                                // the error shown, empty for none
-    };
-    // Writes the record (by its column names, texts trimmed) with the new logo file, if any.
-    virtual QCoro::Task<Stored> store(Json row, std::optional<QString> logo);
-    virtual QString viewRoute() const { return QStringLiteral("/localCompanyInfoView"); }
-    // Loads the company-information screen's controller again; called once the form may
-    // be gone, so it holds nothing of the form.
-    using Reloader = QCoro::Task<> (*)();
-    virtual Reloader viewReloader() const;
+    QCoro::Task<QImage> storedLogo();
 
 private:
     bool takeLogo(const QString &path);
+    QString viewRoute() const { return m_backend->routePrefix() + QStringLiteral("CompanyInfoView"); }
 
     bool m_edit;
     QVariantMap m_arguments;
+    std::shared_ptr<CompanyInfoBackend> m_backend;
 };
 
 class LocalAddCompanyInfoControllerImp : public LocalCompanyInfoFormController {

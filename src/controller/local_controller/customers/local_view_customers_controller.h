@@ -18,14 +18,16 @@ public:
 class LocalViewCustomersControllerImp : public PartyListMixin<LocalViewCustomersController, CustomersModel> {
     Q_OBJECT
 public:
-    LocalViewCustomersControllerImp() = default;
+    LocalViewCustomersControllerImp()
+        : PartyListMixin(std::make_shared<LocalPartyListBackend>(PartySide::customers()))
+    {
+    }
 
     const PartySide &side() const override { return PartySide::customers(); }
 
     // The picker's names for the lists: every customer read, and those shown.
     const std::vector<CustomersModel> &allCustomers() const { return loaded; }
     const std::vector<CustomersModel> &filteredCustomers() const { return shown; }
-    std::vector<CustomersModel> shownCustomers() const override { return shown; }
 
     QCoro::Task<bool> deleteCustomers(QString id) { return deleteParty(std::move(id)); }
     void goToAddCustomers() { goToAdd(); }

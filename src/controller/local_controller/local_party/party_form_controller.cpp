@@ -94,8 +94,10 @@ QString textOf(const Json &record, const char *column)
 
 } // namespace
 
-LocalPartyFormController::LocalPartyFormController(const PartySide &side, bool edit, QVariantMap arguments)
-    : m_side(side), m_edit(edit), m_arguments(std::move(arguments))
+LocalPartyFormController::LocalPartyFormController(const PartySide &side, bool edit, QVariantMap arguments,
+                                                   std::shared_ptr<PartyFormBackend> backend)
+    : m_side(side), m_edit(edit), m_arguments(std::move(arguments)),
+      m_backend(backend ? std::move(backend) : std::make_shared<LocalPartyFormBackend>(side))
 {
 }
 
@@ -118,6 +120,7 @@ void LocalPartyFormController::onInit()
     formKey = new FormKey(this);
     initializeFocusNodes();
     requestInitialFocus(focus1);
+    m_backend->started(m_edit, record);
 }
 
 TextController *LocalPartyFormController::field(const char *column) const
@@ -180,16 +183,6 @@ Json LocalPartyFormController::values() const
     return map;
 }
 
-QVariant LocalPartyFormController::savedModel(qint64 id) const
-{
-    Json row = values();
-    row["id"] = id;
-    row["balance"] = 0.0;
-    if (m_side.isCustomer())
-        return QVariant::fromValue(CustomersModel::fromJson(row));
-    return QVariant::fromValue(SupplierModel::fromJson(row));
-}
-
 QCoro::Task<> LocalPartyFormController::save()
 {
     if (m_edit)
@@ -198,11 +191,7 @@ QCoro::Task<> LocalPartyFormController::save()
         co_await add();
 }
 
-namespace {
-
-} // namespace
-
-QCoro::Task<> LocalPartyFormController::reloadList()
+QCoro::Task<> LocalPartyFormBackend::reloadList()
 {
     if (m_side.isCustomer())
         co_await Registry::instance().putNew<LocalViewCustomersControllerImp>()->getData();
@@ -219,26 +208,37 @@ QCoro::Task<std::optional<qint64>> write(std::function<qint64()> store)
     co_return co_await writing;
 }
 
+// The saved record as the side's model, for the caller of an add form.
+QVariant savedModel(const PartySide &side, Json row, qint64 id)
+{
+    row["id"] = id;
+    row["balance"] = 0.0;
+    if (side.isCustomer())
+        return QVariant::fromValue(CustomersModel::fromJson(row));
+    return QVariant::fromValue(SupplierModel::fromJson(row));
+}
+
 } // namespace
 
-QCoro::Task<LocalPartyFormController::Stored> LocalPartyFormController::store(bool add, Json map)
+QCoro::Task<PartyStored> LocalPartyFormBackend::store(bool add, Json map, Json record)
 {
+    const PartySide &side = m_side;
+    const Json typed = map;
     std::function<qint64()> store;
     if (add) {
-        store = [side = &m_side, map] { return side->data()->addData(map); };
+        store = [side = &side, map] { return side->data()->addData(map); };
     } else {
         map["id"] = textOf(record, "id").toLongLong();
-        store = [side = &m_side, map] { return side->data()->editData(map); };
+        store = [side = &side, map] { return side->data()->editData(map); };
     }
-    QPointer<LocalPartyFormController> self(this);
     QCoro::Task<std::optional<qint64>> writing = write(std::move(store));
     const std::optional<qint64> id = co_await writing;
     // The form comes back usable when nothing was written.
     if (!id)
-        co_return Stored{false, StatusRequest::none, trKey("8"), {}};
+        co_return PartyStored{false, StatusRequest::none, trKey("8"), {}};
     if (*id < 1)
-        co_return Stored{false, StatusRequest::failure, {}, {}};
-    co_return Stored{true, StatusRequest::success, {}, add && self ? savedModel(*id) : QVariant()};
+        co_return PartyStored{false, StatusRequest::failure, {}, {}};
+    co_return PartyStored{true, StatusRequest::success, {}, add ? savedModel(side, typed, *id) : QVariant()};
 }
 
 QCoro::Task<> LocalPartyFormController::add()
@@ -249,8 +249,9 @@ QCoro::Task<> LocalPartyFormController::add()
     update();
     const PartySide *side = &m_side;
     QPointer<LocalPartyFormController> self(this);
-    QCoro::Task<Stored> writing = store(true, values());
-    const Stored stored = co_await writing;
+    const std::shared_ptr<PartyFormBackend> backend = m_backend;
+    QCoro::Task<PartyStored> writing = backend->store(true, values(), record);
+    const PartyStored stored = co_await writing;
     if (!self)
         co_return;
     if (!form_store::accepted(*this, stored))
@@ -267,11 +268,11 @@ QCoro::Task<> LocalPartyFormController::add()
     }
     const PartySide &partySide = *side;
     if (partySide.isCustomer()) {
-        co_await reloadList();
+        co_await backend->reloadList();
         catalogue_window::clearAllAndOpen(QString::fromLatin1(partySide.viewRoute));
     } else {
         catalogue_window::clearAllAndOpen(QString::fromLatin1(partySide.viewRoute));
-        co_await reloadList();
+        co_await backend->reloadList();
     }
 }
 
@@ -280,7 +281,7 @@ bool LocalPartyFormController::sameAsRecord() const
     for (const PartyField &f : fields)
         if (f.text->text() != textOf(record, f.column))
             return false;
-    return true;
+    return m_backend->keepsRecord(record);
 }
 
 QCoro::Task<> LocalPartyFormController::change()
@@ -296,13 +297,14 @@ QCoro::Task<> LocalPartyFormController::change()
     statusRequest = StatusRequest::loading;
     update();
     QPointer<LocalPartyFormController> self(this);
-    QCoro::Task<Stored> writing = store(false, values());
-    const Stored stored = co_await writing;
+    const std::shared_ptr<PartyFormBackend> backend = m_backend;
+    QCoro::Task<PartyStored> writing = backend->store(false, values(), record);
+    const PartyStored stored = co_await writing;
     if (!self)
         co_return;
     if (!form_store::accepted(*this, stored))
         co_return;
     catalogue_window::clearAllAndOpen(QString::fromLatin1(partySide.viewRoute));
-    co_await reloadList();
+    co_await backend->reloadList();
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
 }

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,14 +23,61 @@ struct PartyField {
     TextController *text = nullptr;
 };
 
-// The add and edit forms of customers and suppliers. Fields are written exactly as
-// typed; the balance is never part of a form.
+class BranchesMixinBase;
+
+// What became of a party form's write, as the form reacts to it.
+struct PartyStored {
+    bool done = false;
+    StatusRequest status = StatusRequest::none;  // the form's state when not done
+    QString told;                                // the error shown, empty for none
+    QVariant model;                              // the saved record, for an add's caller
+};
+
+// Where a party form writes: the shop's database (Local) or the business server (Online).
+// The fields, their checks and what the form does after a save are the same for both.
+class PartyFormBackend {
+public:
+    virtual ~PartyFormBackend() = default;
+
+    // Kept on the business server: the form takes the Online frame.
+    virtual bool onServer() const { return false; }
+    // The branch state of a form that writes a branch; none for the shop's database.
+    virtual BranchesMixinBase *branchState() const { return nullptr; }
+    // Once the fields are made, with the edited record (empty for an add form).
+    virtual void started(bool edit, const Json &record) {}
+    // Writes the values: a new record, or the edit of `record`.
+    virtual QCoro::Task<PartyStored> store(bool add, Json values, Json record) = 0;
+    // The open list's controller reloads.
+    virtual QCoro::Task<> reloadList() = 0;
+    // Besides the fields, the record would be written as it is stored.
+    virtual bool keepsRecord(const Json &record) const { return true; }
+};
+
+// The shop's database, written off the interface thread.
+class LocalPartyFormBackend : public PartyFormBackend {
+public:
+    explicit LocalPartyFormBackend(const PartySide &side) : m_side(side) {}
+    QCoro::Task<PartyStored> store(bool add, Json values, Json record) override;
+    QCoro::Task<> reloadList() override;
+
+private:
+    const PartySide &m_side;
+};
+
+// The add and edit forms of customers and suppliers, in both modes. Fields are written
+// exactly as typed; the balance is never part of a form.
 class LocalPartyFormController : public FocusNodeMixin<Controller> {
     Q_OBJECT
 public:
     // `arguments`: {"fromInvoice": true} for an add form opened to answer a sale or a
-    // purchase; the model under the side's argument key for an edit form.
-    LocalPartyFormController(const PartySide &side, bool edit, QVariantMap arguments);
+    // purchase; the model under the side's argument key for an edit form. Without a
+    // backend, the shop's database.
+    LocalPartyFormController(const PartySide &side, bool edit, QVariantMap arguments,
+                             std::shared_ptr<PartyFormBackend> backend = nullptr);
+
+    PartyFormBackend &backend() const { return *m_backend; }
+    bool onServer() const { return m_backend->onServer(); }
+    BranchesMixinBase *branchState() const { return m_backend->branchState(); }
 
     void onInit() override;
 
@@ -58,28 +106,17 @@ public:
     static std::optional<QString> validTaxNumber(const QString &text);
 
 protected:
-    // What became of a write, as the form reacts to it.
-    struct Stored {
-        bool done = false;
-        StatusRequest status = StatusRequest::none;  // the form's state when not done
-        QString told;                                // the error shown, empty for none
-        QVariant model;                              // the saved record, for an add's caller
-    };
-    // Writes the values: a new record, or the edit of `record`.
-    virtual QCoro::Task<Stored> store(bool add, Json values);
-    // The open list's controller reloads.
-    virtual QCoro::Task<> reloadList();
-    // Nothing to save: every field as the edited record has it.
-    virtual bool sameAsRecord() const;
+    void setBackend(std::shared_ptr<PartyFormBackend> backend) { m_backend = std::move(backend); }
 
 private:
     QCoro::Task<> add();
     QCoro::Task<> change();
     Json values() const;
-    // The saved record as the side's model, for the caller of an add form.
-    QVariant savedModel(qint64 id) const;
+    // Nothing to save: every field as the edited record has it, and the record as stored.
+    bool sameAsRecord() const;
 
     const PartySide &m_side;
     bool m_edit;
     QVariantMap m_arguments;
+    std::shared_ptr<PartyFormBackend> m_backend;
 };

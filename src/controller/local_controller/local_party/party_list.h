@@ -1,30 +1,31 @@
 #pragma once
 
 #include "platform/catalogue_window.h"
+#include "controller/local_controller/local_party/party_list_backend.h"
 #include "controller/local_controller/local_party/party_list_print.h"
 #include "controller/local_controller/local_party/party_side.h"
 #include "core/class/status_request.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/services/sqlite_service.h"
-#include "data/data_source/local/local_party_data.h"
 #include "data/model/customers_model.h"
 #include "data/model/supplier_model.h"
 #include "platform/console.h"
 #include "platform/controller.h"
 #include "platform/translator.h"
 
-#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
+class BranchesMixinBase;
 class PartyPaymentBackend;
 class PartyPaymentController;
 
@@ -38,37 +39,45 @@ struct PartyRow {
     QString branch;   // the branch's name, on lists that show it
 };
 
-// The list screens of customers and suppliers: a page of parties read off the interface
-// thread, narrowed by name and balance, with delete, payments and the printout.
+// The list screens of customers and suppliers, in both modes: a page of parties read from
+// the list's backend, narrowed by name, branch and balance, with delete, payments and the
+// printout.
 class LocalPartyListController : public Controller {
     Q_OBJECT
 public:
-    using Controller::Controller;
+    explicit LocalPartyListController(std::shared_ptr<PartyListBackend> backend = nullptr) : m_backend(std::move(backend)) {}
 
     static constexpr int kPageSize = 100;
 
     virtual const PartySide &side() const = 0;
+    PartyListBackend &backend() const { return *m_backend; }
+    // Kept on the business server: the screen takes the Online frame.
+    bool onServer() const { return m_backend->onServer(); }
+    // The branch state behind the branch filter; none where the list has no branches.
+    BranchesMixinBase *branchState() const { return m_backend->branchState(); }
+
     // Reads the first page with the filters as they stand.
     virtual QCoro::Task<void> getData() = 0;
     virtual void search(const QString &text) = 0;
     virtual void applyNameFilter(const QString &text) = 0;
     virtual void applyBalanceFilter(const QString &value) = 0;
+    virtual void applyBranchFilter(const QString &branchId) = 0;
     virtual void clearFilters() = 0;
     virtual QCoro::Task<void> showMore() = 0;
-    // Deletes the party, once the database did it; answers whether it did. A party with a
-    // balance or invoices is kept, with the reason shown.
+    // Deletes the party, once the store did it; answers whether it did. A party the store
+    // keeps stays, with the reason shown.
     virtual QCoro::Task<bool> deleteParty(QString id) = 0;
     // Reads the party's open credit invoices: none shows the warning, otherwise
     // paymentReady hands the screen the dialog's state.
     QCoro::Task<void> openPayment(QString id, QString name);
     // Where the payment dialog reads and writes; nothing for the shop's own database.
-    virtual std::shared_ptr<PartyPaymentBackend> paymentBackend() const { return nullptr; }
+    std::shared_ptr<PartyPaymentBackend> paymentBackend() const { return m_backend->payments(); }
 
     // What the shared list screen reads and does, whatever the party's record type.
     virtual std::vector<PartyRow> rows() const = 0;
     virtual bool hasMoreRows() const = 0;
     // The branch column, for a user who may see every branch.
-    virtual bool showsBranch() const { return false; }
+    bool showsBranch() const { return m_backend->showsBranch(); }
     virtual void goToAddParty() = 0;
     virtual void goToEditParty(const QString &id) = 0;
     virtual QCoro::Task<void> print() = 0;
@@ -80,10 +89,16 @@ public:
     StatusRequest statusRequest = StatusRequest::none;
     QString nameFilter;
     QString balanceFilter = QStringLiteral("all");
+    QString branchFilter = QStringLiteral("all");
     qint64 matchCount = 0;   // parties matching the filters in all
+    bool isPrinting = false;
 
 Q_SIGNALS:
     void paymentReady(PartyPaymentController *payment);
+
+protected:
+    void setBackend(std::shared_ptr<PartyListBackend> backend) { m_backend = std::move(backend); }
+    std::shared_ptr<PartyListBackend> m_backend;
 };
 
 // The shared body of both list controllers, over the party's record type.
@@ -92,46 +107,50 @@ class PartyListMixin : public Base {
 public:
     using Base::Base;
 
-    std::vector<Model> loaded;   // pages read so far, in id order
+    std::vector<Model> loaded;   // pages read so far, in id order (or the whole list)
     std::vector<Model> shown;    // what the table and the pickers show
 
     bool hasMore() const { return qint64(loaded.size()) < this->matchCount && m_searchText.isEmpty(); }
 
-    void onInit() override { getData(); }
+    void onInit() override
+    {
+        this->backend().whenReady([this] { getData(); });
+    }
 
     QCoro::Task<void> getData() override
     {
         const int generation = ++m_generation;
         ++m_searchGeneration;
-        // Reloads under a filter being typed keep the table (and the field) usable.
-        if (this->statusRequest != StatusRequest::success) {
+        const std::shared_ptr<PartyListBackend> store = this->m_backend;
+        if (!store->mayList()) {
+            // Nothing is asked for, and the user is told why.
+            loaded.clear();
+            shown.clear();
+            this->statusRequest = StatusRequest::failure;
+            this->update();
+            store->tellRefusal();
+            co_return;
+        }
+        // Reloads under a filter being typed keep the table (and the field) usable; a list
+        // read whole shows it is reading.
+        if (this->statusRequest != StatusRequest::success || !store->pagesInStore()) {
             this->statusRequest = StatusRequest::loading;
             this->update();
         }
-        const PartyQuery query = currentQuery(0);
-        const PartySide *side = &this->side();
-        auto reading = SqliteService::run([query, side]() -> std::optional<std::pair<SqlRows, qint64>> {
-            try {
-                auto data = side->data();
-                return std::make_pair(data->getPage(query), data->countOf(query));
-            } catch (const std::exception &e) {
-                console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-                return std::nullopt;
-            }
-        });
         QPointer<Base> self(this);
-        auto rows = co_await reading;
+        auto reading = store->load(currentQuery(0), true);
+        const PartyListAnswer answer = co_await reading;
         if (!self || generation != m_generation)
             co_return;
-        if (!rows) {
-            this->statusRequest = StatusRequest::serverFailure;
+        if (answer.status != StatusRequest::success) {
+            this->statusRequest = answer.status;
             loaded.clear();
             shown.clear();
             this->update();
             co_return;
         }
-        loaded = models(rows->first);
-        this->matchCount = rows->second;
+        loaded = models(answer.rows);
+        this->matchCount = answer.count;
         m_searchText.clear();
         shown = loaded;
         this->statusRequest = StatusRequest::success;
@@ -143,21 +162,13 @@ public:
         if (!hasMore())
             co_return;
         const int generation = m_generation;
-        const PartyQuery query = currentQuery(int(loaded.size()));
-        const PartySide *side = &this->side();
-        auto reading = SqliteService::run([query, side]() -> std::optional<SqlRows> {
-            try {
-                return side->data()->getPage(query);
-            } catch (const std::exception &e) {
-                console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-                return std::nullopt;
-            }
-        });
+        const std::shared_ptr<PartyListBackend> store = this->m_backend;
         QPointer<Base> self(this);
-        auto rows = co_await reading;
-        if (!self || generation != m_generation || !rows)
+        auto reading = store->load(currentQuery(int(loaded.size())), false);
+        const PartyListAnswer answer = co_await reading;
+        if (!self || generation != m_generation || answer.status != StatusRequest::success)
             co_return;
-        for (Model &m : models(*rows))
+        for (Model &m : models(answer.rows))
             loaded.push_back(std::move(m));
         shown = loaded;
         this->update();
@@ -166,24 +177,31 @@ public:
     void applyNameFilter(const QString &text) override
     {
         this->nameFilter = text;
-        getData();
+        refilter();
     }
 
     void applyBalanceFilter(const QString &value) override
     {
         this->balanceFilter = value;
-        getData();
+        refilter();
+    }
+
+    void applyBranchFilter(const QString &branchId) override
+    {
+        this->branchFilter = branchId.isEmpty() ? QStringLiteral("all") : branchId;
+        refilter();
     }
 
     void clearFilters() override
     {
         this->nameFilter.clear();
         this->balanceFilter = QStringLiteral("all");
-        getData();
+        this->branchFilter = QStringLiteral("all");
+        refilter();
     }
 
-    // By name or id, ignoring case. The rows already read answer at once; when more
-    // parties exist than were read, the database's match follows.
+    // By name or id, ignoring case. The rows already read answer at once; when the store
+    // holds more parties than were read, its match follows.
     void search(const QString &text) override
     {
         m_searchText = text;
@@ -196,41 +214,31 @@ public:
         const QString wanted = text.toLower();
         shown.clear();
         for (const Model &m : loaded)
-            if (m.name.value_or(QString()).toLower().contains(wanted) || m.id.value_or(QString()).contains(wanted))
+            if (m.name.value_or(QString()).toLower().contains(wanted) || m.id.value_or(QString()).toLower().contains(wanted))
                 shown.push_back(m);
         this->update();
-        if (qint64(loaded.size()) >= this->matchCount)
+        if (!this->backend().pagesInStore() || qint64(loaded.size()) >= this->matchCount)
             return;
-        searchDatabase(text);
+        searchStore(text);
     }
 
     QCoro::Task<bool> deleteParty(QString id) override
     {
-        const PartySide *side = &this->side();
-        auto deleting = SqliteService::run([side, id]() -> std::optional<PartyDelete> {
-            try {
-                return side->data()->deleteParty(id.toLongLong());
-            } catch (const std::exception &e) {
-                console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-                return std::nullopt;
-            }
-        });
+        const std::shared_ptr<PartyListBackend> store = this->m_backend;
         QPointer<Base> self(this);
-        const std::optional<PartyDelete> answer = co_await deleting;
-        if (!answer || *answer == PartyDelete::NotFound) {
-            CustomDefaultDialogs::error(trKey("105"), trKey("8"));
-            co_return false;
-        }
-        if (*answer == PartyDelete::InUse) {
-            CustomDefaultDialogs::error(
-                trKey("105"), builtInText("لا يمكن الحذف: له رصيد أو فواتير مسجلة", "Cannot delete: it has a balance or invoices"));
+        auto removing = store->remove(id);
+        const PartyDeleteAnswer answer = co_await removing;
+        if (!answer.done) {
+            // The row stays until the store says it is gone.
+            CustomDefaultDialogs::error(trKey("105"), answer.error);
             co_return false;
         }
         CustomDefaultDialogs::success(trKey("24"), trKey("25"));
         if (self) {
             std::erase_if(loaded, [&](const Model &m) { return m.id.value_or(QString()) == id; });
             std::erase_if(shown, [&](const Model &m) { return m.id.value_or(QString()) == id; });
-            --this->matchCount;
+            // A list held whole counts what it holds.
+            this->matchCount = store->pagesInStore() ? this->matchCount - 1 : qint64(loaded.size());
             this->update();
         }
         co_return true;
@@ -238,11 +246,13 @@ public:
 
     std::vector<PartyRow> rows() const override
     {
+        const bool branch = this->showsBranch();
         std::vector<PartyRow> out;
         out.reserve(shown.size());
         for (const Model &m : shown)
             out.push_back({m.id.value_or(QString()), m.name.value_or(QString()), m.phone.value_or(QString()),
-                           m.taxNumber.value_or(QString()), party_balance::of(m.balance.value_or(QString()))});
+                           m.taxNumber.value_or(QString()), balanceOf(m),
+                           branch ? this->backend().branchName(m.branchId.value_or(QString())) : QString()});
         return out;
     }
     bool hasMoreRows() const override { return hasMore(); }
@@ -255,9 +265,35 @@ public:
     }
     QCoro::Task<void> print() override
     {
-        const PartyQuery query = currentQuery(0);
-        QCoro::Task<void> printing = party_list_print::print(this->side(), query);
+        if (this->isPrinting)
+            co_return;
+        const std::shared_ptr<PartyListBackend> store = this->m_backend;
+        QPointer<Base> self(this);
+        this->isPrinting = true;
+        this->update();
+        std::vector<party_list_print::PartyLine> lines;
+        for (const PartyRow &row : rows())
+            lines.push_back({row.id, row.name, row.phone, row.taxNumber, row.balance});
+        QCoro::Task<void> printing = store->print(currentQuery(0), std::move(lines));
         co_await printing;
+        if (self) {
+            this->isPrinting = false;
+            this->update();
+        }
+    }
+    std::vector<CustomersModel> shownCustomers() const override
+    {
+        if constexpr (std::is_same_v<Model, CustomersModel>)
+            return shown;
+        else
+            return {};
+    }
+    std::vector<SupplierModel> shownSuppliers() const override
+    {
+        if constexpr (std::is_same_v<Model, SupplierModel>)
+            return shown;
+        else
+            return {};
     }
 
     void goToAdd() { catalogue_window::push(QString::fromLatin1(this->side().addRoute)); }
@@ -293,28 +329,56 @@ private:
         return out;
     }
 
-    QCoro::Task<void> searchDatabase(QString text)
+    // A list narrowed here judges and shows the balance in cents.
+    double balanceOf(const Model &m) const
+    {
+        const double balance = party_balance::of(m.balance.value_or(QString()));
+        return this->backend().pagesInStore() ? balance : std::round(balance * 100) / 100;
+    }
+
+    // The store narrows a list it pages; a list held whole is narrowed here.
+    void refilter()
+    {
+        if (this->backend().pagesInStore()) {
+            getData();
+            return;
+        }
+        const QString name = this->nameFilter.toLower();
+        const QString &balanceFilter = this->balanceFilter;
+        shown.clear();
+        for (const Model &m : loaded) {
+            if (!name.isEmpty() && !m.name.value_or(QString()).toLower().contains(name))
+                continue;
+            if (this->branchFilter != QLatin1String("all") && m.branchId.value_or(QString()) != this->branchFilter)
+                continue;
+            const double balance = balanceOf(m);
+            if (balanceFilter == QLatin1String("positive") && !(balance > 0))
+                continue;
+            if (balanceFilter == QLatin1String("negative") && !(balance < 0))
+                continue;
+            if (balanceFilter == QLatin1String("zero") && balance != 0)
+                continue;
+            shown.push_back(m);
+        }
+        this->matchCount = qint64(shown.size());
+        this->update();
+    }
+
+    QCoro::Task<void> searchStore(QString text)
     {
         const int generation = m_searchGeneration;
         PartyQuery query;
         query.text = text;
         query.matchId = true;
         query.limit = LocalPartyListController::kPageSize;
-        const PartySide *side = &this->side();
-        auto reading = SqliteService::run([query, side]() -> std::optional<SqlRows> {
-            try {
-                return side->data()->getPage(query);
-            } catch (const std::exception &e) {
-                console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-                return std::nullopt;
-            }
-        });
+        const std::shared_ptr<PartyListBackend> store = this->m_backend;
         QPointer<Base> self(this);
-        auto rows = co_await reading;
+        auto reading = store->load(query, false);
+        const PartyListAnswer answer = co_await reading;
         // A later search, load or cleared search makes this answer stale.
-        if (!self || generation != m_searchGeneration || !rows)
+        if (!self || generation != m_searchGeneration || answer.status != StatusRequest::success)
             co_return;
-        shown = models(*rows);
+        shown = models(answer.rows);
         this->update();
     }
 

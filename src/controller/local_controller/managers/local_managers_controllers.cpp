@@ -4,7 +4,7 @@
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/form_store.h"
-#include "core/functions/list_read.h"
+#include "core/functions/translate_database.h"
 #include "core/functions/valid_input.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
@@ -38,6 +38,45 @@ QCoro::Task<std::optional<qint64>> write(std::function<qint64()> store)
 
 } // namespace
 
+QCoro::Task<std::optional<QList<BranchesModel>>> ManagersBackend::branches()
+{
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> ManagersBackend::refusal(bool, ManagersEntry)
+{
+    co_return std::nullopt;
+}
+
+QCoro::Task<ManagersAnswer> LocalManagersBackend::load()
+{
+    auto reading = SqliteService::runOrNothing([]() -> SqlRows { return LocalManagersData().getData(); });
+    const std::optional<SqlRows> rows = co_await reading;
+    ManagersAnswer answer;
+    answer.status = rows ? StatusRequest::success : StatusRequest::serverFailure;
+    if (rows)
+        for (const SqlRow &row : *rows)
+            answer.users.push_back(ManagersModel::fromJson(row));
+    co_return answer;
+}
+
+QCoro::Task<ManagersStored> LocalManagersBackend::remove(QString id, std::vector<ManagersModel>)
+{
+    std::function<qint64()> store = [id] { return LocalManagersData().deleteChecked(id.toLongLong()); };
+    QCoro::Task<std::optional<qint64>> writing = write(std::move(store));
+    const std::optional<qint64> answer = co_await writing;
+    if (answer && *answer == LocalManagersData::kLastAdministrator)
+        co_return ManagersStored{false, StatusRequest::none, LocalManagersFormController::lastAdministratorText()};
+    if (!answer || *answer < 1)
+        co_return ManagersStored{false, StatusRequest::none, trKey("8")};
+    co_return ManagersStored{true, StatusRequest::success, {}};
+}
+
+LocalViewManagersControllerImp::LocalViewManagersControllerImp(std::shared_ptr<ManagersBackend> backend)
+    : m_backend(backend ? std::move(backend) : std::make_shared<LocalManagersBackend>())
+{
+}
+
 void LocalViewManagersControllerImp::onInit()
 {
     getData();
@@ -45,9 +84,17 @@ void LocalViewManagersControllerImp::onInit()
 
 QCoro::Task<> LocalViewManagersControllerImp::getData()
 {
-    QCoro::Task<bool> reading = list_read::rows(this, allManagers, [] { return LocalManagersData().getData(); });
-    if (!co_await std::move(reading))
+    allManagers.clear();
+    statusRequest = StatusRequest::loading;
+    update();
+    const std::shared_ptr<ManagersBackend> store = m_backend;
+    QPointer<LocalViewManagersControllerImp> self(this);
+    QCoro::Task<ManagersAnswer> loading = store->load();
+    ManagersAnswer answer = co_await loading;
+    if (!self)
         co_return;
+    allManagers = std::move(answer.users);
+    statusRequest = answer.status;
     shownManagers = allManagers;
     update();
 }
@@ -72,16 +119,12 @@ QCoro::Task<bool> LocalViewManagersControllerImp::deleteManagers(QString id)
         CustomDefaultDialogs::error(trKey("105"), LocalManagersFormController::signedInUserText());
         co_return false;
     }
+    const std::shared_ptr<ManagersBackend> store = m_backend;
     QPointer<LocalViewManagersControllerImp> self(this);
-    std::function<qint64()> store = [id] { return LocalManagersData().deleteChecked(id.toLongLong()); };
-    QCoro::Task<std::optional<qint64>> writing = write(std::move(store));
-    const std::optional<qint64> answer = co_await writing;
-    if (answer && *answer == LocalManagersData::kLastAdministrator) {
-        CustomDefaultDialogs::error(trKey("105"), LocalManagersFormController::lastAdministratorText());
-        co_return false;
-    }
-    if (!answer || *answer < 1) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("8"));
+    QCoro::Task<ManagersStored> removing = store->remove(id, allManagers);
+    const ManagersStored answer = co_await removing;
+    if (!answer.done) {
+        CustomDefaultDialogs::error(trKey("105"), answer.told);
         co_return false;
     }
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
@@ -99,17 +142,19 @@ void LocalViewManagersControllerImp::deleted(const QString &id)
 
 void LocalViewManagersControllerImp::goToAddManagers()
 {
-    catalogue_window::push(QStringLiteral("/localAddManagers"));
+    catalogue_window::push(m_backend->routePrefix() + QStringLiteral("AddManagers"));
 }
 
 void LocalViewManagersControllerImp::goToEditManagers(const ManagersModel &model)
 {
-    catalogue_window::push(QStringLiteral("/localEditManagers"),
+    catalogue_window::push(m_backend->routePrefix() + QStringLiteral("EditManagers"),
                            QVariantMap{{QStringLiteral("managersModel"), QVariant::fromValue(model)}});
 }
 
-LocalManagersFormController::LocalManagersFormController(bool edit, QVariantMap arguments)
-    : m_edit(edit), m_arguments(std::move(arguments))
+LocalManagersFormController::LocalManagersFormController(bool edit, QVariantMap arguments,
+                                                         std::shared_ptr<ManagersBackend> backend)
+    : m_edit(edit), m_arguments(std::move(arguments)),
+      m_backend(backend ? std::move(backend) : std::make_shared<LocalManagersBackend>())
 {
 }
 
@@ -150,6 +195,51 @@ void LocalManagersFormController::onInit()
     formKey = new FormKey(this);
     initializeFocusNodes();
     requestInitialFocus(focus1);
+    if (!usesBranches())
+        return;
+    if (m_edit) {
+        canViewAllBranches = managersModel.canViewAllBranches;
+        canTransferStock = managersModel.canTransferStock;
+        if (managersModel.branchId && !managersModel.branchId->isEmpty())
+            branchId = managersModel.branchId;
+    } else {
+        chooseType(QStringLiteral("cashier"));
+    }
+    getBranches();
+}
+
+QCoro::Task<> LocalManagersFormController::getBranches()
+{
+    const std::shared_ptr<ManagersBackend> store = m_backend;
+    QPointer<LocalManagersFormController> self(this);
+    QCoro::Task<std::optional<QList<BranchesModel>>> loading = store->branches();
+    const std::optional<QList<BranchesModel>> loaded = co_await loading;
+    if (!self || !loaded)
+        co_return;
+    branches = *loaded;
+    update();
+}
+
+QList<std::pair<QString, QString>> LocalManagersFormController::branchChoices() const
+{
+    QList<std::pair<QString, QString>> out;
+    for (const BranchesModel &b : branches)
+        if (b.id)
+            out << std::pair{*b.id, translateDatabase(b.nameAr.value_or(QString()), b.nameEn.value_or(QString()))};
+    return out;
+}
+
+void LocalManagersFormController::chooseBranch(const std::optional<QString> &id)
+{
+    branchId = id && !id->isEmpty() ? id : std::nullopt;
+    update();
+}
+
+bool LocalManagersFormController::needsBranch() const
+{
+    // Everywhere else only an administrator sees every branch: anyone else without a
+    // branch would see nothing.
+    return usesBranches() && selectedType != QLatin1String("admin");
 }
 
 std::optional<QString> LocalManagersFormController::checkUserName(const QString &text) const
@@ -178,15 +268,29 @@ bool LocalManagersFormController::validate()
 
 void LocalManagersFormController::chooseType(const QString &type)
 {
-    if (types().contains(type))
-        selectedType = type;
+    if (!types().contains(type)) {
+        update();
+        return;
+    }
+    selectedType = type;
+    if (usesBranches() && !m_edit) {
+        const Json defaults = ManagersModel::getDefaultPermissions(type);
+        const auto on = [&defaults](const char *key) { return defaults.value(key, false); };
+        canViewAllBranches = on("can_view_all_branches");
+        canTransferStock = on("can_transfer_stock");
+        canUpdateStock = on("can_update_stock");
+        canAddItems = on("can_add_items");
+        canDeleteItems = on("can_delete_items");
+    }
     update();
 }
 
 const std::vector<const char *> &LocalManagersFormController::permissionColumns() const
 {
     static const std::vector<const char *> columns{"can_update_stock", "can_add_items", "can_delete_items", "is_active"};
-    return columns;
+    static const std::vector<const char *> withBranches{"can_view_all_branches", "can_transfer_stock", "can_update_stock",
+                                                        "can_add_items",         "can_delete_items",   "is_active"};
+    return usesBranches() ? withBranches : columns;
 }
 
 bool LocalManagersFormController::permission(const char *column) const
@@ -237,18 +341,22 @@ void LocalManagersFormController::togglePasswordVisible()
     update();
 }
 
-Json LocalManagersFormController::row() const
+ManagersEntry LocalManagersFormController::entry() const
 {
-    Json r{{"user_name", userName->text().toStdString()},
-           {"name", name->text().toStdString()},
-           {"user_type", selectedType.toStdString()},
-           {"can_update_stock", flag(canUpdateStock)},
-           {"can_add_items", flag(canAddItems)},
-           {"can_delete_items", flag(canDeleteItems)},
-           {"is_active", flag(isActive)}};
-    if (!password->text().isEmpty())
-        r["password"] = password->text().toStdString();
-    return r;
+    ManagersEntry e;
+    e.userName = userName->text();
+    e.name = name->text();
+    e.password = password->text();
+    e.type = selectedType;
+    e.branchId = branchId;
+    e.canViewAllBranches = canViewAllBranches;
+    e.canTransferStock = canTransferStock;
+    e.canUpdateStock = canUpdateStock;
+    e.canAddItems = canAddItems;
+    e.canDeleteItems = canDeleteItems;
+    e.isActive = isActive;
+    e.edited = managersModel;
+    return e;
 }
 
 QCoro::Task<> LocalManagersFormController::save()
@@ -275,16 +383,39 @@ QCoro::Task<> reloadLocalList()
 
 } // namespace
 
-LocalManagersFormController::Reloader LocalManagersFormController::viewReloader() const
+ManagersBackend::Reloader LocalManagersBackend::viewReloader() const
 {
     return &reloadLocalList;
 }
 
-QCoro::Task<LocalManagersFormController::Stored> LocalManagersFormController::store(bool add)
+QCoro::Task<ManagersStored> LocalManagersFormController::store(bool add)
 {
-    Json user = row();
+    const std::shared_ptr<ManagersBackend> backend = m_backend;
+    const ManagersEntry typed = entry();
+    QPointer<LocalManagersFormController> self(this);
+    QCoro::Task<std::optional<QString>> checking = backend->refusal(add, typed);
+    if (const std::optional<QString> refusal = co_await checking)
+        co_return ManagersStored{false, StatusRequest::none, *refusal};
+    // Nothing is sent for a form closed meanwhile.
+    if (!self)
+        co_return ManagersStored{};
+    QCoro::Task<ManagersStored> writing = backend->store(add, typed);
+    co_return co_await writing;
+}
+
+QCoro::Task<ManagersStored> LocalManagersBackend::store(bool add, ManagersEntry e)
+{
+    Json user{{"user_name", e.userName.toStdString()},
+              {"name", e.name.toStdString()},
+              {"user_type", e.type.toStdString()},
+              {"can_update_stock", LocalManagersFormController::flag(e.canUpdateStock)},
+              {"can_add_items", LocalManagersFormController::flag(e.canAddItems)},
+              {"can_delete_items", LocalManagersFormController::flag(e.canDeleteItems)},
+              {"is_active", LocalManagersFormController::flag(e.isActive)}};
+    if (!e.password.isEmpty())
+        user["password"] = e.password.toStdString();
     if (!add)
-        user["id"] = managersModel.id.value_or(QString()).toLongLong();
+        user["id"] = e.edited.id.value_or(QString()).toLongLong();
     std::function<qint64()> writing;
     if (add)
         writing = [user] { return LocalManagersData().addData(user); };
@@ -293,14 +424,14 @@ QCoro::Task<LocalManagersFormController::Stored> LocalManagersFormController::st
     QCoro::Task<std::optional<qint64>> request = write(std::move(writing));
     const std::optional<qint64> answer = co_await request;
     if (answer && *answer == LocalManagersData::kNameTaken)
-        co_return Stored{false, StatusRequest::none, trKey("380")};
+        co_return ManagersStored{false, StatusRequest::none, trKey("380")};
     if (answer && *answer == LocalManagersData::kLastAdministrator)
-        co_return Stored{false, StatusRequest::none, lastAdministratorText()};
+        co_return ManagersStored{false, StatusRequest::none, LocalManagersFormController::lastAdministratorText()};
     if (!answer)
-        co_return Stored{false, StatusRequest::none, trKey("8")};
+        co_return ManagersStored{false, StatusRequest::none, trKey("8")};
     if (*answer < 1)
-        co_return Stored{false, StatusRequest::failure, {}};
-    co_return Stored{true, StatusRequest::success, {}};
+        co_return ManagersStored{false, StatusRequest::failure, {}};
+    co_return ManagersStored{true, StatusRequest::success, {}};
 }
 
 QCoro::Task<> LocalManagersFormController::add()
@@ -310,29 +441,31 @@ QCoro::Task<> LocalManagersFormController::add()
     QCoro::Task<bool> settling = form_store::settle(this, store(true));
     if (!co_await std::move(settling))
         co_return;
-    QCoro::Task<> reopening = form_store::showSavedAndReopen(viewRoute(), viewReloader());
+    QCoro::Task<> reopening = form_store::showSavedAndReopen(viewRoute(), m_backend->viewReloader());
     co_await std::move(reopening);
-}
-
-void LocalManagersFormController::tellUnchanged() const
-{
-    CustomDefaultDialogs::success(trKey("24"), trKey("35"));
 }
 
 bool LocalManagersFormController::unchanged() const
 {
     const ManagersModel &m = managersModel;
-    return password->text().isEmpty() && userName->text() == m.userName.value_or(QString())
+    const bool same = password->text().isEmpty() && userName->text() == m.userName.value_or(QString())
         && name->text() == m.name.value_or(QString()) && selectedType == m.userType.value_or(QString())
         && canUpdateStock == m.canUpdateStock && canAddItems == m.canAddItems && canDeleteItems == m.canDeleteItems
         && isActive == m.isActive;
+    if (!same || !usesBranches())
+        return same;
+    return canViewAllBranches == m.canViewAllBranches && canTransferStock == m.canTransferStock
+        && branchId.value_or(QString()) == m.branchId.value_or(QString());
 }
 
 QCoro::Task<> LocalManagersFormController::change()
 {
     if (unchanged()) {
         catalogue_window::replace(viewRoute());
-        tellUnchanged();
+        if (m_backend->warnsUnchanged())
+            CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
+        else
+            CustomDefaultDialogs::success(trKey("24"), trKey("35"));
         co_return;
     }
     const QString id = managersModel.id.value_or(QString());
@@ -346,7 +479,7 @@ QCoro::Task<> LocalManagersFormController::change()
     if (!co_await std::move(settling))
         co_return;
     const QString route = viewRoute();
-    const Reloader reload = viewReloader();
+    const ManagersBackend::Reloader reload = m_backend->viewReloader();
     catalogue_window::clearAllAndOpen(route);
     co_await reload();
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));

@@ -16,10 +16,12 @@ public:
 class LocalViewSupplierControllerImp : public PartyListMixin<LocalViewSupplierController, SupplierModel> {
     Q_OBJECT
 public:
-    LocalViewSupplierControllerImp() = default;
+    LocalViewSupplierControllerImp()
+        : PartyListMixin(std::make_shared<LocalPartyListBackend>(PartySide::suppliers()))
+    {
+    }
 
     const PartySide &side() const override { return PartySide::suppliers(); }
-    std::vector<SupplierModel> shownSuppliers() const override { return shown; }
 
     QCoro::Task<bool> deleteSupplier(QString id) { return deleteParty(std::move(id)); }
     void goToAddSupplier() { goToAdd(); }

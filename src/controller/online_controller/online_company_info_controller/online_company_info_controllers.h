@@ -3,55 +3,50 @@
 #include "controller/local_controller/company_info/local_company_info_controllers.h"
 #include "core/class/server_write.h"
 
-#include <QImage>
-
-#include <map>
-
 class Crud;
 
-// The company information kept on the business server: the same screens as the shop's
-// own record, read from and written to the server, with the logo in its upload folder.
+// The company information kept on the business server, with the logo in its upload
+// folder. The texts go under the server's field names, the logo as the upload's file; a
+// save is judged by the server's reply and never sent again on its own.
+class OnlineCompanyInfoBackend : public CompanyInfoBackend {
+public:
+    // Without a request class, the one registered for the process at each call.
+    explicit OnlineCompanyInfoBackend(Crud *crud = nullptr) : m_crud(crud) {}
+
+    QString routePrefix() const override { return QStringLiteral("/online"); }
+    bool onServer() const override { return true; }
+    QCoro::Task<CompanyInfoAnswer> load() override;
+    bool fetchesLogos() const override { return true; }
+    QCoro::Task<std::optional<QByteArray>> fetchLogo(CompanyInfoModel record) override;
+    QCoro::Task<CompanyInfoStored> store(bool edit, Json row, std::optional<QString> logo) override;
+    Reloader viewReloader() const override;
+
+    // The form as posted, in the server's order, from the record by its column names.
+    static Json serverForm(bool edit, const Json &row);
+
+private:
+    Crud &crud() const;
+    Crud *m_crud;
+};
+
+// "/onlineCompanyInfoView": the shared view over the server.
 class OnlineCompanyInfoViewControllerImp : public LocalViewCompanyInfoControllerImp {
     Q_OBJECT
 public:
-    explicit OnlineCompanyInfoViewControllerImp(Crud *crud = nullptr) : m_crud(crud) {}
-
-    QCoro::Task<> getData() override;
-    void goToAddCompanyInfo() override;
-    void goToEditCompanyInfo(const CompanyInfoModel &model) override;
-    // The logo as fetched from the server after the load; null until it arrives.
-    QImage logoPicture(const CompanyInfoModel &record) const override;
-
-private:
-    QCoro::Task<> loadLogos(quint64 token);
-    Crud &crud() const;
-
-    Crud *m_crud;
-    RequestTokens m_tokens;
-    std::map<QString, QImage> m_logos;
+    explicit OnlineCompanyInfoViewControllerImp(Crud *crud = nullptr)
+        : LocalViewCompanyInfoControllerImp(std::make_shared<OnlineCompanyInfoBackend>(crud))
+    {
+    }
 };
 
-// The add and edit forms over the server. The texts go under the server's field names,
-// the logo as the upload's file; a save is judged by the server's reply and never sent
-// again on its own.
+// The shared add and edit forms over the server.
 class OnlineCompanyInfoFormController : public LocalCompanyInfoFormController {
     Q_OBJECT
 public:
-    OnlineCompanyInfoFormController(bool edit, QVariantMap arguments, Crud *crud);
-
-    QCoro::Task<QImage> storedLogo() override;
-
-    // The form as posted, in the server's order, from the record by its column names.
-    Json serverForm(const Json &row) const;
-
-protected:
-    QCoro::Task<Stored> store(Json row, std::optional<QString> logo) override;
-    QString viewRoute() const override { return QStringLiteral("/onlineCompanyInfoView"); }
-    Reloader viewReloader() const override;
-
-private:
-    Crud &crud() const;
-    Crud *m_crud;
+    OnlineCompanyInfoFormController(bool edit, QVariantMap arguments, Crud *crud)
+        : LocalCompanyInfoFormController(edit, std::move(arguments), std::make_shared<OnlineCompanyInfoBackend>(crud))
+    {
+    }
 };
 
 class OnlineCompanyInfoAddControllerImp : public OnlineCompanyInfoFormController {

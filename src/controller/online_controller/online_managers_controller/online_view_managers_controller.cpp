@@ -1,19 +1,31 @@
 #include "controller/online_controller/online_managers_controller/online_view_managers_controller.h"
 
-#include "platform/catalogue_window.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
-#include "core/functions/custom_default_dialogs.h"
-#include "core/services/my_services.h"
+#include "data/data_source/remote/branches_data/online_branches_data.h"
+#include "data/data_source/remote/managers_data/online_managers_data.h"
 #include "platform/console.h"
-#include "platform/translator.h"
-
-#include <QPointer>
+#include "platform/registry.h"
 
 #include <algorithm>
+#include <exception>
 
-Crud &OnlineViewManagersControllerImp::crud() const
+namespace {
+
+QCoro::Task<> reloadOnlineList()
+{
+    co_await Registry::instance().putNew<OnlineViewManagersControllerImp>()->getData();
+}
+
+bool activeAdministrator(const ManagersModel &m)
+{
+    return m.isActive && m.userType.value_or(QString()) == QLatin1String("admin");
+}
+
+} // namespace
+
+Crud &OnlineManagersBackend::crud() const
 {
     if (m_crud)
         return *m_crud;
@@ -23,83 +35,133 @@ Crud &OnlineViewManagersControllerImp::crud() const
     return unbound;
 }
 
-QCoro::Task<> OnlineViewManagersControllerImp::getData()
+QCoro::Task<ManagersAnswer> OnlineManagersBackend::load()
 {
-    allManagers.clear();
-    statusRequest = StatusRequest::loading;
-    update();
-    QPointer<OnlineViewManagersControllerImp> self(this);
     auto request = crud().postData(AppLink::viewManagers(), Json::object());
     const RequestResult result = co_await request;
-    if (!self)
-        co_return;
-    allManagers.clear();
+    ManagersAnswer answer;
     if (const std::optional<StatusRequest> failure = statusOf(result)) {
-        statusRequest = *failure;
-    } else {
-        const Json &reply = *replyOf(result);
-        const std::string status = reply.value("status", "");
-        if (status == "success" && reply.contains("data") && reply["data"].is_array()) {
-            for (Json user : reply["data"]) {
-                if (!user.is_object())
-                    continue;
-                user.erase("password");
-                try {
-                    ManagersModel m = ManagersModel::fromJson(user);
-                    m.password.reset();
-                    allManagers.push_back(std::move(m));
-                } catch (const std::exception &e) {
-                    console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-                }
-            }
-            statusRequest = StatusRequest::success;
-        } else {
-            statusRequest = status == "empty" ? StatusRequest::empty : StatusRequest::failure;
+        answer.status = *failure;
+        co_return answer;
+    }
+    const Json &reply = *replyOf(result);
+    const std::string status = reply.value("status", "");
+    if (status != "success" || !reply.contains("data") || !reply["data"].is_array()) {
+        answer.status = status == "empty" ? StatusRequest::empty : StatusRequest::failure;
+        co_return answer;
+    }
+    for (Json user : reply["data"]) {
+        if (!user.is_object())
+            continue;
+        user.erase("password");
+        try {
+            ManagersModel m = ManagersModel::fromJson(user);
+            m.password.reset();
+            answer.users.push_back(std::move(m));
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
         }
     }
-    shownManagers = allManagers;
-    update();
+    answer.status = StatusRequest::success;
+    co_return answer;
 }
 
-QCoro::Task<bool> OnlineViewManagersControllerImp::deleteManagers(QString id)
+QCoro::Task<ManagersStored> OnlineManagersBackend::remove(QString id, std::vector<ManagersModel> users)
 {
-    MyServices *services = MyServices::find();
-    const QString me = services ? services->store().string(QStringLiteral("id")) : QString();
-    if (!id.isEmpty() && id == me) {
-        CustomDefaultDialogs::error(trKey("105"), LocalManagersFormController::signedInUserText());
-        co_return false;
-    }
-    const auto activeAdministrator = [](const ManagersModel &m) {
-        return m.isActive && m.userType.value_or(QString()) == QLatin1String("admin");
-    };
-    const auto user = std::find_if(allManagers.begin(), allManagers.end(),
-                                   [&](const ManagersModel &m) { return m.id.value_or(QString()) == id; });
-    if (user != allManagers.end() && activeAdministrator(*user)
-        && std::count_if(allManagers.begin(), allManagers.end(), activeAdministrator) < 2) {
-        CustomDefaultDialogs::error(trKey("105"), LocalManagersFormController::lastAdministratorText());
-        co_return false;
-    }
-    QPointer<OnlineViewManagersControllerImp> self(this);
+    const auto user =
+        std::find_if(users.begin(), users.end(), [&](const ManagersModel &m) { return m.id.value_or(QString()) == id; });
+    if (user != users.end() && activeAdministrator(*user) && std::count_if(users.begin(), users.end(), activeAdministrator) < 2)
+        co_return ManagersStored{false, StatusRequest::none, LocalManagersFormController::lastAdministratorText()};
     auto request = crud().submitData(AppLink::deleteManagers(), Json{{"id", id.toStdString()}});
     const RequestOutcome outcome = co_await request;
     const WriteResult judged = judgeByBody(outcome);
-    if (!judged.done()) {
-        CustomDefaultDialogs::error(trKey("105"), judged.userText());
-        co_return false;
+    if (!judged.done())
+        co_return ManagersStored{false, judged.status(), judged.userText()};
+    co_return ManagersStored{true, StatusRequest::success, {}};
+}
+
+QCoro::Task<std::optional<QList<BranchesModel>>> OnlineManagersBackend::branches()
+{
+    OnlineBranchesData data(crud());
+    QCoro::Task<RequestResult> request = data.getData();
+    const RequestResult result = co_await request;
+    if (!isSuccessReply(result))
+        co_return std::nullopt;
+    QList<BranchesModel> loaded;
+    try {
+        for (const Json &entry : replyOf(result)->value("data", Json::array()))
+            loaded << BranchesModel::fromJson(entry);
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        co_return std::nullopt;
     }
-    CustomDefaultDialogs::success(trKey("24"), trKey("25"));
-    if (self)
-        deleted(id);
-    co_return true;
+    co_return loaded;
 }
 
-void OnlineViewManagersControllerImp::goToAddManagers()
+Json OnlineManagersBackend::serverForm(bool add, const ManagersEntry &e)
 {
-    catalogue_window::push(QStringLiteral("/onlineAddManagers"));
+    const auto flag = &LocalManagersFormController::flag;
+    Json form = Json::object();
+    form["username"] = e.userName.toStdString();
+    form["name"] = e.name.toStdString();
+    // Empty on edit: the server keeps the current password.
+    if (add || !e.password.isEmpty())
+        form["password"] = e.password.toStdString();
+    form["usertype"] = e.type.toStdString();
+    form["branch_id"] = e.branchId.value_or(QString()).toStdString();
+    form["can_view_all_branches"] = flag(e.canViewAllBranches);
+    form["can_transfer_stock"] = flag(e.canTransferStock);
+    form["can_update_stock"] = flag(e.canUpdateStock);
+    form["can_add_items"] = flag(e.canAddItems);
+    form["can_delete_items"] = flag(e.canDeleteItems);
+    form["is_active"] = flag(e.isActive);
+    if (!add)
+        form["id"] = e.edited.id.value_or(QString()).toStdString();
+    return form;
 }
 
-void OnlineViewManagersControllerImp::goToEditManagers(const ManagersModel &model)
+QCoro::Task<std::optional<QString>> OnlineManagersBackend::refusal(bool add, ManagersEntry e)
 {
-    catalogue_window::push(QStringLiteral("/onlineEditManagers"),
-                           QVariantMap{{QStringLiteral("managersModel"), QVariant::fromValue(model)}});
+    if (add || !activeAdministrator(e.edited) || (e.type == QLatin1String("admin") && e.isActive))
+        co_return std::nullopt;
+    // The users as the server holds them now, not as the list showed them.
+    OnlineManagersData data(crud());
+    QCoro::Task<RequestResult> request = data.getData();
+    const RequestResult result = co_await request;
+    if (!isSuccessReply(result)) {
+        RequestOutcome outcome;
+        outcome.result = result;
+        co_return judgeWrite(outcome).userText();
+    }
+    const QString me = e.edited.id.value_or(QString());
+    for (Json user : replyOf(result)->value("data", Json::array())) {
+        if (!user.is_object())
+            continue;
+        user.erase("password");
+        try {
+            const ManagersModel other = ManagersModel::fromJson(user);
+            if (other.id.value_or(QString()) != me && activeAdministrator(other))
+                co_return std::nullopt;
+        } catch (const std::exception &) {
+        }
+    }
+    co_return LocalManagersFormController::lastAdministratorText();
+}
+
+QCoro::Task<ManagersStored> OnlineManagersBackend::store(bool add, ManagersEntry e)
+{
+    const QString url = add ? AppLink::addManagers() : AppLink::editManagers();
+    QCoro::Task<RequestOutcome> request = crud().submitData(url, serverForm(add, e));
+    const RequestOutcome outcome = co_await request;
+    const WriteResult judged = judgeByBody(outcome);
+    if (judged.done())
+        co_return ManagersStored{true, StatusRequest::success, {}};
+    // A refusal leaves the form as typed, ready to send again.
+    const StatusRequest status = judged.verdict == WriteVerdict::refused ? StatusRequest::none : judged.status();
+    co_return ManagersStored{false, status, judged.userText()};
+}
+
+ManagersBackend::Reloader OnlineManagersBackend::viewReloader() const
+{
+    return &reloadOnlineList;
 }

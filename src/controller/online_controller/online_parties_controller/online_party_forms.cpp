@@ -37,52 +37,45 @@ QString recordText(const Json &record, const char *key)
 } // namespace
 
 OnlinePartyFormController::OnlinePartyFormController(const PartySide &side, bool edit, QVariantMap arguments, Crud *crud)
-    : LocalPartyFormController(side, edit, std::move(arguments)), BranchesMixinBase(static_cast<Controller &>(*this)),
-      m_crud(crud)
+    : LocalPartyFormController(side, edit, std::move(arguments)), BranchesMixinBase(static_cast<Controller &>(*this))
 {
+    setBackend(std::make_shared<OnlinePartyFormBackend>(side, crud, *this, *this));
 }
 
-Crud &OnlinePartyFormController::crud() const
+Crud &OnlinePartyFormBackend::crud() const
 {
     return Crud::givenOrFound(m_crud);
 }
 
-void OnlinePartyFormController::onInit()
+void OnlinePartyFormBackend::started(bool edit, const Json &record)
 {
-    LocalPartyFormController::onInit();
-    if (!isEdit())
-        checkBranchAvailability();
-    if (isEdit()) {
+    if (!edit)
+        branch_scope::turnAwayWithoutBranch(&m_form);
+    if (edit) {
         const QString own = recordText(record, "branch_id");
         if (!own.isEmpty())
-            selectedBranchId = own;
+            m_branches.selectedBranchId = own;
     }
-    ensureBranchesInitialized();
+    m_branches.ensureBranchesInitialized();
 }
 
-void OnlinePartyFormController::checkBranchAvailability()
-{
-    branch_scope::turnAwayWithoutBranch(this);
-}
-
-std::optional<QString> OnlinePartyFormController::editBranch() const
+std::optional<QString> OnlinePartyFormBackend::editBranch(const Json &record) const
 {
     // Only an administrator moves a record to another branch, and only by choosing one.
-    if (canViewAllBranches() && selectedBranchId && !selectedBranchId->trimmed().isEmpty())
-        return selectedBranchId;
+    if (m_branches.canViewAllBranches() && m_branches.selectedBranchId && !m_branches.selectedBranchId->trimmed().isEmpty())
+        return m_branches.selectedBranchId;
     const QString own = recordText(record, "branch_id");
     return own.isEmpty() ? std::nullopt : std::optional<QString>(own);
 }
 
-bool OnlinePartyFormController::sameAsRecord() const
+bool OnlinePartyFormBackend::keepsRecord(const Json &record) const
 {
-    return LocalPartyFormController::sameAsRecord()
-        && editBranch().value_or(QString()) == recordText(record, "branch_id");
+    return editBranch(record).value_or(QString()) == recordText(record, "branch_id");
 }
 
-Json OnlinePartyFormController::serverForm(bool add, const Json &values, const QString &branchId) const
+Json OnlinePartyFormBackend::serverForm(bool add, const Json &values, const Json &record, const QString &branchId) const
 {
-    const bool customer = side().isCustomer();
+    const bool customer = m_side.isCustomer();
     const auto put = [&values](Json &form, const char *key, const char *column) {
         form[key] = valueOf(values, column).toStdString();
     };
@@ -108,21 +101,20 @@ Json OnlinePartyFormController::serverForm(bool add, const Json &values, const Q
     return form;
 }
 
-QCoro::Task<LocalPartyFormController::Stored> OnlinePartyFormController::store(bool add, Json values)
+QCoro::Task<PartyStored> OnlinePartyFormBackend::store(bool add, Json values, Json record)
 {
-    const branch_scope::WriteBranch branch = writeBranch(add ? std::nullopt : editBranch());
+    const branch_scope::WriteBranch branch = m_branches.writeBranch(add ? std::nullopt : editBranch(record));
     if (!branch.ok())
-        co_return Stored{false, StatusRequest::none, branch.refusal, {}};
-    const Json form = serverForm(add, values, *branch.branchId);
-    const bool customer = side().isCustomer();
+        co_return PartyStored{false, StatusRequest::none, branch.refusal, {}};
+    const Json form = serverForm(add, values, record, *branch.branchId);
+    const bool customer = m_side.isCustomer();
     const QString url = customer ? (add ? AppLink::customersAdd() : AppLink::customersEdit())
                                  : (add ? AppLink::supplierAdd() : AppLink::supplierEdit());
-    QPointer<OnlinePartyFormController> self(this);
     auto request = crud().submitData(url, form);
     const RequestOutcome outcome = co_await request;
     const WriteResult judged = judgeByBody(outcome);
     if (!judged.done())
-        co_return Stored{false, judged.status(), judged.userText(), {}};
+        co_return PartyStored{false, judged.status(), judged.userText(), {}};
     // The caller of an add form takes the server's record, or what was posted.
     Json saved = judged.reply.contains("data") && judged.reply["data"].is_object() ? judged.reply["data"] : Json();
     if (saved.is_null()) {
@@ -132,13 +124,13 @@ QCoro::Task<LocalPartyFormController::Stored> OnlinePartyFormController::store(b
     }
     const QVariant model = customer ? QVariant::fromValue(CustomersModel::fromJson(saved))
                                     : QVariant::fromValue(SupplierModel::fromJson(saved));
-    co_return Stored{true, StatusRequest::success, {}, model};
+    co_return PartyStored{true, StatusRequest::success, {}, model};
 }
 
-QCoro::Task<> OnlinePartyFormController::reloadList()
+QCoro::Task<> OnlinePartyFormBackend::reloadList()
 {
     OnlinePartyListController *list = nullptr;
-    if (side().isCustomer())
+    if (m_side.isCustomer())
         list = Registry::instance().find<OnlineCustomersViewControllerImp>();
     else
         list = Registry::instance().find<OnlineSupplierViewControllerImp>();

@@ -8,29 +8,42 @@ class Crud;
 // The party forms over the server: the shop's fields and checks, posted under the server's
 // field names with the branch. A new party goes to the station's branch; an edited one
 // keeps its own. A save is judged by the server's reply and never sent again on its own.
+class OnlinePartyFormBackend : public PartyFormBackend {
+public:
+    // `branches`: the form's own branch state, and `form` the form, alive as long as it.
+    OnlinePartyFormBackend(const PartySide &side, Crud *crud, BranchesMixinBase &branches, QObject &form)
+        : m_side(side), m_crud(crud), m_branches(branches), m_form(form)
+    {
+    }
+
+    bool onServer() const override { return true; }
+    BranchesMixinBase *branchState() const override { return &m_branches; }
+    // An add form at a station without a default branch tells so and goes home; an edit
+    // form starts on the record's branch.
+    void started(bool edit, const Json &record) override;
+    QCoro::Task<PartyStored> store(bool add, Json values, Json record) override;
+    QCoro::Task<> reloadList() override;
+    bool keepsRecord(const Json &record) const override;
+
+    // The branch an edit posts: the one an administrator chose, else the record's own.
+    std::optional<QString> editBranch(const Json &record) const;
+    // The form as posted, in the server's order.
+    Json serverForm(bool add, const Json &values, const Json &record, const QString &branchId) const;
+
+private:
+    Crud &crud() const;
+
+    const PartySide &m_side;
+    Crud *m_crud;
+    BranchesMixinBase &m_branches;
+    QObject &m_form;
+};
+
+// The shared form over the server, with the branch state its branch selector reads.
 class OnlinePartyFormController : public LocalPartyFormController, public BranchesMixinBase {
     Q_OBJECT
 public:
     OnlinePartyFormController(const PartySide &side, bool edit, QVariantMap arguments, Crud *crud = nullptr);
-
-    void onInit() override;
-
-    // An add form at a station without a default branch tells so and goes home.
-    void checkBranchAvailability();
-    // The branch an edit posts: the one an administrator chose, else the record's own.
-    std::optional<QString> editBranch() const;
-
-    // The form as posted, in the server's order.
-    Json serverForm(bool add, const Json &values, const QString &branchId) const;
-
-protected:
-    QCoro::Task<Stored> store(bool add, Json values) override;
-    QCoro::Task<> reloadList() override;
-    bool sameAsRecord() const override;
-
-private:
-    Crud &crud() const;
-    Crud *m_crud;
 };
 
 class OnlineCustomersAddControllerImp : public OnlinePartyFormController {

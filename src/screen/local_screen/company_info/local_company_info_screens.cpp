@@ -130,10 +130,10 @@ void showPicture(const QImage &picture, QWidget *context)
 
 LocalCompanyInfoView::LocalCompanyInfoView(QWidget *parent) : Page(parent)
 {
-    build(bindController(std::make_unique<LocalViewCompanyInfoControllerImp>()), false);
+    build(bindController(std::make_unique<LocalViewCompanyInfoControllerImp>()));
 }
 
-void LocalCompanyInfoView::build(LocalViewCompanyInfoControllerImp *controller, bool online)
+void LocalCompanyInfoView::build(LocalViewCompanyInfoControllerImp *controller)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = controller;
@@ -147,7 +147,7 @@ void LocalCompanyInfoView::build(LocalViewCompanyInfoControllerImp *controller, 
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
     const FrameOptions options{true, trKey("159"), {}, nullptr};
-    m_frame = MainLayoutFrame::forScreen(online, m_overlay, options);
+    m_frame = MainLayoutFrame::forScreen(m_controller->onServer(), m_overlay, options);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -375,7 +375,7 @@ void CompanyLogoSection::refresh()
     m_error->setVisible(!m_controller->logoError.isEmpty());
 }
 
-void LocalCompanyInfoFormPage::build(LocalCompanyInfoFormController *c, bool online)
+void LocalCompanyInfoFormPage::build(LocalCompanyInfoFormController *c)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = c;
@@ -395,7 +395,7 @@ void LocalCompanyInfoFormPage::build(LocalCompanyInfoFormController *c, bool onl
     m_logo = new CompanyLogoSection(c);
     const QString button = QString::fromLatin1(c->isEdit() ? "32" : "30");
     const QString title = QString::fromLatin1(c->isEdit() ? "161" : "160");
-    m_form = textFieldForm(online, button, c->formKey, setups, [c] { c->save(); }, title, c->statusRequest, m_logo,
+    m_form = textFieldForm(c->onServer(), button, c->formKey, setups, [c] { c->save(); }, title, c->statusRequest, m_logo,
                            c->isEdit());
     form_page::fill(this, m_form, c);
 }

@@ -30,8 +30,8 @@ protected:
     // For a twin that binds its own controller and then builds.
     struct Unbuilt {};
     LocalCompanyInfoView(Unbuilt, QWidget *parent) : Page(parent) {}
-    // The screen over the controller; the Online frame for the server's record.
-    void build(LocalViewCompanyInfoControllerImp *controller, bool online);
+    // The screen over the controller, in the frame of its mode.
+    void build(LocalViewCompanyInfoControllerImp *controller);
     void retranslate() override;
 
 private:
@@ -74,8 +74,8 @@ public:
 
 protected:
     explicit LocalCompanyInfoFormPage(QWidget *parent = nullptr) : Page(parent) {}
-    // The Local form frame, or the Online one.
-    void build(LocalCompanyInfoFormController *controller, bool online = false);
+    // The form frame of the controller's mode.
+    void build(LocalCompanyInfoFormController *controller);
 
 private:
     LocalCompanyInfoFormController *m_controller = nullptr;

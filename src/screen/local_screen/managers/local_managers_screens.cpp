@@ -123,13 +123,12 @@ bool showError(QLabel *label, const std::optional<QString> &message)
 
 LocalManagersView::LocalManagersView(QWidget *parent) : Page(parent)
 {
-    build(bindController(std::make_unique<LocalViewManagersControllerImp>()), false);
+    build(bindController(std::make_unique<LocalViewManagersControllerImp>()));
 }
 
-void LocalManagersView::build(LocalViewManagersControllerImp *controller, bool online)
+void LocalManagersView::build(LocalViewManagersControllerImp *controller)
 {
     m_controller = controller;
-    m_online = online;
     QtCatalogueWindow::ensureInstalled();
     m_table = new CustomTableViewScreen([this](const QString &text) { m_controller->search(text); },
                                         [this] { m_controller->goToAddManagers(); }, trKey("26"), true, true, {}, {});
@@ -138,7 +137,7 @@ void LocalManagersView::build(LocalViewManagersControllerImp *controller, bool o
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
-    m_frame = MainLayoutFrame::forScreen(online, m_overlay, FrameOptions{true, trKey("33"), {}, nullptr});
+    m_frame = MainLayoutFrame::forScreen(m_controller->onServer(), m_overlay, FrameOptions{true, trKey("33"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -160,7 +159,7 @@ TableCell LocalManagersView::_buildPermissionsChips(const ManagersModel &m) cons
     TableCell box;
     box.spacing = 4;
     const std::vector<std::pair<const char *, bool>> flags =
-        m_online ? std::vector<std::pair<const char *, bool>>{{"can_view_all_branches", m.canViewAllBranches},
+        m_controller->keepsBranches() ? std::vector<std::pair<const char *, bool>>{{"can_view_all_branches", m.canViewAllBranches},
                                                               {"can_transfer_stock", m.canTransferStock},
                                                               {"can_update_stock", m.canUpdateStock},
                                                               {"can_add_items", m.canAddItems},
@@ -185,7 +184,7 @@ void LocalManagersView::rebuild()
     m_overlay->setStatusRequest(m_controller->statusRequest);
     QList<QWidget *> headers;
     for (const char *key : {"45", "36", "27", "28", "95", "29", "1356", "868", "32", "34"})
-        if (m_online || std::string(key) != "95")
+        if (m_controller->keepsBranches() || std::string(key) != "95")
             headers << cellText(trKey(key));
     m_table->setRows({});
     m_table->setHeaders(headers);
@@ -204,7 +203,7 @@ void LocalManagersView::rebuild()
                                                     trKey("34"), [this, id] { confirmDelete(id); }, m.isActive);
         TableRow row{table_cells::text(id), TableCell{{chip(m.getUserTypeDisplayName(), chipColour)}},
                      table_cells::text(m.userName.value_or(QString())), table_cells::text(shownPersonName(m.name.value_or(QString())))};
-        if (m_online) {
+        if (m_controller->keepsBranches()) {
             if (m.canViewAllBranches) {
                 QFont bold = QApplication::font();
                 bold.setBold(true);

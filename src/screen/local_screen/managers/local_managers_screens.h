@@ -31,8 +31,9 @@ protected:
     // For a twin that binds its own controller and then builds.
     struct Unbuilt {};
     LocalManagersView(Unbuilt, QWidget *parent) : Page(parent) {}
-    // The screen over the controller; the Online frame for the server's users.
-    void build(LocalViewManagersControllerImp *controller, bool online);
+    // The screen over the controller, in the frame of its mode; the branch column where
+    // users have branches.
+    void build(LocalViewManagersControllerImp *controller);
     void retranslate() override;
 
 private:
@@ -40,7 +41,6 @@ private:
     TableCell _buildPermissionsChips(const ManagersModel &model) const;
 
     LocalViewManagersControllerImp *m_controller = nullptr;
-    bool m_online = false;
     MainLayoutFrame *m_frame = nullptr;
     HandlingDataView *m_overlay = nullptr;
     CustomTableViewScreen *m_table = nullptr;

@@ -1,6 +1,8 @@
 #include "screen/local_screen/parties/local_party_forms.h"
 
 #include "controller/local_controller/local_party/party_form_controllers.h"
+#include "platform/translator.h"
+#include "widget/general/branch_selector_widget.h"
 #include "widget/general/text_field_form.h"
 #include "widget/items/qt_catalogue_window.h"
 #include "widget/general/form_page.h"
@@ -38,7 +40,7 @@ QString iconOf(const char *column)
 
 } // namespace
 
-void LocalPartyFormPage::build(LocalPartyFormController *c, bool online, QWidget *extra)
+void LocalPartyFormPage::build(LocalPartyFormController *c)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = c;
@@ -71,7 +73,14 @@ void LocalPartyFormPage::build(LocalPartyFormController *c, bool online, QWidget
     }
     const QString button = QString::fromLatin1(c->isEdit() ? "32" : "30");
     const QString title = QString::fromLatin1(c->isEdit() ? side.editKey : side.addKey);
-    m_form = textFieldForm(online, button, c->formKey, setups, [c] { c->save(); }, title, c->statusRequest, extra,
+    // An edit form with branches (Online) lets an administrator move the party to another
+    // branch; others see nothing.
+    QWidget *extra = nullptr;
+    if (BranchesMixinBase *branches = c->branchState(); branches && c->isEdit())
+        extra = new BranchSelectorWidget(
+            *branches, *c, [branches] { return branches->selectedBranchId; },
+            [branches](const std::optional<QString> &id) { branches->onBranchChanged(id); }, trKey("95"));
+    m_form = textFieldForm(c->onServer(), button, c->formKey, setups, [c] { c->save(); }, title, c->statusRequest, extra,
                            c->isEdit());
     form_page::fill(this, m_form, c);
 }

@@ -17,8 +17,9 @@ public:
 
 protected:
     explicit LocalPartyFormPage(QWidget *parent = nullptr) : Page(parent) {}
-    // The Local form frame, or the Online one; `extra` goes under the rows.
-    void build(LocalPartyFormController *controller, bool online = false, QWidget *extra = nullptr);
+    // The form frame of the controller's mode; an Online edit form's branch selector goes
+    // under the rows.
+    void build(LocalPartyFormController *controller);
 
 private:
     LocalPartyFormController *m_controller = nullptr;

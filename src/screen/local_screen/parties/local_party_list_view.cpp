@@ -3,6 +3,7 @@
 #include "controller/local_controller/customers/local_view_customers_controller.h"
 #include "controller/local_controller/local_party/party_payment_controller.h"
 #include "controller/local_controller/suppliers/local_view_supplier_controller.h"
+#include "widget/general/branch_filter_widget.h"
 #include "widget/general/handling_data_view.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
@@ -83,11 +84,9 @@ TableCell balanceCell(const PartyRow &row, bool withLabel)
 
 } // namespace
 
-void LocalPartyListView::build(LocalPartyListController *controller, bool online, QWidget *branchFilter,
-                               std::function<void()> clearBranch)
+void LocalPartyListView::build(LocalPartyListController *controller)
 {
     m_controller = controller;
-    m_clearBranch = std::move(clearBranch);
     QtCatalogueWindow::ensureInstalled();
     const PartySide &side = m_controller->side();
 
@@ -106,8 +105,8 @@ void LocalPartyListView::build(LocalPartyListController *controller, bool online
         m_balance->setCurrentIndex(0);
         m_balance->blockSignals(false);
         m_controller->clearFilters();
-        if (m_clearBranch)
-            m_clearBranch();
+        if (m_branchFilter)
+            m_branchFilter->rebuild();
     });
     m_add = actionButton(QStringLiteral("add"), kit_style::kAccentBlue);
     m_print = actionButton(QStringLiteral("print"), kit_style::kSlate);
@@ -123,8 +122,15 @@ void LocalPartyListView::build(LocalPartyListController *controller, bool online
     auto *filterRow = new QHBoxLayout(filters);
     filterRow->setContentsMargins(0, 0, 0, 0);
     filterRow->addWidget(captioned(m_nameCaption, m_name), 2);
-    if (branchFilter)
-        filterRow->addWidget(branchFilter, 1, Qt::AlignBottom);
+    // A list with branches (Online) narrows by one between the name and the balance.
+    if (BranchesMixinBase *branches = m_controller->branchState()) {
+        LocalPartyListController *c = m_controller;
+        m_branchFilter = new BranchFilterWidget(
+            *branches, *c, [c] { return std::optional<QString>(c->branchFilter); },
+            [c](const QString &value) { c->applyBranchFilter(value); });
+        connect(c, &Controller::updated, m_branchFilter, &BranchFilterWidget::rebuild);
+        filterRow->addWidget(m_branchFilter, 1, Qt::AlignBottom);
+    }
     filterRow->addWidget(captioned(m_balanceCaption, m_balance), 1);
     filterRow->addWidget(m_clear, 0, Qt::AlignBottom);
     auto *buttons = new QWidget;
@@ -156,7 +162,7 @@ void LocalPartyListView::build(LocalPartyListController *controller, bool online
     column->addWidget(m_table, 1);
     column->addWidget(m_more, 0, Qt::AlignHCenter);
     m_overlay = new HandlingDataView(m_controller->statusRequest, content);
-    m_frame = MainLayoutFrame::forScreen(online, m_overlay, FrameOptions{true, trKey(side.titleKey), {}, nullptr});
+    m_frame = MainLayoutFrame::forScreen(m_controller->onServer(), m_overlay, FrameOptions{true, trKey(side.titleKey), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

@@ -5,8 +5,7 @@
 
 #include <QPointer>
 
-#include <functional>
-
+class BranchFilterWidget;
 class CustomTableViewScreen;
 class HandlingDataView;
 class LocalPartyListController;
@@ -33,6 +32,8 @@ public:
     QPushButton *addButton() const { return m_add; }
     QPushButton *printButton() const { return m_print; }
     QPushButton *moreButton() const { return m_more; }
+    // The branch filter of a list with branches (Online); none otherwise.
+    BranchFilterWidget *branchFilter() const { return m_branchFilter; }
 
     // The row actions, as their buttons run them.
     void confirmDelete(const QString &id);
@@ -52,10 +53,9 @@ protected:
             c->getData();
         return c;
     }
-    // Builds the screen over the side's registered list controller; branchFilter (Online,
-    // administrators) sits between the name and the balance filters.
-    void build(LocalPartyListController *controller, bool online = false, QWidget *branchFilter = nullptr,
-               std::function<void()> clearBranch = {});
+    // Builds the screen over the side's registered list controller, in the frame of its
+    // mode and with the branch filter where the list has branches.
+    void build(LocalPartyListController *controller);
     void retranslate() override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -77,7 +77,7 @@ private:
     QPushButton *m_add = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_more = nullptr;
-    std::function<void()> m_clearBranch;
+    BranchFilterWidget *m_branchFilter = nullptr;
 };
 
 // "/localCustomersView".

@@ -4,16 +4,16 @@
 
 OnlineCompanyInfoView::OnlineCompanyInfoView(QWidget *parent) : LocalCompanyInfoView(Unbuilt{}, parent)
 {
-    build(bindController(std::make_unique<OnlineCompanyInfoViewControllerImp>()), true);
+    build(bindController(std::make_unique<OnlineCompanyInfoViewControllerImp>()));
 }
 
 OnlineCompanyInfoAdd::OnlineCompanyInfoAdd(QWidget *parent) : LocalCompanyInfoFormPage(parent)
 {
-    build(bindController(std::make_unique<OnlineCompanyInfoAddControllerImp>()), true);
+    build(bindController(std::make_unique<OnlineCompanyInfoAddControllerImp>()));
 }
 
 OnlineCompanyInfoEdit::OnlineCompanyInfoEdit(const QVariantMap &arguments, QWidget *parent)
     : LocalCompanyInfoFormPage(parent)
 {
-    build(bindController(std::make_unique<OnlineCompanyInfoEditControllerImp>(arguments)), true);
+    build(bindController(std::make_unique<OnlineCompanyInfoEditControllerImp>(arguments)));
 }

@@ -1,0 +1,59 @@
+#include "controller/local_controller/local_party/party_list_backend.h"
+
+#include "core/functions/built_in_text.h"
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/local_party_data.h"
+#include "platform/console.h"
+#include "platform/translator.h"
+
+#include <QCoro/QCoroFuture>
+
+#include <exception>
+#include <optional>
+
+QCoro::Task<PartyListAnswer> LocalPartyListBackend::load(PartyQuery query, bool withCount)
+{
+    const PartySide *side = &m_side;
+    auto reading = SqliteService::run([query, side, withCount]() -> PartyListAnswer {
+        try {
+            auto data = side->data();
+            PartyListAnswer answer;
+            answer.rows = data->getPage(query);
+            if (withCount)
+                answer.count = data->countOf(query);
+            answer.status = StatusRequest::success;
+            return answer;
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return PartyListAnswer{StatusRequest::serverFailure, {}, 0};
+        }
+    });
+    co_return co_await reading;
+}
+
+QCoro::Task<PartyDeleteAnswer> LocalPartyListBackend::remove(QString id)
+{
+    const PartySide *side = &m_side;
+    auto deleting = SqliteService::run([side, id]() -> std::optional<PartyDelete> {
+        try {
+            return side->data()->deleteParty(id.toLongLong());
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    });
+    const std::optional<PartyDelete> answer = co_await deleting;
+    if (!answer || *answer == PartyDelete::NotFound)
+        co_return PartyDeleteAnswer{false, trKey("8")};
+    if (*answer == PartyDelete::InUse)
+        co_return PartyDeleteAnswer{
+            false, builtInText("لا يمكن الحذف: له رصيد أو فواتير مسجلة", "Cannot delete: it has a balance or invoices")};
+    co_return PartyDeleteAnswer{true, {}};
+}
+
+QCoro::Task<void> LocalPartyListBackend::print(PartyQuery query, std::vector<party_list_print::PartyLine>)
+{
+    // The printout reads every party the filters keep, not only the pages read.
+    QCoro::Task<void> printing = party_list_print::print(m_side, query);
+    co_await printing;
+}
