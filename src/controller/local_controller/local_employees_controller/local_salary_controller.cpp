@@ -85,7 +85,7 @@ void LocalSalaryControllerImp::onInit()
     selectedYear = QString::number(today.year());
     getSalariesList();
     getDeductionTypes();
-    getActiveEmployees();
+    // The employees are read when the deduction dialog opens, which is their only use.
     checkCanDownloadSalaries(today.month(), today.year());
 }
 
@@ -191,20 +191,17 @@ QCoro::Task<> LocalSalaryControllerImp::showMore()
 
 QCoro::Task<> LocalSalaryControllerImp::getDeductionTypes()
 {
-    statusRequest = StatusRequest::loading;
-    update();
     auto reading = m_backend->deductionTypes();
     QPointer<LocalSalaryControllerImp> self(this);
     const PayrollAnswer result = co_await reading;
     if (!self)
         co_return;
-    // The types are a side load: their failure does not cover the salary rows.
+    // The types are a side load: the screen's state stays that of the salary rows.
     const Json &answer = result.reply;
-    statusRequest = StatusRequest::success;
     if (succeeded(answer)) {
         deductionTypes = rowsOf<EmployeeDeductionTypeModel>(answer);
+        update();
     }
-    update();
 }
 
 QCoro::Task<> LocalSalaryControllerImp::getActiveEmployees()
