@@ -60,11 +60,11 @@ protected:
     QString lastSnack() const { return dialogs.snacks.empty() ? QString() : dialogs.snacks.back().message; }
     const EmployeeSalaryModel &row(const LocalSalaryControllerImp &c, qint64 employee)
     {
-        for (const EmployeeSalaryModel &s : c.salaryList)
+        for (const EmployeeSalaryModel &s : c.filteredSalaries)
             if (s.employeeId == QString::number(employee))
                 return s;
         ADD_FAILURE() << "no salary of " << employee;
-        return c.salaryList.front();
+        return c.filteredSalaries.front();
     }
 
     SmtpTestServer server;
@@ -98,7 +98,7 @@ TEST_F(PayrollScreens, AMonthIsRunPaidAndDeductedThroughTheSalaryScreen)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0][1].toString(), "Salaries for the month of  3/2025 have been downloaded successfully\n"
                                       "Number of salaries loaded:  3");
-    ASSERT_EQ(c.salaryList.size(), 3u);
+    ASSERT_EQ(c.filteredSalaries.size(), 3u);
     EXPECT_FALSE(c.canDownloadSalaries);
     EXPECT_EQ(row(c, ahmad).netSalary, "3500.0");
     EXPECT_EQ(row(c, omar).netSalary, "1800.0");
@@ -161,7 +161,7 @@ TEST_F(PayrollScreens, AMonthIsRunPaidAndDeductedThroughTheSalaryScreen)
     EXPECT_DOUBLE_EQ(c.totalRemaining, sums["rest"].get<double>());
     EXPECT_EQ(c.pendingCount, 0);
 
-    // Filters narrow the table; the cards stay those of every row.
+    // Filters narrow the table, and the cards count what they keep.
     struct Case {
         const char *search;
         std::optional<QString> status;
@@ -171,20 +171,22 @@ TEST_F(PayrollScreens, AMonthIsRunPaidAndDeductedThroughTheSalaryScreen)
                           Case{"0102", std::nullopt, 1}, Case{"sa", std::nullopt, 1}, Case{"", std::nullopt, 3}}) {
         c.searchController->setText(k.search);
         c.selectedPaymentStatus = k.status;
-        c.filterSalaries();
+        coro::wait(c.filterSalaries());
         EXPECT_EQ(c.filteredSalaries.size(), k.rows) << k.search;
+        EXPECT_EQ(c.matchCount(), qint64(k.rows)) << k.search;
     }
     c.selectedMonth = QStringLiteral("03");
-    c.filterSalaries();
+    coro::wait(c.filterSalaries());
     EXPECT_TRUE(c.filteredSalaries.empty());
-    c.clearFilters();
+    EXPECT_DOUBLE_EQ(c.totalNetSalaries, 0);
+    coro::wait(c.clearFilters());
     EXPECT_EQ(c.filteredSalaries.size(), 3u);
     EXPECT_FALSE(c.selectedMonth);
 
     // The salaries report of the filtered rows, shared as a PDF and read back.
     c.selectedMonth = QStringLiteral("3");
     c.selectedPaymentStatus = QStringLiteral("partially_paid");
-    c.filterSalaries();
+    coro::wait(c.filterSalaries());
     coro::wait(c.printSalariesReport());
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_TRUE(printer.jobs[0].fileName.startsWith("Salaries_Report_"));
@@ -431,7 +433,7 @@ TEST_F(PayrollScreens, ARunTellsWhatBecameOfItsMails)
         c.onInit();
         coro::wait(c.getSalariesList());
         coro::wait(c.downloadSalaries(3, 2025, true));
-        EXPECT_EQ(c.salaryList.size(), 3u);   // the run stands
+        EXPECT_EQ(c.filteredSalaries.size(), 3u);   // the run stands
         EXPECT_TRUE(server.mails().empty());
         ASSERT_FALSE(dialogs.snacks.empty());
         EXPECT_EQ(dialogs.snacks.back().title, trKey("123"));

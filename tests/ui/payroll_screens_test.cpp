@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -380,7 +381,7 @@ TEST_P(PayrollScreensUi, ALongSalaryListShowsAndPaysItsRowsByName)
     auto *screen = open<LocalSalaryManagementView>("/localSalaryManagementView");
     ASSERT_TRUE(screen);
     LocalSalaryControllerImp *c = screen->controller();
-    waitUntil([&] { return c->statusRequest == StatusRequest::success && !c->salaryList.empty(); });
+    waitUntil([&] { return c->statusRequest == StatusRequest::success && c->listGeneration() > 0; });
     buttonNamed(screen, trKey("861"))->click();   // every month
     CustomDataTable *table = screen->table();
     waitUntil([&] { return table->rowCount() == 90; });
@@ -438,6 +439,89 @@ TEST_P(PayrollScreensUi, ALongSalaryListShowsAndPaysItsRowsByName)
     waitUntil([&] { return table->rowCount() == 90 && table->cellText(last, 9) == trKey("288"); });
     EXPECT_EQ(table->cellText(last, 9), trKey("288"));
     EXPECT_EQ(table->cellActions(last, 10), QStringList{trKey("585")});
+}
+
+TEST_P(PayrollScreensUi, ALongSalaryListIsReadInPagesWithTheCardsOfAllItKeeps)
+{
+    // Fifty months up to this one for the three, paid in every way.
+    const char *statuses[] = {"pending", "partially_paid", "paid"};
+    const qint64 staff[] = {ahmad, sara, omar};
+    for (int month = 0; month < 50; ++month) {
+        const int at = 2025 * 12 + 2 - month;
+        for (int i = 0; i < 3; ++i) {
+            const double net = 2000 + 100 * i + month, paid = i == 0 ? 0 : i == 1 ? 500 : net;
+            db.db().execute("INSERT INTO employee_salaries (employee_id, basic_salary, net_salary, salary_month, salary_year, "
+                            "payment_status, paid_amount, remaining_balance) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                            {staff[i], net, net, at % 12 + 1, at / 12, statuses[(i + month) % 3], paid,
+                             net - paid});
+        }
+    }
+    auto *screen = open<LocalSalaryManagementView>("/localSalaryManagementView");
+    ASSERT_TRUE(screen);
+    LocalSalaryControllerImp *c = screen->controller();
+    CustomDataTable *table = screen->table();
+    // The cards are the database's figures of every salary the filters keep.
+    auto cardsAreStored = [&](const std::string &where) {
+        SCOPED_TRACE(where);
+        const SqlRow sums = db.db().queryFirst(
+            "SELECT COUNT(*) AS n, TOTAL(net_salary) AS net, TOTAL(paid_amount) AS paid, TOTAL(remaining_balance) AS rest, "
+            "SUM(payment_status NOT IN ('paid', 'partially_paid')) AS pending FROM employee_salaries" + where);
+        EXPECT_EQ(c->matchCount(), sqlvalue::integer(sums["n"]));
+        EXPECT_DOUBLE_EQ(c->totalNetSalaries, sqlvalue::number(sums["net"]));
+        EXPECT_DOUBLE_EQ(c->totalPaid, sqlvalue::number(sums["paid"]));
+        EXPECT_DOUBLE_EQ(c->totalRemaining, sqlvalue::number(sums["rest"]));
+        EXPECT_EQ(c->pendingCount, sqlvalue::integer(sums["pending"]));
+        QStringList shown;
+        for (QLabel *value : screen->findChildren<QLabel *>(QStringLiteral("statValue")))
+            shown << value->text();
+        EXPECT_EQ(shown, (QStringList{employee_reports::wholeAmount(sqlvalue::number(sums["net"])),
+                                      employee_reports::wholeAmount(sqlvalue::number(sums["paid"])),
+                                      employee_reports::wholeAmount(sqlvalue::number(sums["rest"])),
+                                      QString::number(sqlvalue::integer(sums["pending"]))}));
+    };
+
+    // This month.
+    waitUntil([&] { return c->statusRequest == StatusRequest::success && table->rowCount() == 3; });
+    ASSERT_EQ(table->rowCount(), 3);
+    cardsAreStored(" WHERE salary_month = 3 AND salary_year = 2025");
+
+    // Every month: the first page, then the next as the page is scrolled to its end.
+    buttonNamed(screen, trKey("861"))->click();
+    waitUntil([&] { return table->rowCount() == LocalSalaryControllerImp::kPageSize; });
+    ASSERT_EQ(table->rowCount(), LocalSalaryControllerImp::kPageSize);
+    EXPECT_EQ(c->filteredSalaries.size(), size_t(LocalSalaryControllerImp::kPageSize));
+    EXPECT_TRUE(c->salaryList.empty());
+    EXPECT_TRUE(c->hasMore());
+    cardsAreStored("");
+    QScrollArea *page = nullptr;
+    for (QWidget *w = table->parentWidget(); w && !page; w = w->parentWidget())
+        page = qobject_cast<QScrollArea *>(w);
+    ASSERT_TRUE(page);
+    waitUntil([&] {
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        return table->rowCount() == 150;
+    });
+    ASSERT_EQ(table->rowCount(), 150);
+    EXPECT_FALSE(c->hasMore());
+    cardsAreStored("");
+    // The pages follow on: every salary once, the oldest last.
+    QSet<QString> ids;
+    for (const EmployeeSalaryModel &row : c->filteredSalaries)
+        ids.insert(row.id.value_or(QString()));
+    EXPECT_EQ(ids.size(), 150);
+    EXPECT_EQ(table->cellText(149, 2), "2/2021");
+    EXPECT_EQ(table->cellText(0, 2), "3/2025");
+
+    // A status chosen: its rows and figures over every month.
+    QComboBox *status = nullptr;
+    for (QComboBox *box : screen->findChildren<QComboBox *>())
+        if (box->accessibleName() == trKey("862"))
+            status = box;
+    ASSERT_TRUE(status);
+    Q_EMIT status->activated(status->findData(QStringLiteral("paid")));
+    waitUntil([&] { return table->rowCount() == 50; });
+    ASSERT_EQ(table->rowCount(), 50);
+    cardsAreStored(" WHERE payment_status = 'paid'");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PayrollScreensUi, ::testing::Values("en", "ar"));

@@ -85,20 +85,36 @@ void LocalSalaryControllerImp::onInit()
     selectedYear = QString::number(today.year());
     getSalariesList();
     getDeductionTypes();
-    getActiveEmployees();
+    // The employees are read when the deduction dialog opens, which is their only use.
     checkCanDownloadSalaries(today.month(), today.year());
 }
 
 // ---------------------------------------------------------------- list
 
+bool LocalSalaryControllerImp::paged() const
+{
+    return m_backend->pagesInStore();
+}
+
+SalaryFilter LocalSalaryControllerImp::currentFilter() const
+{
+    return SalaryFilter{selectedMonth, selectedYear, selectedPaymentStatus, searchController ? searchController->text() : QString()};
+}
+
 QCoro::Task<> LocalSalaryControllerImp::getSalariesList()
 {
+    if (paged()) {
+        auto reading = readFirstPage(int(filteredSalaries.size()), true);
+        co_await reading;
+        co_return;
+    }
+    const int generation = ++m_generation;
     statusRequest = StatusRequest::loading;
     update();
     auto reading = m_backend->salaries();
     QPointer<LocalSalaryControllerImp> self(this);
     const PayrollAnswer result = co_await reading;
-    if (!self)
+    if (!self || generation != m_generation)
         co_return;
     if (result.failure) {
         statusRequest = *result.failure;
@@ -109,32 +125,83 @@ QCoro::Task<> LocalSalaryControllerImp::getSalariesList()
     statusRequest = StatusRequest::success;
     if (succeeded(answer)) {
         salaryList = rowsOf<EmployeeSalaryModel>(answer);
-        _calculateStatistics();
         // The table shows what its filters say (this month when the screen opens), not
         // every month the shop has ever paid.
-        filterSalaries();
+        narrowInMemory();
     } else {
         CustomDefaultDialogs::error(trKey("105"), messageOf(answer));
     }
     update();
 }
 
+QCoro::Task<> LocalSalaryControllerImp::readFirstPage(int rows, bool reload)
+{
+    const int generation = ++m_generation;
+    // A filter being changed keeps the rows (and the search field) usable; a reload after
+    // a change says it is loading until the stored rows are back.
+    if (reload || statusRequest != StatusRequest::success) {
+        statusRequest = StatusRequest::loading;
+        update();
+    }
+    QPointer<LocalSalaryControllerImp> self(this);
+    std::shared_ptr<PayrollBackend> source = m_backend;
+    auto reading = source->salaryPage(currentFilter(), qMax(rows, int(kPageSize)), 0, true);
+    SalaryPage page = co_await reading;
+    if (!self || generation != m_generation)
+        co_return;
+    statusRequest = StatusRequest::success;
+    if (!page.done) {
+        CustomDefaultDialogs::error(trKey("105"), page.message);
+        update();
+        co_return;
+    }
+    filteredSalaries = std::move(page.rows);
+    m_matchCount = page.figures.count;
+    totalNetSalaries = page.figures.net;
+    totalPaid = page.figures.paid;
+    totalRemaining = page.figures.remaining;
+    pendingCount = int(page.figures.pending);
+    ++m_listGeneration;
+    update();
+}
+
+QCoro::Task<> LocalSalaryControllerImp::showMore()
+{
+    if (!paged() || m_readingMore || !hasMore())
+        co_return;
+    m_readingMore = true;
+    const int generation = m_generation;
+    QPointer<LocalSalaryControllerImp> self(this);
+    std::shared_ptr<PayrollBackend> source = m_backend;
+    auto reading = source->salaryPage(currentFilter(), kPageSize, int(filteredSalaries.size()), false);
+    SalaryPage page = co_await reading;
+    if (!self)
+        co_return;
+    m_readingMore = false;
+    // A reload or another filter meanwhile has read its own first page.
+    if (generation != m_generation || !page.done)
+        co_return;
+    // Fewer than counted (deleted meanwhile): nothing more to ask for.
+    if (page.rows.empty())
+        m_matchCount = qint64(filteredSalaries.size());
+    for (EmployeeSalaryModel &row : page.rows)
+        filteredSalaries.push_back(std::move(row));
+    update();
+}
+
 QCoro::Task<> LocalSalaryControllerImp::getDeductionTypes()
 {
-    statusRequest = StatusRequest::loading;
-    update();
     auto reading = m_backend->deductionTypes();
     QPointer<LocalSalaryControllerImp> self(this);
     const PayrollAnswer result = co_await reading;
     if (!self)
         co_return;
-    // The types are a side load: their failure does not cover the salary rows.
+    // The types are a side load: the screen's state stays that of the salary rows.
     const Json &answer = result.reply;
-    statusRequest = StatusRequest::success;
     if (succeeded(answer)) {
         deductionTypes = rowsOf<EmployeeDeductionTypeModel>(answer);
+        update();
     }
-    update();
 }
 
 QCoro::Task<> LocalSalaryControllerImp::getActiveEmployees()
@@ -175,7 +242,7 @@ void LocalSalaryControllerImp::_calculateStatistics()
 {
     totalNetSalaries = totalPaid = totalRemaining = 0;
     pendingCount = 0;
-    for (const EmployeeSalaryModel &row : salaryList) {
+    for (const EmployeeSalaryModel &row : filteredSalaries) {
         totalNetSalaries += employee_reports::amountOf(row.netSalary);
         totalPaid += employee_reports::amountOf(row.paidAmount);
         totalRemaining += employee_reports::amountOf(row.remainingBalance);
@@ -185,31 +252,41 @@ void LocalSalaryControllerImp::_calculateStatistics()
     }
 }
 
-void LocalSalaryControllerImp::filterSalaries()
+bool LocalSalaryControllerImp::passes(const EmployeeSalaryModel &row) const
 {
-    const QString text = searchController ? searchController->text() : QString();
-    if (text.isEmpty() && !selectedMonth && !selectedYear && !selectedPaymentStatus) {
-        filteredSalaries = salaryList;
-        update();
-        return;
-    }
-    const QString q = text.toLower();
+    const QString q = searchController ? searchController->text().toLower() : QString();
+    if (!q.isEmpty() && !contains(row.nameAr, q) && !contains(row.nameEn, q) && !contains(row.employeeCode, q))
+        return false;
+    if (selectedMonth && row.salaryMonth != selectedMonth)
+        return false;
+    if (selectedYear && row.salaryYear != selectedYear)
+        return false;
+    return !selectedPaymentStatus || row.paymentStatus == selectedPaymentStatus;
+}
+
+void LocalSalaryControllerImp::narrowInMemory()
+{
     filteredSalaries.clear();
-    for (const EmployeeSalaryModel &row : salaryList) {
-        if (!q.isEmpty() && !contains(row.nameAr, q) && !contains(row.nameEn, q) && !contains(row.employeeCode, q))
-            continue;
-        if (selectedMonth && row.salaryMonth != selectedMonth)
-            continue;
-        if (selectedYear && row.salaryYear != selectedYear)
-            continue;
-        if (selectedPaymentStatus && row.paymentStatus != selectedPaymentStatus)
-            continue;
-        filteredSalaries.push_back(row);
-    }
+    for (const EmployeeSalaryModel &row : salaryList)
+        if (passes(row))
+            filteredSalaries.push_back(row);
+    m_matchCount = qint64(filteredSalaries.size());
+    _calculateStatistics();
+    ++m_listGeneration;
     update();
 }
 
-void LocalSalaryControllerImp::clearFilters()
+QCoro::Task<> LocalSalaryControllerImp::filterSalaries()
+{
+    if (!paged()) {
+        narrowInMemory();
+        co_return;
+    }
+    auto reading = readFirstPage();
+    co_await reading;
+}
+
+QCoro::Task<> LocalSalaryControllerImp::clearFilters()
 {
     selectedMonth.reset();
     selectedYear.reset();
@@ -218,8 +295,8 @@ void LocalSalaryControllerImp::clearFilters()
         const QSignalBlocker quiet(searchController);
         searchController->clear();
     }
-    filteredSalaries = salaryList;
-    update();
+    auto narrowing = filterSalaries();
+    co_await narrowing;
 }
 
 QString LocalSalaryControllerImp::getPaymentStatusText(const std::optional<QString> &status)
@@ -506,7 +583,26 @@ QCoro::Task<> LocalSalaryControllerImp::printSalariesReport()
     if (isPrinting)
         co_return;
     employee_reports::SalariesReportInput input;
-    input.salaries = filteredSalaries;
+    if (paged()) {
+        // The report covers every salary the filters keep, not only the pages read.
+        isPrinting = true;
+        update();
+        QPointer<LocalSalaryControllerImp> self(this);
+        std::shared_ptr<PayrollBackend> source = m_backend;
+        auto reading = source->salaryPage(currentFilter(), 0, 0, false);
+        SalaryPage all = co_await reading;
+        if (!self)
+            co_return;
+        isPrinting = false;
+        update();
+        if (!all.done) {
+            CustomDefaultDialogs::error(trKey("105"), all.message);
+            co_return;
+        }
+        input.salaries = std::move(all.rows);
+    } else {
+        input.salaries = filteredSalaries;
+    }
     input.month = selectedMonth;
     input.year = selectedYear;
     if (selectedPaymentStatus)

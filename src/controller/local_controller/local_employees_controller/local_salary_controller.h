@@ -18,17 +18,21 @@
 
 class MailService;
 class PayrollBackend;
+struct SalaryFilter;
 
 // The monthly payroll of Local mode: the salary rows with their statistics and filters,
 // the salary run, payments, deductions and the salaries report. Every figure of money
 // comes from the data source; this controller only shows and sums what it stored.
+// Where the store pages (Local) the rows are read a page at a time off the interface
+// thread and the statistics of all the filters keep come from the store; otherwise
+// (Online) the store's answer is held and narrowed and summed in memory.
 class LocalSalaryController : public Controller {
     Q_OBJECT
 public:
     using Controller::Controller;
     virtual QCoro::Task<> getSalariesList() = 0;
-    virtual void filterSalaries() = 0;
-    virtual void clearFilters() = 0;
+    virtual QCoro::Task<> filterSalaries() = 0;
+    virtual QCoro::Task<> clearFilters() = 0;
 
 Q_SIGNALS:
     // A modal green message (title, text), shown by the screen; closed by a tap outside.
@@ -49,8 +53,12 @@ public:
     // The texts of what became of a salary run's e-mails.
     static QStringList textKeys();
 
+    static constexpr int kPageSize = 100;
+
     StatusRequest statusRequest = StatusRequest::none;
+    // Online: every salary the server answered; a paging store holds none here.
     std::vector<EmployeeSalaryModel> salaryList;
+    // What the table shows: the pages read so far, or every row the filters keep in memory.
     std::vector<EmployeeSalaryModel> filteredSalaries;
     std::vector<EmployeeDeductionTypeModel> deductionTypes;
     std::vector<EmployeeDeductionModel> employeeDeductions;
@@ -74,14 +82,23 @@ public:
     bool isPaying = false;
 
     // --- list and filters
-    // Loads every row for the cards; the table gets the rows the filters pass.
+    // Reads the rows the filters pass, and the cards' figures of all of them; a reload
+    // reads as many rows as were shown, so the table stays where it was scrolled to.
     QCoro::Task<> getSalariesList() override;
     QCoro::Task<> getDeductionTypes();
     QCoro::Task<> getActiveEmployees();
     QCoro::Task<> checkCanDownloadSalaries(int month, int year);
+    // The cards' figures of the rows held in memory.
     void _calculateStatistics();
-    void filterSalaries() override;
-    void clearFilters() override;
+    QCoro::Task<> filterSalaries() override;
+    QCoro::Task<> clearFilters() override;
+    // The next page, when more salaries match than were read.
+    QCoro::Task<> showMore();
+    bool hasMore() const { return qint64(filteredSalaries.size()) < m_matchCount; }
+    // The salaries the filters keep in all (more than those read when pages remain).
+    qint64 matchCount() const { return m_matchCount; }
+    // Changes whenever the shown rows are replaced rather than extended by a page.
+    int listGeneration() const { return m_listGeneration; }
     static QString getPaymentStatusText(const std::optional<QString> &status);
 
     // --- salary run
@@ -126,9 +143,19 @@ protected:
     virtual bool mayStartRun(int, int) { return true; }
 
 private:
+    bool paged() const;
+    SalaryFilter currentFilter() const;
+    bool passes(const EmployeeSalaryModel &row) const;
+    void narrowInMemory();
+    // The first `rows` the filters keep (at least a page), with the cards' figures.
+    QCoro::Task<> readFirstPage(int rows = kPageSize, bool reload = false);
     QCoro::Task<> pay(Json request, bool full);
     // After a run that was to send the e-mails: a warning when any could not go.
     void tellMailOutcome(const Json &answer);
     QCoro::Task<> changeDeduction(Json request, const char *successKey, const char *fallbackKey);
     std::shared_ptr<PayrollBackend> m_backend;
+    int m_generation = 0;
+    int m_listGeneration = 0;
+    bool m_readingMore = false;
+    qint64 m_matchCount = 0;
 };

@@ -88,6 +88,41 @@ QCoro::Task<PayrollAnswer> LocalPayrollBackend::salaries()
     return onDatabase([] { return LocalEmployeeData().getSalariesList(); });
 }
 
+QCoro::Task<SalaryPage> PayrollBackend::salaryPage(SalaryFilter, int, int, bool)
+{
+    co_return SalaryPage{};
+}
+
+QCoro::Task<SalaryPage> LocalPayrollBackend::salaryPage(SalaryFilter filter, int limit, int offset, bool withFigures)
+{
+    // The rows become records on the worker too: the interface thread only takes them.
+    auto reading = SqliteService::run([filter, limit, offset, withFigures] {
+        SalaryPage page;
+        LocalEmployeeData data;
+        const Json rows = data.getSalariesPage(filter, limit, offset);
+        if (rows.value("status", "") != "success") {
+            page.message = PayrollAnswer::of(rows).message();
+            return page;
+        }
+        for (const Json &row : rows["data"])
+            page.rows.push_back(EmployeeSalaryModel::fromJson(row));
+        if (withFigures) {
+            const Json sums = data.getSalariesSummary(filter);
+            if (sums.value("status", "") != "success") {
+                page.message = PayrollAnswer::of(sums).message();
+                return page;
+            }
+            page.figures = SalaryFigures{sums.value("count", qint64(0)), sums.value("net_salary", 0.0),
+                                         sums.value("paid_amount", 0.0), sums.value("remaining_balance", 0.0),
+                                         sums.value("pending_count", qint64(0))};
+        }
+        page.done = true;
+        return page;
+    });
+    SalaryPage page = co_await reading;
+    co_return page;
+}
+
 QCoro::Task<PayrollAnswer> LocalPayrollBackend::deductionTypes()
 {
     return onDatabase([] { return LocalEmployeeData().getDeductionTypes(); });

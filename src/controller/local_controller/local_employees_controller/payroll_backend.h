@@ -2,6 +2,8 @@
 
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "core/class/status_request.h"
+#include "data/data_source/local/employee_data/local_employee_data.h"
+#include "data/model/employee_salary_model.h"
 #include "platform/json.h"
 
 #include <QCoroTask>
@@ -9,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class MailService;
 
@@ -27,6 +30,24 @@ struct PayrollAnswer {
     QString failureText(const char *fallbackKey) const;
 
     static PayrollAnswer of(Json reply) { return {std::move(reply), std::nullopt, false}; }
+};
+
+// The figures of the salaries a filter keeps: how many, their net, paid and remaining
+// amounts, and how many are neither paid nor partly paid.
+struct SalaryFigures {
+    qint64 count = 0;
+    double net = 0;
+    double paid = 0;
+    double remaining = 0;
+    qint64 pending = 0;
+};
+
+// A page of the salaries list, or why there is none.
+struct SalaryPage {
+    bool done = false;
+    QString message;                       // why not, for the user
+    std::vector<EmployeeSalaryModel> rows;
+    SalaryFigures figures;                 // when asked for: those of every row the filter keeps
 };
 
 // Where the employee register and the payroll live: the station's database (Local) or
@@ -49,6 +70,12 @@ public:
                                                     std::optional<QString> photo) = 0;
 
     virtual QCoro::Task<PayrollAnswer> salaries() = 0;
+    // Whether the store narrows and pages the salaries itself (salaryPage() below);
+    // otherwise the list holds what salaries() answers and narrows it in memory.
+    virtual bool pagesInStore() const { return false; }
+    // `limit` salaries the filter keeps from `offset` (a limit below 1: all), with the
+    // figures of all it keeps when asked.
+    virtual QCoro::Task<SalaryPage> salaryPage(SalaryFilter filter, int limit, int offset, bool withFigures);
     virtual QCoro::Task<PayrollAnswer> deductionTypes() = 0;
     // Whether a salary run may start now; nothing when it cannot be told.
     virtual QCoro::Task<std::optional<bool>> mayRun(int month, int year) = 0;
@@ -74,6 +101,8 @@ public:
     QCoro::Task<PayrollAnswer> deleteEmployee(QString id) override;
     QCoro::Task<PayrollAnswer> saveEmployee(bool add, Json fields, Json allowances, std::optional<QString> photo) override;
     QCoro::Task<PayrollAnswer> salaries() override;
+    bool pagesInStore() const override { return true; }
+    QCoro::Task<SalaryPage> salaryPage(SalaryFilter filter, int limit, int offset, bool withFigures) override;
     QCoro::Task<PayrollAnswer> deductionTypes() override;
     QCoro::Task<std::optional<bool>> mayRun(int month, int year) override;
     QCoro::Task<PayrollAnswer> runSalaries(int month, int year, bool sendEmails) override;

@@ -5,7 +5,7 @@
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"
-#include "controller/online_controller/online_employees_controller/online_salary_controller.h"
+#include "controller/local_controller/local_employees_controller/payroll_backend.h"
 #include "widget/general/handling_data_view.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
@@ -123,24 +123,20 @@ QStringList yearsAround(int year)
 
 } // namespace
 
-LocalSalaryManagementView::LocalSalaryManagementView(QWidget *parent, std::shared_ptr<MailService> mail) : Page(parent)
+LocalSalaryManagementView::LocalSalaryManagementView(QWidget *parent, std::shared_ptr<MailService> mail)
+    : LocalSalaryManagementView(std::make_unique<LocalSalaryControllerImp>(std::move(mail)), parent)
 {
-    QtCatalogueWindow::ensureInstalled();
-    m_controller = bindController(std::make_unique<LocalSalaryControllerImp>(std::move(mail)));
-    build(false);
 }
 
-LocalSalaryManagementView::LocalSalaryManagementView(bool online, QWidget *parent) : Page(parent)
+LocalSalaryManagementView::LocalSalaryManagementView(std::unique_ptr<LocalSalaryControllerImp> controller, QWidget *parent)
+    : Page(parent)
 {
     QtCatalogueWindow::ensureInstalled();
-    if (online)
-        m_controller = bindController(std::make_unique<OnlineSalaryControllerImp>());
-    else
-        m_controller = bindController(std::make_unique<LocalSalaryControllerImp>());
-    build(online);
+    m_controller = bindController(std::move(controller));
+    build();
 }
 
-void LocalSalaryManagementView::build(bool online)
+void LocalSalaryManagementView::build()
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -237,14 +233,20 @@ void LocalSalaryManagementView::build(bool online)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
-    const QString home = online ? QStringLiteral("/onlineHome") : QStringLiteral("/localHome");
+    const QString prefix = m_controller->backend().routePrefix();
+    const QString home = prefix + QStringLiteral("Home");
     const FrameOptions options{true, trKey("855"), [home] { catalogue_window::replace(home); }, nullptr};
-    m_frame = MainLayoutFrame::forScreen(online, m_overlay, options);
+    m_frame = MainLayoutFrame::forScreen(prefix == QLatin1String("/online"), m_overlay, options);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
 
     connect(m_controller, &Controller::updated, this, &LocalSalaryManagementView::rebuild);
+    // Scrolled near the last rows read: the next page.
+    connect(m_table, &CustomDataTable::endReached, this, [this] {
+        if (m_controller)
+            m_controller->showMore();
+    });
     connect(m_controller, &LocalSalaryController::successDialog, this,
             [this](const QString &title, const QString &text) { successMessage(this, title, text); });
     retranslate();
@@ -280,7 +282,26 @@ void LocalSalaryManagementView::retranslate()
         headers << cell(trKey(key));
     m_table->setRows({});
     m_table->setHeaders(headers);
+    m_shownGeneration = -1;
+    fillChoices();
     rebuild();
+}
+
+void LocalSalaryManagementView::fillChoices()
+{
+    const QSignalBlocker a(m_month), b(m_year), s(m_status);
+    m_month->clear();
+    m_month->setPlaceholderText(trKey("777"));
+    for (int m = 1; m <= 12; ++m)
+        m_month->addItem(trKey(QStringLiteral("report_month_%1").arg(m)), QString::number(m));
+    m_year->clear();
+    m_year->setPlaceholderText(trKey("778"));
+    for (const QString &y : yearsAround(Clock::current().now().date().year()))
+        m_year->addItem(y, y);
+    m_status->clear();
+    m_status->addItem(trKey("847"), QVariant());
+    for (const char *code : {"pending", "partially_paid", "paid"})
+        m_status->addItem(LocalSalaryControllerImp::getPaymentStatusText(QString::fromLatin1(code)), QString::fromLatin1(code));
 }
 
 void LocalSalaryManagementView::rebuild()
@@ -310,30 +331,28 @@ void LocalSalaryManagementView::rebuild()
     }
     {
         const QSignalBlocker a(m_month), b(m_year), s(m_status);
-        m_month->clear();
-        m_month->setPlaceholderText(trKey("777"));
-        for (int m = 1; m <= 12; ++m)
-            m_month->addItem(trKey(QStringLiteral("report_month_%1").arg(m)), QString::number(m));
         m_month->setCurrentIndex(c->selectedMonth ? m_month->findData(*c->selectedMonth) : -1);
-        m_year->clear();
-        m_year->setPlaceholderText(trKey("778"));
-        for (const QString &y : yearsAround(Clock::current().now().date().year()))
-            m_year->addItem(y, y);
         m_year->setCurrentIndex(c->selectedYear ? m_year->findData(*c->selectedYear) : -1);
-        m_status->clear();
-        m_status->addItem(trKey("847"), QVariant());
-        for (const char *code : {"pending", "partially_paid", "paid"})
-            m_status->addItem(LocalSalaryControllerImp::getPaymentStatusText(QString::fromLatin1(code)), QString::fromLatin1(code));
         m_status->setCurrentIndex(c->selectedPaymentStatus ? m_status->findData(*c->selectedPaymentStatus) : 0);
     }
 
-    // The table draws the rows in view from their data: a year of salaries holds no
-    // widget per row.
-    m_shown = std::make_shared<const std::vector<EmployeeSalaryModel>>(c->filteredSalaries);
+    // The next page read: its rows join the end of those drawn.
+    const int count = int(c->filteredSalaries.size());
+    if (c->listGeneration() == m_shownGeneration && count >= m_shownCount) {
+        m_table->appendRows(count - m_shownCount);
+        m_shownCount = count;
+        return;
+    }
+    m_shownGeneration = c->listGeneration();
+    m_shownCount = count;
+    // The table draws the rows in view from the controller's records: a year of salaries
+    // holds no widget per row.
     QFont bold = m_table->font();
     bold.setBold(true);
-    m_table->setRowCells(int(m_shown->size()), [this, shown = m_shown, bold](int r) {
-        const EmployeeSalaryModel &row = (*shown)[size_t(r)];
+    m_table->setRowCells(count, [this, bold](int r) -> TableRow {
+        if (!m_controller || r < 0 || size_t(r) >= m_controller->filteredSalaries.size())
+            return {};
+        const EmployeeSalaryModel &row = m_controller->filteredSalaries[size_t(r)];
         const auto amount = [](const OptText &value, const QColor &colour, const std::optional<QFont> &font = std::nullopt) {
             return table_cells::text(wholeAmount(amountOf(value)), colour, font);
         };

@@ -30,8 +30,9 @@ class LocalSalaryManagementView : public Page {
     Q_OBJECT
 public:
     explicit LocalSalaryManagementView(QWidget *parent = nullptr, std::shared_ptr<MailService> mail = {});
-    // The payroll on the server.
-    LocalSalaryManagementView(bool online, QWidget *parent);
+    // The screen over another payroll store (the server's); its frame and home follow the
+    // controller's store.
+    LocalSalaryManagementView(std::unique_ptr<LocalSalaryControllerImp> controller, QWidget *parent);
 
     LocalSalaryControllerImp *controller() const;
     CustomDataTable *table() const { return m_table; }
@@ -55,8 +56,10 @@ protected:
     void retranslate() override;
 
 private:
-    void build(bool online);
+    void build();
     void rebuild();
+    // The choices of the month, year and status boxes, in the language shown.
+    void fillChoices();
     void openAddDeduction();
     QDialog *track(QDialog *dialog);
 
@@ -74,6 +77,8 @@ private:
     QComboBox *m_year = nullptr;
     QComboBox *m_status = nullptr;
     CustomDataTable *m_table = nullptr;
-    std::shared_ptr<const std::vector<EmployeeSalaryModel>> m_shown;
+    // The controller's list generation and row count the table draws (-1: none yet).
+    int m_shownGeneration = -1;
+    int m_shownCount = 0;
     QPointer<QDialog> m_lastDialog;
 };

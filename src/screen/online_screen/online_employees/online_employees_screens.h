@@ -2,6 +2,7 @@
 
 #include "screen/local_screen/local_employees/local_employees_form.h"
 #include "screen/local_screen/local_employees/local_employees_view.h"
+#include "controller/online_controller/online_employees_controller/online_salary_controller.h"
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
 
 // The payroll screens of Online mode: the Local screens over the server's register and
@@ -30,5 +31,8 @@ public:
 class OnlineSalaryManagementView : public LocalSalaryManagementView {
     Q_OBJECT
 public:
-    explicit OnlineSalaryManagementView(QWidget *parent = nullptr) : LocalSalaryManagementView(true, parent) {}
+    explicit OnlineSalaryManagementView(QWidget *parent = nullptr)
+        : LocalSalaryManagementView(std::make_unique<OnlineSalaryControllerImp>(), parent)
+    {
+    }
 };

@@ -198,22 +198,89 @@ Json LocalEmployeeData::getData()
     }
 }
 
+namespace {
+
+const char *const kSalariesFrom =
+    " FROM employee_salaries s JOIN employees e ON e.id = s.employee_id"
+    " WHERE e.employee_status <> 'deleted' AND e.employee_status <> ''";
+
+// The filter's conditions after kSalariesFrom, and their parameters. The month, year and
+// status are matched as the texts the rows show ("03" is no month of "3").
+std::string salaryConditions(const SalaryFilter &f, SqlParams &params)
+{
+    std::string where;
+    const std::pair<const char *, const std::optional<QString> *> exact[] = {
+        {"CAST(s.salary_month AS TEXT)", &f.month}, {"CAST(s.salary_year AS TEXT)", &f.year}, {"s.payment_status", &f.status}};
+    for (const auto &[column, value] : exact) {
+        if (!*value)
+            continue;
+        where += std::string(" AND ") + column + " = ?";
+        params.emplace_back(**value);
+    }
+    if (!f.search.isEmpty()) {
+        const QString wanted = f.search.toLower();
+        where += " AND (instr(lower(COALESCE(e.name_ar, '')), ?) > 0 OR instr(lower(COALESCE(e.name_en, '')), ?) > 0"
+                 " OR instr(lower(COALESCE(e.employee_code, '')), ?) > 0)";
+        for (int i = 0; i < 3; ++i)
+            params.emplace_back(wanted);
+    }
+    return where;
+}
+
+} // namespace
+
 Json LocalEmployeeData::getSalariesList()
 {
+    Json answered = getSalariesPage(SalaryFilter{}, 0, 0);
+    if (answered.value("status", "") == "success")
+        answered["count"] = answered["data"].size();
+    return answered;
+}
+
+Json LocalEmployeeData::getSalariesPage(const SalaryFilter &filter, int limit, int offset)
+{
     try {
-        const SqlRows rows = SqliteService::db().query(
+        SqlParams params;
+        // The id last: rows of one name and month keep their places from page to page.
+        std::string sql =
             "SELECT s.id, s.employee_id, e.employee_code, e.name_ar AS employee_name, e.name_ar, e.name_en, e.department_name, "
             "e.position_name, "
             "s.basic_salary, s.allowances, s.bonuses, s.deductions, s.net_salary, s.paid_amount, s.remaining_balance, "
             "s.salary_month, s.salary_year, s.payment_date, s.payment_status, s.payment_method, s.transaction_reference, "
-            "s.auto_generated AS is_generated_automatically, s.notes, s.created_at "
-            "FROM employee_salaries s JOIN employees e ON e.id = s.employee_id "
-            "WHERE e.employee_status <> 'deleted' AND e.employee_status <> '' "
-            "ORDER BY s.salary_year DESC, s.salary_month DESC, employee_name ASC");
+            "s.auto_generated AS is_generated_automatically, s.notes, s.created_at";
+        sql += kSalariesFrom + salaryConditions(filter, params)
+               + " ORDER BY s.salary_year DESC, s.salary_month DESC, employee_name ASC, s.id ASC";
+        if (limit > 0) {
+            sql += " LIMIT ? OFFSET ?";
+            params.emplace_back(limit);
+            params.emplace_back(std::max(0, offset));
+        }
+        const SqlRows rows = SqliteService::db().query(sql, params);
         Json data = Json::array();
         for (const SqlRow &row : rows)
             data.push_back(row);
-        return Json{{"status", "success"}, {"data", std::move(data)}, {"count", rows.size()}};
+        return Json{{"status", "success"}, {"data", std::move(data)}};
+    } catch (const std::exception &e) {
+        return answer("fail", "خطأ أثناء جلب قائمة الرواتب: ", e);
+    }
+}
+
+Json LocalEmployeeData::getSalariesSummary(const SalaryFilter &filter)
+{
+    try {
+        SqlParams params;
+        const SqlRow row = SqliteService::db().queryFirst(
+            "SELECT COUNT(*) AS n, TOTAL(s.net_salary) AS net, TOTAL(s.paid_amount) AS paid, "
+            "TOTAL(s.remaining_balance) AS remaining, "
+            "SUM(CASE WHEN COALESCE(s.payment_status, '') IN ('paid', 'partially_paid') THEN 0 ELSE 1 END) AS pending"
+                + std::string(kSalariesFrom) + salaryConditions(filter, params),
+            params);
+        return Json{{"status", "success"},
+                    {"count", sqlvalue::integer(row["n"])},
+                    {"net_salary", sqlvalue::number(row["net"])},
+                    {"paid_amount", sqlvalue::number(row["paid"])},
+                    {"remaining_balance", sqlvalue::number(row["remaining"])},
+                    {"pending_count", sqlvalue::integer(row["pending"])}};
     } catch (const std::exception &e) {
         return answer("fail", "خطأ أثناء جلب قائمة الرواتب: ", e);
     }

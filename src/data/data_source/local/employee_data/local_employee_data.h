@@ -9,6 +9,16 @@
 #include <memory>
 #include <optional>
 
+// What the salaries list narrows by, all together: the month, the year and the payment
+// status as their texts ("3", "2025", "paid"), and a text found in the Arabic or English
+// name or the employee's code.
+struct SalaryFilter {
+    std::optional<QString> month;
+    std::optional<QString> year;
+    std::optional<QString> status;
+    QString search;
+};
+
 // The payroll data source of Local mode: employees with their allowances, deduction
 // types and entries, the monthly salary run with its salary e-mails, and salary
 // payments. Every operation answers a result map and throws nothing. The register
@@ -29,6 +39,13 @@ public:
     Json getData();
     // {"status": "success", "data": salary rows of employees not deleted, "count": n}.
     Json getSalariesList();
+    // {"status": "success", "data": the rows the filter keeps in the same order, `limit` of
+    // them from `offset` (a limit below 1: all of them)}.
+    Json getSalariesPage(const SalaryFilter &filter, int limit, int offset);
+    // {"status": "success", "count", "net_salary", "paid_amount", "remaining_balance",
+    // "pending_count"}: the figures of every row the filter keeps; a salary neither paid nor
+    // partly paid is pending.
+    Json getSalariesSummary(const SalaryFilter &filter);
     // {"status": "success", "data": active deduction types by Arabic name}. While no type
     // is active the 18 default types come back in one transaction: those stored are
     // switched on again, the missing ones written.
