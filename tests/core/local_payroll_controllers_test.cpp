@@ -161,7 +161,7 @@ TEST_F(PayrollScreens, AMonthIsRunPaidAndDeductedThroughTheSalaryScreen)
     EXPECT_DOUBLE_EQ(c.totalRemaining, sums["rest"].get<double>());
     EXPECT_EQ(c.pendingCount, 0);
 
-    // Filters narrow the table, and the cards count what they keep.
+    // Filters narrow the table; the cards stay those of every row.
     struct Case {
         const char *search;
         std::optional<QString> status;
@@ -178,7 +178,7 @@ TEST_F(PayrollScreens, AMonthIsRunPaidAndDeductedThroughTheSalaryScreen)
     c.selectedMonth = QStringLiteral("03");
     coro::wait(c.filterSalaries());
     EXPECT_TRUE(c.filteredSalaries.empty());
-    EXPECT_DOUBLE_EQ(c.totalNetSalaries, 0);
+    EXPECT_DOUBLE_EQ(c.totalNetSalaries, sums["net"].get<double>());
     coro::wait(c.clearFilters());
     EXPECT_EQ(c.filteredSalaries.size(), 3u);
     EXPECT_FALSE(c.selectedMonth);

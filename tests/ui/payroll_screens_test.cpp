@@ -441,7 +441,7 @@ TEST_P(PayrollScreensUi, ALongSalaryListShowsAndPaysItsRowsByName)
     EXPECT_EQ(table->cellActions(last, 10), QStringList{trKey("585")});
 }
 
-TEST_P(PayrollScreensUi, ALongSalaryListIsReadInPagesWithTheCardsOfAllItKeeps)
+TEST_P(PayrollScreensUi, ALongSalaryListIsReadInPagesWithTheCardsOfEverySalary)
 {
     // Fifty months up to this one for the three, paid in every way.
     const char *statuses[] = {"pending", "partially_paid", "paid"};
@@ -460,13 +460,15 @@ TEST_P(PayrollScreensUi, ALongSalaryListIsReadInPagesWithTheCardsOfAllItKeeps)
     ASSERT_TRUE(screen);
     LocalSalaryControllerImp *c = screen->controller();
     CustomDataTable *table = screen->table();
-    // The cards are the database's figures of every salary the filters keep.
+    // The list counts what the filters keep; the cards are the database's figures of every
+    // salary, whatever the filters show.
     auto cardsAreStored = [&](const std::string &where) {
         SCOPED_TRACE(where);
+        EXPECT_EQ(c->matchCount(),
+                  sqlvalue::integer(db.db().queryFirst("SELECT COUNT(*) AS n FROM employee_salaries" + where)["n"]));
         const SqlRow sums = db.db().queryFirst(
-            "SELECT COUNT(*) AS n, TOTAL(net_salary) AS net, TOTAL(paid_amount) AS paid, TOTAL(remaining_balance) AS rest, "
-            "SUM(payment_status NOT IN ('paid', 'partially_paid')) AS pending FROM employee_salaries" + where);
-        EXPECT_EQ(c->matchCount(), sqlvalue::integer(sums["n"]));
+            "SELECT TOTAL(net_salary) AS net, TOTAL(paid_amount) AS paid, TOTAL(remaining_balance) AS rest, "
+            "SUM(payment_status NOT IN ('paid', 'partially_paid')) AS pending FROM employee_salaries");
         EXPECT_DOUBLE_EQ(c->totalNetSalaries, sqlvalue::number(sums["net"]));
         EXPECT_DOUBLE_EQ(c->totalPaid, sqlvalue::number(sums["paid"]));
         EXPECT_DOUBLE_EQ(c->totalRemaining, sqlvalue::number(sums["rest"]));
@@ -512,7 +514,7 @@ TEST_P(PayrollScreensUi, ALongSalaryListIsReadInPagesWithTheCardsOfAllItKeeps)
     EXPECT_EQ(table->cellText(149, 2), "2/2021");
     EXPECT_EQ(table->cellText(0, 2), "3/2025");
 
-    // A status chosen: its rows and figures over every month.
+    // A status chosen: its rows over every month.
     QComboBox *status = nullptr;
     for (QComboBox *box : screen->findChildren<QComboBox *>())
         if (box->accessibleName() == trKey("862"))

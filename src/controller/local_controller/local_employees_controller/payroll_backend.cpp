@@ -107,12 +107,17 @@ QCoro::Task<SalaryPage> LocalPayrollBackend::salaryPage(SalaryFilter filter, int
         for (const Json &row : rows["data"])
             page.rows.push_back(EmployeeSalaryModel::fromJson(row));
         if (withFigures) {
-            const Json sums = data.getSalariesSummary(filter);
-            if (sums.value("status", "") != "success") {
-                page.message = PayrollAnswer::of(sums).message();
-                return page;
-            }
-            page.figures = SalaryFigures{sums.value("count", qint64(0)), sums.value("net_salary", 0.0),
+            // The count is of what the filters keep (it pages the list); the cards stay those
+            // of every salary, whatever the filters show.
+            const Json kept = data.getSalariesSummary(filter);
+            const bool unfiltered = !filter.month && !filter.year && !filter.status && filter.search.isEmpty();
+            const Json sums = unfiltered ? kept : data.getSalariesSummary(SalaryFilter{});
+            for (const Json *answer : {&kept, &sums})
+                if (answer->value("status", "") != "success") {
+                    page.message = PayrollAnswer::of(*answer).message();
+                    return page;
+                }
+            page.figures = SalaryFigures{kept.value("count", qint64(0)), sums.value("net_salary", 0.0),
                                          sums.value("paid_amount", 0.0), sums.value("remaining_balance", 0.0),
                                          sums.value("pending_count", qint64(0))};
         }
