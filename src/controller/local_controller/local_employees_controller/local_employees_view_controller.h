@@ -75,6 +75,11 @@ public:
 
     PayrollBackend &backend() const { return *m_backend; }
 
+    // Whether the table has a branch column (an administrator on the server's register),
+    // and the name it shows for an employee.
+    virtual bool showsBranchColumn() const { return false; }
+    virtual QString branchNameOf(const EmployeeModel &) const { return {}; }
+
 protected:
     // A further filter of the mode (the Online branch); every row passes by default.
     virtual bool keeps(const EmployeeModel &) const { return true; }

@@ -20,6 +20,9 @@ public:
     QString branchFilter = QStringLiteral("all");
     void applyBranchFilter(const QString &branch);
 
+    bool showsBranchColumn() const override { return canViewAllBranches(); }
+    QString branchNameOf(const EmployeeModel &employee) const override { return getBranchNameForPDF(employee.branchId); }
+
 protected:
     bool keeps(const EmployeeModel &employee) const override;
     std::optional<QString> branchTitle() const override;

@@ -359,8 +359,7 @@ void LocalEmployeesView::rebuild()
     }
 
     // The branch column is an administrator's, on the server's register.
-    auto *remote = qobject_cast<OnlineEmployeesViewControllerImp *>(c);
-    const bool branchColumn = remote && remote->canViewAllBranches();
+    const bool branchColumn = c->showsBranchColumn();
     if (m_branchFilter) {
         m_branchFilter->rebuild();
         if (m_branchFilter->comboBox())
@@ -386,7 +385,7 @@ void LocalEmployeesView::rebuild()
     bold.setBold(true);
     QFont small = m_table->font();
     small.setPixelSize(11);
-    m_table->setRowCells(int(shown->size()), [this, shown, branchColumn, remote, currency, bold, small](int index) {
+    m_table->setRowCells(int(shown->size()), [this, c, shown, branchColumn, currency, bold, small](int index) {
         // The row's buttons share the row's own copy.
         const auto e = std::make_shared<const EmployeeModel>((*shown)[size_t(index)]);
         CellPart photo = table_cells::action(QString(), kit_style::kSlate, trKey("836"), [this, e] { _showImageDialog(*e); });
@@ -412,7 +411,7 @@ void LocalEmployeesView::rebuild()
 
         TableRow row{table_cells::text(e->id.value_or(QString())), who, pay};
         if (branchColumn)
-            row << table_cells::text(remote->getBranchNameForPDF(e->branchId));
+            row << table_cells::text(c->branchNameOf(*e));
         row << TableCell{{drawnBadge(LocalEmployeesViewControllerImp::getEmployeeStatusText(e->employeeStatus),
                                     statusColour(e->employeeStatus), bold)}}
             << actions;
