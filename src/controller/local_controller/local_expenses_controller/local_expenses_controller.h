@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+class BranchesMixinBase;
+
 namespace expense_categories {
 // The 39 stored category names, in the order the form offers them.
 const QStringList &all();
@@ -146,6 +148,12 @@ public:
     // Checks and saves; on success the list opens again and reloads.
     QCoro::Task<bool> save();
     ExpensesBackend &backend() const { return *m_backend; }
+
+    // The branches an administrator moves the edited expense among (Online), what the
+    // choice shows and what choosing does; no branch choice by default.
+    virtual BranchesMixinBase *branchChoice() { return nullptr; }
+    virtual std::optional<QString> shownBranch() const { return std::nullopt; }
+    virtual void chooseBranch(const std::optional<QString> &) {}
 
     TextController *titleController = nullptr;
     TextController *descriptionController = nullptr;

@@ -60,8 +60,9 @@ public:
     void onInit() override;
 
     // The branch the edit form shows: an administrator's choice, else the expense's own.
-    std::optional<QString> shownBranch() const;
-    void chooseBranch(const std::optional<QString> &branchId);
+    BranchesMixinBase *branchChoice() override { return isEdit() ? this : nullptr; }
+    std::optional<QString> shownBranch() const override;
+    void chooseBranch(const std::optional<QString> &branchId) override;
     std::optional<QString> chosenBranch;
     // The add form at a station without a branch: a warning whose OK leads home.
     void checkBranchAvailability();

@@ -595,10 +595,10 @@ LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, bool onl
     pair->addWidget(stacked(m_captions[3], m_category, m_categoryError), 1);
     column->addLayout(pair);
     column->addWidget(stacked(m_captions[4], m_date, m_dateError));
-    if (auto *remote = qobject_cast<OnlineExpenseFormController *>(c); remote && edit) {
+    if (BranchesMixinBase *branches = c->branchChoice()) {
         m_branch = new BranchSelectorWidget(
-            *remote, *remote, [remote] { return remote->shownBranch(); },
-            [remote](const std::optional<QString> &id) { remote->chooseBranch(id); }, trKey("95"));
+            *branches, *c, [c] { return c->shownBranch(); },
+            [c](const std::optional<QString> &id) { c->chooseBranch(id); }, trKey("95"));
         column->addWidget(m_branch);
     }
     auto *head = new QHBoxLayout;
