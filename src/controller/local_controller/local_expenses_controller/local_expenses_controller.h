@@ -81,6 +81,12 @@ public:
     QCoro::Task<std::optional<QByteArray>> invoiceOf(ExpensesModel expense, bool *openedAsPdf = nullptr);
     ExpensesBackend &backend() const { return *m_backend; }
 
+    // The branches an administrator narrows the list to (Online), the filter shown and
+    // its change; no branch filter by default.
+    virtual BranchesMixinBase *branchFilterSource() { return nullptr; }
+    virtual std::optional<QString> branchFilterValue() const { return std::nullopt; }
+    virtual void applyBranchFilter(const QString &) {}
+
     // Online: every expense the server answered; a paging store holds none here.
     std::vector<ExpensesModel> allExpenses;
     // What the list shows: the pages read so far, or every expense kept in memory.

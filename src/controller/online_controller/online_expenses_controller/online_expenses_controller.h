@@ -41,7 +41,9 @@ public:
     void onInit() override;
 
     QString selectedBranchFilter = QStringLiteral("all");
-    void applyBranchFilter(const QString &branchId);
+    BranchesMixinBase *branchFilterSource() override { return this; }
+    std::optional<QString> branchFilterValue() const override { return selectedBranchFilter; }
+    void applyBranchFilter(const QString &branchId) override;
 
 protected:
     bool readyToList() const override { return branchesInitialized && !isLoadingBranches; }
