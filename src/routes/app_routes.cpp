@@ -209,7 +209,7 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineEmployeesEdit"), &OnlineEmployeesForm::createEdit),
         page(QStringLiteral("/onlineSalaryManagementView"), [](const QVariantMap &) { return new OnlineSalaryManagementView; }),
         page(QStringLiteral("/onlineFinancialReportsView"), [](const QVariantMap &) { return new OnlineFinancialReportsView; }),
-        page(QStringLiteral("/onlineExpensesView"), [](const QVariantMap &) { return new LocalExpensesView(true); }),
+        page(QStringLiteral("/onlineExpensesView"), &LocalExpensesView::createOnline),
         page(QStringLiteral("/onlineExpensesAdd"), &LocalExpenseForm::createOnlineAdd),
         page(QStringLiteral("/onlineExpensesEdit"), &LocalExpenseForm::createOnlineEdit),
         page(QStringLiteral("/onlineWarehouseView"), [](const QVariantMap &) { return new LocalWarehouseView(true); }),

@@ -90,7 +90,7 @@ protected:
                         [](const QVariantMap &a) { return new OnlineStockAdjustmentsHistoryView(a); }, {}});
         router.addPage({QStringLiteral("/online_stock_transfers_history_view"),
                         [](const QVariantMap &a) { return new OnlineStockTransfersHistoryView(a); }, {}});
-        router.addPage({QStringLiteral("/onlineExpensesView"), [](const QVariantMap &) { return new LocalExpensesView(true); }, {}});
+        router.addPage({QStringLiteral("/onlineExpensesView"), &LocalExpensesView::createOnline, {}});
         router.addPage({QStringLiteral("/onlineExpensesAdd"), &LocalExpenseForm::createOnlineAdd, {}});
         router.addPage({QStringLiteral("/onlineExpensesEdit"), &LocalExpenseForm::createOnlineEdit, {}});
         router.addPage({QStringLiteral("/onlineWarehouseView"), [](const QVariantMap &) { return new LocalWarehouseView(true); }, {}});

@@ -5,7 +5,7 @@ CustomLocalFormScreen::CustomLocalFormScreen(const QString &buttonText, FormKey 
                                              const QList<LocalFormRowModel> &formRows, std::function<void()> onSubmit,
                                              const QString &title, StatusRequest statusRequest,
                                              QWidget *additionalWidget, bool useConfirmationDialog, QWidget *parent)
-    : FormScreenBase(false, buttonText, formKey, cellsOf<local_form::FormFieldModel>(formRows), std::move(onSubmit), title, statusRequest,
+    : FormScreenBase(&MainLayoutFrame::localForm, buttonText, formKey, cellsOf<local_form::FormFieldModel>(formRows), std::move(onSubmit), title, statusRequest,
                      additionalWidget, useConfirmationDialog, parent)
 {
 }

@@ -5,7 +5,7 @@ CustomOnlineFormScreen::CustomOnlineFormScreen(const QString &buttonText, FormKe
                                                const QList<FormRowModel> &formRows, std::function<void()> onSubmit,
                                                const QString &title, StatusRequest statusRequest,
                                                QWidget *additionalWidget, bool useConfirmationDialog, QWidget *parent)
-    : FormScreenBase(true, buttonText, formKey, cellsOf<online_form::FormFieldModel>(formRows), std::move(onSubmit), title, statusRequest,
+    : FormScreenBase(&MainLayoutFrame::online, buttonText, formKey, cellsOf<online_form::FormFieldModel>(formRows), std::move(onSubmit), title, statusRequest,
                      additionalWidget, useConfirmationDialog, parent)
 {
 }

@@ -49,7 +49,7 @@ private:
 
 } // namespace
 
-FormScreenBase::FormScreenBase(bool online, const QString &buttonText, FormKey *formKey,
+FormScreenBase::FormScreenBase(MainLayoutFrame::Maker frame, const QString &buttonText, FormKey *formKey,
                                const QList<QList<Cell>> &rows, std::function<void()> onSubmit,
                                const QString &title, StatusRequest statusRequest, QWidget *additionalWidget,
                                bool useConfirmationDialog, QWidget *parent)
@@ -74,7 +74,7 @@ FormScreenBase::FormScreenBase(bool online, const QString &buttonText, FormKey *
     m_scroll = scroll;
 
     FrameOptions options{true, trKey(title), {}, nullptr};
-    m_frame = MainLayoutFrame::forForm(online, scroll, options);
+    m_frame = frame(scroll, options, nullptr);
     // The status lies over everything, frame and menu bar included.
     m_overlay = new HandlingDataView(m_status, m_frame);
     auto *outer = new QVBoxLayout(this);

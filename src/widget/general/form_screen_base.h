@@ -2,6 +2,7 @@
 
 #include "core/class/status_request.h"
 #include "widget/general/form_cells.h"
+#include "widget/general/main_layout_frame.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +11,6 @@
 
 class CustomTextForm;
 class FormScope;
-class MainLayoutFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -59,7 +59,7 @@ public:
     QWidget *statusCover() const;
 
 protected:
-    FormScreenBase(bool online, const QString &buttonText, FormKey *formKey, const QList<QList<Cell>> &rows,
+    FormScreenBase(MainLayoutFrame::Maker frame, const QString &buttonText, FormKey *formKey, const QList<QList<Cell>> &rows,
                    std::function<void()> onSubmit, const QString &title, StatusRequest statusRequest,
                    QWidget *additionalWidget, bool useConfirmationDialog, QWidget *parent);
 

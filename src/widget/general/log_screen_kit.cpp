@@ -58,7 +58,8 @@ CellPart badgePart(const QString &text, const QColor &fg, const QColor &bg, cons
     return table_cells::badge(text, fg, bg, QMargins(8, 2, 8, 2), 8, kit_style::font(9, QFont::Bold), frame);
 }
 
-Parts assemble(QWidget *page, QWidget *figures, QHBoxLayout *filters, bool online, const StatusRequest &status,
+Parts assemble(QWidget *page, QWidget *figures, QHBoxLayout *filters, MainLayoutFrame::Maker frame,
+               const StatusRequest &status,
                const std::function<void(const QString &)> &search, const std::function<void()> &refresh,
                const std::function<void()> &reset)
 {
@@ -77,7 +78,7 @@ Parts assemble(QWidget *page, QWidget *figures, QHBoxLayout *filters, bool onlin
     column->addWidget(figures);
     column->addLayout(filters);
     column->addWidget(parts.overlay, 1);
-    parts.frame = MainLayoutFrame::forScreen(online, content, FrameOptions{true, QString(), {}, nullptr});
+    parts.frame = frame(content, FrameOptions{true, QString(), {}, nullptr}, nullptr);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(parts.frame);

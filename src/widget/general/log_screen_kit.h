@@ -2,6 +2,7 @@
 
 #include "core/class/status_request.h"
 #include "widget/general/custom_data_table.h"
+#include "widget/general/main_layout_frame.h"
 
 #include <QColor>
 #include <QString>
@@ -10,7 +11,6 @@
 
 class CustomTableViewScreen;
 class HandlingDataView;
-class MainLayoutFrame;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -44,8 +44,9 @@ struct Parts {
 };
 
 // Adds refresh and reset to `filters`, builds the table with its overlay under the strip and the
-// filters, and lays the mode's frame (online or local) over the whole of `page`.
-Parts assemble(QWidget *page, QWidget *figures, QHBoxLayout *filters, bool online, const StatusRequest &status,
+// filters, and lays the frame `frame` makes over the whole of `page`.
+Parts assemble(QWidget *page, QWidget *figures, QHBoxLayout *filters, MainLayoutFrame::Maker frame,
+               const StatusRequest &status,
                const std::function<void(const QString &)> &search, const std::function<void()> &refresh,
                const std::function<void()> &reset);
 

@@ -424,14 +424,25 @@ void MainLayoutFrame::paintEvent(QPaintEvent *)
 
 MainLayoutFrame *MainLayoutFrame::forScreen(bool online, QWidget *body, FrameOptions options, QWidget *parent)
 {
-    if (online)
-        return new CustomOnlineMainLayout(body, std::move(options), parent);
-    return new CustomLocalMainLayout(body, std::move(options), parent);
+    return (online ? &MainLayoutFrame::online : &MainLayoutFrame::localScreen)(body, std::move(options), parent);
 }
 
 MainLayoutFrame *MainLayoutFrame::forForm(bool online, QWidget *body, FrameOptions options, QWidget *parent)
 {
-    if (online)
-        return new CustomOnlineMainLayout(body, std::move(options), parent);
+    return (online ? &MainLayoutFrame::online : &MainLayoutFrame::localForm)(body, std::move(options), parent);
+}
+
+MainLayoutFrame *MainLayoutFrame::localScreen(QWidget *body, FrameOptions options, QWidget *parent)
+{
+    return new CustomLocalMainLayout(body, std::move(options), parent);
+}
+
+MainLayoutFrame *MainLayoutFrame::localForm(QWidget *body, FrameOptions options, QWidget *parent)
+{
     return new localform::CustomLocalMainLayout(body, std::move(options), parent);
+}
+
+MainLayoutFrame *MainLayoutFrame::online(QWidget *body, FrameOptions options, QWidget *parent)
+{
+    return new CustomOnlineMainLayout(body, std::move(options), parent);
 }

@@ -75,6 +75,12 @@ public:
     // The frame of a form in the mode: the Online frame, or the Local form frame.
     static MainLayoutFrame *forForm(bool online, QWidget *body, FrameOptions options, QWidget *parent = nullptr);
 
+    // Makes a frame around a body; a shared screen or kit is handed the maker of its mode.
+    using Maker = MainLayoutFrame *(*)(QWidget *body, FrameOptions options, QWidget *parent);
+    static MainLayoutFrame *localScreen(QWidget *body, FrameOptions options, QWidget *parent = nullptr);
+    static MainLayoutFrame *localForm(QWidget *body, FrameOptions options, QWidget *parent = nullptr);
+    static MainLayoutFrame *online(QWidget *body, FrameOptions options, QWidget *parent = nullptr);
+
     Kind kind() const { return m_kind; }
     QWidget *body() const { return m_body; }
     void setTitle(const QString &title);

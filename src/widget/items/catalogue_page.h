@@ -13,9 +13,9 @@
 namespace catalogue_page {
 
 // A catalogue list page, Local or Online alike: `content` scrolled under the loading and
-// error overlay, in the mode's main frame (with its back button and `title`), filling
+// error overlay, in the frame `makeFrame` makes (with its back button and `title`), filling
 // `page` edge to edge. `overlay` receives the overlay, to follow the status later.
-inline MainLayoutFrame *frame(bool online, QWidget *page, QWidget *content, StatusRequest status, const QString &title,
+inline MainLayoutFrame *frame(MainLayoutFrame::Maker makeFrame, QWidget *page, QWidget *content, StatusRequest status, const QString &title,
                               HandlingDataView *&overlay)
 {
     auto *scroll = new QScrollArea;
@@ -23,7 +23,7 @@ inline MainLayoutFrame *frame(bool online, QWidget *page, QWidget *content, Stat
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     overlay = new HandlingDataView(status, scroll);
-    auto *main = MainLayoutFrame::forScreen(online, overlay, FrameOptions{true, title, {}, nullptr});
+    auto *main = makeFrame(overlay, FrameOptions{true, title, {}, nullptr}, nullptr);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(main);

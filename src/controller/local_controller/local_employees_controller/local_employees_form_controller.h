@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class BranchesMixinBase;
 class LocalEmployeesViewControllerImp;
 class PayrollBackend;
 
@@ -85,6 +86,9 @@ public:
     void onClose() override;
 
     PayrollBackend &backend() const { return *m_backend; }
+    // The branches an administrator moves the employee among (the server's edit form);
+    // nothing where the form offers no branch.
+    virtual BranchesMixinBase *movableBranches() { return nullptr; }
 
 protected:
     void prepareForm();

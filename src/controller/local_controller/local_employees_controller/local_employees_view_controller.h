@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class BranchesMixinBase;
 class PayrollBackend;
 
 // The employee register of Local mode: every employee as loaded, the ones shown after
@@ -74,6 +75,19 @@ public:
     static double calculateTotalAllowances(const EmployeeModel &employee);
 
     PayrollBackend &backend() const { return *m_backend; }
+
+    // Whether the table has a branch column (an administrator on the server's register),
+    // and the name it shows for an employee.
+    virtual bool showsBranchColumn() const { return false; }
+    virtual QString branchNameOf(const EmployeeModel &) const { return {}; }
+    // The branches an administrator narrows the register to (the server's), the filter
+    // shown and its change; no branch filter by default.
+    virtual BranchesMixinBase *branchFilterSource() { return nullptr; }
+    virtual std::optional<QString> branchFilterValue() const { return std::nullopt; }
+    virtual void applyBranchFilter(const QString &) {}
+    // An employee's photo is the path of a file on this station, which the screens read
+    // themselves; otherwise it is fetched from the server's pictures.
+    virtual bool photosAreStationFiles() const { return true; }
 
 protected:
     // A further filter of the mode (the Online branch); every row passes by default.

@@ -57,6 +57,9 @@ public:
     virtual QCoro::Task<void> printReport(expenses_report::Input input) = 0;
     // The bytes of a stored invoice; nothing when they cannot be had.
     virtual QCoro::Task<std::optional<QByteArray>> invoiceBytes(QString stored) = 0;
+    // A stored invoice is the path of a file on this station, which the screens read
+    // themselves; otherwise they ask invoiceBytes().
+    virtual bool invoicesAreStationFiles() const { return false; }
 };
 
 // The shop's database.
@@ -71,4 +74,5 @@ public:
                                     std::optional<QString> invoiceFile) override;
     QCoro::Task<void> printReport(expenses_report::Input input) override;
     QCoro::Task<std::optional<QByteArray>> invoiceBytes(QString stored) override;
+    bool invoicesAreStationFiles() const override { return true; }
 };

@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+class BranchesMixinBase;
+
 namespace expense_categories {
 // The 39 stored category names, in the order the form offers them.
 const QStringList &all();
@@ -78,6 +80,12 @@ public:
     // bytes come back for the screen to show; nothing when it cannot be had.
     QCoro::Task<std::optional<QByteArray>> invoiceOf(ExpensesModel expense, bool *openedAsPdf = nullptr);
     ExpensesBackend &backend() const { return *m_backend; }
+
+    // The branches an administrator narrows the list to (Online), the filter shown and
+    // its change; no branch filter by default.
+    virtual BranchesMixinBase *branchFilterSource() { return nullptr; }
+    virtual std::optional<QString> branchFilterValue() const { return std::nullopt; }
+    virtual void applyBranchFilter(const QString &) {}
 
     // Online: every expense the server answered; a paging store holds none here.
     std::vector<ExpensesModel> allExpenses;
@@ -146,6 +154,12 @@ public:
     // Checks and saves; on success the list opens again and reloads.
     QCoro::Task<bool> save();
     ExpensesBackend &backend() const { return *m_backend; }
+
+    // The branches an administrator moves the edited expense among (Online), what the
+    // choice shows and what choosing does; no branch choice by default.
+    virtual BranchesMixinBase *branchChoice() { return nullptr; }
+    virtual std::optional<QString> shownBranch() const { return std::nullopt; }
+    virtual void chooseBranch(const std::optional<QString> &) {}
 
     TextController *titleController = nullptr;
     TextController *descriptionController = nullptr;

@@ -51,6 +51,8 @@ public:
     static QColor reasonColor(const QString &reason);
     // 5 March 2025 at 9:07 as "05/03/2025 09:07".
     static QString formatDate(const QDateTime &at);
+    // Whether the log names each movement's branch (the server's log of every branch).
+    virtual bool showsBranchColumn() const { return false; }
 
     QString stockEntryId;
     std::vector<StockAdjustmentRow> allAdjustments;

@@ -18,7 +18,13 @@ public:
     void onInit() override;
 
     QString branchFilter = QStringLiteral("all");
-    void applyBranchFilter(const QString &branch);
+    void applyBranchFilter(const QString &branch) override;
+    BranchesMixinBase *branchFilterSource() override { return this; }
+    std::optional<QString> branchFilterValue() const override { return branchFilter; }
+    bool photosAreStationFiles() const override { return false; }
+
+    bool showsBranchColumn() const override { return canViewAllBranches(); }
+    QString branchNameOf(const EmployeeModel &employee) const override { return getBranchNameForPDF(employee.branchId); }
 
 protected:
     bool keeps(const EmployeeModel &employee) const override;

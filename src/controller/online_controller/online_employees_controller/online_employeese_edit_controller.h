@@ -15,6 +15,7 @@ public:
     void onInit() override;
     // A branch chosen on the card is a change too.
     bool isDataChanged() const override;
+    BranchesMixinBase *movableBranches() override { return this; }
 
 protected:
     std::optional<Json> editFields(const Json &map) const override;

@@ -41,7 +41,9 @@ public:
     void onInit() override;
 
     QString selectedBranchFilter = QStringLiteral("all");
-    void applyBranchFilter(const QString &branchId);
+    BranchesMixinBase *branchFilterSource() override { return this; }
+    std::optional<QString> branchFilterValue() const override { return selectedBranchFilter; }
+    void applyBranchFilter(const QString &branchId) override;
 
 protected:
     bool readyToList() const override { return branchesInitialized && !isLoadingBranches; }
@@ -60,8 +62,9 @@ public:
     void onInit() override;
 
     // The branch the edit form shows: an administrator's choice, else the expense's own.
-    std::optional<QString> shownBranch() const;
-    void chooseBranch(const std::optional<QString> &branchId);
+    BranchesMixinBase *branchChoice() override { return isEdit() ? this : nullptr; }
+    std::optional<QString> shownBranch() const override;
+    void chooseBranch(const std::optional<QString> &branchId) override;
     std::optional<QString> chosenBranch;
     // The add form at a station without a branch: a warning whose OK leads home.
     void checkBranchAvailability();

@@ -17,6 +17,8 @@ class OnlineStockAdjustmentsHistoryController : public LocalStockAdjustmentsHist
 public:
     explicit OnlineStockAdjustmentsHistoryController(QString stockId, Crud *crud = nullptr, QObject *parent = nullptr);
 
+    bool showsBranchColumn() const override { return true; }
+
 protected:
     QCoro::Task<Loaded> load() override;
 

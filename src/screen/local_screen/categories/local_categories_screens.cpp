@@ -60,7 +60,7 @@ LocalCategoriesView::LocalCategoriesView(QWidget *parent) : Page(parent)
     QtCatalogueWindow::ensureInstalled();
     m_controller = bindController(std::make_unique<LocalViewCategoriesControllerImp>());
     m_view = CategoriesTableFrame(
-        this, false, [this](const QString &text) { m_controller->search(text); },
+        this, &MainLayoutFrame::localScreen, [this](const QString &text) { m_controller->search(text); },
         [this] { m_controller->goToAddCategories(); }, m_controller->statusRequest);
     connect(m_controller, &Controller::updated, this, &LocalCategoriesView::rebuild);
     rebuild();
@@ -72,11 +72,11 @@ void LocalCategoriesView::retranslate()
     rebuild();
 }
 
-CategoriesTableFrame::CategoriesTableFrame(QWidget *page, bool online, std::function<void(const QString &)> search,
+CategoriesTableFrame::CategoriesTableFrame(QWidget *page, MainLayoutFrame::Maker makeFrame, std::function<void(const QString &)> search,
                                            std::function<void()> add, StatusRequest status)
     : table(new CustomTableViewScreen(std::move(search), std::move(add), trKey("38"), true, true, {}, {}))
 {
-    frame = catalogue_page::frame(online, page, table, status, trKey("44"), overlay);
+    frame = catalogue_page::frame(makeFrame, page, table, status, trKey("44"), overlay);
 }
 
 void CategoriesTableFrame::retranslate()

@@ -9,6 +9,7 @@ class FocusNodeBank;
 
 #include "core/class/status_request.h"
 #include "platform/ui/page.h"
+#include "widget/general/main_layout_frame.h"
 
 #include <QVariantMap>
 
@@ -19,7 +20,6 @@ class HandlingDataView;
 class LocalAddCategoriesControllerImp;
 class LocalEditCategoriesControllerImp;
 class LocalViewCategoriesControllerImp;
-class MainLayoutFrame;
 struct CategoriesModel;
 
 // What the Local and Online categories views share: the table with search and add in the
@@ -30,7 +30,7 @@ struct CategoriesTableFrame {
     HandlingDataView *overlay = nullptr;
 
     CategoriesTableFrame() = default;
-    CategoriesTableFrame(QWidget *page, bool online, std::function<void(const QString &)> search,
+    CategoriesTableFrame(QWidget *page, MainLayoutFrame::Maker makeFrame, std::function<void(const QString &)> search,
                          std::function<void()> add, StatusRequest status);
     void retranslate();
     void fill(StatusRequest status, const std::vector<CategoriesModel> &categories, const CategoryRowActions &actions);

@@ -67,7 +67,7 @@ LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
     column->addWidget(m_more, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    m_frame = catalogue_page::frame(false, this, content, m_controller->statusRequest, trKey("13"), m_overlay);
+    m_frame = catalogue_page::frame(&MainLayoutFrame::localScreen, this, content, m_controller->statusRequest, trKey("13"), m_overlay);
 
     connect(m_controller, &Controller::updated, this, &LocalItemsView::rebuild);
     connect(m_form, &LocalAddItemsControllerImp::exportStateChanged, this, &LocalItemsView::refreshExport);

@@ -134,13 +134,18 @@ QHBoxLayout *cashRow(QLabel *&caption, QLabel *&value)
 
 } // namespace
 
-LocalCashierClosure::LocalCashierClosure(bool online, QWidget *parent) : Page(parent)
+LocalCashierClosure::LocalCashierClosure(QWidget *parent)
+    : LocalCashierClosure(std::in_place_type<LocalCashierClosureControllerImp>, &MainLayoutFrame::localScreen, parent)
 {
-    if (online)
-        m_controller = bindController(std::make_unique<OnlineCashierClosureControllerImp>());
-    else
-        m_controller = bindController(std::make_unique<LocalCashierClosureControllerImp>());
+}
 
+OnlineCashierClosure::OnlineCashierClosure(QWidget *parent)
+    : LocalCashierClosure(std::in_place_type<OnlineCashierClosureControllerImp>, &MainLayoutFrame::online, parent)
+{
+}
+
+void LocalCashierClosure::build(MainLayoutFrame::Maker makeFrame)
+{
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
@@ -237,7 +242,7 @@ LocalCashierClosure::LocalCashierClosure(bool online, QWidget *parent) : Page(pa
     scroll->setWidget(content);
     const QString home = m_controller->backend().routePrefix() + QStringLiteral("Home");
     FrameOptions frame{true, trKey("634"), [home] { catalogue_window::replace(home); }, nullptr};
-    m_frame = MainLayoutFrame::forScreen(online, scroll, frame);
+    m_frame = makeFrame(scroll, frame, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

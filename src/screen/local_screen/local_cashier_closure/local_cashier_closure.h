@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/ui/page.h"
+#include "widget/general/main_layout_frame.h"
+
+#include <memory>
+#include <utility>
 
 class LocalCashierClosureControllerImp;
-class MainLayoutFrame;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -17,8 +20,7 @@ class QWidget;
 class LocalCashierClosure : public Page {
     Q_OBJECT
 public:
-    explicit LocalCashierClosure(QWidget *parent = nullptr) : LocalCashierClosure(false, parent) {}
-    explicit LocalCashierClosure(bool online, QWidget *parent = nullptr);
+    explicit LocalCashierClosure(QWidget *parent = nullptr);
 
     LocalCashierClosureControllerImp *controller() const { return m_controller; }
     QLineEdit *openingField() const { return m_opening; }
@@ -28,9 +30,18 @@ public:
     QLabel *differenceLabel() const { return m_difference; }
 
 protected:
+    // Registers a T, the shift of the mode (an existing registration wins), in the frame
+    // `makeFrame` makes.
+    template <class T>
+    LocalCashierClosure(std::in_place_type_t<T>, MainLayoutFrame::Maker makeFrame, QWidget *parent) : Page(parent)
+    {
+        m_controller = bindController(std::make_unique<T>());
+        build(makeFrame);
+    }
     void retranslate() override;
 
 private:
+    void build(MainLayoutFrame::Maker makeFrame);
     void rebuild();
     void showFieldErrors();
 
@@ -71,5 +82,5 @@ private:
 class OnlineCashierClosure : public LocalCashierClosure {
     Q_OBJECT
 public:
-    explicit OnlineCashierClosure(QWidget *parent = nullptr) : LocalCashierClosure(true, parent) {}
+    explicit OnlineCashierClosure(QWidget *parent = nullptr);
 };

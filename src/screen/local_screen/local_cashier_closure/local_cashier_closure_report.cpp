@@ -126,8 +126,22 @@ QString countText(const Json &row, const char *key)
 
 } // namespace
 
-LocalCashierClosureReport::LocalCashierClosureReport(const QVariantMap &arguments, bool online, QWidget *parent)
-    : Page(parent), m_online(online)
+LocalCashierClosureReport::LocalCashierClosureReport(const QVariantMap &arguments, QWidget *parent)
+    : LocalCashierClosureReport(arguments, QStringLiteral("/localHome"), closure_print::CompanyReader(),
+                                &MainLayoutFrame::localScreen, parent)
+{
+}
+
+OnlineCashierClosureReport::OnlineCashierClosureReport(const QVariantMap &arguments, QWidget *parent)
+    : LocalCashierClosureReport(arguments, QStringLiteral("/onlineHome"), online_closure::companyReader(),
+                                &MainLayoutFrame::online, parent)
+{
+}
+
+LocalCashierClosureReport::LocalCashierClosureReport(const QVariantMap &arguments, QString homeRoute,
+                                                     closure_print::CompanyReader company,
+                                                     MainLayoutFrame::Maker makeFrame, QWidget *parent)
+    : Page(parent), m_homeRoute(std::move(homeRoute)), m_company(std::move(company))
 {
     m_id = arguments.value(QStringLiteral("closure_id")).toLongLong();
     const QVariantMap data = arguments.value(QStringLiteral("closure_data")).toMap();
@@ -141,9 +155,8 @@ LocalCashierClosureReport::LocalCashierClosureReport(const QVariantMap &argument
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
-    const QString home = online ? QStringLiteral("/onlineHome") : QStringLiteral("/localHome");
-    FrameOptions frame{true, trKey("662"), [home] { catalogue_window::replace(home); }, nullptr};
-    m_frame = MainLayoutFrame::forScreen(online, scroll, frame);
+    FrameOptions frame{true, trKey("662"), [home = m_homeRoute] { catalogue_window::replace(home); }, nullptr};
+    m_frame = makeFrame(scroll, frame, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -234,7 +247,7 @@ void LocalCashierClosureReport::rebuild()
     QPointer<QPushButton> print = m_print;
     connect(m_print, &QPushButton::clicked, this, [this, print]() -> QCoro::Task<void> {
         print->setEnabled(false);
-        co_await closure_print::printClosure(m_closure, m_id, m_online ? online_closure::companyReader() : closure_print::CompanyReader());
+        co_await closure_print::printClosure(m_closure, m_id, m_company);
         if (print)
             print->setEnabled(true);
     });
@@ -243,7 +256,7 @@ void LocalCashierClosureReport::rebuild()
     home->setAccessibleName(trKey("683"));
     home->setStyleSheet(QStringLiteral("QPushButton { color: #3498DB; border: 1px solid #3498DB; border-radius: 10px; background: white; }"));
     connect(home, &QPushButton::clicked, this,
-            [this] { catalogue_window::replace(m_online ? QStringLiteral("/onlineHome") : QStringLiteral("/localHome")); });
+            [this] { catalogue_window::replace(m_homeRoute); });
     actions->addWidget(m_print, 1);
     actions->addWidget(home, 1);
     m_column->addLayout(actions);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "controller/local_controller/local_cashier_closure_controller/closure_print.h"
 #include "platform/json.h"
 #include "platform/ui/page.h"
+#include "widget/general/main_layout_frame.h"
 
 #include <QVariantMap>
 
-class MainLayoutFrame;
 class QPushButton;
 class QVBoxLayout;
 
@@ -13,17 +14,16 @@ class QVBoxLayout;
 class LocalCashierClosureReport : public Page {
     Q_OBJECT
 public:
-    explicit LocalCashierClosureReport(const QVariantMap &arguments, QWidget *parent = nullptr)
-        : LocalCashierClosureReport(arguments, false, parent)
-    {
-    }
-    // Online: the server's closing in the Online frame, printed with the server's company.
-    LocalCashierClosureReport(const QVariantMap &arguments, bool online, QWidget *parent = nullptr);
+    explicit LocalCashierClosureReport(const QVariantMap &arguments, QWidget *parent = nullptr);
 
     QPushButton *printButton() const { return m_print; }
     const Json &closure() const { return m_closure; }
 
 protected:
+    // The closing of a mode: its home screen, the company its print is headed with and its
+    // frame.
+    LocalCashierClosureReport(const QVariantMap &arguments, QString homeRoute, closure_print::CompanyReader company,
+                              MainLayoutFrame::Maker makeFrame, QWidget *parent);
     void retranslate() override;
 
 private:
@@ -31,7 +31,8 @@ private:
 
     Json m_closure = Json::object();
     qint64 m_id = 0;
-    bool m_online = false;
+    QString m_homeRoute;
+    closure_print::CompanyReader m_company;
     MainLayoutFrame *m_frame = nullptr;
     QVBoxLayout *m_column = nullptr;
     QPushButton *m_print = nullptr;
@@ -41,8 +42,6 @@ private:
 class OnlineCashierClosureReport : public LocalCashierClosureReport {
     Q_OBJECT
 public:
-    explicit OnlineCashierClosureReport(const QVariantMap &arguments, QWidget *parent = nullptr)
-        : LocalCashierClosureReport(arguments, true, parent)
-    {
-    }
+    // The server's closing in the Online frame, printed with the server's company.
+    explicit OnlineCashierClosureReport(const QVariantMap &arguments, QWidget *parent = nullptr);
 };

@@ -269,10 +269,10 @@ QWidget *LocalEmployeesForm::extraSections()
     v->setSpacing(12);
 
     // An administrator moves an employee to another branch here (the server's register).
-    if (auto *remote = qobject_cast<OnlineEmployeesEditControllerImp *>(m_controller.data())) {
+    if (BranchesMixinBase *branches = m_controller->movableBranches()) {
         auto *branch = new BranchSelectorWidget(
-            *remote, *remote, [remote] { return remote->selectedBranchId; },
-            [remote](const std::optional<QString> &id) { remote->onBranchChanged(id); }, trKey("95"));
+            *branches, *m_controller, [branches] { return branches->selectedBranchId; },
+            [branches](const std::optional<QString> &id) { branches->onBranchChanged(id); }, trKey("95"));
         if (branch->comboBox())
             branch->comboBox()->setAccessibleName(trKey("95"));
         v->addWidget(branch);

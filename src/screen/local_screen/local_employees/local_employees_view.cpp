@@ -3,7 +3,6 @@
 
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
-#include "controller/online_controller/online_employees_controller/online_employees_view_controller.h"
 #include "widget/general/branch_filter_widget.h"
 #include "core/class/crud.h"
 #include "core/functions/built_in_text.h"
@@ -193,16 +192,15 @@ private:
 
 } // namespace
 
-LocalEmployeesView::LocalEmployeesView(QWidget *parent) : LocalEmployeesView(false, parent) {}
+LocalEmployeesView::LocalEmployeesView(QWidget *parent)
+    : LocalEmployeesView(std::in_place_type<LocalEmployeesViewControllerImp>, &MainLayoutFrame::localScreen, parent)
+{
+}
 
-LocalEmployeesView::LocalEmployeesView(bool online, QWidget *parent) : Page(parent), m_online(online)
+void LocalEmployeesView::build(MainLayoutFrame::Maker makeFrame)
 {
     QtCatalogueWindow::ensureInstalled();
-    OnlineEmployeesViewControllerImp *remote = nullptr;
-    if (online)
-        m_controller = remote = bindController(std::make_unique<OnlineEmployeesViewControllerImp>());
-    else
-        m_controller = bindController(std::make_unique<LocalEmployeesViewControllerImp>());
+    LocalEmployeesViewControllerImp *c = m_controller;
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -243,10 +241,9 @@ LocalEmployeesView::LocalEmployeesView(bool online, QWidget *parent) : Page(pare
     auto *filters = new QWidget;
     auto *filterColumn = new QVBoxLayout(filters);
     filterColumn->setContentsMargins(0, 0, 0, 0);
-    if (remote) {
+    if (BranchesMixinBase *branches = c->branchFilterSource()) {
         m_branchFilter = new BranchFilterWidget(
-            *remote, *remote, [remote]() -> std::optional<QString> { return remote->branchFilter; },
-            [remote](const QString &value) { remote->applyBranchFilter(value); });
+            *branches, *c, [c] { return c->branchFilterValue(); }, [c](const QString &value) { c->applyBranchFilter(value); });
         filterColumn->addWidget(m_branchFilter);
     }
     auto *fh = new QHBoxLayout;
@@ -280,7 +277,7 @@ LocalEmployeesView::LocalEmployeesView(bool online, QWidget *parent) : Page(pare
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
-    m_frame = MainLayoutFrame::forScreen(online, m_overlay, FrameOptions{true, trKey("431"), {}, nullptr});
+    m_frame = makeFrame(m_overlay, FrameOptions{true, trKey("431"), {}, nullptr}, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -359,8 +356,7 @@ void LocalEmployeesView::rebuild()
     }
 
     // The branch column is an administrator's, on the server's register.
-    auto *remote = qobject_cast<OnlineEmployeesViewControllerImp *>(c);
-    const bool branchColumn = remote && remote->canViewAllBranches();
+    const bool branchColumn = c->showsBranchColumn();
     if (m_branchFilter) {
         m_branchFilter->rebuild();
         if (m_branchFilter->comboBox())
@@ -386,7 +382,7 @@ void LocalEmployeesView::rebuild()
     bold.setBold(true);
     QFont small = m_table->font();
     small.setPixelSize(11);
-    m_table->setRowCells(int(shown->size()), [this, shown, branchColumn, remote, currency, bold, small](int index) {
+    m_table->setRowCells(int(shown->size()), [this, c, shown, branchColumn, currency, bold, small](int index) {
         // The row's buttons share the row's own copy.
         const auto e = std::make_shared<const EmployeeModel>((*shown)[size_t(index)]);
         CellPart photo = table_cells::action(QString(), kit_style::kSlate, trKey("836"), [this, e] { _showImageDialog(*e); });
@@ -412,7 +408,7 @@ void LocalEmployeesView::rebuild()
 
         TableRow row{table_cells::text(e->id.value_or(QString())), who, pay};
         if (branchColumn)
-            row << table_cells::text(remote->getBranchNameForPDF(e->branchId));
+            row << table_cells::text(c->branchNameOf(*e));
         row << TableCell{{drawnBadge(LocalEmployeesViewControllerImp::getEmployeeStatusText(e->employeeStatus),
                                     statusColour(e->employeeStatus), bold)}}
             << actions;
@@ -436,7 +432,7 @@ QPixmap LocalEmployeesView::pictureOf(const EmployeeModel &e)
 {
     if (!e.image || e.image->isEmpty())
         return {};
-    if (!m_online)
+    if (m_controller->photosAreStationFiles())
         return QPixmap(*e.image);
     const auto found = m_photos.constFind(*e.image);
     if (found != m_photos.constEnd())

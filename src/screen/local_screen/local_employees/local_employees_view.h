@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/page.h"
+#include "widget/general/main_layout_frame.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -8,11 +9,13 @@
 #include <QPointer>
 #include <QSet>
 
+#include <memory>
+#include <utility>
+
 class BranchFilterWidget;
 class CustomDataTable;
 class HandlingDataView;
 class LocalEmployeesViewControllerImp;
-class MainLayoutFrame;
 class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
@@ -26,8 +29,6 @@ class LocalEmployeesView : public Page {
     Q_OBJECT
 public:
     explicit LocalEmployeesView(QWidget *parent = nullptr);
-    // `online`: the register on the server, with the branch filter and column.
-    LocalEmployeesView(bool online, QWidget *parent);
 
     LocalEmployeesViewControllerImp *controller() const;
     CustomDataTable *table() const { return m_table; }
@@ -42,9 +43,18 @@ public:
     void confirmDelete(const QString &id);
 
 protected:
+    // Registers a T, the register of the mode (an existing registration wins), in the
+    // frame `makeFrame` makes.
+    template <class T>
+    LocalEmployeesView(std::in_place_type_t<T>, MainLayoutFrame::Maker makeFrame, QWidget *parent) : Page(parent)
+    {
+        m_controller = bindController(std::make_unique<T>());
+        build(makeFrame);
+    }
     void retranslate() override;
 
 private:
+    void build(MainLayoutFrame::Maker makeFrame);
     void rebuild();
     // The employee's photo: the file in Local mode; on the server's register the picture
     // fetched once per screen (nothing until it came).
@@ -65,7 +75,6 @@ private:
     QPushButton *m_clear = nullptr;
     CustomDataTable *m_table = nullptr;
     BranchFilterWidget *m_branchFilter = nullptr;
-    bool m_online = false;
     QHash<QString, QPixmap> m_photos;
     QSet<QString> m_fetching;
     QHash<QString, QPixmap> m_avatars;

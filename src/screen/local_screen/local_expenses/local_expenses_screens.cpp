@@ -174,13 +174,18 @@ QCoro::Task<void> openInvoice(QPointer<QWidget> parent, QPointer<LocalViewExpens
 // ---------------------------------------------------------------------------------------
 // The list
 
-LocalExpensesView::LocalExpensesView(bool online, QWidget *parent) : Page(parent), m_online(online)
+LocalExpensesView::LocalExpensesView(QWidget *parent)
+    : LocalExpensesView(std::in_place_type<LocalViewExpensesControllerImp>, &MainLayoutFrame::localScreen, parent)
 {
-    OnlineExpensesViewControllerImp *remote = nullptr;
-    if (online)
-        m_controller = remote = bindController(std::make_unique<OnlineExpensesViewControllerImp>());
-    else
-        m_controller = bindController(std::make_unique<LocalViewExpensesControllerImp>());
+}
+
+Page *LocalExpensesView::createOnline(const QVariantMap &)
+{
+    return new LocalExpensesView(std::in_place_type<OnlineExpensesViewControllerImp>, &MainLayoutFrame::online, nullptr);
+}
+
+void LocalExpensesView::build(MainLayoutFrame::Maker makeFrame)
+{
     LocalViewExpensesControllerImp *c = m_controller;
 
     auto *card = new QFrame;
@@ -215,10 +220,9 @@ LocalExpensesView::LocalExpensesView(bool online, QWidget *parent) : Page(parent
     row->addWidget(stacked(m_fromCaption, m_from), 1);
     row->addWidget(stacked(m_toCaption, m_to), 1);
     row->addWidget(stacked(m_categoryCaption, m_category), 2);
-    if (remote) {
+    if (BranchesMixinBase *branches = c->branchFilterSource()) {
         m_branchFilter = new BranchFilterWidget(
-            *remote, *remote, [remote]() -> std::optional<QString> { return remote->selectedBranchFilter; },
-            [remote](const QString &value) { remote->applyBranchFilter(value); });
+            *branches, *c, [c] { return c->branchFilterValue(); }, [c](const QString &value) { c->applyBranchFilter(value); });
         row->addWidget(m_branchFilter, 2, Qt::AlignBottom);
     }
     row->addWidget(m_clear, 1, Qt::AlignBottom);
@@ -258,7 +262,7 @@ LocalExpensesView::LocalExpensesView(bool online, QWidget *parent) : Page(parent
     column->addWidget(m_print, 0, Qt::AlignRight);
     column->addWidget(m_table, 1);
     m_overlay = new HandlingDataView(c->statusRequest, content);
-    m_frame = MainLayoutFrame::forScreen(online, m_overlay, FrameOptions{true, trKey("433"), {}, nullptr});
+    m_frame = makeFrame(m_overlay, FrameOptions{true, trKey("433"), {}, nullptr}, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -301,7 +305,7 @@ void LocalExpensesView::retranslate()
 void LocalExpensesView::showInvoice(const ExpensesModel &expense)
 {
     const QString title = expense.expenseTitle ? text(expense.expenseTitle) : trKey("887");
-    if (!m_online && !text(expense.expenseInvoice).endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+    if (m_controller->backend().invoicesAreStationFiles() && !text(expense.expenseInvoice).endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         showFileDialog(this, title, text(expense.expenseInvoice));
         return;
     }
@@ -329,19 +333,19 @@ TableCell LocalExpensesView::invoiceCell(const ExpensesModel &e)
                 m_thumbnails.clear();
             }
             m_fetching.insert(stored);
-            [](QPointer<LocalExpensesView> self, QString name, bool online) -> QCoro::Task<> {
+            [](QPointer<LocalExpensesView> self, QString name, bool fetched) -> QCoro::Task<> {
                 std::optional<QByteArray> bytes;
-                if (online) {
+                if (fetched) {
                     QCoro::Task<std::optional<QByteArray>> fetching = self->m_controller->backend().invoiceBytes(name);
                     bytes = co_await fetching;
                     if (!self)
                         co_return;
                 }
-                QFuture<QImage> making = QtConcurrent::run([bytes, name, online] {
+                QFuture<QImage> making = QtConcurrent::run([bytes, name, fetched] {
                     QImage image;
-                    if (online && bytes)
+                    if (fetched && bytes)
                         image.loadFromData(*bytes);
-                    else if (!online)
+                    else if (!fetched)
                         image = QImageReader(name).read();
                     return image.isNull() ? image : image.scaled(40, 40, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
                 });
@@ -350,7 +354,7 @@ TableCell LocalExpensesView::invoiceCell(const ExpensesModel &e)
                     co_return;
                 self->m_thumbnails.insert(name, QPixmap::fromImage(image));
                 self->redraw();
-            }(this, stored, m_online);
+            }(this, stored, !m_controller->backend().invoicesAreStationFiles());
         }
     }
     CellPart button = table_cells::action(icon, kit_style::kGreyText, trKey("887"), [this, e] { showInvoice(e); });
@@ -463,30 +467,30 @@ Page *LocalExpenseForm::createEdit(const QVariantMap &arguments)
 
 Page *LocalExpenseForm::createOnlineAdd(const QVariantMap &)
 {
-    return new LocalExpenseForm(std::nullopt, true);
+    return new LocalExpenseForm(std::in_place_type<OnlineExpenseFormController>, std::nullopt, &MainLayoutFrame::online,
+                                nullptr);
 }
 
 Page *LocalExpenseForm::createOnlineEdit(const QVariantMap &arguments)
 {
     const QString record = arguments.value(QStringLiteral("expenseModel")).toString();
     try {
-        return new LocalExpenseForm(ExpensesModel::fromJson(json::parse(record)), true);
+        return new LocalExpenseForm(std::in_place_type<OnlineExpenseFormController>,
+                                    ExpensesModel::fromJson(json::parse(record)), &MainLayoutFrame::online, nullptr);
     } catch (const std::exception &) {
-        return new LocalExpensesView(true);
+        return LocalExpensesView::createOnline({});
     }
 }
 
-LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, bool online, QWidget *parent)
-    : Page(parent), m_online(online)
+LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, QWidget *parent)
+    : LocalExpenseForm(std::in_place_type<ExpenseFormController>, std::move(edited), &MainLayoutFrame::localScreen, parent)
 {
-    const bool edit = edited.has_value();
-    if (online)
-        m_controller = bindController(std::make_unique<OnlineExpenseFormController>(std::move(edited)),
-                                      edit ? QStringLiteral("edit") : QString());
-    else
-        m_controller = bindController(std::make_unique<ExpenseFormController>(std::move(edited)),
-                                      edit ? QStringLiteral("edit") : QString());
+}
+
+void LocalExpenseForm::build(MainLayoutFrame::Maker makeFrame)
+{
     ExpenseFormController *c = m_controller;
+    const bool edit = c->isEdit();
 
     for (QLabel *&l : m_captions)
         l = caption();
@@ -537,7 +541,7 @@ LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, bool onl
     const QString storedInvoice = c->edited() ? c->edited()->expenseInvoice.value_or(QString()) : QString();
     m_currentInvoice->setVisible(!storedInvoice.isEmpty());
     connect(m_currentInvoice, &QPushButton::clicked, this, [this, c, storedInvoice] {
-        if (!m_online && !storedInvoice.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        if (c->backend().invoicesAreStationFiles() && !storedInvoice.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
             showFileDialog(this, trKey("888"), storedInvoice);
             return;
         }
@@ -595,10 +599,10 @@ LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, bool onl
     pair->addWidget(stacked(m_captions[3], m_category, m_categoryError), 1);
     column->addLayout(pair);
     column->addWidget(stacked(m_captions[4], m_date, m_dateError));
-    if (auto *remote = qobject_cast<OnlineExpenseFormController *>(c); remote && edit) {
+    if (BranchesMixinBase *branches = c->branchChoice()) {
         m_branch = new BranchSelectorWidget(
-            *remote, *remote, [remote] { return remote->shownBranch(); },
-            [remote](const std::optional<QString> &id) { remote->chooseBranch(id); }, trKey("95"));
+            *branches, *c, [c] { return c->shownBranch(); },
+            [c](const std::optional<QString> &id) { c->chooseBranch(id); }, trKey("95"));
         column->addWidget(m_branch);
     }
     auto *head = new QHBoxLayout;
@@ -617,7 +621,7 @@ LocalExpenseForm::LocalExpenseForm(std::optional<ExpensesModel> edited, bool onl
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
-    m_frame = MainLayoutFrame::forScreen(online, scroll, FrameOptions{true, trKey(edit ? "896" : "434"), {}, nullptr});
+    m_frame = makeFrame(scroll, FrameOptions{true, trKey(edit ? "896" : "434"), {}, nullptr}, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

@@ -3,13 +3,16 @@
 #include "data/model/expenses_model.h"
 #include "widget/general/custom_data_table.h"
 #include "platform/ui/page.h"
+#include "widget/general/main_layout_frame.h"
 
 #include <QHash>
 #include <QPixmap>
 #include <QSet>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 class BranchFilterWidget;
 class CustomTableViewScreen;
@@ -17,7 +20,6 @@ class DropArea;
 class ExpenseFormController;
 class HandlingDataView;
 class LocalViewExpensesControllerImp;
-class MainLayoutFrame;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -32,8 +34,9 @@ class QWidget;
 class LocalExpensesView : public Page {
     Q_OBJECT
 public:
-    explicit LocalExpensesView(QWidget *parent = nullptr) : LocalExpensesView(false, parent) {}
-    LocalExpensesView(bool online, QWidget *parent = nullptr);
+    explicit LocalExpensesView(QWidget *parent = nullptr);
+    // "/onlineExpensesView"
+    static Page *createOnline(const QVariantMap &);
 
     LocalViewExpensesControllerImp *controller() const { return m_controller; }
     CustomTableViewScreen *tableScreen() const { return m_table; }
@@ -48,13 +51,21 @@ protected:
     void retranslate() override;
 
 private:
+    // Registers a T, the list of the mode (an existing registration wins), in the frame
+    // `makeFrame` makes.
+    template <class T>
+    LocalExpensesView(std::in_place_type_t<T>, MainLayoutFrame::Maker makeFrame, QWidget *parent) : Page(parent)
+    {
+        m_controller = bindController(std::make_unique<T>());
+        build(makeFrame);
+    }
+    void build(MainLayoutFrame::Maker makeFrame);
     void rebuild();
     // Describes every row again (new texts, a thumbnail that came).
     void redraw();
     void chooseDate(bool from);
     TableCell invoiceCell(const ExpensesModel &expense);
 
-    bool m_online = false;
     LocalViewExpensesControllerImp *m_controller = nullptr;
     BranchFilterWidget *m_branchFilter = nullptr;
     QHash<QString, QPixmap> m_thumbnails;  // by stored name, made once off the interface thread
@@ -86,11 +97,7 @@ private:
 class LocalExpenseForm : public Page {
     Q_OBJECT
 public:
-    explicit LocalExpenseForm(std::optional<ExpensesModel> edited, QWidget *parent = nullptr)
-        : LocalExpenseForm(std::move(edited), false, parent)
-    {
-    }
-    LocalExpenseForm(std::optional<ExpensesModel> edited, bool online, QWidget *parent = nullptr);
+    explicit LocalExpenseForm(std::optional<ExpensesModel> edited, QWidget *parent = nullptr);
     static Page *createAdd(const QVariantMap &);
     static Page *createEdit(const QVariantMap &arguments);
     static Page *createOnlineAdd(const QVariantMap &);
@@ -105,10 +112,21 @@ protected:
     void retranslate() override;
 
 private:
+    // Registers a T, the form of the mode (tagged "edit" for an edit), in the frame
+    // `makeFrame` makes.
+    template <class T>
+    LocalExpenseForm(std::in_place_type_t<T>, std::optional<ExpensesModel> edited, MainLayoutFrame::Maker makeFrame,
+                     QWidget *parent)
+        : Page(parent)
+    {
+        const QString tag = edited ? QStringLiteral("edit") : QString();
+        m_controller = bindController(std::make_unique<T>(std::move(edited)), tag);
+        build(makeFrame);
+    }
+    void build(MainLayoutFrame::Maker makeFrame);
     void rebuild();
     void showErrors();
 
-    bool m_online = false;
     ExpenseFormController *m_controller = nullptr;
     MainLayoutFrame *m_frame = nullptr;
     QLabel *m_captions[5] = {};

@@ -170,7 +170,7 @@ void LocalInvoicesBrowserView::setUp(LocalInvoicesBrowser *controller)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_overlay = new HandlingDataView(m_controller->statusRequest(), scroll);
-    m_frame = MainLayoutFrame::forScreen(m_side.online, m_overlay, {.showBackButton = true, .title = trKey(m_side.titleKey)});
+    m_frame = m_side.makeFrame(m_overlay, {.showBackButton = true, .title = trKey(m_side.titleKey)}, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/page.h"
 #include "widget/general/custom_data_table.h"
+#include "widget/general/main_layout_frame.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -9,7 +10,6 @@
 
 #include <optional>
 
-class MainLayoutFrame;
 class DynamicCurrencyImage;
 class HandlingDataView;
 class LocalInvoicesBrowser;
@@ -47,7 +47,7 @@ public:
         const char *extraHeadingKey = nullptr;   // a further table column, or none
         bool cardShowsTime = false;    // the card shows the time of saving, not only the day
         bool paymentWords = false;     // the payment filter and column in the reader's words, not the stored ones
-        bool online = false;           // in the Online frame
+        MainLayoutFrame::Maker makeFrame = &MainLayoutFrame::localScreen;   // the frame of the mode
     };
 
     // Width classes of the search-and-filters box.

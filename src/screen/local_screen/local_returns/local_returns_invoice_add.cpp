@@ -161,7 +161,7 @@ void LocalReturnsBarcodeListenerInput::submit(const QString &code)
 // ---- screen -------------------------------------------------------------------------
 
 LocalReturnsInvoiceAdd::LocalReturnsInvoiceAdd(LocalReturnsInvoiceAddController *controller, const char *titleKey,
-                                               QString historyRoute, bool online, QWidget *parent)
+                                               QString historyRoute, MainLayoutFrame::Maker makeFrame, QWidget *parent)
     : Page(parent), m_controller(controller), m_titleKey(titleKey), m_historyRoute(std::move(historyRoute))
 {
     m_controller->alreadyReturnedDialog = [this](const QString &message) { showAlreadyReturned(this, message); };
@@ -216,7 +216,7 @@ LocalReturnsInvoiceAdd::LocalReturnsInvoiceAdd(LocalReturnsInvoiceAddController 
     scroll->setWidget(content);
 
     const FrameOptions options{.showBackButton = true, .title = trKey(m_titleKey), .onBack = [this] { goBack(); }};
-    m_frame = MainLayoutFrame::forScreen(online, scroll, options);
+    m_frame = makeFrame(scroll, options, nullptr);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -501,7 +501,7 @@ T *registered()
 
 LocalReturnsSalesInvoiceAdd::LocalReturnsSalesInvoiceAdd(QWidget *parent)
     : LocalReturnsInvoiceAdd(registered<LocalReturnsSalesInvoiceAddControllerImp>(), "469",
-                             QStringLiteral("/localReturnsSalesInvoiceView"), false, parent)
+                             QStringLiteral("/localReturnsSalesInvoiceView"), &MainLayoutFrame::localScreen, parent)
 {
 }
 
@@ -518,7 +518,7 @@ LocalReturnsSalesInvoiceAdd::~LocalReturnsSalesInvoiceAdd()
 
 LocalReturnsPurchasesInvoiceAdd::LocalReturnsPurchasesInvoiceAdd(QWidget *parent)
     : LocalReturnsInvoiceAdd(registered<LocalReturnsPurchasesInvoiceAddControllerImp>(), "471",
-                             QStringLiteral("/localReturnsPurchasesInvoiceView"), false, parent)
+                             QStringLiteral("/localReturnsPurchasesInvoiceView"), &MainLayoutFrame::localScreen, parent)
 {
 }
 

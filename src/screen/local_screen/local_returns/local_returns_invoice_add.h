@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/ui/page.h"
+#include "widget/general/main_layout_frame.h"
 
 #include <QPointer>
 
 class LocalReturnsInvoiceAddController;
-class MainLayoutFrame;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -46,9 +46,9 @@ using LocalReturnsPurchasesBarcodeListenerInput = LocalReturnsBarcodeListenerInp
 class LocalReturnsInvoiceAdd : public Page {
     Q_OBJECT
 public:
-    // `online`: in the Online frame, with its menu.
+    // `makeFrame`: the frame of the side's mode, with its menu.
     LocalReturnsInvoiceAdd(LocalReturnsInvoiceAddController *controller, const char *titleKey, QString historyRoute,
-                           bool online = false, QWidget *parent = nullptr);
+                           MainLayoutFrame::Maker makeFrame = &MainLayoutFrame::localScreen, QWidget *parent = nullptr);
 
     LocalReturnsInvoiceAddController *controller() const { return m_controller; }
     MainLayoutFrame *frame() const { return m_frame; }

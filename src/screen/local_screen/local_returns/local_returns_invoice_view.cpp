@@ -196,7 +196,7 @@ void LocalReturnsInvoiceView::build()
     m_listHolder->addWidget(m_cards);
 
     const FrameOptions options{.showBackButton = true, .title = trKey(m_titleKey)};
-    m_frame = MainLayoutFrame::forScreen(m_online, body, options);
+    m_frame = m_makeFrame(body, options, nullptr);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -588,12 +588,12 @@ QDialog *LocalReturnsInvoiceView::instructionsDialog()
 
 LocalReturnsSalesInvoiceView::LocalReturnsSalesInvoiceView(QWidget *parent)
     : LocalReturnsInvoiceView(std::in_place_type<LocalReturnsSalesInvoiceViewControllerImp>, "468",
-                              QStringLiteral("/localReturnsSalesInvoiceAdd"), false, parent)
+                              QStringLiteral("/localReturnsSalesInvoiceAdd"), &MainLayoutFrame::localScreen, parent)
 {
 }
 
 LocalReturnsPurchasesInvoiceView::LocalReturnsPurchasesInvoiceView(QWidget *parent)
     : LocalReturnsInvoiceView(std::in_place_type<LocalReturnsPurchasesInvoiceViewControllerImp>, "470",
-                              QStringLiteral("/localReturnsPurchasesInvoiceAdd"), false, parent)
+                              QStringLiteral("/localReturnsPurchasesInvoiceAdd"), &MainLayoutFrame::localScreen, parent)
 {
 }

@@ -2,6 +2,7 @@
 
 #include "platform/json.h"
 #include "platform/ui/page.h"
+#include "widget/general/main_layout_frame.h"
 
 #include <QPointer>
 
@@ -9,7 +10,6 @@
 #include <utility>
 
 class LocalReturnsInvoiceViewController;
-class MainLayoutFrame;
 class QDialog;
 class QHBoxLayout;
 class QLabel;
@@ -25,11 +25,11 @@ class LocalReturnsInvoiceView : public Page {
     Q_OBJECT
 public:
     // Registers a T (an existing registration wins) once the page is built.
-    // `online`: in the Online frame, with its menu.
+    // `makeFrame`: the frame of the side's mode, with its menu.
     template <class T>
-    LocalReturnsInvoiceView(std::in_place_type_t<T>, const char *titleKey, QString addRoute, bool online,
-                            QWidget *parent = nullptr)
-        : Page(parent), m_titleKey(titleKey), m_addRoute(std::move(addRoute)), m_online(online)
+    LocalReturnsInvoiceView(std::in_place_type_t<T>, const char *titleKey, QString addRoute,
+                            MainLayoutFrame::Maker makeFrame, QWidget *parent = nullptr)
+        : Page(parent), m_titleKey(titleKey), m_addRoute(std::move(addRoute)), m_makeFrame(makeFrame)
     {
         m_controller = bindController(std::make_unique<T>());
         build();
@@ -62,7 +62,7 @@ private:
     LocalReturnsInvoiceViewController *m_controller = nullptr;
     const char *m_titleKey;
     QString m_addRoute;
-    bool m_online = false;
+    MainLayoutFrame::Maker m_makeFrame = nullptr;
     MainLayoutFrame *m_frame = nullptr;
     QLabel *m_notice = nullptr;
     QLabel *m_statLabels[3] = {};

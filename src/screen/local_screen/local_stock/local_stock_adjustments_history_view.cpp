@@ -1,7 +1,6 @@
 #include "screen/local_screen/local_stock/local_stock_adjustments_history_view.h"
 
 #include "controller/local_controller/local_stock_controller/local_stock_adjustments_history_controller.h"
-#include "controller/online_controller/online_stock_controller/online_stock_logs_controller.h"
 #include "widget/general/handling_data_view.h"
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
@@ -49,17 +48,16 @@ void select(QComboBox *box, const QString &value)
 
 } // namespace
 
-LocalStockAdjustmentsHistoryView::LocalStockAdjustmentsHistoryView(const QVariantMap &arguments, bool online,
-                                                                   QWidget *parent)
-    : Page(parent), m_online(online)
+LocalStockAdjustmentsHistoryView::LocalStockAdjustmentsHistoryView(const QVariantMap &arguments, QWidget *parent)
+    : LocalStockAdjustmentsHistoryView(std::in_place_type<LocalStockAdjustmentsHistoryController>, arguments,
+                                       &MainLayoutFrame::localScreen, parent)
+{
+}
+
+void LocalStockAdjustmentsHistoryView::build(const QVariantMap &arguments, MainLayoutFrame::Maker makeFrame)
 {
     m_hasItemName = arguments.contains(QStringLiteral("item_name"));
     m_itemName = arguments.value(QStringLiteral("item_name")).toString();
-    const QString stockId = arguments.value(QStringLiteral("stock_id")).toString();
-    if (online)
-        m_controller = bindController(std::make_unique<OnlineStockAdjustmentsHistoryController>(stockId));
-    else
-        m_controller = bindController(std::make_unique<LocalStockAdjustmentsHistoryController>(stockId));
 
     QFrame *counters = log_screen_kit::figureStrip(QStringLiteral("counters"), kCounters, 5, m_counters, m_counterNames);
     m_period = new QComboBox;
@@ -75,7 +73,7 @@ LocalStockAdjustmentsHistoryView::LocalStockAdjustmentsHistoryView(const QVarian
     filters->addWidget(m_reason, 1);
     filters->addWidget(m_type, 1);
     m_parts = log_screen_kit::assemble(
-        this, counters, filters, online, m_controller->statusRequest,
+        this, counters, filters, makeFrame, m_controller->statusRequest,
         [this](const QString &text) { m_controller->search(text); }, [this] { m_controller->getData(); },
         [this] { m_controller->resetFilters(); });
     connect(m_controller, &Controller::updated, this, &LocalStockAdjustmentsHistoryView::rebuild);
@@ -122,7 +120,8 @@ void LocalStockAdjustmentsHistoryView::rebuild()
     select(m_type, c->typeFilter);
 
     QList<QWidget *> headers{cellText(QStringLiteral("#")), cellText(trKey("961"))};
-    if (m_online)
+    const bool branchColumn = c->showsBranchColumn();
+    if (branchColumn)
         headers << cellText(trKey("95"));
     for (const char *key : {"1423", "1385", "1424", "1425", "657", "1426", "231"})
         headers << cellText(trKey(key));
@@ -130,7 +129,7 @@ void LocalStockAdjustmentsHistoryView::rebuild()
     m_parts.table->setHeaders(headers);
     // The table draws the rows in view from their data.
     auto shown = std::make_shared<const std::vector<StockAdjustmentRow>>(c->displayedAdjustments);
-    m_parts.table->setRowCells(int(shown->size()), [this, shown](int position) {
+    m_parts.table->setRowCells(int(shown->size()), [this, shown, branchColumn](int position) {
         const StockAdjustmentRow &r = (*shown)[size_t(position)];
         const bool up = r.difference > 0;
         const QString difference = (up ? QStringLiteral("+") : QString()) + QString::number(r.difference, 'f', 2);
@@ -141,7 +140,7 @@ void LocalStockAdjustmentsHistoryView::rebuild()
         notes.parts[0].maxWidth = 220;
         notes.parts[0].wrap = true;
         TableRow cells{table_cells::text(QString::number(position + 1)), name};
-        if (m_online)
+        if (branchColumn)
             cells << table_cells::text(translateDatabase(r.branchNameAr, r.branchNameEn));
         return cells + TableRow{
             table_cells::text(QString::number(r.oldQuantity, 'f', 2)),

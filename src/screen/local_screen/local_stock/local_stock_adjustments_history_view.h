@@ -5,6 +5,9 @@
 
 #include <QVariantMap>
 
+#include <memory>
+#include <utility>
+
 class CustomTableViewScreen;
 class LocalStockAdjustmentsHistoryController;
 class QComboBox;
@@ -16,11 +19,7 @@ class QLabel;
 class LocalStockAdjustmentsHistoryView : public Page {
     Q_OBJECT
 public:
-    explicit LocalStockAdjustmentsHistoryView(const QVariantMap &arguments, QWidget *parent = nullptr)
-        : LocalStockAdjustmentsHistoryView(arguments, false, parent)
-    {
-    }
-    LocalStockAdjustmentsHistoryView(const QVariantMap &arguments, bool online, QWidget *parent = nullptr);
+    explicit LocalStockAdjustmentsHistoryView(const QVariantMap &arguments, QWidget *parent = nullptr);
 
     LocalStockAdjustmentsHistoryController *controller() const { return m_controller; }
     CustomTableViewScreen *tableScreen() const { return m_parts.table; }
@@ -30,14 +29,24 @@ public:
     QLabel *counterLabel(int index) const { return m_counters[index]; }
 
 protected:
+    // Registers a T, the log of the entry's mode (an existing registration wins), in the
+    // frame `makeFrame` makes.
+    template <class T>
+    LocalStockAdjustmentsHistoryView(std::in_place_type_t<T>, const QVariantMap &arguments,
+                                     MainLayoutFrame::Maker makeFrame, QWidget *parent)
+        : Page(parent)
+    {
+        m_controller = bindController(std::make_unique<T>(arguments.value(QStringLiteral("stock_id")).toString()));
+        build(arguments, makeFrame);
+    }
     void retranslate() override;
 
 private:
+    void build(const QVariantMap &arguments, MainLayoutFrame::Maker makeFrame);
     void rebuild();
     void fillChoosers();
 
     LocalStockAdjustmentsHistoryController *m_controller = nullptr;
-    bool m_online = false;
     QString m_itemName;
     bool m_hasItemName = false;
     log_screen_kit::Parts m_parts;

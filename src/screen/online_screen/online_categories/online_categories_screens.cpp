@@ -25,7 +25,7 @@ OnlineCategoriesView::OnlineCategoriesView(QWidget *parent) : Page(parent)
     QtCatalogueWindow::ensureInstalled();
     m_controller = bindController(std::make_unique<OnlineCategoriesViewControllerImp>());
     m_view = CategoriesTableFrame(
-        this, true, [this](const QString &text) { m_controller->search(text); },
+        this, &MainLayoutFrame::online, [this](const QString &text) { m_controller->search(text); },
         [this] { m_controller->goToAddCategories(); }, m_controller->statusRequest);
     connect(m_controller, &Controller::updated, this, &OnlineCategoriesView::rebuild);
     rebuild();

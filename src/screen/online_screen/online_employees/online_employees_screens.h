@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/online_controller/online_employees_controller/online_employees_view_controller.h"
 #include "screen/local_screen/local_employees/local_employees_form.h"
 #include "screen/local_screen/local_employees/local_employees_view.h"
 #include "controller/online_controller/online_employees_controller/online_salary_controller.h"
@@ -12,7 +13,10 @@
 class OnlineEmployeesView : public LocalEmployeesView {
     Q_OBJECT
 public:
-    explicit OnlineEmployeesView(QWidget *parent = nullptr) : LocalEmployeesView(true, parent) {}
+    explicit OnlineEmployeesView(QWidget *parent = nullptr)
+        : LocalEmployeesView(std::in_place_type<OnlineEmployeesViewControllerImp>, &MainLayoutFrame::online, parent)
+    {
+    }
 };
 
 // "/onlineEmployeesAdd" and "/onlineEmployeesEdit" (the route's "employeeModel").

@@ -109,7 +109,7 @@ OnlineItemsView::OnlineItemsView(QWidget *parent) : Page(parent)
     column->addWidget(m_table);
     column->addStretch(1);
 
-    m_frame = catalogue_page::frame(true, this, content, m_controller->statusRequest, trKey("13"), m_overlay);
+    m_frame = catalogue_page::frame(&MainLayoutFrame::online, this, content, m_controller->statusRequest, trKey("13"), m_overlay);
 
     connect(m_controller, &Controller::updated, this, &OnlineItemsView::rebuild);
     connect(m_form, &OnlineItemsAddControllerImp::exportStateChanged, this, &OnlineItemsView::refreshExport);

@@ -13,7 +13,7 @@ const LocalInvoicesBrowserView::Side kOnlinePurchases{.titleKey = "208",
                                                       .partyCardKey = "185",
                                                       .cardShowsTime = true,
                                                       .paymentWords = true,
-                                                      .online = true};
+                                                      .makeFrame = &MainLayoutFrame::online};
 
 } // namespace
 

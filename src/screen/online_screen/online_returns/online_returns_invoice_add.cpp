@@ -27,7 +27,7 @@ void unregister(LocalReturnsInvoiceAdd *screen, LocalReturnsInvoiceAddController
 
 OnlineReturnsSalesInvoiceAdd::OnlineReturnsSalesInvoiceAdd(QWidget *parent)
     : LocalReturnsInvoiceAdd(registered<OnlineReturnsSalesInvoiceAddControllerImp>(), "469",
-                             QStringLiteral("/onlineReturnsSalesInvoiceView"), true, parent)
+                             QStringLiteral("/onlineReturnsSalesInvoiceView"), &MainLayoutFrame::online, parent)
 {
 }
 
@@ -39,7 +39,7 @@ OnlineReturnsSalesInvoiceAdd::~OnlineReturnsSalesInvoiceAdd()
 
 OnlineReturnsPurchasesInvoiceAdd::OnlineReturnsPurchasesInvoiceAdd(QWidget *parent)
     : LocalReturnsInvoiceAdd(registered<OnlineReturnsPurchasesInvoiceAddControllerImp>(), "471",
-                             QStringLiteral("/onlineReturnsPurchasesInvoiceView"), true, parent)
+                             QStringLiteral("/onlineReturnsPurchasesInvoiceView"), &MainLayoutFrame::online, parent)
 {
 }
 

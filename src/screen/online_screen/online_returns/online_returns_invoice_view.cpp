@@ -4,12 +4,12 @@
 
 OnlineReturnsSalesInvoiceView::OnlineReturnsSalesInvoiceView(QWidget *parent)
     : LocalReturnsInvoiceView(std::in_place_type<OnlineReturnsSalesInvoiceViewControllerImp>, "468",
-                              QStringLiteral("/onlineReturnsSalesInvoiceAdd"), true, parent)
+                              QStringLiteral("/onlineReturnsSalesInvoiceAdd"), &MainLayoutFrame::online, parent)
 {
 }
 
 OnlineReturnsPurchasesInvoiceView::OnlineReturnsPurchasesInvoiceView(QWidget *parent)
     : LocalReturnsInvoiceView(std::in_place_type<OnlineReturnsPurchasesInvoiceViewControllerImp>, "470",
-                              QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), true, parent)
+                              QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), &MainLayoutFrame::online, parent)
 {
 }

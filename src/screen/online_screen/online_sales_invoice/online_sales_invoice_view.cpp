@@ -12,7 +12,7 @@ const LocalInvoicesBrowserView::Side kOnlineSales{.titleKey = "419",
                                                   .partyHeadingKey = "418",
                                                   .partyCardKey = "411",
                                                   .extraHeadingKey = "444",
-                                                  .online = true};
+                                                  .makeFrame = &MainLayoutFrame::online};
 
 } // namespace
 

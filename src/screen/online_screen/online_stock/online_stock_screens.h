@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/online_controller/online_stock_controller/online_stock_logs_controller.h"
 #include "screen/local_screen/local_stock/local_stock_adjustments_history_view.h"
 #include "screen/local_screen/local_stock/local_stock_view.h"
 #include "screen/online_screen/online_stock/online_stock_transfers_history_view.h"
@@ -19,7 +20,8 @@ class OnlineStockAdjustmentsHistoryView : public LocalStockAdjustmentsHistoryVie
     Q_OBJECT
 public:
     explicit OnlineStockAdjustmentsHistoryView(const QVariantMap &arguments, QWidget *parent = nullptr)
-        : LocalStockAdjustmentsHistoryView(arguments, true, parent)
+        : LocalStockAdjustmentsHistoryView(std::in_place_type<OnlineStockAdjustmentsHistoryController>, arguments,
+                                           &MainLayoutFrame::online, parent)
     {
     }
 };

@@ -51,7 +51,7 @@ OnlineStockTransfersHistoryView::OnlineStockTransfersHistoryView(const QVariantM
     auto *filters = new QHBoxLayout;
     filters->addWidget(m_period, 1);
     m_parts = log_screen_kit::assemble(
-        this, figures, filters, true, m_controller->statusRequest, [this](const QString &text) { m_controller->search(text); },
+        this, figures, filters, &MainLayoutFrame::online, m_controller->statusRequest, [this](const QString &text) { m_controller->search(text); },
         [this] { m_controller->refreshData(); }, [this] { m_controller->resetFilters(); });
     connect(m_controller, &Controller::updated, this, &OnlineStockTransfersHistoryView::rebuild);
     retranslate();
