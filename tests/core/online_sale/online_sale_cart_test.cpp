@@ -6,7 +6,7 @@
 #include "support/cart_items.h"
 #include "support/coro_wait.h"
 #include "support/online_cart_shop.h"
-#include "support/sale_backend_meanwhile.h"
+#include "support/cart_backend_meanwhile.h"
 
 #include <gtest/gtest.h>
 

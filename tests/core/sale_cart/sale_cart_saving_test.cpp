@@ -8,7 +8,7 @@
 #include "support/cart_items.h"
 #include "support/cart_shop.h"
 #include "support/coro_wait.h"
-#include "support/sale_backend_meanwhile.h"
+#include "support/cart_backend_meanwhile.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
