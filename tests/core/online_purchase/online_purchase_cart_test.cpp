@@ -2,6 +2,7 @@
 #include "core/class/crud.h"
 #include "platform/translator.h"
 #include "support/cart_items.h"
+#include "support/cart_backend_meanwhile.h"
 #include "support/coro_wait.h"
 #include "support/online_cart_shop.h"
 
@@ -99,6 +100,33 @@ TEST(OnlinePurchaseCart, APurchaseIsPostedAsTheServerReadsItThenShownAndCleared)
     EXPECT_FALSE(body.contains("supplier_id"));
     EXPECT_TRUE(body.contains("tax_percent=0&"));
     EXPECT_TRUE(body.contains("tax_amount=0.0&"));
+}
+
+// The user changes the lines and totals after the purchase was taken for posting and
+// before it is sent: the server gets the purchase taken, and the print shows it.
+TEST(OnlinePurchaseCart, ThePurchasePostedIsTheOneTakenNotTheCartAsItIsNow)
+{
+    OnlinePurchaseShop s;
+    Registry::instance().remove<LocalPurchasesCartController>();
+    auto backend = std::make_unique<PurchaseBackendMeanwhile>(std::make_unique<OnlinePurchasesCartBackend>(s.crud));
+    PurchaseBackendMeanwhile *store = backend.get();
+    s.cart = Registry::instance().put(std::make_unique<LocalPurchasesCartController>(std::move(backend)));
+    s.fill();
+    s.cart->discountController()->setText("10");
+    const PurchaseSnapshot taken = s.cart->snapshot();
+    store->meanwhile = [&] {
+        s.cart->removeLine(0);
+        s.cart->discountController()->setText("50");
+        s.cart->setTaxEnabled(false);
+    };
+    coro::wait(s.cart->saveInvoice());
+
+    ASSERT_EQ(s.savePosts(), 1);
+    const Json expected = OnlinePurchasesCartBackend(s.crud).purchaseForm(taken, QStringLiteral("1"));
+    EXPECT_EQ(QString::fromUtf8(s.lastSave().body), QString::fromUtf8(formEncode(expected)));
+    const PurchaseSnapshot printed = s.cart->purchaseToPrint("57");
+    EXPECT_EQ(printed.lines.size(), 3u);
+    EXPECT_NEAR(printed.finalAmount(), taken.finalAmount(), 1e-9);
 }
 
 // Only the server's success clears the cart; every other answer keeps it and says why,

@@ -6,6 +6,7 @@
 #include "support/cart_items.h"
 #include "support/coro_wait.h"
 #include "support/online_cart_shop.h"
+#include "support/cart_backend_meanwhile.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,35 @@ TEST(OnlineSaleCart, ASaleIsPostedAsTheServerReadsItThenShownAndCleared)
     EXPECT_FALSE(s.cart->isSaving());
     // The saved sale stays printable from the dialog although the cart is empty.
     EXPECT_EQ(s.cart->saleToPrint("57").lines.size(), 3u);
+}
+
+// The cashier changes the lines and totals after the sale was taken for posting and before
+// it is sent: the server gets the sale taken, and the receipt prints it.
+TEST(OnlineSaleCart, TheSalePostedIsTheOneTakenNotTheCartAsItIsNow)
+{
+    OnlineShop s;
+    Registry::instance().remove<LocalSalesCartController>();
+    auto backend = std::make_unique<SaleBackendMeanwhile>(std::make_unique<OnlineSalesCartBackend>(s.crud));
+    SaleBackendMeanwhile *store = backend.get();
+    s.cart = Registry::instance().put(std::make_unique<LocalSalesCartController>(std::move(backend)));
+    s.ringUp();
+    s.cart->deliveryNumberController()->setText("D-1");
+    const SaleSnapshot taken = s.cart->snapshot();
+    store->meanwhile = [&] {
+        s.cart->addToCart(cartItem(14, "شاي", "Tea"), 5, std::nullopt, 2);
+        s.cart->deliveryNumberController()->setText("D-2");
+        s.cart->taxPercentController()->setText("0");
+        s.cart->discountPercentController()->setText("0");
+    };
+    coro::wait(s.cart->saveInvoice());
+
+    ASSERT_EQ(s.savePosts(), 1);
+    const Json expected = OnlineSalesCartBackend(s.crud).saleForm(taken, QStringLiteral("1"));
+    EXPECT_EQ(QString::fromUtf8(s.lastSave().body), QString::fromUtf8(formEncode(expected)));
+    const SaleSnapshot printed = s.cart->saleToPrint("57");
+    EXPECT_EQ(printed.lines.size(), 3u);
+    EXPECT_EQ(printed.additionalNumber, "D-1");
+    EXPECT_DOUBLE_EQ(printed.finalAmount(), taken.finalAmount());
 }
 
 // Only the server's success clears the cart; every other answer keeps it and says why,

@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "support/cart_items.h"
+#include "support/cart_backend_meanwhile.h"
 #include "support/cart_shop.h"
 #include "support/coro_wait.h"
 #include "support/temp_database.h"
@@ -188,6 +189,37 @@ TEST(PurchaseCartSaving, AFailureInTheMiddleWritesNothing)
         EXPECT_EQ(s.cart->lineCount(), 3);
         EXPECT_FALSE(s.cart->isSaving());
     }
+}
+
+// The user changes the lines and totals after the purchase was taken for storing and
+// before it is written.
+TEST(PurchaseCartSaving, ThePurchaseStoredIsTheOneTakenNotTheCartAsItIsNow)
+{
+    Shop s;
+    Registry::instance().remove<LocalPurchasesCartController>();
+    auto backend = std::make_unique<PurchaseBackendMeanwhile>(std::make_unique<LocalPurchasesCartBackend>());
+    PurchaseBackendMeanwhile *store = backend.get();
+    s.cart = Registry::instance().put(std::make_unique<LocalPurchasesCartController>(std::move(backend)));
+    s.enterThree();
+    s.cart->discountController()->setText("10");
+    const PurchaseSnapshot taken = s.cart->snapshot();
+    store->meanwhile = [&] {
+        s.cart->removeLine(0);
+        s.cart->discountController()->setText("50");
+        s.cart->setTaxEnabled(false);
+    };
+    coro::wait(s.cart->saveInvoice());
+
+    ASSERT_EQ(s.invoices(), 1) << (s.lastSnack() ? s.lastSnack()->message.toStdString() : std::string());
+    const SqlRow invoice = s.t.db().queryFirst("SELECT * FROM purchases_invoices");
+    EXPECT_DOUBLE_EQ(sqlvalue::number(invoice["total_amount"]), taken.totalAmount());
+    EXPECT_DOUBLE_EQ(sqlvalue::number(invoice["tax_amount"]), taken.taxAmount());
+    EXPECT_DOUBLE_EQ(sqlvalue::number(invoice["discount_amount"]), taken.discountAmount());
+    EXPECT_NEAR(sqlvalue::number(invoice["final_amount"]), taken.finalAmount(), 1e-9);
+    EXPECT_EQ(s.t.count("purchases_invoice_details"), 3);
+    const PurchaseSnapshot printed = s.cart->purchaseToPrint(sqlvalue::text(invoice["id"]));
+    EXPECT_EQ(printed.lines.size(), 3u);
+    EXPECT_NEAR(printed.finalAmount(), taken.finalAmount(), 1e-9);
 }
 
 // What is refused before anything is written.

@@ -8,6 +8,7 @@
 #include "support/cart_items.h"
 #include "support/cart_shop.h"
 #include "support/coro_wait.h"
+#include "support/cart_backend_meanwhile.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
@@ -432,31 +433,19 @@ TEST(SaleCartSaving, AReceiptSavedAsAFileIsNotCalledPrinted)
     PrintService::install(nullptr);
 }
 
-namespace {
-
-// A cart whose lines and totals are changed by the cashier after the sale was taken for
-// storing and before it is written.
-struct CartChangedWhileStoring : LocalSalesCartController {
-    std::function<void()> meanwhile;
-    QCoro::Task<StoreAnswer> storeSale(SaleSnapshot sale) override
-    {
-        if (meanwhile)
-            meanwhile();
-        return LocalSalesCartController::storeSale(std::move(sale));
-    }
-};
-
-} // namespace
-
+// The cashier changes the lines and totals after the sale was taken for storing and
+// before it is written.
 TEST(SaleCartSaving, TheSaleStoredIsTheOneTakenNotTheCartAsItIsNow)
 {
     Shop s;
-    auto *cart = Registry::instance().put(std::make_unique<CartChangedWhileStoring>());
+    auto backend = std::make_unique<SaleBackendMeanwhile>(std::make_unique<LocalSalesCartBackend>());
+    SaleBackendMeanwhile *store = backend.get();
+    auto *cart = Registry::instance().put(std::make_unique<LocalSalesCartController>(std::move(backend)));
     cart->addToCart(cartItem(s.tea, "شاي", "Tea"), 3, QStringLiteral("كرتون"), 30);
     cart->deliveryNumberController()->setText("D-1");
     cart->taxPercentController()->setText("10");
     const SaleSnapshot taken = cart->snapshot();
-    cart->meanwhile = [&] {
+    store->meanwhile = [&] {
         cart->addToCart(cartItem(s.coffee, "قهوة", "Coffee"), 2, std::nullopt, 20);
         cart->deliveryNumberController()->setText("D-2");
         cart->taxPercentController()->setText("0");

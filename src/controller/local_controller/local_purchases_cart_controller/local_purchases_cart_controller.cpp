@@ -2,21 +2,17 @@
 
 #include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
-#include "controller/local_controller/suppliers/local_view_supplier_controller.h"
 #include "core/class/operation_error.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/invoice_totals.h"
-#include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
-#include "core/services/sqlite_service.h"
-#include "data/model/read_rules.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 
-#include <QCoro/QCoroFuture>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -31,13 +27,6 @@ QString builtIn(const char *arabic, const char *english)
     return Translator::instance().language() == QLatin1String("ar") ? QString::fromUtf8(arabic)
                                                                      : QString::fromUtf8(english);
 }
-
-// The outcome of the save on the database worker: exceptions stay on that thread.
-struct SaveResult {
-    qint64 invoiceId = 0;
-    QString createdAt;
-    QString error;
-};
 
 } // namespace
 
@@ -103,10 +92,16 @@ void PurchaseSuccessPresenter::install(PurchaseSuccessPresenter *presenter)
 // ---------------------------------------------------------------------------------------
 
 LocalPurchasesCartController::LocalPurchasesCartController()
+    : LocalPurchasesCartController(std::make_unique<LocalPurchasesCartBackend>())
+{
+}
+
+LocalPurchasesCartController::LocalPurchasesCartController(std::unique_ptr<PurchasesCartBackend> backend)
     : m_supplierName(new TextController(this)),
       m_discountPercent(new TextController(QStringLiteral("0"), this)),
       m_taxPercent(new TextController(this)),
-      m_services(MyServices::find())
+      m_services(MyServices::find()),
+      m_backend(std::move(backend))
 {
 }
 
@@ -115,6 +110,26 @@ LocalPurchasesCartController::~LocalPurchasesCartController() = default;
 void LocalPurchasesCartController::onInit()
 {
     m_taxPercent->setText(m_taxEnabled ? QStringLiteral("15") : QStringLiteral("0"));
+    m_backend->init();
+    // Once the screen is built, so that its message shows over it.
+    QPointer<LocalPurchasesCartController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->checkBranchAvailability();
+    });
+}
+
+bool LocalPurchasesCartController::checkBranchAvailability()
+{
+    if (m_backend->hasBranch())
+        return true;
+    Q_EMIT branchMissing();
+    return false;
+}
+
+QString LocalPurchasesCartController::userId() const
+{
+    return m_services ? m_services->store().string(QStringLiteral("id")) : QString();
 }
 
 CartItemsModel *LocalPurchasesCartController::lineAt(int index)
@@ -211,32 +226,6 @@ PurchaseSnapshot LocalPurchasesCartController::snapshot() const
     return s;
 }
 
-NewPurchaseInvoice LocalPurchasesCartController::buildInvoice(const PurchaseSnapshot &p) const
-{
-    NewPurchaseInvoice invoice;
-    invoice.supplierId = p.supplier ? p.supplier->id.value_or(QString()) : QString();
-    invoice.totalAmount = p.totalAmount();
-    invoice.taxPercent = p.taxPercent();
-    invoice.discountPercent = p.discountPercent();
-    invoice.taxAmount = p.taxAmount();
-    invoice.discountAmount = p.discountAmount();
-    invoice.finalAmount = p.finalAmount();
-    invoice.paymentMethod = p.paymentMethod;
-    if (m_services)
-        invoice.userId = m_services->store().string(QStringLiteral("id"));
-    for (const CartItemsModel &line : p.lines) {
-        NewPurchaseLine l;
-        l.itemId = line.items.itemsId;
-        l.name = translateDatabase(line.items.itemsNameAr.value_or(QString()), line.items.itemsNameEn.value_or(QString()));
-        l.quantity = static_cast<double>(line.quantity);
-        l.unitPrice = line.price;
-        l.totalPrice = invoice_totals::lineTotal(line.price, l.quantity, line.addonsTotal);
-        l.unit = line.unit.value_or(QString());
-        invoice.lines.push_back(std::move(l));
-    }
-    return invoice;
-}
-
 void LocalPurchasesCartController::setSaving(bool saving)
 {
     if (m_isSaving == saving)
@@ -254,33 +243,6 @@ QCoro::Task<void> LocalPurchasesCartController::saveInvoice()
 QCoro::Task<void> LocalPurchasesCartController::saveAndPrintInvoice()
 {
     return save(true);
-}
-
-QCoro::Task<LocalPurchasesCartController::StoreAnswer> LocalPurchasesCartController::storePurchase(PurchaseSnapshot purchase)
-{
-    NewPurchaseInvoice invoice = buildInvoice(purchase);
-    auto writing = SqliteService::run([invoice = std::move(invoice)] {
-        SaveResult result;
-        try {
-            result.invoiceId = LocalPurchasesInvoiceData::createPurchaseInvoice(invoice);
-            result.createdAt = sqlvalue::text(SqliteService::db().queryValue(
-                "SELECT created_at FROM purchases_invoices WHERE id = ?", {result.invoiceId}));
-        } catch (const std::exception &e) {
-            result.error = QString::fromUtf8(e.what());
-        }
-        return result;
-    });
-    const SaveResult result = co_await writing;
-    StoreAnswer answer;
-    if (!result.error.isEmpty()) {
-        answer.kind = StoreAnswer::Kind::refused;
-        answer.message = result.error;
-        co_return answer;
-    }
-    answer.kind = StoreAnswer::Kind::stored;
-    answer.invoiceNumber = QString::number(result.invoiceId);
-    answer.storedAt = field::parseDateTime(result.createdAt).value_or(QDateTime());
-    co_return answer;
 }
 
 QString LocalPurchasesCartController::unknownOutcomeText()
@@ -310,23 +272,24 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
                                                            "A credit purchase needs a supplier: select the supplier first"));
         co_return;
     }
-    if (!mayStore())
+    const PurchaseSnapshot saved = snapshot();
+    if (!m_backend->mayStore(saved))
         co_return;
 
     setSaving(true);
-    const PurchaseSnapshot saved = snapshot();
     QPointer<LocalPurchasesCartController> self(this);
-    StoreAnswer answer;
+    PurchaseStoreAnswer answer;
     try {
-        auto storing = storePurchase(saved);
+        // The purchase stored is the one handed over (and printed), never the cart as it is now.
+        auto storing = m_backend->store(saved, userId());
         answer = co_await storing;
     } catch (const std::exception &e) {
-        answer.kind = StoreAnswer::Kind::refused;
+        answer.kind = PurchaseStoreAnswer::Kind::refused;
         answer.message = QString::fromUtf8(e.what());
     }
     if (!self)
         co_return;
-    if (answer.kind == StoreAnswer::Kind::unknown) {
+    if (answer.kind == PurchaseStoreAnswer::Kind::unknown) {
         // The cart stays as it is, locked against a second send.
         m_outcomeUnknown = true;
         console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());
@@ -334,7 +297,7 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
         setSaving(false);
         co_return;
     }
-    if (answer.kind == StoreAnswer::Kind::refused) {
+    if (answer.kind == PurchaseStoreAnswer::Kind::refused) {
         const QString message = answer.message.isEmpty() ? trKey("177") : answer.message;
         console::line(message);
         CustomDefaultDialogs::error(trKey("105"), message);
@@ -394,20 +357,9 @@ QCoro::Task<void> LocalPurchasesCartController::printInvoice(QString invoiceNumb
         if (number == invoiceNumber)
             invoiceTime = time;
     PurchaseDocumentData data = PurchaseDocumentData::fromSnapshot(purchase, invoiceNumber, now);
-    auto preparing = printContext(data, invoiceTime);
+    auto preparing = m_backend->printContext(data, invoiceTime);
     PurchaseDocumentContext context = co_await preparing;
     co_await purchase_document::print(std::move(data), std::move(context));
-}
-
-QCoro::Task<PurchaseDocumentContext> LocalPurchasesCartController::printContext(PurchaseDocumentData data,
-                                                                                QDateTime invoiceTime)
-{
-    co_return purchase_document::loadContext(data, invoiceTime);
-}
-
-document_company::Header LocalPurchasesCartController::dialogCompany() const
-{
-    return document_company::load();
 }
 
 QCoro::Task<QString> LocalPurchasesCartController::printSavedPurchase(QString invoiceNumber)
@@ -421,14 +373,4 @@ QCoro::Task<QString> LocalPurchasesCartController::printSavedPurchase(QString in
         co_return error;
     }
     co_return QString();
-}
-
-LocalPartyListController *LocalPurchasesCartController::suppliersList()
-{
-    return Registry::instance().put(std::make_unique<LocalViewSupplierControllerImp>());
-}
-
-const PartySide &LocalPurchasesCartController::supplierSide() const
-{
-    return PartySide::suppliers();
 }

@@ -2,8 +2,8 @@
 
 #include "controller/form_controls.h"
 #include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
+#include "controller/local_controller/local_purchases_cart_controller/purchases_cart_backend.h"
 #include "data/functions/document_company.h"
-#include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
 #include "data/model/cart_items_model.h"
 #include "data/model/supplier_model.h"
 #include "platform/controller.h"
@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -62,13 +63,17 @@ public:
 };
 
 // The purchase being entered on the Local purchase screen: its lines, supplier, cash or
-// credit choice, tax and discount inputs and totals, and its saving. The screen registers
-// one; the cart views, the line dialogs and the bottom bar find it in the registry and
-// rebuild on updated().
+// credit choice, tax and discount inputs and totals, and its saving. The mode's backend
+// stores the purchase and answers what the screen reads besides the cart. The screen
+// registers one (the Online screen its leaf over the server's backend, under this type);
+// the cart views, the line dialogs and the bottom bar find it in the registry and rebuild
+// on updated().
 class LocalPurchasesCartController : public Controller {
     Q_OBJECT
 public:
+    // Over the station's database.
     LocalPurchasesCartController();
+    explicit LocalPurchasesCartController(std::unique_ptr<PurchasesCartBackend> backend);
     ~LocalPurchasesCartController() override;
 
     void onInit() override;
@@ -133,13 +138,16 @@ public:
     QCoro::Task<QString> printSavedPurchase(QString invoiceNumber);
 
     // The company of the saved-invoice dialog.
-    virtual document_company::Header dialogCompany() const;
+    document_company::Header dialogCompany() const { return m_backend->dialogCompany(); }
     // Where the saved-invoice dialog's Home leads.
-    virtual QString homeRoute() const { return QStringLiteral("/localHome"); }
+    QString homeRoute() const { return m_backend->homeRoute(); }
     // The suppliers of the mode's screens: the supplier picker's list (the suppliers
     // screen's own when it is open) and the add screen it opens.
-    virtual LocalPartyListController *suppliersList();
-    virtual const PartySide &supplierSide() const;
+    LocalPartyListController *suppliersList() { return m_backend->suppliersList(); }
+    const PartySide &supplierSide() const { return m_backend->supplierSide(); }
+    // Answers whether the station may buy (Online: it has a branch); tells the screen
+    // when it may not.
+    bool checkBranchAvailability();
 
 Q_SIGNALS:
     void savingChanged(bool saving);
@@ -148,28 +156,13 @@ Q_SIGNALS:
     void branchMissing();
 
 protected:
-    struct StoreAnswer {
-        enum class Kind {
-            stored,    // kept under invoiceNumber
-            refused,   // not kept; message says why
-            unknown,   // sent, no readable answer: it may be kept (never sent again on its own)
-        } kind = Kind::refused;
-        QString invoiceNumber;
-        QDateTime storedAt;   // invalid: the moment of the answer stands in
-        QString message;
-    };
-    // Writes the purchase; errors that keep it unsaved may be thrown.
-    virtual QCoro::Task<StoreAnswer> storePurchase(PurchaseSnapshot purchase);
-    // Checks of the mode before anything is stored (the message is shown); Local has none.
-    virtual bool mayStore() { return true; }
-    // The company, logo, currency sign and QR of a print.
-    virtual QCoro::Task<PurchaseDocumentContext> printContext(PurchaseDocumentData data, QDateTime invoiceTime);
-    MyServices *services() const { return m_services; }
+    PurchasesCartBackend &backend() const { return *m_backend; }
+    // The signed-in user's id; empty when none.
+    QString userId() const;
 
 private:
     QCoro::Task<void> save(bool print);
     void setSaving(bool saving);
-    NewPurchaseInvoice buildInvoice(const PurchaseSnapshot &purchase) const;
 
     std::vector<CartItemsModel> m_cartItems;
     std::optional<SupplierModel> m_supplier;
@@ -182,6 +175,7 @@ private:
     bool m_taxEnabled = true;
     TextController *m_taxPercent;
     MyServices *m_services = nullptr;
+    std::unique_ptr<PurchasesCartBackend> m_backend;
     // Purchases saved on this screen, newest last, for the dialog's print button.
     std::deque<std::pair<QString, PurchaseSnapshot>> m_saved;
     // Their stored times, for the QR code.

@@ -1,5 +1,4 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
-#include "controller/local_controller/customers/local_view_customers_controller.h"
 #include "platform/number_text.h"
 
 #include "core/functions/custom_default_dialogs.h"
@@ -11,9 +10,9 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 
-#include <QCoro/QCoroFuture>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -41,14 +40,6 @@ const KnownReason kKnownReasons[] = {
     {"فشل في تحديث المخزون للمنتج: ", "The stock could not be updated for the item: "},
     {"فشل في تحديث المخزون", "The stock could not be updated"},
 };
-
-// The strict read of a percent: the save stops on a text that is not a number.
-double strictPercent(const QString &text)
-{
-    if (const auto value = sale_numbers::parseDecimal(text))
-        return *value;
-    throw std::invalid_argument(("FormatException: Invalid double: " + text).toStdString());
-}
 
 // A discount outside 0..100 (or no number) is no discount.
 double appliedDiscountPercent(const QString &text)
@@ -200,7 +191,11 @@ void SaleSuccessPresenter::install(SaleSuccessPresenter *presenter)
 
 // ---------------------------------------------------------------------------------------
 
-LocalSalesCartController::LocalSalesCartController()
+LocalSalesCartController::LocalSalesCartController() : LocalSalesCartController(std::make_unique<LocalSalesCartBackend>())
+{
+}
+
+LocalSalesCartController::LocalSalesCartController(std::unique_ptr<SalesCartBackend> backend)
     : m_customerName(new TextController(this)),
       m_deliveryNumber(new TextController(this)),
       m_discountPercent(new TextController(QStringLiteral("0"), this)),
@@ -209,7 +204,8 @@ LocalSalesCartController::LocalSalesCartController()
       m_receivedAmount(new TextController(this)),
       m_exchangeInvoiceId(new TextController(this)),
       m_cashAmount(new TextController(this)),
-      m_services(MyServices::find())
+      m_services(MyServices::find()),
+      m_backend(std::move(backend))
 {
     // A credit found for one return is never posted with another number (or none).
     connect(m_exchangeInvoiceId, &TextController::textChanged, this, [this](const QString &number) {
@@ -225,11 +221,26 @@ LocalSalesCartController::~LocalSalesCartController() = default;
 
 void LocalSalesCartController::onInit()
 {
+    m_backend->init();
+    // Once the screen is built, so that its message can show over it.
+    QPointer<LocalSalesCartController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->checkBranchAvailability();
+    });
     m_taxPercent->setText(m_taxEnabled ? QStringLiteral("15") : QStringLiteral("0"));
     if (m_paymentChoice == QLatin1String("network_payment"))
         m_receivedAmount->setText(QString::number(finalAmount(), 'f', 2));
     else
         m_receivedAmount->clear();
+}
+
+bool LocalSalesCartController::checkBranchAvailability()
+{
+    if (m_backend->hasBranch())
+        return true;
+    Q_EMIT branchMissing();
+    return false;
 }
 
 void LocalSalesCartController::onClose()
@@ -508,49 +519,28 @@ QCoro::Task<void> LocalSalesCartController::searchExchangeInvoice(QString return
 
 QCoro::Task<void> LocalSalesCartController::fetchExchangeInvoiceAmount(QString returnNumber)
 {
-    enum class Outcome { found, missing, used, failed };
-    struct Answer {
-        Outcome outcome = Outcome::failed;
-        double amount = 0;
-    };
-    // The awaited future is a named local: temporaries inside a co_await expression are
-    // not safe with this compiler.
-    auto lookup = SqliteService::run([returnNumber]() -> Answer {
-        try {
-            const SqlRow row = SqliteService::db().queryFirst(
-                "SELECT final_return_amount, is_exchange_processed FROM returns_sales_invoices WHERE id = ?",
-                {returnNumber});
-            if (row.is_null())
-                return {Outcome::missing, 0};
-            // A return pays for one exchange only.
-            if (sqlvalue::integer(row["is_exchange_processed"]) != 0)
-                return {Outcome::used, 0};
-            const Json &amount = row["final_return_amount"];
-            if (!amount.is_number())
-                return {Outcome::failed, 0};
-            return {Outcome::found, amount.get<double>()};
-        } catch (const std::exception &) {
-            return {Outcome::failed, 0};
-        }
-    });
+    const quint64 token = m_exchangeTokens.next();
     QPointer<LocalSalesCartController> self(this);
-    const Answer answer = co_await lookup;
-    // The sales screen may have closed meanwhile.
-    if (!self)
+    auto lookup = m_backend->exchangeCredit(returnNumber);
+    const ExchangeCredit credit = co_await lookup;
+    if (!self || !m_exchangeTokens.isCurrent(token))
         co_return;
-    switch (answer.outcome) {
-    case Outcome::found:
-        creditExchange(returnNumber, answer.amount);
+    switch (credit.kind) {
+    case ExchangeCredit::Kind::found:
+        creditExchange(returnNumber, credit.amount);
         break;
-    case Outcome::missing:
+    case ExchangeCredit::Kind::missing:
         CustomDefaultDialogs::error(trKey("105"), trKey("606"));
         break;
-    case Outcome::used:
+    case ExchangeCredit::Kind::used:
         CustomDefaultDialogs::error(trKey("105"), builtIn("هذا المرتجع استُخدم للاستبدال من قبل",
                                                          "This return has already been used for an exchange"));
         break;
-    case Outcome::failed:
+    case ExchangeCredit::Kind::failed:
         CustomDefaultDialogs::error(trKey("105"), trKey("607"));
+        break;
+    case ExchangeCredit::Kind::refused:
+        CustomDefaultDialogs::error(trKey("105"), credit.message);
         break;
     }
 }
@@ -618,36 +608,6 @@ QString LocalSalesCartController::signedInUserId() const
     return userId;
 }
 
-NewSalesInvoice LocalSalesCartController::buildSalesInvoice(const SaleSnapshot &saved) const
-{
-    const QString userId = signedInUserId();
-
-    NewSalesInvoice sale;
-    sale.customerId = saved.customer ? saved.customer->id.value_or(QString()) : QString();
-    sale.deliveryNumber = saved.additionalNumber;
-    sale.items = lineMaps(saved.lines);
-    sale.paymentKind = saved.paymentChoice;
-    sale.totalAmount = saved.totalAmount();
-    // Both percents must read; the stored discount percent is the one the totals applied.
-    strictPercent(saved.discountPercentText);
-    sale.taxPercent = strictPercent(saved.taxPercentText);
-    sale.discountPercent = saved.discountPercent();
-    sale.taxAmount = saved.taxAmount();
-    sale.discountAmount = saved.discountAmount();
-    sale.finalAmount = saved.finalAmount();
-    sale.paymentMethod = saved.paymentMethod;
-    // The credit of a sales return belongs only to a sale paid by exchange.
-    const bool exchange = saved.paymentChoice == QLatin1String("exchange_payment");
-    sale.exchangeAmount = exchange ? saved.exchangeAmount() : 0;
-    sale.exchangeReturnNumber = exchange ? saved.exchangeInvoiceId : QString();
-    // A card sale topped up in cash keeps the cash that stays in the drawer (change given
-    // back is not part of it), so the shift's expected cash counts it.
-    if (saved.paymentChoice == QLatin1String("network_payment") && saved.paymentMethod == QLatin1String("cash"))
-        sale.cashAmount = std::clamp(sale.finalAmount - saved.networkAmount(), 0.0, saved.cashAmount());
-    sale.userId = userId;
-    return sale;
-}
-
 void LocalSalesCartController::setSaving(bool saving)
 {
     if (m_isSaving == saving)
@@ -665,24 +625,6 @@ QCoro::Task<void> LocalSalesCartController::saveInvoice()
 QCoro::Task<void> LocalSalesCartController::saveAndPrintInvoice()
 {
     return save(true);
-}
-
-QCoro::Task<LocalSalesCartController::StoreAnswer> LocalSalesCartController::storeSale(SaleSnapshot saved)
-{
-    // The sale stored is the one handed over (and printed), never the cart as it is now.
-    NewSalesInvoice sale = buildSalesInvoice(saved);
-    auto writing = SqliteService::run([sale = std::move(sale)] { return LocalSalesInvoiceData().createSalesInvoice(sale); });
-    Json result = co_await writing;
-    StoreAnswer answer;
-    if (result.value("status", "") == "success") {
-        answer.kind = StoreAnswer::Kind::stored;
-        answer.invoiceNumber = json::formValue(result["invoice_id"]);
-        co_return answer;
-    }
-    answer.kind = StoreAnswer::Kind::refused;
-    if (result.value("message", Json()).is_string())
-        answer.message = json::toQString(result["message"]);
-    co_return answer;
 }
 
 QCoro::Task<void> LocalSalesCartController::save(bool print)
@@ -711,7 +653,7 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         CustomDefaultDialogs::error(trKey("105"), builtIn("نسبة الضريبة ليست رقماً", "The tax percent is not a number"));
         co_return;
     }
-    if (!mayStore())
+    if (!m_backend->mayStore())
         co_return;
     const bool paidNow = m_paymentChoice == QLatin1String("cash_payment")
         || m_paymentChoice == QLatin1String("exchange_payment");
@@ -729,15 +671,16 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
     setSaving(true);
     try {
         SaleSnapshot saved = snapshot();
-        auto storing = storeSale(saved);
+        // The sale stored is the one handed over (and printed), never the cart as it is now.
+        auto storing = m_backend->store(saved, signedInUserId());
         QPointer<LocalSalesCartController> self(this);
-        const StoreAnswer answer = co_await storing;
+        const SaleStoreAnswer answer = co_await storing;
         // The sales screen closed while the sale was written: it is stored, and nothing
         // is left to show or clear.
         if (!self)
             co_return;
 
-        if (answer.kind == StoreAnswer::Kind::stored) {
+        if (answer.kind == SaleStoreAnswer::Kind::stored) {
             const QString invoiceNumber = answer.invoiceNumber;
             keepSavedSale(invoiceNumber, saved);
 
@@ -786,7 +729,7 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
                 console::line(QStringLiteral("✅ ") + trKey(notice.printed ? "392" : "139") + QStringLiteral(" ")
                               + invoiceNumber);
             clearCart();
-        } else if (answer.kind == StoreAnswer::Kind::unknown) {
+        } else if (answer.kind == SaleStoreAnswer::Kind::unknown) {
             // The cart stays as it is, locked against a second send.
             m_outcomeUnknown = true;
             console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());
@@ -895,7 +838,7 @@ ZatcaInvoiceService::Facts LocalSalesCartController::zatcaFacts(const QString &i
     ZatcaInvoiceService::Facts facts;
     facts.taxPercent = sale.taxPercent();
     // The moment the sale was stored with, as its receipt prints it.
-    facts.issued = storedSaleTime(invoiceNumber);
+    facts.issued = m_backend->storedSaleTime(invoiceNumber);
     return facts;
 }
 
@@ -914,17 +857,6 @@ void LocalSalesCartController::signForPrint(const QString &invoiceNumber, const 
                                       [&](const auto &saved) { return saved.first == number; });
         if (!kept)
             m_signedQrs.remove(number);
-    }
-}
-
-Json LocalSalesCartController::companyInfo()
-{
-    try {
-        const SqlRow row = SqliteService::db().queryFirst("SELECT * FROM company_info LIMIT 1");
-        return row.is_null() ? Json::object() : row;
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-        return Json::object();
     }
 }
 
@@ -957,14 +889,4 @@ QCoro::Task<QString> LocalSalesCartController::printSavedSale(QString invoiceNum
         co_return QString::fromUtf8(e.what());
     }
     co_return QString();
-}
-
-LocalPartyListController *LocalSalesCartController::customersList()
-{
-    return Registry::instance().putNew<LocalViewCustomersControllerImp>();
-}
-
-const PartySide &LocalSalesCartController::customerSide() const
-{
-    return PartySide::customers();
 }

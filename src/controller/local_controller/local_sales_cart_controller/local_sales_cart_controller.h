@@ -2,8 +2,9 @@
 
 #include "controller/form_controls.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_run.h"
+#include "controller/local_controller/local_sales_cart_controller/sales_cart_backend.h"
+#include "core/class/server_write.h"
 #include "core/services/sqlite_service.h"
-#include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "data/model/cart_items_model.h"
 #include "data/model/customers_model.h"
 #include "platform/controller.h"
@@ -17,6 +18,7 @@
 #include <QString>
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -99,13 +101,16 @@ QString failureReason(const QString &stored);
 
 // The sale being rung up on a sales screen: its lines, customer, additional number, cash
 // or credit choice, tax and discount inputs, the amounts of the payment dialog and every
-// total. The screen registers one under this type (the Online screen registers its
-// subclass, which stores the sale on the server); the cart views, the line dialogs, the
-// bottom bar and the payment dialog find it in the registry and rebuild on updated().
+// total. The mode's backend stores the sale and answers what the screen reads besides the
+// cart. The screen registers one under this type (the Online screen registers its leaf,
+// built over the server's backend); the cart views, the line dialogs, the bottom bar and
+// the payment dialog find it in the registry and rebuild on updated().
 class LocalSalesCartController : public Controller {
     Q_OBJECT
 public:
+    // Over the station's database.
     LocalSalesCartController();
+    explicit LocalSalesCartController(std::unique_ptr<SalesCartBackend> backend);
     ~LocalSalesCartController() override;
 
     void onInit() override;
@@ -190,7 +195,9 @@ public:
 
     // --- exchange credit from a sales return ----------------------------------------------
     QCoro::Task<void> searchExchangeInvoice(QString returnNumber);
-    virtual QCoro::Task<void> fetchExchangeInvoiceAmount(QString returnNumber);
+    // Credits the return's amount, or tells why there is none. A later lookup, or the
+    // screen closing, makes an answer still on its way stale.
+    QCoro::Task<void> fetchExchangeInvoiceAmount(QString returnNumber);
     void clearReceivedAmount();
     void clearExchange();
 
@@ -207,11 +214,6 @@ public:
     // that fails leaves the sale stored and is shown on the success dialog with a way
     // to print again.
     QCoro::Task<void> saveAndPrintInvoice();
-
-    // The invoice record as the save hands it to the data source. Throws
-    // std::invalid_argument when the tax or discount percent text does not read, and
-    // std::runtime_error without a signed-in user.
-    NewSalesInvoice buildSalesInvoice(const SaleSnapshot &saved) const;
     // One map per line, as saved and as reported to e-invoicing.
     Json lineMaps() const;
     static Json lineMaps(const std::vector<CartItemsModel> &lines);
@@ -231,15 +233,18 @@ public:
     QCoro::Task<QString> printSavedSale(QString invoiceNumber);
 
     // The company of the success dialog and the e-invoice seller ("name_ar", "name_en",
-    // "logo"); an empty object when none. Local: the first row of "company_info".
-    virtual Json companyInfo();
+    // "logo"); an empty object when none.
+    Json companyInfo() { return m_backend->companyInfo(); }
 
     // Where the success dialog's Home button leads.
-    virtual QString homeRoute() const { return QStringLiteral("/localHome"); }
+    QString homeRoute() const { return m_backend->homeRoute(); }
     // The customers of the mode's screens: the customer picker's list (the customers
     // screen's own when it is open) and the add screen it opens.
-    virtual LocalPartyListController *customersList();
-    virtual const PartySide &customerSide() const;
+    LocalPartyListController *customersList() { return m_backend->customersList(); }
+    const PartySide &customerSide() const { return m_backend->customerSide(); }
+    // Answers whether the station may sell (Online: it has a branch); tells the screen
+    // when it may not.
+    bool checkBranchAvailability();
 
     ZatcaInvoiceService &zatcaInvoiceService() { return m_zatcaInvoiceService; }
     MyServices *myServices() const { return m_services; }
@@ -251,33 +256,14 @@ Q_SIGNALS:
     void branchMissing();
 
 protected:
-    // What became of a sale handed to the mode's store.
-    struct StoreAnswer {
-        enum class Kind {
-            stored,    // kept under invoiceNumber
-            refused,   // not kept; message says why
-            unknown,   // sent, no readable answer: it may be kept (never sent again on its own)
-        } kind = Kind::refused;
-        QString invoiceNumber;
-        QString message;
-    };
-    // Stores the sale; errors that keep the sale unsaved may be thrown.
-    virtual QCoro::Task<StoreAnswer> storeSale(SaleSnapshot sale);
-    // Checks of the mode before anything is stored (the message is shown); Local has none.
-    virtual bool mayStore() { return true; }
+    SalesCartBackend &backend() const { return *m_backend; }
     // The user's id the sale is written with; throws without one.
     QString signedInUserId() const;
-    // The time the store keeps for the sale (the receipt's QR carries it); nothing when
-    // it cannot be read, and the print time stands in.
-    virtual std::optional<QDateTime> storedSaleTime(const QString &invoiceNumber);
-    // The company and categories of a print, when they come from elsewhere than the
-    // local database.
-    virtual QCoro::Task<sale_print::SaleSources> printSources();
+
+private:
     // A lookup found the return's credit: it stands only while the return number field
     // still holds that number.
     void creditExchange(const QString &returnNumber, double amount);
-
-private:
     QCoro::Task<void> save(bool print);
     // Answers what the cashier is told of the e-invoice (nothing while e-invoicing is off).
     QCoro::Task<Json> _sendToZatcaIfEnabled(QString invoiceNumber, SaleSnapshot sale);
@@ -309,8 +295,8 @@ private:
     // The return number whose credit the exchange amount holds; empty when it holds none.
     QString m_exchangeFoundFor;
     MyServices *m_services = nullptr;
-    LocalSalesInvoiceData m_salesInvoiceData;
-    SqliteService m_sqliteService;
+    std::unique_ptr<SalesCartBackend> m_backend;
+    RequestTokens m_exchangeTokens;
     ZatcaInvoiceService m_zatcaInvoiceService;
     ZatcaDatabase m_zatcaDatabase;
     // Sales saved in this session, newest last, for printing them again.

@@ -13,35 +13,15 @@ QCoro::Task<QString> LocalSalesCartController::printInvoice(QString invoiceNumbe
     const SaleSnapshot sale = saleToPrint(invoiceNumber);
     const QDateTime now = Clock::current().now();
     // The QR code carries the time the invoice was stored with, as a reprint does.
-    const QDateTime invoiceTime = storedSaleTime(invoiceNumber).value_or(now);
+    const QDateTime invoiceTime = m_backend->storedSaleTime(invoiceNumber).value_or(now);
     SalesDocumentData data = sale_print::saleDocumentData(sale, invoiceNumber, now);
     // The stored document's QR first: a standard invoice cleared by now carries the authority's.
     data.signedQrText = m_zatcaDatabase.printedQr(QString::fromLatin1(ZatcaDatabase::kInvoiceKind), invoiceNumber);
     if (!data.signedQrText && m_signedQrs.contains(invoiceNumber))
         data.signedQrText = m_signedQrs.value(invoiceNumber);
     std::vector<department_copies::Line> lines = sale_print::departmentLines(sale);
-    auto reading = printSources();
+    auto reading = m_backend->printSources();
     sale_print::SaleSources sources = co_await reading;
     co_return co_await sale_print::printSale(std::move(data), std::move(lines), invoiceTime, nullptr,
                                              std::move(sources));
-}
-
-std::optional<QDateTime> LocalSalesCartController::storedSaleTime(const QString &invoiceNumber)
-{
-    bool isNumber = false;
-    const qint64 id = invoiceNumber.toLongLong(&isNumber);
-    if (!isNumber)
-        return std::nullopt;
-    const Json saved = m_salesInvoiceData.getInvoiceById(id);
-    if (saved.value("status", "") != "success")
-        return std::nullopt;
-    const Json &createdAt = saved["data"].value("created_at", Json());
-    if (!createdAt.is_string())
-        return std::nullopt;
-    return sale_print::savedInvoiceTime(QString::fromStdString(createdAt.get<std::string>()));
-}
-
-QCoro::Task<sale_print::SaleSources> LocalSalesCartController::printSources()
-{
-    co_return sale_print::SaleSources{};
 }
