@@ -8,7 +8,10 @@
 // SCREEN_WATCH_GAPS set, every gap of 30 ms or more is listed. The reports screen is
 // then watched once more through "Update Report" (its thirteen reports), and the expenses,
 // sales invoices, employees and salaries screens through a search typed and then cleared,
-// and the salaries once more with their filters cleared (every month).
+// and the salaries once more with their filters cleared (every month). The long lists
+// read a page at a time (expenses, both returns histories) are then scrolled to their
+// end page after page and back to the top: the rows reached, the longest stall and the
+// resident memory after it.
 //
 //   screens_bench [--three-years|--month] [name]
 #include "shop_year.h"
@@ -28,8 +31,12 @@
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/financial_reports/financial_reports_body.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <QApplication>
 
@@ -72,6 +79,51 @@ QLineEdit *searchFieldOf(QWidget *page)
     if (auto *salaries = dynamic_cast<LocalSalaryManagementView *>(page))
         return salaries->searchField();
     return nullptr;
+}
+
+// The scroll bar of a list read a page at a time as it is scrolled.
+QScrollBar *pagedScrollBar(QWidget *page)
+{
+    if (auto *expenses = dynamic_cast<LocalExpensesView *>(page))
+        if (auto *area = expenses->tableScreen()->findChild<QScrollArea *>(QStringLiteral("tablePage")))
+            return area->verticalScrollBar();
+    if (auto *cards = page ? page->findChild<QListView *>(QStringLiteral("returnCards")) : nullptr)
+        return cards->verticalScrollBar();
+    return nullptr;
+}
+
+// Scrolls to the end, a step at a time as each page comes in, for at most `limitMs`, then
+// back to the top; the heartbeat watches the interface all along.
+screen_watch::Result scrollFarAndBack(QWidget *page, QScrollBar *bar, int limitMs = 20000)
+{
+    screen_watch::Result r;
+    screen_watch::Heartbeat beat;
+    QElapsedTimer clock;
+    clock.start();
+    beat.start();
+    const auto pump = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    while (clock.elapsed() < limitMs) {
+        bar->setValue(bar->maximum());
+        pump(15);
+    }
+    for (int step = 0; step < 20; ++step) {
+        bar->setValue(bar->maximum() * (19 - step) / 20);
+        pump(15);
+    }
+    bar->setValue(0);
+    pump(300);
+    r.settledMs = double(clock.elapsed());
+    r.longestStallMs = beat.longestMs();
+    r.stalls = beat.stalls();
+    beat.stop();
+    r.rows = screen_watch::shownRows(page);
+    r.residentMb = screen_watch::residentMb();
+    return r;
 }
 
 } // namespace
@@ -141,6 +193,13 @@ int main(int argc, char **argv)
                             s.settledMs, s.rows, s.longestStallMs, s.stalls, s.residentMb);
                 std::fflush(stdout);
             }
+        }
+        // A long list scrolled far down and back.
+        if (QScrollBar *bar = pagedScrollBar(router.currentPage())) {
+            const screen_watch::Result f = scrollFarAndBack(router.currentPage(), bar);
+            std::printf("%-18s %9s %10s %8.0f %9d %11.1f ms %7d %12.0f\n", "  far and back", "-", "-", f.settledMs, f.rows,
+                        f.longestStallMs, f.stalls, f.residentMb);
+            std::fflush(stdout);
         }
         // The salaries of every month, the filters cleared.
         if (qobject_cast<LocalSalaryManagementView *>(router.currentPage())) {

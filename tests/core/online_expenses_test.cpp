@@ -53,7 +53,8 @@ Fields fieldsOf(QByteArray body)
     return QUrlQuery(QString::fromLatin1(body)).queryItems(QUrl::FullyDecoded);
 }
 
-QStringList ids(const std::vector<ExpensesModel> &rows)
+template <class Rows>
+QStringList ids(const Rows &rows)
 {
     QStringList out;
     for (const ExpensesModel &e : rows)

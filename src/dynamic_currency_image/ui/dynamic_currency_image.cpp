@@ -2,11 +2,23 @@
 
 #include "dynamic_currency_image/country_currency_model.h"
 
+#include <QHash>
 #include <QPainter>
 
 namespace {
 const QString kConsoleLine = QStringLiteral("⚠️ خطأ في تحميل صورة العملة: ");
+
+// The pictures are built-in resources that never change: each is decoded once, not once per
+// amount on screen (an invoice card shows many).
+QImage decoded(const QString &resource)
+{
+    static QHash<QString, QImage> pictures;
+    auto found = pictures.constFind(resource);
+    if (found == pictures.constEnd())
+        found = pictures.insert(resource, QImage(resource));
+    return *found;
 }
+} // namespace
 
 DynamicCurrencyImage::DynamicCurrencyImage(double width, double height, QWidget *parent)
     : QWidget(parent), m_width(width), m_height(height)
@@ -32,14 +44,14 @@ QImage DynamicCurrencyImage::getImage()
     const QString empty = QString::fromLatin1(kEmptyCurrencySymbol);
     const std::optional<CountryCurrency> country = readSelectedCountry(kConsoleLine);
     if (country) {
-        QImage picture(assetResource(country->iconAssetPath));
+        QImage picture = decoded(assetResource(country->iconAssetPath));
         if (!picture.isNull()) {
             m_shownAsset = country->iconAssetPath;
             return picture;
         }
     }
     m_shownAsset = empty;
-    return QImage(assetResource(empty));
+    return decoded(assetResource(empty));
 }
 
 void DynamicCurrencyImage::paintEvent(QPaintEvent *)

@@ -565,9 +565,15 @@ const TableRow &CustomDataTable::described(int row) const
     auto found = m_described.constFind(row);
     if (found != m_described.constEnd())
         return *found;
+    TableRow fresh = m_describe(row);
+    // No cells yet (its data is still being read): a blank row, described again later.
+    if (fresh.isEmpty()) {
+        m_blank = TableRow(columnCount());
+        return m_blank;
+    }
     if (m_described.size() >= kKeptDescribed)
         m_described.clear();
-    const TableRow &made = *m_described.insert(row, m_describe(row));
+    const TableRow &made = *m_described.insert(row, std::move(fresh));
     widenFor(made);
     return made;
 }

@@ -105,7 +105,8 @@ public:
     void appendRows(int count);
     bool isLazy() const { return bool(m_make) || isDrawn(); }
 
-    // Describes the cells of one row as data, one per header.
+    // Describes the cells of one row as data, one per header; no cells: the row's data is
+    // not in yet (drawn blank, described again at the next paint).
     using RowDescriber = std::function<TableRow(int row)>;
     // A long list the table draws itself: `count` rows of one height, described only when
     // they are drawn, measured, read or pressed; no widget per cell. Buttons in cells
@@ -208,6 +209,7 @@ private:
     RowDescriber m_describe;
     int m_drawnCount = 0;
     mutable QHash<int, TableRow> m_described;
+    mutable TableRow m_blank;
     mutable QList<int> m_cellNatural;
     mutable int m_cellHeight = 0;
     mutable bool m_widenQueued = false;

@@ -168,3 +168,32 @@ TEST(SalesInvoicesPaging, AClosedScreenTakesNoLateAnswer)
     QTest::qWait(300);
     EXPECT_FALSE(Registry::instance().has<LocalSalesInvoiceViewControllerImp>());
 }
+
+// A long walk down the list by steps reads pages only while few are held; past them each
+// step reads its one neighbour from the file, and the card shows the right invoice both ways.
+TEST(SalesInvoicesPaging, ALongWalkByStepsHoldsABoundedNumberOfRows)
+{
+    SavedSales s;
+    constexpr int kMany = 1750;
+    {
+        Transaction batch(s.t.db());
+        for (int i = 0; i < kMany; ++i)
+            s.addInvoice(s.hoursAgo(kMany - i), "cash");
+        batch.commit();
+    }
+    auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    ASSERT_TRUE(first_read::wait(*c));
+    constexpr int kSteps = 1700;
+    for (int i = 0; i < kSteps; ++i) {
+        coro::wait(c->previousInvoice());
+        ASSERT_TRUE(first_read::waitCard(*c));
+    }
+    EXPECT_EQ(c->currentIndex(), kSteps);
+    EXPECT_EQ(c->currentInvoice()->id, kMany - kSteps);
+    EXPECT_LE(c->filteredInvoices().size(), 1600u);
+    coro::wait(c->nextInvoice());
+    ASSERT_TRUE(first_read::waitCard(*c));
+    EXPECT_EQ(c->currentIndex(), kSteps - 1);
+    EXPECT_EQ(c->currentInvoice()->id, kMany - kSteps + 1);
+    EXPECT_EQ(c->filteredCount(), kMany);
+}

@@ -92,7 +92,7 @@ TEST(ExpensesScreens, LongListShowsAPageAndReadsMoreOnScroll)
         settle(5);
     }
     ASSERT_EQ(table->rowCount(), 603);
-    const std::vector<ExpensesModel> &shown = list.controller()->filteredExpenses;
+    const auto &shown = list.controller()->filteredExpenses;
     EXPECT_EQ(table->cellText(602, 0), shown[602].id.value_or(QString()));
     EXPECT_EQ(table->cellText(0, 0), shown[0].id.value_or(QString()));
     EXPECT_EQ(table->cellText(602, 1), shown[602].expenseTitle.value_or(QString()));
@@ -106,4 +106,42 @@ TEST(ExpensesScreens, LongListShowsAPageAndReadsMoreOnScroll)
         settle(5);
     EXPECT_EQ(table->rowCount(), 11);   // 59 and 590 to 599
     EXPECT_EQ(list.totalLabel()->text(), "22.00");
+}
+
+// Scrolled far down a long list and back, the rows drawn are those of the top again (read
+// anew), and the list holds a few pages around the view, not every one it came to.
+TEST(ExpensesScreens, FarScrollKeepsABoundedWindow)
+{
+    Office o{QStringLiteral("en")};
+    o.t.db().executeScript(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO expenses (expense_title, expense_description, expense_amount, expense_category, expense_date, expense_invoice) "
+        "SELECT 'Item ' || i, '', '2', 'إيجار', '2025-04-01', '' FROM n;");
+    LocalExpensesView list;
+    list.resize(1200, 800);
+    list.show();
+    settle();
+    CustomDataTable *table = list.tableScreen()->table();
+    const auto &held = list.controller()->filteredExpenses;
+    const QString firstId = held.front().id.value_or(QString());
+    const QString firstTitle = table->cellText(0, 1);
+    ASSERT_EQ(table->cellText(0, 0), firstId);
+
+    auto *page = list.tableScreen()->findChild<QScrollArea *>(QStringLiteral("tablePage"));
+    for (int i = 0; i < 200 && table->rowCount() < 2003; ++i) {
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        settle(3);
+    }
+    ASSERT_EQ(table->rowCount(), 2003);
+    EXPECT_LE(held.heldRows(), 8 * LocalViewExpensesControllerImp::kPageSize);
+    EXPECT_FALSE(held.holds(0));
+    EXPECT_EQ(list.totalLabel()->text(), "5833.25");
+
+    page->verticalScrollBar()->setValue(0);
+    screen_test::waitUntil([&] { return held.holds(0); });
+    settle(2);
+    EXPECT_EQ(table->cellText(0, 0), firstId);
+    EXPECT_EQ(table->cellText(0, 1), firstTitle);
+    EXPECT_EQ(table->rowCount(), 2003);
+    EXPECT_LE(held.heldRows(), 8 * LocalViewExpensesControllerImp::kPageSize);
 }

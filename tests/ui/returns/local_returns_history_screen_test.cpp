@@ -177,3 +177,40 @@ TEST(ReturnsHistoryScreen, LongHistoryShowsAPageAndReadsMoreOnScroll)
     EXPECT_EQ(LocalReturnsInvoiceViewController::textOf(screen.controller()->shownReturn(), "id"), lastId);
     details->close();
 }
+
+// Scrolled far down a long history and back, the cards are those of the top again (read
+// anew), and the history holds a few pages around the view, not every one it came to.
+TEST(ReturnsHistoryScreen, FarScrollKeepsABoundedWindow)
+{
+    ScreenShop shop(QStringLiteral("en"));
+    seed(shop.t);
+    shop.t.db().executeScript(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+        "INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, tax_return_percent, final_return_amount, refund_method) "
+        "SELECT (SELECT MIN(id) FROM sales_invoices), 1, 0, 1, 'نقدي' FROM n;");
+    LocalReturnsSalesInvoiceView screen;
+    screen.resize(1000, 900);
+    screen.show();
+    waitLoaded(screen);
+    QListView *cards = screen.cards();
+    const QString firstId = LocalReturnsInvoiceViewController::textOf(screen.controller()->filteredReturns().front(), "id");
+    const QString firstSpoken = cards->model()->index(0, 0).data(Qt::AccessibleTextRole).toString();
+    ASSERT_TRUE(firstSpoken.contains(QStringLiteral("#") + firstId));
+
+    for (int i = 0; i < 200 && cards->model()->rowCount() < 1502; ++i) {
+        cards->verticalScrollBar()->setValue(cards->verticalScrollBar()->maximum());
+        settle(2);
+    }
+    ASSERT_EQ(cards->model()->rowCount(), 1502);
+    const auto &held = screen.controller()->filteredReturns();
+    EXPECT_LE(held.heldRows(), 8 * LocalReturnsInvoiceViewController::kPageSize);
+    EXPECT_FALSE(held.holds(0));
+
+    cards->verticalScrollBar()->setValue(0);
+    screen_test::waitUntil([&] { return held.holds(0); });
+    settle(2);
+    EXPECT_EQ(cards->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), firstSpoken);
+    EXPECT_EQ(LocalReturnsInvoiceViewController::textOf(held.front(), "id"), firstId);
+    EXPECT_EQ(cards->model()->rowCount(), 1502);
+    EXPECT_LE(held.heldRows(), 8 * LocalReturnsInvoiceViewController::kPageSize);
+}

@@ -354,7 +354,7 @@ QCoro::Task<void> LocalViewExpensesControllerImp::readFirstPage(int rows)
     }
     QPointer<LocalViewExpensesControllerImp> self(this);
     std::shared_ptr<ExpensesBackend> source = m_backend;
-    QCoro::Task<ExpensesReply> reading = source->page(currentFilter(), qMax(rows, int(kPageSize)), 0, true);
+    QCoro::Task<ExpensesReply> reading = source->page(currentFilter(), kPageSize, 0, true);
     ExpensesReply reply = co_await reading;
     if (!self || generation != m_generation)
         co_return;
@@ -367,7 +367,9 @@ QCoro::Task<void> LocalViewExpensesControllerImp::readFirstPage(int rows)
         update();
         co_return;
     }
-    filteredExpenses = std::move(reply.rows);
+    // The list keeps as many rows as it had (a delete keeps its place); those past the
+    // first page are read again as they come into view.
+    filteredExpenses.assign(std::move(reply.rows), int(qMin<qint64>(rows, reply.summary.count)));
     m_matchCount = reply.summary.count;
     m_total = reply.summary.total;
     m_categories = reply.categories;
@@ -396,8 +398,30 @@ QCoro::Task<void> LocalViewExpensesControllerImp::showMore()
         // Fewer than counted (deleted meanwhile): nothing more to ask for.
         m_matchCount = qint64(filteredExpenses.size());
     }
-    for (ExpensesModel &e : reply.rows)
-        filteredExpenses.push_back(std::move(e));
+    filteredExpenses.append(std::move(reply.rows));
+    update();
+}
+
+const ExpensesModel *LocalViewExpensesControllerImp::expenseAt(int row)
+{
+    if (const ExpensesModel *held = filteredExpenses.find(row))
+        return held;
+    if (const int page = filteredExpenses.pageToRead(row); page >= 0 && paged())
+        readPageAgain(page);
+    return nullptr;
+}
+
+QCoro::Task<void> LocalViewExpensesControllerImp::readPageAgain(int page)
+{
+    const int rows = filteredExpenses.generation();
+    const int generation = m_generation;
+    QPointer<LocalViewExpensesControllerImp> self(this);
+    std::shared_ptr<ExpensesBackend> source = m_backend;
+    QCoro::Task<ExpensesReply> reading = source->page(currentFilter(), kPageSize, filteredExpenses.firstOf(page), false);
+    ExpensesReply reply = co_await reading;
+    if (!self || !filteredExpenses.readDone(page, rows) || generation != m_generation || !reply.done())
+        co_return;
+    filteredExpenses.put(page, std::move(reply.rows));
     update();
 }
 
@@ -426,13 +450,15 @@ bool LocalViewExpensesControllerImp::passes(const ExpensesModel &e) const
 
 void LocalViewExpensesControllerImp::narrowInMemory()
 {
-    filteredExpenses.clear();
+    std::vector<ExpensesModel> kept;
     m_total = 0;
     for (const ExpensesModel &e : allExpenses)
         if (passes(e)) {
-            filteredExpenses.push_back(e);
+            kept.push_back(e);
             m_total += amountOf(e);
         }
+    // Held whole: there is no store to read them again from.
+    filteredExpenses.assign(std::move(kept), 0, false);
     m_matchCount = qint64(filteredExpenses.size());
     m_categories.clear();
     for (const ExpensesModel &e : allExpenses)
@@ -477,10 +503,12 @@ QCoro::Task<bool> LocalViewExpensesControllerImp::deleteExpense(QString id)
 {
     ExpensesModel expense;
     expense.id = id;
-    for (const std::vector<ExpensesModel> *rows : {&allExpenses, &filteredExpenses})
-        for (const ExpensesModel &e : *rows)
-            if (text(e.id) == id)
-                expense = e;
+    for (const ExpensesModel &e : allExpenses)
+        if (text(e.id) == id)
+            expense = e;
+    for (const ExpensesModel &e : filteredExpenses)
+        if (text(e.id) == id)
+            expense = e;
     QPointer<LocalViewExpensesControllerImp> self(this);
     std::shared_ptr<ExpensesBackend> source = m_backend;
     QCoro::Task<ExpensesReply> deleting = source->remove(expense);
@@ -552,7 +580,7 @@ QCoro::Task<void> LocalViewExpensesControllerImp::printExpensesReport()
             co_return;
         input.expenses = std::move(all.rows);
     } else {
-        input.expenses = filteredExpenses;
+        input.expenses = filteredExpenses.heldCopy();
     }
     input.fromDate = fromDate;
     input.toDate = toDate;

@@ -2,6 +2,7 @@
 
 #include "controller/form_controls.h"
 #include "controller/local_controller/local_expenses_controller/expenses_backend.h"
+#include "core/class/page_window.h"
 #include "core/class/status_request.h"
 #include "data/model/expenses_model.h"
 #include "platform/controller.h"
@@ -89,8 +90,12 @@ public:
 
     // Online: every expense the server answered; a paging store holds none here.
     std::vector<ExpensesModel> allExpenses;
-    // What the list shows: the pages read so far, or every expense kept in memory.
-    std::vector<ExpensesModel> filteredExpenses;
+    // What the list shows: the pages read near where it is scrolled, of all those it came
+    // to (the rest read again when scrolled back to), or every expense kept in memory.
+    PageWindow<ExpensesModel> filteredExpenses{kPageSize};
+    // The row as the list shows it; a row whose page was dropped is read again (the list
+    // is told when it is in) and is none meanwhile.
+    const ExpensesModel *expenseAt(int row);
     StatusRequest statusRequest = StatusRequest::none;
     std::optional<QString> selectedCategory;
     std::optional<QDate> fromDate;
@@ -117,6 +122,7 @@ private:
     int m_generation = 0;
     int m_listGeneration = 0;
     bool m_readingMore = false;
+    QCoro::Task<void> readPageAgain(int page);
     qint64 m_matchCount = 0;
     double m_total = 0;
     QStringList m_categories;

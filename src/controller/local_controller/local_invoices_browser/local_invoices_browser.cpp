@@ -23,6 +23,9 @@ constexpr qint64 kDaySecs = 24LL * 60 * 60;
 // Rows read when the screen opens, then per later read of older invoices.
 constexpr int kFirstPage = 200;
 constexpr int kLaterPage = 10000;
+// Rows of a list in the file the steps read pages into; past them a step reads its one
+// neighbour, so a long walk through the file holds no more.
+constexpr std::size_t kKeptRows = 8 * kFirstPage;
 
 // An invoice's creation as kept beside it: none or unreadable, or read to a date that is
 // no instant (judged from its text, as the filters always did).
@@ -723,8 +726,8 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::previousInvoice()
     const int target = m_currentIndex + 1;
     QPointer<InvoicesBrowserOf<Invoice>> alive(this);
     const quint64 step = ++m_stepGeneration;
-    // The next page joins the rows read when the step reaches their end.
-    if (listReader() && target == static_cast<int>(m_filteredInvoices.size())) {
+    // The next page joins the rows read when the step reaches their end, while they are few.
+    if (listReader() && target == static_cast<int>(m_filteredInvoices.size()) && m_filteredInvoices.size() < kKeptRows) {
         QCoro::Task<bool> more = readNextPage();
         co_await more;
         if (!alive || step != m_stepGeneration)

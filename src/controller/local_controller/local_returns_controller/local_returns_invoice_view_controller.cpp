@@ -173,7 +173,7 @@ QCoro::Task<> LocalReturnsInvoiceViewController::getData()
     m_allReturns.clear();
     for (const Json &row : answer.value("data", Json::array()))
         m_allReturns.push_back(row);
-    m_filteredReturns = m_allReturns;
+    m_filteredReturns.assign(m_allReturns, 0, false);
     const Json stats = answer.value("statistics", Json());
     if (!stats.is_object() || stats.empty()) {
         _calculateStatistics();
@@ -265,9 +265,10 @@ QCoro::Task<> LocalReturnsInvoiceViewController::readFirstPage()
                                                                                           : trKey("502"));
         co_return;
     }
-    m_filteredReturns.clear();
+    std::vector<Json> rows;
     for (const Json &row : (*answer)["data"])
-        m_filteredReturns.push_back(row);
+        rows.push_back(row);
+    m_filteredReturns.assign(std::move(rows));
     const Json &stats = (*answer)["statistics"];
     m_matchCount = wholeNumber(stats, "total_returns").value_or(0);
     m_matchAmount = numberOf(stats, "total_amount");
@@ -303,8 +304,37 @@ QCoro::Task<> LocalReturnsInvoiceViewController::showMore()
     const Json &rows = (*replyOf(result))["data"];
     if (rows.empty())
         m_matchCount = qint64(m_filteredReturns.size());  // fewer than counted: deleted meanwhile
-    for (const Json &row : rows)
-        m_filteredReturns.push_back(row);
+    m_filteredReturns.append(std::vector<Json>(rows.begin(), rows.end()));
+    update();
+}
+
+const Json *LocalReturnsInvoiceViewController::returnAt(int row)
+{
+    if (const Json *held = m_filteredReturns.find(row))
+        return held;
+    if (const int page = m_filteredReturns.pageToRead(row); page >= 0 && paged())
+        readPageAgain(page);
+    return nullptr;
+}
+
+QCoro::Task<> LocalReturnsInvoiceViewController::readPageAgain(int page)
+{
+    QPointer<LocalReturnsInvoiceViewController> alive(this);
+    const int rows = m_filteredReturns.generation();
+    const int generation = m_pageGeneration;
+    RequestResult result;
+    bool failed = false;
+    try {
+        QCoro::Task<RequestResult> request = m_side.page(pageQuery(kPageSize, m_filteredReturns.firstOf(page), false));
+        result = co_await std::move(request);
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    if (!alive || !m_filteredReturns.readDone(page, rows) || failed || generation != m_pageGeneration || isStatus(result)
+        || replyOf(result)->value("status", "") != "success")
+        co_return;
+    const Json &read = (*replyOf(result))["data"];
+    m_filteredReturns.put(page, std::vector<Json>(read.begin(), read.end()));
     update();
 }
 
@@ -329,7 +359,7 @@ QCoro::Task<> LocalReturnsInvoiceViewController::applyFilters()
         co_return;
     }
     const QDateTime start = periodStart();
-    m_filteredReturns.clear();
+    std::vector<Json> kept;
     for (const Json &row : m_allReturns) {
         if (start.isValid()) {
             // A return whose date cannot be read is in no period.
@@ -341,8 +371,9 @@ QCoro::Task<> LocalReturnsInvoiceViewController::applyFilters()
             continue;
         if (!m_searchText.isEmpty() && !textOf(row, "original_invoice_number").contains(m_searchText))
             continue;
-        m_filteredReturns.push_back(row);
+        kept.push_back(row);
     }
+    m_filteredReturns.assign(std::move(kept), 0, false);
     _calculateStatistics();
     heldRowsChanged();
     update();
@@ -357,7 +388,7 @@ QCoro::Task<> LocalReturnsInvoiceViewController::clearFilters()
         co_await readFirstPage();
         co_return;
     }
-    m_filteredReturns = m_allReturns;
+    m_filteredReturns.assign(m_allReturns, 0, false);
     _calculateStatistics();
     heldRowsChanged();
     update();
@@ -490,7 +521,7 @@ pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal) cons
 
 pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal, const document_company::Header &header) const
 {
-    return listDocument(thermal, header, m_filteredReturns);
+    return listDocument(thermal, header, m_filteredReturns.heldCopy());
 }
 
 pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal, const document_company::Header &header,

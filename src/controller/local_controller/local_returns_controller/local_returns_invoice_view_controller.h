@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/local_controller/local_returns_controller/return_document.h"
+#include "core/class/page_window.h"
 #include "core/class/server_write.h"
 #include "platform/controller.h"
 #include "platform/json.h"
@@ -72,7 +73,12 @@ public:
     bool purchase() const { return m_side.purchase; }
     bool isBusy() const { return m_isBusy; }
     const std::vector<Json> &allReturns() const { return m_allReturns; }
-    const std::vector<Json> &filteredReturns() const { return m_filteredReturns; }
+    // The pages read near where the list is scrolled, of all it came to; or every return
+    // the filters keep when the list is held whole.
+    const PageWindow<Json> &filteredReturns() const { return m_filteredReturns; }
+    // The return as the list shows it; one whose page was dropped is read again (the
+    // list is told when it is in) and is none meanwhile.
+    const Json *returnAt(int row);
     int returnsCount() const { return m_returnsCount; }
     double returnsAmount() const { return m_returnsAmount; }
     int returnsToday() const { return m_returnsToday; }
@@ -106,13 +112,14 @@ private:
     QDateTime periodStart() const;
     Json pageQuery(int limit, int offset, bool statistics) const;
     QCoro::Task<> readFirstPage();
+    QCoro::Task<> readPageAgain(int page);
     pdf::Document listDocument(bool thermal, const document_company::Header &header, const std::vector<Json> &rows) const;
 
     Side m_side;
     RequestTokens m_loads;
     bool m_isBusy = false;
     std::vector<Json> m_allReturns;
-    std::vector<Json> m_filteredReturns;
+    PageWindow<Json> m_filteredReturns{kPageSize};
     int m_returnsCount = 0;
     double m_returnsAmount = 0;
     int m_returnsToday = 0;

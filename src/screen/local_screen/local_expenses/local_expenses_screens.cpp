@@ -401,6 +401,8 @@ void LocalExpensesView::rebuild()
     const int count = int(c->filteredExpenses.size());
     if (c->listGeneration() == m_shownGeneration && count >= m_shownCount) {
         m_table->appendRows(count - m_shownCount);
+        // A page read again: its blank rows are drawn.
+        m_table->table()->update();
         m_shownCount = count;
         return;
     }
@@ -412,9 +414,10 @@ void LocalExpensesView::rebuild()
     m_table->setHeaders(headers);
     // The table draws the rows in view from the controller's records.
     m_table->setRowCells(count, [this, c](int row) -> TableRow {
-        if (row < 0 || size_t(row) >= c->filteredExpenses.size())
+        const ExpensesModel *held = c->expenseAt(row);
+        if (!held)
             return {};
-        const ExpensesModel &e = c->filteredExpenses[size_t(row)];
+        const ExpensesModel &e = *held;
         const QString id = text(e.id);
         CellPart title = table_cells::textPart(text(e.expenseTitle));
         title.maxWidth = 150;

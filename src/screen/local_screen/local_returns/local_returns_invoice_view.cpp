@@ -180,7 +180,9 @@ void LocalReturnsInvoiceView::build()
     m_cards->setMouseTracking(true);
     m_cards->setStyleSheet(QStringLiteral("QListView#returnCards { background: white; }"));
     m_cards->setAccessibleName(trKey(m_titleKey));
-    m_model = new ReturnCardsModel([this]() -> const std::vector<Json> & { return m_controller->filteredReturns(); },
+    m_model = new ReturnCardsModel({[this] { return m_controller->filteredReturns().count(); },
+                                    [this](int row) { return m_controller->filteredReturns().find(row); },
+                                    [this](int row) { return m_controller->returnAt(row); }},
                                    m_controller->purchase(), m_cards);
     m_delegate = new ReturnCardDelegate(m_cards);
     m_cards->setModel(m_model);

@@ -152,8 +152,10 @@ QVariant ReturnCardsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_count)
         return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return ReturnCardTexts::of(row(index.row()), m_purchase).spoken();
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        const Json *r = shown(index.row());
+        return r ? ReturnCardTexts::of(*r, m_purchase).spoken() : QString();
+    }
     if (role == Qt::AccessibleDescriptionRole)
         return trKey("585");
     return {};
@@ -162,13 +164,29 @@ QVariant ReturnCardsModel::data(const QModelIndex &index, int role) const
 const Json &ReturnCardsModel::row(int r) const
 {
     static const Json none = Json::object();
-    const std::vector<Json> &rows = m_rows();
-    return r >= 0 && size_t(r) < rows.size() ? rows[size_t(r)] : none;
+    const Json *held = r >= 0 && r < m_count ? m_rows.held(r) : nullptr;
+    return held ? *held : none;
+}
+
+const Json *ReturnCardsModel::shown(int r) const
+{
+    return r >= 0 && r < m_count ? m_rows.shown(r) : nullptr;
+}
+
+bool ReturnCardsModel::withReason(int r) const
+{
+    if (r < 0 || r >= m_count)
+        return false;
+    if (m_withReason.size() < size_t(m_count))
+        m_withReason.resize(size_t(m_count));
+    if (const Json *held = m_rows.held(r))
+        m_withReason[size_t(r)] = !C::textOf(*held, "return_reason").isEmpty();
+    return m_withReason[size_t(r)];
 }
 
 void ReturnCardsModel::refresh(int generation)
 {
-    const int count = int(m_rows().size());
+    const int count = m_rows.count();
     if (generation == m_generation && count >= m_count) {
         if (count > m_count) {
             beginInsertRows({}, m_count, count - 1);
@@ -180,6 +198,7 @@ void ReturnCardsModel::refresh(int generation)
         return;
     }
     beginResetModel();
+    m_withReason.clear();
     m_generation = generation;
     m_count = count;
     endResetModel();
@@ -208,7 +227,7 @@ void ReturnCardDelegate::refreshCurrency()
 QSize ReturnCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *model = qobject_cast<const ReturnCardsModel *>(index.model());
-    const bool reason = model && !C::textOf(model->row(index.row()), "return_reason").isEmpty();
+    const bool reason = model && model->withReason(index.row());
     return {qMax(320, option.rect.width()), cardHeight(reason)};
 }
 
@@ -222,7 +241,11 @@ void ReturnCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const auto *model = qobject_cast<const ReturnCardsModel *>(index.model());
     if (!model)
         return;
-    const ReturnCardTexts t = ReturnCardTexts::of(model->row(index.row()), model->purchase());
+    // Not read again yet: drawn once it is in.
+    const Json *row = model->shown(index.row());
+    if (!row)
+        return;
+    const ReturnCardTexts t = ReturnCardTexts::of(*row, model->purchase());
     QPainter &p = *painter;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

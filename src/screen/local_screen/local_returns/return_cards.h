@@ -32,21 +32,34 @@ struct ReturnCardTexts {
 };
 
 // The returns a history shows, read from its controller's rows; a page that came is added
-// at the end, other changes replace them.
+// at the end, other changes replace them. Rows far from the view may not be held: they
+// are read again when shown.
 class ReturnCardsModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    using Rows = std::function<const std::vector<Json> &()>;
+    // How many rows the list came to; a row when it is held; a row to be shown (read
+    // again when it is not held, none meanwhile).
+    struct Rows {
+        std::function<int()> count;
+        std::function<const Json *(int row)> held;
+        std::function<const Json *(int row)> shown;
+    };
     ReturnCardsModel(Rows rows, bool purchase, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     // The controller's rows changed; `generation` changes when they were replaced.
     void refresh(int generation);
+    // The row when held (else an empty one).
     const Json &row(int r) const;
+    // The row to draw or read out, asked again when it is not held.
+    const Json *shown(int r) const;
+    // Whether the card has a line for its reason, remembered while its row is not held.
+    bool withReason(int r) const;
     bool purchase() const { return m_purchase; }
 
 private:
+    mutable std::vector<bool> m_withReason;
     Rows m_rows;
     bool m_purchase;
     int m_count = 0;
