@@ -674,6 +674,8 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::filterByInvoiceNumber(QString text)
     } else {
         rebuildFiltered();
         co_await showFirstOrNothing();
+        if (!alive)
+            co_return;
     }
     update();
 }
