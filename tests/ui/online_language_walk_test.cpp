@@ -384,7 +384,10 @@ void walk(const QString &language, MainWindow &window, const RecordingDialogs &d
     QStringList numbers;
     for (const char *key : {"280", "807", "814", "817", "818", "821"})
         numbers << trKey(key);
-    if (arabic && route.endsWith(QLatin1String("Add")) && !route.contains(QLatin1String("Invoice")))
+    // The forms, and the search fields of Home and of the invoices lists.
+    const bool typedInto = route.endsWith(QLatin1String("Add")) || route == QLatin1String("/onlineHome")
+                           || route.endsWith(QLatin1String("InvoiceView"));
+    if (arabic && typedInto)
         for (QLineEdit *edit : window.pages()->findChildren<QLineEdit *>()) {
             if (!edit->isVisibleTo(window.pages()) || edit->isReadOnly() || !edit->isEnabled() || edit->validator()
                 || !edit->text().isEmpty() || qobject_cast<QComboBox *>(edit->parentWidget())
