@@ -195,7 +195,7 @@ TEST_F(PayrollScreens, AMonthIsRunPaidAndDeductedThroughTheSalaryScreen)
     EXPECT_EQ(lastSnack(), "Report Printed Successfully");
     const QString text = doctools::pdfText(printer.jobs[0].pdf);
     doctools::keepPdf(printer.jobs[0].pdf, "salaries_report", true);
-    for (const char *expected : {"Salaries Report", "Nada Shop", "Month : مارس", "Payment Status : Partially Paid",
+    for (const char *expected : {"Salaries Report", "Nada Shop", "Month : March", "Payment Status : Partially Paid",
                                  "Sara", "Omar", "3/2025", "Collection Rate", "Remaining to Pay"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Ahmad"));

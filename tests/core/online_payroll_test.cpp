@@ -422,7 +422,7 @@ TEST_F(OnlinePayroll, PaymentsArePostedOnceWithTheStationsBranch)
     EXPECT_TRUE(printer.jobs[0].fileName.startsWith("Salaries_Report_"));
     const QString report = doctools::pdfText(printer.jobs[0].pdf);
     doctools::keepPdf(printer.jobs[0].pdf, "online_salaries_report", true);
-    for (const char *expected : {"Salaries Report", "Nada Shop", "Month : أبريل", "Year : 2025", "4/2025", "1900"})
+    for (const char *expected : {"Salaries Report", "Nada Shop", "Month : April", "Year : 2025", "4/2025", "1900"})
         EXPECT_TRUE(report.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_FALSE(report.contains("3/2025"));
 }

@@ -6,6 +6,7 @@
 #include "widget/general/lazy_rows.h"
 #include "widget/general/ui_texts.h"
 #include "widget/home/home_icons.h"
+#include "widget/general/leading_edge.h"
 
 #include <QApplication>
 #include <QAction>
@@ -571,6 +572,7 @@ void HomeDashboardView::refresh()
     const QString hint = pick("ابحث عن أي شيء...", "Search for anything...");
     m_search->setPlaceholderText(hint);
     m_search->setAccessibleName(hint);
+    leading_edge::alignValue(m_search);
     m_clear->setVisible(!c.searchQuery().isEmpty());
     m_clear->setAccessibleName(pick("مسح", "Clear"));
     m_clear->setToolTip(m_clear->accessibleName());

@@ -8,6 +8,7 @@
 #include "widget/general/kit_style.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
+#include "widget/general/leading_edge.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -57,6 +58,7 @@ void LocalCustomSalesInvoiceCartSummary::addCustomerFields()
     m_additionalNumber->setAccessibleName(trKey("444"));
     m_additionalNumber->setMinimumHeight(36);
     m_additionalNumber->setInputMethodHints(Qt::ImhDigitsOnly);
+    leading_edge::alignValue(m_additionalNumber);
     m_additionalNumber->addAction(kit_icons::icon(QStringLiteral("location"), kit_style::kSlate), QLineEdit::LeadingPosition);
     bind(m_additionalNumber, m_cart->deliveryNumberController());
     fields->addLayout(labelled(trKey("418"), m_customer), 1);

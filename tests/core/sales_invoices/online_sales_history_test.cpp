@@ -290,6 +290,22 @@ TEST_F(OnlineSalesHistory, ALateAnswerForAnEarlierStepIsDropped)
     EXPECT_EQ(c->filteredInvoices()[1].details.size(), 0u);   // 11's late answer went nowhere
 }
 
+// A search by number whose invoice is still on its way when the screen closes ends
+// quietly: the answer finds no screen to draw on.
+TEST_F(OnlineSalesHistory, ASearchAnsweredAfterTheScreenClosedEndsQuietly)
+{
+    started();
+    answer(11, 300ms);
+    const int asked = int(sent(kDetails).size());
+    c->filterByInvoiceNumber("11");
+    for (int i = 0; i < 100 && int(sent(kDetails).size()) == asked; ++i)
+        spin(10ms);
+    ASSERT_EQ(int(sent(kDetails).size()), asked + 1);
+    controllers.clear();
+    c = nullptr;
+    spin(500ms);
+}
+
 // Inside the day a line change goes to the server, which then gives the invoice back:
 // the totals shown are the server's, add-ons and all.
 TEST_F(OnlineSalesHistory, ALineChangeInsideTheDayIsTheServersAndReloadsTheInvoice)

@@ -2,7 +2,10 @@
 #include "platform/number_text.h"
 
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/built_in_text.h"
 #include "core/functions/translate_database.h"
+#include "core/localization/report_texts.h"
+#include "data/model/static_employee_data.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "dynamic_currency_image/load_dynamic_currency_image.h"
@@ -248,6 +251,33 @@ double amountOf(const OptText &text)
     return number_text::parseNumber(*text).value_or(0);
 }
 
+QString builtInName(const QString &stored)
+{
+    if (stored.isEmpty())
+        return stored;
+    const auto field = [](const Json &entry, const char *key) {
+        const auto it = entry.find(key);
+        return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    const std::string wanted = stored.toStdString();
+    for (const Json &department : StaticEmployeeData::getDepartmentsList()) {
+        std::vector<Json> entries = StaticEmployeeData::getPositionsForDepartment(QString::fromStdString(field(department, "id")));
+        entries.insert(entries.begin(), department);
+        for (const Json &entry : entries)
+            if (field(entry, "name_ar") == wanted) {
+                const std::string en = field(entry, "name_en");
+                return builtInText(wanted.c_str(), en.empty() ? wanted.c_str() : en.c_str());
+            }
+    }
+    return stored;
+}
+
+QString monthName(int month)
+{
+    const QString key = report_texts::monthKey(month);
+    return key.isEmpty() ? QString() : trKey(key);
+}
+
 QString arabicMonthName(int month)
 {
     static const char *names[] = {"يناير", "فبراير", "مارس",   "أبريل",  "مايو",   "يونيو",
@@ -290,7 +320,7 @@ pdf::Document employeesReport(const EmployeesReportInput &input, const Company &
     if (input.branchText)
         filters << t("95") + QStringLiteral(" : ") + *input.branchText;
     if (input.department)
-        filters << t("805") + QStringLiteral(" : ") + *input.department;
+        filters << t("805") + QStringLiteral(" : ") + builtInName(*input.department);
     if (input.statusText)
         filters << t("868") + QStringLiteral(" : ") + *input.statusText;
 
@@ -351,8 +381,8 @@ pdf::Document employeesReport(const EmployeesReportInput &input, const Company &
                      centred(text(e.employeeCode), style(8, {}, false)),
                      pdf::text(text(e.nameAr), style(8), pdf::TextOptions{pdf::Align::Right, 2, Qt::RightToLeft}),
                      pdf::text(text(e.nameEn), style(8, {}, false), pdf::TextOptions{pdf::Align::Left, 2, Qt::LeftToRight}),
-                     centred(text(e.departmentName), style(7, {}, false), 2),
-                     centred(text(e.positionName), style(7, {}, false), 2),
+                     centred(builtInName(text(e.departmentName)), style(7, {}, false), 2),
+                     centred(builtInName(text(e.positionName)), style(7, {}, false), 2),
                      amount(basic, currency, 8, style(8)),
                      amount(allowances, currency, 8, style(8, QColor(0x38, 0x8E, 0x3C))),
                      pdf::box(amount(basic + allowances, currency, 8, style(8, kBlueHeader)), totalBox),
@@ -377,7 +407,7 @@ pdf::Document salariesReport(const SalariesReportInput &input, const Company &co
 {
     QStringList filters;
     if (input.month)
-        filters << t("777") + QStringLiteral(" : ") + arabicMonthName(input.month->toInt());
+        filters << t("777") + QStringLiteral(" : ") + monthName(input.month->toInt());
     if (input.year)
         filters << t("778") + QStringLiteral(" : ") + *input.year;
     if (input.statusText)

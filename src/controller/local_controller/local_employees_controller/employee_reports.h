@@ -42,6 +42,11 @@ double amountOf(const OptText &text);
 
 // The twelve Arabic month names, January first; "" outside 1 to 12.
 QString arabicMonthName(int month);
+// A month's name in the reader's language, as the month chooser names it.
+QString monthName(int month);
+// A built-in department or position is stored by its Arabic name: it reads in the
+// reader's language; a name the shop typed reads as typed.
+QString builtInName(const QString &stored);
 
 // The active fixed allowances are what the list shows; the report counts every fixed
 // allowance. Percentage allowances never count.

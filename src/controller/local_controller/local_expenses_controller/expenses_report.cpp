@@ -1,12 +1,16 @@
 #include "controller/local_controller/local_expenses_controller/expenses_report.h"
+#include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
 
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/local_time.h"
+#include "core/functions/money.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "dynamic_currency_image/load_dynamic_currency_image.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/number_text.h"
 #include "platform/print_output.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
@@ -68,7 +72,7 @@ Block header(const Input &in)
         lines.push_back(centred(period.trimmed(), 10));
     }
     if (in.category)
-        lines.push_back(centred(trKey("94") + sep + *in.category, 10));
+        lines.push_back(centred(trKey("94") + sep + expense_categories::displayName(*in.category), 10));
     Block band = box(column(std::move(lines), {.cross = CrossAxis::Stretch, .spacing = 2}),
                      {.padding = QMarginsF(8, 6, 8, 6), .fillWidth = true, .background = kShade});
     return column({top, spacer(6), band, spacer(8)}, {.cross = CrossAxis::Stretch});
@@ -117,8 +121,13 @@ Document document(const Input &input)
     int index = 0;
     for (const ExpensesModel &e : input.expenses) {
         TableRow r{.background = index % 2 == 0 ? QColor(Qt::white) : kZebra};
-        r.cells = {row({amountWithSign(text(e.expenseAmount), input.currency, 9, true, 14)}, {.main = MainAxis::Center}),
-                   centred(ltr(text(e.expenseDate)), 9), centred(text(e.expenseTitle), 9), centred(text(e.expenseCategory), 9),
+        // As the list shows them: the amount to the cent, the day, the category in the
+        // document's language.
+        const std::optional<double> amount = number_text::parseNumber(text(e.expenseAmount));
+        r.cells = {row({amountWithSign(amount ? money_round::text(*amount) : text(e.expenseAmount), input.currency, 9, true, 14)},
+                       {.main = MainAxis::Center}),
+                   centred(ltr(local_time::shown(text(e.expenseDate), true)), 9), centred(text(e.expenseTitle), 9),
+                   centred(expense_categories::displayName(text(e.expenseCategory)), 9),
                    centred(QString::number(++index), 10)};
         rows.push_back(std::move(r));
     }

@@ -195,7 +195,7 @@ std::vector<Block> tradeBody(const Json &m, const TradeSide &side, const QImage 
         std::vector<TableRow> rows;
         for (size_t n = 0; n < daily.size() && n < 10; ++n) {
             const Json &e = daily[daily.size() - 1 - n];
-            rows.push_back(line({amount(side.sales ? fixed(e, "daily_average", 1) : fixed(record(e), "daily_average"),
+            rows.push_back(line({amount(fixed(side.sales ? e : record(e), "daily_average"),
                                         currency),
                                  cell(count(record(e), "daily_count")), amount(fixed(record(e), "daily_total"), currency),
                                  cell(weekdayText(e)), cell(dayOf(e, side.dayKey))}));

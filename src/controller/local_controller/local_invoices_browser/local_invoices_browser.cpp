@@ -677,6 +677,8 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::filterByInvoiceNumber(QString text)
     } else {
         rebuildFiltered();
         co_await showFirstOrNothing();
+        if (!alive)
+            co_return;
     }
     update();
 }

@@ -293,7 +293,7 @@ invoice_list_print::Sheet LocalPurchasesInvoiceViewControllerImp::listSheet(cons
         const QString payment = method.isEmpty() ? QString() : trKey(method == QLatin1String("cash") ? "142" : "143");
         invoice_list_print::Entry entry;
         entry.amount = invoice.finalAmount.value_or(0.0);
-        entry.cells = {date, supplier, json::formNumber(entry.amount), payment, number};
+        entry.cells = {date, supplier, sales_document::money(entry.amount), payment, number};
         entry.rollLines = {{trKey("175"), number}, {trKey("187"), payment}, {trKey("183"), date}, {trKey("185"), supplier}};
         sheet.entries.push_back(std::move(entry));
     }

@@ -43,29 +43,11 @@ using namespace payroll_parts;
 
 namespace {
 
-std::string jsonString(const Json &entry, const char *key)
-{
-    const auto it = entry.find(key);
-    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // A built-in department or position is stored by its Arabic name: it shows in the
 // screen's language; a name the shop typed shows as typed.
 QString shownBuiltIn(const QString &stored)
 {
-    if (stored.isEmpty())
-        return stored;
-    const std::string wanted = stored.toStdString();
-    for (const Json &department : StaticEmployeeData::getDepartmentsList()) {
-        std::vector<Json> entries = StaticEmployeeData::getPositionsForDepartment(QString::fromStdString(jsonString(department, "id")));
-        entries.insert(entries.begin(), department);
-        for (const Json &entry : entries)
-            if (jsonString(entry, "name_ar") == wanted) {
-                const std::string en = jsonString(entry, "name_en");
-                return builtInText(wanted.c_str(), en.empty() ? wanted.c_str() : en.c_str());
-            }
-    }
-    return stored;
+    return employee_reports::builtInName(stored);
 }
 
 // A salary as an amount to the cent ("3000.00"), whatever form the record holds it in.

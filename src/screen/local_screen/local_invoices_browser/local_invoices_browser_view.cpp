@@ -14,6 +14,7 @@
 #include "widget/general/kit_style.h"
 #include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/invoice_dialog_card.h"
+#include "widget/general/leading_edge.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -431,6 +432,7 @@ void LocalInvoicesBrowserView::retranslate()
     }
     m_search->setPlaceholderText(trKey("209"));
     m_search->setAccessibleName(trKey("209"));
+    leading_edge::alignValue(m_search);
     m_addInvoice->setText(trKey(m_side.addKey));
     m_addInvoice->setAccessibleName(trKey(m_side.addKey));
     m_filterTitle->setText(trKey("267"));
@@ -438,6 +440,7 @@ void LocalInvoicesBrowserView::retranslate()
     m_clearAll->setAccessibleName(trKey("270"));
     m_party->setPlaceholderText(trKey(m_side.partyFilterKey));
     m_party->setAccessibleName(trKey(m_side.partyFilterKey));
+    leading_edge::alignValue(m_party);
     m_payment->setPlaceholderText(trKey("274"));
     m_payment->setAccessibleName(trKey("274"));
     for (int i = 0; i < m_payment->count(); ++i)

@@ -29,6 +29,7 @@
 #include "widget/sales_invoice/local/local_quick_add_item_dialog.h"
 #include "widget/sales_invoice/local/scanner_wedge.h"
 #include "controller/local_controller/items/local_add_items_controller.h"
+#include "widget/general/leading_edge.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -271,6 +272,7 @@ void LocalPurchasesInvoiceAdd::retranslate()
     if (m_search) {
         m_search->setPlaceholderText(trKey("60"));
         m_search->setAccessibleName(trKey("60"));
+        leading_edge::alignValue(m_search);
     }
 }
 

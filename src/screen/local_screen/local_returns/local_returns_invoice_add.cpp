@@ -14,6 +14,7 @@
 #include "widget/general/kit_style.h"
 #include "widget/general/lazy_rows.h"
 #include "widget/sales_invoice/local/scanner_wedge.h"
+#include "widget/general/leading_edge.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -236,6 +237,7 @@ void LocalReturnsInvoiceAdd::retranslate()
     m_search->setText(trKey("553"));
     m_autoScan->setAccessibleName(trKey("548"));
     m_number->setAccessibleName(trKey("552"));
+    leading_edge::alignValue(m_number);
     rebuild();
 }
 

@@ -27,6 +27,7 @@
 #include "widget/sales_invoice/local/local_sales_line_dialogs.h"
 #include "zatca_settings/ui/zatca_pending_invoices_widget.h"
 #include "core/functions/settings_options.h"
+#include "widget/general/leading_edge.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -320,6 +321,7 @@ void LocalSalesInvoiceAdd::retranslate()
             std::max(360, 2 * QFontMetrics(kit_style::font(18, QFont::Bold)).horizontalAdvance(trKey("616"))));
     m_search->setPlaceholderText(pick("بحث...", "Search..."));
     m_search->setAccessibleName(m_search->placeholderText());
+    leading_edge::alignValue(m_search);
     refreshToolbar();
 }
 
