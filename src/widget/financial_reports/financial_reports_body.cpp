@@ -391,10 +391,16 @@ void FinancialReportsBody::addGroupPart(std::shared_ptr<Build> build)
             const report_kit::EntriesInTurns later(steps);
             part = build->parts[build->next++]();
         }
-        if (part) {
-            m_groupColumn->addWidget(part);
-            part->show();
-        }
+        // Put in place in a turn of its own: its style is worked out again there.
+        if (part)
+            build->loose.emplace_back(part);
+        if (part)
+            build->steps.push_back([this, part = QPointer<QWidget>(part)] {
+                if (part && m_groupColumn) {
+                    m_groupColumn->addWidget(part);
+                    part->show();
+                }
+            });
         build->steps.insert(build->steps.end(), std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
     } else if (!m_oldPieces.empty()) {
         delete m_oldPieces.front().data();

@@ -63,6 +63,14 @@ private:
         std::vector<std::function<QWidget *()>> parts;
         std::size_t next = 0;
         std::deque<std::function<void()>> steps;
+        std::vector<QPointer<QWidget>> loose;   // built, not yet in the column
+        // A view not yet put in place goes with a dropped drawing.
+        ~Build()
+        {
+            for (const QPointer<QWidget> &w : loose)
+                if (w && !w->parentWidget())
+                    delete w.data();
+        }
         int generation = 0;
         int scroll = -1;
     };
