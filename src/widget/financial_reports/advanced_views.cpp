@@ -42,6 +42,7 @@ QWidget *flowRow(const QString &caption, const QString &figure, const QColor &c)
 
 QWidget *cashFlowReport(const FinancialReportsSource &source)
 {
+    const SheetsAtEnd sheets;
     const auto report = source.report(QStringLiteral("cash_flow"));
     const Json &m = *report.data;
     const double net = number(m, "net_cash_flow");
@@ -97,6 +98,7 @@ QWidget *cashFlowReport(const FinancialReportsSource &source)
 
 QWidget *inventoryReport(const FinancialReportsSource &source)
 {
+    const SheetsAtEnd sheets;
     const auto report = source.report(QStringLiteral("inventory"));
     const Json &m = *report.data;
     const Json &summary = object(m, "summary");
@@ -224,6 +226,7 @@ QWidget *inventoryReport(const FinancialReportsSource &source)
 
 QWidget *topSellingReport(FinancialReportsSource &source)
 {
+    const SheetsAtEnd sheets;
     const auto report = source.report(QStringLiteral("top_selling"));
     const Json &m = *report.data;
     const Json &summary = object(m, "summary");

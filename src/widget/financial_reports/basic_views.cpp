@@ -35,11 +35,11 @@ QString periodWithDays(const Json &m)
 }
 
 // The last `limit` rows of a list, the last first.
-std::vector<const Json *> newestFirst(const Json &rows, size_t limit)
+std::vector<Json> newestFirst(const Json &rows, size_t limit)
 {
-    std::vector<const Json *> out;
+    std::vector<Json> out;
     for (size_t i = rows.size(); i > 0 && out.size() < limit; --i)
-        out.push_back(&rows[i - 1]);
+        out.push_back(rows[i - 1]);
     return out;
 }
 
@@ -53,6 +53,7 @@ QWidget *amountLine(const QString &caption, double value, const QColor &colour, 
 
 QWidget *profitLossSummary(const FinancialReportsSource &source)
 {
+    const SheetsAtEnd sheets;
     const auto report = source.report(QStringLiteral("profit_loss"));
     const Json &m = *report.data;
     // One profit for the screen and the printed report.
@@ -108,7 +109,7 @@ QWidget *profitLossSummary(const FinancialReportsSource &source)
         QVBoxLayout *c = nullptr;
         QWidget *box = card(c);
         c->addWidget(titleRow(QStringLiteral("payments"), trKey("1033"), {}));
-        for (const Json &e : methods) {
+        addEntries(c, rowsOf(methods), [](const Json &e) {
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::teal);
             auto *start = column({label(paymentChoice(e), 10, true),
@@ -118,15 +119,15 @@ QWidget *profitLossSummary(const FinancialReportsSource &source)
                                  2);
             auto *end = column({amount(money(e, "amount"), 11, colour::teal), label(trKey("522") + count(e, "count"), 9, false, colour::greyText)}, 2);
             b->addWidget(ends(start, end));
-            c->addWidget(entry);
-        }
+            return entry;
+        });
         parts.push_back(box);
     }
     if (const Json &categories = list(m, "expenses_by_category"); !categories.empty()) {
         QVBoxLayout *c = nullptr;
         QWidget *box = card(c);
         c->addWidget(titleRow(QStringLiteral("chart"), trKey("1034"), {}));
-        for (const Json &e : categories) {
+        addEntries(c, rowsOf(categories), [](const Json &e) {
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::orange);
             const QString name = text(e, "expense_category");
@@ -134,23 +135,23 @@ QWidget *profitLossSummary(const FinancialReportsSource &source)
                                       label(labelled(trKey("1035"), count(e, "count")), 9, false, colour::greyText)},
                                      2),
                               amount(money(e, "amount"), 11, colour::orange)));
-            c->addWidget(entry);
-        }
+            return entry;
+        });
         parts.push_back(box);
     }
     if (const Json &daily = list(m, "daily_sales"); !daily.empty()) {
         QVBoxLayout *c = nullptr;
         QWidget *box = card(c);
         c->addWidget(titleRow(QStringLiteral("calendar"), trKey("1036"), {}));
-        for (const Json *e : newestFirst(daily, 7)) {
+        addEntries(c, newestFirst(daily, 7), [](const Json &e) {
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::purple);
-            b->addWidget(ends(column({label(ltr(text(*e, "sale_date")), 10, true),
-                                      label(trKey("522") + count(*e, "daily_count"), 9, false, colour::greyText)},
+            b->addWidget(ends(column({label(ltr(text(e, "sale_date")), 10, true),
+                                      label(trKey("522") + count(e, "daily_count"), 9, false, colour::greyText)},
                                      2),
-                              amount(money(*e, "daily_sales"), 11, colour::purple)));
-            c->addWidget(entry);
-        }
+                              amount(money(e, "daily_sales"), 11, colour::purple)));
+            return entry;
+        });
         parts.push_back(box);
     }
     return view(report, column(parts));
@@ -158,6 +159,7 @@ QWidget *profitLossSummary(const FinancialReportsSource &source)
 
 QWidget *revenueChart(const FinancialReportsSource &source)
 {
+    const SheetsAtEnd sheets;
     const auto report = source.report(QStringLiteral("profit_loss"));
     const auto p = financial_report_print::profitOf(*report.data);
     QVBoxLayout *in = nullptr;
@@ -210,6 +212,7 @@ QWidget *revenueChart(const FinancialReportsSource &source)
 
 QWidget *expensesBreakdown(const FinancialReportsSource &source)
 {
+    const SheetsAtEnd sheets;
     const auto report = source.report(QStringLiteral("expenses"));
     const Json &m = *report.data;
     const double growth = number(m, "growth_rate");
@@ -241,7 +244,7 @@ QWidget *expensesBreakdown(const FinancialReportsSource &source)
     const Json &rows = list(m, "categories");
     if (rows.empty())
         catIn->addWidget(label(trKey("921"), 10, false, colour::greyText));
-    for (const Json &e : rows) {
+    addEntries(catIn, rowsOf(rows), [](const Json &e) {
         QVBoxLayout *b = nullptr;
         QWidget *entry = entryBox(b, colour::grey);
         // Stored texts outside the fixed list read as "other", as on the printed report.
@@ -250,16 +253,15 @@ QWidget *expensesBreakdown(const FinancialReportsSource &source)
         b->addWidget(spread({labelled(trKey("1044"), count(e, "category_count")),
                              labelled(trKey("1045"), money(number(e, "category_average"))),
                              labelled(trKey("1046"), ltr(count(e, "percentage") + '%'))}));
-        catIn->addWidget(entry);
-    }
+        return entry;
+    });
 
     std::vector<QWidget *> parts{periodBanner(periodWithDays(m)), figures, invoices, categories};
     if (const Json &largest = list(m, "largest_expenses"); !largest.empty()) {
         QVBoxLayout *c = nullptr;
         QWidget *box = card(c);
         c->addWidget(titleRow(QStringLiteral("arrow_up"), trKey("1047"), {}));
-        for (size_t i = 0; i < largest.size() && i < 5; ++i) {
-            const Json &e = largest[i];
+        addEntries(c, rowsOf(largest, 5), [](const Json &e) {
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::red);
             const QString title = text(e, "expense_title");
@@ -273,15 +275,15 @@ QWidget *expensesBreakdown(const FinancialReportsSource &source)
                 note->setMaximumHeight(note->fontMetrics().lineSpacing() * 2 + 2);
                 b->addWidget(note);
             }
-            c->addWidget(entry);
-        }
+            return entry;
+        });
         parts.push_back(box);
     }
     if (const Json &months = list(m, "monthly_expenses"); months.size() > 1) {
         QVBoxLayout *c = nullptr;
         QWidget *box = card(c);
         c->addWidget(titleRow(QStringLiteral("calendar"), trKey("1049"), {}));
-        for (const Json &e : months) {
+        addEntries(c, rowsOf(months), [](const Json &e) {
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::purple);
             const QString month = financial_report_print::monthName(text(e, "month_name"));
@@ -289,25 +291,25 @@ QWidget *expensesBreakdown(const FinancialReportsSource &source)
                                       label(labelled(trKey("1035"), count(e, "monthly_count")), 9, false, colour::greyText)},
                                      2),
                               amount(money(e, "monthly_total"), 11, colour::purple)));
-            c->addWidget(entry);
-        }
+            return entry;
+        });
         parts.push_back(box);
     }
     if (const Json &daily = list(m, "daily_expenses"); !daily.empty()) {
         QVBoxLayout *c = nullptr;
         QWidget *box = card(c);
         c->addWidget(titleRow(QStringLiteral("calendar"), trKey("1050"), {}));
-        for (const Json *e : newestFirst(daily, 7)) {
+        addEntries(c, newestFirst(daily, 7), [](const Json &e) {
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::orange);
-            b->addWidget(ends(column({label(ltr(text(*e, "expense_date")), 10, true),
-                                      label(financial_report_print::weekdayName(*e) + QStringLiteral(" (") + count(*e, "daily_count")
+            b->addWidget(ends(column({label(ltr(text(e, "expense_date")), 10, true),
+                                      label(financial_report_print::weekdayName(e) + QStringLiteral(" (") + count(e, "daily_count")
                                                 + ' ' + trKey("1051") + ')',
                                             9, false, colour::greyText)},
                                      2),
-                              amount(money(*e, "daily_total"), 11, colour::orange)));
-            c->addWidget(entry);
-        }
+                              amount(money(e, "daily_total"), 11, colour::orange)));
+            return entry;
+        });
         parts.push_back(box);
     }
     return view(report, column(parts));
@@ -334,6 +336,7 @@ const Side kPurchases{"purchases", "1060", "975", "1061", "top_supplier", "1062"
 
 QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
 {
+    const SheetsAtEnd sheets;
     const auto report = source.report(QString::fromLatin1(side.reportKey));
     const Json &m = *report.data;
     const double growth = number(m, "growth_rate");
@@ -381,7 +384,7 @@ QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
         QVBoxLayout *c = nullptr;
         QWidget *box = card(c);
         c->addWidget(titleRow(QStringLiteral("payments"), trKey(side.paymentTitle), colour::indigo));
-        for (const Json &e : methods) {
+        addEntries(c, rowsOf(methods), [&side](const Json &e) {
             QVBoxLayout *bx = nullptr;
             QWidget *entry = entryBox(bx, colour::indigo);
             QWidget *start = column({label(paymentChoice(e), 10, true),
@@ -395,16 +398,15 @@ QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
                                          9, false, colour::greyText)},
                                   2);
             bx->addWidget(ends(start, end));
-            c->addWidget(entry);
-        }
+            return entry;
+        });
         parts.push_back(box);
     }
     if (const Json &parties = list(m, side.partyList); !parties.empty()) {
         QVBoxLayout *c = nullptr;
         QWidget *box = card(c);
         c->addWidget(titleRow(QString::fromLatin1(side.partyIcon), trKey(side.partyTitle), colour::darkAmber));
-        for (size_t i = 0; i < parties.size() && i < 5; ++i) {
-            const Json &e = parties[i];
+        addEntries(c, rowsOf(parties, 5), [&side](const Json &e) {
             QVBoxLayout *bx = nullptr;
             QWidget *entry = entryBox(bx, colour::amber);
             const QString name = text(e, side.partyName);
@@ -414,16 +416,15 @@ QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
                                              9, false, colour::greyText)},
                                       2),
                                amount(money(e, "total_spent"), 11, colour::darkAmber)));
-            c->addWidget(entry);
-        }
+            return entry;
+        });
         parts.push_back(box);
     }
     if (const Json &products = list(m, "top_products"); !products.empty()) {
         QVBoxLayout *c = nullptr;
         QWidget *box = card(c);
         c->addWidget(titleRow(QStringLiteral("arrow_up"), trKey(side.productTitle), colour::red));
-        for (size_t i = 0; i < products.size() && i < 5; ++i) {
-            const Json &e = products[i];
+        addEntries(c, rowsOf(products, 5), [&side](const Json &e) {
             QVBoxLayout *bx = nullptr;
             QWidget *entry = entryBox(bx, colour::red);
             const QString name = text(e, "product_name");
@@ -431,26 +432,26 @@ QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
             bx->addWidget(spread({labelled(trKey("59"), count(e, "total_quantity")),
                                   labelled(trKey("964"), money(number(e, "average_price"))),
                                   labelled(trKey(side.productInvoices), count(e, "invoice_count"))}));
-            c->addWidget(entry);
-        }
+            return entry;
+        });
         parts.push_back(box);
     }
     if (const Json &daily = list(m, side.dailyList); !daily.empty()) {
         QVBoxLayout *c = nullptr;
         QWidget *box = card(c);
         c->addWidget(titleRow(QStringLiteral("calendar"), trKey(side.dailyTitle), colour::purple));
-        for (const Json *e : newestFirst(daily, 7)) {
+        addEntries(c, newestFirst(daily, 7), [](const Json &e) {
             QVBoxLayout *bx = nullptr;
             QWidget *entry = entryBox(bx, colour::purple);
-            bx->addWidget(ends(column({label(ltr(text(*e, "sale_date")), 10, true),
-                                       label(financial_report_print::weekdayName(*e) + QStringLiteral(" - ")
-                                                 + labelled(trKey("1058"), count(*e, "daily_count")) + QStringLiteral(" - ")
-                                                 + labelled(trKey("1059"), money(number(*e, "daily_average"))),
+            bx->addWidget(ends(column({label(ltr(text(e, "sale_date")), 10, true),
+                                       label(financial_report_print::weekdayName(e) + QStringLiteral(" - ")
+                                                 + labelled(trKey("1058"), count(e, "daily_count")) + QStringLiteral(" - ")
+                                                 + labelled(trKey("1059"), money(number(e, "daily_average"))),
                                              9, false, colour::greyText)},
                                       2),
-                               amount(money(*e, "daily_total"), 11, colour::purple)));
-            c->addWidget(entry);
-        }
+                               amount(money(e, "daily_total"), 11, colour::purple)));
+            return entry;
+        });
         parts.push_back(box);
     }
     // The invoice list shows only when the source gives one: a source without it had sales
@@ -462,16 +463,15 @@ QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
         const Json &invoices = list(m, "invoices");
         if (invoices.empty())
             c->addWidget(label(trKey(side.noData), 10, false, colour::greyText));
-        for (size_t i = 0; i < invoices.size() && i < 20; ++i) {
-            const Json &e = invoices[i];
+        addEntries(c, rowsOf(invoices, 20), [&side](const Json &e) {
             const QString party = text(e, side.partyName);
             QVBoxLayout *bx = nullptr;
             QWidget *entry = entryBox(bx, colour::grey);
             bx->addWidget(equalRow({label(text(e, "id")), label(ltr(text(e, "created_at").section(' ', 0, 0))),
                                     label(party.isEmpty() ? trKey(side.cashParty) : party),
                                     amount(count(e, "final_amount"), 10, {}, false, 16), label(paymentChoice(e))}));
-            c->addWidget(entry);
-        }
+            return entry;
+        });
         parts.push_back(box);
     }
     return view(report, column(parts));
@@ -491,6 +491,7 @@ QWidget *purchasesSection(const FinancialReportsSource &source)
 
 QWidget *kpiCards(const FinancialReportsSource &source)
 {
+    const SheetsAtEnd sheets;
     const Json &m = *source.report(QStringLiteral("profit_loss")).data;
     struct Kpi {
         const char *title, *key, *icon;
@@ -522,6 +523,7 @@ QWidget *kpiCards(const FinancialReportsSource &source)
 
 QWidget *quickStats(const FinancialReportsSource &source)
 {
+    const SheetsAtEnd sheets;
     const Json &m = *source.report(QStringLiteral("profit_loss")).data;
     const auto p = financial_report_print::profitOf(m);
     QVBoxLayout *in = nullptr;

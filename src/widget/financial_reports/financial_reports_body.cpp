@@ -26,6 +26,9 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <iterator>
+#include <optional>
+
 namespace {
 
 // "Update Report" loads these one after another.
@@ -137,6 +140,12 @@ FinancialReportsBody::FinancialReportsBody(FinancialReportsSource &source, QWidg
     m_area->setWidgetResizable(true);
     m_area->setFrameShape(QFrame::NoFrame);
     m_area->setStyleSheet(kit_style::clearScrollAreaSheet());
+    // Holds the group's body; an old body leaves it in turns of its own.
+    auto *stack = new QWidget;
+    m_stackColumn = new QVBoxLayout(stack);
+    m_stackColumn->setContentsMargins(0, 0, 0, 0);
+    m_stackColumn->setSpacing(0);
+    m_area->setWidget(stack);
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -242,8 +251,20 @@ void FinancialReportsBody::refresh()
 
     const StatusRequest status = m_source.status();
     const bool loading = status == StatusRequest::loading;
-    // Failures show on the views they concern; the layer only covers running loads.
-    m_overlay->setStatusRequest(loading ? StatusRequest::loading : StatusRequest::none);
+    // Failures show on the views they concern; the layer only covers running loads. The
+    // layer is made anew each time it is set, which repaints the whole screen under it: it
+    // is set only when it changes, and a series of loads, which ends one and starts the
+    // next in the same turn, keeps it on in between.
+    if (loading) {
+        showLoadingLayer(true);
+    } else if (m_layerShown && !m_layerCheckQueued) {
+        m_layerCheckQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_layerCheckQueued = false;
+            if (m_source.status() != StatusRequest::loading)
+                showLoadingLayer(false);
+        });
+    }
     QString loadingKey;
     int step = 0;
     for (int i = 0; i < kLoadCount; ++i)
@@ -289,6 +310,14 @@ void FinancialReportsBody::refresh()
     }
 }
 
+void FinancialReportsBody::showLoadingLayer(bool shown)
+{
+    if (shown == m_layerShown)
+        return;
+    m_layerShown = shown;
+    m_overlay->setStatusRequest(shown ? StatusRequest::loading : StatusRequest::none);
+}
+
 void FinancialReportsBody::rebuildGroup(bool inTurns)
 {
     const int scroll = m_area->verticalScrollBar()->value();
@@ -307,43 +336,85 @@ void FinancialReportsBody::rebuildGroup(bool inTurns)
     m_builtLimit = m_source.topItemsLimit();
     // A group's views together hold the interface thread too long to build at once when
     // reports come in: then the first is built now, each next one in a turn of its own,
-    // so the window keeps answering in between. A group the user picks is drawn at once.
-    // A newer drawing drops what is left of an older one.
-    const auto parts = std::make_shared<std::vector<report_views::Part>>(report_views::groupParts(m_source, m_builtGroup));
-    const int generation = ++m_buildGeneration;
-    const std::size_t now = inTurns ? std::min<std::size_t>(1, parts->size()) : parts->size();
-    for (std::size_t i = 0; i < now; ++i)
-        if (QWidget *w = (*parts)[i]())
-            m_groupColumn->addWidget(w);
-    m_area->setWidget(holder);   // deletes the previous body
+    // and the long lists of each a few rows per turn, so the window keeps answering in
+    // between. A group the user picks is drawn at once. A newer drawing drops what is left
+    // of an older one.
+    auto build = std::make_shared<Build>();
+    build->parts = report_views::groupParts(m_source, m_builtGroup);
+    build->generation = ++m_buildGeneration;
+    build->scroll = sameGroup ? scroll : -1;
+    const std::size_t now = inTurns ? std::min<std::size_t>(1, build->parts.size()) : build->parts.size();
+    {
+        std::vector<std::function<void()>> steps;
+        std::optional<report_kit::EntriesInTurns> later;
+        if (inTurns)
+            later.emplace(steps);
+        for (; build->next < now; ++build->next)
+            if (QWidget *w = build->parts[build->next]())
+                m_groupColumn->addWidget(w);
+        build->steps.assign(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
+    }
+    if (inTurns && m_groupBody) {
+        // The old body goes a view per turn too, hidden meanwhile.
+        m_groupBody->hide();
+        if (auto *oldColumn = m_groupBody->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            for (QWidget *w : oldColumn->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                m_oldPieces.emplace_back(w);
+        m_oldPieces.emplace_back(m_groupBody.data());
+    } else {
+        for (const QPointer<QWidget> &w : m_oldPieces)
+            delete w.data();
+        m_oldPieces.clear();
+        delete m_groupBody.data();
+    }
+    m_stackColumn->addWidget(holder);
     m_groupBody = holder;
-    m_partsLeft = now < parts->size();
+    m_partsLeft = build->next < build->parts.size() || !build->steps.empty() || !m_oldPieces.empty();
     if (m_partsLeft)
-        QTimer::singleShot(0, this, [this, parts, now, generation, scroll = sameGroup ? scroll : -1] {
-            addGroupPart(parts, now, generation, scroll);
-        });
+        QTimer::singleShot(0, this, [this, build] { addGroupPart(build); });
     else if (sameGroup)
         m_area->verticalScrollBar()->setValue(scroll);
 }
 
-void FinancialReportsBody::addGroupPart(std::shared_ptr<std::vector<report_views::Part>> parts, std::size_t next,
-                                        int generation, int scroll)
+void FinancialReportsBody::addGroupPart(std::shared_ptr<Build> build)
 {
-    if (generation != m_buildGeneration || !m_groupColumn)
+    if (build->generation != m_buildGeneration || !m_groupColumn)
         return;
-    if (QWidget *part = (*parts)[next]()) {
-        m_groupColumn->addWidget(part);
-        part->show();
+    if (!build->steps.empty()) {
+        const std::function<void()> step = std::move(build->steps.front());
+        build->steps.pop_front();
+        step();
+    } else if (build->next < build->parts.size()) {
+        std::vector<std::function<void()>> steps;
+        QWidget *part = nullptr;
+        {
+            const report_kit::EntriesInTurns later(steps);
+            part = build->parts[build->next++]();
+        }
+        // Put in place in a turn of its own: its style is worked out again there.
+        if (part)
+            build->loose.emplace_back(part);
+        if (part)
+            build->steps.push_back([this, part = QPointer<QWidget>(part)] {
+                if (part && m_groupColumn) {
+                    m_groupColumn->addWidget(part);
+                    part->show();
+                }
+            });
+        build->steps.insert(build->steps.end(), std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
+    } else if (!m_oldPieces.empty()) {
+        delete m_oldPieces.front().data();
+        m_oldPieces.erase(m_oldPieces.begin());
     }
-    m_partsLeft = next + 1 < parts->size();
+    m_partsLeft = !m_oldPieces.empty() || !build->steps.empty() || build->next < build->parts.size();
     if (m_partsLeft) {
-        QTimer::singleShot(0, this, [this, parts, next, generation, scroll] { addGroupPart(parts, next + 1, generation, scroll); });
+        QTimer::singleShot(0, this, [this, build] { addGroupPart(build); });
         return;
     }
-    if (scroll >= 0) {
+    if (build->scroll >= 0) {
         m_groupColumn->activate();
         m_area->widget()->adjustSize();
-        m_area->verticalScrollBar()->setValue(scroll);
+        m_area->verticalScrollBar()->setValue(build->scroll);
     }
 }
 

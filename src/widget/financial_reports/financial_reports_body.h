@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,7 +47,7 @@ public:
     QWidget *progressNotice() const { return m_progress; }
     QWidget *groupBody() const { return m_groupBody; }
     // True while the group is still to be drawn after a load, or some of its views are.
-    bool groupBuilding() const { return m_rebuildQueued || m_partsLeft; }
+    bool groupBuilding() const { return m_rebuildQueued || m_partsLeft || m_layerCheckQueued; }
     bool periodBarIsOneRow() const { return m_oneRow; }
 
     // Fills the print menu as it is built on opening.
@@ -57,10 +58,26 @@ protected:
 
 private:
     void placeBar();
+    // A drawing of the group in turns: its views and the steps of their long lists.
+    struct Build {
+        std::vector<std::function<QWidget *()>> parts;
+        std::size_t next = 0;
+        std::deque<std::function<void()>> steps;
+        std::vector<QPointer<QWidget>> loose;   // built, not yet in the column
+        // A view not yet put in place goes with a dropped drawing.
+        ~Build()
+        {
+            for (const QPointer<QWidget> &w : loose)
+                if (w && !w->parentWidget())
+                    delete w.data();
+        }
+        int generation = 0;
+        int scroll = -1;
+    };
     void rebuildGroup(bool inTurns);
-    void addGroupPart(std::shared_ptr<std::vector<std::function<QWidget *()>>> parts, std::size_t next, int generation,
-                      int scroll);
+    void addGroupPart(std::shared_ptr<Build> build);
     void placeLayers();
+    void showLoadingLayer(bool shown);
 
     FinancialReportsSource &m_source;
     QWidget *m_bar = nullptr;
@@ -77,7 +94,10 @@ private:
     QToolButton *m_print = nullptr;
     QMenu *m_menu = nullptr;
     QScrollArea *m_area = nullptr;
+    QVBoxLayout *m_stackColumn = nullptr;
     QPointer<QWidget> m_groupBody;
+    // The views of replaced bodies, hidden, deleted one per turn after the drawing.
+    std::vector<QPointer<QWidget>> m_oldPieces;
     HandlingDataView *m_overlay = nullptr;
     QWidget *m_printing = nullptr;
     QLabel *m_printingTitle = nullptr;
@@ -93,5 +113,7 @@ private:
     bool m_rebuildQueued = false;
     int m_buildGeneration = 0;
     bool m_partsLeft = false;
+    bool m_layerShown = false;
+    bool m_layerCheckQueued = false;
     QPointer<QVBoxLayout> m_groupColumn;
 };

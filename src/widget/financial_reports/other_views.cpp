@@ -63,6 +63,7 @@ bool hasBothDates(const Json &period)
 
 QWidget *returnsReport(const FinancialReportsSource &source)
 {
+    const SheetsAtEnd sheets;
     const auto report = source.report(QStringLiteral("returns"));
     const Json &m = *report.data;
     const Json &summaryList = list(m, "returns_summary");
@@ -197,6 +198,7 @@ QWidget *returnsReport(const FinancialReportsSource &source)
 
 QWidget *taxReport(const FinancialReportsSource &source)
 {
+    const SheetsAtEnd sheets;
     const auto report = source.report(QStringLiteral("tax"));
     const Json &m = *report.data;
     const Json &period = object(m, "period");
@@ -325,6 +327,7 @@ QString nameOf(const Json &e)
 
 QWidget *employeePerformanceReport(const FinancialReportsSource &source)
 {
+    const SheetsAtEnd sheets;
     const auto report = source.report(QStringLiteral("employee_performance"));
     const Json &m = *report.data;
     const Json &period = object(m, "period");

@@ -51,6 +51,7 @@ QWidget *box2(const QColor &hue, QWidget *first, QWidget *second)
 
 QWidget *customersReport(const FinancialReportsSource &source)
 {
+    const SheetsAtEnd sheets;
     const auto report = source.report(QStringLiteral("customers"));
     const Json &m = *report.data;
     const Json &stats = object(m, "general_stats");
@@ -137,6 +138,7 @@ QWidget *customersReport(const FinancialReportsSource &source)
 
 QWidget *suppliersReport(const FinancialReportsSource &source)
 {
+    const SheetsAtEnd sheets;
     const auto report = source.report(QStringLiteral("suppliers"));
     const Json &m = *report.data;
     const Json &stats = object(m, "general_stats");

@@ -7,6 +7,8 @@
 #include "widget/general/kit_icons.h"
 
 #include <QApplication>
+#include <memory>
+#include <QPointer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace report_kit {
 
@@ -98,6 +101,95 @@ QString ltr(const QString &text)
     return text.isEmpty() ? text : QChar(0x202A) + text + QChar(0x202C);
 }
 
+namespace {
+int g_sheetsDepth = 0;
+std::vector<std::pair<QPointer<QWidget>, QString>> &waitingSheets()
+{
+    static std::vector<std::pair<QPointer<QWidget>, QString>> waiting;
+    return waiting;
+}
+} // namespace
+
+SheetsAtEnd::SheetsAtEnd()
+{
+    ++g_sheetsDepth;
+}
+
+SheetsAtEnd::~SheetsAtEnd()
+{
+    if (--g_sheetsDepth > 0)
+        return;
+    auto waiting = std::move(waitingSheets());
+    waitingSheets().clear();
+    // The last sheet given to a widget counts, and one set directly counts over all.
+    for (auto it = waiting.rbegin(); it != waiting.rend(); ++it)
+        if (it->first && it->first->styleSheet().isEmpty())
+            it->first->setStyleSheet(it->second);
+}
+
+void setSheet(QWidget *widget, const QString &sheet)
+{
+    if (g_sheetsDepth > 0)
+        waitingSheets().emplace_back(widget, sheet);
+    else
+        widget->setStyleSheet(sheet);
+}
+
+namespace {
+std::vector<std::function<void()>> *g_entrySteps = nullptr;
+// Rows of one step: a few dozen widgets.
+constexpr std::size_t kRowsPerStep = 4;
+} // namespace
+
+EntriesInTurns::EntriesInTurns(std::vector<std::function<void()>> &steps) : m_outer(g_entrySteps)
+{
+    g_entrySteps = &steps;
+}
+
+EntriesInTurns::~EntriesInTurns()
+{
+    g_entrySteps = m_outer;
+}
+
+std::vector<Json> rowsOf(const Json &rows, std::size_t limit)
+{
+    std::vector<Json> out;
+    if (!rows.is_array())
+        return out;
+    for (std::size_t i = 0; i < rows.size() && i < limit; ++i)
+        out.push_back(rows[i]);
+    return out;
+}
+
+void addEntries(QVBoxLayout *card, std::vector<Json> rows, std::function<QWidget *(const Json &)> entry)
+{
+    if (!g_entrySteps) {
+        for (const Json &row : rows)
+            card->addWidget(entry(row));
+        return;
+    }
+    const auto held = std::make_shared<const std::vector<Json>>(std::move(rows));
+    const auto make = std::make_shared<const std::function<QWidget *(const Json &)>>(std::move(entry));
+    const QPointer<QVBoxLayout> into(card);
+    for (std::size_t first = 0; first < held->size(); first += kRowsPerStep)
+        g_entrySteps->push_back([into, held, make, first] {
+            if (!into)
+                return;
+            QWidget *owner = into->parentWidget();
+            for (std::size_t i = first; i < held->size() && i < first + kRowsPerStep; ++i) {
+                QWidget *w = nullptr;
+                {
+                    const SheetsAtEnd sheets;
+                    w = (*make)((*held)[i]);
+                }
+                into->addWidget(w);
+                // Shown now rather than in the next turn, with the next step's rows.
+                if (owner && owner->isVisible())
+                    w->show();
+            }
+        });
+}
+
 QLabel *label(const QString &text, int pointSize, bool bold, const QColor &colour)
 {
     auto *l = new QLabel(text);
@@ -109,9 +201,9 @@ QLabel *label(const QString &text, int pointSize, bool bold, const QColor &colou
     f.setBold(bold);
     l->setFont(f);
     if (colour.isValid())
-        l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+        setSheet(l, QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
     else
-        l->setStyleSheet(QStringLiteral("background: transparent;"));
+        setSheet(l, QStringLiteral("background: transparent;"));
     return l;
 }
 
@@ -151,7 +243,7 @@ QWidget *card(QVBoxLayout *&inside, const QColor &background, const QColor &bord
 {
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("reportCard"));
-    frame->setStyleSheet(QStringLiteral("#reportCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+    setSheet(frame, QStringLiteral("#reportCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
                              .arg(background.name(), border.name()));
     inside = new QVBoxLayout(frame);
     inside->setContentsMargins(16, 14, 16, 14);
@@ -163,7 +255,7 @@ QWidget *entryBox(QVBoxLayout *&inside, const QColor &hue)
 {
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("reportEntry"));
-    frame->setStyleSheet(QStringLiteral("#reportEntry { background: %1; border: 1px solid %2; border-radius: 8px; }")
+    setSheet(frame, QStringLiteral("#reportEntry { background: %1; border: 1px solid %2; border-radius: 8px; }")
                              .arg(colour::tint(hue, 0.9).name(), colour::tint(hue, 0.6).name()));
     inside = new QVBoxLayout(frame);
     inside->setContentsMargins(12, 8, 12, 8);
@@ -249,7 +341,7 @@ QWidget *spread(const std::vector<QString> &texts, int pointSize)
 QLabel *badge(const QString &text, const QColor &background, const QColor &textColour, int radius)
 {
     QLabel *l = label(text, 9, true);
-    l->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: %3px; padding: 3px 10px;")
+    setSheet(l, QStringLiteral("background: %1; color: %2; border-radius: %3px; padding: 3px 10px;")
                          .arg(background.name(), textColour.name())
                          .arg(radius));
     l->setAlignment(Qt::AlignCenter);
@@ -264,7 +356,7 @@ QWidget *tintedTile(const QColor &colour, QVBoxLayout *&inside)
     QColor fill = colour, line = colour;
     fill.setAlphaF(0.1);
     line.setAlphaF(0.3);
-    frame->setStyleSheet(QStringLiteral("#statTile { background: %1; border: 1px solid %2; border-radius: 8px; }")
+    setSheet(frame, QStringLiteral("#statTile { background: %1; border: 1px solid %2; border-radius: 8px; }")
                              .arg(fill.name(QColor::HexArgb), line.name(QColor::HexArgb)));
     inside = new QVBoxLayout(frame);
     inside->setContentsMargins(12, 12, 12, 12);
@@ -278,7 +370,7 @@ QLabel *iconLabel(const QString &icon, const QColor &colour, int side)
     auto *mark = new QLabel;
     mark->setPixmap(kit_icons::icon(icon, colour, side).pixmap(side, side));
     mark->setAlignment(Qt::AlignCenter);
-    mark->setStyleSheet(QStringLiteral("background: transparent;"));
+    setSheet(mark, QStringLiteral("background: transparent;"));
     return mark;
 }
 } // namespace
@@ -341,7 +433,7 @@ QWidget *notice(const FinancialReportsSource::Report &report, bool periodless)
     }
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("reportNotice"));
-    frame->setStyleSheet(QStringLiteral("#reportNotice { background: %1; border: 1px solid %2; border-radius: 8px; }")
+    setSheet(frame, QStringLiteral("#reportNotice { background: %1; border: 1px solid %2; border-radius: 8px; }")
                              .arg(colour::tint(hue, 0.88).name(), colour::tint(hue, 0.4).name()));
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(12, 8, 12, 8);
@@ -363,7 +455,7 @@ QWidget *periodBanner(const QString &text, const QColor &background, const QColo
 {
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("periodBanner"));
-    frame->setStyleSheet(QStringLiteral("#periodBanner { background: %1; border-radius: 8px; }").arg(background.name()));
+    setSheet(frame, QStringLiteral("#periodBanner { background: %1; border-radius: 8px; }").arg(background.name()));
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(12, 10, 12, 10);
     row->addStretch(1);

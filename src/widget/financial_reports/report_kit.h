@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QBoxLayout;
@@ -49,6 +50,39 @@ QString paymentChoice(const Json &entry);
 QString labelled(const QString &label, const QString &value);
 // Figures keep their left-to-right order inside a right-to-left line.
 QString ltr(const QString &text);
+
+// While one lives, the kit's widgets get their style sheets only when the outermost one
+// ends, on the finished tree: a sheet set on a loose widget is worked out again each time
+// the widget goes into a layout, which made a view of a few hundred widgets hold the
+// interface thread for a tenth of a second. A sheet set directly meanwhile is kept.
+class SheetsAtEnd {
+public:
+    SheetsAtEnd();
+    ~SheetsAtEnd();
+    SheetsAtEnd(const SheetsAtEnd &) = delete;
+    SheetsAtEnd &operator=(const SheetsAtEnd &) = delete;
+};
+// Sets the sheet now, or when the outermost SheetsAtEnd ends.
+void setSheet(QWidget *widget, const QString &sheet);
+
+// While one lives, the entries that addEntries() is given are left to steps, a few rows
+// each, that the screen runs in turns of their own after the view is in place: so no
+// turn builds hundreds of widgets. Without one, the entries are added at once.
+class EntriesInTurns {
+public:
+    explicit EntriesInTurns(std::vector<std::function<void()>> &steps);
+    ~EntriesInTurns();
+    EntriesInTurns(const EntriesInTurns &) = delete;
+    EntriesInTurns &operator=(const EntriesInTurns &) = delete;
+
+private:
+    std::vector<std::function<void()>> *m_outer;
+};
+// Copies of the first `limit` rows of a list.
+std::vector<Json> rowsOf(const Json &rows, std::size_t limit = std::size_t(-1));
+// An entry made of each row, added to the card in the rows' order. The rows are copies:
+// a later step reads no map that a new load may have replaced.
+void addEntries(QVBoxLayout *card, std::vector<Json> rows, std::function<QWidget *(const Json &)> entry);
 
 QLabel *label(const QString &text, int pointSize = 10, bool bold = false, const QColor &colour = {});
 // A figure followed by the currency sign of the given side.

@@ -307,6 +307,24 @@ TEST_P(FinancialReportsScreen, ASeriesOfReportsDrawsTheGroupOnce)
     EXPECT_TRUE(textsOf(body()->groupBody()).contains("680.00"));
 }
 
+// The group drawn in turns as reports come in (its long lists a few rows per turn, the
+// body it replaces taken away in turns too) reads row for row as the same group drawn at
+// once, and leaves one body behind.
+TEST_P(FinancialReportsScreen, AGroupDrawnInTurnsReadsAsTheGroupDrawnAtOnce)
+{
+    reports_fixture::seedFebruary(shop.t);
+    open();
+    const QString inTurns = textsOf(body()->groupBody());
+    group(1);
+    const QString atOnce = group(0);
+    EXPECT_EQ(inTurns, atOnce);
+    EXPECT_TRUE(atOnce.contains("680.00"));
+
+    updateAll();
+    EXPECT_EQ(textsOf(body()->groupBody()), atOnce);
+    EXPECT_EQ(screen->findChildren<QWidget *>(QStringLiteral("groupBody")).size(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FinancialReportsScreen, ::testing::Values("en", "ar"));
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <optional>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -87,6 +88,14 @@ Json runQuery(const QString &key, const QDate &from, const QDate &to, int limit)
     throw std::invalid_argument("unknown report " + key.toStdString());
 }
 
+// The figures they replace are freed on the worker: a large map takes a while to free.
+void replace(Json &target, Json &&figures)
+{
+    Json old = std::exchange(target, std::move(figures));
+    if (old.is_structured() && !old.empty())
+        SqliteService::run([old = std::move(old)]() mutable { Json gone = std::move(old); });
+}
+
 void errorLines(const QString &where, const std::exception &e)
 {
     console::line(QStringLiteral("خطأ في ") + where + QStringLiteral(" - التفاصيل: ") + QString::fromUtf8(e.what()));
@@ -131,14 +140,17 @@ QCoro::Task<> LocalFinancialReportsControllerImp::loadReport(QString key)
     const int limit = topItemsLimit;
     StatusRequest outcome = StatusRequest::failure;
     try {
-        auto running = SqliteService::run([key, from, to, limit]() -> std::pair<Json, std::string> {
+        // Held by pointer: the answer is not copied on its way to the interface thread (the
+        // inventory's holds every unit in stock).
+        auto running = SqliteService::run([key, from, to, limit]() -> std::pair<std::shared_ptr<Json>, std::string> {
             try {
-                return {runQuery(key, from, to, limit), {}};
+                return {std::make_shared<Json>(runQuery(key, from, to, limit)), {}};
             } catch (const std::exception &e) {
-                return {Json(), e.what()};
+                return {std::make_shared<Json>(), e.what()};
             }
         });
-        auto [answer, thrown] = co_await running;
+        auto [held, thrown] = co_await running;
+        Json &answer = *held;
         if (!self)
             co_return;
         if (!thrown.empty())
@@ -149,7 +161,7 @@ QCoro::Task<> LocalFinancialReportsControllerImp::loadReport(QString key)
                               + QString::fromStdString(answer["error"].is_string() ? answer["error"].get<std::string>()
                                                                                    : answer["error"].dump()));
             } else if (answer.is_object()) {
-                *target = std::move(answer);
+                replace(*target, std::move(answer));
                 outcome = StatusRequest::success;
             }
         } else if (answer.is_object() && answer.value("status", Json()) == Json("success")) {
@@ -157,7 +169,7 @@ QCoro::Task<> LocalFinancialReportsControllerImp::loadReport(QString key)
             const auto data = answer.find("data");
             if (data == answer.end() || !data->is_object())
                 throw std::runtime_error("data is not a map");
-            *target = std::move(*data);
+            replace(*target, std::move(*data));
             outcome = StatusRequest::success;
         } else {
             const Json message = answer.is_object() ? answer.value("message", Json()) : Json();

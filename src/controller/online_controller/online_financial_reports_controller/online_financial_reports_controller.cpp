@@ -237,17 +237,21 @@ QCoro::Task<> OnlineFinancialReportsControllerImp::loadReport(QString key)
     } else {
         try {
             auto asking = request(*m_reports, key, reach.branch, from, to, limit);
-            const Json answer = co_await asking;
+            Json answer = co_await asking;
             if (!self || m_tokens[key] != token)
                 co_return;   // asked again since: the later answer counts
             if (answer.is_object() && answer.value("status", Json()) == Json("success")) {
-                const Json data = answer.value("data", Json());
-                if (!data.is_object())
+                // Moved, not copied: a large answer held the interface thread while copied.
+                const auto found = answer.find("data");
+                if (found == answer.end() || !found->is_object())
                     throw std::runtime_error("data is not a map");
+                Json data = std::move(*found);
                 // Kept as the screen and the printout read it: the server's employee
                 // figures are credited to the employees themselves.
+                if (key == QLatin1String("employee_performance"))
+                    data = printable(key, data);
                 if (key != QLatin1String("salaries"))
-                    *mapOf(key) = printable(key, data);
+                    *mapOf(key) = std::move(data);
                 outcome = StatusRequest::success;
             } else {
                 console::line(QStringLiteral("خطأ في ") + name + QStringLiteral(" - الاستجابة: ")
