@@ -15,10 +15,7 @@ namespace online_closure {
 
 Crud &registeredCrud()
 {
-    if (Crud *registered = Crud::find())
-        return *registered;
-    static Crud unbound;
-    return unbound;
+    return Crud::givenOrFound(nullptr);
 }
 
 closure_print::CompanyReader companyReader()

@@ -19,12 +19,7 @@ QCoro::Task<> reloadOnlineView()
 
 Crud &OnlineCompanyInfoBackend::crud() const
 {
-    if (m_crud)
-        return *m_crud;
-    if (Crud *registered = Crud::find())
-        return *registered;
-    static Crud unbound;
-    return unbound;
+    return Crud::givenOrFound(m_crud);
 }
 
 QCoro::Task<CompanyInfoAnswer> OnlineCompanyInfoBackend::load()

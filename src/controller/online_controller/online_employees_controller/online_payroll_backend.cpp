@@ -37,12 +37,7 @@ PayrollAnswer fromOutcome(const RequestOutcome &outcome)
 
 Crud &OnlinePayrollBackend::crud() const
 {
-    if (m_crud)
-        return *m_crud;
-    if (Crud *registered = Crud::find())
-        return *registered;
-    static Crud unbound;
-    return unbound;
+    return Crud::givenOrFound(m_crud);
 }
 
 QCoro::Task<PayrollAnswer> OnlinePayrollBackend::employees()

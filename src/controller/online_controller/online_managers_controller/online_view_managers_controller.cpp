@@ -27,12 +27,7 @@ bool activeAdministrator(const ManagersModel &m)
 
 Crud &OnlineManagersBackend::crud() const
 {
-    if (m_crud)
-        return *m_crud;
-    if (Crud *registered = Crud::find())
-        return *registered;
-    static Crud unbound;
-    return unbound;
+    return Crud::givenOrFound(m_crud);
 }
 
 QCoro::Task<ManagersAnswer> OnlineManagersBackend::load()
