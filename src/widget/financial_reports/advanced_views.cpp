@@ -38,6 +38,20 @@ QWidget *flowRow(const QString &caption, const QString &figure, const QColor &c)
     return box;
 }
 
+// A place in the card for entries that come in turns, ahead of what follows them; only
+// when there are any, so an empty list leaves no gap.
+QVBoxLayout *entriesPlace(QVBoxLayout *card, bool any)
+{
+    if (!any)
+        return card;
+    auto *place = new QWidget;
+    auto *v = new QVBoxLayout(place);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(card->spacing());
+    card->addWidget(place);
+    return v;
+}
+
 } // namespace
 
 QWidget *cashFlowReport(const FinancialReportsSource &source)
@@ -67,10 +81,11 @@ QWidget *cashFlowReport(const FinancialReportsSource &source)
     QVBoxLayout *inIn = nullptr;
     QWidget *inflows = card(inIn);
     inIn->addWidget(titleRow(QStringLiteral("arrow_down"), trKey("950"), colour::darkGreen));
-    for (const Json &e : list(m, "cash_inflows")) {
+    const Json &inRows = list(m, "cash_inflows");
+    addEntries(entriesPlace(inIn, !inRows.empty()), rowsOf(inRows), [](const Json &e) {
         const QString d = text(e, "description");
-        inIn->addWidget(flowRow(d.isEmpty() ? trKey("1067") : d, money(e, "amount"), colour::green));
-    }
+        return flowRow(d.isEmpty() ? trKey("1067") : d, money(e, "amount"), colour::green);
+    });
     if (number(m, "cash_returns") > 0)
         inIn->addWidget(flowRow(trKey("648"), '-' + money(m, "cash_returns"), colour::red));
     inIn->addWidget(summaryLine(trKey("1068"), number(m, "total_inflows"), colour::darkGreen, true, true));
@@ -78,10 +93,11 @@ QWidget *cashFlowReport(const FinancialReportsSource &source)
     QVBoxLayout *outIn = nullptr;
     QWidget *outflows = card(outIn);
     outIn->addWidget(titleRow(QStringLiteral("arrow_up"), trKey("951"), colour::darkRed));
-    for (const Json &e : list(m, "cash_outflows")) {
+    const Json &outRows = list(m, "cash_outflows");
+    addEntries(entriesPlace(outIn, !outRows.empty()), rowsOf(outRows), [](const Json &e) {
         const QString d = text(e, "description");
-        outIn->addWidget(flowRow(d.isEmpty() ? trKey("1069") : d, money(e, "amount"), colour::red));
-    }
+        return flowRow(d.isEmpty() ? trKey("1069") : d, money(e, "amount"), colour::red);
+    });
     outIn->addWidget(summaryLine(trKey("1070"), number(m, "total_outflows"), colour::darkRed, true, true));
 
     QVBoxLayout *finalIn = nullptr;
@@ -134,7 +150,7 @@ QWidget *inventoryReport(const FinancialReportsSource &source)
         QVBoxLayout *c = nullptr;
         QWidget *box = card(c);
         c->addWidget(titleRow(QStringLiteral("chart"), trKey("1078"), colour::darkIndigo));
-        for (const Json &e : levels) {
+        addEntries(c, rowsOf(levels), [stockValue](const Json &e) {
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::indigo);
             const QString level = text(e, "stock_level");
@@ -144,48 +160,45 @@ QWidget *inventoryReport(const FinancialReportsSource &source)
                                             9, false, colour::greyText)},
                                      2),
                               amount(money(e, "level_value"), 11, colour::indigo)));
-            c->addWidget(entry);
-        }
+            return entry;
+        });
         parts.push_back(box);
     }
     if (const Json &categories = list(m, "category_breakdown"); !categories.empty()) {
         QVBoxLayout *c = nullptr;
         QWidget *box = card(c);
         c->addWidget(titleRow(QStringLiteral("category"), trKey("1081"), colour::darkGreen));
-        for (size_t i = 0; i < categories.size() && i < 5; ++i) {
-            const Json &e = categories[i];
+        addEntries(c, rowsOf(categories, 5), [stockValue](const Json &e) {
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::green);
             const QString name = text(e, "category_name");
             b->addWidget(ends(label(name.isEmpty() ? trKey("457") : name, 10, true), amount(money(e, "category_value"), 11, colour::green)));
             b->addWidget(spread({labelled(trKey("1079"), count(e, "items_count")), labelled(trKey("1082"), count(e, "total_quantity")),
                                  labelled(trKey("1080"), ltr(financial_report_print::shareOf(e, "category_value", stockValue)))}));
-            c->addWidget(entry);
-        }
+            return entry;
+        });
         parts.push_back(box);
     }
     if (const Json &top = list(m, "top_valuable_items"); !top.empty()) {
         QVBoxLayout *c = nullptr;
         QWidget *box = card(c);
         c->addWidget(titleRow(QStringLiteral("tag"), trKey("1083"), colour::darkAmber));
-        for (size_t i = 0; i < top.size() && i < 5; ++i) {
-            const Json &e = top[i];
+        addEntries(c, rowsOf(top, 5), [](const Json &e) {
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::amber);
             const QString name = text(e, "product_name");
             b->addWidget(ends(label(name.isEmpty() ? trKey("457") : name, 10, true), amount(money(e, "total_value"), 11, colour::darkAmber)));
             b->addWidget(spread({labelled(trKey("1082"), count(e, "quantity")), labelled(trKey("1084"), money(e, "unit_price")),
                                  text(e, "category_name")}));
-            c->addWidget(entry);
-        }
+            return entry;
+        });
         parts.push_back(box);
     }
     if (const Json &low = list(m, "low_stock_items"); !low.empty()) {
         QVBoxLayout *c = nullptr;
         QWidget *box = card(c);
         c->addWidget(titleRow(QStringLiteral("warning"), trKey("1085"), colour::darkOrange));
-        for (size_t i = 0; i < low.size() && i < 5; ++i) {
-            const Json &e = low[i];
+        addEntries(c, rowsOf(low, 5), [](const Json &e) {
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::orange);
             const QString name = text(e, "product_name");
@@ -196,16 +209,15 @@ QWidget *inventoryReport(const FinancialReportsSource &source)
                                            2)},
                                    8);
             b->addWidget(ends(start, amount(money(e, "total_value"), 11, colour::orange)));
-            c->addWidget(entry);
-        }
+            return entry;
+        });
         parts.push_back(box);
     }
     if (const Json &zero = list(m, "zero_stock_items"); !zero.empty()) {
         QVBoxLayout *c = nullptr;
         QWidget *box = card(c);
         c->addWidget(titleRow(QStringLiteral("cancel"), trKey("1086"), colour::darkRed));
-        for (size_t i = 0; i < zero.size() && i < 5; ++i) {
-            const Json &e = zero[i];
+        addEntries(c, rowsOf(zero, 5), [](const Json &e) {
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::red);
             const QString name = text(e, "product_name");
@@ -216,8 +228,8 @@ QWidget *inventoryReport(const FinancialReportsSource &source)
             QWidget *end = e.contains("unit_price") ? amount(labelled(trKey("1084"), money(e, "unit_price")), 9, colour::greyText, false, 14)
                                                    : nullptr;
             b->addWidget(ends(start, end));
-            c->addWidget(entry);
-        }
+            return entry;
+        });
         parts.push_back(box);
     }
     // Stock has no period: only a failed or missing load is worth a word.

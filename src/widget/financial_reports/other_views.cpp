@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
+#include <tuple>
 
 using namespace report_kit;
 
@@ -22,6 +24,17 @@ QWidget *section(const QString &icon, const QString &title, const QColor &colour
     in->addWidget(titleRow(icon, title, colour));
     for (QWidget *e : entries)
         in->addWidget(e);
+    return box;
+}
+
+// A card of an entry per row, the rows added in turns when the screen asks for it.
+QWidget *section(const QString &icon, const QString &title, const QColor &colour, std::vector<Json> rows,
+                 std::function<QWidget *(const Json &)> make)
+{
+    QVBoxLayout *in = nullptr;
+    QWidget *box = card(in);
+    in->addWidget(titleRow(icon, title, colour));
+    addEntries(in, std::move(rows), std::move(make));
     return box;
 }
 
@@ -104,16 +117,14 @@ QWidget *returnsReport(const FinancialReportsSource &source)
 
     std::vector<QWidget *> parts{periodBanner(reportPeriodText(object(m, "period"))), summary};
     if (!summaryList.empty()) {
-        std::vector<QWidget *> boxes;
-        for (const Json &e : summaryList) {
+        parts.push_back(section(QStringLiteral("notes"), trKey("980"), {}, rowsOf(summaryList), [salesHue, purchaseHue](const Json &e) {
             const QColor hue = text(e, "return_type") == QLatin1String("sales_returns") ? salesHue : purchaseHue;
             QWidget *start = column({label(orNotSpecified(e, "return_type_name"), 10, true),
                                      label(labelled(trKey("1116"), count(e, "total_returns")), 9, false, colour::greyText),
                                      label(labelled(trKey("1117"), money(e, "average_return_amount")), 9, false, colour::greyText)},
                                     2);
-            boxes.push_back(entry(hue, {ends(start, amount(money(e, "total_amount"), 11, hue))}));
-        }
-        parts.push_back(section(QStringLiteral("notes"), trKey("980"), {}, boxes));
+            return entry(hue, {ends(start, amount(money(e, "total_amount"), 11, hue))});
+        }));
     }
     if (!rateMap.empty()) {
         const auto rateBox = [](const QString &value, const QString &caption) {
@@ -142,27 +153,19 @@ QWidget *returnsReport(const FinancialReportsSource &source)
                              Listing{&purchaseReturns, "1115", "507", "122", "supplier_name", false, purchaseHue}}) {
         if (l.rows->empty())
             continue;
-        std::vector<QWidget *> boxes;
-        for (size_t i = 0; i < l.rows->size() && i < 5; ++i) {
-            const Json &e = (*l.rows)[i];
+        parts.push_back(section(QStringLiteral("undo"), trKey(l.title), l.hue, rowsOf(*l.rows, 5), [l](const Json &e) {
             const QString party = l.sales ? trKey(l.partyLabel) + orNotSpecified(e, l.partyKey)
                                           : labelled(trKey(l.partyLabel), orNotSpecified(e, l.partyKey));
             const bool hasReason = e.is_object() && e.contains("return_reason") && !e["return_reason"].is_null();
-            boxes.push_back(entry(l.hue, {ends(label(trKey(l.numberKey) + (l.sales ? QStringLiteral(": ") : QStringLiteral(" : "))
-                                                         + text(e, "return_id"),
-                                                     10, true),
-                                               amount(money(e, "final_return_amount"), 11, l.hue)),
-                                          ends(label(party, 9, false, colour::greyText),
-                                               label(ltr(text(e, "return_date")), 9, false, colour::greyText)),
-                                          hasReason ? label(trKey("771") + text(e, "return_reason"), 9, false, colour::greyText)
-                                                    : nullptr}));
-        }
-        parts.push_back(section(QStringLiteral("undo"), trKey(l.title), l.hue, boxes));
+            return entry(l.hue, {ends(label(trKey(l.numberKey) + (l.sales ? QStringLiteral(": ") : QStringLiteral(" : ")) + text(e, "return_id"),
+                                            10, true),
+                                      amount(money(e, "final_return_amount"), 11, l.hue)),
+                                 ends(label(party, 9, false, colour::greyText), label(ltr(text(e, "return_date")), 9, false, colour::greyText)),
+                                 hasReason ? label(trKey("771") + text(e, "return_reason"), 9, false, colour::greyText) : nullptr});
+        }));
     }
     if (const Json &products = list(m, "most_returned_sales_products"); !products.empty()) {
-        std::vector<QWidget *> boxes;
-        for (size_t i = 0; i < products.size() && i < 5; ++i) {
-            const Json &e = products[i];
+        parts.push_back(section(QStringLiteral("box"), trKey("1121"), colour::darkRed, rowsOf(products, 5), [](const Json &e) {
             QLabel *times = badge(count(e, "return_frequency"), colour::tint(colour::red, 0.7), colour::darkRed, 12);
             times->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             auto *start = new QWidget;
@@ -173,25 +176,22 @@ QWidget *returnsReport(const FinancialReportsSource &source)
                                    label(labelled(trKey("1122"), count(e, "total_returned_quantity")), 9, false, colour::greyText)},
                                   2),
                            1);
-            boxes.push_back(entry(colour::red, {ends(start, amount(money(e, "total_return_amount"), 11, colour::red))}));
-        }
-        parts.push_back(section(QStringLiteral("box"), trKey("1121"), colour::darkRed, boxes));
+            return entry(colour::red, {ends(start, amount(money(e, "total_return_amount"), 11, colour::red))});
+        }));
     }
     for (const auto &[listKey, title, nameKey] : {std::tuple{"return_reasons_analysis", "1123", "return_reason"},
                                                   std::tuple{"refund_methods_analysis", "1125", "refund_method"}}) {
         const Json &rows = list(m, listKey);
         if (rows.empty())
             continue;
-        std::vector<QWidget *> boxes;
-        for (const Json &e : rows) {
+        parts.push_back(section(QStringLiteral("notes"), trKey(title), colour::darkOrange, rowsOf(rows), [nameKey = nameKey](const Json &e) {
             QWidget *start = column({label(orNotSpecified(e, nameKey), 10, true),
                                      label(trKey(text(e, "source_type") == QLatin1String("sales") ? "909" : "912") + QStringLiteral(" | ")
                                                + labelled(trKey("1124"), count(e, "frequency")),
                                            9, false, colour::greyText)},
                                     2);
-            boxes.push_back(entry(colour::orange, {ends(start, amount(money(e, "total_amount"), 11, colour::darkOrange))}));
-        }
-        parts.push_back(section(QStringLiteral("notes"), trKey(title), colour::darkOrange, boxes));
+            return entry(colour::orange, {ends(start, amount(money(e, "total_amount"), 11, colour::darkOrange))});
+        }));
     }
     return view(report, column(parts));
 }
@@ -242,35 +242,33 @@ QWidget *taxReport(const FinancialReportsSource &source)
     std::vector<QWidget *> parts{summary, netCard};
 
     if (const Json &rows = list(m, "tax_summary"); !rows.empty()) {
-        std::vector<QWidget *> boxes;
-        for (const Json &e : rows) {
+        parts.push_back(section(QStringLiteral("notes"), trKey("987"), {}, rowsOf(rows), [](const Json &e) {
             const bool sales = text(e, "tax_type") == QLatin1String("sales_tax");
             const QColor hue = sales ? colour::red : colour::green;
-            boxes.push_back(entry(hue, {ends(label(orNotSpecified(e, "tax_description"), 10, true), amount(money(e, "total_tax_amount"), 11, hue)),
+            return entry(hue, {ends(label(orNotSpecified(e, "tax_description"), 10, true), amount(money(e, "total_tax_amount"), 11, hue)),
                                         ends(column({label(labelled(trKey("1129"), count(e, "transactions_count")), 9, false, colour::greyText),
                                                      label(labelled(trKey("1130"), ltr(money(e, "average_tax_rate") + '%')), 9, false,
                                                            colour::greyText)},
                                                     2),
                                              column({amount(labelled(trKey("1131"), money(e, "total_before_tax")), 9, colour::greyText, false, 14),
                                                      amount(labelled(trKey("1132"), money(e, "total_after_tax")), 9, colour::greyText, false, 14)},
-                                                    2))}));
-        }
-        parts.push_back(section(QStringLiteral("notes"), trKey("987"), {}, boxes));
+                                                    2))});
+        }));
     }
     // An entry without returns says nothing; the others show whatever their place in the list.
-    std::vector<QWidget *> returnBoxes;
-    for (const Json &e : list(m, "returns_tax")) {
-        if (e.is_object() && e.contains("total_returns_count") && number(e, "total_returns_count") == 0)
-            continue;
-        returnBoxes.push_back(entry(colour::orange,
-                                  {ends(column({label(labelled(trKey("1116"), count(e, "total_returns_count")), 10, true),
-                                                label(trKey("601").trimmed(), 9, false, colour::greyText)},
-                                               2),
-                                        amount(money(e, "total_returns"), 11, colour::darkOrange)),
-                                   ends(label(trKey("1133"), 9, false, colour::greyText), amount(money(e, "total_returns_tax"), 10, colour::darkOrange))}));
-    }
-    if (!returnBoxes.empty())
-        parts.push_back(section(QStringLiteral("undo"), trKey("1133"), colour::darkOrange, returnBoxes));
+    std::vector<Json> returnRows;
+    for (const Json &e : list(m, "returns_tax"))
+        if (!(e.is_object() && e.contains("total_returns_count") && number(e, "total_returns_count") == 0))
+            returnRows.push_back(e);
+    if (!returnRows.empty())
+        parts.push_back(section(QStringLiteral("undo"), trKey("1133"), colour::darkOrange, std::move(returnRows), [](const Json &e) {
+            return entry(colour::orange,
+                         {ends(column({label(labelled(trKey("1116"), count(e, "total_returns_count")), 10, true),
+                                       label(trKey("601").trimmed(), 9, false, colour::greyText)},
+                                      2),
+                               amount(money(e, "total_returns"), 11, colour::darkOrange)),
+                          ends(label(trKey("1133"), 9, false, colour::greyText), amount(money(e, "total_returns_tax"), 10, colour::darkOrange))});
+        }));
     return view(report, column(parts));
 }
 
@@ -386,16 +384,16 @@ QWidget *employeePerformanceReport(const FinancialReportsSource &source)
         parts.push_back(box);
         return view(report, column(parts));
     }
-    const auto rows = [&m](const char *key, size_t limit, const std::function<QWidget *(const Json &)> &make) {
-        std::vector<QWidget *> out;
-        const Json &l = list(m, key);
-        for (size_t i = 0; i < l.size() && i < limit; ++i)
-            out.push_back(make(l[i]));
-        return out;
+    struct Rows {
+        std::vector<Json> rows;
+        std::function<QWidget *(const Json &)> make;
     };
-    const auto add = [&parts](const std::vector<QWidget *> &boxes, const char *icon, const char *title, const QColor &c) {
-        if (!boxes.empty())
-            parts.push_back(section(QString::fromLatin1(icon), trKey(title), c, boxes));
+    const auto rows = [&m](const char *key, size_t limit, std::function<QWidget *(const Json &)> make) {
+        return Rows{rowsOf(list(m, key), limit), std::move(make)};
+    };
+    const auto add = [&parts](Rows r, const char *icon, const char *title, const QColor &c) {
+        if (!r.rows.empty())
+            parts.push_back(section(QString::fromLatin1(icon), trKey(title), c, std::move(r.rows), std::move(r.make)));
     };
     add(rows("sales_performance", 5,
              [](const Json &e) {

@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using namespace report_kit;
 
 namespace report_views {
@@ -27,13 +29,14 @@ QColor balanceColour(double balance)
     return balance > 0 ? colour::red : colour::green;
 }
 
-QWidget *section(const QString &icon, const QString &title, const QColor &colour, const std::vector<QWidget *> &entries)
+// A card of an entry per row, the rows added in turns when the screen asks for it.
+QWidget *section(const QString &icon, const QString &title, const QColor &colour, std::vector<Json> rows,
+                 std::function<QWidget *(const Json &)> entry)
 {
     QVBoxLayout *in = nullptr;
     QWidget *box = card(in);
     in->addWidget(titleRow(icon, title, colour));
-    for (QWidget *e : entries)
-        in->addWidget(e);
+    addEntries(in, std::move(rows), std::move(entry));
     return box;
 }
 
@@ -68,20 +71,15 @@ QWidget *customersReport(const FinancialReportsSource &source)
     std::vector<QWidget *> parts{periodBanner(reportPeriodText(object(m, "period"))), summary};
 
     if (const Json &top = list(m, "top_by_revenue"); !top.empty()) {
-        std::vector<QWidget *> entries;
-        for (size_t i = 0; i < top.size() && i < 5; ++i) {
-            const Json &e = top[i];
-            entries.push_back(box2(colour::amber,
-                                   ends(label(nameOr(e, "customer_name", na), 10, true), amount(money(e, "total_revenue"), 11, colour::darkAmber)),
-                                   spread({labelled(trKey("1091"), nameOr(e, "phone", na)), labelled(trKey("1065"), count(e, "invoices_count")),
-                                           labelled(trKey("1059"), money(number(e, "average_invoice_amount")))})));
-        }
-        parts.push_back(section(QStringLiteral("person"), trKey("1090"), colour::darkAmber, entries));
+        parts.push_back(section(QStringLiteral("person"), trKey("1090"), colour::darkAmber, rowsOf(top, 5), [na](const Json &e) {
+            return box2(colour::amber,
+                        ends(label(nameOr(e, "customer_name", na), 10, true), amount(money(e, "total_revenue"), 11, colour::darkAmber)),
+                        spread({labelled(trKey("1091"), nameOr(e, "phone", na)), labelled(trKey("1065"), count(e, "invoices_count")),
+                                labelled(trKey("1059"), money(number(e, "average_invoice_amount")))}));
+        }));
     }
     if (const Json &top = list(m, "top_by_frequency"); !top.empty()) {
-        std::vector<QWidget *> entries;
-        for (size_t i = 0; i < top.size() && i < 5; ++i) {
-            const Json &e = top[i];
+        parts.push_back(section(QStringLiteral("redo"), trKey("1092"), colour::darkBlue, rowsOf(top, 5), [na](const Json &e) {
             QWidget *middle = column({label(nameOr(e, "customer_name", na), 10, true),
                                       label(labelled(trKey("1091"), nameOr(e, "phone", na)) + QStringLiteral(" | ")
                                                 + labelled(trKey("1059"), money(number(e, "average_invoice_amount"))),
@@ -89,21 +87,16 @@ QWidget *customersReport(const FinancialReportsSource &source)
                                      2);
             QWidget *start = equalRow({badge(count(e, "invoices_count"), QColor(0x90, 0xCA, 0xF9), colour::darkBlue), middle}, 8);
             start->layout()->itemAt(0)->widget()->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-            entries.push_back(box2(colour::blue, ends(start, amount(money(e, "total_revenue"), 11, colour::blue)), nullptr));
-        }
-        parts.push_back(section(QStringLiteral("redo"), trKey("1092"), colour::darkBlue, entries));
+            return box2(colour::blue, ends(start, amount(money(e, "total_revenue"), 11, colour::blue)), nullptr);
+        }));
     }
     if (const Json &due = list(m, "customers_with_balances"); !due.empty()) {
-        std::vector<QWidget *> entries;
-        for (size_t i = 0; i < due.size() && i < 5; ++i) {
-            const Json &e = due[i];
-            entries.push_back(box2(colour::red,
-                                   ends(label(nameOr(e, "customer_name", na), 10, true), amount(money(e, "outstanding_balance"), 11, colour::red)),
-                                   spread({labelled(trKey("1091"), nameOr(e, "phone", na)),
-                                           labelled(trKey("1094"), count(e, "deferred_invoices_count")),
-                                           labelled(trKey("1095"), money(e, "total_deferred_amount"))})));
-        }
-        parts.push_back(section(QStringLiteral("warning"), trKey("1093"), colour::darkRed, entries));
+        parts.push_back(section(QStringLiteral("warning"), trKey("1093"), colour::darkRed, rowsOf(due, 5), [na](const Json &e) {
+            return box2(colour::red,
+                        ends(label(nameOr(e, "customer_name", na), 10, true), amount(money(e, "outstanding_balance"), 11, colour::red)),
+                        spread({labelled(trKey("1091"), nameOr(e, "phone", na)), labelled(trKey("1094"), count(e, "deferred_invoices_count")),
+                                labelled(trKey("1095"), money(e, "total_deferred_amount"))}));
+        }));
     }
     if (const Json &all = list(m, "customers_report"); !all.empty()) {
         QVBoxLayout *c = nullptr;
@@ -157,69 +150,52 @@ QWidget *suppliersReport(const FinancialReportsSource &source)
     std::vector<QWidget *> parts{periodBanner(reportPeriodText(object(m, "period")), QColor(0xE8, 0xF5, 0xE9), colour::darkGreen), summary};
 
     if (const Json &top = list(m, "top_by_purchases"); !top.empty()) {
-        std::vector<QWidget *> entries;
-        for (size_t i = 0; i < top.size() && i < 5; ++i) {
-            const Json &e = top[i];
-            entries.push_back(box2(colour::green,
-                                   ends(label(nameOr(e, "supplier_name", na), 10, true), amount(money(e, "total_purchases"), 11, colour::green)),
-                                   spread({labelled(trKey("1065"), count(e, "invoices_count")),
-                                           labelled(trKey("1059"), money(e, "average_invoice_amount")), text(e, "phone")})));
-        }
-        parts.push_back(section(QStringLiteral("arrow_up"), trKey("978"), colour::darkGreen, entries));
+        parts.push_back(section(QStringLiteral("arrow_up"), trKey("978"), colour::darkGreen, rowsOf(top, 5), [na](const Json &e) {
+            return box2(colour::green,
+                        ends(label(nameOr(e, "supplier_name", na), 10, true), amount(money(e, "total_purchases"), 11, colour::green)),
+                        spread({labelled(trKey("1065"), count(e, "invoices_count")), labelled(trKey("1059"), money(e, "average_invoice_amount")),
+                                text(e, "phone")}));
+        }));
     }
     if (const Json &top = list(m, "top_by_frequency"); !top.empty()) {
-        std::vector<QWidget *> entries;
-        for (size_t i = 0; i < top.size() && i < 5; ++i) {
-            const Json &e = top[i];
-            entries.push_back(box2(colour::blue,
-                                   ends(label(nameOr(e, "supplier_name", na), 10, true),
-                                        badge(count(e, "invoices_count") + ' ' + trKey("644"), QColor(0x90, 0xCA, 0xF9), colour::darkBlue)),
-                                   ends(amount(labelled(trKey("1102"), money(e, "total_purchases")), 9, colour::greyText, false, 16),
-                                        label(text(e, "phone"), 9, false, colour::greyText))));
-        }
-        parts.push_back(section(QStringLiteral("redo"), trKey("1101"), colour::darkBlue, entries));
+        parts.push_back(section(QStringLiteral("redo"), trKey("1101"), colour::darkBlue, rowsOf(top, 5), [na](const Json &e) {
+            return box2(colour::blue,
+                        ends(label(nameOr(e, "supplier_name", na), 10, true),
+                             badge(count(e, "invoices_count") + ' ' + trKey("644"), QColor(0x90, 0xCA, 0xF9), colour::darkBlue)),
+                        ends(amount(labelled(trKey("1102"), money(e, "total_purchases")), 9, colour::greyText, false, 16),
+                             label(text(e, "phone"), 9, false, colour::greyText)));
+        }));
     }
     if (const Json &due = list(m, "suppliers_with_balances"); !due.empty()) {
-        std::vector<QWidget *> entries;
-        for (size_t i = 0; i < due.size() && i < 5; ++i) {
-            const Json &e = due[i];
+        parts.push_back(section(QStringLiteral("warning"), trKey("1103"), colour::darkRed, rowsOf(due, 5), [na](const Json &e) {
             QWidget *middle = column({label(nameOr(e, "supplier_name", na), 10, true),
                                       label(labelled(trKey("1094"), count(e, "deferred_invoices_count")) + QStringLiteral(" - ") + text(e, "phone"),
                                             9, false, colour::greyText)},
                                      2);
-            entries.push_back(box2(colour::red, ends(middle, amount(money(e, "outstanding_balance"), 11, colour::red)), nullptr));
-        }
-        parts.push_back(section(QStringLiteral("warning"), trKey("1103"), colour::darkRed, entries));
+            return box2(colour::red, ends(middle, amount(money(e, "outstanding_balance"), 11, colour::red)), nullptr);
+        }));
     }
     if (const Json &methods = list(m, "payment_method_analysis"); !methods.empty()) {
-        std::vector<QWidget *> entries;
-        for (const Json &e : methods) {
+        parts.push_back(section(QStringLiteral("payments"), trKey("1104"), colour::darkPurple, rowsOf(methods), [](const Json &e) {
             QWidget *start = column({label(paymentChoice(e), 10, true),
                                      label(labelled(trKey("1105"), count(e, "unique_suppliers")) + QStringLiteral(" | ")
                                                + labelled(trKey("1058"), count(e, "invoices_count")),
                                            9, false, colour::greyText)},
                                     2);
-            entries.push_back(box2(colour::purple, ends(start, amount(money(e, "total_amount"), 11, colour::purple)), nullptr));
-        }
-        parts.push_back(section(QStringLiteral("payments"), trKey("1104"), colour::darkPurple, entries));
+            return box2(colour::purple, ends(start, amount(money(e, "total_amount"), 11, colour::purple)), nullptr);
+        }));
     }
     if (!fresh.empty()) {
-        std::vector<QWidget *> entries;
-        for (size_t i = 0; i < fresh.size() && i < 5; ++i) {
-            const Json &e = fresh[i];
-            entries.push_back(box2(colour::teal,
-                                   ends(label(nameOr(e, "supplier_name", na), 10, true),
-                                        label(ltr(text(e, "registration_date")), 10, true, colour::darkTeal)),
-                                   equalRow({label(labelled(trKey("1106"), count(e, "purchases_count")), 9, false, colour::greyText),
-                                             amount(labelled(trKey("1107"), money(e, "total_purchased")), 9, colour::greyText, false, 16),
-                                             label(text(e, "phone"), 9, false, colour::greyText)})));
-        }
-        parts.push_back(section(QStringLiteral("badge"), trKey("1100"), colour::darkTeal, entries));
+        parts.push_back(section(QStringLiteral("badge"), trKey("1100"), colour::darkTeal, rowsOf(fresh, 5), [na](const Json &e) {
+            return box2(colour::teal,
+                        ends(label(nameOr(e, "supplier_name", na), 10, true), label(ltr(text(e, "registration_date")), 10, true, colour::darkTeal)),
+                        equalRow({label(labelled(trKey("1106"), count(e, "purchases_count")), 9, false, colour::greyText),
+                                  amount(labelled(trKey("1107"), money(e, "total_purchased")), 9, colour::greyText, false, 16),
+                                  label(text(e, "phone"), 9, false, colour::greyText)}));
+        }));
     }
     if (const Json &all = list(m, "suppliers_report"); !all.empty()) {
-        std::vector<QWidget *> entries;
-        for (size_t i = 0; i < all.size() && i < 5; ++i) {
-            const Json &e = all[i];
+        parts.push_back(section(QString(), trKey("1108"), {}, rowsOf(all, 5), [na](const Json &e) {
             const double balance = number(e, "current_balance");
             QWidget *start = column({label(labelled(trKey("1065"), count(e, "total_invoices")), 9, true),
                                      amount(labelled(trKey("1106"), money(e, "total_purchases")), 9, {}, true, 16)},
@@ -227,11 +203,9 @@ QWidget *suppliersReport(const FinancialReportsSource &source)
             QWidget *end = column({amount(labelled(trKey("1109"), money(e, "total_payments")), 9, {}, true, 16),
                                    amount(labelled(trKey("1110"), money(balance)), 9, balanceColour(balance), true, 12)},
                                   2);
-            entries.push_back(box2(colour::grey,
-                                   ends(label(nameOr(e, "supplier_name", na), 10, true), label(text(e, "phone"), 9, false, colour::greyText)),
-                                   ends(start, end)));
-        }
-        parts.push_back(section(QString(), trKey("1108"), {}, entries));
+            return box2(colour::grey, ends(label(nameOr(e, "supplier_name", na), 10, true), label(text(e, "phone"), 9, false, colour::greyText)),
+                        ends(start, end));
+        }));
     }
     return view(report, column(parts));
 }

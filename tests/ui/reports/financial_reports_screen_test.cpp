@@ -323,6 +323,20 @@ TEST_P(FinancialReportsScreen, AGroupDrawnInTurnsReadsAsTheGroupDrawnAtOnce)
     updateAll();
     EXPECT_EQ(textsOf(body()->groupBody()), atOnce);
     EXPECT_EQ(screen->findChildren<QWidget *>(QStringLiteral("groupBody")).size(), 1);
+
+    // Every other group, drawn in turns as its reports come in, then picked again and drawn at once.
+    struct Case {
+        int group;
+        int other;
+    };
+    for (const Case &k : {Case{1, 2}, Case{2, 3}, Case{3, 1}}) {
+        group(k.group);
+        updateAll();
+        const QString drawnInTurns = textsOf(body()->groupBody());
+        group(k.other);
+        EXPECT_EQ(drawnInTurns, group(k.group)) << k.group;
+        EXPECT_EQ(screen->findChildren<QWidget *>(QStringLiteral("groupBody")).size(), 1) << k.group;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FinancialReportsScreen, ::testing::Values("en", "ar"));
