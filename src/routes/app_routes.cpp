@@ -212,7 +212,7 @@ QList<RoutePage> onlineRoutes()
         page(QStringLiteral("/onlineExpensesView"), &LocalExpensesView::createOnline),
         page(QStringLiteral("/onlineExpensesAdd"), &LocalExpenseForm::createOnlineAdd),
         page(QStringLiteral("/onlineExpensesEdit"), &LocalExpenseForm::createOnlineEdit),
-        page(QStringLiteral("/onlineWarehouseView"), [](const QVariantMap &) { return new LocalWarehouseView(true); }),
+        page(QStringLiteral("/onlineWarehouseView"), &LocalWarehouseView::createOnline),
         page(QStringLiteral("/onlineBackup"), [](const QVariantMap &) { return new BackupScreen; }),
         page(QStringLiteral("/aboutPage"), about()),
     };

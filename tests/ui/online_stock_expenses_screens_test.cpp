@@ -93,7 +93,7 @@ protected:
         router.addPage({QStringLiteral("/onlineExpensesView"), &LocalExpensesView::createOnline, {}});
         router.addPage({QStringLiteral("/onlineExpensesAdd"), &LocalExpenseForm::createOnlineAdd, {}});
         router.addPage({QStringLiteral("/onlineExpensesEdit"), &LocalExpenseForm::createOnlineEdit, {}});
-        router.addPage({QStringLiteral("/onlineWarehouseView"), [](const QVariantMap &) { return new LocalWarehouseView(true); }, {}});
+        router.addPage({QStringLiteral("/onlineWarehouseView"), &LocalWarehouseView::createOnline, {}});
         server.reply("/api/warehouse/view_categories.php",
                      ok(R"([{"id":"4","branch_id":"2","name_ar":"دقيق","name_en":"Flour","prefix":"FLR","color":"#4CAF50","icon":"grain"}])"));
         server.reply("/api/warehouse/view_items.php", ok(R"([

@@ -110,13 +110,23 @@ QPushButton *dateButton()
 
 } // namespace
 
-LocalClosuresHistoryView::LocalClosuresHistoryView(bool online, QWidget *parent) : Page(parent), m_online(online)
+LocalClosuresHistoryView::LocalClosuresHistoryView(QWidget *parent) : Page(parent)
 {
-    OnlineClosuresHistoryControllerImp *remote = nullptr;
-    if (online)
-        m_controller = remote = bindController(std::make_unique<OnlineClosuresHistoryControllerImp>());
-    else
-        m_controller = bindController(std::make_unique<LocalClosuresHistoryControllerImp>());
+    m_controller = bindController(std::make_unique<LocalClosuresHistoryControllerImp>());
+    build(&MainLayoutFrame::localScreen);
+}
+
+LocalClosuresHistoryView::LocalClosuresHistoryView(std::in_place_type_t<OnlineClosuresHistoryControllerImp>,
+                                                   QWidget *parent)
+    : Page(parent)
+{
+    m_controller = m_remote = bindController(std::make_unique<OnlineClosuresHistoryControllerImp>());
+    build(&MainLayoutFrame::online);
+}
+
+void LocalClosuresHistoryView::build(MainLayoutFrame::Maker makeFrame)
+{
+    OnlineClosuresHistoryControllerImp *remote = m_remote;
     LocalClosuresHistoryControllerImp *c = m_controller;
     m_typing = new QTimer(this);
     m_typing->setSingleShot(true);
@@ -240,7 +250,7 @@ LocalClosuresHistoryView::LocalClosuresHistoryView(bool online, QWidget *parent)
     page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page->setWidget(content);
     m_overlay = new HandlingDataView(c->statusRequest, page);
-    m_frame = MainLayoutFrame::forScreen(online, m_overlay, FrameOptions{true, trKey("1455"), {}, nullptr});
+    m_frame = makeFrame(m_overlay, FrameOptions{true, trKey("1455"), {}, nullptr}, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -328,7 +338,7 @@ void LocalClosuresHistoryView::rebuild()
     m_table->setVisible(active && !none);
     QList<QWidget *> headers;
     // Online closings name their branch; the station's closings their shift's end.
-    const std::vector<const char *> columns = m_online ? std::vector<const char *>{"#", "95", "1456", "665", "1424", "869"}
+    const std::vector<const char *> columns = m_remote ? std::vector<const char *>{"#", "95", "1456", "665", "1424", "869"}
                                                        : std::vector<const char *>{"#", "1456", "1470", "665", "1424", "869"};
     for (const char *key : columns)
         headers << cellText(QLatin1String(key) == QLatin1String("#") ? QStringLiteral("#") : trKey(key));
@@ -341,7 +351,7 @@ void LocalClosuresHistoryView::rebuild()
         const qint64 id = idOf(row);
         const QString name = valueOf(row, "cashier_name").is_null() ? QStringLiteral("-") : json::toQString(valueOf(row, "cashier_name"));
         TableRow cells{table_cells::text(QString::number(index + 1))};
-        if (m_online)
+        if (m_remote)
             cells << table_cells::text(branchOf(row)) << table_cells::text(name);
         else
             cells << table_cells::text(name)
@@ -385,7 +395,7 @@ QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
     dialog->resize(900, 640);
     auto *v = new QVBoxLayout(dialog);
     QString title = trKey("1466") + QStringLiteral(" #") + QString::number(idOf(closure));
-    if (m_online)
+    if (m_remote)
         title += QLatin1Char('\n') + branchOf(closure);
     auto *band = new QLabel(title);
     band->setObjectName(QStringLiteral("title"));
@@ -420,7 +430,7 @@ QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
     };
     section("236");
     const QString cashier = valueOf(closure, "cashier_name").is_null() ? QStringLiteral("-") : json::toQString(valueOf(closure, "cashier_name"));
-    if (m_online) {
+    if (m_remote) {
         item("1456", cashier, Qt::black, 0);
         item("95", branchOf(closure), Qt::black, 1);
     } else {
@@ -460,7 +470,7 @@ QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
     v->addWidget(scroll, 1);
     auto *close = new QPushButton(trKey("152"));
     connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
-    if (m_online) {
+    if (m_remote) {
         auto *buttons = new QHBoxLayout;
         buttons->addStretch(1);
         buttons->addWidget(close);

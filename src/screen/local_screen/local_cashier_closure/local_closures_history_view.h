@@ -2,16 +2,18 @@
 
 #include "platform/json.h"
 #include "platform/ui/page.h"
+#include "widget/general/main_layout_frame.h"
 
 #include <QDate>
 
 #include <optional>
+#include <utility>
 
 class BranchFilterWidget;
 class CustomTableViewScreen;
 class HandlingDataView;
 class LocalClosuresHistoryControllerImp;
-class MainLayoutFrame;
+class OnlineClosuresHistoryControllerImp;
 class QDialog;
 class QFrame;
 class QGridLayout;
@@ -27,8 +29,7 @@ class QToolButton;
 class LocalClosuresHistoryView : public Page {
     Q_OBJECT
 public:
-    explicit LocalClosuresHistoryView(QWidget *parent = nullptr) : LocalClosuresHistoryView(false, parent) {}
-    explicit LocalClosuresHistoryView(bool online, QWidget *parent = nullptr);
+    explicit LocalClosuresHistoryView(QWidget *parent = nullptr);
 
     LocalClosuresHistoryControllerImp *controller() const { return m_controller; }
     QLineEdit *cashierField() const { return m_cashier; }
@@ -43,14 +44,17 @@ public:
     QDialog *detailsDialog(const Json &closure);
 
 protected:
+    // Online: the server's closings in the Online frame.
+    LocalClosuresHistoryView(std::in_place_type_t<OnlineClosuresHistoryControllerImp>, QWidget *parent);
     void retranslate() override;
 
 private:
+    void build(MainLayoutFrame::Maker makeFrame);
     void rebuild();
     void chooseDate(bool from);
 
-    bool m_online = false;
     LocalClosuresHistoryControllerImp *m_controller = nullptr;
+    OnlineClosuresHistoryControllerImp *m_remote = nullptr;
     BranchFilterWidget *m_branchFilter = nullptr;
     // Typing in a search field loads once the typing pauses.
     QTimer *m_typing = nullptr;
@@ -77,5 +81,5 @@ private:
 class OnlineClosuresHistoryView : public LocalClosuresHistoryView {
     Q_OBJECT
 public:
-    explicit OnlineClosuresHistoryView(QWidget *parent = nullptr) : LocalClosuresHistoryView(true, parent) {}
+    explicit OnlineClosuresHistoryView(QWidget *parent = nullptr) : LocalClosuresHistoryView(std::in_place_type<OnlineClosuresHistoryControllerImp>, parent) {}
 };

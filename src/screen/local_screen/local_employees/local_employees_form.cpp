@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/translator.h"
 #include "screen/local_screen/local_employees/payroll_parts.h"
+#include "screen/online_screen/online_employees/online_employees_screens.h"
 #include "widget/general/custom_local_form_screen.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
@@ -77,37 +78,69 @@ std::optional<QDate> pickDate(QWidget *parent, const std::optional<QDate> &initi
     return calendar->selectedDate();
 }
 
+FormScreenBase *localForm(const QString &button, FormKey *formKey, const QList<LocalFormRowModel> &rows,
+                          std::function<void()> submit, const QString &title, StatusRequest status, QWidget *extra)
+{
+    return new CustomLocalFormScreen(button, formKey, rows, std::move(submit), title, status, extra, false);
+}
+
+// The same rows in the Online frame.
+FormScreenBase *onlineForm(const QString &button, FormKey *formKey, const QList<LocalFormRowModel> &rows,
+                           std::function<void()> submit, const QString &title, StatusRequest status, QWidget *extra)
+{
+    QList<FormRowModel> onlineRows;
+    for (const LocalFormRowModel &row : rows) {
+        FormRowModel converted;
+        for (const LocalFormCell &cell : row.fields) {
+            if (const auto *field = std::get_if<local_form::FormFieldModel>(&cell))
+                converted.fields << FormCell(online_form::FormFieldModel{static_cast<const FormFieldSetup &>(*field)});
+            else
+                converted.fields << FormCell(std::get<QWidget *>(cell));
+        }
+        onlineRows << converted;
+    }
+    return new CustomOnlineFormScreen(button, formKey, onlineRows, std::move(submit), title, status, extra, false);
+}
+
 } // namespace
 
-LocalEmployeesForm::LocalEmployeesForm(Mode mode, const QVariantMap &arguments, QWidget *parent, bool online)
+template <class Add, class Edit>
+LocalEmployeesForm::LocalEmployeesForm(std::in_place_type_t<Add>, std::in_place_type_t<Edit>, FormMaker makeForm,
+                                       Mode mode, const QVariantMap &arguments, QWidget *parent)
     : Page(parent), m_mode(mode)
 {
     QtCatalogueWindow::ensureInstalled();
-    LocalEmployeesFormController *c = nullptr;
-    std::function<void()> submit;
     if (mode == Mode::Add) {
-        LocalEmployeesAddControllerImp *add = online
-                                                  ? static_cast<LocalEmployeesAddControllerImp *>(
-                                                        bindController(std::make_unique<OnlineEmployeesAddControllerImp>()))
-                                                  : bindController(std::make_unique<LocalEmployeesAddControllerImp>());
-        submit = [add] { add->addEmployee(); };
-        c = add;
+        LocalEmployeesAddControllerImp *add = bindController(std::make_unique<Add>());
+        build(add, [add] { add->addEmployee(); }, makeForm);
     } else {
         std::optional<EmployeeModel> model;
         const QVariant argument = arguments.value(QStringLiteral("employeeModel"));
         if (argument.canConvert<EmployeeModel>())
             model = argument.value<EmployeeModel>();
-        LocalEmployeesEditControllerImp *edit =
-            online ? static_cast<LocalEmployeesEditControllerImp *>(
-                         bindController(std::make_unique<OnlineEmployeesEditControllerImp>(model)))
-                   : bindController(std::make_unique<LocalEmployeesEditControllerImp>(model));
-        submit = [edit] { edit->editEmployee(); };
-        c = edit;
+        LocalEmployeesEditControllerImp *edit = bindController(std::make_unique<Edit>(model));
+        build(edit, [edit] { edit->editEmployee(); }, makeForm);
     }
+}
+
+LocalEmployeesForm::LocalEmployeesForm(Mode mode, const QVariantMap &arguments, QWidget *parent)
+    : LocalEmployeesForm(std::in_place_type<LocalEmployeesAddControllerImp>,
+                         std::in_place_type<LocalEmployeesEditControllerImp>, &localForm, mode, arguments, parent)
+{
+}
+
+OnlineEmployeesForm::OnlineEmployeesForm(Mode mode, const QVariantMap &arguments, QWidget *parent)
+    : LocalEmployeesForm(std::in_place_type<OnlineEmployeesAddControllerImp>,
+                         std::in_place_type<OnlineEmployeesEditControllerImp>, &onlineForm, mode, arguments, parent)
+{
+}
+
+void LocalEmployeesForm::build(LocalEmployeesFormController *c, std::function<void()> submit, FormMaker makeForm)
+{
     m_controller = c;
     datePicker = [this](const std::optional<QDate> &initial, const QDate &first) { return pickDate(this, initial, first); };
 
-    const bool add = mode == Mode::Add;
+    const bool add = m_mode == Mode::Add;
     QList<LocalFormRowModel> rows{
         {{B::textField(c->employeeCodeController, c->focus1, "782", "number", "782", rule(1, 20), 1, c->focus2, add)}},
         {{B::textField(c->nameArController, c->focus2, "65", "person", "65", rule(1, 50), 1, c->focus3),
@@ -140,25 +173,7 @@ LocalEmployeesForm::LocalEmployeesForm(Mode mode, const QVariantMap &arguments, 
     };
     const QString button = add ? QStringLiteral("30") : QStringLiteral("32");
     const QString title = add ? QStringLiteral("432") : QStringLiteral("838");
-    if (online) {
-        // The same rows in the Online frame.
-        QList<FormRowModel> onlineRows;
-        for (const LocalFormRowModel &row : rows) {
-            FormRowModel converted;
-            for (const LocalFormCell &cell : row.fields) {
-                if (const auto *field = std::get_if<local_form::FormFieldModel>(&cell))
-                    converted.fields << FormCell(online_form::FormFieldModel{static_cast<const FormFieldSetup &>(*field)});
-                else
-                    converted.fields << FormCell(std::get<QWidget *>(cell));
-            }
-            onlineRows << converted;
-        }
-        m_form = new CustomOnlineFormScreen(button, c->formKey, onlineRows, submit, title, c->statusRequest,
-                                            extraSections(), false);
-    } else {
-        m_form = new CustomLocalFormScreen(button, c->formKey, rows, submit, title, c->statusRequest, extraSections(),
-                                           false);
-    }
+    m_form = makeForm(button, c->formKey, rows, submit, title, c->statusRequest, extraSections());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_form);

@@ -2,12 +2,14 @@
 
 #include "data/model/employee_model.h"
 #include "platform/ui/page.h"
+#include "widget/general/custom_local_form_screen.h"
 
 #include <QPointer>
 
 #include <QVariantMap>
 
 #include <functional>
+#include <utility>
 
 class FormScreenBase;
 class LocalEmployeesFormController;
@@ -24,7 +26,7 @@ class LocalEmployeesForm : public Page {
     Q_OBJECT
 public:
     enum class Mode { Add, Edit };
-    LocalEmployeesForm(Mode mode, const QVariantMap &arguments = {}, QWidget *parent = nullptr, bool online = false);
+    LocalEmployeesForm(Mode mode, const QVariantMap &arguments = {}, QWidget *parent = nullptr);
 
     static QWidget *createAdd(const QVariantMap &) { return new LocalEmployeesForm(Mode::Add); }
     static QWidget *createEdit(const QVariantMap &a) { return new LocalEmployeesForm(Mode::Edit, a); }
@@ -39,7 +41,19 @@ public:
     // What the date buttons open; tests answer it themselves.
     std::function<std::optional<QDate>(const std::optional<QDate> &initial, const QDate &first)> datePicker;
 
+protected:
+    // Makes the form screen of the mode over the rows.
+    using FormMaker = FormScreenBase *(*)(const QString &button, FormKey *formKey, const QList<LocalFormRowModel> &rows,
+                                         std::function<void()> submit, const QString &title, StatusRequest status,
+                                         QWidget *extra);
+    // The form with Add or Edit, the controllers of the mode (an existing registration
+    // wins), in the form screen `makeForm` makes.
+    template <class Add, class Edit>
+    LocalEmployeesForm(std::in_place_type_t<Add>, std::in_place_type_t<Edit>, FormMaker makeForm, Mode mode,
+                       const QVariantMap &arguments, QWidget *parent);
+
 private:
+    void build(LocalEmployeesFormController *c, std::function<void()> submit, FormMaker makeForm);
     void refresh();
     void rebuildAllowances();
     QWidget *choiceCell(const QString &labelKey, const QString &icon, std::function<void(const QString &)> onChoose);

@@ -75,12 +75,20 @@ QColor rowIconColour(const char *name)
 
 } // namespace
 
-LocalStockView::LocalStockView(bool online, QWidget *parent) : Page(parent)
+LocalStockView::LocalStockView(QWidget *parent) : Page(parent)
 {
-    if (online)
-        m_controller = m_remote = bindController(std::make_unique<OnlineStockViewControllerImp>());
-    else
-        m_controller = bindController(std::make_unique<LocalStockViewControllerImp>());
+    m_controller = bindController(std::make_unique<LocalStockViewControllerImp>());
+    build(&MainLayoutFrame::localScreen);
+}
+
+LocalStockView::LocalStockView(std::in_place_type_t<OnlineStockViewControllerImp>, QWidget *parent) : Page(parent)
+{
+    m_controller = m_remote = bindController(std::make_unique<OnlineStockViewControllerImp>());
+    build(&MainLayoutFrame::online);
+}
+
+void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
+{
     QtCatalogueWindow::ensureInstalled();
 
     // The figures card.
@@ -191,7 +199,7 @@ LocalStockView::LocalStockView(bool online, QWidget *parent) : Page(parent)
         column->addWidget(card);
     }
     column->addWidget(m_overlay, 1);
-    m_frame = MainLayoutFrame::forScreen(m_remote, content, FrameOptions{true, trKey("90"), {}, nullptr});
+    m_frame = makeFrame(content, FrameOptions{true, trKey("90"), {}, nullptr}, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/ui/page.h"
+#include "widget/general/main_layout_frame.h"
+
+#include <utility>
 
 class BranchFilterWidget;
 class CustomTableViewScreen;
@@ -19,8 +22,7 @@ struct StockModel;
 class LocalStockView : public Page {
     Q_OBJECT
 public:
-    explicit LocalStockView(QWidget *parent = nullptr) : LocalStockView(false, parent) {}
-    LocalStockView(bool online, QWidget *parent = nullptr);
+    explicit LocalStockView(QWidget *parent = nullptr);
 
     LocalStockViewController *controller() const { return m_controller; }
     CustomTableViewScreen *tableScreen() const { return m_table; }
@@ -38,9 +40,12 @@ public:
     QLabel *stationBranchLabel() const { return m_station; }
 
 protected:
+    // Online: the server's stock in the Online frame.
+    LocalStockView(std::in_place_type_t<OnlineStockViewControllerImp>, QWidget *parent);
     void retranslate() override;
 
 private:
+    void build(MainLayoutFrame::Maker makeFrame);
     void rebuild();
 
     LocalStockViewController *m_controller = nullptr;

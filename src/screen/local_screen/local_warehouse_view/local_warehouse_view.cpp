@@ -88,13 +88,26 @@ QString decimal(double value)
 
 } // namespace
 
-LocalWarehouseView::LocalWarehouseView(bool online, QWidget *parent) : Page(parent)
+LocalWarehouseView::LocalWarehouseView(QWidget *parent) : Page(parent)
 {
-    if (online)
-        m_controller = m_remote = bindController(std::make_unique<OnlineWarehouseControllerImp>());
-    else
-        m_controller = bindController(std::make_unique<LocalWarehouseControllerImp>());
+    m_controller = bindController(std::make_unique<LocalWarehouseControllerImp>());
+    build();
+}
 
+LocalWarehouseView::LocalWarehouseView(std::in_place_type_t<OnlineWarehouseControllerImp>, QWidget *parent)
+    : Page(parent)
+{
+    m_controller = m_remote = bindController(std::make_unique<OnlineWarehouseControllerImp>());
+    build();
+}
+
+Page *LocalWarehouseView::createOnline(const QVariantMap &)
+{
+    return new LocalWarehouseView(std::in_place_type<OnlineWarehouseControllerImp>, nullptr);
+}
+
+void LocalWarehouseView::build()
+{
     auto *bar = new QFrame;
     bar->setObjectName(QStringLiteral("warehouseBar"));
     bar->setStyleSheet(QStringLiteral("#warehouseBar { background: #1565C0; } QLabel { color: white; }"));

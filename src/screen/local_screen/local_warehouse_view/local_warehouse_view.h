@@ -2,6 +2,8 @@
 
 #include "platform/ui/page.h"
 
+#include <utility>
+
 class BranchFilterWidget;
 class CustomDataTable;
 class LocalWarehouseController;
@@ -22,10 +24,10 @@ struct WarehouseTransactionModel;
 class LocalWarehouseView : public Page {
     Q_OBJECT
 public:
-    explicit LocalWarehouseView(QWidget *parent = nullptr) : LocalWarehouseView(false, parent) {}
+    explicit LocalWarehouseView(QWidget *parent = nullptr);
     // Online ("/onlineWarehouseView"): the server's warehouses, an administrator's branch
     // filter and the warehouse column, and signing out for the warehouse user.
-    LocalWarehouseView(bool online, QWidget *parent = nullptr);
+    static Page *createOnline(const QVariantMap &);
     BranchFilterWidget *branchFilter() const { return m_branchFilter; }
     QToolButton *logoutButton() const { return m_logout; }
 
@@ -45,9 +47,11 @@ public:
     void showDetails(const WarehouseTransactionModel &voucher);
 
 protected:
+    LocalWarehouseView(std::in_place_type_t<OnlineWarehouseControllerImp>, QWidget *parent);
     void retranslate() override;
 
 private:
+    void build();
     QWidget *buildDashboard();
     QWidget *buildItemsTab();
     QWidget *buildVouchersTab();

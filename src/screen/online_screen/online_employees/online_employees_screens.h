@@ -23,10 +23,7 @@ public:
 class OnlineEmployeesForm : public LocalEmployeesForm {
     Q_OBJECT
 public:
-    OnlineEmployeesForm(Mode mode, const QVariantMap &arguments = {}, QWidget *parent = nullptr)
-        : LocalEmployeesForm(mode, arguments, parent, true)
-    {
-    }
+    OnlineEmployeesForm(Mode mode, const QVariantMap &arguments = {}, QWidget *parent = nullptr);
     static QWidget *createAdd(const QVariantMap &) { return new OnlineEmployeesForm(Mode::Add); }
     static QWidget *createEdit(const QVariantMap &a) { return new OnlineEmployeesForm(Mode::Edit, a); }
 };

@@ -12,7 +12,7 @@
 class OnlineStockView : public LocalStockView {
     Q_OBJECT
 public:
-    explicit OnlineStockView(QWidget *parent = nullptr) : LocalStockView(true, parent) {}
+    explicit OnlineStockView(QWidget *parent = nullptr) : LocalStockView(std::in_place_type<OnlineStockViewControllerImp>, parent) {}
 };
 
 // "/online_stock_adjustments_history_view" with "stock_id" and "item_name".
