@@ -50,13 +50,13 @@ TEST_F(CategoryList, DeleteTakesItsItemsAndDropsTheSearch)
     db.addUnit(item, QStringLiteral("كوب"), QStringLiteral("Cup"), 2, 5);
     db.addItem(sweets, QStringLiteral("كعك"));
     list->search(QStringLiteral("Drinks"));
-    EXPECT_TRUE(list->deleteCategories(QString::number(drinks)));
+    EXPECT_TRUE(coro::wait(list->deleteCategories(QString::number(drinks))));
     EXPECT_EQ(shownIds(), QStringList{QString::number(sweets)});
     EXPECT_EQ(db.count("items"), 1);
     EXPECT_EQ(db.count("items_units"), 0);
 
     // Nothing deleted: reported, the rows stay.
-    EXPECT_FALSE(list->deleteCategories(QStringLiteral("999")));
+    EXPECT_FALSE(coro::wait(list->deleteCategories(QStringLiteral("999"))));
     EXPECT_EQ(list->allCategories.size(), 1u);
     EXPECT_EQ(dialogs.snacks.size(), 1u);
 }
@@ -69,7 +69,7 @@ TEST_F(CategoryList, StoresAKitchenPrinterAndShowsItAtOnce)
     edited.printerMacAddress = QStringLiteral("AA:BB:CC:DD:EE:FF");
     edited.printerName.reset();
     list->search(QStringLiteral("Sweets"));
-    EXPECT_TRUE(list->updateCategoryPrinter(edited));
+    EXPECT_TRUE(coro::wait(list->updateCategoryPrinter(edited)));
     EXPECT_EQ(list->shownCategories.size(), 2u);
     EXPECT_EQ(list->allCategories[0].printerMacAddress, QStringLiteral("AA:BB:CC:DD:EE:FF"));
     EXPECT_EQ(db.db().queryFirst("SELECT enable_printing, printer_type, printer_mac_address FROM categories "
@@ -82,7 +82,7 @@ TEST_F(CategoryList, StoresAKitchenPrinterAndShowsItAtOnce)
     CategoriesModel missing;
     missing.id = QStringLiteral("999");
     db.clearConsole();
-    EXPECT_FALSE(list->updateCategoryPrinter(missing));
+    EXPECT_FALSE(coro::wait(list->updateCategoryPrinter(missing)));
     ASSERT_FALSE(db.consoleLines().isEmpty());
     EXPECT_TRUE(db.consoleLines().back().startsWith(QStringLiteral("❌ فشل التحديث: ")));
 }

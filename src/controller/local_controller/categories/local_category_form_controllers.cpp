@@ -1,61 +1,31 @@
 #include "controller/local_controller/categories/local_category_form_controllers.h"
 
-#include "controller/local_controller/categories/local_view_categories_controller.h"
-#include "controller/local_controller/items/catalogue_form.h"
-#include "platform/catalogue_window.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "platform/registry.h"
+#include "platform/catalogue_window.h"
+#include "platform/console.h"
 #include "platform/translator.h"
 
+#include <QCoroTimer>
 #include <QPointer>
 
-namespace {
+#include <chrono>
 
-// The list shows the saved category: the open list's controller, or a new one.
-void reloadList()
-{
-    Registry::instance().putNew<LocalViewCategoriesControllerImp>()->getData();
-}
-
-} // namespace
-
-void LocalAddCategoriesControllerImp::onInit()
-{
-    nameAr = new TextController(this);
-    nameEn = new TextController(this);
-    formKey = new FormKey(this);
-    initializeFocusNodes();
-    requestInitialFocus(focus1);
-}
-
-QCoro::Task<> LocalAddCategoriesControllerImp::addCategories()
-{
-    if (!formKey->validate())
-        co_return;
-    statusRequest = StatusRequest::loading;
-    update();
-    const qint64 id = catalogue_form::save(*this, statusRequest, [this] {
-        return m_data.addData(Json{{"name_ar", nameAr->text().toStdString()}, {"name_en", nameEn->text().toStdString()}});
-    });
-    if (id < 1)
-        co_return;
-    QPointer<LocalAddCategoriesControllerImp> self(this);
-    co_await catalogue_form::showSavedAndOpen(QStringLiteral("/localCategoriesView"));
-    reloadList();
-    if (self)
-        self->update();
-}
-
-LocalEditCategoriesControllerImp::LocalEditCategoriesControllerImp(QVariantMap arguments)
-    : m_arguments(std::move(arguments))
+LocalCategoryFormController::LocalCategoryFormController(bool edit, QVariantMap arguments,
+                                                         std::shared_ptr<CategoriesBackend> backend)
+    : m_edit(edit), m_arguments(std::move(arguments)),
+      m_backend(backend ? std::move(backend) : std::make_shared<LocalCategoriesBackend>())
 {
 }
 
-void LocalEditCategoriesControllerImp::onInit()
+void LocalCategoryFormController::onInit()
 {
-    const QVariant category = m_arguments.value(QStringLiteral("categoriesModel"));
-    if (category.canConvert<CategoriesModel>())
-        categoriesModel = category.value<CategoriesModel>();
+    if (m_edit) {
+        const QVariant category = m_arguments.value(QStringLiteral("categoriesModel"));
+        if (category.canConvert<CategoriesModel>())
+            categoriesModel = category.value<CategoriesModel>();
+    } else {
+        m_backend->addFormOpened();
+    }
     nameAr = new TextController(categoriesModel.nameAr.value_or(QString()), this);
     nameEn = new TextController(categoriesModel.nameEn.value_or(QString()), this);
     formKey = new FormKey(this);
@@ -63,28 +33,63 @@ void LocalEditCategoriesControllerImp::onInit()
     requestInitialFocus(focus1);
 }
 
-QCoro::Task<> LocalEditCategoriesControllerImp::editCategories()
+QCoro::Task<bool> LocalCategoryFormController::send(bool add, CategoryEntry entry)
 {
-    if (!formKey->validate())
+    const std::shared_ptr<CategoriesBackend> store = m_backend;
+    QPointer<LocalCategoryFormController> self(this);
+    statusRequest = StatusRequest::loading;
+    update();
+    QCoro::Task<CategoryStored> storing = store->store(add, std::move(entry));
+    const CategoryStored result = co_await storing;
+    if (!self)
+        co_return false;
+    statusRequest = result.status;
+    update();
+    if (!result.done && !result.told.isEmpty()) {
+        console::line(QStringLiteral("❌ ") + result.told);
+        if (result.unknown)
+            CustomDefaultDialogs::warning(trKey("483"), result.told);
+        else
+            CustomDefaultDialogs::error(trKey("105"), result.told);
+    }
+    co_return result.done;
+}
+
+QCoro::Task<> LocalCategoryFormController::addCategories()
+{
+    if (!m_backend->mayAdd())
+        co_return;
+    if (!formKey || !formKey->validate())
+        co_return;
+    const std::shared_ptr<CategoriesBackend> store = m_backend;
+    QPointer<LocalCategoryFormController> self(this);
+    QCoro::Task<bool> sending = send(true, CategoryEntry{{}, nameAr->text(), nameEn->text()});
+    if (!co_await std::move(sending))
+        co_return;
+    catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
+    catalogue_window::closeDialog();
+    co_await store->openSavedList();
+    if (self)
+        self->update();
+}
+
+QCoro::Task<> LocalCategoryFormController::editCategories()
+{
+    if (!formKey || !formKey->validate())
         co_return;
     if (nameAr->text() == categoriesModel.nameAr.value_or(QString())
         && nameEn->text() == categoriesModel.nameEn.value_or(QString())) {
-        catalogue_window::returnTo(QStringLiteral("/localCategoriesView"));
+        m_backend->leaveUnchanged();
         CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
         co_return;
     }
-    statusRequest = StatusRequest::loading;
-    update();
-    const qint64 changed = catalogue_form::save(*this, statusRequest, [this] {
-        return m_data.editData(Json{{"id", categoriesModel.id.toLongLong()},
-                                    {"name_ar", nameAr->text().toStdString()},
-                                    {"name_en", nameEn->text().toStdString()}});
-    });
-    if (changed < 1)
+    const std::shared_ptr<CategoriesBackend> store = m_backend;
+    QPointer<LocalCategoryFormController> self(this);
+    QCoro::Task<bool> sending = send(false, CategoryEntry{categoriesModel.id, nameAr->text(), nameEn->text()});
+    if (!co_await std::move(sending))
         co_return;
-    QPointer<LocalEditCategoriesControllerImp> self(this);
-    catalogue_window::returnTo(QStringLiteral("/localCategoriesView"));
-    reloadList();
+    co_await store->openSavedList();
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
     if (self)
         self->update();

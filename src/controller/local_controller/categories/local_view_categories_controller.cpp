@@ -1,84 +1,203 @@
 #include "controller/local_controller/categories/local_view_categories_controller.h"
 
-#include "controller/local_controller/items/catalogue_form.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "data/data_source/local/categories_data/local_categories_data.h"
 #include "platform/catalogue_window.h"
 #include "platform/console.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+QCoro::Task<CategoriesAnswer> LocalCategoriesBackend::load()
+{
+    CategoriesAnswer answer;
+    answer.status = catalogue_form::readInto(answer.categories, [] { return LocalCategoriesData().getData(); })
+        ? StatusRequest::success
+        : StatusRequest::failure;
+    co_return answer;
+}
+
+QCoro::Task<CategoryStored> LocalCategoriesBackend::remove(QString id)
+{
+    try {
+        if (LocalCategoriesData().deleteData(id.toLongLong()) < 1)
+            co_return CategoryStored{false, StatusRequest::none, trKey("8")};
+    } catch (const std::exception &e) {
+        catalogue_form::logError(e);
+        co_return CategoryStored{false, StatusRequest::none, QString::fromUtf8(e.what())};
+    }
+    co_return CategoryStored{true, StatusRequest::success, {}};
+}
+
+QCoro::Task<bool> LocalCategoriesBackend::storePrinter(CategoriesModel category)
+{
+    try {
+        const Json answer = LocalCategoriesData().updatePrinterSettings(
+            category.id.toLongLong(), category.enablePrinting ? 1 : 0, category.printerIp, category.printerMacAddress,
+            category.printerName, category.printerType.value_or(QStringLiteral("network")));
+        if (answer.value("status", "") != "success") {
+            console::line(QStringLiteral("❌ فشل التحديث: ")
+                          + QString::fromStdString(answer.value("message", std::string())));
+            co_return false;
+        }
+        co_return true;
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ خطأ أثناء تحديث إعدادات الطابعة محليًا: ") + QString::fromUtf8(e.what()));
+        co_return false;
+    }
+}
+
+QCoro::Task<CategoryStored> LocalCategoriesBackend::store(bool add, CategoryEntry entry)
+{
+    qint64 id = 0;
+    try {
+        LocalCategoriesData data;
+        id = add ? data.addData(Json{{"name_ar", entry.nameAr.toStdString()}, {"name_en", entry.nameEn.toStdString()}})
+                 : data.editData(Json{{"id", entry.id.toLongLong()},
+                                      {"name_ar", entry.nameAr.toStdString()},
+                                      {"name_en", entry.nameEn.toStdString()}});
+    } catch (const std::exception &e) {
+        // The form comes back usable with the reason shown.
+        co_return CategoryStored{false, StatusRequest::none, QString::fromUtf8(e.what())};
+    }
+    if (id < 1)
+        co_return CategoryStored{false, StatusRequest::failure, {}};
+    // The form keeps showing its work until the list is back.
+    co_return CategoryStored{true, StatusRequest::loading, {}};
+}
+
+void LocalCategoriesBackend::leaveUnchanged()
+{
+    catalogue_window::returnTo(QStringLiteral("/localCategoriesView"));
+}
+
+QCoro::Task<> LocalCategoriesBackend::openSavedList()
+{
+    catalogue_window::returnTo(QStringLiteral("/localCategoriesView"));
+    // The list shows the saved category: the open list's controller, or a new one.
+    Registry::instance().putNew<LocalViewCategoriesControllerImp>()->getData();
+    co_return;
+}
+
+LocalViewCategoriesControllerImp::LocalViewCategoriesControllerImp(std::shared_ptr<CategoriesBackend> backend)
+    : m_backend(backend ? std::move(backend) : std::make_shared<LocalCategoriesBackend>())
+{
+}
 
 void LocalViewCategoriesControllerImp::onInit()
 {
     getData();
 }
 
-void LocalViewCategoriesControllerImp::getData()
+QCoro::Task<> LocalViewCategoriesControllerImp::getData()
 {
+    if (!m_backend->mayLoad())
+        co_return;
+    const std::shared_ptr<CategoriesBackend> store = m_backend;
+    const quint64 token = m_loads.next();
+    QPointer<LocalViewCategoriesControllerImp> self(this);
     allCategories.clear();
     statusRequest = StatusRequest::loading;
     update();
-    statusRequest = catalogue_form::readInto(allCategories, [this] { return m_data.getData(); })
-        ? StatusRequest::success
-        : StatusRequest::failure;
+    QCoro::Task<CategoriesAnswer> loading = store->load();
+    CategoriesAnswer answer = co_await loading;
+    if (!self || !m_loads.isCurrent(token))
+        co_return;
+    statusRequest = answer.status;
+    switch (answer.how) {
+    case catalogue_form::ListReply::failed:
+        update();
+        co_return;
+    case catalogue_form::ListReply::read:
+        allCategories = std::move(answer.categories);
+        showRows();
+        co_return;
+    case catalogue_form::ListReply::notListed:
+        shownCategories.clear();
+        update();
+        co_return;
+    }
+}
+
+void LocalViewCategoriesControllerImp::applySearch()
+{
+    shownCategories.clear();
+    const QString needle = m_search.toLower();
+    for (const CategoriesModel &c : allCategories)
+        if (needle.isEmpty() || c.nameAr.value_or(QString()).toLower().contains(needle)
+            || c.nameEn.value_or(QString()).toLower().contains(needle) || c.id.toLower().contains(needle))
+            shownCategories.push_back(c);
+    update();
+}
+
+void LocalViewCategoriesControllerImp::showRows()
+{
+    if (m_backend->keepsSearch()) {
+        applySearch();
+        return;
+    }
     shownCategories = allCategories;
     update();
 }
 
 void LocalViewCategoriesControllerImp::search(const QString &text)
 {
-    if (text.isEmpty()) {
-        shownCategories = allCategories;
-    } else {
-        const QString needle = text.toLower();
-        shownCategories.clear();
-        for (const CategoriesModel &c : allCategories)
-            if (c.nameAr.value_or(QString()).toLower().contains(needle)
-                || c.nameEn.value_or(QString()).toLower().contains(needle) || c.id.toLower().contains(needle))
-                shownCategories.push_back(c);
-    }
-    update();
+    m_search = text;
+    applySearch();
 }
 
-bool LocalViewCategoriesControllerImp::deleteCategories(const QString &id)
+QCoro::Task<bool> LocalViewCategoriesControllerImp::deleteCategories(QString id)
 {
-    if (!catalogue_form::remove([&] { return m_data.deleteData(id.toLongLong()); }))
-        return false;
+    if (m_deleting.contains(id))
+        co_return false;
+    const std::shared_ptr<CategoriesBackend> store = m_backend;
+    QPointer<LocalViewCategoriesControllerImp> self(this);
+    m_deleting.append(id);
+    QCoro::Task<CategoryStored> removing = store->remove(id);
+    const CategoryStored result = co_await removing;
+    if (!self)
+        co_return result.done;
+    m_deleting.removeAll(id);
+    if (!result.done) {
+        if (!result.told.isEmpty())
+            CustomDefaultDialogs::error(trKey("105"), result.told);
+        co_return false;
+    }
     std::erase_if(allCategories, [&](const CategoriesModel &c) { return c.id == id; });
-    shownCategories = allCategories;
-    update();
-    return true;
+    showRows();
+    co_return true;
 }
 
 void LocalViewCategoriesControllerImp::goToAddCategories()
 {
-    catalogue_window::push(QStringLiteral("/localCategoriesAdd"));
+    catalogue_window::push(m_backend->routePrefix() + QStringLiteral("CategoriesAdd"));
 }
 
 void LocalViewCategoriesControllerImp::goToEditCategories(const CategoriesModel &category)
 {
-    catalogue_window::push(QStringLiteral("/localCategoriesEdit"),
+    catalogue_window::push(m_backend->routePrefix() + QStringLiteral("CategoriesEdit"),
                            QVariantMap{{QStringLiteral("categoriesModel"), QVariant::fromValue(category)}});
 }
 
-bool LocalViewCategoriesControllerImp::updateCategoryPrinter(const CategoriesModel &category)
+QCoro::Task<bool> LocalViewCategoriesControllerImp::updateCategoryPrinter(CategoriesModel category)
 {
-    try {
-        const Json answer = m_data.updatePrinterSettings(category.id.toLongLong(), category.enablePrinting ? 1 : 0,
-                                                         category.printerIp, category.printerMacAddress,
-                                                         category.printerName,
-                                                         category.printerType.value_or(QStringLiteral("network")));
-        if (answer.value("status", "") != "success") {
-            console::line(QStringLiteral("❌ فشل التحديث: ")
-                          + QString::fromStdString(answer.value("message", std::string())));
-            return false;
+    const std::shared_ptr<CategoriesBackend> store = m_backend;
+    QPointer<LocalViewCategoriesControllerImp> self(this);
+    QCoro::Task<bool> storing = store->storePrinter(category);
+    if (!co_await std::move(storing))
+        co_return false;
+    if (!self)
+        co_return true;
+    bool found = false;
+    for (CategoriesModel &c : allCategories)
+        if (c.id == category.id) {
+            c = category;
+            found = true;
         }
-        const auto it = std::find_if(allCategories.begin(), allCategories.end(),
-                                     [&](const CategoriesModel &c) { return c.id == category.id; });
-        if (it != allCategories.end()) {
-            *it = category;
-            shownCategories = allCategories;
-            update();
-        }
-        return true;
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ خطأ أثناء تحديث إعدادات الطابعة محليًا: ") + QString::fromUtf8(e.what()));
-        return false;
-    }
+    if (found)
+        showRows();
+    co_return true;
 }

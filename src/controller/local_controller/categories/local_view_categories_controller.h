@@ -1,52 +1,131 @@
 #pragma once
 
+#include "controller/local_controller/items/catalogue_form.h"
+#include "core/class/server_write.h"
 #include "core/class/status_request.h"
-#include "data/data_source/local/categories_data/local_categories_data.h"
 #include "data/model/categories_model.h"
 #include "platform/controller.h"
 
+#include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <vector>
 
-// The category list with each category's kitchen printer. Kitchen tickets of a sale read
-// allCategories from the registered instance.
-class LocalViewCategoriesController : public Controller {
-    Q_OBJECT
-public:
-    using Controller::Controller;
-    virtual void getData() = 0;
-    virtual void search(const QString &text) = 0;
-    virtual bool deleteCategories(const QString &id) = 0;
-    virtual void goToAddCategories() = 0;
-    virtual void goToEditCategories(const CategoriesModel &category) = 0;
-    virtual bool updateCategoryPrinter(const CategoriesModel &category) = 0;
+// What a categories load was answered; `how` as catalogue_form::readListReply tells it.
+struct CategoriesAnswer {
+    catalogue_form::ListReply how = catalogue_form::ListReply::read;
+    StatusRequest status = StatusRequest::failure;
+    std::vector<CategoriesModel> categories;
 };
 
-class LocalViewCategoriesControllerImp : public LocalViewCategoriesController {
+// What became of a category's write or delete.
+struct CategoryStored {
+    bool done = false;
+    StatusRequest status = StatusRequest::none;   // the form's state afterwards
+    QString told;                                 // the reason to show, empty for none
+    bool unknown = false;                         // the outcome is not known: a warning
+};
+
+// A category as the form saves it.
+struct CategoryEntry {
+    QString id;   // on edit
+    QString nameAr;
+    QString nameEn;
+};
+
+// Where the categories live: the shop's database (Local) or the station branch's on the
+// business server (Online). The list, the forms and their checks are the same for both.
+class CategoriesBackend {
+public:
+    virtual ~CategoriesBackend() = default;
+
+    // "/local" or "/online": the routes are this and "CategoriesView" etc.
+    virtual QString routePrefix() const = 0;
+    // Kept on the business server: the screens take the Online frame.
+    virtual bool onServer() const = 0;
+    // After a load, a delete or a printer change the search in force stays applied;
+    // otherwise every category is shown again.
+    virtual bool keepsSearch() const = 0;
+    // The list is read again whenever its screen is shown again.
+    virtual bool readsAgainOnReturn() const = 0;
+
+    // Whether the list may be asked for; a refusal is told here.
+    virtual bool mayLoad() = 0;
+    virtual QCoro::Task<CategoriesAnswer> load() = 0;
+    virtual QCoro::Task<CategoryStored> remove(QString id) = 0;
+    // Stores the kitchen printer; a failure is written or told here.
+    virtual QCoro::Task<bool> storePrinter(CategoriesModel category) = 0;
+
+    // The add form opened.
+    virtual void addFormOpened() = 0;
+    // Whether a new category may be sent; a refusal is told here.
+    virtual bool mayAdd() = 0;
+    virtual QCoro::Task<CategoryStored> store(bool add, CategoryEntry entry) = 0;
+    // An edit with nothing changed leaves for the list.
+    virtual void leaveUnchanged() = 0;
+    // After a save: the list on screen, read again. The form may be gone meanwhile.
+    virtual QCoro::Task<> openSavedList() = 0;
+};
+
+// The shop's database.
+class LocalCategoriesBackend : public CategoriesBackend {
+public:
+    QString routePrefix() const override { return QStringLiteral("/local"); }
+    bool onServer() const override { return false; }
+    bool keepsSearch() const override { return false; }
+    bool readsAgainOnReturn() const override { return true; }
+    bool mayLoad() override { return true; }
+    QCoro::Task<CategoriesAnswer> load() override;
+    QCoro::Task<CategoryStored> remove(QString id) override;
+    QCoro::Task<bool> storePrinter(CategoriesModel category) override;
+    void addFormOpened() override {}
+    bool mayAdd() override { return true; }
+    QCoro::Task<CategoryStored> store(bool add, CategoryEntry entry) override;
+    void leaveUnchanged() override;
+    QCoro::Task<> openSavedList() override;
+};
+
+// The category list with each category's kitchen printer, in both modes. Kitchen tickets
+// of a sale read allCategories from the registered instance.
+class LocalViewCategoriesControllerImp : public Controller {
     Q_OBJECT
 public:
+    // Without a backend, the shop's database.
+    explicit LocalViewCategoriesControllerImp(std::shared_ptr<CategoriesBackend> backend = nullptr);
     void onInit() override;
 
+    CategoriesBackend &backend() const { return *m_backend; }
+    bool onServer() const { return m_backend->onServer(); }
+
     StatusRequest statusRequest = StatusRequest::none;
-    std::vector<CategoriesModel> allCategories;    // in the database's order
+    std::vector<CategoriesModel> allCategories;    // in the store's order
     std::vector<CategoriesModel> shownCategories;  // the rows on screen
 
-    // Reads every category; a failed read shows the error and the failure status.
-    void getData() override;
+    // Reads every category; a failed read shows the failure status. Only the answer to
+    // the latest load is applied.
+    QCoro::Task<> getData();
     // Keeps the categories whose Arabic name, English name or id contains the text
     // (lower case); an empty text shows them all.
-    void search(const QString &text) override;
-    // Deletes the category (its items go with it); true only when the database deleted
-    // it. A failure is shown and the list keeps its rows.
-    bool deleteCategories(const QString &id) override;
-    void goToAddCategories() override;
-    void goToEditCategories(const CategoriesModel &category) override;
+    void search(const QString &text);
+    // Deletes the category (its items go with it); true only when the store deleted it.
+    // A failure is shown and the list keeps its rows.
+    QCoro::Task<bool> deleteCategories(QString id);
+    void goToAddCategories();
+    void goToEditCategories(const CategoriesModel &category);
     // Stores the category's kitchen printer as the printer dialog hands it back.
-    bool updateCategoryPrinter(const CategoriesModel &category) override;
+    QCoro::Task<bool> updateCategoryPrinter(CategoriesModel category);
 
 private:
-    LocalCategoriesData m_data;
+    void applySearch();
+    // The rows after the list changed.
+    void showRows();
+
+    std::shared_ptr<CategoriesBackend> m_backend;
+    RequestTokens m_loads;
+    QString m_search;
+    QStringList m_deleting;
 };
 
 Q_DECLARE_METATYPE(CategoriesModel)

@@ -1,90 +1,61 @@
 #pragma once
 
-#include "controller/focus_node_mixin.h"
-#include "controller/form_controls.h"
-#include "core/class/server_write.h"
-#include "core/class/status_request.h"
-#include "data/model/categories_model.h"
-#include "platform/controller.h"
-
-#include <QCoroTask>
-#include <QStringList>
-#include <QVariantMap>
+#include "controller/local_controller/categories/local_category_form_controllers.h"
+#include "controller/local_controller/categories/local_view_categories_controller.h"
 
 #include <memory>
-#include <vector>
 
 class OnlineCategoriesData;
 
-// The categories of the station's branch on the server, with their kitchen printers.
-// The Online sales printing reads allCategories of the registered instance.
-class OnlineCategoriesViewControllerImp : public Controller {
-    Q_OBJECT
+// The categories of the station's branch on the business server. Without the station's
+// branch nothing is asked or saved (no branch is invented); a write counts only once the
+// server confirmed it.
+class OnlineCategoriesBackend : public CategoriesBackend {
 public:
-    OnlineCategoriesViewControllerImp();
-    ~OnlineCategoriesViewControllerImp() override;
-    void onInit() override;
+    OnlineCategoriesBackend();
+    ~OnlineCategoriesBackend() override;
 
-    StatusRequest statusRequest = StatusRequest::none;
-    std::vector<CategoriesModel> allCategories;
-    std::vector<CategoriesModel> shownCategories;
-
-    // Without a station branch nothing is asked and the list keeps what it shows. Only
-    // the answer to the latest load is applied; the search in force stays applied.
-    QCoro::Task<> getData();
-    void search(const QString &text);
-    // Deleted on the server first; the row goes only when the server confirmed it.
-    QCoro::Task<bool> deleteCategories(QString id);
-    void goToAddCategories();
-    void goToEditCategories(const CategoriesModel &category);
-    // Saves the kitchen printer for the station's branch; without one it is refused.
-    QCoro::Task<bool> updateCategoryPrinter(CategoriesModel category);
+    QString routePrefix() const override { return QStringLiteral("/online"); }
+    bool onServer() const override { return true; }
+    bool keepsSearch() const override { return true; }
+    bool readsAgainOnReturn() const override { return false; }
+    bool mayLoad() override;
+    QCoro::Task<CategoriesAnswer> load() override;
+    QCoro::Task<CategoryStored> remove(QString id) override;
+    QCoro::Task<bool> storePrinter(CategoriesModel category) override;
+    void addFormOpened() override;
+    bool mayAdd() override;
+    QCoro::Task<CategoryStored> store(bool add, CategoryEntry entry) override;
+    void leaveUnchanged() override;
+    QCoro::Task<> openSavedList() override;
 
 private:
-    void applySearch();
-
-    std::unique_ptr<OnlineCategoriesData> m_data;
-    RequestTokens m_loads;
-    QString m_search;
-    QStringList m_deleting;
-};
-
-// The category add and edit forms: two names.
-class OnlineCategoriesFormBase : public FocusNodeMixin<Controller> {
-    Q_OBJECT
-public:
-    OnlineCategoriesFormBase();
-    ~OnlineCategoriesFormBase() override;
-
-    TextController *nameAr = nullptr;
-    TextController *nameEn = nullptr;
-    FormKey *formKey = nullptr;
-    StatusRequest statusRequest = StatusRequest::none;
-
-protected:
-    void makeFields(const QString &ar, const QString &en);
-    // Sends the fields and waits for the server's word; a save it did not confirm keeps
-    // the form and is told. Answers whether it was saved.
-    QCoro::Task<bool> send(bool edit, Json fields);
-
     std::unique_ptr<OnlineCategoriesData> m_data;
 };
 
-class OnlineCategoriesAddControllerImp : public OnlineCategoriesFormBase {
+// "/onlineCategoriesView": the shared list over the server. The Online sales printing
+// reads allCategories of the registered instance.
+class OnlineCategoriesViewControllerImp : public LocalViewCategoriesControllerImp {
     Q_OBJECT
 public:
-    void onInit() override;
-    QCoro::Task<> addCategories();
+    OnlineCategoriesViewControllerImp() : LocalViewCategoriesControllerImp(std::make_shared<OnlineCategoriesBackend>()) {}
 };
 
-class OnlineCategoriesEditControllerImp : public OnlineCategoriesFormBase {
+// "/onlineCategoriesAdd".
+class OnlineCategoriesAddControllerImp : public LocalCategoryFormController {
     Q_OBJECT
 public:
-    explicit OnlineCategoriesEditControllerImp(QVariantMap arguments = {});
-    void onInit() override;
-    CategoriesModel categoriesModel;
-    QCoro::Task<> editCategories();
+    OnlineCategoriesAddControllerImp() : LocalCategoryFormController(false, {}, std::make_shared<OnlineCategoriesBackend>())
+    {
+    }
+};
 
-private:
-    QVariantMap m_arguments;
+// "/onlineCategoriesEdit", given {"categoriesModel": the category}.
+class OnlineCategoriesEditControllerImp : public LocalCategoryFormController {
+    Q_OBJECT
+public:
+    explicit OnlineCategoriesEditControllerImp(QVariantMap arguments = {})
+        : LocalCategoryFormController(true, std::move(arguments), std::make_shared<OnlineCategoriesBackend>())
+    {
+    }
 };

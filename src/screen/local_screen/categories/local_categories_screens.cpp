@@ -10,6 +10,8 @@
 #include "widget/category/local_category_printer_sitting.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_form_screen.h"
+#include "widget/general/custom_online_form_screen.h"
+#include "screen/local_screen/items/item_form_rows.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/kit_icons.h"
@@ -20,6 +22,7 @@
 #include "widget/general/form_page.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
@@ -57,11 +60,17 @@ CategoryPrinterStatus CategoryPrinterStatus::of(const CategoriesModel &category)
 
 LocalCategoriesView::LocalCategoriesView(QWidget *parent) : Page(parent)
 {
+    build(bindController(std::make_unique<LocalViewCategoriesControllerImp>()));
+}
+
+void LocalCategoriesView::build(LocalViewCategoriesControllerImp *controller)
+{
+    m_controller = controller;
     QtCatalogueWindow::ensureInstalled();
-    m_controller = bindController(std::make_unique<LocalViewCategoriesControllerImp>());
     m_view = CategoriesTableFrame(
-        this, &MainLayoutFrame::localScreen, [this](const QString &text) { m_controller->search(text); },
-        [this] { m_controller->goToAddCategories(); }, m_controller->statusRequest);
+        this, m_controller->onServer() ? &MainLayoutFrame::online : &MainLayoutFrame::localScreen,
+        [this](const QString &text) { m_controller->search(text); }, [this] { m_controller->goToAddCategories(); },
+        m_controller->statusRequest);
     connect(m_controller, &Controller::updated, this, &LocalCategoriesView::rebuild);
     rebuild();
 }
@@ -125,11 +134,6 @@ void fillCategoryTable(CustomTableViewScreen *table, const std::vector<Categorie
     });
 }
 
-QList<LocalFormRowModel> categoryFormRows(TextController *nameAr, TextController *nameEn, const FocusNodeBank &focus)
-{
-    return categoryRows(nameAr, nameEn, focus);
-}
-
 void LocalCategoriesView::rebuild()
 {
     m_view.fill(m_controller->statusRequest, m_controller->shownCategories,
@@ -138,52 +142,80 @@ void LocalCategoriesView::rebuild()
                        [this](const CategoriesModel &c) { openPrinterSettings(c); }});
 }
 
-void LocalCategoriesView::confirmDelete(const QString &id)
+namespace {
+
+// The success message follows the delete, and only when it happened.
+QCoro::Task<> deleteAndTell(QPointer<LocalViewCategoriesControllerImp> controller, QString id)
 {
-    Dialogs *dialogs = Dialogs::current();
-    if (!dialogs || !dialogs->confirm(trKey("14"), trKey("15"), trKey("16"), trKey("17")))
-        return;
-    // The success message follows the delete, and only when it happened.
-    if (m_controller->deleteCategories(id))
+    QCoro::Task<bool> deleting = controller->deleteCategories(id);
+    if (co_await std::move(deleting))
         CustomDefaultDialogs::success(trKey("24"), trKey("25"));
 }
 
-void LocalCategoriesView::openPrinterSettings(const CategoriesModel &category)
+QCoro::Task<> savePrinterAndTell(QPointer<LocalViewCategoriesControllerImp> controller, CategoriesModel category)
 {
-    LocalCategoryPrinterSitting::open(category, [this](const CategoriesModel &m) { savePrinter(m); }, this);
-}
-
-void LocalCategoriesView::savePrinter(const CategoriesModel &category)
-{
-    if (m_controller->updateCategoryPrinter(category))
+    if (!controller)
+        co_return;
+    QCoro::Task<bool> saving = controller->updateCategoryPrinter(category);
+    if (co_await std::move(saving))
         CustomDefaultDialogs::success(trKey("24"), trKey("1514"));
     else
         CustomDefaultDialogs::error(trKey("105"), trKey("1515"));
 }
 
-LocalCategoriesAdd::LocalCategoriesAdd(QWidget *parent) : Page(parent)
+} // namespace
+
+void LocalCategoriesView::confirmDelete(const QString &id)
+{
+    Dialogs *dialogs = Dialogs::current();
+    if (!dialogs || !dialogs->confirm(trKey("14"), trKey("15"), trKey("16"), trKey("17")))
+        return;
+    deleteAndTell(m_controller, id);
+}
+
+void LocalCategoriesView::openPrinterSettings(const CategoriesModel &category)
+{
+    QPointer<LocalViewCategoriesControllerImp> c(m_controller);
+    LocalCategoryPrinterSitting::open(category, [c](const CategoriesModel &m) { savePrinterAndTell(c, m); }, this);
+}
+
+void LocalCategoriesView::savePrinter(const CategoriesModel &category)
+{
+    savePrinterAndTell(m_controller, category);
+}
+
+void LocalCategoriesFormPage::build(LocalCategoryFormController *controller, bool edit)
 {
     QtCatalogueWindow::ensureInstalled();
-    m_controller = bindController(std::make_unique<LocalAddCategoriesControllerImp>());
-    LocalAddCategoriesControllerImp *c = m_controller;
-    m_form = new CustomLocalFormScreen(QStringLiteral("30"), c->formKey, categoryRows(c->nameAr, c->nameEn, *c),
-                                       [c] { c->addCategories(); }, QStringLiteral("38"), c->statusRequest, nullptr,
-                                       false);
+    m_controller = controller;
+    LocalCategoryFormController *c = controller;
+    const QList<LocalFormRowModel> rows = categoryRows(c->nameAr, c->nameEn, *c);
+    const QString button = edit ? QStringLiteral("32") : QStringLiteral("30");
+    const QString title = edit ? QStringLiteral("43") : QStringLiteral("38");
+    std::function<void()> submit = edit ? std::function<void()>([c] { c->editCategories(); })
+                                        : std::function<void()>([c] { c->addCategories(); });
+    if (c->onServer())
+        m_form = new CustomOnlineFormScreen(button, c->formKey, onlineFormRows(rows), std::move(submit), title,
+                                            c->statusRequest, nullptr, edit);
+    else
+        m_form = new CustomLocalFormScreen(button, c->formKey, rows, std::move(submit), title, c->statusRequest,
+                                           nullptr, edit);
     form_page::fill(this, m_form, c);
 }
 
-LocalCategoriesEdit::LocalCategoriesEdit(const QVariantMap &arguments, QWidget *parent) : Page(parent)
+LocalCategoriesAdd::LocalCategoriesAdd(QWidget *parent) : LocalCategoriesFormPage(parent)
 {
-    QtCatalogueWindow::ensureInstalled();
-    m_controller = bindController(std::make_unique<LocalEditCategoriesControllerImp>(arguments));
-    LocalEditCategoriesControllerImp *c = m_controller;
-    m_form = new CustomLocalFormScreen(QStringLiteral("32"), c->formKey, categoryRows(c->nameAr, c->nameEn, *c),
-                                       [c] { c->editCategories(); }, QStringLiteral("43"), c->statusRequest, nullptr,
-                                       true);
-    form_page::fill(this, m_form, c);
+    build(bindController(std::make_unique<LocalAddCategoriesControllerImp>()), false);
+}
+
+LocalCategoriesEdit::LocalCategoriesEdit(const QVariantMap &arguments, QWidget *parent)
+    : LocalCategoriesFormPage(parent)
+{
+    build(bindController(std::make_unique<LocalEditCategoriesControllerImp>(arguments)), true);
 }
 
 void LocalCategoriesView::shownAgain()
 {
-    m_controller->getData();
+    if (m_controller->backend().readsAgainOnReturn())
+        m_controller->getData();
 }

@@ -14,16 +14,15 @@ class FocusNodeBank;
 #include <QVariantMap>
 
 struct CategoryRowActions;
-class CustomLocalFormScreen;
 class CustomTableViewScreen;
+class FormScreenBase;
 class HandlingDataView;
-class LocalAddCategoriesControllerImp;
-class LocalEditCategoriesControllerImp;
+class LocalCategoryFormController;
 class LocalViewCategoriesControllerImp;
 struct CategoriesModel;
 
-// What the Local and Online categories views share: the table with search and add in the
-// mode's frame under the status overlay, its texts, and its refill.
+// The categories view's table with search and add in the mode's frame under the status
+// overlay, its texts, and its refill.
 struct CategoriesTableFrame {
     CustomTableViewScreen *table = nullptr;
     MainLayoutFrame *frame = nullptr;
@@ -36,8 +35,8 @@ struct CategoriesTableFrame {
     void fill(StatusRequest status, const std::vector<CategoriesModel> &categories, const CategoryRowActions &actions);
 };
 
-// "/localCategoriesView": the categories with search, add, edit, delete and each
-// category's kitchen printer.
+// "/localCategoriesView" (and the Online list): the categories with search, add, edit,
+// delete and each category's kitchen printer, in the frame of the controller's mode.
 class LocalCategoriesView : public Page {
     Q_OBJECT
 public:
@@ -52,43 +51,53 @@ public:
     // The kitchen printer dialog handed back a category.
     void savePrinter(const CategoriesModel &category);
 
-    // Back from a form or another screen: the categories are read again.
+    // Back from a form or another screen: the categories are read again where the
+    // backend asks it.
     void shownAgain() override;
 
 protected:
+    // For a twin that binds its own controller and then builds.
+    struct Unbuilt {};
+    LocalCategoriesView(Unbuilt, QWidget *parent) : Page(parent) {}
+    void build(LocalViewCategoriesControllerImp *controller);
     void retranslate() override;
 
 private:
     void rebuild();
 
-    LocalViewCategoriesControllerImp *m_controller;
+    LocalViewCategoriesControllerImp *m_controller = nullptr;
     CategoriesTableFrame m_view;
 };
 
+// The category add and edit screens of both modes, in the form frame of the controller's
+// mode.
+class LocalCategoriesFormPage : public Page {
+    Q_OBJECT
+public:
+    LocalCategoryFormController *controller() const { return m_controller; }
+    FormScreenBase *form() const { return m_form; }
+
+protected:
+    explicit LocalCategoriesFormPage(QWidget *parent = nullptr) : Page(parent) {}
+    void build(LocalCategoryFormController *controller, bool edit);
+
+private:
+    LocalCategoryFormController *m_controller = nullptr;
+    FormScreenBase *m_form = nullptr;
+};
+
 // "/localCategoriesAdd".
-class LocalCategoriesAdd : public Page {
+class LocalCategoriesAdd : public LocalCategoriesFormPage {
     Q_OBJECT
 public:
     explicit LocalCategoriesAdd(QWidget *parent = nullptr);
-    LocalAddCategoriesControllerImp *controller() const { return m_controller; }
-    CustomLocalFormScreen *form() const { return m_form; }
-
-private:
-    LocalAddCategoriesControllerImp *m_controller;
-    CustomLocalFormScreen *m_form;
 };
 
 // "/localCategoriesEdit", given {"categoriesModel": the category}.
-class LocalCategoriesEdit : public Page {
+class LocalCategoriesEdit : public LocalCategoriesFormPage {
     Q_OBJECT
 public:
     explicit LocalCategoriesEdit(const QVariantMap &arguments, QWidget *parent = nullptr);
-    LocalEditCategoriesControllerImp *controller() const { return m_controller; }
-    CustomLocalFormScreen *form() const { return m_form; }
-
-private:
-    LocalEditCategoriesControllerImp *m_controller;
-    CustomLocalFormScreen *m_form;
 };
 
 // The printer status cell's texts: the first line, the second (empty: none), and the kind
@@ -108,6 +117,3 @@ struct CategoryRowActions {
 };
 void fillCategoryTable(CustomTableViewScreen *table, const std::vector<CategoriesModel> &categories,
                        const CategoryRowActions &actions);
-
-// The two name rows of the category forms (required, at most 50 long).
-QList<LocalFormRowModel> categoryFormRows(TextController *nameAr, TextController *nameEn, const FocusNodeBank &focus);
