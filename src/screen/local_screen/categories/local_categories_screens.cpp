@@ -144,11 +144,11 @@ void LocalCategoriesView::rebuild()
 
 namespace {
 
-// The success message follows the delete, and only when it happened.
+// The success message follows the delete, only when it happened and the list is still there.
 QCoro::Task<> deleteAndTell(QPointer<LocalViewCategoriesControllerImp> controller, QString id)
 {
     QCoro::Task<bool> deleting = controller->deleteCategories(id);
-    if (co_await std::move(deleting))
+    if (co_await std::move(deleting) && controller)
         CustomDefaultDialogs::success(trKey("24"), trKey("25"));
 }
 
