@@ -2,6 +2,7 @@
 
 #include "platform/translator.h"
 #include "platform/ui/router.h"
+#include "widget/general/kit_style_forms.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +44,7 @@ AboutPage::AboutPage(QWidget *parent) : Page(parent)
     // Title bar with the back button; it stays while the body scrolls.
     auto *bar = new QWidget(this);
     bar->setFixedHeight(60);
-    bar->setStyleSheet(QStringLiteral("background:#F8F9FD;"));
+    bar->setStyleSheet(kit_style::aboutBarSheet());
     auto *barLayout = new QHBoxLayout(bar);
     m_back = new QPushButton(bar);
     m_back->setFlat(true);
@@ -63,7 +64,7 @@ AboutPage::AboutPage(QWidget *parent) : Page(parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("aboutBody"));
-    panel->setStyleSheet(QStringLiteral("#aboutBody{background:white;}"));
+    panel->setStyleSheet(kit_style::idBackgroundSheet(QStringLiteral("aboutBody"), QStringLiteral("white")));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);
@@ -77,12 +78,12 @@ AboutPage::AboutPage(QWidget *parent) : Page(parent)
     pf.setPointSize(20);
     pf.setBold(true);
     product->setFont(pf);
-    product->setStyleSheet(QStringLiteral("color:%1;").arg(kBlue.name()));
+    product->setStyleSheet(kit_style::tightColorSheet(kBlue));
     product->setAlignment(Qt::AlignCenter);
     column->addWidget(product);
     QLabel *tagline = text(QStringLiteral("1902"), panel);
     tagline->setAlignment(Qt::AlignCenter);
-    tagline->setStyleSheet(QStringLiteral("color:grey;"));
+    tagline->setStyleSheet(kit_style::tightColorSheet(QStringLiteral("grey")));
     column->addWidget(tagline);
     column->addSpacing(24);
 
@@ -90,13 +91,13 @@ AboutPage::AboutPage(QWidget *parent) : Page(parent)
         auto *row = new QHBoxLayout;
         auto *mark = new QWidget(panel);
         mark->setFixedSize(4, 22);
-        mark->setStyleSheet(QStringLiteral("background:%1;border-radius:2px;").arg(kGreen.name()));
+        mark->setStyleSheet(kit_style::roundedFillSheet(kGreen.name(), 2));
         QLabel *title = text(key, panel);
         QFont f = title->font();
         f.setPointSize(14);
         f.setBold(true);
         title->setFont(f);
-        title->setStyleSheet(QStringLiteral("color:%1;").arg(kBlue.name()));
+        title->setStyleSheet(kit_style::tightColorSheet(kBlue));
         row->addWidget(mark);
         row->addWidget(title, 1);
         column->addSpacing(12);

@@ -4,7 +4,7 @@
 #include "platform/translator.h"
 #include "widget/general/form_cells.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_forms.h"
 #include "widget/general/spinner.h"
 
 #include <QComboBox>
@@ -12,10 +12,6 @@
 #include <QLabel>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-namespace {
-const char *kCardStyle = "QWidget#branchCard { background: white; border: 1px solid #E0E0E0; border-radius: 12px; }";
-}
 
 BranchSelectorWidget::BranchSelectorWidget(BranchesMixinBase &branches, Controller &controller,
                                            ValueSource selectedValue,
@@ -28,7 +24,7 @@ BranchSelectorWidget::BranchSelectorWidget(BranchesMixinBase &branches, Controll
 
     m_loading = new QWidget(this);
     m_loading->setObjectName(QStringLiteral("branchCard"));
-    m_loading->setStyleSheet(QString::fromLatin1(kCardStyle));
+    m_loading->setStyleSheet(kit_style::branchCardSheet());
     auto *centre = new QHBoxLayout(m_loading);
     centre->setContentsMargins(16, 16, 16, 16);
     centre->addWidget(new Spinner(28, 3, m_loading), 0, Qt::AlignCenter);
@@ -38,40 +34,33 @@ BranchSelectorWidget::BranchSelectorWidget(BranchesMixinBase &branches, Controll
     m_card = new QWidget(this);
     m_card->setObjectName(QStringLiteral("branchCard"));
     m_card->setAttribute(Qt::WA_StyledBackground);
-    m_card->setStyleSheet(QString::fromLatin1(kCardStyle));
+    m_card->setStyleSheet(kit_style::branchCardSheet());
     auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
     m_title = new QLabel(title, m_card);
     m_title->setFont(kit_style::font(12, QFont::Bold));
-    m_title->setStyleSheet(QStringLiteral("color: #1A3C6E; border: none;"));
+    m_title->setStyleSheet(kit_style::borderlessTextSheet(QStringLiteral("#1A3C6E")));
     column->addWidget(m_title);
     column->addSpacing(12);
     auto *labelLine = new QHBoxLayout;
     labelLine->setSpacing(6);
     auto *icon = new QLabel(m_card);
     icon->setPixmap(kit_icons::pixmap(QStringLiteral("business"), 18, kit_style::kSlate));
-    icon->setStyleSheet(QStringLiteral("border: none;"));
+    icon->setStyleSheet(kit_style::borderlessSheet());
     labelLine->addWidget(icon);
     m_label = new QLabel(m_card);
-    m_label->setStyleSheet(QStringLiteral("color: #374151; border: none;"));
+    m_label->setStyleSheet(kit_style::borderlessTextSheet(QStringLiteral("#374151")));
     labelLine->addWidget(m_label, 1);
     column->addLayout(labelLine);
     column->addSpacing(6);
     m_combo = new QComboBox(m_card);
     m_combo->setAccessibleName(trKey("95"));   // named also while another state shows
     m_combo->setMinimumHeight(48);
-    m_combo->setStyleSheet(QStringLiteral(
-        "QComboBox { background: white; border: 1px solid #9E9E9E; border-radius: 6px; padding: 0 12px; color: #2C3E50; }"
-        "QComboBox:focus { border: 2px solid #3498DB; }"
-        "QComboBox[error=\"true\"] { border: 1px solid #D32F2F; }"
-        "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 28px; border: none; }"
-        "QComboBox::down-arrow { image: url(:/icons/kit/arrow_drop_down.svg); width: 22px; height: 22px; }"
-        "QComboBox QAbstractItemView { background: white; color: #2C3E50; selection-background-color: #E3F2FD;"
-        " selection-color: #2C3E50; }"));
+    m_combo->setStyleSheet(kit_style::branchComboSheet());
     column->addWidget(m_combo);
     m_error = new QLabel(m_card);
-    m_error->setStyleSheet(QStringLiteral("color: #D32F2F; border: none;"));
+    m_error->setStyleSheet(kit_style::borderlessTextSheet(QStringLiteral("#D32F2F")));
     m_error->setFont(kit_style::font(9));
     m_error->hide();
     column->addSpacing(4);

@@ -4,7 +4,7 @@
 #include "widget/general/custom_button.h"
 #include "widget/general/elided_label.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_forms.h"
 #include "widget/general/overlay_layer.h"
 
 #include <QAbstractButton>
@@ -34,7 +34,7 @@ QWidget *captionLine(const QString &icon, QLabel *label, QWidget *parent)
     row->addWidget(pic);
     label->setParent(line);
     label->setFont(kit_style::font(11, QFont::DemiBold));
-    label->setStyleSheet(QStringLiteral("color: #374151;"));
+    label->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#374151")));
     row->addWidget(label, 1);
     return line;
 }
@@ -42,7 +42,7 @@ QWidget *captionLine(const QString &icon, QLabel *label, QWidget *parent)
 QLabel *errorLabel(QWidget *parent)
 {
     auto *l = new QLabel(parent);
-    l->setStyleSheet(QStringLiteral("color: #E53935;"));
+    l->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#E53935")));
     l->setFont(kit_style::font(9));
     l->setWordWrap(true);
     l->hide();
@@ -64,7 +64,7 @@ public:
         column->setContentsMargins(16, 16, 16, 12);
         auto *title = new QLabel(trKey("904"), this);
         title->setFont(kit_style::font(13, QFont::DemiBold));
-        title->setStyleSheet(QStringLiteral("color: #374151;"));
+        title->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#374151")));
         column->addWidget(title);
         m_calendar = new QCalendarWidget(this);
         m_calendar->setLocale(Translator::instance().screenLocale());   // month and day names in the screen's language
@@ -73,11 +73,7 @@ public:
         m_calendar->setSelectedDate(initial);
         m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         m_calendar->setGridVisible(false);
-        m_calendar->setStyleSheet(QStringLiteral(
-            "QCalendarWidget QWidget#qt_calendar_navigationbar { background: #6366F1; }"
-            "QCalendarWidget QToolButton { color: white; background: transparent; font-weight: 600; }"
-            "QCalendarWidget QAbstractItemView { selection-background-color: #6366F1; selection-color: white;"
-            " color: #374151; background: white; }"));
+        m_calendar->setStyleSheet(kit_style::formCalendarSheet());
         column->addWidget(m_calendar);
         auto *row = new QHBoxLayout;
         row->addStretch();
@@ -87,8 +83,7 @@ public:
             b->setAccessibleName(b->text());
             b->setFlat(true);
             b->setCursor(Qt::PointingHandCursor);
-            b->setStyleSheet(QStringLiteral("QPushButton { color: #6366F1; font-weight: 600; padding: 6px 14px; border: none; }"
-                                            "QPushButton:focus { background: rgba(99,102,241,0.12); border-radius: 6px; }"));
+            b->setStyleSheet(kit_style::formCalendarButtonSheet());
             CustomButton::pressOnEnter(b);
             row->addWidget(b);
         }
@@ -286,15 +281,7 @@ DropdownCell::DropdownCell(const QString &hint, const QList<DropdownEntry> &item
     m_combo->setFont(kit_style::font(11));
     m_combo->setIconSize(QSize(20, 20));
     m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_combo->setStyleSheet(QStringLiteral(
-        "QComboBox { background: white; color: #374151; border: 1px solid #E2E8F0; border-radius: 12px; padding: 0 12px; }"
-        "QComboBox:focus { border: 2px solid #6366F1; }"
-        "QComboBox[error=\"true\"] { border: 1px solid #E53935; }"
-        "QComboBox[error=\"true\"]:focus { border: 2px solid #E53935; }"
-        "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 28px; border: none; }"
-        "QComboBox::down-arrow { image: url(:/icons/kit/arrow_drop_down.svg); width: 22px; height: 22px; }"
-        "QComboBox QAbstractItemView { background: white; color: #374151; selection-background-color: #EEF2FF;"
-        " selection-color: #374151; }"));
+    m_combo->setStyleSheet(kit_style::formComboSheet());
     column->addWidget(m_combo);
     m_error = errorLabel(this);
     column->addSpacing(4);

@@ -5,7 +5,7 @@
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_forms.h"
 #include "widget/items/catalogue_cells.h"
 
 #include <QBoxLayout>
@@ -20,8 +20,7 @@ QFrame *figureStrip(const QString &objectName, const Figure *figures, int count,
 {
     auto *strip = new QFrame;
     strip->setObjectName(objectName);
-    strip->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }")
-                             .arg(objectName));
+    strip->setStyleSheet(kit_style::framedSheet(QLatin1Char('#') + objectName, QStringLiteral("white"), QStringLiteral("#E2E8F0"), 10));
     auto *row = new QHBoxLayout(strip);
     for (int i = 0; i < count; ++i) {
         auto *item = new QWidget;
@@ -31,7 +30,7 @@ QFrame *figureStrip(const QString &objectName, const Figure *figures, int count,
         auto *v = new QVBoxLayout;
         values[i] = new QLabel(QStringLiteral("0"));
         values[i]->setFont(kit_style::font(16, QFont::Bold));
-        values[i]->setStyleSheet(QStringLiteral("color: %1;").arg(figures[i].colour.name()));
+        values[i]->setStyleSheet(kit_style::textColorSheet(figures[i].colour));
         names[i] = new QLabel;
         names[i]->setStyleSheet(kit_style::greyTextSheet());
         v->addWidget(values[i]);
@@ -48,8 +47,7 @@ QLabel *badge(const QString &text, const QColor &fg, const QColor &bg, const QCo
     auto *l = new QLabel(text);
     l->setAlignment(Qt::AlignCenter);
     l->setFont(kit_style::font(9, QFont::Bold));
-    l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 2px 8px; }")
-                         .arg(fg.name(), bg.name(QColor::HexArgb), (frame.isValid() ? frame : bg).name(QColor::HexArgb)));
+    l->setStyleSheet(kit_style::logBadgeSheet(fg, bg, frame));
     return l;
 }
 

@@ -15,7 +15,7 @@
 #include "widget/general/custom_text_form.h"
 #include "widget/general/form_scope.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_forms.h"
 #include "widget/items/catalogue_cells.h"
 #include "platform/json.h"
 
@@ -73,7 +73,7 @@ QWidget *headingRow(const QString &icon, const QString &text, const QString &bad
     if (!badge.isEmpty()) {
         auto *b = new QLabel(badge);
         b->setObjectName(QStringLiteral("badge"));
-        b->setStyleSheet(QStringLiteral("background: #E3F2FD; color: #1E88E5; border-radius: 8px; padding: 2px 8px;"));
+        b->setStyleSheet(kit_style::pillSheet(QStringLiteral("#E3F2FD"), QStringLiteral("#1E88E5"), 8, QStringLiteral("2px 8px")));
         h->addWidget(b);
     }
     h->addStretch(1);
@@ -84,9 +84,7 @@ QPushButton *actionButton(const QString &text, const QString &icon, const QColor
 {
     auto *b = new IconTextButton(kit_icons::icon(icon, Qt::white, 18), text);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 6px 14px; "
-                                    "font-weight: bold; }")
-                         .arg(colour.name()));
+    b->setStyleSheet(kit_style::whiteTextButtonSheet(colour, 8, QStringLiteral("6px 14px"), true));
     return b;
 }
 
@@ -101,7 +99,7 @@ QLabel *numberBadge(int number)
     auto *badge = new QLabel(QString::number(number));
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(28, 28);
-    badge->setStyleSheet(QStringLiteral("background: #3498DB; color: white; border-radius: 14px; font-weight: bold;"));
+    badge->setStyleSheet(kit_style::pillSheet(QStringLiteral("#3498DB"), QStringLiteral("white"), 14, QString(), true));
     return badge;
 }
 
@@ -138,7 +136,7 @@ QFrame *card()
 {
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("rowCard"));
-    frame->setStyleSheet(QStringLiteral("#rowCard { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    frame->setStyleSheet(kit_style::framedSheet(QStringLiteral("#rowCard"), QStringLiteral("white"), QStringLiteral("#E2E8F0"), 10));
     return frame;
 }
 
@@ -373,8 +371,7 @@ QWidget *ItemFormSections::barcodeSection()
     if (automatic && m_access.generated && *m_access.generated) {
         auto *box = new QLabel(QStringLiteral("✔ ") + trKey("171") + **m_access.generated);
         box->setObjectName(QStringLiteral("generatedBox"));
-        box->setStyleSheet(QStringLiteral("background: #E8F5E9; color: #2E7D32; border: 1px solid #A5D6A7; "
-                                          "border-radius: 8px; padding: 8px;"));
+        box->setStyleSheet(kit_style::doneNoteSheet());
         v->addWidget(box);
     }
     return section;
@@ -431,7 +428,7 @@ QWidget *ItemFormSections::pictureSection()
         auto *frame = new QFrame;
         frame->setObjectName(QStringLiteral("pictureFrame"));
         frame->setFixedHeight(250);
-        frame->setStyleSheet(QStringLiteral("#pictureFrame { border: 3px solid #1E88E5; border-radius: 12px; }"));
+        frame->setStyleSheet(kit_style::pictureFrameSheet());
         auto *inside = new QVBoxLayout(frame);
         auto *picture = new QLabel;
         picture->setAlignment(Qt::AlignCenter);
@@ -487,7 +484,7 @@ void ItemFormSections::showImageDialog(QWidget *parent, const QString &titleKey,
     if (pixmap.isNull()) {
         picture->setText(QStringLiteral("🖼✕\n") + trKey("374"));
         picture->setMinimumHeight(200);
-        picture->setStyleSheet(QStringLiteral("background: #EEEEEE; color: #757575;"));
+        picture->setStyleSheet(kit_style::emptyPictureSheet());
     } else {
         picture->setPixmap(pixmap.scaled(480, 520, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
@@ -525,7 +522,7 @@ QDialog *ItemFormSections::showServerImageDialog(QWidget *parent, const QString 
             pixmap.loadFromData(*bytes);
         if (pixmap.isNull()) {
             target->setText(QStringLiteral("🖼✕\n") + trKey("374"));
-            target->setStyleSheet(QStringLiteral("background: #EEEEEE; color: #757575;"));
+            target->setStyleSheet(kit_style::emptyPictureSheet());
         } else {
             target->setPixmap(pixmap.scaled(480, 520, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         }

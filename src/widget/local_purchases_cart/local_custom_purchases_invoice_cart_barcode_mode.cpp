@@ -7,7 +7,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/local_purchases_cart/purchase_dialogs.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
 
@@ -29,7 +29,6 @@
 #include <memory>
 #include <utility>
 
-using sales_cart_parts::css;
 using sales_cart_parts::money;
 
 namespace {
@@ -175,15 +174,14 @@ LocalCustomPurchasesInvoiceCartBarcodeMode::LocalCustomPurchasesInvoiceCartBarco
     m_total->setObjectName(QStringLiteral("cartTotal"));
     m_total->setAlignment(Qt::AlignCenter);
     m_total->setMinimumHeight(40);
-    m_total->setStyleSheet(QStringLiteral("QLabel { background: #E3F2FD; color: #1565C0; border-radius: 8px; font-weight: bold; padding: 0 8px; }"));
+    m_total->setStyleSheet(kit_style::purchaseTotalSheet());
     m_deleteAll = new QPushButton(this);
     m_deleteAll->setObjectName(QStringLiteral("deleteAll"));
     m_deleteAll->setFixedSize(40, 40);
     m_deleteAll->setIcon(kit_icons::icon(QStringLiteral("delete"), Qt::white, 20));
     m_deleteAll->setToolTip(trKey("251"));
     m_deleteAll->setAccessibleName(trKey("251"));
-    m_deleteAll->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 8px; } QPushButton:disabled { background: #E0E0E0; }")
-                                   .arg(css(kit_style::kRed)));
+    m_deleteAll->setStyleSheet(kit_style::fillButtonSheet(kit_style::kRed, 8) + kit_style::disabledFillSheet(QStringLiteral("#E0E0E0")));
     top->addWidget(m_supplier, 3);
     top->addWidget(m_barcode, 3);
     top->addWidget(m_total, 2);
@@ -191,7 +189,7 @@ LocalCustomPurchasesInvoiceCartBarcodeMode::LocalCustomPurchasesInvoiceCartBarco
     column->addLayout(top);
 
     m_hint = new QLabel(trKey("255"), this);
-    m_hint->setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(css(kit_style::kGreyText)));
+    m_hint->setStyleSheet(kit_style::sizedTextSheet(kit_style::kGreyText.name(), 11));
     column->addWidget(m_hint);
     m_table = new CartTable(0, 5, this);
     m_table->setObjectName(QStringLiteral("purchaseLines"));
@@ -215,11 +213,7 @@ LocalCustomPurchasesInvoiceCartBarcodeMode::LocalCustomPurchasesInvoiceCartBarco
     header->resizeSection(4, 96);
     m_table->verticalHeader()->setDefaultSectionSize(40);
     m_table->setItemDelegate(new OperationsDelegate(m_table));
-    m_table->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: #F1F3F5; width: 10px; margin: 0; }"
-        "QScrollBar::handle:vertical { background: #C5CDD6; border-radius: 4px; min-height: 30px; margin: 1px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    m_table->verticalScrollBar()->setStyleSheet(kit_style::cartScrollBarSheet());
     m_table->installEventFilter(this);
     m_table->viewport()->installEventFilter(this);
     column->addWidget(m_table, 1);

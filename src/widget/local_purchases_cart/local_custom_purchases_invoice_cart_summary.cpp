@@ -5,7 +5,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/local_purchases_cart/local_custom_purchases_cart_items_tile.h"
 #include "widget/local_purchases_cart/purchase_dialogs.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
@@ -28,7 +28,7 @@ LocalCustomPurchasesInvoiceCartSummary::LocalCustomPurchasesInvoiceCartSummary(Q
     QWidget *box = headerBox();
     auto *label = new QLabel(trKey("122"), box);
     label->setFont(kit_style::font(10, QFont::DemiBold));
-    label->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(css(kit_style::kCaption)));
+    label->setStyleSheet(kit_style::clearCaptionSheet(kit_style::kCaption));
     m_supplier = new QLineEdit(box);
     m_supplier->setObjectName(QStringLiteral("supplierField"));
     m_supplier->setReadOnly(true);

@@ -10,7 +10,7 @@
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/general/spinner.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
 
@@ -27,7 +27,6 @@
 
 using sales_cart_parts::addNotice;
 using sales_cart_parts::clearList;
-using sales_cart_parts::css;
 using sales_cart_parts::money;
 
 namespace {
@@ -48,8 +47,7 @@ QLabel *nameBox(const QString &name, QWidget *parent)
     label->setObjectName(QStringLiteral("itemName"));
     label->setWordWrap(true);
     label->setFont(kit_style::font(12, QFont::Bold));
-    label->setStyleSheet(QStringLiteral("QLabel { background: #F5F7FA; border: 1px solid %1; border-radius: 8px; padding: 8px; }")
-                             .arg(css(kit_style::kFieldBorder)));
+    label->setStyleSheet(kit_style::readOnlyBoxSheet());
     return label;
 }
 
@@ -59,8 +57,7 @@ QPushButton *roundButton(const QString &text, QWidget *parent)
     b->setFixedSize(36, 36);
     b->setCursor(Qt::PointingHandCursor);
     b->setAccessibleName(text);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 18px; font-weight: bold; font-size: 16px; }")
-                         .arg(css(kit_style::kAccentBlue)));
+    b->setStyleSheet(kit_style::stepButtonSheet());
     return b;
 }
 
@@ -164,7 +161,7 @@ void PurchaseLineDialog::build(const QString &title, const QString &name, const 
     m_total->setObjectName(QStringLiteral("lineTotal"));
     m_total->setAlignment(Qt::AlignCenter);
     m_total->setFont(kit_style::font(12, QFont::Bold));
-    m_total->setStyleSheet(QStringLiteral("QLabel { background: #E8F5E9; color: #2E7D32; border-radius: 8px; padding: 8px; }"));
+    m_total->setStyleSheet(kit_style::purchaseDialogTotalSheet());
     body()->addWidget(m_total);
 
     auto *buttons = new QHBoxLayout;
@@ -386,9 +383,7 @@ void LocalCustomPurchasesSupplierDialog::rebuildList()
         row->setAccessibleName(name);
         row->setCursor(Qt::PointingHandCursor);
         row->setMinimumHeight(52);
-        row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; border-bottom: 1px solid %1; background: white; }"
-                                          "QPushButton:hover { background: #F5F9FF; }")
-                               .arg(css(kit_style::kLine)));
+        row->setStyleSheet(kit_style::supplierRowSheet());
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(8, 4, 8, 4);
         auto *icon = new QLabel(row);
@@ -400,12 +395,12 @@ void LocalCustomPurchasesSupplierDialog::rebuildList()
         texts->addWidget(nameLabel);
         const QColor colour = ok && balance < 0 ? kit_style::kRed : kit_style::kGreen;
         auto *balanceLabel = new QLabel(trKey("118") + money(ok ? balance : 0), row);
-        balanceLabel->setStyleSheet(QStringLiteral("color: %1;").arg(css(colour)));
+        balanceLabel->setStyleSheet(kit_style::textColorSheet(colour));
         texts->addWidget(balanceLabel);
         layout->addLayout(texts, 1);
         if (ok && balance != 0) {
             auto *tag = new QLabel(trKey(balance < 0 ? "259" : "260"), row);
-            tag->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(css(colour)));
+            tag->setStyleSheet(kit_style::boldColorSheet(colour.name()));
             layout->addWidget(tag);
         }
         for (QLabel *l : row->findChildren<QLabel *>())
@@ -459,7 +454,7 @@ PurchaseSavedDialog::PurchaseSavedDialog(LocalPurchasesCartController *cart, con
         auto *error = new QLabel(trKey("263") + notice.printError, this);
         error->setObjectName(QStringLiteral("printError"));
         error->setWordWrap(true);
-        error->setStyleSheet(QStringLiteral("color: %1;").arg(css(kit_style::kRed)));
+        error->setStyleSheet(kit_style::textColorSheet(kit_style::kRed));
         body()->addWidget(error);
     }
     // Printed already: the button says so and prints nothing more.

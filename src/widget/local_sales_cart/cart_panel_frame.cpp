@@ -3,7 +3,7 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/local_sales_cart/local_custom_sales_cart_items_tile.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
 
@@ -42,15 +42,14 @@ QWidget *CartPanelFrame::_buildCompactHeader(const Look &look)
     auto *titleRow = new QHBoxLayout;
     auto *icon = new QLabel(m_header);
     icon->setPixmap(kit_icons::pixmap(look.headerIcon, 22, kit_style::kAccentBlue));
-    icon->setStyleSheet(QStringLiteral("background: transparent;"));
+    icon->setStyleSheet(kit_style::clearBackgroundSheet());
     auto *title = new QLabel(look.title, m_header);
     title->setFont(kit_style::font(14, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("background: transparent;"));
+    title->setStyleSheet(kit_style::clearBackgroundSheet());
     m_deleteAll = iconButton(kit_icons::icon(QStringLiteral("delete"), Qt::white, 16), trKey("129"), m_header);
     m_deleteAll->setAccessibleName(trKey("129"));
     m_deleteAll->setCursor(Qt::PointingHandCursor);
-    m_deleteAll->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 12px; padding: 4px 10px; }")
-                                   .arg(css(kit_style::kRed)));
+    m_deleteAll->setStyleSheet(kit_style::whiteTextButtonSheet(kit_style::kRed, 12, QStringLiteral("4px 10px")));
     titleRow->addWidget(icon);
     titleRow->addWidget(title, 1);
     titleRow->addWidget(m_deleteAll);
@@ -78,8 +77,7 @@ QWidget *CartPanelFrame::_buildCartItemsList()
     m_badge->setMinimumWidth(26);
     // A fixed height keeps the pill round whatever the script's line height.
     m_badge->setFixedHeight(22);
-    m_badge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 11px; padding: 0 8px; font-weight: bold;")
-                               .arg(css(kit_style::kAccentBlue)));
+    m_badge->setStyleSheet(kit_style::pillSheet(kit_style::kAccentBlue.name(), QStringLiteral("white"), 11, QStringLiteral("0 8px"), true));
     strip->addWidget(icon);
     strip->addWidget(title, 1);
     strip->addWidget(m_badge);
@@ -115,7 +113,7 @@ QWidget *CartPanelFrame::_buildEmptyState(const Look &look)
     hint->setFont(kit_style::font(11));
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: %1;").arg(css(kit_style::kGreyText)));
+    hint->setStyleSheet(kit_style::greyTextSheet());
     column->addWidget(icon);
     column->addWidget(title);
     column->addWidget(hint);

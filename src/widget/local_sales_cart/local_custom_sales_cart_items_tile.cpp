@@ -4,7 +4,7 @@
 #include "platform/translator.h"
 #include "widget/general/elided_label.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
 
 #include <QHBoxLayout>
@@ -34,7 +34,7 @@ LocalCustomSalesCartItemsTile::LocalCustomSalesCartItemsTile(const CartItemsMode
     number->setFixedSize(28, 28);
     number->setAlignment(Qt::AlignCenter);
     number->setFont(kit_style::font(11, QFont::Bold));
-    number->setStyleSheet(QStringLiteral("background: rgba(52,152,219,0.15); color: %1; border-radius: 14px;").arg(css(kit_style::kAccentBlue)));
+    number->setStyleSheet(kit_style::pillSheet(QStringLiteral("rgba(52,152,219,0.15)"), kit_style::kAccentBlue.name(), 14));
     row->addWidget(number, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
@@ -52,7 +52,7 @@ LocalCustomSalesCartItemsTile::LocalCustomSalesCartItemsTile(const CartItemsMode
                                 + trKey("132") + QStringLiteral(" ") + money(line.price),
                             this);
     m_subtitle->setFont(kit_style::font(10));
-    m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(css(kit_style::kGreyText)));
+    m_subtitle->setStyleSheet(kit_style::greyTextSheet());
     texts->addWidget(m_subtitle);
     const bool addons = line.hasAddons();
     if (addons) {
@@ -62,10 +62,10 @@ LocalCustomSalesCartItemsTile::LocalCustomSalesCartItemsTile(const CartItemsMode
         auto *names = new QLabel(line.addonsDisplayText(), m_addons);
         names->setWordWrap(true);
         names->setMaximumHeight(QFontMetrics(names->font()).lineSpacing() * 2 + 2);
-        names->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(kOrange.darker(130))));
+        names->setStyleSheet(kit_style::clearTextSheet(kOrange.darker(130)));
         auto *price = new QLabel(trKey("458") + money(line.addonsTotal), m_addons);
         price->setFont(kit_style::font(9, QFont::DemiBold));
-        price->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(kOrange.darker(130))));
+        price->setStyleSheet(kit_style::clearTextSheet(kOrange.darker(130)));
         addonsColumn->addWidget(names);
         addonsColumn->addWidget(price);
         texts->addWidget(m_addons);
@@ -78,8 +78,7 @@ LocalCustomSalesCartItemsTile::LocalCustomSalesCartItemsTile(const CartItemsMode
     m_chip = new QLabel(money(subtotal) + (addons ? QStringLiteral("\n⊕") : QString()), this);
     m_chip->setAlignment(Qt::AlignCenter);
     m_chip->setFont(kit_style::font(12, QFont::Bold));
-    m_chip->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 8px; padding: 3px 8px;")
-                              .arg(css(addons ? kit_style::kGreen : kPurple)));
+    m_chip->setStyleSheet(kit_style::pillSheet((addons ? kit_style::kGreen : kPurple).name(), QStringLiteral("white"), 8, QStringLiteral("3px 8px")));
     if (addons)
         m_chip->setToolTip(trKey("459") + money(line.price * double(line.quantity)) + QStringLiteral("\n") + trKey("458")
                            + QStringLiteral(" ") + money(line.addonsTotal));

@@ -6,7 +6,7 @@
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/general/spinner.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
@@ -105,8 +105,8 @@ LocalCustomSalesCustomerDialog::LocalCustomSalesCustomerDialog(LocalSalesCartCon
     m_listLayout->setContentsMargins(16, 4, 16, 4);
     m_listLayout->setSpacing(0);
     m_list->setAutoFillBackground(true);
-    m_list->setStyleSheet(QStringLiteral("background: white;"));
-    scroll->viewport()->setStyleSheet(QStringLiteral("background: white;"));
+    m_list->setStyleSheet(kit_style::fillSheet(QStringLiteral("white")));
+    scroll->viewport()->setStyleSheet(kit_style::fillSheet(QStringLiteral("white")));
     scroll->setWidget(m_list);
     column->addWidget(scroll, 1);
 
@@ -114,11 +114,9 @@ LocalCustomSalesCustomerDialog::LocalCustomSalesCustomerDialog(LocalSalesCartCon
     footer->setContentsMargins(16, 4, 16, 0);
     footer->addStretch(1);
     m_cancel = sales_cart_parts::iconButton(kit_icons::icon(QStringLiteral("cancel"), kit_style::kGreyText), trKey("141"), this);
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; padding: 8px 16px; background: white; }")
-                                .arg(css(kit_style::kLine)));
+    m_cancel->setStyleSheet(kit_style::whiteFramedButtonSheet(kit_style::kLine.name(), QStringLiteral("8px 16px")));
     m_add = sales_cart_parts::iconButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("68"), this);
-    m_add->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px 16px; }")
-                             .arg(css(kit_style::kAccentBlue)));
+    m_add->setStyleSheet(kit_style::whiteTextButtonSheet(kit_style::kAccentBlue, 8, QStringLiteral("8px 16px")));
     for (QPushButton *b : {m_cancel, m_add}) {
         b->setAccessibleName(b->text());
         b->setCursor(Qt::PointingHandCursor);
@@ -189,16 +187,14 @@ void LocalCustomSalesCustomerDialog::rebuildList()
         row->setAccessibleName(name);
         row->setCursor(Qt::PointingHandCursor);
         row->setMinimumHeight(60);
-        row->setStyleSheet(QStringLiteral("QPushButton#customerRow { background: white; border: none; border-bottom: 1px solid %1; text-align: left; }"
-                                          "QPushButton#customerRow:hover { background: %2; }")
-                               .arg(css(kit_style::kLine), css(kit_style::kPageBackground)));
+        row->setStyleSheet(kit_style::customerRowSheet());
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(6, 6, 6, 6);
         auto *avatar = new QLabel(row);
         avatar->setFixedSize(40, 40);
         avatar->setAlignment(Qt::AlignCenter);
         avatar->setPixmap(kit_icons::pixmap(QStringLiteral("person"), 22, kit_style::kAccentBlue));
-        avatar->setStyleSheet(QStringLiteral("background: rgba(52,152,219,0.12); border-radius: 20px;"));
+        avatar->setStyleSheet(kit_style::badgeSheet(QStringLiteral("rgba(52,152,219,0.12)"), 20));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto *nameLabel = new QLabel(name, row);
@@ -206,7 +202,7 @@ void LocalCustomSalesCustomerDialog::rebuildList()
         // The number keeps its sign in front in either direction.
         auto *balanceLabel = new QLabel(trKey("118") + QChar(0x2066) + balance + QChar(0x2069), row);
         balanceLabel->setObjectName(QStringLiteral("balance"));
-        balanceLabel->setStyleSheet(QStringLiteral("color: %1;").arg(css(balanceIsOwed(balance) ? kit_style::kRed : kit_style::kGreen)));
+        balanceLabel->setStyleSheet(kit_style::textColorSheet(balanceIsOwed(balance) ? kit_style::kRed : kit_style::kGreen));
         texts->addWidget(nameLabel);
         texts->addWidget(balanceLabel);
         line->addWidget(avatar);
@@ -216,7 +212,7 @@ void LocalCustomSalesCustomerDialog::rebuildList()
             const QColor color = chip == QLatin1String("259") ? kit_style::kRed : kit_style::kGreen;
             auto *chipLabel = new QLabel(trKey(chip), row);
             chipLabel->setObjectName(QStringLiteral("chip"));
-            chipLabel->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 10px; padding: 2px 10px;").arg(css(color)));
+            chipLabel->setStyleSheet(kit_style::customerChipSheet(color));
             chipLabel->setAlignment(Qt::AlignCenter);
             chipLabel->setMinimumSize(chipLabel->fontMetrics().horizontalAdvance(chipLabel->text()) + 28, 24);
             chipLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -11,7 +11,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
 #include "widget/sales_invoice/local/scanner_wedge.h"
@@ -89,7 +89,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::build()
         c->setSpacing(2);
         auto *l = new QLabel(label, this);
         l->setFont(kit_style::font(10, QFont::DemiBold));
-        l->setStyleSheet(QStringLiteral("color: %1;").arg(css(kit_style::kCaption)));
+        l->setStyleSheet(kit_style::textColorSheet(kit_style::kCaption));
         c->addWidget(l);
         c->addWidget(field);
         return c;
@@ -119,10 +119,10 @@ void LocalCustomSalesInvoiceCartBarcodeMode::build()
     totalColumn->setContentsMargins(12, 4, 12, 4);
     totalColumn->setSpacing(0);
     auto *totalTitle = new QLabel(trKey("189"), totalBox);
-    totalTitle->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(kit_style::kGreen.darker(130))));
+    totalTitle->setStyleSheet(kit_style::clearTextSheet(kit_style::kGreen.darker(130)));
     m_total = new QLabel(totalBox);
     m_total->setFont(kit_style::font(17, QFont::Bold));
-    m_total->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(kit_style::kGreen.darker(130))));
+    m_total->setStyleSheet(kit_style::clearTextSheet(kit_style::kGreen.darker(130)));
     totalColumn->addWidget(totalTitle);
     totalColumn->addWidget(m_total);
     bar->addWidget(totalBox, 2);
@@ -149,7 +149,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::build()
     emptyTitle->setAlignment(Qt::AlignCenter);
     auto *emptyHint = new QLabel(trKey("254"), m_empty);
     emptyHint->setAlignment(Qt::AlignCenter);
-    emptyHint->setStyleSheet(QStringLiteral("color: %1;").arg(css(kit_style::kGreyText)));
+    emptyHint->setStyleSheet(kit_style::greyTextSheet());
     emptyColumn->addWidget(emptyIcon);
     emptyColumn->addWidget(emptyTitle);
     emptyColumn->addWidget(emptyHint);
@@ -161,8 +161,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::build()
     rowsColumn->setSpacing(4);
     m_hint = new QLabel(m_rows);
     m_hint->setAlignment(Qt::AlignCenter);
-    m_hint->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px; padding: 4px;")
-                              .arg(css(kit_style::kSlate), css(kit_style::kPageBackground)));
+    m_hint->setStyleSheet(kit_style::barcodeHintSheet());
     rowsColumn->addWidget(m_hint);
     m_table = new CartTable(m_rows);
     m_table->setAccessibleName(ui_texts::pick("أصناف السلة", "Cart lines"));
@@ -177,11 +176,9 @@ void LocalCustomSalesInvoiceCartBarcodeMode::build()
     m_table->verticalHeader()->setDefaultSectionSize(44);
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->horizontalHeader()->setMinimumHeight(36);
-    m_table->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; color: white; font-weight: bold; border: none; padding: 6px; }")
-            .arg(css(kit_style::kAccentBlue)));
+    m_table->horizontalHeader()->setStyleSheet(kit_style::cartHeaderSheet());
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_table->setStyleSheet(QStringLiteral("QTableView { border: 1px solid %1; border-radius: 6px; }").arg(css(kit_style::kLine)));
+    m_table->setStyleSheet(kit_style::cartTableSheet());
     m_table->viewport()->installEventFilter(this);
     rowsColumn->addWidget(m_table, 1);
     m_body->addWidget(m_empty);
@@ -239,8 +236,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::redraw()
         m_deleteAll->setProperty("lines", hasLines);
         m_deleteAll->setEnabled(hasLines);
         m_deleteAll->setIcon(kit_icons::icon(QStringLiteral("delete"), hasLines ? Qt::white : kit_style::kHintGrey, 22));
-        m_deleteAll->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 10px; }")
-                                       .arg(css(hasLines ? kit_style::kRed : kit_style::kLightGrey)));
+        m_deleteAll->setStyleSheet(kit_style::fillButtonSheet(hasLines ? kit_style::kRed : kit_style::kLightGrey, 10));
     }
     const QString hint = fixed ? builtInText("اكتب الكمية ثم اضغط Enter للتعديل | Delete للحذف | ↑↓ للتنقل", "Type the quantity and press Enter to change it | Delete to remove | ↑↓ to move") : trKey("255");
     if (m_hint->text() != hint)

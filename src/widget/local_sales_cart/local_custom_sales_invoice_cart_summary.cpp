@@ -5,7 +5,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
 #include "widget/general/leading_edge.h"
@@ -38,7 +38,7 @@ void LocalCustomSalesInvoiceCartSummary::addCustomerFields()
         c->setSpacing(2);
         auto *l = new QLabel(label, box);
         l->setFont(kit_style::font(10, QFont::DemiBold));
-        l->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(css(kit_style::kCaption)));
+        l->setStyleSheet(kit_style::clearCaptionSheet(kit_style::kCaption));
         c->addWidget(l);
         c->addWidget(edit);
         return c;

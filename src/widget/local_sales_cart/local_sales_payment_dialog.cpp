@@ -6,7 +6,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/general/spinner.h"
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
@@ -71,9 +71,9 @@ QWidget *amountBox(const QColor &color, QLabel *&title, QLabel *&amount, QWidget
     column->setContentsMargins(10, 6, 10, 6);
     column->setSpacing(2);
     title = caption(QString(), box, 10);
-    title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(color)));
+    title->setStyleSheet(kit_style::clearTextSheet(color));
     amount = caption(QString(), box, 14, QFont::Bold);
-    amount->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(color)));
+    amount->setStyleSheet(kit_style::clearTextSheet(color));
     column->addWidget(title);
     column->addWidget(amount);
     return box;
@@ -139,13 +139,13 @@ void LocalSalesPaymentDialog::build()
     // Header band.
     auto *band = new QWidget(left);
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(QStringLiteral("background: %1; border-top-left-radius: 14px; border-top-right-radius: 14px;").arg(css(kBlue)));
+    band->setStyleSheet(kit_style::bandSheet(kBlue));
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(20, 14, 20, 14);
     auto *bandIcon = new QLabel(band);
     bandIcon->setPixmap(kit_icons::pixmap(QStringLiteral("receipt"), 26, Qt::white));
     auto *bandTitle = caption(trKey("391"), band, 16, QFont::Bold);
-    bandTitle->setStyleSheet(QStringLiteral("color: white;"));
+    bandTitle->setStyleSheet(kit_style::textColorSheet(QStringLiteral("white")));
     bandRow->addWidget(bandIcon);
     bandRow->addWidget(bandTitle, 1);
     column->addWidget(band);
@@ -216,7 +216,7 @@ void LocalSalesPaymentDialog::build()
     m_search = sales_cart_parts::iconButton(kit_icons::icon(QStringLiteral("search"), Qt::white), trKey("553"), m_exchangeBox);
     m_search->setAccessibleName(trKey("553"));
     m_search->setMinimumHeight(40);
-    m_search->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 0 14px; }").arg(css(kBlue)));
+    m_search->setStyleSheet(kit_style::whiteTextButtonSheet(kBlue, 8, QStringLiteral("0 14px")));
     exchangeRow->addWidget(m_search, 0, Qt::AlignBottom);
     auto *creditColumn = new QVBoxLayout;
     creditColumn->addWidget(caption(trKey("609"), m_exchangeBox, 10));
@@ -292,9 +292,8 @@ void LocalSalesPaymentDialog::build()
         b->setMinimumHeight(46);
         b->setFont(kit_style::font(13, QFont::Bold));
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px; padding: 0 12px; }"
-                                        "QPushButton:disabled { background: %2; }")
-                             .arg(css(color), css(color.lighter(140))));
+        b->setStyleSheet(kit_style::whiteTextButtonSheet(color, 10, QStringLiteral("0 12px"))
+                         + kit_style::disabledBackgroundSheet(color.lighter(140).name()));
         return b;
     };
     m_cancel = button(trKey("141"), "cancel", kGrey);
@@ -339,14 +338,9 @@ QWidget *LocalSalesPaymentDialog::buildPad()
         b->setMinimumSize(64, 58);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFont(kit_style::font(18, QFont::Bold));
-        QString look;
-        if (key == QStringLiteral("⌫"))
-            look = QStringLiteral("background: %1; color: white;").arg(css(kit_style::kRed));
-        else if (key == QStringLiteral("."))
-            look = QStringLiteral("background: %1; color: white;").arg(css(kit_style::kGreen));
-        else
-            look = QStringLiteral("background: white; color: %1; border: 1px solid %2;").arg(css(kBlue), css(kit_style::kLine));
-        b->setStyleSheet(QStringLiteral("QPushButton { %1 border-radius: 10px; }").arg(look));
+        b->setStyleSheet(key == QStringLiteral("⌫")   ? kit_style::filledPadKeySheet(kit_style::kRed)
+                         : key == QStringLiteral(".") ? kit_style::filledPadKeySheet(kit_style::kGreen)
+                                                      : kit_style::plainPadKeySheet(kBlue));
         connect(b, &QPushButton::clicked, this, [this, key] { pressPadKey(key); });
         grid->addWidget(b, i / 3, i % 3);
         m_keys.emplace_back(key, b);
@@ -502,15 +496,7 @@ void LocalSalesPaymentDialog::refresh()
             if (value == QLatin1String(look.choice))
                 color = look.color;
         const bool selected = value == choice;
-        QColor fill = color;
-        fill.setAlphaF(0.12);
-        // The card the keyboard is on shows a dashed border.
-        card->setStyleSheet(selected ? QStringLiteral("QPushButton { background: rgba(%1,%2,%3,0.12); border: 2px solid %4; border-radius: 12px; }"
-                                                      " QPushButton:focus { border-style: dashed; }")
-                                           .arg(color.red()).arg(color.green()).arg(color.blue()).arg(css(color))
-                                     : QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 12px; }"
-                                                      " QPushButton:focus { border: 2px dashed %2; }")
-                                           .arg(css(kit_style::kLine), css(color)));
+        card->setStyleSheet(kit_style::paymentOptionSheet(selected, color));
         if (auto *image = card->findChild<QLabel *>(QStringLiteral("image")))
             image->setPixmap(kit_icons::pixmap(QString::fromLatin1(
                                                    value == QLatin1String("network_payment") ? "payments"
@@ -518,7 +504,7 @@ void LocalSalesPaymentDialog::refresh()
                                                70, selected ? color : kGrey));
         if (auto *label = card->findChild<QLabel *>(QStringLiteral("label"))) {
             label->setFont(kit_style::font(12, selected ? QFont::DemiBold : QFont::Normal));
-            label->setStyleSheet(QStringLiteral("color: %1;").arg(css(selected ? color : kit_style::kGreyText)));
+            label->setStyleSheet(kit_style::textColorSheet(selected ? color : kit_style::kGreyText));
         }
     }
 
@@ -547,7 +533,7 @@ void LocalSalesPaymentDialog::refresh()
     setBoxColour(m_resultBox, resultColor);
     m_resultTitle->setText(trKey(m_resultIsChange ? "614" : "613"));
     for (QLabel *l : {m_resultTitle, m_resultLabel})
-        l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(resultColor)));
+        l->setStyleSheet(kit_style::clearTextSheet(resultColor));
     m_resultLabel->setText(money(std::abs(remaining)));
 
     const double networkAmount = cart->networkAmount();

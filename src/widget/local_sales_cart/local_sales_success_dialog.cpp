@@ -5,7 +5,7 @@
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
 
@@ -178,14 +178,14 @@ LocalSalesSuccessDialog::LocalSalesSuccessDialog(LocalSalesCartController *cart,
         eInvoice->setObjectName(QStringLiteral("eInvoice"));
         eInvoice->setWordWrap(true);
         if (notice.eInvoiceRejected)
-            eInvoice->setStyleSheet(QStringLiteral("color: %1;").arg(css(kit_style::kRed)));
+            eInvoice->setStyleSheet(kit_style::textColorSheet(kit_style::kRed));
         eInvoice->setAccessibleName(eInvoice->text());
         column->addWidget(eInvoice);
     }
 
     // A print that failed: the sale is stored; say why and offer the print again.
     m_note = line(QString(), this, 11, QFont::DemiBold);
-    m_note->setStyleSheet(QStringLiteral("color: %1;").arg(css(kit_style::kRed)));
+    m_note->setStyleSheet(kit_style::textColorSheet(kit_style::kRed));
     m_note->setVisible(!notice.printError.isEmpty());
     if (!notice.printError.isEmpty())
         m_note->setText(trKey("604") + notice.printError);
@@ -198,13 +198,11 @@ LocalSalesSuccessDialog::LocalSalesSuccessDialog(LocalSalesCartController *cart,
         m_print->setIcon(kit_icons::icon(QStringLiteral("check_circle"), Qt::white));
         m_print->setText(trKey("387"));
         m_print->setEnabled(false);
-        m_print->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px; }")
-                                   .arg(css(kit_style::kGreyText)));
+        m_print->setStyleSheet(kit_style::whiteTextButtonSheet(kit_style::kGreyText, 10));
     } else {
         m_print->setIcon(kit_icons::icon(QStringLiteral("print"), Qt::white));
         m_print->setText(trKey("213"));
-        m_print->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px; }")
-                                   .arg(css(kit_style::kAccentBlue)));
+        m_print->setStyleSheet(kit_style::whiteTextButtonSheet(kit_style::kAccentBlue, 10));
     }
     m_print->setAccessibleName(m_print->text());
     connect(m_print, &QPushButton::clicked, this, [this] { print(); });
@@ -213,10 +211,8 @@ LocalSalesSuccessDialog::LocalSalesSuccessDialog(LocalSalesCartController *cart,
     auto *row = new QHBoxLayout;
     m_home = sales_cart_parts::iconButton(kit_icons::icon(QStringLiteral("home"), kit_style::kAccentBlue), trKey("10"), this);
     m_newInvoice = sales_cart_parts::iconButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("388"), this);
-    m_home->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; border-radius: 10px; }")
-                              .arg(css(kit_style::kAccentBlue)));
-    m_newInvoice->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px; }")
-                                    .arg(css(kit_style::kGreen)));
+    m_home->setStyleSheet(kit_style::whiteOutlinedButtonSheet(kit_style::kAccentBlue, 10));
+    m_newInvoice->setStyleSheet(kit_style::whiteTextButtonSheet(kit_style::kGreen, 10));
     for (QPushButton *b : {m_home, m_newInvoice}) {
         b->setMinimumHeight(42);
         b->setFont(kit_style::font(12, QFont::Bold));

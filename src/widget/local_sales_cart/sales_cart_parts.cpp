@@ -3,7 +3,7 @@
 #include "controller/form_controls.h"
 #include "platform/translator.h"
 #include "widget/general/icon_text_button.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/general/ui_texts.h"
 
 #include <QLabel>
@@ -37,22 +37,9 @@ QPushButton *iconButton(const QIcon &icon, const QString &text, QWidget *parent)
     return button;
 }
 
-QString css(const QColor &color)
-{
-    return color.name(QColor::HexRgb);
-}
-
 void setBoxColour(QWidget *box, const QColor &color, int borderWidth, double tint)
 {
-    QColor fill = color;
-    fill.setAlphaF(tint);
-    box->setStyleSheet(QStringLiteral("#tintedBox { background: rgba(%1,%2,%3,%4); border: %5px solid %6; border-radius: 10px; }")
-                           .arg(fill.red())
-                           .arg(fill.green())
-                           .arg(fill.blue())
-                           .arg(fill.alphaF())
-                           .arg(borderWidth)
-                           .arg(css(color)));
+    box->setStyleSheet(kit_style::tintedBoxSheet(color, borderWidth, tint));
 }
 
 QWidget *tintedBox(const QColor &color, QWidget *parent, int borderWidth, double tint)
@@ -84,7 +71,7 @@ void addNotice(QBoxLayout *layout, QWidget *parent, QWidget *icon, const QString
     c->addWidget(icon, 0, Qt::AlignHCenter);
     auto *label = new QLabel(text, box);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(css(kit_style::kGreyText)));
+    label->setStyleSheet(kit_style::greyTextSheet());
     c->addWidget(label);
     layout->addWidget(box);
 }

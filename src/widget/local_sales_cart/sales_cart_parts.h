@@ -36,7 +36,4 @@ void clearList(QLayout *layout);
 // The list's loading or empty notice: the icon centred over a grey text.
 void addNotice(QBoxLayout *layout, QWidget *parent, QWidget *icon, const QString &text);
 
-// "#rrggbb" for style sheets.
-QString css(const QColor &color);
-
 } // namespace sales_cart_parts

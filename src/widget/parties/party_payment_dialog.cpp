@@ -6,7 +6,7 @@
 #include "platform/translator.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_forms.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/general/ui_texts.h"
 
@@ -31,14 +31,6 @@ QLabel *caption(const QString &text)
     auto *label = new QLabel(text);
     label->setFont(kit_style::font(9, QFont::DemiBold));
     return label;
-}
-
-QString methodStyle(bool chosen, const QColor &colour)
-{
-    return chosen ? QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px; }")
-                        .arg(colour.name())
-                  : QStringLiteral("QPushButton { background: white; color: #374151; border: 1px solid #E2E8F0; "
-                                   "border-radius: 8px; padding: 8px; }");
 }
 
 } // namespace
@@ -72,8 +64,7 @@ PartyPaymentDialog::PartyPaymentDialog(PartyPaymentController *payment, std::fun
 
     auto *band = new QWidget;
     band->setObjectName(QStringLiteral("band"));
-    band->setStyleSheet(QStringLiteral("#band { background: %1; border-top-left-radius: 14px; border-top-right-radius: 14px; }")
-                            .arg(kit_style::kAccentBlue.name()));
+    band->setStyleSheet(kit_style::topBandSheet(QStringLiteral("#band"), kit_style::kAccentBlue));
     auto *bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(16, 12, 10, 12);
     auto *icon = new QLabel;
@@ -81,9 +72,9 @@ PartyPaymentDialog::PartyPaymentDialog(PartyPaymentController *payment, std::fun
     auto *titles = new QVBoxLayout;
     auto *title = new QLabel(trKey(side.paymentTitleKey));
     title->setFont(kit_style::font(13, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: white;"));
+    title->setStyleSheet(kit_style::textColorSheet(QStringLiteral("white")));
     auto *party = new QLabel(payment->partyName());
-    party->setStyleSheet(QStringLiteral("color: white;"));
+    party->setStyleSheet(kit_style::textColorSheet(QStringLiteral("white")));
     titles->addWidget(title);
     titles->addWidget(party);
     m_close = new IconTextButton(kit_icons::icon(QStringLiteral("cancel"), Qt::white), QString());
@@ -131,7 +122,7 @@ PartyPaymentDialog::PartyPaymentDialog(PartyPaymentController *payment, std::fun
     column->addWidget(m_amount);
     m_error = new QLabel;
     m_error->setObjectName(QStringLiteral("amountError"));
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(kit_style::kRed.name()));
+    m_error->setStyleSheet(kit_style::textColorSheet(kit_style::kRed));
     m_error->setWordWrap(true);
     column->addWidget(m_error);
 
@@ -144,8 +135,7 @@ PartyPaymentDialog::PartyPaymentDialog(PartyPaymentController *payment, std::fun
 
     m_remainingBox = new QFrame;
     m_remainingBox->setObjectName(QStringLiteral("remainingBox"));
-    m_remainingBox->setStyleSheet(
-        QStringLiteral("#remainingBox { background: #FFF7ED; border: 1px solid #FDBA74; border-radius: 8px; }"));
+    m_remainingBox->setStyleSheet(kit_style::framedSheet(QStringLiteral("#remainingBox"), QStringLiteral("#FFF7ED"), QStringLiteral("#FDBA74"), 8));
     auto *remainingRow = new QHBoxLayout(m_remainingBox);
     remainingRow->setContentsMargins(12, 8, 12, 8);
     m_remaining = new QLabel;
@@ -157,11 +147,10 @@ PartyPaymentDialog::PartyPaymentDialog(PartyPaymentController *payment, std::fun
 
     auto *buttons = new QHBoxLayout;
     m_cancel = new QPushButton(trKey("141"));
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #E2E8F0; border-radius: 8px; padding: 10px; background: white; }"));
+    m_cancel->setStyleSheet(kit_style::whiteFramedButtonSheet(QStringLiteral("#E2E8F0"), QStringLiteral("10px")));
     m_confirm = new IconTextButton(kit_icons::icon(QStringLiteral("check_circle"), Qt::white), trKey("305"));
-    m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 10px; }"
-                                            "QPushButton:disabled { background: #BDBDBD; }")
-                                 .arg(kit_style::kGreen.name()));
+    m_confirm->setStyleSheet(kit_style::whiteTextButtonSheet(kit_style::kGreen, 8, QStringLiteral("10px"))
+                             + kit_style::disabledBackgroundSheet(QStringLiteral("#BDBDBD")));
     for (QPushButton *b : {m_cancel, m_confirm}) {
         b->setAccessibleName(b->text());
         b->setCursor(Qt::PointingHandCursor);
@@ -230,8 +219,8 @@ void PartyPaymentDialog::refresh()
 {
     const bool chosen = m_payment->chosenInvoice.has_value();
     const bool cash = m_payment->paymentMethod == QLatin1String("cash");
-    m_cash->setStyleSheet(methodStyle(cash, kit_style::kGreen));
-    m_bank->setStyleSheet(methodStyle(!cash, kit_style::kAccentBlue));
+    m_cash->setStyleSheet(kit_style::paymentMethodSheet(cash, kit_style::kGreen));
+    m_bank->setStyleSheet(kit_style::paymentMethodSheet(!cash, kit_style::kAccentBlue));
     m_cash->setIcon(kit_icons::icon(QStringLiteral("money"), cash ? QColor(Qt::white) : kit_style::kGreen));
     m_bank->setIcon(kit_icons::icon(QStringLiteral("business"), !cash ? QColor(Qt::white) : kit_style::kAccentBlue));
     m_remainingBox->setVisible(chosen);
@@ -240,7 +229,7 @@ void PartyPaymentDialog::refresh()
     m_error->setVisible(!m_payment->amountError.isEmpty());
     m_amount->setStyleSheet(m_payment->amountError.isEmpty()
                                 ? QString()
-                                : QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; }").arg(kit_style::kRed.name()));
+                                : kit_style::wrongFieldSheet(kit_style::kRed));
     m_confirm->setEnabled(chosen && !m_payment->saving);
     fitHeight();
 }

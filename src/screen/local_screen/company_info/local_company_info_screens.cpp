@@ -8,7 +8,7 @@
 #include "widget/general/drop_area.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_forms.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/general/ui_texts.h"
 #include "widget/items/qt_catalogue_window.h"
@@ -33,7 +33,7 @@ QFrame *card(const QString &name = QStringLiteral("companyCard"))
 {
     auto *frame = new QFrame;
     frame->setObjectName(name);
-    frame->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }").arg(name));
+    frame->setStyleSheet(kit_style::framedSheet(QLatin1Char('#') + name, QStringLiteral("white"), QStringLiteral("#E2E8F0"), 12));
     return frame;
 }
 
@@ -78,7 +78,7 @@ QWidget *infoRow(const QString &icon, const QColor &colour, const QString &label
     auto *i = new QLabel;
     i->setPixmap(kit_icons::pixmap(icon, 18, colour));
     auto *l = new QLabel(label);
-    l->setStyleSheet(QStringLiteral("color: #64748B;"));
+    l->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#64748B")));
     l->setMinimumWidth(170);
     auto *v = new QLabel(value);
     v->setFont(kit_style::font(10, QFont::DemiBold));
@@ -116,7 +116,7 @@ void showPicture(const QImage &picture, QWidget *context)
     body->setMinimumHeight(260);
     if (picture.isNull()) {
         body->setText(trKey("357"));
-        body->setStyleSheet(QStringLiteral("background: #EEEEEE; color: #757575; border-radius: 8px;"));
+        body->setStyleSheet(kit_style::roundedEmptyPictureSheet());
     } else {
         body->setPixmap(QPixmap::fromImage(picture.scaled(380, 300, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
@@ -191,8 +191,7 @@ void LocalCompanyInfoView::rebuild()
         auto *add = new IconTextButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("160"));
         add->setAccessibleName(trKey("160"));
         add->setCursor(Qt::PointingHandCursor);
-        add->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 10px 18px; }")
-                               .arg(kit_style::kAccentBlue.name()));
+        add->setStyleSheet(kit_style::whiteTextButtonSheet(kit_style::kAccentBlue, 8, QStringLiteral("10px 18px")));
         connect(add, &QPushButton::clicked, this, [this] { m_controller->goToAddCompanyInfo(); });
         v->addWidget(icon);
         v->addWidget(title);
@@ -230,7 +229,7 @@ void LocalCompanyInfoView::rebuild()
         const QImage logo = m_controller->logoPicture(record);
         if (logo.isNull()) {
             thumb->setPixmap(kit_icons::pixmap(QStringLiteral("image"), 28, kit_style::kGreyText));
-            thumb->setStyleSheet(QStringLiteral("background: #EEEEEE; border-radius: 8px;"));
+            thumb->setStyleSheet(kit_style::badgeSheet(QStringLiteral("#EEEEEE"), 8));
         } else {
             thumb->setPixmap(QPixmap::fromImage(logo.scaled(60, 60, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
                                                     .copy(0, 0, 60, 60)));
@@ -239,7 +238,7 @@ void LocalCompanyInfoView::rebuild()
         auto *logoTitle = new QLabel(trKey("162"));
         logoTitle->setFont(kit_style::font(10, QFont::DemiBold));
         auto *hint = new QLabel(trKey("354"));
-        hint->setStyleSheet(QStringLiteral("color: #64748B;"));
+        hint->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#64748B")));
         texts->addWidget(logoTitle);
         texts->addWidget(hint);
         auto *view = toolButton(QStringLiteral("search"), kit_style::kAccentBlue, trKey("64"));
@@ -302,7 +301,7 @@ CompanyLogoSection::CompanyLogoSection(LocalCompanyInfoFormController *controlle
     t1->setFont(kit_style::font(12, QFont::DemiBold));
     auto *t2 = new QLabel(trKey("363"));
     auto *t3 = new QLabel(trKey("364"));
-    t3->setStyleSheet(QStringLiteral("color: #9CA3AF;"));
+    t3->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#9CA3AF")));
     for (QLabel *l : {t1, t2, t3})
         l->setAlignment(Qt::AlignCenter);
     dv->addWidget(upload);
@@ -312,13 +311,13 @@ CompanyLogoSection::CompanyLogoSection(LocalCompanyInfoFormController *controlle
     m_box->addWidget(drop);
     auto *previewBox = new QFrame;
     previewBox->setObjectName(QStringLiteral("logoPreview"));
-    previewBox->setStyleSheet(QStringLiteral("#logoPreview { border: 2px solid #43A047; border-radius: 12px; background: white; }"));
+    previewBox->setStyleSheet(kit_style::logoPreviewSheet());
     auto *pv = new QVBoxLayout(previewBox);
     m_preview = new QLabel;
     m_preview->setAlignment(Qt::AlignCenter);
     auto *strip = new QLabel(trKey("361"));
     strip->setAlignment(Qt::AlignCenter);
-    strip->setStyleSheet(QStringLiteral("background: #43A047; color: white; border-radius: 6px; padding: 4px;"));
+    strip->setStyleSheet(kit_style::logoPreviewStripSheet());
     pv->addWidget(m_preview, 1);
     pv->addWidget(strip);
     m_box->addWidget(previewBox);
@@ -326,15 +325,14 @@ CompanyLogoSection::CompanyLogoSection(LocalCompanyInfoFormController *controlle
 
     m_error = new QLabel;
     m_error->setObjectName(QStringLiteral("logoError"));
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(kit_style::kRed.name()));
+    m_error->setStyleSheet(kit_style::textColorSheet(kit_style::kRed));
     m_error->setWordWrap(true);
     v->addWidget(m_error);
 
     auto *buttons = new QHBoxLayout;
     m_choose = new IconTextButton;
     m_choose->setCursor(Qt::PointingHandCursor);
-    m_choose->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 9px 16px; }")
-                                .arg(kit_style::kAccentBlue.name()));
+    m_choose->setStyleSheet(kit_style::whiteTextButtonSheet(kit_style::kAccentBlue, 8, QStringLiteral("9px 16px")));
     m_choose->setIcon(kit_icons::icon(QStringLiteral("image_add"), Qt::white));
     m_remove = new IconTextButton(kit_icons::icon(QStringLiteral("delete"), kit_style::kRed), QString());
     m_remove->setToolTip(trKey("366"));

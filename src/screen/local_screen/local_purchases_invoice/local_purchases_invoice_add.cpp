@@ -15,7 +15,7 @@
 #include "platform/ui/router.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/general/handling_data_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
@@ -96,7 +96,7 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent, Mode mode) :
         row->addWidget(buildItemPane(), 1);
         auto *divider = new QFrame(body);
         divider->setFrameShape(QFrame::VLine);
-        divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+        divider->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#E0E0E0")));
         row->addWidget(divider);
         m_panel = new LocalCustomPurchasesInvoiceCartSummary(body);
         m_panel->setFixedWidth(420);
@@ -169,12 +169,12 @@ QWidget *LocalPurchasesInvoiceAdd::buildItemPane()
     noMatch->addStretch();
     auto *noMatchText = new QLabel(trKey("144"), m_noMatch);
     noMatchText->setAlignment(Qt::AlignCenter);
-    noMatchText->setStyleSheet(QStringLiteral("color: #757575; font-size: 14px;"));
+    noMatchText->setStyleSheet(kit_style::sizedTextSheet(QStringLiteral("#757575"), 14));
     noMatch->addWidget(noMatchText);
     auto *addItem = new QPushButton(kit_icons::icon(QStringLiteral("add"), Qt::white, 18), trKey("145"), m_noMatch);
     addItem->setObjectName(QStringLiteral("addNewItem"));
     addItem->setMinimumHeight(40);
-    addItem->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; padding: 6px 18px; font-weight: bold; }"));
+    addItem->setStyleSheet(kit_style::whiteTextButtonSheet(QStringLiteral("#3498DB"), 8, QStringLiteral("6px 18px"), true));
     noMatch->addWidget(addItem, 0, Qt::AlignHCenter);
     noMatch->addStretch();
     column->addWidget(m_noMatch, 1);
@@ -241,8 +241,7 @@ void LocalPurchasesInvoiceAdd::refreshItems()
     const auto chip = [this, chipRow](const QString &text, bool marked, std::function<void()> onTap) {
         auto *b = new QPushButton(text, m_chips);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(marked ? QStringLiteral("QPushButton { background: rgba(52,152,219,26); border: 1.5px solid #3498DB; color: #3498DB; font-weight: bold; border-radius: 8px; padding: 6px 14px; }")
-                                : QStringLiteral("QPushButton { background: transparent; border: none; color: #374151; padding: 6px 14px; }"));
+        b->setStyleSheet(kit_style::purchaseChipSheet(marked));
         connect(b, &QPushButton::clicked, this, std::move(onTap));
         chipRow->addWidget(b);
     };

@@ -19,7 +19,7 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/general/ui_texts.h"
 #include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
@@ -202,7 +202,7 @@ QWidget *LocalSalesInvoiceAdd::buildCompactToolbar()
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("salesToolbar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#salesToolbar { background: white; border: 1px solid #E2E8F0; border-radius: 8px; }"));
+    bar->setStyleSheet(kit_style::framedSheet(QStringLiteral("#salesToolbar"), QStringLiteral("white"), QStringLiteral("#E2E8F0"), 8));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 2, 6, 2);
     row->setSpacing(6);
@@ -227,7 +227,7 @@ QWidget *LocalSalesInvoiceAdd::buildCompactToolbar()
     row->addWidget(m_search, 1);
 
     m_count = new QLabel(bar);
-    m_count->setStyleSheet(QStringLiteral("color: #475569; font-size: 12px;"));
+    m_count->setStyleSheet(kit_style::sizedTextSheet(QStringLiteral("#475569"), 12));
     auto *countIcon = new QLabel(bar);
     countIcon->setPixmap(kit_icons::pixmap(QStringLiteral("inventory"), 16, kit_style::kSlate));
     row->addWidget(countIcon);
@@ -253,9 +253,7 @@ QToolButton *LocalSalesInvoiceAdd::buildToggleButton(const QString &icon, bool a
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedSize(30, 30);
     b->setIcon(kit_icons::icon(icon, active ? Qt::white : kit_style::kSlate, 18));
-    b->setStyleSheet(active ? QStringLiteral("QToolButton { background: #3498DB; border-radius: 6px; border: none; }")
-                            : QStringLiteral("QToolButton { background: transparent; border-radius: 6px; border: none; }"
-                                             "QToolButton:hover { background: #F1F5F9; }"));
+    b->setStyleSheet(kit_style::viewToggleSheet(active));
     // Toggled, not clicked: the keyboard and a screen reader's toggle action switch the
     // view as a click does.
     connect(b, &QToolButton::toggled, this, [onTap = std::move(onTap)] { onTap(); });

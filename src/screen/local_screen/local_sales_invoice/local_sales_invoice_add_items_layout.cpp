@@ -7,7 +7,7 @@
 #include "platform/translator.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/local_custom_sales_invoice_categories_list.h"
 #include "widget/sales_invoice/local/local_custom_sales_invoice_items_list.h"
@@ -56,7 +56,7 @@ InvoiceItemsLayout::InvoiceItemsLayout(double availableWidth, QWidget *cartPanel
 
     auto *divider = new QFrame(this);
     divider->setFixedWidth(1);
-    divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+    divider->setStyleSheet(kit_style::fillSheet(QStringLiteral("#E0E0E0")));
     row->addWidget(divider);
 
     auto *cart = new QWidget(this);
@@ -143,8 +143,7 @@ QWidget *InvoiceItemsLayout::buildCompactCategories()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                                         "QScrollBar:horizontal { height: 4px; }"));
+    scroll->setStyleSheet(kit_style::chipsScrollSheet());
     m_chipsOverlay = new HandlingDataView(StatusRequest::none, scroll);
     row->addWidget(m_chipsOverlay, 1);
 
@@ -155,7 +154,7 @@ QWidget *InvoiceItemsLayout::buildCompactCategories()
     column->addWidget(strip);
     auto *line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    line->setStyleSheet(kit_style::fillSheet(QStringLiteral("#EEEEEE")));
     column->addWidget(line);
     return holder;
 }
@@ -168,7 +167,7 @@ QWidget *InvoiceItemsLayout::buildEmptyState()
     auto *icon = new QLabel;
     icon->setFixedSize(80, 80);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("background: #F1F1F1; border-radius: 40px;"));
+    icon->setStyleSheet(kit_style::badgeSheet(QStringLiteral("#F1F1F1"), 40));
     QPixmap mark = kit_icons::pixmap(QStringLiteral("search"), 40, kit_style::kHintGrey);
     {
         // Crossed out: nothing was found.
@@ -185,13 +184,12 @@ QWidget *InvoiceItemsLayout::buildEmptyState()
     column->addWidget(m_emptyTitle);
     m_emptyHint = new QLabel;
     m_emptyHint->setAlignment(Qt::AlignCenter);
-    m_emptyHint->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    m_emptyHint->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#9E9E9E")));
     column->addWidget(m_emptyHint);
     m_addProduct = new IconTextButton;
     m_addProduct->setIcon(kit_icons::icon(QStringLiteral("add"), Qt::white, 18));
     m_addProduct->setCursor(Qt::PointingHandCursor);
-    m_addProduct->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px;"
-                                               " padding: 8px 18px; font-weight: bold; }"));
+    m_addProduct->setStyleSheet(kit_style::whiteTextButtonSheet(QStringLiteral("#3498DB"), 8, QStringLiteral("8px 18px"), true));
     connect(m_addProduct, &QPushButton::clicked, this, [this] {
         if (m_controller)
             m_controller->showAddItemDialog(this);

@@ -13,7 +13,7 @@
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_forms.h"
 #include "widget/general/ui_texts.h"
 #include "widget/items/catalogue_cells.h"
 #include "widget/items/qt_catalogue_window.h"
@@ -100,14 +100,14 @@ QFrame *card()
 {
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("userCard"));
-    frame->setStyleSheet(QStringLiteral("#userCard { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }"));
+    frame->setStyleSheet(kit_style::framedSheet(QStringLiteral("#userCard"), QStringLiteral("white"), QStringLiteral("#E2E8F0"), 12));
     return frame;
 }
 
 QLabel *errorLabel()
 {
     auto *l = new QLabel;
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(kit_style::kRed.name()));
+    l->setStyleSheet(kit_style::textColorSheet(kit_style::kRed));
     l->setVisible(false);
     return l;
 }
@@ -258,7 +258,7 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
 
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("titleBar"));
-    bar->setStyleSheet(QStringLiteral("#titleBar { background: %1; }").arg(kit_style::kAccentBlue.name()));
+    bar->setStyleSheet(kit_style::backgroundSheet(QStringLiteral("#titleBar"), kit_style::kAccentBlue.name()));
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 8, 16, 8);
     auto *back = new QToolButton;
@@ -267,7 +267,7 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
     back->setAccessibleName(ui_texts::pick("رجوع", "Back"));
     auto *title = new QLabel(trKey(edit ? "31" : "26"));
     title->setFont(kit_style::font(14, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: white;"));
+    title->setStyleSheet(kit_style::textColorSheet(QStringLiteral("white")));
     barRow->addWidget(back);
     barRow->addWidget(title, 1);
     outer->addWidget(bar);
@@ -275,7 +275,7 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
 
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("formBody"));
-    body->setStyleSheet(QStringLiteral("#formBody { background: #F8F9FA; }"));
+    body->setStyleSheet(kit_style::backgroundSheet(QStringLiteral("#formBody"), QStringLiteral("#F8F9FA")));
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(14);
@@ -376,7 +376,7 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
         auto *t1 = new QLabel(trKey(f.title));
         t1->setFont(kit_style::font(10, QFont::DemiBold));
         auto *t2 = new QLabel(trKey(f.subtitle));
-        t2->setStyleSheet(QStringLiteral("color: #64748B;"));
+        t2->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#64748B")));
         texts->addWidget(t1);
         texts->addWidget(t2);
         auto *box = new QCheckBox;
@@ -398,8 +398,7 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
     m_cancel = new IconTextButton(kit_icons::icon(QStringLiteral("cancel"), kit_style::kRed), trKey("17"));
     m_cancel->setAccessibleName(trKey("17"));
     m_cancel->setMinimumHeight(44);
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; color: %1; border-radius: 8px; background: white; }")
-                                .arg(kit_style::kRed.name()));
+    m_cancel->setStyleSheet(kit_style::outlinedButtonSheet(kit_style::kRed));
     buttons->addWidget(m_save, 1);
     buttons->addWidget(m_cancel, 1);
     column->addLayout(buttons);
@@ -437,11 +436,7 @@ void LocalManagersFormPage::refresh()
         const TypeLook &t = typeLooks()[i];
         const bool chosen = c->selectedType == QLatin1String(t.value);
         m_types[i]->setIcon(kit_icons::icon(QString::fromLatin1(t.icon), chosen ? Qt::white : t.formColour, 22));
-        m_types[i]->setStyleSheet(
-            chosen ? QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 10px; }")
-                         .arg(t.formColour.name())
-                   : QStringLiteral("QPushButton { background: #F1F5F9; color: #374151; border: 1px solid #E2E8F0; "
-                                    "border-radius: 10px; }"));
+        m_types[i]->setStyleSheet(kit_style::managerTypeSheet(chosen, t.formColour));
     }
     const auto &columns = c->permissionColumns();
     for (int i = 0; i < m_switches.size(); ++i) {
@@ -451,8 +446,8 @@ void LocalManagersFormPage::refresh()
         box->setChecked(on);
         box->blockSignals(false);
         QWidget *tile = box->parentWidget();
-        tile->setStyleSheet(on ? QStringLiteral("#permTile { background: #ECFDF5; border: 1px solid #A7F3D0; border-radius: 10px; }")
-                                     : QStringLiteral("#permTile { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+        tile->setStyleSheet(kit_style::framedSheet(QStringLiteral("#permTile"), on ? QStringLiteral("#ECFDF5") : QStringLiteral("#F8FAFC"),
+                                                   on ? QStringLiteral("#A7F3D0") : QStringLiteral("#E2E8F0"), 10));
         if (auto *icon = tile->findChild<QLabel *>(QStringLiteral("permIcon")))
             icon->setPixmap(kit_icons::pixmap(QString::fromLatin1(lookOf(columns[i]).icon), 22,
                                               on ? kit_style::kGreen : kit_style::kGreyText));
@@ -477,9 +472,7 @@ void LocalManagersFormPage::refresh()
     m_save->setIcon(kit_icons::icon(saving ? QStringLiteral("history") : (c->isEdit() ? QStringLiteral("edit") : QStringLiteral("add")),
                                     Qt::white));
     m_save->setEnabled(!saving);
-    m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; }"
-                                         "QPushButton:disabled { background: #BDBDBD; }")
-                              .arg(colour.name()));
+    m_save->setStyleSheet(kit_style::whiteTextButtonSheet(colour, 8) + kit_style::disabledBackgroundSheet(QStringLiteral("#BDBDBD")));
 }
 
 LocalManagersAdd::LocalManagersAdd(QWidget *parent) : LocalManagersFormPage(parent)

@@ -5,7 +5,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 
@@ -55,7 +55,7 @@ QWidget *labelled(const QString &text, QWidget *field, QWidget *parent)
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(1);
     auto *label = new QLabel(text, box);
-    label->setStyleSheet(QStringLiteral("color: #374151; font-size: 11px;"));
+    label->setStyleSheet(kit_style::sizedTextSheet(QStringLiteral("#374151"), 11));
     l->addWidget(label, 0, Qt::AlignCenter);
     field->setParent(box);
     field->setAccessibleName(text);
@@ -72,7 +72,7 @@ LocalCustomPurchaseBottomBarSummary::LocalCustomPurchaseBottomBarSummary(std::fu
 {
     setObjectName(QStringLiteral("purchaseBottomBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#purchaseBottomBar { background: white; border-top: 1px solid #E0E0E0; }"));
+    setStyleSheet(kit_style::bottomBarSheet(QStringLiteral("purchaseBottomBar"), QStringLiteral("#E0E0E0")));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 8, 12, 8);
     outer->setSizeConstraint(QLayout::SetNoConstraint);
@@ -175,7 +175,7 @@ void LocalCustomPurchaseBottomBarSummary::rebuild()
     options->addWidget(labelled(trKey("203"), m_discountField, m_content));
     m_discountField->show();
     auto *roundLabel = new QLabel(trKey("204"), m_content);
-    roundLabel->setStyleSheet(QStringLiteral("color: #374151; font-size: 11px;"));
+    roundLabel->setStyleSheet(kit_style::sizedTextSheet(QStringLiteral("#374151"), 11));
     options->addWidget(roundLabel);
     options->addWidget(m_roundSwitch);
 
@@ -206,9 +206,8 @@ void LocalCustomPurchaseBottomBarSummary::rebuild()
         m_continue->setObjectName(QStringLiteral("continue"));
         m_continue->setEnabled(!saving);
         m_continue->setMinimumHeight(40);
-        m_continue->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 6px 18px; font-weight: bold; }"
-                                                 "QPushButton:disabled { background: #9E9E9E; }")
-                                      .arg(sales_cart_parts::css(kit_style::kAccentBlue)));
+        m_continue->setStyleSheet(kit_style::whiteTextButtonSheet(kit_style::kAccentBlue, 8, QStringLiteral("6px 18px"), true)
+                                  + kit_style::disabledBackgroundSheet(QStringLiteral("#9E9E9E")));
         connect(m_continue, &QPushButton::clicked, this, [this] {
             if (m_onContinue)
                 m_onContinue(this);

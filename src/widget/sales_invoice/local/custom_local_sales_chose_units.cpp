@@ -4,14 +4,14 @@
 #include "core/functions/translate_database.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "widget/general/kit_style_cart.h"
 
 CustomLocalSalesChoseUnits::CustomLocalSalesChoseUnits(std::function<void(const QString &)> onChanged, QWidget *parent)
     : QComboBox(parent), m_onChanged(std::move(onChanged)),
       m_form(Registry::instance().find<LocalAddItemsControllerImp>())
 {
     setMinimumHeight(36);
-    setStyleSheet(QStringLiteral("QComboBox { background: white; border: 1.5px solid #3498DB; border-radius: 8px;"
-                                 " padding: 4px 10px; }"));
+    setStyleSheet(kit_style::unitComboSheet());
     if (m_form)
         connect(m_form, &Controller::updated, this, &CustomLocalSalesChoseUnits::refresh);
     connect(this, &QComboBox::activated, this, [this](int index) {

@@ -2,7 +2,7 @@
 
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/general/overlay_layer.h"
 
 #include <QHBoxLayout>
@@ -104,10 +104,7 @@ QPushButton *InvoiceDialogCard::textButton(const QString &text, const QColor &ba
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(40);
     button->setFont(kit_style::font(11, QFont::Bold));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
-                                         " padding: 4px 16px; } QPushButton:disabled { background: #E0E0E0; color: #9E9E9E; }")
-                              .arg(background.name(), foreground.name(),
-                                   background == Qt::white ? kit_style::kLightGrey.name() : background.name()));
+    button->setStyleSheet(kit_style::dialogTextButtonSheet(background, foreground));
     return button;
 }
 

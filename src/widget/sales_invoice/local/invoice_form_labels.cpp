@@ -12,14 +12,14 @@ QLabel *fieldLabel(const QString &text, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setFont(kit_style::font(10, QFont::DemiBold));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kit_style::kCaption.name()));
+    label->setStyleSheet(kit_style::textColorSheet(kit_style::kCaption));
     return label;
 }
 
 QLabel *errorLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kit_style::kRed.name()));
+    label->setStyleSheet(kit_style::textColorSheet(kit_style::kRed));
     label->setFont(kit_style::font(9));
     label->hide();
     return label;

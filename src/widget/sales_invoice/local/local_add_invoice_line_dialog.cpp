@@ -8,7 +8,7 @@
 #include "platform/number_text.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/invoice_form_labels.h"
 #include "widget/sales_invoice/local/local_invoice_details_section.h"
@@ -45,11 +45,6 @@ double numberOf(const QString &text)
 {
     return number_text::parseNumber(text).value_or(0.0);
 }
-
-const char *kFieldStyle = "QLineEdit { border: 1px solid #E2E8F0; border-radius: 8px; padding: 6px 8px; background: white; }"
-                          " QLineEdit:focus { border: 2px solid #3498DB; }";
-const char *kReadOnlyStyle = "QLineEdit { border: 1px solid #A5D6A7; border-radius: 8px; padding: 6px 8px;"
-                             " background: #E8F5E9; color: #2E7D32; font-weight: bold; }";
 
 using invoice_form::errorLabel;
 using invoice_form::fieldLabel;
@@ -88,14 +83,14 @@ LocalCustomAddInvoiceItemDialog::LocalCustomAddInvoiceItemDialog(OnSave onSave, 
     m_search = new QLineEdit(content);
     m_search->setPlaceholderText(trKey("220"));
     m_search->setAccessibleName(trKey("219"));
-    m_search->setStyleSheet(QString::fromLatin1(kFieldStyle));
+    m_search->setStyleSheet(kit_style::invoiceFieldSheet());
     m_search->setMinimumHeight(40);
     m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kSlate, 18), QLineEdit::LeadingPosition);
     column->addWidget(m_search);
     m_suggestions = new QListWidget(content);
     m_suggestions->setMaximumHeight(200);
     m_suggestions->setAccessibleName(trKey("220"));
-    m_suggestions->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid #E2E8F0; border-radius: 8px; }"));
+    m_suggestions->setStyleSheet(kit_style::frameOnlySheet(QStringLiteral("QListWidget"), QStringLiteral("#E2E8F0"), 8));
     m_suggestions->hide();
     column->addWidget(m_suggestions);
     m_itemError = errorLabel(content);
@@ -119,7 +114,7 @@ LocalCustomAddInvoiceItemDialog::LocalCustomAddInvoiceItemDialog(OnSave onSave, 
         *field = new QLineEdit(content);
         (*field)->setPlaceholderText(trKey("222") + trKey(key));
         (*field)->setAccessibleName(trKey(key));
-        (*field)->setStyleSheet(QString::fromLatin1(kFieldStyle));
+        (*field)->setStyleSheet(kit_style::invoiceFieldSheet());
         (*field)->setMinimumHeight(40);
         box->addWidget(*field);
         *error = errorLabel(content);
@@ -134,7 +129,7 @@ LocalCustomAddInvoiceItemDialog::LocalCustomAddInvoiceItemDialog(OnSave onSave, 
     m_addonsSection = new QWidget(content);
     m_addonsSection->setAttribute(Qt::WA_StyledBackground);
     m_addonsSection->setObjectName(QStringLiteral("addons"));
-    m_addonsSection->setStyleSheet(QStringLiteral("#addons { border: 1px solid #E2E8F0; border-radius: 8px; }"));
+    m_addonsSection->setStyleSheet(kit_style::frameOnlySheet(QStringLiteral("#addons"), QStringLiteral("#E2E8F0"), 8));
     auto *addonsColumn = new QVBoxLayout(m_addonsSection);
     addonsColumn->setContentsMargins(8, 4, 8, 8);
     m_addonsHeader = new QToolButton(m_addonsSection);
@@ -171,7 +166,7 @@ LocalCustomAddInvoiceItemDialog::LocalCustomAddInvoiceItemDialog(OnSave onSave, 
     m_totals = new QWidget(this);
     m_totals->setAttribute(Qt::WA_StyledBackground);
     m_totals->setObjectName(QStringLiteral("totals"));
-    m_totals->setStyleSheet(QStringLiteral("#totals { background: #F1F8E9; border-radius: 8px; }"));
+    m_totals->setStyleSheet(kit_style::roundedSheet(QStringLiteral("#totals"), QStringLiteral("#F1F8E9"), 8));
     auto *totalsColumn = new QVBoxLayout(m_totals);
     totalsColumn->addWidget(totalsLine(&m_itemTotalLabel, trKey("460"), false, m_totals));
     totalsColumn->addWidget(totalsLine(&m_addonsTotalLabel, trKey("461"), false, m_totals));
@@ -282,7 +277,7 @@ void LocalCustomAddInvoiceItemDialog::chooseItem(const Json &item)
     m_unitRow->setVisible(!m_unitNames.isEmpty());
     const bool readOnly = !m_unitNames.isEmpty();
     m_price->setReadOnly(readOnly);
-    m_price->setStyleSheet(QString::fromLatin1(readOnly ? kReadOnlyStyle : kFieldStyle));
+    m_price->setStyleSheet(readOnly ? kit_style::invoiceReadOnlyFieldSheet() : kit_style::invoiceFieldSheet());
 
     // _loadProductAddons: a new item starts without add-ons.
     const Json *addons = field::present(item, "addons");

@@ -4,7 +4,7 @@
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/custom_local_sales_chose_units.h"
 
@@ -32,9 +32,7 @@ QPushButton *roundButton(const QString &text, QWidget *parent)
     b->setFixedSize(32, 32);
     b->setCursor(Qt::PointingHandCursor);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: #EFF6FF; color: #1D4ED8; border: 1px solid #BFDBFE;"
-                                    " border-radius: 16px; font-weight: bold; font-size: 16px; }"
-                                    "QPushButton:hover { background: #DBEAFE; }"));
+    b->setStyleSheet(kit_style::addonStepButtonSheet());
     return b;
 }
 
@@ -54,12 +52,6 @@ QString drawable(const QString &text, const QFont &font)
     return out;
 }
 
-QString boxStyle(bool active)
-{
-    return active ? QStringLiteral("#fieldBox { background: white; border: 2px solid #3498DB; border-radius: 10px; }")
-                  : QStringLiteral("#fieldBox { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }");
-}
-
 } // namespace
 
 LocalAddToCartDialog::LocalAddToCartDialog(std::shared_ptr<SalesLineDialogState> state, QWidget *parent)
@@ -67,7 +59,7 @@ LocalAddToCartDialog::LocalAddToCartDialog(std::shared_ptr<SalesLineDialogState>
 {
     const bool edit = m_state->kind() == State::Kind::editLine;
     setObjectName(QStringLiteral("lineDialog"));
-    setStyleSheet(QStringLiteral("#lineDialog { background: #F8FAFC; border-radius: 14px; }"));
+    setStyleSheet(kit_style::roundedSheet(QStringLiteral("#lineDialog"), QStringLiteral("#F8FAFC"), 14));
     setMaximumWidth(600);
 
     auto *column = new QVBoxLayout(this);
@@ -105,16 +97,14 @@ LocalAddToCartDialog::LocalAddToCartDialog(std::shared_ptr<SalesLineDialogState>
     m_cancel = new QPushButton(trKey("141"), this);
     m_cancel->setAccessibleName(m_cancel->text());
     m_cancel->setMinimumHeight(40);
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #CBD5E1; border-radius: 8px;"
-                                           " color: #475569; font-weight: bold; }"));
+    m_cancel->setStyleSheet(kit_style::lineCancelButtonSheet());
     connect(m_cancel, &QPushButton::clicked, this, &LocalAddToCartDialog::closeRequested);
     // "Add" reads as the Arabic add-on key does; its English text ("Add-on") would
     // send a cashier looking for add-ons.
     m_submit = new QPushButton(trKey(edit ? "227" : "30"), this);
     m_submit->setAccessibleName(m_submit->text());
     m_submit->setMinimumHeight(40);
-    m_submit->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; border-radius: 8px; color: white;"
-                                           " font-weight: bold; }"));
+    m_submit->setStyleSheet(kit_style::lineSubmitButtonSheet());
     connect(m_submit, &QPushButton::clicked, this, [this] { m_state->submit(); });
     footer->addWidget(m_cancel, 1);
     footer->addWidget(m_submit, 1);
@@ -137,7 +127,7 @@ QWidget *LocalAddToCartDialog::buildForm()
     auto *form = new QWidget;
     form->setObjectName(QStringLiteral("lineForm"));
     form->setAttribute(Qt::WA_StyledBackground);
-    form->setStyleSheet(QStringLiteral("#lineForm { background: transparent; }"));
+    form->setStyleSheet(kit_style::backgroundSheet(QStringLiteral("#lineForm"), QStringLiteral("transparent")));
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 4, 0);
     column->setSpacing(10);
@@ -152,7 +142,7 @@ QWidget *LocalAddToCartDialog::buildForm()
     if (!m_state->units().empty()) {
         if (!edit) {
             auto *label = new QLabel(trKey("197"), form);
-            label->setStyleSheet(QStringLiteral("color: #475569;"));
+            label->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#475569")));
             column->addWidget(label);
         }
         m_units = new CustomLocalSalesChoseUnits([this](const QString &unit) { m_state->unitChanged(unit); }, form);
@@ -192,7 +182,7 @@ QWidget *LocalAddToCartDialog::buildForm()
     auto *p = new QHBoxLayout(m_priceBox);
     p->setContentsMargins(10, 4, 10, 4);
     auto *priceCaption = new QLabel(trKey("58"), m_priceBox);
-    priceCaption->setStyleSheet(QStringLiteral("color: #64748B;"));
+    priceCaption->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#64748B")));
     p->addWidget(priceCaption);
     if (m_fixedPrice) {
         m_priceDisplay = new QLabel(m_priceBox);
@@ -218,7 +208,7 @@ QWidget *LocalAddToCartDialog::buildForm()
             if (f) {
                 f->setReadOnly(true);
                 f->setCursor(Qt::PointingHandCursor);
-                f->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+                f->setStyleSheet(kit_style::backgroundSheet(QStringLiteral("QLineEdit"), QStringLiteral("transparent")));
             }
     }
 
@@ -227,7 +217,7 @@ QWidget *LocalAddToCartDialog::buildForm()
     totalCaption->setFont(kit_style::font(12, QFont::DemiBold));
     m_total = new QLabel(form);
     m_total->setFont(kit_style::font(15, QFont::Bold));
-    m_total->setStyleSheet(QStringLiteral("color: #16A34A;"));
+    m_total->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#16A34A")));
     totalRow->addWidget(totalCaption);
     totalRow->addStretch(1);
     totalRow->addWidget(m_total);
@@ -242,7 +232,7 @@ QWidget *LocalAddToCartDialog::buildAddons()
     auto *section = new QWidget;
     section->setObjectName(QStringLiteral("addonsSection"));
     section->setAttribute(Qt::WA_StyledBackground);
-    section->setStyleSheet(QStringLiteral("#addonsSection { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    section->setStyleSheet(kit_style::framedSheet(QStringLiteral("#addonsSection"), QStringLiteral("white"), QStringLiteral("#E2E8F0"), 10));
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(8, 4, 8, 6);
     m_addonsHeader = new QToolButton(section);
@@ -285,7 +275,7 @@ QWidget *LocalAddToCartDialog::buildAddons()
         r.plus = roundButton(QStringLiteral("+"), r.second);
         r.plus->setAccessibleName(r.name + QStringLiteral(" +"));
         r.amount = new QLabel(r.second);
-        r.amount->setStyleSheet(QStringLiteral("color: #16A34A; font-weight: bold;"));
+        r.amount->setStyleSheet(kit_style::boldColorSheet(QStringLiteral("#16A34A")));
         second->addWidget(r.minus);
         second->addWidget(r.quantity);
         second->addWidget(r.plus);
@@ -320,8 +310,7 @@ QWidget *LocalAddToCartDialog::buildPad()
         b->setMinimumSize(44, 44);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         b->setFont(kit_style::font(14, QFont::Bold));
-        b->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"
-                                        "QPushButton:pressed { background: #DBEAFE; }"));
+        b->setStyleSheet(kit_style::linePadKeySheet());
         const QString key = keys[i];
         connect(b, &QPushButton::clicked, this, [this, key] { m_state->padKey(key); });
         // Keys run in reading order, so the layout direction mirrors the columns.
@@ -333,8 +322,7 @@ QWidget *LocalAddToCartDialog::buildPad()
         m_padAction->setMinimumHeight(40);
         m_padAction->setFocusPolicy(Qt::NoFocus);
         m_padAction->setIcon(kit_icons::icon(QStringLiteral("redo"), Qt::white, 18));
-        m_padAction->setStyleSheet(QStringLiteral("QPushButton { background: #16A34A; color: white; border-radius: 8px;"
-                                                  " font-weight: bold; }"));
+        m_padAction->setStyleSheet(kit_style::whiteTextButtonSheet(QStringLiteral("#16A34A"), 8, QString(), true));
         connect(m_padAction, &QPushButton::clicked, this, [this] {
             if (m_state->activeField() == State::Field::quantity)
                 m_state->next();
@@ -401,8 +389,8 @@ void LocalAddToCartDialog::refresh()
         m_priceDisplay->setText(m_state->priceText().isEmpty() ? QStringLiteral("—") : m_state->priceText());
     m_total->setText(money(m_state->lineTotal()));
     const bool qActive = m_state->activeField() == State::Field::quantity || m_fixedPrice;
-    m_quantityBox->setStyleSheet(boxStyle(qActive));
-    m_priceBox->setStyleSheet(boxStyle(!qActive));
+    m_quantityBox->setStyleSheet(kit_style::fieldBoxSheet(qActive));
+    m_priceBox->setStyleSheet(kit_style::fieldBoxSheet(!qActive));
     if (m_padAction) {
         m_padAction->setText(m_state->activeField() == State::Field::quantity ? QStringLiteral("Next")
                                                                                 : QStringLiteral("Enter"));
@@ -417,8 +405,8 @@ void LocalAddToCartDialog::refresh()
         const State::ChosenAddon *chosen = m_state->chosen(r.name);
         r.tick->setChecked(chosen != nullptr);
         r.second->setVisible(chosen != nullptr);
-        r.box->setStyleSheet(chosen ? QStringLiteral("#addonRow { background: #EFF6FF; border-radius: 8px; }")
-                                    : QStringLiteral("#addonRow { background: transparent; }"));
+        r.box->setStyleSheet(chosen ? kit_style::roundedSheet(QStringLiteral("#addonRow"), QStringLiteral("#EFF6FF"), 8)
+                                    : kit_style::backgroundSheet(QStringLiteral("#addonRow"), QStringLiteral("transparent")));
         if (chosen) {
             r.quantity->setText(QString::number(chosen->quantity));
             r.amount->setText(money(double(chosen->quantity) * chosen->price));

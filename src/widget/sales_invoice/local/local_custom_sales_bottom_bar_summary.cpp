@@ -6,7 +6,7 @@
 #include "platform/translator.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/general/spinner.h"
 #include "widget/general/ui_texts.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
@@ -20,11 +20,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString css(const QColor &c, int alpha = 255)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
-}
 
 using ui_texts::money;
 
@@ -46,7 +41,7 @@ public:
     LabeledField(QLineEdit *field, QWidget *parent) : QWidget(parent), m_field(field)
     {
         m_label = new QLabel(this);
-        m_label->setStyleSheet(QStringLiteral("color: #374151; font-size: 11px;"));
+        m_label->setStyleSheet(kit_style::sizedTextSheet(QStringLiteral("#374151"), 11));
         m_label->setAlignment(Qt::AlignCenter);
         m_layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
         m_layout->setContentsMargins(0, 0, 0, 0);
@@ -81,8 +76,7 @@ QLineEdit *numberField(TextController *controller, LocalSalesCartController *car
     edit->setAlignment(Qt::AlignCenter);
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     edit->setFixedHeight(28);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #E2E8F0; border-radius: 6px; background: white; }"
-                                       "QLineEdit:focus { border: 1.5px solid #3498DB; }"));
+    edit->setStyleSheet(kit_style::numberFieldSheet());
     if (!controller)
         return edit;
     sales_cart_parts::bind(edit, controller);
@@ -115,9 +109,7 @@ QToolButton *buildOptionSwitch(const QColor &color, const QString &icon, std::fu
     b->setIconSize(QSize(18, 18));
     const QColor shown = value ? color : QColor(0x9E, 0x9E, 0x9E);
     b->setIcon(kit_icons::icon(icon, shown, 18));
-    b->setStyleSheet(value ? QStringLiteral("QToolButton { background: %1; border: 1.5px solid %2; border-radius: 8px; }")
-                                 .arg(css(color, 51), css(color))
-                           : QStringLiteral("QToolButton { background: #F5F5F5; border: 1px solid #BDBDBD; border-radius: 8px; }"));
+    b->setStyleSheet(kit_style::barSwitchSheet(value, color));
     QObject::connect(b, &QToolButton::clicked, b, [onChanged = std::move(onChanged), value] {
         if (onChanged)
             onChanged(!value);
@@ -137,10 +129,7 @@ QPushButton *buildPaymentMethod(const QString &current, const QString &icon, con
     b->setCursor(Qt::PointingHandCursor);
     b->setIcon(kit_icons::icon(icon, marked ? kit_style::kAccentBlue : kit_style::kSlate, 16));
     b->setMinimumHeight(34);
-    b->setStyleSheet(marked ? QStringLiteral("QPushButton { background: rgba(52,152,219,40); border: 1.5px solid #3498DB;"
-                                             " border-radius: 8px; color: #1F6FA8; font-weight: bold; padding: 4px 12px; }")
-                            : QStringLiteral("QPushButton { background: white; border: 1px solid #E2E8F0;"
-                                             " border-radius: 8px; color: #475569; padding: 4px 12px; }"));
+    b->setStyleSheet(kit_style::barChoiceSheet(marked));
     QObject::connect(b, &QPushButton::clicked, b, [onSelect = std::move(onSelect), own] {
         if (onSelect)
             onSelect(own);
@@ -154,10 +143,7 @@ QWidget *buildAmountBox(const QColor &color, const QString &icon, const QString 
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("amountBox"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#amountBox { background: %1; border: %2px solid %3; border-radius: 8px; }")
-                           .arg(css(color, isMain ? 38 : 18))
-                           .arg(isMain ? 2 : 1)
-                           .arg(css(color, isMain ? 255 : 90)));
+    box->setStyleSheet(kit_style::amountBoxSheet(color, isMain));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(8, 4, 10, 4);
     row->setSpacing(6);
@@ -168,12 +154,10 @@ QWidget *buildAmountBox(const QColor &color, const QString &icon, const QString 
     texts->setSpacing(0);
     auto *caption = new QLabel(label, box);
     caption->setObjectName(QStringLiteral("amountLabel"));
-    caption->setStyleSheet(QStringLiteral("color: #64748B; font-size: 10px;"));
+    caption->setStyleSheet(kit_style::sizedTextSheet(QStringLiteral("#64748B"), 10));
     auto *value = new QLabel(money(amount), box);
     value->setObjectName(QStringLiteral("amountValue"));
-    value->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; font-size: %2px;")
-                             .arg(css(color))
-                             .arg(isMain ? 17 : 13));
+    value->setStyleSheet(kit_style::amountValueSheet(color, isMain));
     texts->addWidget(caption);
     texts->addWidget(value);
     row->addLayout(texts);
@@ -188,7 +172,7 @@ LocalCustomSalesBottomBarSummary::LocalCustomSalesBottomBarSummary(std::function
 {
     setObjectName(QStringLiteral("salesBottomBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#salesBottomBar { background: white; border-top: 1px solid #E2E8F0; }"));
+    setStyleSheet(kit_style::bottomBarSheet(QStringLiteral("salesBottomBar"), QStringLiteral("#E2E8F0")));
     m_taxField = numberField(m_cart ? m_cart->taxPercentController() : nullptr, m_cart, this);
     number_input::decimalOnly(m_taxField);
     m_discountField = numberField(m_cart ? m_cart->discountPercentController() : nullptr, m_cart, this);
@@ -304,7 +288,7 @@ void LocalCustomSalesBottomBarSummary::rebuild()
         },
         trKey("204"), roundDown, m_content);
     auto *roundLabel = new QLabel(trKey("204"), m_content);
-    roundLabel->setStyleSheet(QStringLiteral("color: #374151; font-size: 11px;"));
+    roundLabel->setStyleSheet(kit_style::sizedTextSheet(QStringLiteral("#374151"), 11));
     m_taxField->setVisible(taxOn);
     m_discountField->show();
     taxBox->setBeside(m_twoRows);
@@ -410,7 +394,5 @@ void LocalCustomSalesBottomBarSummary::updateActionButton()
         spinner->move(rtl ? m_action->width() - 26 : 10, (m_action->height() - 16) / 2);
         spinner->setVisible(saving);
     }
-    m_action->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; font-weight: bold;"
-                                           " border-radius: 8px; padding: 6px 18px; }"
-                                           "QPushButton:disabled { background: #94A3B8; }"));
+    m_action->setStyleSheet(kit_style::saleActionButtonSheet());
 }

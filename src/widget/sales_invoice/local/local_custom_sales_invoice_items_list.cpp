@@ -4,7 +4,7 @@
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -235,7 +235,7 @@ SalesItemsGridView::SalesItemsGridView(QWidget *parent) : SalesItemsView(parent)
     setMovement(QListView::Static);
     setSpacing(0);
     setItemDelegate(new LocalCustomSalesInvoiceItemsList(this));
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    setStyleSheet(kit_style::backgroundSheet(QStringLiteral("QListView"), QStringLiteral("transparent")));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (QVariantAnimation **a : {&m_enter, &m_leave}) {
         *a = new QVariantAnimation(this);
@@ -352,7 +352,7 @@ ModernTableView::ModernTableView(QWidget *parent) : SalesItemsView(parent)
         }
     };
     setItemDelegate(new RowDelegate(this));
-    setStyleSheet(QStringLiteral("QListView { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }"));
+    setStyleSheet(kit_style::framedSheet(QStringLiteral("QListView"), QStringLiteral("white"), QStringLiteral("#E0E0E0"), 8));
 }
 
 QColor ModernTableView::rowColor(int index)

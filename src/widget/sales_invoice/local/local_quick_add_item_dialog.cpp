@@ -11,7 +11,7 @@
 #include "widget/general/form_scope.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_cart.h"
 #include "widget/general/number_input.h"
 #include "widget/general/overlay_layer.h"
 #include "platform/json.h"
@@ -50,8 +50,7 @@ QLineEdit *rowField(const QString &label, const QString &text, QWidget *parent)
     edit->setPlaceholderText(label);
     edit->setAccessibleName(label);
     edit->setMinimumHeight(34);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #E2E8F0; border-radius: 6px; padding: 2px 8px;"
-                                       " background: white; }"));
+    edit->setStyleSheet(kit_style::quickFieldSheet());
     // The label is the field's placeholder: the field asks for room to show it whole.
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(label) + 30);
     return edit;
@@ -111,7 +110,7 @@ LocalQuickAddItemDialog::LocalQuickAddItemDialog(QuickAddForm form, QWidget *par
     setWindowTitle(trKey("145"));
     setMaximumSize(600, 700);
     resize(600, std::min(700, parent ? parent->height() - 40 : 700));
-    setStyleSheet(QStringLiteral("QDialog, QScrollArea, QScrollArea > QWidget > QWidget { background: #F8FAFC; }"));
+    setStyleSheet(kit_style::backgroundSheet(QStringLiteral("QDialog, QScrollArea, QScrollArea > QWidget > QWidget"), QStringLiteral("#F8FAFC")));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
 
@@ -189,7 +188,7 @@ LocalQuickAddItemDialog::LocalQuickAddItemDialog(QuickAddForm form, QWidget *par
     auto *addonsColumn = new QVBoxLayout(addons);
     addonsColumn->setContentsMargins(0, 0, 0, 0);
     m_addonCount = new QLabel;
-    m_addonCount->setStyleSheet(QStringLiteral("background: #EFF6FF; color: #1D4ED8; border-radius: 10px; padding: 2px 10px;"));
+    m_addonCount->setStyleSheet(kit_style::pillSheet(QStringLiteral("#EFF6FF"), QStringLiteral("#1D4ED8"), 10, QStringLiteral("2px 10px")));
     addonsColumn->addWidget(m_addonCount, 0, Qt::AlignLeading);
     m_addonCards = new QVBoxLayout;
     addonsColumn->addLayout(m_addonCards);
@@ -230,7 +229,7 @@ LocalQuickAddItemDialog::LocalQuickAddItemDialog(QuickAddForm form, QWidget *par
         }
     });
     m_generated = new QLabel(barcode);
-    m_generated->setStyleSheet(QStringLiteral("color: #16A34A;"));
+    m_generated->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#16A34A")));
     barcodeRow->addWidget(m_barcode, 0, 0);
     barcodeRow->addWidget(m_auto, 0, 1);
     barcodeRow->addWidget(m_generated, 1, 0, 1, 2);
@@ -251,7 +250,7 @@ LocalQuickAddItemDialog::LocalQuickAddItemDialog(QuickAddForm form, QWidget *par
     m_preview = new QLabel;
     m_preview->setFixedSize(60, 60);
     m_preview->setAlignment(Qt::AlignCenter);
-    m_preview->setStyleSheet(QStringLiteral("background: #F1F5F9; border-radius: 8px;"));
+    m_preview->setStyleSheet(kit_style::badgeSheet(QStringLiteral("#F1F5F9"), 8));
     imageRow->addWidget(m_preview);
     m_imageSection = section(QStringLiteral("image"), trKey("63"), image);
     body->addWidget(m_imageSection);
@@ -274,8 +273,8 @@ LocalQuickAddItemDialog::LocalQuickAddItemDialog(QuickAddForm form, QWidget *par
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_add = new IconTextButton(this);
     m_add->setMinimumHeight(40);
-    m_add->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; font-weight: bold; }"
-                                        "QPushButton:disabled { background: #94A3B8; }"));
+    m_add->setStyleSheet(kit_style::whiteTextButtonSheet(QStringLiteral("#3498DB"), 8, QString(), true)
+                         + kit_style::disabledBackgroundSheet(QStringLiteral("#94A3B8")));
     connect(m_add, &QPushButton::clicked, this, [this] {
         if (m_form && !m_form.saving())
             m_form.save();
@@ -294,7 +293,7 @@ QWidget *LocalQuickAddItemDialog::section(const QString &icon, const QString &ti
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("quickSection"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#quickSection { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    box->setStyleSheet(kit_style::framedSheet(QStringLiteral("#quickSection"), QStringLiteral("white"), QStringLiteral("#E2E8F0"), 10));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(10, 8, 10, 10);
     auto *heading = new QHBoxLayout;
@@ -402,7 +401,7 @@ void LocalQuickAddItemDialog::rebuildAddons()
         auto *number = new QLabel(QString::number(i + 1), card);
         number->setFixedSize(22, 22);
         number->setAlignment(Qt::AlignCenter);
-        number->setStyleSheet(QStringLiteral("background: #3498DB; color: white; border-radius: 4px;"));
+        number->setStyleSheet(kit_style::pillSheet(QStringLiteral("#3498DB"), QStringLiteral("white"), 4));
         auto *heading = new QLabel(trKey("445") + QLatin1Char(' ') + QString::number(i + 1), card);
         auto *remove = new QToolButton(card);
         remove->setIcon(kit_icons::icon(QStringLiteral("delete"), kit_style::kRed, 18));
