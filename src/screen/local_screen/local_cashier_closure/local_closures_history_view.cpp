@@ -120,13 +120,12 @@ LocalClosuresHistoryView::LocalClosuresHistoryView(std::in_place_type_t<OnlineCl
                                                    QWidget *parent)
     : Page(parent)
 {
-    m_controller = m_remote = bindController(std::make_unique<OnlineClosuresHistoryControllerImp>());
+    m_controller = bindController(std::make_unique<OnlineClosuresHistoryControllerImp>());
     build(&MainLayoutFrame::online);
 }
 
 void LocalClosuresHistoryView::build(MainLayoutFrame::Maker makeFrame)
 {
-    OnlineClosuresHistoryControllerImp *remote = m_remote;
     LocalClosuresHistoryControllerImp *c = m_controller;
     m_typing = new QTimer(this);
     m_typing->setSingleShot(true);
@@ -208,10 +207,10 @@ void LocalClosuresHistoryView::build(MainLayoutFrame::Maker makeFrame)
     dates->addWidget(m_to, 1);
     dates->addWidget(m_clearTo);
     pv->addLayout(dates);
-    if (remote) {
+    if (BranchesMixinBase *branches = c->branchState()) {
         m_branchFilter = new BranchFilterWidget(
-            *remote, *remote, [remote]() -> std::optional<QString> { return remote->selectedBranchFilter; },
-            [remote](const QString &value) { remote->applyBranchFilter(value); });
+            *branches, *c, [c]() -> std::optional<QString> { return c->selectedBranchFilter; },
+            [c](const QString &value) { c->applyBranchFilter(value); });
         pv->addWidget(m_branchFilter);
     }
 
@@ -338,7 +337,7 @@ void LocalClosuresHistoryView::rebuild()
     m_table->setVisible(active && !none);
     QList<QWidget *> headers;
     // Online closings name their branch; the station's closings their shift's end.
-    const std::vector<const char *> columns = m_remote ? std::vector<const char *>{"#", "95", "1456", "665", "1424", "869"}
+    const std::vector<const char *> columns = m_controller->namesBranches() ? std::vector<const char *>{"#", "95", "1456", "665", "1424", "869"}
                                                        : std::vector<const char *>{"#", "1456", "1470", "665", "1424", "869"};
     for (const char *key : columns)
         headers << cellText(QLatin1String(key) == QLatin1String("#") ? QStringLiteral("#") : trKey(key));
@@ -351,7 +350,7 @@ void LocalClosuresHistoryView::rebuild()
         const qint64 id = idOf(row);
         const QString name = valueOf(row, "cashier_name").is_null() ? QStringLiteral("-") : json::toQString(valueOf(row, "cashier_name"));
         TableRow cells{table_cells::text(QString::number(index + 1))};
-        if (m_remote)
+        if (m_controller->namesBranches())
             cells << table_cells::text(branchOf(row)) << table_cells::text(name);
         else
             cells << table_cells::text(name)
@@ -395,7 +394,7 @@ QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
     dialog->resize(900, 640);
     auto *v = new QVBoxLayout(dialog);
     QString title = trKey("1466") + QStringLiteral(" #") + QString::number(idOf(closure));
-    if (m_remote)
+    if (m_controller->namesBranches())
         title += QLatin1Char('\n') + branchOf(closure);
     auto *band = new QLabel(title);
     band->setObjectName(QStringLiteral("title"));
@@ -430,7 +429,7 @@ QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
     };
     section("236");
     const QString cashier = valueOf(closure, "cashier_name").is_null() ? QStringLiteral("-") : json::toQString(valueOf(closure, "cashier_name"));
-    if (m_remote) {
+    if (m_controller->namesBranches()) {
         item("1456", cashier, Qt::black, 0);
         item("95", branchOf(closure), Qt::black, 1);
     } else {
@@ -470,7 +469,7 @@ QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
     v->addWidget(scroll, 1);
     auto *close = new QPushButton(trKey("152"));
     connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
-    if (m_remote) {
+    if (m_controller->namesBranches()) {
         auto *buttons = new QHBoxLayout;
         buttons->addStretch(1);
         buttons->addWidget(close);
