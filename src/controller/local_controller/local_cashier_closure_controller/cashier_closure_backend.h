@@ -46,6 +46,10 @@ public:
     virtual QString routePrefix() const = 0;
     // Why nothing may be asked now (Online: no branch at this station); empty when ready.
     virtual QString refusal() const { return {}; }
+    // The screen opens: a station that cannot close a shift is told so and sent home.
+    virtual void opening() {}
+    // The branch name handed to the report; none for the station's database.
+    virtual QString branchName() const { return {}; }
     virtual QCoro::Task<ClosureSummaryAnswer> summary(QString userId) = 0;
     virtual QCoro::Task<ClosingAnswer> close(ClosingFields fields) = 0;
 };

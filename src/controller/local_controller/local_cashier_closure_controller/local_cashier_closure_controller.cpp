@@ -42,6 +42,7 @@ LocalCashierClosureControllerImp::LocalCashierClosureControllerImp(std::unique_p
 
 void LocalCashierClosureControllerImp::onInit()
 {
+    m_backend->opening();
     cashierNameController = new TextController(this);
     openingBalanceController = new TextController(this);
     actualCashController = new TextController(this);
@@ -236,11 +237,6 @@ double LocalCashierClosureControllerImp::getCashDifference() const
 double LocalCashierClosureControllerImp::safeToDouble(const Json &value)
 {
     return LocalCashierClosureData::safeToDouble(value);
-}
-
-QString LocalCashierClosureControllerImp::branchName() const
-{
-    return {};
 }
 
 std::optional<double> LocalCashierClosureControllerImp::parseAmount(const QString &text)

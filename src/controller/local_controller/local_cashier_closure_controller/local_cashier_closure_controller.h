@@ -43,7 +43,7 @@ public:
 
     static double safeToDouble(const Json &value);
     // The branch name handed to the report; none in Local mode.
-    virtual QString branchName() const;
+    QString branchName() const { return m_backend->branchName(); }
     static QString validateCashierName(const QString &text);
     static QString validateOpeningBalance(const QString &text);
     static QString validateActualCash(const QString &text);

@@ -27,12 +27,16 @@ QString dayText(const std::optional<QDate> &d)
 
 } // namespace
 
-LocalClosuresHistoryControllerImp::LocalClosuresHistoryControllerImp() : m_services(MyServices::find()) {}
+LocalClosuresHistoryControllerImp::LocalClosuresHistoryControllerImp(std::shared_ptr<ClosuresHistoryBackend> backend)
+    : m_services(MyServices::find()), m_backend(backend ? std::move(backend) : std::make_shared<LocalClosuresHistoryBackend>())
+{
+}
 
 void LocalClosuresHistoryControllerImp::onInit()
 {
     cashierFilterController = new TextController(this);
     closuresIdFilterController = new TextController(this);
+    m_backend->opening();
 }
 
 bool LocalClosuresHistoryControllerImp::isAdmin() const
@@ -45,56 +49,56 @@ QCoro::Task<void> LocalClosuresHistoryControllerImp::getData()
     const int generation = ++m_generation;
     statusRequest = StatusRequest::loading;
     update();
-    const QString id = m_services ? m_services->store().string(QStringLiteral("id")) : QString();
-    if (id.isEmpty()) {
-        statusRequest = StatusRequest::failure;
-        CustomDefaultDialogs::error(trKey("105"), trKey("1489"));
-        update();
-        co_return;
-    }
-    const QString cashier = cashierFilterController->text();
-    const QString number = closuresIdFilterController->text();
-    const QString from = dayText(fromDate);
-    const QString to = dayText(toDate);
-    const QString userId = isAdmin() ? QString() : id;
-    auto reading = SqliteService::run([=]() -> Json {
-        try {
-            return LocalClosuresHistoryData().getClosuresHistory(cashier, number, from, to, userId);
-        } catch (const std::exception &e) {
-            return Json{{"status", "error"}, {"message", (trKey("1490") + QStringLiteral(" : ") + QString::fromUtf8(e.what())).toStdString()}};
-        }
-    });
     QPointer<LocalClosuresHistoryControllerImp> self(this);
-    const Json answer = co_await reading;
+    const bool admin = isAdmin();
+    auto preparing = m_backend->prepare(admin);
+    co_await preparing;
+    if (!self || generation != m_generation)
+        co_return;
+    const SettingsStore *store = m_services ? &m_services->store() : nullptr;
+    ClosuresHistoryQuery query;
+    query.cashier = cashierFilterController->text();
+    query.number = closuresIdFilterController->text();
+    query.from = dayText(fromDate);
+    query.to = dayText(toDate);
+    query.userId = store ? store->string(QStringLiteral("id")) : QString();
+    query.userType = store ? store->string(QStringLiteral("userType")) : QString();
+    query.admin = admin;
+    query.branchFilter = selectedBranchFilter;
+    auto reading = m_backend->load(std::move(query));
+    const ClosuresHistoryAnswer answer = co_await reading;
     // Typing starts one load per key: only the last one started decides the list.
     if (!self || generation != m_generation)
         co_return;
-    if (answer.value("status", "") == "success") {
-        closures.clear();
-        if (answer.contains("data") && answer["data"].is_array())
-            for (const Json &row : answer["data"])
-                closures.push_back(row);
-        closuresTotals = answer.contains("totals") ? answer["totals"] : Json::object();
-        statusRequest = StatusRequest::success;
-        console::line(QStringLiteral("تم تحميل ") + QString::number(closures.size()) + QStringLiteral(" إقفال"));
-    } else {
-        statusRequest = StatusRequest::failure;
-        const QString message = answer.contains("message") ? json::toQString(answer["message"]) : trKey("1490");
-        CustomDefaultDialogs::error(trKey("105"), message);
+    if (answer.closures) {
+        closures = *answer.closures;
+        closuresTotals = answer.totals;
     }
+    statusRequest = answer.status;
+    if (!answer.error.isEmpty())
+        CustomDefaultDialogs::error(answer.errorTitle, answer.error);
     update();
 }
 
 void LocalClosuresHistoryControllerImp::applyFilters()
 {
     hasActiveFilters = fromDate || toDate || !cashierFilterController->text().isEmpty()
-                       || !closuresIdFilterController->text().isEmpty();
+                       || !closuresIdFilterController->text().isEmpty()
+                       || (isAdmin() && selectedBranchFilter != QLatin1String("all"));
     getData();
+}
+
+void LocalClosuresHistoryControllerImp::applyBranchFilter(const QString &value)
+{
+    selectedBranchFilter = value.isEmpty() ? QStringLiteral("all") : value;
+    applyFilters();
 }
 
 void LocalClosuresHistoryControllerImp::clearFilters()
 {
     ++m_generation;   // a load still running no longer counts
+    if (isAdmin())
+        selectedBranchFilter = QStringLiteral("all");
     cashierFilterController->clear();
     closuresIdFilterController->clear();
     fromDate.reset();
@@ -108,32 +112,24 @@ void LocalClosuresHistoryControllerImp::clearFilters()
 
 QCoro::Task<void> LocalClosuresHistoryControllerImp::viewClosureDetails(qint64 id)
 {
-    auto reading = SqliteService::run([id]() -> Json {
-        try {
-            return LocalClosuresHistoryData().getClosureDetails(id);
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("Error in viewClosureDetails: ") + QString::fromUtf8(e.what()));
-            return Json{{"status", "error"}};
-        }
-    });
+    auto reading = m_backend->details(id, closures);
     QPointer<LocalClosuresHistoryControllerImp> self(this);
-    const Json answer = co_await reading;
+    const ClosureDetailsAnswer answer = co_await reading;
     if (!self)
         co_return;
-    if (answer.value("status", "") == "success" && answer.contains("closure_info")) {
-        Q_EMIT detailsReady(answer["closure_info"]);
+    if (answer.closure) {
+        Q_EMIT detailsReady(*answer.closure);
         co_return;
     }
-    CustomDefaultDialogs::error(trKey("105"), answer.contains("message") ? json::toQString(answer["message"]) : trKey("1491"));
+    if (!answer.error.isEmpty())
+        CustomDefaultDialogs::error(trKey("105"), answer.error);
 }
 
 void LocalClosuresHistoryControllerImp::printClosure(qint64 id)
 {
-    for (const Json &row : closures) {
-        if (row.contains("id") && row["id"].is_number() && row["id"].get<qint64>() == id) {
-            closure_print::printClosure(row, id);
-            return;
-        }
+    if (const std::optional<Json> row = rowOf(id)) {
+        closure_print::printClosure(*row, id, m_backend->companyReader());
+        return;
     }
     CustomDefaultDialogs::error(trKey("105"), trKey("698"));
 }
@@ -145,7 +141,8 @@ QCoro::Task<void> LocalClosuresHistoryControllerImp::printClosuresHistory()
     input.totals = closuresTotals;
     input.filters = {cashierFilterController->text(), closuresIdFilterController->text(), dayText(fromDate), dayText(toDate)};
     input.filtered = hasActiveFilters;
-    co_await closure_print::printHistory(std::move(input));
+    input.withBranch = m_backend->namesBranches();
+    co_await closure_print::printHistory(std::move(input), m_backend->companyReader());
 }
 
 double LocalClosuresHistoryControllerImp::parseDouble(const Json &value)

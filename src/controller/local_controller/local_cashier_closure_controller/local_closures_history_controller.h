@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/form_controls.h"
+#include "controller/local_controller/local_cashier_closure_controller/closures_history_backend.h"
 #include "core/class/status_request.h"
 #include "platform/controller.h"
 #include "platform/json.h"
@@ -9,14 +10,16 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
+class BranchesMixinBase;
 class MyServices;
 
-// The closings history: nothing until a filter is set, then the matching closings (all
-// users' for an administrator, else the user's own) with their totals, read off the
-// interface thread; one closing's details, its print and the list's print.
+// The closings history of both modes: nothing until a filter is set, then the matching
+// closings of the history's backend with their totals; one closing's details, its print
+// and the list's print.
 class LocalClosuresHistoryController : public Controller {
     Q_OBJECT
 public:
@@ -37,9 +40,15 @@ Q_SIGNALS:
 class LocalClosuresHistoryControllerImp : public LocalClosuresHistoryController {
     Q_OBJECT
 public:
-    LocalClosuresHistoryControllerImp();
+    // Without a backend the closings are the station's database.
+    explicit LocalClosuresHistoryControllerImp(std::shared_ptr<ClosuresHistoryBackend> backend = {});
 
     void onInit() override;
+    ClosuresHistoryBackend &backend() const { return *m_backend; }
+    // The branch state behind an administrator's branch filter; none without branches.
+    BranchesMixinBase *branchState() const { return m_backend->branchState(); }
+    // Whether the closings name their branch.
+    bool namesBranches() const { return m_backend->namesBranches(); }
 
     QCoro::Task<void> getData() override;
     void applyFilters() override;
@@ -50,7 +59,10 @@ public:
 
     bool isAdmin() const;
     // Whether the cashier and closing-number searches are offered: an administrator's.
-    virtual bool searchesEveryCashier() const { return isAdmin(); }
+    bool searchesEveryCashier() const { return m_backend->searchesEveryCashier(isAdmin()); }
+    void applyBranchFilter(const QString &value);
+    // The listed row of the closing; nothing when it is not listed.
+    std::optional<Json> rowOf(qint64 id) const { return m_backend->listedRow(id, closures); }
 
     // "0.00" when absent or unreadable, two decimals, no grouping.
     static QString money(const Json &value);
@@ -68,9 +80,16 @@ public:
     std::optional<QDate> fromDate;
     std::optional<QDate> toDate;
     bool hasActiveFilters = false;
+    // "all" or a branch id; an administrator's choice.
+    QString selectedBranchFilter = QStringLiteral("all");
 
 protected:
+    // A mode whose backend reads the controller's own state hands it over once built.
+    void setBackend(std::shared_ptr<ClosuresHistoryBackend> backend) { m_backend = std::move(backend); }
     MyServices *m_services = nullptr;
     // Numbers the loads: only the answer to the latest one counts.
     int m_generation = 0;
+
+private:
+    std::shared_ptr<ClosuresHistoryBackend> m_backend;
 };

@@ -61,9 +61,9 @@ LocalEmployeesFormController::LocalEmployeesFormController(std::shared_ptr<Payro
 
 LocalEmployeesFormController::~LocalEmployeesFormController() = default;
 
-LocalEmployeesViewControllerImp *LocalEmployeesFormController::registeredList() const
+BranchesMixinBase *LocalEmployeesFormController::movableBranches() const
 {
-    return Registry::instance().find<LocalEmployeesViewControllerImp>();
+    return m_backend->branchState();
 }
 
 QString LocalEmployeesFormController::generateEmployeeCode()
@@ -329,7 +329,7 @@ QCoro::Task<> LocalEmployeesFormController::save(bool add, Json map, const char 
     // Going back closes the screen that owns this controller: nothing below touches it.
     catalogue_window::back();
     catalogue_window::showSuccessMessage(trKey("24"), trKey(successKey));
-    QPointer<LocalEmployeesViewControllerImp> before = registeredList();
+    QPointer<LocalEmployeesViewControllerImp> before = m_backend->registeredList();
     co_await QCoro::sleepFor(std::chrono::milliseconds(1000));
     catalogue_window::closeDialog();
     catalogue_window::clearAllAndOpen(listRoute);
@@ -347,6 +347,7 @@ LocalEmployeesAddControllerImp::LocalEmployeesAddControllerImp(std::shared_ptr<P
 
 void LocalEmployeesAddControllerImp::onInit()
 {
+    backend().addOpening();
     prepareForm();
     employeeCodeController->setText(generateEmployeeCode());
     initializeFocusNodes();
@@ -355,9 +356,14 @@ void LocalEmployeesAddControllerImp::onInit()
 
 QCoro::Task<> LocalEmployeesAddControllerImp::addEmployee()
 {
+    const QString refusal = backend().addRefusal();
+    if (!refusal.isEmpty()) {
+        CustomDefaultDialogs::error(trKey("105"), refusal);
+        co_return;
+    }
     if (!readyToSave())
         co_return;
-    auto saving = save(true, employeeMap(), "720");
+    auto saving = save(true, backend().addFields(employeeMap()), "720");
     co_await saving;
 }
 
@@ -376,6 +382,7 @@ void LocalEmployeesEditControllerImp::onInit()
         loadEmployeeData(*m_argument);
     initializeFocusNodes();
     requestInitialFocus(focus1);
+    backend().editOpened(loadedEmployee);
 }
 
 void LocalEmployeesEditControllerImp::loadEmployeeData(const EmployeeModel &model)
@@ -460,6 +467,8 @@ bool LocalEmployeesEditControllerImp::isDataChanged() const
     if (!loadedEmployee)
         return false;
     const EmployeeModel &m = *loadedEmployee;
+    if (backend().movedElsewhere(m))
+        return true;
     const std::pair<const TextController *, OptText> texts[] = {
         {employeeCodeController, m.employeeCode},   {nameArController, m.nameAr},
         {nameEnController, m.nameEn},               {emailController, m.email},
@@ -519,19 +528,11 @@ QCoro::Task<> LocalEmployeesEditControllerImp::editEmployee()
         CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
         co_return;
     }
-    std::optional<Json> fields = editFields(employeeMap());
-    if (!fields)
+    EmployeeFields fields = backend().editFields(loadedEmployee, employeeId, employeeMap());
+    if (!fields.fields) {
+        CustomDefaultDialogs::error(trKey("105"), fields.refusal);
         co_return;
-    auto saving = save(false, std::move(*fields), "729");
+    }
+    auto saving = save(false, std::move(*fields.fields), "729");
     co_await saving;
-}
-
-std::optional<Json> LocalEmployeesEditControllerImp::editFields(const Json &map) const
-{
-    bool numeric = false;
-    const qint64 id = employeeId.value_or(QString()).toLongLong(&numeric);
-    Json withId = {{"id", numeric ? Json(id) : Json(employeeId.value_or(QString()).toStdString())}};
-    for (auto it = map.begin(); it != map.end(); ++it)
-        withId[it.key()] = it.value();
-    return withId;
 }

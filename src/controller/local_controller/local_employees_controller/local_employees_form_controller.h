@@ -88,12 +88,10 @@ public:
     PayrollBackend &backend() const { return *m_backend; }
     // The branches an administrator moves the employee among (the server's edit form);
     // nothing where the form offers no branch.
-    virtual BranchesMixinBase *movableBranches() { return nullptr; }
+    BranchesMixinBase *movableBranches() const;
 
 protected:
     void prepareForm();
-    // The list controller registered for this mode, when there is one.
-    virtual LocalEmployeesViewControllerImp *registeredList() const;
     // The checks before a save; false after the message was shown.
     bool readyToSave();
     Json allowanceList() const;
@@ -101,6 +99,8 @@ protected:
     // Saves off the interface thread (the photo copied into the images folder first) and
     // goes back to the list, or keeps the form with the message. `add`: a new employee.
     QCoro::Task<> save(bool add, Json map, const char *successKey);
+    // A mode whose backend reads the controller's own state hands it over once built.
+    void setBackend(std::shared_ptr<PayrollBackend> backend) { m_backend = std::move(backend); }
 
 private:
     std::shared_ptr<PayrollBackend> m_backend;
@@ -142,13 +142,8 @@ public:
     std::optional<QString> currentImagePath;
 
     void loadEmployeeData(const EmployeeModel &model);
-    virtual bool isDataChanged() const;
+    bool isDataChanged() const;
     QCoro::Task<> editEmployee() override;
-
-protected:
-    // The fields sent for a change: the employee's id first, then the form's fields.
-    // Nothing when the change may not be sent (the message was shown).
-    virtual std::optional<Json> editFields(const Json &map) const;
 
 private:
     std::optional<EmployeeModel> m_argument;

@@ -31,7 +31,40 @@ LocalEmployeesViewControllerImp::~LocalEmployeesViewControllerImp() = default;
 void LocalEmployeesViewControllerImp::onInit()
 {
     searchController = new TextController(this);
-    getData();
+    m_backend->whenReady([this] { getData(); });
+}
+
+bool LocalEmployeesViewControllerImp::showsBranchColumn() const
+{
+    return m_backend->showsBranchColumn();
+}
+
+QString LocalEmployeesViewControllerImp::branchNameOf(const EmployeeModel &employee) const
+{
+    return m_backend->branchNameOf(employee);
+}
+
+BranchesMixinBase *LocalEmployeesViewControllerImp::branchFilterSource() const
+{
+    return m_backend->branchState();
+}
+
+std::optional<QString> LocalEmployeesViewControllerImp::branchFilterValue() const
+{
+    if (!m_backend->branchState())
+        return std::nullopt;
+    return branchFilter;
+}
+
+void LocalEmployeesViewControllerImp::applyBranchFilter(const QString &branch)
+{
+    branchFilter = branch.isEmpty() ? QStringLiteral("all") : branch;
+    _applyFilters();
+}
+
+bool LocalEmployeesViewControllerImp::photosAreStationFiles() const
+{
+    return m_backend->photosAreStationFiles();
 }
 
 QCoro::Task<> LocalEmployeesViewControllerImp::getData()
@@ -121,7 +154,7 @@ void LocalEmployeesViewControllerImp::searchEmployees(const QString &text)
     for (const EmployeeModel &e : employees) {
         const bool hit = contains(e.nameAr, q) || contains(e.nameEn, q) || contains(e.employeeCode, q)
                          || contains(e.departmentName, q) || contains(e.positionName, q);
-        if (hit && keeps(e) && (!selectedDepartment || e.departmentName == selectedDepartment)
+        if (hit && m_backend->keeps(e, branchFilter) && (!selectedDepartment || e.departmentName == selectedDepartment)
             && (!selectedStatus || e.employeeStatus == selectedStatus))
             filteredEmployees.push_back(e);
     }
@@ -145,7 +178,7 @@ void LocalEmployeesViewControllerImp::_applyFilters()
     const QString q = searchController ? searchController->text().toLower() : QString();
     filteredEmployees.clear();
     for (const EmployeeModel &e : employees) {
-        if (!keeps(e))
+        if (!m_backend->keeps(e, branchFilter))
             continue;
         if (selectedDepartment && e.departmentName != selectedDepartment)
             continue;
@@ -197,7 +230,7 @@ QCoro::Task<> LocalEmployeesViewControllerImp::printEmployeesReport()
     employee_reports::EmployeesReportInput input;
     input.employees = filteredEmployees;
     input.department = selectedDepartment;
-    input.branchText = branchTitle();
+    input.branchText = m_backend->branchTitle(branchFilter);
     if (selectedStatus)
         input.statusText = getEmployeeStatusText(selectedStatus);
     auto printing = employee_reports::print(

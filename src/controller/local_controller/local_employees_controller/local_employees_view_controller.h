@@ -16,7 +16,7 @@
 class BranchesMixinBase;
 class PayrollBackend;
 
-// The employee register of Local mode: every employee as loaded, the ones shown after
+// The employee register of both modes: every employee as loaded, the ones shown after
 // the department and status filters and the search text, the statistics cards, delete
 // and the employees report.
 class LocalEmployeesViewController : public Controller {
@@ -76,24 +76,24 @@ public:
 
     PayrollBackend &backend() const { return *m_backend; }
 
+    // The branch an administrator narrows the register to ("all": every branch).
+    QString branchFilter = QStringLiteral("all");
     // Whether the table has a branch column (an administrator on the server's register),
     // and the name it shows for an employee.
-    virtual bool showsBranchColumn() const { return false; }
-    virtual QString branchNameOf(const EmployeeModel &) const { return {}; }
+    bool showsBranchColumn() const;
+    QString branchNameOf(const EmployeeModel &employee) const;
     // The branches an administrator narrows the register to (the server's), the filter
-    // shown and its change; no branch filter by default.
-    virtual BranchesMixinBase *branchFilterSource() { return nullptr; }
-    virtual std::optional<QString> branchFilterValue() const { return std::nullopt; }
-    virtual void applyBranchFilter(const QString &) {}
+    // shown and its change; none where the register has no branches.
+    BranchesMixinBase *branchFilterSource() const;
+    std::optional<QString> branchFilterValue() const;
+    void applyBranchFilter(const QString &branch);
     // An employee's photo is the path of a file on this station, which the screens read
     // themselves; otherwise it is fetched from the server's pictures.
-    virtual bool photosAreStationFiles() const { return true; }
+    bool photosAreStationFiles() const;
 
 protected:
-    // A further filter of the mode (the Online branch); every row passes by default.
-    virtual bool keeps(const EmployeeModel &) const { return true; }
-    // The branch the rows are narrowed to, for the report's title; nothing for every branch.
-    virtual std::optional<QString> branchTitle() const { return std::nullopt; }
+    // A mode whose backend reads the controller's own state hands it over once built.
+    void setBackend(std::shared_ptr<PayrollBackend> backend) { m_backend = std::move(backend); }
 
 private:
     std::shared_ptr<PayrollBackend> m_backend;

@@ -348,8 +348,11 @@ void LocalSalaryControllerImp::tellMailOutcome(const Json &answer)
 
 QCoro::Task<> LocalSalaryControllerImp::downloadSalaries(int month, int year, bool sendEmails)
 {
-    if (!mayStartRun(month, year))
+    const QString refusal = m_backend->runRefusal(month, year);
+    if (!refusal.isEmpty()) {
+        CustomDefaultDialogs::error(trKey("105"), refusal);
         co_return;
+    }
     statusRequest = StatusRequest::loading;
     update();
     auto running = m_backend->runSalaries(month, year, sendEmails);
@@ -442,8 +445,13 @@ QCoro::Task<> LocalSalaryControllerImp::partialPayment(QString salaryId, QString
 QCoro::Task<> LocalSalaryControllerImp::pay(Json request, bool full)
 {
     // One payment at a time: a second press while the first is on its way posts nothing.
-    if (isPaying || !completePayment(request))
+    if (isPaying)
         co_return;
+    const QString refusal = m_backend->completePayment(request);
+    if (!refusal.isEmpty()) {
+        CustomDefaultDialogs::error(trKey("105"), refusal);
+        co_return;
+    }
     isPaying = true;
     statusRequest = StatusRequest::loading;
     update();

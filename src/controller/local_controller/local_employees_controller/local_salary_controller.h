@@ -20,7 +20,7 @@ class MailService;
 class PayrollBackend;
 struct SalaryFilter;
 
-// The monthly payroll of Local mode: the salary rows with their statistics and filters,
+// The monthly payroll of both modes: the salary rows with their statistics and filters,
 // the salary run, payments, deductions and the salaries report. Every figure of money
 // comes from the data source; this controller only shows and sums what it stored.
 // Where the store pages (Local) the rows are read a page at a time off the interface
@@ -134,13 +134,6 @@ public:
     QCoro::Task<> printSalariesReport();
 
     PayrollBackend &backend() const { return *m_backend; }
-
-protected:
-    // Adds what the mode posts with a payment (the Online station branch); false when it
-    // may not be posted (the message was shown).
-    virtual bool completePayment(Json &) { return true; }
-    // Whether a run of the month may be asked for at all (the message shown when not).
-    virtual bool mayStartRun(int, int) { return true; }
 
 private:
     bool paged() const;

@@ -1,11 +1,13 @@
 #include "controller/local_controller/local_employees_controller/payroll_backend.h"
 
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
+#include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "core/class/server_write.h"
 #include "core/services/image_service.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/employee_data/local_employee_data.h"
 #include "platform/console.h"
+#include "platform/registry.h"
 #include "platform/translator.h"
 
 #include <QCoro/QCoroFuture>
@@ -179,4 +181,20 @@ QCoro::Task<std::optional<employee_reports::Company>> LocalPayrollBackend::compa
     auto reading = SqliteService::runOrNothing([]() -> employee_reports::Company { return employee_reports::readCompany(); });
     std::optional<employee_reports::Company> company = co_await reading;
     co_return company;
+}
+
+LocalEmployeesViewControllerImp *LocalPayrollBackend::registeredList() const
+{
+    return Registry::instance().find<LocalEmployeesViewControllerImp>();
+}
+
+EmployeeFields LocalPayrollBackend::editFields(const std::optional<EmployeeModel> &, const std::optional<QString> &id,
+                                               const Json &map) const
+{
+    bool numeric = false;
+    const qint64 number = id.value_or(QString()).toLongLong(&numeric);
+    Json withId = {{"id", numeric ? Json(number) : Json(id.value_or(QString()).toStdString())}};
+    for (auto it = map.begin(); it != map.end(); ++it)
+        withId[it.key()] = it.value();
+    return {std::move(withId), {}};
 }

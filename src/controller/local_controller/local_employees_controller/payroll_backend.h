@@ -9,10 +9,13 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class BranchesMixinBase;
+class LocalEmployeesViewControllerImp;
 class MailService;
 
 // One answer of the payroll store: the reply map, or the request's own failure.
@@ -30,6 +33,12 @@ struct PayrollAnswer {
     QString failureText(const char *fallbackKey) const;
 
     static PayrollAnswer of(Json reply) { return {std::move(reply), std::nullopt, false}; }
+};
+
+// The fields a save sends, or what the user is told when it may not be sent.
+struct EmployeeFields {
+    std::optional<Json> fields;
+    QString refusal;
 };
 
 // The figures of the salaries a filter keeps: how many, their net, paid and remaining
@@ -89,6 +98,46 @@ public:
 
     // The company header of the reports; nothing ends the print quietly.
     virtual QCoro::Task<std::optional<employee_reports::Company>> company() = 0;
+
+    // --- the register's branches
+    // The branch state behind the register's branch filter (the server's branches); none
+    // where the register has no branches.
+    virtual BranchesMixinBase *branchState() const { return nullptr; }
+    // Runs `then` once the register may be asked for.
+    virtual void whenReady(std::function<void()> then) { then(); }
+    // Whether the register shows the employee under the branch filter ("all": every branch).
+    virtual bool keeps(const EmployeeModel &, const QString &branchFilter) const { return true; }
+    // The branch the register is narrowed to, for the report's title; nothing for every branch.
+    virtual std::optional<QString> branchTitle(const QString &branchFilter) const { return std::nullopt; }
+    // Whether the table has a branch column, and the name it shows for an employee.
+    virtual bool showsBranchColumn() const { return false; }
+    virtual QString branchNameOf(const EmployeeModel &) const { return {}; }
+    // An employee's photo is the path of a file on this station, which the screens read
+    // themselves; otherwise it is fetched from the server's pictures.
+    virtual bool photosAreStationFiles() const { return true; }
+    // The register open in this mode, when there is one.
+    virtual LocalEmployeesViewControllerImp *registeredList() const = 0;
+
+    // --- the forms
+    // The add form opens: a station without its branch is warned.
+    virtual void addOpening() {}
+    // The edit form is open, with the employee it changes when it has one.
+    virtual void editOpened(const std::optional<EmployeeModel> &) {}
+    // Why a new employee may not be sent now; empty when he may.
+    virtual QString addRefusal() const { return {}; }
+    // The fields sent for a new employee, from the form's fields.
+    virtual Json addFields(const Json &map) const { return map; }
+    // The fields sent for a change of `loaded`, from the form's fields.
+    virtual EmployeeFields editFields(const std::optional<EmployeeModel> &loaded, const std::optional<QString> &id,
+                                      const Json &map) const = 0;
+    // A change the form holds besides its fields (the branch an administrator chose).
+    virtual bool movedElsewhere(const EmployeeModel &) const { return false; }
+
+    // --- the payroll
+    // Adds what the store takes with a payment; the refusal when it may not be posted.
+    virtual QString completePayment(Json &) const { return {}; }
+    // Why a run of the month may not be asked for at all; empty when it may.
+    virtual QString runRefusal(int, int) const { return {}; }
 };
 
 // The payroll in the station's database, read and written off the interface thread.
@@ -110,6 +159,10 @@ public:
     QCoro::Task<PayrollAnswer> deductions() override;
     QCoro::Task<PayrollAnswer> changeDeduction(Json request) override;
     QCoro::Task<std::optional<employee_reports::Company>> company() override;
+    LocalEmployeesViewControllerImp *registeredList() const override;
+    // The employee's id first (a number when it reads as one), then the form's fields.
+    EmployeeFields editFields(const std::optional<EmployeeModel> &loaded, const std::optional<QString> &id,
+                              const Json &map) const override;
 
 private:
     std::shared_ptr<MailService> m_mail;

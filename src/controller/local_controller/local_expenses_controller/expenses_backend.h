@@ -10,8 +10,12 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+class BranchesMixinBase;
+class LocalViewExpensesControllerImp;
 
 // What an expenses screen was answered.
 struct ExpensesReply {
@@ -31,6 +35,12 @@ struct ExpenseEntry {
     QString category;
     QString date;  // "yyyy-MM-dd"
     std::optional<QString> branchId;  // Online: the branch it is written with
+};
+
+// The branch an expense is written with, or why it may not be written.
+struct ExpenseSaveBranch {
+    std::optional<QString> branchId;
+    QString refusal;  // when not empty the save is refused with it
 };
 
 // Where the expenses live: the shop's database (Local) or the business server (Online).
@@ -60,6 +70,31 @@ public:
     // A stored invoice is the path of a file on this station, which the screens read
     // themselves; otherwise they ask invoiceBytes().
     virtual bool invoicesAreStationFiles() const { return false; }
+
+    // --- the list's branches
+    // The branch state behind the list's branch filter and the edit form's branch choice;
+    // none where the expenses have no branches.
+    virtual BranchesMixinBase *branchState() const { return nullptr; }
+    // Runs `then` once the list may be asked for.
+    virtual void whenReady(std::function<void()> then) { then(); }
+    // Whether the list may be asked for yet.
+    virtual bool mayList() const { return true; }
+    // The fields of the list request; nothing when nothing may be listed.
+    virtual std::optional<Json> listFields() const { return Json::object(); }
+    // Whether the list shows the expense under the branch filter ("all": every branch).
+    virtual bool keeps(const ExpensesModel &, const QString &) const { return true; }
+    // The list open in this mode, when there is one.
+    virtual LocalViewExpensesControllerImp *registeredList() const = 0;
+
+    // --- the forms
+    // A form opens; `edit`: for a stored expense.
+    virtual void formOpening(bool, QObject &) {}
+    // The branch a save writes with: `edited` the stored expense, `chosen` the branch an
+    // administrator chose on the edit form.
+    virtual ExpenseSaveBranch saveBranch(const std::optional<ExpensesModel> &, const std::optional<QString> &) const
+    {
+        return {};
+    }
 };
 
 // The shop's database.
@@ -75,4 +110,5 @@ public:
     QCoro::Task<void> printReport(expenses_report::Input input) override;
     QCoro::Task<std::optional<QByteArray>> invoiceBytes(QString stored) override;
     bool invoicesAreStationFiles() const override { return true; }
+    LocalViewExpensesControllerImp *registeredList() const override;
 };

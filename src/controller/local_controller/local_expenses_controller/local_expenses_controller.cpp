@@ -284,6 +284,11 @@ QCoro::Task<std::optional<QByteArray>> LocalExpensesBackend::invoiceBytes(QStrin
     co_return file.readAll();
 }
 
+LocalViewExpensesControllerImp *LocalExpensesBackend::registeredList() const
+{
+    return Registry::instance().find<LocalViewExpensesControllerImp>();
+}
+
 // ---------------------------------------------------------------------------------------
 // The list
 
@@ -294,7 +299,21 @@ LocalViewExpensesControllerImp::LocalViewExpensesControllerImp(std::shared_ptr<E
 
 void LocalViewExpensesControllerImp::onInit()
 {
-    getData();
+    statusRequest = StatusRequest::loading;
+    m_backend->whenReady([this] { getData(); });
+}
+
+std::optional<QString> LocalViewExpensesControllerImp::branchFilterValue() const
+{
+    if (!m_backend->branchState())
+        return std::nullopt;
+    return selectedBranchFilter;
+}
+
+void LocalViewExpensesControllerImp::applyBranchFilter(const QString &branchId)
+{
+    selectedBranchFilter = branchId.isEmpty() ? QStringLiteral("all") : branchId;
+    filter();
 }
 
 QCoro::Task<void> LocalViewExpensesControllerImp::getData()
@@ -307,9 +326,9 @@ QCoro::Task<void> LocalViewExpensesControllerImp::getData()
     const int generation = ++m_generation;
     statusRequest = StatusRequest::loading;
     update();
-    if (!readyToList())
+    if (!m_backend->mayList())
         co_return;  // the start-up loads it once it may
-    const std::optional<Json> fields = listFields();
+    const std::optional<Json> fields = m_backend->listFields();
     if (!fields) {
         // Nothing may be listed (a user without a branch): an empty list, not another's.
         allExpenses.clear();
@@ -427,7 +446,7 @@ QCoro::Task<void> LocalViewExpensesControllerImp::readPageAgain(int page)
 
 bool LocalViewExpensesControllerImp::passes(const ExpensesModel &e) const
 {
-    if (!keeps(e))
+    if (!m_backend->keeps(e, selectedBranchFilter))
         return false;
     if (selectedCategory && text(e.expenseCategory) != *selectedCategory)
         return false;
@@ -616,6 +635,7 @@ void ExpenseFormController::onInit()
         if (day.isValid())
             selectedDate = day;
     }
+    m_backend->formOpening(m_edited.has_value(), *this);
 }
 
 QString ExpenseFormController::titleError() const
@@ -687,15 +707,28 @@ void ExpenseFormController::removeInvoice()
 
 void ExpenseFormController::reloadList()
 {
-    if (auto *list = Registry::instance().find<LocalViewExpensesControllerImp>())
+    if (LocalViewExpensesControllerImp *list = m_backend->registeredList())
         list->getData();
+}
+
+std::optional<QString> ExpenseFormController::shownBranch() const
+{
+    if (chosenBranch)
+        return chosenBranch;
+    return m_edited ? m_edited->branchId : std::nullopt;
+}
+
+void ExpenseFormController::chooseBranch(const std::optional<QString> &branchId)
+{
+    chosenBranch = branchId;
+    update();
 }
 
 QCoro::Task<bool> ExpenseFormController::save()
 {
     if (statusRequest == StatusRequest::loading)
         co_return false;
-    const SaveBranch branch = saveBranch();
+    const ExpenseSaveBranch branch = m_backend->saveBranch(m_edited, chosenBranch);
     if (!branch.refusal.isEmpty()) {
         CustomDefaultDialogs::error(trKey("105"), branch.refusal);
         co_return false;

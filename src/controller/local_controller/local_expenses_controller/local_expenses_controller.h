@@ -83,10 +83,12 @@ public:
     ExpensesBackend &backend() const { return *m_backend; }
 
     // The branches an administrator narrows the list to (Online), the filter shown and
-    // its change; no branch filter by default.
-    virtual BranchesMixinBase *branchFilterSource() { return nullptr; }
-    virtual std::optional<QString> branchFilterValue() const { return std::nullopt; }
-    virtual void applyBranchFilter(const QString &) {}
+    // its change; no branch filter where the expenses have no branches.
+    BranchesMixinBase *branchFilterSource() const { return m_backend->branchState(); }
+    std::optional<QString> branchFilterValue() const;
+    void applyBranchFilter(const QString &branchId);
+    // "all" or a branch id; an administrator's choice.
+    QString selectedBranchFilter = QStringLiteral("all");
 
     // Online: every expense the server answered; a paging store holds none here.
     std::vector<ExpensesModel> allExpenses;
@@ -104,12 +106,8 @@ public:
     bool isPrinting = false;
 
 protected:
-    // Whether the list may be asked for yet (Online: the user is known).
-    virtual bool readyToList() const { return true; }
-    // The fields of the list request; nothing when nothing may be listed.
-    virtual std::optional<Json> listFields() const { return Json::object(); }
-    // The expense passes the filters a mode adds (Online: the branch).
-    virtual bool keeps(const ExpensesModel &) const { return true; }
+    // A mode whose backend reads the controller's own state hands it over once built.
+    void setBackend(std::shared_ptr<ExpensesBackend> backend) { m_backend = std::move(backend); }
 
 private:
     bool paged() const { return m_backend->pagesInStore(); }
@@ -162,10 +160,12 @@ public:
     ExpensesBackend &backend() const { return *m_backend; }
 
     // The branches an administrator moves the edited expense among (Online), what the
-    // choice shows and what choosing does; no branch choice by default.
-    virtual BranchesMixinBase *branchChoice() { return nullptr; }
-    virtual std::optional<QString> shownBranch() const { return std::nullopt; }
-    virtual void chooseBranch(const std::optional<QString> &) {}
+    // choice shows and what choosing does; no branch choice where there are no branches.
+    BranchesMixinBase *branchChoice() const { return isEdit() ? m_backend->branchState() : nullptr; }
+    // An administrator's choice, else the expense's own.
+    std::optional<QString> shownBranch() const;
+    void chooseBranch(const std::optional<QString> &branchId);
+    std::optional<QString> chosenBranch;
 
     TextController *titleController = nullptr;
     TextController *descriptionController = nullptr;
@@ -179,16 +179,12 @@ Q_SIGNALS:
     void validationFailed();
 
 protected:
-    struct SaveBranch {
-        std::optional<QString> branchId;
-        QString refusal;  // when not empty the save is refused with it
-    };
-    // The branch the expense is written with (Online); nothing in Local mode.
-    virtual SaveBranch saveBranch() const { return {}; }
-    // Reads the list again after a save.
-    virtual void reloadList();
+    // A mode whose backend reads the controller's own state hands it over once built.
+    void setBackend(std::shared_ptr<ExpensesBackend> backend) { m_backend = std::move(backend); }
 
 private:
+    // Reads the list again after a save.
+    void reloadList();
     bool takeInvoice(const QString &path);
 
     std::optional<ExpensesModel> m_edited;

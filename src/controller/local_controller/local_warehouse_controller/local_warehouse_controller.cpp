@@ -167,7 +167,16 @@ LocalWarehouseControllerImp::LocalWarehouseControllerImp(std::shared_ptr<Warehou
 
 void LocalWarehouseControllerImp::onInit()
 {
-    loadAllData();
+    statusRequest = StatusRequest::loading;
+    m_backend->whenReady([this] { loadAllData(); });
+}
+
+void LocalWarehouseControllerImp::filterByBranch(const QString &branchId)
+{
+    selectedBranchFilter = branchId == QLatin1String("all") ? QString() : branchId;
+    applyTransactionFilters();
+    applyItemFilters();
+    update();
 }
 
 QCoro::Task<void> LocalWarehouseControllerImp::loadAllData()
@@ -175,9 +184,9 @@ QCoro::Task<void> LocalWarehouseControllerImp::loadAllData()
     const int generation = ++m_generation;
     statusRequest = StatusRequest::loading;
     update();
-    if (!readyToList())
+    if (!m_backend->mayList())
         co_return;  // the start-up loads it once it may
-    const std::optional<Json> fields = listFields();
+    const std::optional<Json> fields = m_backend->listFields();
     WarehouseLoad read;
     if (fields) {
         QPointer<LocalWarehouseControllerImp> self(this);
@@ -211,7 +220,7 @@ void LocalWarehouseControllerImp::applyItemFilters()
 {
     categoryFilteredItems.clear();
     for (const WarehouseItemModel &item : items) {
-        if (!keepsItem(item))
+        if (!m_backend->keepsBranch(item.branchId.value_or(QString()), selectedBranchFilter))
             continue;
         if (selectedCategory && !selectedCategory->isEmpty()
             && translateDatabase(item.categoryNameAr.value_or(QString()), item.categoryNameEn.value_or(QString()))
@@ -234,7 +243,7 @@ void LocalWarehouseControllerImp::applyTransactionFilters()
 {
     typeFilteredTransactions.clear();
     for (const WarehouseTransactionModel &t : transactions)
-        if (keepsTransaction(t)
+        if (m_backend->keepsBranch(t.branchId.value_or(QString()), selectedBranchFilter)
             && (!selectedTransactionType || selectedTransactionType->isEmpty() || t.type == *selectedTransactionType))
             typeFilteredTransactions.push_back(t);
     filteredTransactions = typeFilteredTransactions;
@@ -355,7 +364,7 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addCategory(QString nameAr, QStri
         CustomDefaultDialogs::error(trKey("105"), trKey("1558"));
         co_return false;
     }
-    const NewRecordBranch branch = newRecordBranch();
+    const WarehouseRecordBranch branch = m_backend->newRecordBranch();
     if (!branch.refusal.isEmpty()) {
         CustomDefaultDialogs::error(trKey("105"), branch.refusal);
         co_return false;
@@ -376,7 +385,7 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addItem(QString categoryId, QStri
         CustomDefaultDialogs::error(trKey("105"), trKey("1564"));
         co_return false;
     }
-    const NewRecordBranch branch = newRecordBranch();
+    const WarehouseRecordBranch branch = m_backend->newRecordBranch();
     if (!branch.refusal.isEmpty()) {
         CustomDefaultDialogs::error(trKey("105"), branch.refusal);
         co_return false;
@@ -428,7 +437,7 @@ QString LocalWarehouseControllerImp::generateNextInvoiceNumber(const QString &ty
 QCoro::Task<bool> LocalWarehouseControllerImp::addTransaction(QString type, QString number,
                                                               std::vector<VoucherLineInput> lines, QString notes)
 {
-    const NewRecordBranch branch = newRecordBranch();
+    const WarehouseRecordBranch branch = m_backend->newRecordBranch();
     if (!branch.refusal.isEmpty()) {
         CustomDefaultDialogs::error(trKey("105"), branch.refusal);
         co_return false;
@@ -534,7 +543,7 @@ QCoro::Task<void> LocalWarehouseControllerImp::printTransactionInvoice(Warehouse
     printing::Output options{.shareFileName = trKey("1585") + voucher.invoiceNumber + QStringLiteral(".pdf"),
                              .jobName = trKey(voucher.type == QLatin1String("in") ? "1576" : "1577"),
                              .routing = printing::Routing::dialogWhenAutoPrint};
-    std::function<pdf::Document()> document = [voucher, warehouse = voucherWarehouse(voucher)] {
+    std::function<pdf::Document()> document = [voucher, warehouse = namesBranches() ? branchName(voucher.branchId.value_or(QString())) : QString()] {
         return warehouse_prints::voucherDocument(voucher, Clock::current().now().date(), warehouse);
     };
     QCoro::Task<void> printing = print(&LocalWarehouseController::isPrintingInvoice, std::move(document),

@@ -103,20 +103,19 @@ public:
     QCoro::Task<void> printTransactionInvoice(WarehouseTransactionModel voucher) override;
     QCoro::Task<void> printInventoryReport() override;
 
+    // The branch state behind an administrator's branch filter; none without branches.
+    BranchesMixinBase *branchState() const { return m_backend->branchState(); }
+    // Empty: every branch.
+    QString selectedBranchFilter;
+    void filterByBranch(const QString &branchId);
+    // Whether the vouchers name their warehouse, and the name of a voucher's or item's
+    // branch ("Unknown" for one the list does not hold).
+    bool namesBranches() const { return m_backend->namesBranches(); }
+    QString branchName(const QString &branchId) const { return m_backend->branchName(branchId); }
+
 protected:
-    // The fields of the loads; nothing when nothing may be listed (Online: no branch).
-    virtual bool readyToList() const { return true; }
-    virtual std::optional<Json> listFields() const { return Json::object(); }
-    // The filters a mode adds (Online: an administrator's branch).
-    virtual bool keepsItem(const WarehouseItemModel &) const { return true; }
-    virtual bool keepsTransaction(const WarehouseTransactionModel &) const { return true; }
-    struct NewRecordBranch {
-        std::optional<QString> branchId;  // written with new records (Online)
-        QString refusal;                  // when not empty nothing is written
-    };
-    virtual NewRecordBranch newRecordBranch() const { return {}; }
-    // The warehouse a voucher print names (Online); empty for none.
-    virtual QString voucherWarehouse(const WarehouseTransactionModel &) const { return {}; }
+    // A mode whose backend reads the controller's own state hands it over once built.
+    void setBackend(std::shared_ptr<WarehouseBackend> backend) { m_backend = std::move(backend); }
     void applyItemFilters();
     void applyTransactionFilters();
 

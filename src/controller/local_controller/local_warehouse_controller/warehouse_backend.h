@@ -10,7 +10,11 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <vector>
+
+class BranchesMixinBase;
 
 // The warehouse as it was read.
 struct WarehouseLoad {
@@ -18,6 +22,12 @@ struct WarehouseLoad {
     std::vector<WarehouseCategoryModel> categories;
     std::vector<WarehouseItemModel> items;
     std::vector<WarehouseTransactionModel> transactions;
+};
+
+// The branch new records are written with, or why none may be written.
+struct WarehouseRecordBranch {
+    std::optional<QString> branchId;  // written with new records (Online)
+    QString refusal;                  // when not empty nothing is written
 };
 
 // Where the warehouse lives: the shop's database (Local) or the business server (Online).
@@ -42,6 +52,23 @@ public:
     virtual QCoro::Task<Json> addTransaction(Json voucher) = 0;
     // The company the inventory print is headed with; empty texts when it cannot be read.
     virtual QCoro::Task<document_company::Header> company() = 0;
+
+    // --- the branches
+    // The branch state behind an administrator's branch filter; none where the warehouse
+    // has no branches.
+    virtual BranchesMixinBase *branchState() const { return nullptr; }
+    // Runs `then` once the warehouse may be asked for.
+    virtual void whenReady(std::function<void()> then) { then(); }
+    // Whether the warehouse may be asked for yet.
+    virtual bool mayList() const { return true; }
+    // The fields of the loads; nothing when nothing may be listed.
+    virtual std::optional<Json> listFields() const { return Json::object(); }
+    // Whether an item or voucher of the branch is shown under the filter (empty: every branch).
+    virtual bool keepsBranch(const QString &, const QString &) const { return true; }
+    virtual WarehouseRecordBranch newRecordBranch() const { return {}; }
+    // Whether the vouchers name their warehouse, and the name of a branch.
+    virtual bool namesBranches() const { return false; }
+    virtual QString branchName(const QString &) const { return {}; }
 };
 
 // The shop's database, off the interface thread.

@@ -1,6 +1,8 @@
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_backend.h"
 
 #include "controller/shared/branch_manager.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "platform/catalogue_window.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
@@ -65,6 +67,14 @@ QString OnlineCashierClosureBackend::stationBranchName()
 QString OnlineCashierClosureBackend::refusal() const
 {
     return stationBranchId() ? QString() : trKey("1351");
+}
+
+void OnlineCashierClosureBackend::opening()
+{
+    if (stationBranchId())
+        return;
+    CustomDefaultDialogs::warning(trKey("483"), trKey("1352"));
+    catalogue_window::clearAllAndOpen(QStringLiteral("/onlineHome"));
 }
 
 QCoro::Task<ClosureSummaryAnswer> OnlineCashierClosureBackend::summary(QString userId)

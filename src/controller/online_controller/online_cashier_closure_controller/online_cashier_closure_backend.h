@@ -17,6 +17,9 @@ public:
 
     QString routePrefix() const override { return QStringLiteral("/online"); }
     QString refusal() const override;
+    // Without a branch at this station: the warning, then back to the home screen.
+    void opening() override;
+    QString branchName() const override { return stationBranchName(); }
     QCoro::Task<ClosureSummaryAnswer> summary(QString userId) override;
     QCoro::Task<ClosingAnswer> close(ClosingFields fields) override;
 

@@ -2,21 +2,11 @@
 
 #include "controller/local_controller/local_cashier_closure_controller/closure_print.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_backend.h"
-#include "core/functions/custom_default_dialogs.h"
-#include "core/services/my_services.h"
 #include "data/data_source/remote/cashier_closure_data/online_cashier_closure_data.h"
 #include "platform/console.h"
-#include "platform/settings_store.h"
 #include "platform/translator.h"
 
-#include <QPointer>
-
 namespace {
-
-QString dayText(const std::optional<QDate> &d)
-{
-    return d ? d->toString(QStringLiteral("yyyy-MM-dd")) : QString();
-}
 
 qint64 idOf(const Json &row)
 {
@@ -30,142 +20,101 @@ qint64 idOf(const Json &row)
 
 } // namespace
 
-OnlineClosuresHistoryControllerImp::OnlineClosuresHistoryControllerImp(Crud *crud) : m_crud(crud) {}
+OnlineClosuresHistoryControllerImp::OnlineClosuresHistoryControllerImp(Crud *crud)
+{
+    setBackend(std::make_shared<OnlineClosuresHistoryBackend>(crud, *this));
+}
 
-Crud &OnlineClosuresHistoryControllerImp::crud() const
+Crud &OnlineClosuresHistoryBackend::crud() const
 {
     return m_crud ? *m_crud : online_closure::registeredCrud();
 }
 
-void OnlineClosuresHistoryControllerImp::onInit()
+void OnlineClosuresHistoryBackend::opening()
 {
-    LocalClosuresHistoryControllerImp::onInit();
-    ensureBranchesInitialized();
+    m_branches.ensureBranchesInitialized();
 }
 
-QCoro::Task<void> OnlineClosuresHistoryControllerImp::getData()
+bool OnlineClosuresHistoryBackend::searchesEveryCashier(bool) const
 {
-    const int generation = ++m_generation;
-    statusRequest = StatusRequest::loading;
-    update();
-    QPointer<OnlineClosuresHistoryControllerImp> self(this);
+    return m_branches.canViewAllBranches();
+}
+
+QCoro::Task<void> OnlineClosuresHistoryBackend::prepare(bool admin)
+{
+    if (!admin && !m_branches.branchesInitialized)
+        co_await m_branches.ensureBranchesInitialized();
+}
+
+QCoro::Task<ClosuresHistoryAnswer> OnlineClosuresHistoryBackend::load(ClosuresHistoryQuery query)
+{
+    ClosuresHistoryAnswer out;
     QString branch;
-    if (isAdmin()) {
-        if (selectedBranchFilter != QLatin1String("all"))
-            branch = selectedBranchFilter;
+    if (query.admin) {
+        if (query.branchFilter != QLatin1String("all"))
+            branch = query.branchFilter;
     } else {
-        // A cashier's list is his branch's: it is never asked for before that branch is
-        // known, since the server would answer every branch.
-        if (!branchesInitialized)
-            co_await ensureBranchesInitialized();
-        if (!self || generation != m_generation)
-            co_return;
-        branch = selectedBranchId.value_or(QString());
+        branch = m_branches.selectedBranchId.value_or(QString());
         if (branch.isEmpty()) {
-            closures.clear();
-            closuresTotals = Json::object();
-            statusRequest = StatusRequest::failure;
-            tellNoBranch();
-            update();
-            co_return;
+            m_branches.tellNoBranch();
+            out.closures.emplace();
+            co_return out;
         }
     }
-    const SettingsStore *store = m_services ? &m_services->store() : nullptr;
     const Json fields{{"branch_id", branch.toStdString()},
-                      {"user_id", store ? store->string(QStringLiteral("id")).toStdString() : std::string()},
-                      {"user_type", store ? store->string(QStringLiteral("userType")).toStdString() : std::string()},
-                      {"cashier_name", cashierFilterController->text().toStdString()},
-                      {"id", closuresIdFilterController->text().toStdString()},
-                      {"from_date", dayText(fromDate).toStdString()},
-                      {"to_date", dayText(toDate).toStdString()}};
+                      {"user_id", query.userId.toStdString()},
+                      {"user_type", query.userType.toStdString()},
+                      {"cashier_name", query.cashier.toStdString()},
+                      {"id", query.number.toStdString()},
+                      {"from_date", query.from.toStdString()},
+                      {"to_date", query.to.toStdString()}};
     OnlineCashierClosureData data(crud());
     auto request = data.getClosuresHistory(fields);
     const RequestResult result = co_await request;
-    // Typing starts one load per key: only the last one started decides the list.
-    if (!self || generation != m_generation)
-        co_return;
+    // The history may be gone by now: nothing of this backend is touched below.
     const Json *reply = replyOf(result);
     if (!reply) {
-        statusRequest = statusOf(result).value_or(StatusRequest::serverException);
-        CustomDefaultDialogs::error(trKey("1634"), trKey("1490"));
-        update();
-        co_return;
+        out.status = statusOf(result).value_or(StatusRequest::serverException);
+        out.errorTitle = trKey("1634");
+        out.error = trKey("1490");
+        co_return out;
     }
     if (reply->value("status", "") != "success") {
-        statusRequest = StatusRequest::failure;
         const auto message = reply->find("message");
-        CustomDefaultDialogs::error(trKey("1634"), message != reply->end() && message->is_string()
-                                                     ? QString::fromStdString(message->get<std::string>())
-                                                     : trKey("1490"));
-        update();
-        co_return;
+        out.errorTitle = trKey("1634");
+        out.error = message != reply->end() && message->is_string() ? QString::fromStdString(message->get<std::string>())
+                                                                   : trKey("1490");
+        co_return out;
     }
-    closures.clear();
-    const auto rows = reply->find("data");
-    if (rows != reply->end() && rows->is_array())
-        for (const Json &row : *rows)
+    std::vector<Json> rows;
+    const auto listed = reply->find("data");
+    if (listed != reply->end() && listed->is_array())
+        for (const Json &row : *listed)
             if (row.is_object())
-                closures.push_back(row);
+                rows.push_back(row);
     const auto totals = reply->find("totals");
-    closuresTotals = totals != reply->end() && totals->is_object() ? *totals : Json::object();
-    statusRequest = StatusRequest::success;
-    console::line(QStringLiteral("تم تحميل ") + QString::number(closures.size()) + QStringLiteral(" إقفال"));
+    out.totals = totals != reply->end() && totals->is_object() ? *totals : Json::object();
+    out.status = StatusRequest::success;
+    console::line(QStringLiteral("تم تحميل ") + QString::number(rows.size()) + QStringLiteral(" إقفال"));
     console::line(QStringLiteral("نوع المستخدم: ") + json::toQString(reply->value("user_type", Json(""))));
-    update();
+    out.closures = std::move(rows);
+    co_return out;
 }
 
-void OnlineClosuresHistoryControllerImp::applyFilters()
+QCoro::Task<ClosureDetailsAnswer> OnlineClosuresHistoryBackend::details(qint64 id, std::vector<Json> listed)
 {
-    hasActiveFilters = fromDate || toDate || !cashierFilterController->text().isEmpty()
-                       || !closuresIdFilterController->text().isEmpty()
-                       || (isAdmin() && selectedBranchFilter != QLatin1String("all"));
-    getData();
+    co_return ClosureDetailsAnswer{listedRow(id, listed), {}};
 }
 
-void OnlineClosuresHistoryControllerImp::applyBranchFilter(const QString &value)
+std::optional<Json> OnlineClosuresHistoryBackend::listedRow(qint64 id, const std::vector<Json> &listed) const
 {
-    selectedBranchFilter = value.isEmpty() ? QStringLiteral("all") : value;
-    applyFilters();
-}
-
-void OnlineClosuresHistoryControllerImp::clearFilters()
-{
-    if (isAdmin())
-        selectedBranchFilter = QStringLiteral("all");
-    LocalClosuresHistoryControllerImp::clearFilters();
-}
-
-std::optional<Json> OnlineClosuresHistoryControllerImp::rowOf(qint64 id) const
-{
-    for (const Json &row : closures)
+    for (const Json &row : listed)
         if (idOf(row) == id)
             return row;
     return std::nullopt;
 }
 
-QCoro::Task<void> OnlineClosuresHistoryControllerImp::viewClosureDetails(qint64 id)
+closure_print::CompanyReader OnlineClosuresHistoryBackend::companyReader() const
 {
-    if (const std::optional<Json> row = rowOf(id))
-        Q_EMIT detailsReady(*row);
-    co_return;
-}
-
-void OnlineClosuresHistoryControllerImp::printClosure(qint64 id)
-{
-    if (const std::optional<Json> row = rowOf(id)) {
-        closure_print::printClosure(*row, id, online_closure::companyReader());
-        return;
-    }
-    CustomDefaultDialogs::error(trKey("105"), trKey("698"));
-}
-
-QCoro::Task<void> OnlineClosuresHistoryControllerImp::printClosuresHistory()
-{
-    closure_print::HistoryInput input;
-    input.closures = closures;
-    input.totals = closuresTotals;
-    input.filters = {cashierFilterController->text(), closuresIdFilterController->text(), dayText(fromDate), dayText(toDate)};
-    input.filtered = hasActiveFilters;
-    input.withBranch = true;
-    co_await closure_print::printHistory(std::move(input), online_closure::companyReader());
+    return online_closure::companyReader();
 }

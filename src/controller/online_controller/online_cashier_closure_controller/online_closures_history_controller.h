@@ -7,34 +7,36 @@ class Crud;
 
 // The closings kept on the business server: the filters (and an administrator's branch)
 // are sent to the server, which answers the matching closings and their totals. The
-// screen, the details and the prints are the Local history's.
+// details dialog shows the listed row as it is; nothing is fetched.
+class OnlineClosuresHistoryBackend : public ClosuresHistoryBackend {
+public:
+    // `branches`: the history's own branch state, alive as long as the history.
+    OnlineClosuresHistoryBackend(Crud *crud, BranchesMixinBase &branches) : m_crud(crud), m_branches(branches) {}
+
+    BranchesMixinBase *branchState() const override { return &m_branches; }
+    bool namesBranches() const override { return true; }
+    void opening() override;
+    // Known once the user is read.
+    bool searchesEveryCashier(bool) const override;
+    // A cashier's list is his branch's: it is never asked for before that branch is known,
+    // since the server would answer every branch.
+    QCoro::Task<void> prepare(bool admin) override;
+    QCoro::Task<ClosuresHistoryAnswer> load(ClosuresHistoryQuery query) override;
+    QCoro::Task<ClosureDetailsAnswer> details(qint64 id, std::vector<Json> listed) override;
+    std::optional<Json> listedRow(qint64 id, const std::vector<Json> &listed) const override;
+    closure_print::CompanyReader companyReader() const override;
+
+private:
+    Crud &crud() const;
+    Crud *m_crud;
+    BranchesMixinBase &m_branches;
+};
+
+// "/onlineClosuresHistoryView": the shared history over the server, with the branch state
+// its branch filter reads.
 class OnlineClosuresHistoryControllerImp : public BranchesMixin<LocalClosuresHistoryControllerImp> {
     Q_OBJECT
 public:
     explicit OnlineClosuresHistoryControllerImp(Crud *crud = nullptr);
     Q_DISABLE_COPY_MOVE(OnlineClosuresHistoryControllerImp)
-
-    void onInit() override;
-
-    QCoro::Task<void> getData() override;
-    void applyFilters() override;
-    void clearFilters() override;
-    // The dialog shows the listed row as it is; nothing is fetched.
-    QCoro::Task<void> viewClosureDetails(qint64 id) override;
-    void printClosure(qint64 id) override;
-    QCoro::Task<void> printClosuresHistory() override;
-
-    void applyBranchFilter(const QString &value);
-    // Known once the user is read.
-    bool searchesEveryCashier() const override { return canViewAllBranches(); }
-
-    // "all" or a branch id; an administrator's choice.
-    QString selectedBranchFilter = QStringLiteral("all");
-
-    // The listed row of the closing; nothing when it is not listed.
-    std::optional<Json> rowOf(qint64 id) const;
-
-private:
-    Crud &crud() const;
-    Crud *m_crud;
 };

@@ -5,19 +5,10 @@
 
 class Crud;
 
-// The edit form on the server: the Local form's fields and checks. The employee keeps his
-// own branch; only an administrator moves him, with the branch card.
+// "/onlineEmployeesEdit": the shared edit form over the server, with the branch state of
+// the branch card an administrator moves the employee with.
 class OnlineEmployeesEditControllerImp : public LocalEmployeesEditControllerImp, public BranchesMixinBase {
     Q_OBJECT
 public:
     explicit OnlineEmployeesEditControllerImp(std::optional<EmployeeModel> argument = std::nullopt, Crud *crud = nullptr);
-
-    void onInit() override;
-    // A branch chosen on the card is a change too.
-    bool isDataChanged() const override;
-    BranchesMixinBase *movableBranches() override { return this; }
-
-protected:
-    std::optional<Json> editFields(const Json &map) const override;
-    LocalEmployeesViewControllerImp *registeredList() const override;
 };

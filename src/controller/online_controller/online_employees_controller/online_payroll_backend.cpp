@@ -6,7 +6,14 @@
 #include "data/functions/online_company_info.h"
 #include "core/functions/translate_database.h"
 #include "data/data_source/remote/online_employee_data/online_employee_data.h"
+#include "controller/online_controller/online_employees_controller/online_employees_view_controller.h"
+#include "controller/shared/branch_manager.h"
+#include "controller/shared/branches_mixin.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
 
 namespace {
 
@@ -186,4 +193,124 @@ QCoro::Task<std::optional<employee_reports::Company>> OnlinePayrollBackend::comp
     if (bytes)
         company.logo.loadFromData(*bytes);
     co_return company;
+}
+
+bool OnlinePayrollBackend::seesAllBranches() const
+{
+    return m_branches && m_branches->canViewAllBranches();
+}
+
+void OnlinePayrollBackend::whenReady(std::function<void()> then)
+{
+    if (m_branches)
+        m_branches->afterBranches(std::move(then));
+    else
+        then();
+}
+
+bool OnlinePayrollBackend::keeps(const EmployeeModel &employee, const QString &branchFilter) const
+{
+    if (!m_branches)
+        return true;
+    const QString branch = employee.branchId.value_or(QString());
+    if (seesAllBranches())
+        return branchFilter == QLatin1String("all") || branch == branchFilter;
+    const branch_scope::ListScope scope = m_branches->listScope();
+    return scope.kind == branch_scope::ListScope::one && branch == scope.branchId;
+}
+
+std::optional<QString> OnlinePayrollBackend::branchTitle(const QString &branchFilter) const
+{
+    if (!seesAllBranches() || branchFilter == QLatin1String("all"))
+        return std::nullopt;
+    return m_branches->getBranchNameForPDF(branchFilter);
+}
+
+bool OnlinePayrollBackend::showsBranchColumn() const
+{
+    return seesAllBranches();
+}
+
+QString OnlinePayrollBackend::branchNameOf(const EmployeeModel &employee) const
+{
+    return m_branches ? m_branches->getBranchNameForPDF(employee.branchId) : QString();
+}
+
+LocalEmployeesViewControllerImp *OnlinePayrollBackend::registeredList() const
+{
+    return Registry::instance().find<OnlineEmployeesViewControllerImp>();
+}
+
+void OnlinePayrollBackend::addOpening()
+{
+    if (BranchManager::hasSelectedBranch())
+        return;
+    CustomDefaultDialogs::warning(trKey("483"), trKey("1352"));
+}
+
+QString OnlinePayrollBackend::addRefusal() const
+{
+    // A new employee belongs to the station's branch; there is none to invent.
+    const std::optional<QString> branch = BranchManager::getSelectedBranchId();
+    return !branch || branch->isEmpty() ? trKey("1351") : QString();
+}
+
+Json OnlinePayrollBackend::addFields(const Json &map) const
+{
+    Json fields = {{"branch_id", BranchManager::getSelectedBranchId().value_or(QString()).toStdString()}};
+    for (auto it = map.begin(); it != map.end(); ++it)
+        fields[it.key()] = it.value();
+    return fields;
+}
+
+void OnlinePayrollBackend::editOpened(const std::optional<EmployeeModel> &loaded)
+{
+    if (!m_branches)
+        return;
+    if (loaded)
+        m_branches->selectedBranchId = loaded->branchId;
+    m_branches->ensureBranchesInitialized();
+}
+
+EmployeeFields OnlinePayrollBackend::editFields(const std::optional<EmployeeModel> &loaded, const std::optional<QString> &id,
+                                                const Json &map) const
+{
+    if (!m_branches)
+        return {std::nullopt, trKey("1351")};
+    const std::optional<QString> own = loaded ? loaded->branchId : std::nullopt;
+    const bool admin = seesAllBranches();
+    const std::optional<QString> chosen = admin && m_branches->selectedBranchId ? m_branches->selectedBranchId : own;
+    const branch_scope::WriteBranch branch = m_branches->writeBranch(chosen);
+    if (!branch.ok())
+        return {std::nullopt, branch.refusal};
+    if (admin && !m_branches->selectedBranchId)
+        return {std::nullopt, trKey("1355")};
+    Json fields = {{"branch_id", branch.branchId->toStdString()}, {"employee_id", id.value_or(QString()).toStdString()}};
+    for (auto it = map.begin(); it != map.end(); ++it)
+        fields[it.key()] = it.value();
+    return {std::move(fields), {}};
+}
+
+bool OnlinePayrollBackend::movedElsewhere(const EmployeeModel &loaded) const
+{
+    return seesAllBranches() && m_branches->selectedBranchId != loaded.branchId;
+}
+
+QString OnlinePayrollBackend::completePayment(Json &request) const
+{
+    // Paid at this station's branch; without one nothing is posted.
+    const std::optional<QString> branch = BranchManager::getSelectedBranchId();
+    if (!branch || branch->isEmpty())
+        return trKey("1351");
+    request["branch_id"] = branch->toStdString();
+    return {};
+}
+
+QString OnlinePayrollBackend::runRefusal(int month, int year) const
+{
+    const QDate today = Clock::current().now().date();
+    if (year < today.year() || (year == today.year() && month <= today.month()))
+        return {};
+    return translateDatabase(QStringLiteral("لا يمكن تنزيل رواتب شهر لم يبدأ بعد"),
+                             QStringLiteral("The salaries of a month that has not begun cannot be downloaded"));
 }

@@ -6,11 +6,17 @@ class Crud;
 
 // The payroll on the business server: the register and salary endpoints under
 // "/employee/". The server keeps the rules, runs the payroll and sends the e-mails; every
-// write is sent once and judged by the server's reply.
+// write is sent once and judged by the server's reply. A new employee and a payment go
+// to the station's branch, which must be set.
 class OnlinePayrollBackend : public PayrollBackend {
 public:
     // Without a request class, the one registered for the process at each call.
-    explicit OnlinePayrollBackend(Crud *crud = nullptr) : m_crud(crud) {}
+    // `branches`: the branch state of a screen that lists or moves employees by branch,
+    // alive as long as the backend.
+    explicit OnlinePayrollBackend(Crud *crud = nullptr, BranchesMixinBase *branches = nullptr)
+        : m_crud(crud), m_branches(branches)
+    {
+    }
 
     QString routePrefix() const override { return QStringLiteral("/online"); }
     QCoro::Task<PayrollAnswer> employees() override;
@@ -29,10 +35,39 @@ public:
     // The server's company record; without one the report has an empty header.
     QCoro::Task<std::optional<employee_reports::Company>> company() override;
 
+    // The whole register is read at once and narrowed on the station: an administrator by
+    // the branch chosen, anyone else to the own branch (nothing while it is not known).
+    BranchesMixinBase *branchState() const override { return m_branches; }
+    // The branches first, then the register.
+    void whenReady(std::function<void()> then) override;
+    bool keeps(const EmployeeModel &employee, const QString &branchFilter) const override;
+    std::optional<QString> branchTitle(const QString &branchFilter) const override;
+    bool showsBranchColumn() const override;
+    QString branchNameOf(const EmployeeModel &employee) const override;
+    bool photosAreStationFiles() const override { return false; }
+    LocalEmployeesViewControllerImp *registeredList() const override;
+
+    // A station without its default branch: the warning, and the way home.
+    void addOpening() override;
+    QString addRefusal() const override;
+    Json addFields(const Json &map) const override;
+    void editOpened(const std::optional<EmployeeModel> &loaded) override;
+    // The record's own branch, unless an administrator chose another on the branch card.
+    EmployeeFields editFields(const std::optional<EmployeeModel> &loaded, const std::optional<QString> &id,
+                              const Json &map) const override;
+    // A branch an administrator chose on the card is a change too.
+    bool movedElsewhere(const EmployeeModel &loaded) const override;
+
+    QString completePayment(Json &request) const override;
+    // A run cannot be undone: a month that has not begun is not sent.
+    QString runRefusal(int month, int year) const override;
+
     // The JSON object between the first "{" and the last "}" of a reply text.
     static std::optional<Json> embeddedObject(const QByteArray &text);
 
 private:
     Crud &crud() const;
+    bool seesAllBranches() const;
     Crud *m_crud;
+    BranchesMixinBase *m_branches;
 };

@@ -4,16 +4,9 @@
 
 class Crud;
 
-// The payroll on the server: the Local salary screen's rows, filters, payments,
-// deductions, run and report. The server applies the deductions, runs the month after
-// its own permission check and sends the e-mails; a payment carries the station's branch.
+// "/onlineSalaryManagementView": the shared payroll over the server.
 class OnlineSalaryControllerImp : public LocalSalaryControllerImp {
     Q_OBJECT
 public:
     explicit OnlineSalaryControllerImp(Crud *crud = nullptr);
-
-protected:
-    bool completePayment(Json &request) override;
-    // A run cannot be undone: a month that has not begun is not sent.
-    bool mayStartRun(int month, int year) override;
 };

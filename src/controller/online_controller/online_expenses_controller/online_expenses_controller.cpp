@@ -166,98 +166,89 @@ QCoro::Task<std::optional<QByteArray>> OnlineExpensesBackend::invoiceBytes(QStri
 // The list
 
 OnlineExpensesViewControllerImp::OnlineExpensesViewControllerImp(Crud *crud)
-    : LocalViewExpensesControllerImp(std::make_shared<OnlineExpensesBackend>(crud))
-    , BranchesMixinBase(static_cast<Controller &>(*this))
+    : BranchesMixinBase(static_cast<Controller &>(*this))
 {
+    setBackend(std::make_shared<OnlineExpensesBackend>(crud, this));
 }
 
-void OnlineExpensesViewControllerImp::onInit()
+void OnlineExpensesBackend::whenReady(std::function<void()> then)
 {
-    statusRequest = StatusRequest::loading;
-    afterBranches([this] { getData(); });
+    if (m_branches)
+        m_branches->afterBranches(std::move(then));
+    else
+        then();
 }
 
-std::optional<Json> OnlineExpensesViewControllerImp::listFields() const
+bool OnlineExpensesBackend::mayList() const
 {
-    const branch_scope::ListScope scope = listScope();
+    return !m_branches || (m_branches->branchesInitialized && !m_branches->isLoadingBranches);
+}
+
+std::optional<Json> OnlineExpensesBackend::listFields() const
+{
+    if (!m_branches)
+        return std::nullopt;
+    const branch_scope::ListScope scope = m_branches->listScope();
     if (scope.kind == branch_scope::ListScope::waiting || scope.kind == branch_scope::ListScope::none)
         return std::nullopt;
-    QString type = myServices ? myServices->store().string(QStringLiteral("userType")) : QString();
+    const MyServices *services = m_branches->myServices;
+    QString type = services ? services->store().string(QStringLiteral("userType")) : QString();
     if (type.isEmpty())
         type = QStringLiteral("user");
     Json fields = formOf({{"user_type", type}});
     // An administrator's request covers every branch; the filter narrows on the station.
-    if (!canViewAllBranches())
+    if (!m_branches->canViewAllBranches())
         fields["branch_id"] = scope.branchId.toStdString();
     return fields;
 }
 
-bool OnlineExpensesViewControllerImp::keeps(const ExpensesModel &expense) const
+bool OnlineExpensesBackend::keeps(const ExpensesModel &expense, const QString &branchFilter) const
 {
+    if (!m_branches)
+        return true;
     const QString branch = text(expense.branchId);
-    if (canViewAllBranches())
-        return selectedBranchFilter == QLatin1String("all") || branch == selectedBranchFilter;
-    const branch_scope::ListScope scope = listScope();
+    if (m_branches->canViewAllBranches())
+        return branchFilter == QLatin1String("all") || branch == branchFilter;
+    const branch_scope::ListScope scope = m_branches->listScope();
     return scope.kind == branch_scope::ListScope::one && branch == scope.branchId;
 }
 
-void OnlineExpensesViewControllerImp::applyBranchFilter(const QString &branchId)
+LocalViewExpensesControllerImp *OnlineExpensesBackend::registeredList() const
 {
-    selectedBranchFilter = branchId.isEmpty() ? QStringLiteral("all") : branchId;
-    filter();
+    return Registry::instance().find<OnlineExpensesViewControllerImp>();
 }
 
 // ---------------------------------------------------------------------------------------
 // The forms
 
 OnlineExpenseFormController::OnlineExpenseFormController(std::optional<ExpensesModel> edited, Crud *crud)
-    : ExpenseFormController(std::move(edited), std::make_shared<OnlineExpensesBackend>(crud))
-    , BranchesMixinBase(static_cast<Controller &>(*this))
+    : ExpenseFormController(std::move(edited)), BranchesMixinBase(static_cast<Controller &>(*this))
 {
+    setBackend(std::make_shared<OnlineExpensesBackend>(crud, this));
 }
 
-void OnlineExpenseFormController::onInit()
+void OnlineExpensesBackend::formOpening(bool edit, QObject &form)
 {
-    ExpenseFormController::onInit();
-    if (!edited())
-        checkBranchAvailability();
-    ensureBranchesInitialized();
+    if (!edit)
+        branch_scope::turnAwayWithoutBranch(&form);
+    if (m_branches)
+        m_branches->ensureBranchesInitialized();
 }
 
-void OnlineExpenseFormController::checkBranchAvailability()
+ExpenseSaveBranch OnlineExpensesBackend::saveBranch(const std::optional<ExpensesModel> &edited,
+                                                    const std::optional<QString> &chosen) const
 {
-    branch_scope::turnAwayWithoutBranch(this);
-}
-
-std::optional<QString> OnlineExpenseFormController::shownBranch() const
-{
-    if (chosenBranch)
-        return chosenBranch;
-    return edited() ? edited()->branchId : std::nullopt;
-}
-
-void OnlineExpenseFormController::chooseBranch(const std::optional<QString> &branchId)
-{
-    chosenBranch = branchId;
-    update();
-}
-
-ExpenseFormController::SaveBranch OnlineExpenseFormController::saveBranch() const
-{
+    const bool admin = m_branches && m_branches->canViewAllBranches();
     // Only an administrator moves an expense to another branch, and only by choosing it.
-    if (edited() && canViewAllBranches() && chosenBranch && !chosenBranch->isEmpty())
-        return {chosenBranch, {}};
+    if (edited && admin && chosen && !chosen->isEmpty())
+        return {chosen, {}};
     // A new expense is written at a station that has a branch, whoever adds it.
-    if (!edited() && !branch_scope::stationHasBranch())
+    if (!edited && !branch_scope::stationHasBranch())
         return {std::nullopt, trKey("1351")};
-    const branch_scope::WriteBranch branch = writeBranch(edited() ? edited()->branchId : std::nullopt);
+    if (!m_branches)
+        return {std::nullopt, trKey("1351")};
+    const branch_scope::WriteBranch branch = m_branches->writeBranch(edited ? edited->branchId : std::nullopt);
     if (!branch.ok())
         return {std::nullopt, branch.refusal.isEmpty() ? trKey("1351") : branch.refusal};
     return {branch.branchId, {}};
-}
-
-void OnlineExpenseFormController::reloadList()
-{
-    if (auto *list = Registry::instance().find<OnlineExpensesViewControllerImp>())
-        list->getData();
 }

@@ -10,7 +10,11 @@ class Crud;
 class OnlineExpensesBackend : public ExpensesBackend {
 public:
     // Without a request class, the one registered for the process at each call.
-    explicit OnlineExpensesBackend(Crud *crud = nullptr) : m_crud(crud) {}
+    // `branches`: the branch state of the screen, alive as long as the backend.
+    explicit OnlineExpensesBackend(Crud *crud = nullptr, BranchesMixinBase *branches = nullptr)
+        : m_crud(crud), m_branches(branches)
+    {
+    }
 
     QString routePrefix() const override { return QStringLiteral("/online"); }
     QCoro::Task<ExpensesReply> load(Json fields) override;
@@ -24,52 +28,42 @@ public:
     // one path segment.
     static QString invoiceAddress(const QString &stored);
 
+    // The list: an administrator's covers every branch and is narrowed on the station by
+    // the branch chosen; anyone else lists the own branch only, and nothing before the
+    // user's record is known.
+    BranchesMixinBase *branchState() const override { return m_branches; }
+    // The user and the branches first, then the expenses.
+    void whenReady(std::function<void()> then) override;
+    bool mayList() const override;
+    std::optional<Json> listFields() const override;
+    bool keeps(const ExpensesModel &expense, const QString &branchFilter) const override;
+    LocalViewExpensesControllerImp *registeredList() const override;
+
+    // The forms: a new expense goes to the user's branch (an administrator's to the
+    // station's), an edited one keeps its own branch unless an administrator chooses
+    // another. The add form at a station without a branch: a warning whose OK leads home.
+    void formOpening(bool edit, QObject &form) override;
+    ExpenseSaveBranch saveBranch(const std::optional<ExpensesModel> &edited,
+                                 const std::optional<QString> &chosen) const override;
+
 private:
     Crud &crud() const;
     Crud *m_crud;
+    BranchesMixinBase *m_branches;
 };
 
-// The expenses list of Online mode: the Local list's filters, totals, delete and report
-// over the server's expenses, with the branch filter of an administrator. Anyone else
-// lists the own branch only, and nothing before the user's record is known.
+// "/onlineExpensesView": the shared list over the server, with the branch state its
+// branch filter reads.
 class OnlineExpensesViewControllerImp : public LocalViewExpensesControllerImp, public BranchesMixinBase {
     Q_OBJECT
 public:
     explicit OnlineExpensesViewControllerImp(Crud *crud = nullptr);
-
-    // The user and the branches first, then the expenses.
-    void onInit() override;
-
-    QString selectedBranchFilter = QStringLiteral("all");
-    BranchesMixinBase *branchFilterSource() override { return this; }
-    std::optional<QString> branchFilterValue() const override { return selectedBranchFilter; }
-    void applyBranchFilter(const QString &branchId) override;
-
-protected:
-    bool readyToList() const override { return branchesInitialized && !isLoadingBranches; }
-    std::optional<Json> listFields() const override;
-    bool keeps(const ExpensesModel &expense) const override;
 };
 
-// The add and edit forms of Online mode: a new expense goes to the user's branch (an
-// administrator's to the station's), an edited one keeps its own branch unless an
-// administrator chooses another.
+// "/onlineExpensesAdd" and "/onlineExpensesEdit": the shared forms over the server, with
+// the branch state of the edit form's branch choice.
 class OnlineExpenseFormController : public ExpenseFormController, public BranchesMixinBase {
     Q_OBJECT
 public:
     explicit OnlineExpenseFormController(std::optional<ExpensesModel> edited = std::nullopt, Crud *crud = nullptr);
-
-    void onInit() override;
-
-    // The branch the edit form shows: an administrator's choice, else the expense's own.
-    BranchesMixinBase *branchChoice() override { return isEdit() ? this : nullptr; }
-    std::optional<QString> shownBranch() const override;
-    void chooseBranch(const std::optional<QString> &branchId) override;
-    std::optional<QString> chosenBranch;
-    // The add form at a station without a branch: a warning whose OK leads home.
-    void checkBranchAvailability();
-
-protected:
-    SaveBranch saveBranch() const override;
-    void reloadList() override;
 };

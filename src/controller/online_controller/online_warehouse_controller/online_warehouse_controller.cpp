@@ -157,70 +157,66 @@ QCoro::Task<Json> OnlineWarehouseBackend::addTransaction(Json v)
 // ---------------------------------------------------------------------------------------
 // The controller
 
-OnlineWarehouseControllerImp::OnlineWarehouseControllerImp(Crud *crud)
-    : LocalWarehouseControllerImp(std::make_shared<OnlineWarehouseBackend>(crud))
-    , BranchesMixinBase(static_cast<Controller &>(*this))
+OnlineWarehouseControllerImp::OnlineWarehouseControllerImp(Crud *crud) : BranchesMixinBase(static_cast<Controller &>(*this))
 {
+    setBackend(std::make_shared<OnlineWarehouseBackend>(crud, this));
 }
 
-void OnlineWarehouseControllerImp::onInit()
+void OnlineWarehouseBackend::whenReady(std::function<void()> then)
 {
-    statusRequest = StatusRequest::loading;
-    afterBranches([this] { loadAllData(); });
+    if (m_branches)
+        m_branches->afterBranches(std::move(then));
+    else
+        then();
 }
 
-std::optional<Json> OnlineWarehouseControllerImp::listFields() const
+bool OnlineWarehouseBackend::mayList() const
 {
-    const branch_scope::ListScope scope = listScope();
+    return !m_branches || (m_branches->branchesInitialized && !m_branches->isLoadingBranches);
+}
+
+std::optional<Json> OnlineWarehouseBackend::listFields() const
+{
+    if (!m_branches)
+        return std::nullopt;
+    const branch_scope::ListScope scope = m_branches->listScope();
     if (scope.kind == branch_scope::ListScope::waiting || scope.kind == branch_scope::ListScope::none)
         return std::nullopt;
-    QString type = myServices ? myServices->store().string(QStringLiteral("userType")) : QString();
+    const MyServices *services = m_branches->myServices;
+    QString type = services ? services->store().string(QStringLiteral("userType")) : QString();
     Json fields = formOf({{"user_type", type}});
     // An administrator's lists cover every warehouse; the branch filter narrows on the station.
-    if (!canViewAllBranches())
+    if (!m_branches->canViewAllBranches())
         fields["branch_id"] = scope.branchId.toStdString();
     return fields;
 }
 
-bool OnlineWarehouseControllerImp::keepsBranch(const QString &branchId) const
+bool OnlineWarehouseBackend::keepsBranch(const QString &branchId, const QString &branchFilter) const
 {
-    if (canViewAllBranches())
-        return selectedBranchFilter.isEmpty() || branchId == selectedBranchFilter;
-    const branch_scope::ListScope scope = listScope();
+    if (!m_branches)
+        return true;
+    if (m_branches->canViewAllBranches())
+        return branchFilter.isEmpty() || branchId == branchFilter;
+    const branch_scope::ListScope scope = m_branches->listScope();
     return scope.kind == branch_scope::ListScope::one && branchId == scope.branchId;
 }
 
-bool OnlineWarehouseControllerImp::keepsItem(const WarehouseItemModel &item) const
+WarehouseRecordBranch OnlineWarehouseBackend::newRecordBranch() const
 {
-    return keepsBranch(item.branchId.value_or(QString()));
-}
-
-bool OnlineWarehouseControllerImp::keepsTransaction(const WarehouseTransactionModel &voucher) const
-{
-    return keepsBranch(voucher.branchId.value_or(QString()));
-}
-
-LocalWarehouseControllerImp::NewRecordBranch OnlineWarehouseControllerImp::newRecordBranch() const
-{
-    const branch_scope::WriteBranch branch = writeBranch();
+    if (!m_branches)
+        return {std::nullopt, trKey("1351")};
+    const branch_scope::WriteBranch branch = m_branches->writeBranch();
     if (!branch.ok())
         return {std::nullopt, branch.refusal.isEmpty() ? trKey("1351") : branch.refusal};
     return {branch.branchId, {}};
 }
 
-void OnlineWarehouseControllerImp::filterByBranch(const QString &branchId)
+QString OnlineWarehouseBackend::branchName(const QString &branchId) const
 {
-    selectedBranchFilter = branchId == QLatin1String("all") ? QString() : branchId;
-    applyTransactionFilters();
-    applyItemFilters();
-    update();
-}
-
-QString OnlineWarehouseControllerImp::branchName(const QString &branchId) const
-{
-    for (const BranchesModel &b : branches)
-        if (b.id == branchId)
-            return translateDatabase(b.nameAr.value_or(QString()), b.nameEn.value_or(QString()));
+    if (m_branches)
+        for (const BranchesModel &b : m_branches->branches)
+            if (b.id == branchId)
+                return translateDatabase(b.nameAr.value_or(QString()), b.nameEn.value_or(QString()));
     // Never another branch's name for one the list does not hold.
     return builtInText("غير محدد", "Unknown");
 }

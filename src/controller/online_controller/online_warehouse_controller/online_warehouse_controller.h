@@ -10,7 +10,11 @@ class Crud;
 class OnlineWarehouseBackend : public WarehouseBackend {
 public:
     // Without a request class, the one registered for the process at each call.
-    explicit OnlineWarehouseBackend(Crud *crud = nullptr) : m_crud(crud) {}
+    // `branches`: the warehouse screen's branch state, alive as long as the backend.
+    explicit OnlineWarehouseBackend(Crud *crud = nullptr, BranchesMixinBase *branches = nullptr)
+        : m_crud(crud), m_branches(branches)
+    {
+    }
 
     QCoro::Task<WarehouseLoad> load(Json fields) override;
     QCoro::Task<Json> deleteItem(QString id) override;
@@ -21,40 +25,29 @@ public:
     QCoro::Task<Json> addTransaction(Json voucher) override;
     QCoro::Task<document_company::Header> company() override;
 
+    // Per branch: an administrator sees every warehouse and narrows by one; anyone else
+    // sees the own branch only, and nothing before the user is known. New categories,
+    // items and vouchers (header and every line) go to one branch: the user's own, an
+    // administrator's to the station's.
+    BranchesMixinBase *branchState() const override { return m_branches; }
+    void whenReady(std::function<void()> then) override;
+    bool mayList() const override;
+    std::optional<Json> listFields() const override;
+    bool keepsBranch(const QString &branchId, const QString &branchFilter) const override;
+    WarehouseRecordBranch newRecordBranch() const override;
+    bool namesBranches() const override { return true; }
+    QString branchName(const QString &branchId) const override;
+
 private:
     Crud &crud() const;
     Crud *m_crud;
+    BranchesMixinBase *m_branches;
 };
 
-// The warehouse of Online mode: the Local warehouse's tabs, figures, dialogs, rules and
-// prints over the server, per branch. An administrator sees every warehouse and narrows
-// by one; anyone else sees the own branch only, and nothing before the user is known.
-// New categories, items and vouchers (header and every line) go to one branch: the
-// user's own, an administrator's to the station's.
+// "/onlineWarehouseView": the shared warehouse over the server, with the branch state its
+// branch filter reads.
 class OnlineWarehouseControllerImp : public LocalWarehouseControllerImp, public BranchesMixinBase {
     Q_OBJECT
 public:
     explicit OnlineWarehouseControllerImp(Crud *crud = nullptr);
-
-    void onInit() override;
-
-    // Empty: every branch.
-    QString selectedBranchFilter;
-    void filterByBranch(const QString &branchId);
-    // The name of a voucher's or item's branch; "Unknown" for one the list does not hold.
-    QString branchName(const QString &branchId) const;
-
-protected:
-    bool readyToList() const override { return branchesInitialized && !isLoadingBranches; }
-    std::optional<Json> listFields() const override;
-    bool keepsItem(const WarehouseItemModel &item) const override;
-    bool keepsTransaction(const WarehouseTransactionModel &voucher) const override;
-    NewRecordBranch newRecordBranch() const override;
-    QString voucherWarehouse(const WarehouseTransactionModel &voucher) const override
-    {
-        return branchName(voucher.branchId.value_or(QString()));
-    }
-
-private:
-    bool keepsBranch(const QString &branchId) const;
 };

@@ -7,7 +7,7 @@
 #include "platform/translator.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_staff.h"
 #include "widget/general/number_input.h"
 
 #include <QGridLayout>
@@ -34,7 +34,7 @@ QFrame *card(QVBoxLayout *&inside)
 {
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("closureCard"));
-    frame->setStyleSheet(QStringLiteral("#closureCard { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }"));
+    frame->setStyleSheet(kit_style::framedSheet(QStringLiteral("#closureCard"), QStringLiteral("white"), QStringLiteral("#E2E8F0"), 12));
     inside = new QVBoxLayout(frame);
     inside->setContentsMargins(16, 14, 16, 14);
     inside->setSpacing(8);
@@ -57,7 +57,7 @@ QLabel *heading(QVBoxLayout *into, const QString &icon)
 QLabel *errorLabel()
 {
     auto *l = new QLabel;
-    l->setStyleSheet(QStringLiteral("color: #E53935;"));
+    l->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#E53935")));
     l->setVisible(false);
     return l;
 }
@@ -92,8 +92,7 @@ QWidget *figureCard(const QString &title, double total, const QString &count, co
     frame->setObjectName(QStringLiteral("figure"));
     QColor tint = colour;
     tint.setAlpha(26);
-    frame->setStyleSheet(QStringLiteral("#figure { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                             .arg(tint.name(QColor::HexArgb), colour.name()));
+    frame->setStyleSheet(kit_style::framedSheet(QStringLiteral("#figure"), tint.name(QColor::HexArgb), colour.name(), 10));
     auto *v = new QVBoxLayout(frame);
     v->setContentsMargins(12, 10, 12, 10);
     auto *top = new QHBoxLayout;
@@ -108,7 +107,7 @@ QWidget *figureCard(const QString &title, double total, const QString &count, co
     auto *amount = new QLabel(money(total));
     amount->setObjectName(QStringLiteral("figureTotal"));
     amount->setFont(kit_style::font(14, QFont::Bold));
-    amount->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    amount->setStyleSheet(kit_style::textColorSheet(colour));
     amountRow->addWidget(amount);
     amountRow->addWidget(new DynamicCurrencyImage(24, 24));
     amountRow->addStretch(1);
@@ -172,8 +171,7 @@ void LocalCashierClosure::build(MainLayoutFrame::Maker makeFrame)
     m_load = new QPushButton;
     m_load->setIcon(kit_icons::icon(QStringLiteral("redo"), Qt::white, 18));
     m_load->setMinimumHeight(40);
-    m_load->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; padding: 6px 16px; }"
-                                         "QPushButton:disabled { background: #B0BEC5; }"));
+    m_load->setStyleSheet(kit_style::blueButtonSheet(8, QStringLiteral("padding: 6px 16px;")));
     in->addWidget(m_loadLine);
     in->addWidget(m_load, 0, Qt::AlignLeft);
     connect(m_load, &QPushButton::clicked, this, [this] { m_controller->getCashierSummary(); });
@@ -188,7 +186,7 @@ void LocalCashierClosure::build(MainLayoutFrame::Maker makeFrame)
     in->addWidget(m_openingError);
     m_summaryTitle = heading(in, QStringLiteral("chart"));
     m_period = new QLabel;
-    m_period->setStyleSheet(QStringLiteral("background: #EAF4FB; border-radius: 6px; padding: 6px;"));
+    m_period->setStyleSheet(kit_style::paddedPatchSheet(QStringLiteral("#EAF4FB"), 6, 6));
     in->addWidget(m_period);
     m_figures = new QGridLayout;
     m_figures->setSpacing(10);
@@ -205,7 +203,7 @@ void LocalCashierClosure::build(MainLayoutFrame::Maker makeFrame)
     in->addWidget(m_actualError);
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("cashBox"));
-    box->setStyleSheet(QStringLiteral("#cashBox { background: #F8F9FA; border: 1px solid #E0E0E0; border-radius: 8px; }"));
+    box->setStyleSheet(kit_style::framedSheet(QStringLiteral("#cashBox"), QStringLiteral("#F8F9FA"), QStringLiteral("#E0E0E0"), 8));
     auto *boxRows = new QVBoxLayout(box);
     boxRows->addLayout(cashRow(m_expectedCaption, m_expected));
     boxRows->addLayout(cashRow(m_actualShownCaption, m_actualShown));
@@ -219,8 +217,7 @@ void LocalCashierClosure::build(MainLayoutFrame::Maker makeFrame)
 
     m_close = new QPushButton;
     m_close->setMinimumHeight(50);
-    m_close->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 10px; font-weight: bold; }"
-                                          "QPushButton:disabled { background: #B0BEC5; }"));
+    m_close->setStyleSheet(kit_style::blueButtonSheet(10, QStringLiteral("font-weight: bold;")));
     column->addWidget(m_close);
     column->addStretch(1);
     connect(m_close, &QPushButton::clicked, this, [this] { m_controller->requestClosing(); });
@@ -340,10 +337,10 @@ void LocalCashierClosure::rebuild()
     }
 
     m_expected->setText(money(c->getExpectedCash()));
-    m_expected->setStyleSheet(QStringLiteral("color: %1;").arg(kBlue.name()));
+    m_expected->setStyleSheet(kit_style::textColorSheet(kBlue));
     m_actualShown->setText(money(c->actualCash()));
-    m_actualShown->setStyleSheet(QStringLiteral("color: %1;").arg(kGreen.name()));
+    m_actualShown->setStyleSheet(kit_style::textColorSheet(kGreen));
     const double difference = c->getCashDifference();
     m_difference->setText(money(difference));
-    m_difference->setStyleSheet(QStringLiteral("color: %1;").arg((std::round(difference * 100) < 0 ? kRed : kGreen).name()));
+    m_difference->setStyleSheet(kit_style::textColorSheet(std::round(difference * 100) < 0 ? kRed : kGreen));
 }

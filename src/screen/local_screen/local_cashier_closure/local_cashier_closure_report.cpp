@@ -8,7 +8,7 @@
 #include "platform/translator.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_staff.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,7 +40,7 @@ QFrame *card(QVBoxLayout *&inside, const QString &icon, const QString &title)
 {
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("reportCard"));
-    frame->setStyleSheet(QStringLiteral("#reportCard { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }"));
+    frame->setStyleSheet(kit_style::framedSheet(QStringLiteral("#reportCard"), QStringLiteral("white"), QStringLiteral("#E2E8F0"), 12));
     inside = new QVBoxLayout(frame);
     inside->setContentsMargins(16, 14, 16, 14);
     auto *head = new QHBoxLayout;
@@ -65,19 +65,17 @@ QWidget *line(const QString &label, const QString &value, const QColor &colour, 
         tint.setAlpha(26);
         QColor border = colour;
         border.setAlpha(77);
-        w->setStyleSheet(QStringLiteral("#reportLine { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                             .arg(tint.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+        w->setStyleSheet(kit_style::framedSheet(QStringLiteral("#reportLine"), tint.name(QColor::HexArgb), border.name(QColor::HexArgb), 8));
     }
     auto *h = new QHBoxLayout(w);
     h->setContentsMargins(highlighted ? 10 : 0, 4, highlighted ? 10 : 0, 4);
     auto *l = new QLabel(label);
     l->setFont(kit_style::font(strong || highlighted ? 12 : 11, strong || highlighted ? QFont::Bold : QFont::Medium));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(highlighted ? colour.name() : strong ? QStringLiteral("black")
-                                                                                             : QStringLiteral("#8E8E8E")));
+    l->setStyleSheet(kit_style::textColorSheet(highlighted ? colour.name() : strong ? QStringLiteral("black") : QStringLiteral("#8E8E8E")));
     auto *v = new QLabel(value);
     v->setObjectName(QStringLiteral("value"));
     v->setFont(kit_style::font(strong || highlighted ? 12 : 11, QFont::Bold));
-    v->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    v->setStyleSheet(kit_style::textColorSheet(colour));
     h->addWidget(l, 1);
     h->addWidget(v);
     if (money)
@@ -89,7 +87,7 @@ QFrame *rule()
 {
     auto *f = new QFrame;
     f->setFrameShape(QFrame::HLine);
-    f->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    f->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#E0E0E0")));
     return f;
 }
 
@@ -101,13 +99,12 @@ QWidget *statBox(const QString &label, const QString &value, const QColor &colou
     tint.setAlpha(26);
     QColor border = colour;
     border.setAlpha(77);
-    f->setStyleSheet(QStringLiteral("#stat { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                         .arg(tint.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+    f->setStyleSheet(kit_style::framedSheet(QStringLiteral("#stat"), tint.name(QColor::HexArgb), border.name(QColor::HexArgb), 8));
     auto *v = new QVBoxLayout(f);
     auto *n = new QLabel(value);
     n->setAlignment(Qt::AlignCenter);
     n->setFont(kit_style::font(14, QFont::Bold));
-    n->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    n->setStyleSheet(kit_style::textColorSheet(colour));
     auto *l = new QLabel(label);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
@@ -184,16 +181,15 @@ void LocalCashierClosureReport::rebuild()
 
     auto *banner = new QFrame;
     banner->setObjectName(QStringLiteral("banner"));
-    banner->setStyleSheet(QStringLiteral("#banner { border-radius: 12px; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                                         "stop:0 #3498DB, stop:1 rgba(52,152,219,204)); }"));
+    banner->setStyleSheet(kit_style::closingBannerSheet());
     auto *bv = new QVBoxLayout(banner);
     auto *title = new QLabel(trKey("662"));
     title->setAlignment(Qt::AlignCenter);
     title->setFont(kit_style::font(16, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: white;"));
+    title->setStyleSheet(kit_style::textColorSheet(QStringLiteral("white")));
     auto *when = new QLabel(trKey("663") + QLatin1Char(' ') + now);
     when->setAlignment(Qt::AlignCenter);
-    when->setStyleSheet(QStringLiteral("color: rgba(255,255,255,179);"));
+    when->setStyleSheet(kit_style::textColorSheet(QStringLiteral("rgba(255,255,255,179)")));
     bv->addWidget(title);
     bv->addWidget(when);
     m_column->addWidget(banner);
@@ -241,8 +237,7 @@ void LocalCashierClosureReport::rebuild()
     actions->setSpacing(12);
     m_print = new QPushButton(kit_icons::icon(QStringLiteral("print"), Qt::white, 18), trKey("319"));
     m_print->setMinimumHeight(44);
-    m_print->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 10px; }"
-                                          "QPushButton:disabled { background: #B0BEC5; }"));
+    m_print->setStyleSheet(kit_style::blueButtonSheet(10));
     m_print->setAccessibleName(trKey("319"));
     QPointer<QPushButton> print = m_print;
     connect(m_print, &QPushButton::clicked, this, [this, print]() -> QCoro::Task<void> {
@@ -254,7 +249,7 @@ void LocalCashierClosureReport::rebuild()
     auto *home = new QPushButton(kit_icons::icon(QStringLiteral("home"), kAccent, 18), trKey("683"));
     home->setMinimumHeight(44);
     home->setAccessibleName(trKey("683"));
-    home->setStyleSheet(QStringLiteral("QPushButton { color: #3498DB; border: 1px solid #3498DB; border-radius: 10px; background: white; }"));
+    home->setStyleSheet(kit_style::outlinedButtonSheet(QStringLiteral("#3498DB"), 10));
     connect(home, &QPushButton::clicked, this,
             [this] { catalogue_window::replace(m_homeRoute); });
     actions->addWidget(m_print, 1);

@@ -11,7 +11,7 @@
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_staff.h"
 #include "widget/items/catalogue_cells.h"
 
 #include <QCalendarWidget>
@@ -49,7 +49,7 @@ QLabel *coloured(const QString &text, const QColor &colour, int size = 10, bool 
 {
     auto *l = new QLabel(text);
     l->setFont(kit_style::font(size, bold ? QFont::Bold : QFont::Normal));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    l->setStyleSheet(kit_style::textColorSheet(colour));
     return l;
 }
 
@@ -84,7 +84,7 @@ QWidget *figure(const QString &label, const QString &value, const QColor &colour
     w->setObjectName(QStringLiteral("figure"));
     QColor tint = colour;
     tint.setAlpha(20);
-    w->setStyleSheet(QStringLiteral("#figure { background: %1; border-radius: 8px; }").arg(tint.name(QColor::HexArgb)));
+    w->setStyleSheet(kit_style::roundedSheet(QStringLiteral("#figure"), tint.name(QColor::HexArgb), 8));
     auto *v = new QVBoxLayout(w);
     auto *l = new QLabel(label);
     l->setStyleSheet(kit_style::greyTextSheet());
@@ -120,13 +120,12 @@ LocalClosuresHistoryView::LocalClosuresHistoryView(std::in_place_type_t<OnlineCl
                                                    QWidget *parent)
     : Page(parent)
 {
-    m_controller = m_remote = bindController(std::make_unique<OnlineClosuresHistoryControllerImp>());
+    m_controller = bindController(std::make_unique<OnlineClosuresHistoryControllerImp>());
     build(&MainLayoutFrame::online);
 }
 
 void LocalClosuresHistoryView::build(MainLayoutFrame::Maker makeFrame)
 {
-    OnlineClosuresHistoryControllerImp *remote = m_remote;
     LocalClosuresHistoryControllerImp *c = m_controller;
     m_typing = new QTimer(this);
     m_typing->setSingleShot(true);
@@ -156,14 +155,12 @@ void LocalClosuresHistoryView::build(MainLayoutFrame::Maker makeFrame)
     m_print = new QPushButton;
     m_print->setMinimumHeight(40);
     m_print->setIcon(kit_icons::icon(QStringLiteral("print"), Qt::white, 18));
-    m_print->setStyleSheet(QStringLiteral("QPushButton { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #10B981, "
-                                          "stop:1 #059669); color: white; border-radius: 8px; padding: 6px 14px; }"
-                                          "QPushButton:disabled { background: #E2E8F0; color: #94A3B8; }"));
+    m_print->setStyleSheet(kit_style::historyPrintButtonSheet());
     connect(m_print, &QPushButton::clicked, this, [c] { c->printClosuresHistory(); });
 
     auto *panel = new QFrame;
     panel->setObjectName(QStringLiteral("panel"));
-    panel->setStyleSheet(QStringLiteral("#panel { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }"));
+    panel->setStyleSheet(kit_style::framedSheet(QStringLiteral("#panel"), QStringLiteral("white"), QStringLiteral("#E2E8F0"), 12));
     auto *pv = new QVBoxLayout(panel);
     auto *top = new QHBoxLayout;
     const bool admin = c->searchesEveryCashier();
@@ -183,7 +180,7 @@ void LocalClosuresHistoryView::build(MainLayoutFrame::Maker makeFrame)
     m_badge = new QLabel;
     m_clear = new QPushButton;
     m_clear->setIcon(kit_icons::icon(QStringLiteral("cancel"), QColor(0xEF, 0x44, 0x44), 16));
-    m_clear->setStyleSheet(QStringLiteral("QPushButton { color: #EF4444; border: 1px solid #EF4444; border-radius: 8px; padding: 4px 10px; background: white; }"));
+    m_clear->setStyleSheet(kit_style::outlinedButtonSheet(QStringLiteral("#EF4444"), 8, QStringLiteral("4px 10px")));
     connect(m_clear, &QPushButton::clicked, this, [this, c] {
         m_typing->stop();
         m_cashier->clear();
@@ -208,10 +205,10 @@ void LocalClosuresHistoryView::build(MainLayoutFrame::Maker makeFrame)
     dates->addWidget(m_to, 1);
     dates->addWidget(m_clearTo);
     pv->addLayout(dates);
-    if (remote) {
+    if (BranchesMixinBase *branches = c->branchState()) {
         m_branchFilter = new BranchFilterWidget(
-            *remote, *remote, [remote]() -> std::optional<QString> { return remote->selectedBranchFilter; },
-            [remote](const QString &value) { remote->applyBranchFilter(value); });
+            *branches, *c, [c]() -> std::optional<QString> { return c->selectedBranchFilter; },
+            [c](const QString &value) { c->applyBranchFilter(value); });
         pv->addWidget(m_branchFilter);
     }
 
@@ -220,12 +217,12 @@ void LocalClosuresHistoryView::build(MainLayoutFrame::Maker makeFrame)
     m_empty = new QLabel;
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(120);
-    m_empty->setStyleSheet(QStringLiteral("color: #6B7280; background: white; border: 1px dashed #D1D5DB; border-radius: 12px;"));
+    m_empty->setStyleSheet(kit_style::historyEmptySheet());
     m_table = new CustomTableViewScreen({}, {}, QString(), false, false, {}, {});
 
     m_totals = new QFrame;
     m_totals->setObjectName(QStringLiteral("totals"));
-    m_totals->setStyleSheet(QStringLiteral("#totals { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }"));
+    m_totals->setStyleSheet(kit_style::framedSheet(QStringLiteral("#totals"), QStringLiteral("white"), QStringLiteral("#E2E8F0"), 12));
     m_totalsGrid = new QGridLayout(m_totals);
 
     auto *content = new QWidget;
@@ -245,7 +242,7 @@ void LocalClosuresHistoryView::build(MainLayoutFrame::Maker makeFrame)
     page->setObjectName(QStringLiteral("historyPage"));
     page->setWidgetResizable(true);
     page->setFrameShape(QFrame::NoFrame);
-    page->setStyleSheet(QStringLiteral("#historyPage, #historyPage > QWidget > QWidget#historyContent { background: transparent; }"));
+    page->setStyleSheet(kit_style::historyPageSheet());
     content->setObjectName(QStringLiteral("historyContent"));
     page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page->setWidget(content);
@@ -319,13 +316,12 @@ void LocalClosuresHistoryView::rebuild()
     const bool active = c->hasActiveFilters;
     m_print->setEnabled(active);
     m_badge->setText(QStringLiteral("● ") + trKey(active ? "723" : "724"));
-    m_badge->setStyleSheet(QStringLiteral("color: %1;").arg(active ? QStringLiteral("#10B981") : QStringLiteral("#6B7280")));
+    m_badge->setStyleSheet(kit_style::textColorSheet(active ? QStringLiteral("#10B981") : QStringLiteral("#6B7280")));
     m_clear->setVisible(active);
     auto dateLook = [](QPushButton *b, QToolButton *clear, const std::optional<QDate> &d, const QString &label) {
         b->setText(d ? ltr(d->toString(QStringLiteral("yyyy-MM-dd"))) : label);
         b->setAccessibleName(label);
-        b->setStyleSheet(d ? QStringLiteral("QPushButton { border: 2px solid #3B82F6; border-radius: 8px; background: white; padding: 4px 10px; }")
-                           : QStringLiteral("QPushButton { border: 1px solid #D1D5DB; border-radius: 8px; background: white; color: #9CA3AF; padding: 4px 10px; }"));
+        b->setStyleSheet(kit_style::dateFilterButtonSheet(d.has_value()));
         clear->setVisible(d.has_value());
     };
     dateLook(m_from, m_clearFrom, c->fromDate, trKey("1313"));
@@ -338,7 +334,7 @@ void LocalClosuresHistoryView::rebuild()
     m_table->setVisible(active && !none);
     QList<QWidget *> headers;
     // Online closings name their branch; the station's closings their shift's end.
-    const std::vector<const char *> columns = m_remote ? std::vector<const char *>{"#", "95", "1456", "665", "1424", "869"}
+    const std::vector<const char *> columns = m_controller->namesBranches() ? std::vector<const char *>{"#", "95", "1456", "665", "1424", "869"}
                                                        : std::vector<const char *>{"#", "1456", "1470", "665", "1424", "869"};
     for (const char *key : columns)
         headers << cellText(QLatin1String(key) == QLatin1String("#") ? QStringLiteral("#") : trKey(key));
@@ -351,7 +347,7 @@ void LocalClosuresHistoryView::rebuild()
         const qint64 id = idOf(row);
         const QString name = valueOf(row, "cashier_name").is_null() ? QStringLiteral("-") : json::toQString(valueOf(row, "cashier_name"));
         TableRow cells{table_cells::text(QString::number(index + 1))};
-        if (m_remote)
+        if (m_controller->namesBranches())
             cells << table_cells::text(branchOf(row)) << table_cells::text(name);
         else
             cells << table_cells::text(name)
@@ -395,12 +391,12 @@ QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
     dialog->resize(900, 640);
     auto *v = new QVBoxLayout(dialog);
     QString title = trKey("1466") + QStringLiteral(" #") + QString::number(idOf(closure));
-    if (m_remote)
+    if (m_controller->namesBranches())
         title += QLatin1Char('\n') + branchOf(closure);
     auto *band = new QLabel(title);
     band->setObjectName(QStringLiteral("title"));
     band->setFont(kit_style::font(14, QFont::Bold));
-    band->setStyleSheet(QStringLiteral("background: #3498DB; color: white; padding: 12px; border-radius: 8px;"));
+    band->setStyleSheet(kit_style::closingTitleBandSheet());
     v->addWidget(band);
     auto *body = new QWidget;
     auto *grid = new QGridLayout(body);
@@ -408,7 +404,7 @@ QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
     auto section = [&](const char *key) {
         auto *t = new QLabel(QStringLiteral("▍") + trKey(key));
         t->setFont(kit_style::font(12, QFont::Bold));
-        t->setStyleSheet(QStringLiteral("color: #3498DB;"));
+        t->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#3498DB")));
         grid->addWidget(t, r++, 0, 1, 2);
     };
     auto item = [&](const char *key, const QString &value, const QColor &colour, int col, bool span = false) {
@@ -430,7 +426,7 @@ QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
     };
     section("236");
     const QString cashier = valueOf(closure, "cashier_name").is_null() ? QStringLiteral("-") : json::toQString(valueOf(closure, "cashier_name"));
-    if (m_remote) {
+    if (m_controller->namesBranches()) {
         item("1456", cashier, Qt::black, 0);
         item("95", branchOf(closure), Qt::black, 1);
     } else {
@@ -470,14 +466,14 @@ QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
     v->addWidget(scroll, 1);
     auto *close = new QPushButton(trKey("152"));
     connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
-    if (m_remote) {
+    if (m_controller->namesBranches()) {
         auto *buttons = new QHBoxLayout;
         buttons->addStretch(1);
         buttons->addWidget(close);
         auto *print = new QPushButton(kit_icons::icon(QStringLiteral("print"), Qt::white, 18), trKey("319"));
         print->setObjectName(QStringLiteral("print"));
         print->setAccessibleName(trKey("319"));
-        print->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; padding: 6px 14px; }"));
+        print->setStyleSheet(kit_style::plainBlueButtonSheet());
         LocalClosuresHistoryControllerImp *c = m_controller;
         const qint64 id = idOf(closure);
         // The dialog closes before the print starts, so the print's own indicator is the only one open.

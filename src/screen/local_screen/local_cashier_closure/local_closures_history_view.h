@@ -54,7 +54,6 @@ private:
     void chooseDate(bool from);
 
     LocalClosuresHistoryControllerImp *m_controller = nullptr;
-    OnlineClosuresHistoryControllerImp *m_remote = nullptr;
     BranchFilterWidget *m_branchFilter = nullptr;
     // Typing in a search field loads once the typing pauses.
     QTimer *m_typing = nullptr;

@@ -18,7 +18,7 @@
 #include "screen/online_screen/online_employees/online_employees_screens.h"
 #include "widget/general/custom_local_form_screen.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_staff.h"
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QCalendarWidget>
@@ -196,7 +196,7 @@ QWidget *LocalEmployeesForm::sectionTitle(const QString &key, const QString &ico
     h->addWidget(i);
     auto *t = new QLabel(trKey(key));
     t->setFont(kit_style::font(13, QFont::Bold));
-    t->setStyleSheet(QStringLiteral("color: #3498DB;"));
+    t->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#3498DB")));
     h->addWidget(t);
     h->addStretch(1);
     return w;
@@ -213,7 +213,7 @@ QWidget *LocalEmployeesForm::choiceCell(const QString &labelKey, const QString &
     i->setPixmap(kit_icons::icon(icon, kit_style::kSlate, 18).pixmap(18, 18));
     caption->addWidget(i);
     auto *label = new QLabel(trKey(labelKey));
-    label->setStyleSheet(QStringLiteral("font-weight: bold; color: #374151;"));
+    label->setStyleSheet(kit_style::boldColorSheet(QStringLiteral("#374151")));
     caption->addWidget(label);
     caption->addStretch(1);
     v->addLayout(caption);
@@ -237,13 +237,12 @@ QWidget *LocalEmployeesForm::dateCell(bool hireDate)
     auto *v = new QVBoxLayout(w);
     v->setContentsMargins(4, 0, 4, 0);
     auto *label = new QLabel(trKey(hireDate ? "808" : "801"));
-    label->setStyleSheet(QStringLiteral("font-weight: bold; color: #374151;"));
+    label->setStyleSheet(kit_style::boldColorSheet(QStringLiteral("#374151")));
     v->addWidget(label);
     auto *button = new QPushButton;
     button->setIcon(kit_icons::icon(QStringLiteral("calendar"), kit_style::kSlate));
     button->setMinimumHeight(36);
-    button->setStyleSheet(QStringLiteral("QPushButton { padding: 6px 10px; border: 1px solid #E2E8F0; "
-                                         "border-radius: 8px; background: #F8F9FA; }"));
+    button->setStyleSheet(kit_style::datePickButtonSheet());
     button->setAccessibleName(trKey(hireDate ? "808" : "801"));
     connect(button, &QPushButton::clicked, this, [this, hireDate] {
         const std::optional<QDate> current = hireDate ? m_controller->hireDate : m_controller->birthDate;
@@ -260,13 +259,13 @@ QWidget *LocalEmployeesForm::infoBox(QLabel **label, const QString &icon)
 {
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("infoBox"));
-    box->setStyleSheet(QStringLiteral("#infoBox { background: #E3F2FD; border-radius: 8px; }"));
+    box->setStyleSheet(kit_style::roundedSheet(QStringLiteral("#infoBox"), QStringLiteral("#E3F2FD"), 8));
     auto *h = new QHBoxLayout(box);
     auto *i = new QLabel;
     i->setPixmap(kit_icons::icon(icon, kit_style::kAccentBlue, 20).pixmap(20, 20));
     h->addWidget(i);
     *label = new QLabel;
-    (*label)->setStyleSheet(QStringLiteral("color: #1565C0; font-weight: bold;"));
+    (*label)->setStyleSheet(kit_style::colorBoldSheet(QStringLiteral("#1565C0")));
     h->addWidget(*label, 1);
     auto *holder = new QWidget;
     auto *hv = new QVBoxLayout(holder);
@@ -300,7 +299,7 @@ QWidget *LocalEmployeesForm::extraSections()
     head->addWidget(addIcon);
     auto *title = new QLabel(trKey("822"));
     title->setFont(kit_style::font(13, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: #3498DB;"));
+    title->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#3498DB")));
     head->addWidget(title);
     m_allowanceCount = payroll_parts::badge(QString(), kit_style::kAccentBlue);
     head->addWidget(m_allowanceCount);
@@ -309,14 +308,14 @@ QWidget *LocalEmployeesForm::extraSections()
     m_allowanceRows = new QVBoxLayout;
     v->addLayout(m_allowanceRows);
     auto *addRow = new IconTextButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("830"));
-    addRow->setStyleSheet(payroll_parts::buttonStyle(kit_style::kGreen));
+    addRow->setStyleSheet(kit_style::payrollButtonSheet(kit_style::kGreen));
     addRow->setAccessibleName(trKey("830"));
     connect(addRow, &QPushButton::clicked, this, [this] { m_controller->addAllowance(); });
     v->addWidget(addRow, 0, Qt::AlignLeading);
 
     auto *summary = new QFrame;
     summary->setObjectName(QStringLiteral("salarySummary"));
-    summary->setStyleSheet(QStringLiteral("#salarySummary { background: #F1F8E9; border: 1px solid #C5E1A5; border-radius: 10px; }"));
+    summary->setStyleSheet(kit_style::framedSheet(QStringLiteral("#salarySummary"), QStringLiteral("#F1F8E9"), QStringLiteral("#C5E1A5"), 10));
     auto *sv = new QVBoxLayout(summary);
     auto *st = new QLabel(trKey("831"));
     st->setFont(kit_style::font(13, QFont::Bold));
@@ -325,12 +324,11 @@ QWidget *LocalEmployeesForm::extraSections()
         auto *h = new QHBoxLayout;
         auto *caption = new QLabel(trKey(key));
         if (strong)
-            caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
+            caption->setStyleSheet(kit_style::boldSheet());
         h->addWidget(caption);
         h->addStretch(1);
         *value = new QLabel;
-        (*value)->setStyleSheet(strong ? QStringLiteral("font-weight: bold; font-size: 16px; color: #2E7D32;")
-                                       : QStringLiteral("font-weight: bold;"));
+        (*value)->setStyleSheet(strong ? kit_style::netSalarySheet() : kit_style::boldSheet());
         h->addWidget(*value);
         h->addWidget(new DynamicCurrencyImage(24, 24));
         sv->addLayout(h);
@@ -362,7 +360,7 @@ QWidget *LocalEmployeesForm::extraSections()
     m_photo->setScaledContents(true);
     v->addWidget(m_photo);
     m_photoButton = new QPushButton;
-    m_photoButton->setStyleSheet(payroll_parts::buttonStyle(kit_style::kAccentBlue));
+    m_photoButton->setStyleSheet(kit_style::payrollButtonSheet(kit_style::kAccentBlue));
     connect(m_photoButton, &QPushButton::clicked, this, [this] { m_controller->choseImage(); });
     v->addWidget(m_photoButton, 0, Qt::AlignLeading);
     return w;
@@ -376,7 +374,7 @@ void LocalEmployeesForm::rebuildAllowances()
         const EmployeeAllowanceRow &row = c->employeeAllowances[size_t(i)];
         auto *box = new QFrame;
         box->setObjectName(QStringLiteral("allowanceRow"));
-        box->setStyleSheet(QStringLiteral("#allowanceRow { border: 1px solid #E0E0E0; border-radius: 8px; background: #FAFAFA; }"));
+        box->setStyleSheet(kit_style::allowanceRowSheet());
         auto *bv = new QVBoxLayout(box);
         auto *top = new QHBoxLayout;
         auto *pickAllowance = new QComboBox;
@@ -413,7 +411,7 @@ void LocalEmployeesForm::rebuildAllowances()
         });
         auto *amountLine = new QHBoxLayout;
         auto *caption = new QLabel(trKey(percentage ? "825" : "280"));
-        caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        caption->setStyleSheet(kit_style::boldSheet());
         amountLine->addWidget(caption);
         amountLine->addWidget(amount, 1);
         if (percentage)
@@ -422,7 +420,7 @@ void LocalEmployeesForm::rebuildAllowances()
         if (row.allowanceId) {
             auto *info = new QLabel(trKey(percentage ? "828" : "829"));
             info->setWordWrap(true);
-            info->setStyleSheet(QStringLiteral("color: #1565C0; font-size: 11px;"));
+            info->setStyleSheet(kit_style::spacedSmallTextSheet(QStringLiteral("#1565C0")));
             bv->addWidget(info);
         }
         m_allowanceRows->addWidget(box);

@@ -17,7 +17,7 @@
 #include "widget/general/custom_data_table.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_staff.h"
 #include "widget/items/qt_catalogue_window.h"
 
 #include <QComboBox>
@@ -108,12 +108,12 @@ QWidget *detailRow(const QString &label, const QString &value)
     h->setContentsMargins(8, 4, 8, 4);
     auto *caption = new QLabel(label + QStringLiteral(" : "));
     caption->setFixedWidth(190);
-    caption->setStyleSheet(QStringLiteral("color: #757575; font-weight: bold;"));
+    caption->setStyleSheet(kit_style::colorBoldSheet(QStringLiteral("#757575")));
     h->addWidget(caption);
     auto *text = new QLabel(value.isEmpty() ? trKey("457") : value);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setStyleSheet(value.isEmpty() ? QStringLiteral("color: #BDBDBD;") : QStringLiteral("color: #212121;"));
+    text->setStyleSheet(kit_style::textColorSheet(value.isEmpty() ? QStringLiteral("#BDBDBD") : QStringLiteral("#212121")));
     alignToStart(text);
     h->addWidget(text, 1);
     return row;
@@ -126,11 +126,11 @@ QWidget *detailSection(const QString &title, const QList<QWidget *> &rows)
     v->setContentsMargins(0, 0, 0, 12);
     auto *heading = new QLabel(title);
     heading->setFont(kit_style::font(13, QFont::Bold));
-    heading->setStyleSheet(QStringLiteral("color: #3498DB;"));
+    heading->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#3498DB")));
     v->addWidget(heading);
     auto *box = new QFrame;
     box->setObjectName(QStringLiteral("detailBox"));
-    box->setStyleSheet(QStringLiteral("#detailBox { background: white; border: 1px solid #E0E0E0; border-radius: 8px; }"));
+    box->setStyleSheet(kit_style::framedSheet(QStringLiteral("#detailBox"), QStringLiteral("white"), QStringLiteral("#E0E0E0"), 8));
     auto *inside = new QVBoxLayout(box);
     inside->setContentsMargins(4, 4, 4, 4);
     inside->setSpacing(0);
@@ -206,7 +206,7 @@ void LocalEmployeesView::build(MainLayoutFrame::Maker makeFrame)
         m_controller->searchEmployees(text);
     });
     m_add = new IconTextButton;
-    m_add->setStyleSheet(buttonStyle(kBlue));
+    m_add->setStyleSheet(kit_style::payrollButtonSheet(kBlue));
     connect(m_add, &QPushButton::clicked, this, [this] { m_controller->goToAdd(); });
     sh->addWidget(m_search, 5);
     sh->addWidget(m_add, 2);
@@ -215,7 +215,7 @@ void LocalEmployeesView::build(MainLayoutFrame::Maker makeFrame)
     auto *printRow = new QHBoxLayout;
     printRow->addStretch(1);
     m_print = new IconTextButton;
-    m_print->setStyleSheet(buttonStyle(kBlue));
+    m_print->setStyleSheet(kit_style::payrollButtonSheet(kBlue));
     connect(m_print, &QPushButton::clicked, this, [this] { m_controller->printEmployeesReport(); });
     printRow->addWidget(m_print);
     column->addLayout(printRow);
@@ -241,7 +241,7 @@ void LocalEmployeesView::build(MainLayoutFrame::Maker makeFrame)
         m_controller->filterByStatus(v.isNull() ? std::nullopt : std::optional<QString>(v.toString()));
     });
     m_clear = new IconTextButton;
-    m_clear->setStyleSheet(buttonStyle(QColor(0x61, 0x61, 0x61)));
+    m_clear->setStyleSheet(kit_style::payrollButtonSheet(QColor(0x61, 0x61, 0x61)));
     connect(m_clear, &QPushButton::clicked, this, [this] { m_controller->clearFilters(); });
     fh->addWidget(m_department, 1);
     fh->addWidget(m_status, 1);
@@ -466,7 +466,7 @@ void LocalEmployeesView::_showEmployeeDetailsDialog(const EmployeeModel &e)
 
     auto *header = new QFrame;
     header->setObjectName(QStringLiteral("detailsHeader"));
-    header->setStyleSheet(QStringLiteral("#detailsHeader { background: #3498DB; } QLabel { color: white; }"));
+    header->setStyleSheet(kit_style::whiteLabelBandSheet(QStringLiteral("#detailsHeader"), QStringLiteral("#3498DB")));
     auto *hh = new QHBoxLayout(header);
     auto *photo = new QLabel;
     photo->setPixmap(avatar(pictureOf(e), 64, Qt::white));
@@ -530,7 +530,7 @@ void LocalEmployeesView::_showEmployeeDetailsDialog(const EmployeeModel &e)
         sv->setContentsMargins(0, 0, 0, 12);
         auto *title = new QLabel(trKey("1331"));
         title->setFont(kit_style::font(13, QFont::Bold));
-        title->setStyleSheet(QStringLiteral("color: #3498DB;"));
+        title->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#3498DB")));
         sv->addWidget(title);
         sv->addWidget(table);
         bv->addWidget(section);
@@ -540,7 +540,7 @@ void LocalEmployeesView::_showEmployeeDetailsDialog(const EmployeeModel &e)
     if (e.notes && !e.notes->isEmpty()) {
         auto *notes = new QLabel(*e.notes);
         notes->setWordWrap(true);
-        notes->setStyleSheet(QStringLiteral("background: #F5F5F5; border-radius: 8px; padding: 10px; line-height: 150%;"));
+        notes->setStyleSheet(kit_style::notesBoxSheet());
         bv->addWidget(detailSection(trKey("513"), {notes}));
     }
     bv->addStretch(1);
@@ -565,7 +565,7 @@ void LocalEmployeesView::_showImageDialog(const EmployeeModel &e)
     v->setContentsMargins(0, 0, 0, 8);
     auto *band = new QFrame;
     band->setObjectName(QStringLiteral("photoBand"));
-    band->setStyleSheet(QStringLiteral("#photoBand { background: #3498DB; } QLabel { color: white; font-weight: bold; }"));
+    band->setStyleSheet(kit_style::whiteLabelBandSheet(QStringLiteral("#photoBand"), QStringLiteral("#3498DB"), true));
     auto *bh = new QHBoxLayout(band);
     auto *title = new QLabel(trKey("849") + name);
     bh->addWidget(title, 1);
@@ -581,7 +581,7 @@ void LocalEmployeesView::_showImageDialog(const EmployeeModel &e)
         auto *box = new QFrame;
         box->setObjectName(QStringLiteral("photoPanel"));
         box->setFixedHeight(height);
-        box->setStyleSheet(QStringLiteral("#photoPanel { background: #F5F5F5; border: 1px solid #BDBDBD; border-radius: 8px; }"));
+        box->setStyleSheet(kit_style::framedSheet(QStringLiteral("#photoPanel"), QStringLiteral("#F5F5F5"), QStringLiteral("#BDBDBD"), 8));
         auto *pv = new QVBoxLayout(box);
         auto *i = new QLabel;
         i->setPixmap(kit_icons::icon(icon, colour, 64).pixmap(64, 64));
@@ -590,7 +590,7 @@ void LocalEmployeesView::_showImageDialog(const EmployeeModel &e)
         for (int k = 0; k < lines.size(); ++k) {
             auto *l = new QLabel(lines[k]);
             l->setAlignment(Qt::AlignCenter);
-            l->setStyleSheet(k == 0 ? QStringLiteral("color: %1;").arg(colour.name()) : QStringLiteral("color: #9E9E9E; font-size: 11px;"));
+            l->setStyleSheet(k == 0 ? kit_style::textColorSheet(colour) : kit_style::spacedSmallTextSheet(QStringLiteral("#9E9E9E")));
             pv->addWidget(l);
         }
         return box;
@@ -609,11 +609,11 @@ void LocalEmployeesView::_showImageDialog(const EmployeeModel &e)
         }
         auto *hint = new QLabel(trKey("853"));
         hint->setAlignment(Qt::AlignCenter);
-        hint->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 11px;"));
+        hint->setStyleSheet(kit_style::spacedSmallTextSheet(QStringLiteral("#9E9E9E")));
         v->addWidget(hint);
     }
     auto *closeButton = new IconTextButton(kit_icons::icon(QStringLiteral("cancel"), Qt::white), trKey("152"));
-    closeButton->setStyleSheet(buttonStyle(QColor(0x61, 0x61, 0x61)));
+    closeButton->setStyleSheet(kit_style::payrollButtonSheet(QColor(0x61, 0x61, 0x61)));
     connect(closeButton, &QPushButton::clicked, d, &QDialog::reject);
     v->addWidget(closeButton, 0, Qt::AlignCenter);
     d->open();

@@ -16,7 +16,7 @@
 #include "screen/local_screen/local_employees/payroll_parts.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_staff.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/items/qt_catalogue_window.h"
 
@@ -106,7 +106,7 @@ QWidget *amountLine(const QString &caption, double amount)
     h->setContentsMargins(0, 0, 0, 0);
     h->addStretch(1);
     auto *text = new QLabel(caption + QString::number(amount, 'f', 2));
-    text->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    text->setStyleSheet(kit_style::boldSheet());
     h->addWidget(text);
     h->addWidget(new DynamicCurrencyImage(24, 24));
     h->addStretch(1);
@@ -152,17 +152,17 @@ void LocalSalaryManagementView::build()
     auto *panelTitle = new QLabel(trKey("438"));
     panelTitle->setObjectName(QStringLiteral("panelTitle"));
     panelTitle->setFont(kit_style::font(13, QFont::Bold));
-    panelTitle->setStyleSheet(QStringLiteral("color: #3498DB;"));
+    panelTitle->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#3498DB")));
     pv->addWidget(panelTitle);
     auto *buttons = new QHBoxLayout;
     m_run = new QPushButton;
-    m_run->setStyleSheet(buttonStyle(kBlue));
+    m_run->setStyleSheet(kit_style::payrollButtonSheet(kBlue));
     connect(m_run, &QPushButton::clicked, this, [this] { showDownloadSalariesDialog(); });
     m_addDeduction = new QPushButton;
-    m_addDeduction->setStyleSheet(buttonStyle(kOrange));
+    m_addDeduction->setStyleSheet(kit_style::payrollButtonSheet(kOrange));
     connect(m_addDeduction, &QPushButton::clicked, this, [this] { showAddDeductionDialog(); });
     m_manageDeductions = new QPushButton;
-    m_manageDeductions->setStyleSheet(buttonStyle(kDarkGrey));
+    m_manageDeductions->setStyleSheet(kit_style::payrollButtonSheet(kDarkGrey));
     connect(m_manageDeductions, &QPushButton::clicked, this, [this] { showDeductionsListDialog(); });
     buttons->addWidget(m_run, 1);
     buttons->addWidget(m_addDeduction, 1);
@@ -173,7 +173,7 @@ void LocalSalaryManagementView::build()
     auto *printRow = new QHBoxLayout;
     printRow->addStretch(1);
     m_print = new QPushButton;
-    m_print->setStyleSheet(buttonStyle(kBlue));
+    m_print->setStyleSheet(kit_style::payrollButtonSheet(kBlue));
     connect(m_print, &QPushButton::clicked, this, [this] { m_controller->printSalariesReport(); });
     printRow->addWidget(m_print);
     column->addLayout(printRow);
@@ -193,7 +193,7 @@ void LocalSalaryManagementView::build()
         m_controller->filterSalaries();
     });
     m_clear = new QPushButton;
-    m_clear->setStyleSheet(buttonStyle(kDarkGrey));
+    m_clear->setStyleSheet(kit_style::payrollButtonSheet(kDarkGrey));
     connect(m_clear, &QPushButton::clicked, this, [this] { m_controller->clearFilters(); });
     searchLine->addWidget(m_search, 3);
     searchLine->addWidget(m_clear, 1);
@@ -402,23 +402,23 @@ QDialog *LocalSalaryManagementView::showDownloadSalariesDialog()
     v->addLayout(form);
     auto *info = new QLabel(trKey("779"));
     info->setWordWrap(true);
-    info->setStyleSheet(QStringLiteral("background: #E3F2FD; border: 1px solid #2196F3; border-radius: 8px; padding: 8px; font-size: 11px;"));
+    info->setStyleSheet(kit_style::runNoteSheet());
     v->addWidget(info);
     auto *mails = new QCheckBox(trKey("1542"));
     mails->setChecked(true);
     mails->setAccessibleName(trKey("1542"));
     auto *mailBox = new QFrame;
     mailBox->setObjectName(QStringLiteral("mailBox"));
-    mailBox->setStyleSheet(QStringLiteral("#mailBox { background: #FFF3E0; border: 1px solid #FB8C00; border-radius: 8px; }"));
+    mailBox->setStyleSheet(kit_style::framedSheet(QStringLiteral("#mailBox"), QStringLiteral("#FFF3E0"), QStringLiteral("#FB8C00"), 8));
     auto *mv = new QVBoxLayout(mailBox);
     mv->addWidget(mails);
     auto *sub = new QLabel(trKey("1543"));
-    sub->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
+    sub->setStyleSheet(kit_style::spacedSmallTextSheet(QStringLiteral("#757575")));
     mv->addWidget(sub);
     v->addWidget(mailBox);
     auto *go = new QPushButton(trKey("780"));
     go->setAccessibleName(trKey("780"));
-    go->setStyleSheet(buttonStyle(kBlue));
+    go->setStyleSheet(kit_style::payrollButtonSheet(kBlue));
     connect(go, &QPushButton::clicked, d, [this, d, month, year, mails] {
         const int m = month->currentData().toInt(), y = year->currentData().toInt();
         const bool send = mails->isChecked();
@@ -465,7 +465,7 @@ QPushButton *payButton(const QString &text, const QColor &colour)
 {
     auto *pay = new QPushButton(text);
     pay->setAccessibleName(text);
-    pay->setStyleSheet(buttonStyle(colour));
+    pay->setStyleSheet(kit_style::payrollButtonSheet(colour));
     return pay;
 }
 
@@ -536,7 +536,7 @@ QCoro::Task<> LocalSalaryManagementView::showDeductionsListDialog()
     auto *v = new QVBoxLayout(d);
     auto *add = new IconTextButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("769"));
     add->setAccessibleName(trKey("769"));
-    add->setStyleSheet(buttonStyle(kOrange));
+    add->setStyleSheet(kit_style::payrollButtonSheet(kOrange));
     connect(add, &QPushButton::clicked, d, [this, d] {
         d->accept();
         showAddDeductionDialog();
@@ -546,7 +546,7 @@ QCoro::Task<> LocalSalaryManagementView::showDeductionsListDialog()
     if (entries.empty()) {
         auto *none = new QLabel(trKey("770"));
         none->setAlignment(Qt::AlignCenter);
-        none->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+        none->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#9E9E9E")));
         v->addWidget(none, 1);
     } else {
         auto *list = new QWidget;
@@ -556,7 +556,7 @@ QCoro::Task<> LocalSalaryManagementView::showDeductionsListDialog()
             auto *ch = new QHBoxLayout(cardWidget);
             auto *texts = new QVBoxLayout;
             auto *who = new QLabel(entry.employeeName.value_or(trKey("457")));
-            who->setStyleSheet(QStringLiteral("font-weight: bold;"));
+            who->setStyleSheet(kit_style::boldSheet());
             texts->addWidget(who);
             auto *what = new QHBoxLayout;
             what->addWidget(new QLabel(entry.deductionNameAr.value_or(QString()) + QStringLiteral(" - ")
@@ -566,12 +566,12 @@ QCoro::Task<> LocalSalaryManagementView::showDeductionsListDialog()
             texts->addLayout(what);
             if (!entry.deductionReason.value_or(QString()).isEmpty()) {
                 auto *reason = new QLabel(trKey("771") + *entry.deductionReason);
-                reason->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
+                reason->setStyleSheet(kit_style::spacedSmallTextSheet(QStringLiteral("#757575")));
                 texts->addWidget(reason);
             }
             auto *when = new QLabel(trKey("752") + entry.salaryMonth.value_or(QString()) + QLatin1Char('/')
                                     + entry.salaryYear.value_or(QString()));
-            when->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px;"));
+            when->setStyleSheet(kit_style::spacedSmallTextSheet(QStringLiteral("#757575")));
             texts->addWidget(when);
             ch->addLayout(texts, 1);
             ch->addWidget(actionButton(QStringLiteral("edit"), kBlue, trKey("773"), [this, entry] { showEditDeductionDialog(entry); }));
@@ -631,7 +631,7 @@ QCoro::Task<> LocalSalaryManagementView::showAddDeductionDialog()
     v->addWidget(boundNotes(c->deductionReasonController, trKey("765")));
     auto *add = new QPushButton(trKey("30"));
     add->setAccessibleName(trKey("30"));
-    add->setStyleSheet(buttonStyle(kOrange));
+    add->setStyleSheet(kit_style::payrollButtonSheet(kOrange));
     const QString month = QString::number(today.month()), year = QString::number(today.year());
     connect(add, &QPushButton::clicked, d, [c, d, employee, type, month, year] {
         if (employee->currentIndex() < 0 || type->currentIndex() < 0 || c->deductionAmountController->text().isEmpty()) {
@@ -664,7 +664,7 @@ QDialog *LocalSalaryManagementView::showEditDeductionDialog(const EmployeeDeduct
     QDialog *d = track(dialog(this, trKey("773"), 400));
     auto *v = new QVBoxLayout(d);
     auto *who = new QLabel(trKey("472") + entry.employeeName.value_or(trKey("457")));
-    who->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    who->setStyleSheet(kit_style::boldSheet());
     v->addWidget(who);
     v->addWidget(new QLabel(trKey("764")));
     v->addWidget(boundField(c->deductionAmountController, trKey("764")));
@@ -672,7 +672,7 @@ QDialog *LocalSalaryManagementView::showEditDeductionDialog(const EmployeeDeduct
     v->addWidget(boundNotes(c->deductionReasonController, trKey("765")));
     auto *update = new QPushButton(trKey("775"));
     update->setAccessibleName(trKey("775"));
-    update->setStyleSheet(buttonStyle(kBlue));
+    update->setStyleSheet(kit_style::payrollButtonSheet(kBlue));
     const QString id = entry.id.value_or(QString());
     connect(update, &QPushButton::clicked, d, [c, d, id] {
         if (!LocalSalaryControllerImp::deductionAmountAccepted(c->deductionAmountController->text())) {

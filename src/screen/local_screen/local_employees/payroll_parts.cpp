@@ -3,7 +3,7 @@
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_staff.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -17,23 +17,12 @@
 
 namespace payroll_parts {
 
-namespace {
-
-QString rgba(const QColor &c, double alpha)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
-}
-
-} // namespace
-
 QWidget *statCard(const QString &caption, const QString &value, const QString &icon, const QColor &colour,
                   bool withCurrency)
 {
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("statCard"));
-    card->setStyleSheet(QStringLiteral("#statCard { border-radius: 12px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
-                                       "stop:0 %1, stop:1 white); border: 1px solid %2; }")
-                            .arg(rgba(colour, 0.12), rgba(colour, 0.25)));
+    card->setStyleSheet(kit_style::statCardSheet(colour));
     auto *v = new QVBoxLayout(card);
     v->setContentsMargins(12, 12, 12, 12);
     auto *iconLabel = new QLabel;
@@ -45,7 +34,7 @@ QWidget *statCard(const QString &caption, const QString &value, const QString &i
     auto *number = new QLabel(value);
     number->setObjectName(QStringLiteral("statValue"));
     number->setFont(kit_style::font(18, QFont::Bold));
-    number->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    number->setStyleSheet(kit_style::textColorSheet(colour));
     line->addWidget(number);
     if (withCurrency)
         line->addWidget(new DynamicCurrencyImage(26, 26));
@@ -55,7 +44,7 @@ QWidget *statCard(const QString &caption, const QString &value, const QString &i
     text->setObjectName(QStringLiteral("statCaption"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("color: #616161;"));
+    text->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#616161")));
     v->addWidget(text);
     card->setAccessibleName(caption + QStringLiteral(": ") + value);
     return card;
@@ -91,9 +80,7 @@ QLabel *badge(const QString &text, const QColor &colour)
 {
     auto *label = new QLabel(text);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; border-radius: 10px; "
-                                        "padding: 2px 8px; font-weight: bold; }")
-                             .arg(colour.name(), rgba(colour, 0.1)));
+    label->setStyleSheet(kit_style::payrollBadgeSheet(colour));
     return label;
 }
 
@@ -105,7 +92,7 @@ QToolButton *actionButton(const QString &icon, const QColor &colour, const QStri
     b->setAccessibleName(tip);
     b->setCursor(Qt::PointingHandCursor);
     b->setAutoRaise(true);
-    b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 6px; padding: 4px; }").arg(rgba(colour, 0.1)));
+    b->setStyleSheet(kit_style::tintedToolButtonSheet(colour));
     QObject::connect(b, &QToolButton::clicked, b, std::move(action));
     return b;
 }
@@ -139,12 +126,7 @@ QLabel *cell(const QString &text, const QColor &colour, bool bold)
 {
     auto *label = new QLabel(text);
     label->setAlignment(Qt::AlignCenter);
-    QString css;
-    if (colour.isValid())
-        css += QStringLiteral("color: %1;").arg(colour.name());
-    if (bold)
-        css += QStringLiteral("font-weight: bold;");
-    label->setStyleSheet(css);
+    label->setStyleSheet(kit_style::cellTextSheet(colour, bold));
     return label;
 }
 
@@ -152,7 +134,7 @@ QWidget *card(QWidget *content)
 {
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("payrollCard"));
-    frame->setStyleSheet(QStringLiteral("#payrollCard { background: white; border: 1px solid #E0E0E0; border-radius: 12px; }"));
+    frame->setStyleSheet(kit_style::framedSheet(QStringLiteral("#payrollCard"), QStringLiteral("white"), QStringLiteral("#E0E0E0"), 12));
     auto *v = new QVBoxLayout(frame);
     v->setContentsMargins(12, 12, 12, 12);
     v->addWidget(content);
@@ -167,7 +149,7 @@ QWidget *successMessage(QWidget *screen, const QString &title, const QString &te
     note->setObjectName(QStringLiteral("payrollSuccess"));
     note->setAttribute(Qt::WA_TransparentForMouseEvents);
     note->setAccessibleName(title + QLatin1Char(' ') + text);
-    note->setStyleSheet(QStringLiteral("#payrollSuccess { background: #43A047; border-radius: 12px; } QLabel { color: white; }"));
+    note->setStyleSheet(kit_style::payrollSuccessSheet());
     auto *v = new QVBoxLayout(note);
     v->setContentsMargins(16, 10, 16, 10);
     auto *heading = new QLabel(title, note);
@@ -194,13 +176,6 @@ QDialog *dialog(QWidget *parent, const QString &title, int width)
     d->setWindowTitle(title);
     d->setMinimumWidth(width);
     return d;
-}
-
-QString buttonStyle(const QColor &colour)
-{
-    return QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px 12px; "
-                          "font-weight: bold; } QPushButton:disabled { background: #9E9E9E; }")
-        .arg(colour.name());
 }
 
 void clearLayout(QLayout *layout)

@@ -56,7 +56,5 @@ QWidget *successMessage(QWidget *screen, const QString &title, const QString &te
 QDialog *dialog(QWidget *parent, const QString &title, int width);
 // Empties a layout that is filled again at once, its widgets deleted with it.
 void clearLayout(QLayout *layout);
-// A button style with white text on the colour.
-QString buttonStyle(const QColor &colour);
 
 } // namespace payroll_parts

@@ -90,14 +90,14 @@ QString decimal(double value)
 
 LocalWarehouseView::LocalWarehouseView(QWidget *parent) : Page(parent)
 {
-    m_controller = bindController(std::make_unique<LocalWarehouseControllerImp>());
+    m_controller = m_warehouse = bindController(std::make_unique<LocalWarehouseControllerImp>());
     build();
 }
 
 LocalWarehouseView::LocalWarehouseView(std::in_place_type_t<OnlineWarehouseControllerImp>, QWidget *parent)
     : Page(parent)
 {
-    m_controller = m_remote = bindController(std::make_unique<OnlineWarehouseControllerImp>());
+    m_controller = m_warehouse = bindController(std::make_unique<OnlineWarehouseControllerImp>());
     build();
 }
 
@@ -123,14 +123,14 @@ void LocalWarehouseView::build()
     m_title->setFont(kit_style::font(14, QFont::Bold));
     barRow->addWidget(m_back);
     barRow->addWidget(m_title, 1);
-    if (m_remote) {
-        OnlineWarehouseControllerImp *remote = m_remote;
+    if (BranchesMixinBase *branches = m_warehouse->branchState()) {
+        LocalWarehouseControllerImp *warehouse = m_warehouse;
         m_branchFilter = new BranchFilterWidget(
-            *remote, *remote,
-            [remote]() -> std::optional<QString> {
-                return remote->selectedBranchFilter.isEmpty() ? QStringLiteral("all") : remote->selectedBranchFilter;
+            *branches, *warehouse,
+            [warehouse]() -> std::optional<QString> {
+                return warehouse->selectedBranchFilter.isEmpty() ? QStringLiteral("all") : warehouse->selectedBranchFilter;
             },
-            [remote](const QString &value) { remote->filterByBranch(value); }, 220);
+            [warehouse](const QString &value) { warehouse->filterByBranch(value); }, 220);
         barRow->addWidget(m_branchFilter);
         m_logout = new QToolButton;
         m_logout->setAutoRaise(true);
@@ -454,7 +454,7 @@ void LocalWarehouseView::rebuildVouchers()
     QList<QWidget *> headers{cellText(QStringLiteral("#"))};
     for (const char *key : {"687", "942", "943"})
         headers << cellText(trKey(key));
-    if (m_remote)
+    if (m_warehouse->namesBranches())
         headers << cellText(trKey("1578"));
     for (const char *key : {"429", "869"})
         headers << cellText(trKey(key));
@@ -479,8 +479,8 @@ void LocalWarehouseView::rebuildVouchers()
         TableRow cells{table_cells::text(QString::number(position + 1)), TableCell{{type}},
                        table_cells::text(t.invoiceNumber, {}, kit_style::font(10, QFont::Bold)),
                        table_cells::text(LocalWarehouseController::formatDate(t.date))};
-        if (m_remote)
-            cells << table_cells::text(m_remote->branchName(t.branchId.value_or(QString())));
+        if (m_warehouse->namesBranches())
+            cells << table_cells::text(m_warehouse->branchName(t.branchId.value_or(QString())));
         return cells + TableRow{TableCell{{count}},
                                 table_cells::actions(
                                     {table_cells::action(QStringLiteral("view"), kBlue, trKey("64"), [this, t] { showDetails(t); }),

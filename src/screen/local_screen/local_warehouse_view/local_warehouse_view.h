@@ -7,6 +7,7 @@
 class BranchFilterWidget;
 class CustomDataTable;
 class LocalWarehouseController;
+class LocalWarehouseControllerImp;
 class OnlineWarehouseControllerImp;
 class QComboBox;
 class QLabel;
@@ -60,7 +61,7 @@ private:
     void rebuildVouchers();
 
     LocalWarehouseController *m_controller = nullptr;
-    OnlineWarehouseControllerImp *m_remote = nullptr;
+    LocalWarehouseControllerImp *m_warehouse = nullptr;
     BranchFilterWidget *m_branchFilter = nullptr;
     QToolButton *m_logout = nullptr;
     QToolButton *m_back = nullptr;
