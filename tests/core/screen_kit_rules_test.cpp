@@ -39,7 +39,7 @@ TEST(TopMenu, GroupsForAdministratorsAndOthers)
     const QStringList admins{"10", "420", "422", "424", "428", "397", "435"};
     for (const Case &c : {Case{false, false, everyone, 5}, Case{true, false, everyone, 5},
                           Case{false, true, admins, 6}, Case{true, true, admins, 6}}) {
-        const auto groups = top_menu::groups(c.online, c.admin);
+        const auto groups = (c.online ? &top_menu::onlineGroups : &top_menu::localGroups)(c.admin);
         EXPECT_EQ(labels(groups), c.groups) << c.online << c.admin;
         EXPECT_EQ(groups[4].entries.size(), c.itemsEntries);
         const QString prefix = c.online ? "/online" : "/local";
@@ -47,25 +47,25 @@ TEST(TopMenu, GroupsForAdministratorsAndOthers)
             for (const auto &e : g.entries)
                 EXPECT_TRUE(e.route.startsWith(prefix)) << e.route;
     }
-    EXPECT_EQ(entryKeys(top_menu::groups(false, true)[5]),
+    EXPECT_EQ(entryKeys(top_menu::localGroups(true)[5]),
               QStringList({"634", "1455", "33", "26", "431", "432", "875", "433", "434", "159"}));
     // Online: the branch entries sit between Closing Record and Managers.
-    EXPECT_EQ(entryKeys(top_menu::groups(true, true)[5]),
+    EXPECT_EQ(entryKeys(top_menu::onlineGroups(true)[5]),
               QStringList({"634", "1455", "82", "83", "33", "26", "431", "432", "875", "433", "434", "159"}));
-    EXPECT_EQ(top_menu::groups(true, true)[5].entries[2].route, "/onlineBranchesView");
-    EXPECT_EQ(top_menu::groups(false, false)[3].entries[3].route, "/localSupplierAdd");
-    EXPECT_EQ(top_menu::groups(false, false)[6 - 1].entries[0].route, "/localFinancialReportsView");
+    EXPECT_EQ(top_menu::onlineGroups(true)[5].entries[2].route, "/onlineBranchesView");
+    EXPECT_EQ(top_menu::localGroups(false)[3].entries[3].route, "/localSupplierAdd");
+    EXPECT_EQ(top_menu::localGroups(false)[6 - 1].entries[0].route, "/localFinancialReportsView");
 }
 
 TEST(TopMenu, AdministrationRoutesAreTheAdminOnlyEntries)
 {
-    const QStringList local = top_menu::administrationRoutes(false);
+    const QStringList local = top_menu::administrationRoutes(&top_menu::localGroups);
     EXPECT_EQ(local.size(), 11);
     EXPECT_TRUE(local.contains("/localWarehouseView"));
     EXPECT_TRUE(local.contains("/localViewManagers"));
     EXPECT_TRUE(local.contains("/localCompanyInfoView"));
     EXPECT_FALSE(local.contains("/localStockView"));
-    const QStringList online = top_menu::administrationRoutes(true);
+    const QStringList online = top_menu::administrationRoutes(&top_menu::onlineGroups);
     EXPECT_EQ(online.size(), 13);
     EXPECT_TRUE(online.contains("/onlineBranchesAdd"));
 }

@@ -15,7 +15,7 @@ struct SaleBackendMeanwhile : SalesCartBackend {
 
     explicit SaleBackendMeanwhile(std::unique_ptr<SalesCartBackend> backend) : mode(std::move(backend)) {}
 
-    QCoro::Task<SaleStoreAnswer> store(SaleSnapshot sale, QString userId) override
+    QCoro::Task<InvoiceStoreAnswer> store(SaleSnapshot sale, QString userId) override
     {
         if (meanwhile)
             meanwhile();
@@ -39,7 +39,7 @@ struct PurchaseBackendMeanwhile : PurchasesCartBackend {
 
     explicit PurchaseBackendMeanwhile(std::unique_ptr<PurchasesCartBackend> backend) : mode(std::move(backend)) {}
 
-    QCoro::Task<PurchaseStoreAnswer> store(PurchaseSnapshot purchase, QString userId) override
+    QCoro::Task<InvoiceStoreAnswer> store(PurchaseSnapshot purchase, QString userId) override
     {
         if (meanwhile)
             meanwhile();

@@ -141,7 +141,7 @@ TEST(PlainTextLabels, NamesFromTheServerAreNeverReadAsMarkup)
     installPlainTextLabels();
     const QString hostile = R"(<h1 style="color:red">BIG</h1><img src="x">)";
     env.store().setString("name", hostile);
-    UserBlock block(false);
+    UserBlock block(MenuBarMode::local());
     auto *name = block.findChild<QLabel *>();
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->textFormat(), Qt::PlainText);

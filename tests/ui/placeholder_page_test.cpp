@@ -23,10 +23,10 @@ namespace {
 void addSamplePages()
 {
     Router::instance().addPage({QStringLiteral("/onlinePlaceholderSample"),
-                                [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("468"), PlaceholderPage::Mode::Online); },
+                                [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("468"), &MainLayoutFrame::online); },
                                 {}});
     Router::instance().addPage({QStringLiteral("/localPlaceholderSample"),
-                                [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("468"), PlaceholderPage::Mode::Local); },
+                                [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("468"), &MainLayoutFrame::localScreen); },
                                 {}});
 }
 

@@ -175,7 +175,7 @@ TEST_F(ScreenKitFrame, UserBlockShowsNameAndStationBranch)
                           Case{true, "Sara", "Main", "Sara (Main)"}, Case{true, "Sara", std::nullopt, "Sara ()"}}) {
         c.name ? env.store().setString("name", *c.name) : env.store().remove("name");
         c.branch ? env.store().setString("selected_branch_name", *c.branch) : env.store().remove("selected_branch_name");
-        UserBlock block(c.online);
+        UserBlock block(c.online ? MenuBarMode::online() : MenuBarMode::local());
         EXPECT_EQ(block.text(), c.shown);
     }
 }

@@ -20,8 +20,8 @@ const QSet<QString> &restrictedRoutes()
 {
     static const QSet<QString> routes = [] {
         QSet<QString> out;
-        for (bool online : {false, true})
-            for (const QString &r : top_menu::administrationRoutes(online))
+        for (top_menu::Table table : {&top_menu::localGroups, &top_menu::onlineGroups})
+            for (const QString &r : top_menu::administrationRoutes(table))
                 out.insert(r);
         return out;
     }();

@@ -12,61 +12,56 @@ struct Row {
     const char *icon;
 };
 
-TopMenuEntry entry(bool online, const Row &r)
+TopMenuEntry entry(const QString &prefix, const Row &r)
 {
-    const QString prefix = online ? QStringLiteral("/online") : QStringLiteral("/local");
     return TopMenuEntry{QString::fromLatin1(r.labelKey), prefix + QString::fromLatin1(r.suffix),
                         QString::fromLatin1(r.icon)};
 }
 
-QList<TopMenuEntry> entries(bool online, std::initializer_list<Row> rows)
+QList<TopMenuEntry> entries(const QString &prefix, std::initializer_list<Row> rows)
 {
     QList<TopMenuEntry> out;
     for (const Row &r : rows)
-        out << entry(online, r);
+        out << entry(prefix, r);
     return out;
 }
 
-} // namespace
-
-namespace top_menu {
-
-QList<TopMenuGroup> groups(bool online, bool administrator)
+// The groups of a mode: its routes' prefix, and the entries Administration adds after
+// the closing screens.
+QList<TopMenuGroup> groups(const QString &prefix, std::initializer_list<Row> modeAdministration, bool administrator)
 {
     QList<TopMenuGroup> out;
-    out << TopMenuGroup{QStringLiteral("10"), entries(online, {{"10", "Home", "home"}})};
+    out << TopMenuGroup{QStringLiteral("10"), entries(prefix, {{"10", "Home", "home"}})};
     out << TopMenuGroup{QStringLiteral("420"),
-                        entries(online, {{"419", "SalesInvoiceView", "receipt"},
+                        entries(prefix, {{"419", "SalesInvoiceView", "receipt"},
                                          {"421", "SalesInvoiceAdd", "receipt_add"},
                                          {"468", "ReturnsSalesInvoiceView", "undo"},
                                          {"469", "ReturnsSalesInvoiceAdd", "undo_add"}})};
     out << TopMenuGroup{QStringLiteral("422"),
-                        entries(online, {{"208", "PurchasesInvoiceView", "bag"},
+                        entries(prefix, {{"208", "PurchasesInvoiceView", "bag"},
                                          {"423", "PurchasesInvoiceAdd", "bag_add"},
                                          {"470", "ReturnsPurchasesInvoiceView", "redo"},
                                          {"471", "ReturnsPurchasesInvoiceAdd", "redo_add"}})};
     out << TopMenuGroup{QStringLiteral("424"),
-                        entries(online, {{"425", "CustomersView", "people"},
+                        entries(prefix, {{"425", "CustomersView", "people"},
                                          {"426", "CustomersAdd", "person_add"},
                                          {"427", "SupplierView", "store"},
                                          {"110", "SupplierAdd", "store_add"}})};
     TopMenuGroup items{QStringLiteral("428"),
-                       entries(online, {{"12", "CategoriesView", "category"},
+                       entries(prefix, {{"12", "CategoriesView", "category"},
                                         {"38", "CategoriesAdd", "category_add"},
                                         {"429", "ItemsView", "box"},
                                         {"48", "ItemsAdd", "box_add"},
                                         {"430", "StockView", "inventory"}})};
     if (administrator)
-        items.entries << entry(online, {"1545", "WarehouseView", "warehouse"});
+        items.entries << entry(prefix, {"1545", "WarehouseView", "warehouse"});
     out << items;
     if (administrator) {
         TopMenuGroup admin{QStringLiteral("397"),
-                           entries(online, {{"634", "CashierClosure", "cash"},
+                           entries(prefix, {{"634", "CashierClosure", "cash"},
                                             {"1455", "ClosuresHistoryView", "history"}})};
-        if (online)
-            admin.entries << entries(online, {{"82", "BranchesView", "branch"},
-                                              {"83", "BranchesAdd", "branch_add"}});
-        admin.entries << entries(online, {{"33", "ViewManagers", "manager"},
+        admin.entries << entries(prefix, modeAdministration);
+        admin.entries << entries(prefix, {{"33", "ViewManagers", "manager"},
                                           {"26", "AddManagers", "manager_add"},
                                           {"431", "EmployeesView", "badge"},
                                           {"432", "EmployeesAdd", "badge_add"},
@@ -76,18 +71,33 @@ QList<TopMenuGroup> groups(bool online, bool administrator)
                                           {"159", "CompanyInfoView", "business"}});
         out << admin;
     }
-    out << TopMenuGroup{QStringLiteral("435"), entries(online, {{"899", "FinancialReportsView", "chart"}})};
+    out << TopMenuGroup{QStringLiteral("435"), entries(prefix, {{"899", "FinancialReportsView", "chart"}})};
     return out;
 }
 
-QStringList administrationRoutes(bool online)
+} // namespace
+
+namespace top_menu {
+
+QList<TopMenuGroup> localGroups(bool administrator)
+{
+    return groups(QStringLiteral("/local"), {}, administrator);
+}
+
+QList<TopMenuGroup> onlineGroups(bool administrator)
+{
+    return groups(QStringLiteral("/online"), {{"82", "BranchesView", "branch"}, {"83", "BranchesAdd", "branch_add"}},
+                  administrator);
+}
+
+QStringList administrationRoutes(Table table)
 {
     QSet<QString> everyone;
-    for (const auto &g : groups(online, false))
+    for (const auto &g : table(false))
         for (const auto &e : g.entries)
             everyone.insert(e.route);
     QStringList out;
-    for (const auto &g : groups(online, true))
+    for (const auto &g : table(true))
         for (const auto &e : g.entries)
             if (!everyone.contains(e.route))
                 out << e.route;

@@ -21,11 +21,16 @@ struct TopMenuGroup {
 
 namespace top_menu {
 
-// The groups in menu order. Online adds the branch entries to Administration.
-QList<TopMenuGroup> groups(bool online, bool administrator);
+// The menu of one mode: its groups in menu order, by whether the user is an administrator.
+using Table = QList<TopMenuGroup> (*)(bool administrator);
+
+// The Local menu, over the "/local" routes.
+QList<TopMenuGroup> localGroups(bool administrator);
+// The Online menu, over the "/online" routes; it adds the branch entries to Administration.
+QList<TopMenuGroup> onlineGroups(bool administrator);
 
 // Routes the menu shows to administrators only: the administration screens.
-QStringList administrationRoutes(bool online);
+QStringList administrationRoutes(Table table);
 
 // The signed-in user is an administrator when "userType" holds exactly "admin".
 bool isAdministrator(const SettingsStore &store);

@@ -68,9 +68,27 @@ QToolButton *iconButton(const QString &icon, QWidget *parent)
     return b;
 }
 
+// The station's branch, as it was named when it was chosen.
+QString selectedBranchName()
+{
+    return BranchManager::getSelectedBranchName().value_or(QString());
+}
+
 } // namespace
 
-UserBlock::UserBlock(bool online, QWidget *parent) : QWidget(parent), m_online(online)
+const MenuBarMode &MenuBarMode::local()
+{
+    static const MenuBarMode mode{&top_menu::localGroups, QStringLiteral("/local"), nullptr};
+    return mode;
+}
+
+const MenuBarMode &MenuBarMode::online()
+{
+    static const MenuBarMode mode{&top_menu::onlineGroups, QStringLiteral("/online"), &selectedBranchName};
+    return mode;
+}
+
+UserBlock::UserBlock(const MenuBarMode &mode, QWidget *parent) : QWidget(parent), m_mode(mode)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 8, 0);
@@ -91,11 +109,8 @@ void UserBlock::refresh()
     // Cut also when an older version stored a name of any length: laying out a huge one
     // takes the whole memory.
     QString text = boundedText(shownPersonName(stored("name")), bounded::kName);
-    if (m_online) {
-        // The station's branch, as it was named when it was chosen.
-        text += QStringLiteral(" (") + boundedText(BranchManager::getSelectedBranchName().value_or(QString()), bounded::kName)
-            + QStringLiteral(")");
-    }
+    if (m_mode.branchName)
+        text += QStringLiteral(" (") + boundedText(m_mode.branchName(), bounded::kName) + QStringLiteral(")");
     m_name->setText(text);
     m_name->setAccessibleName(text);
     m_name->setToolTip(text);   // whole, also when cut
@@ -106,7 +121,7 @@ QString UserBlock::text() const
     return m_name->text();
 }
 
-RightControls::RightControls(bool online, QWidget *parent) : QWidget(parent), m_online(online)
+RightControls::RightControls(const MenuBarMode &mode, QWidget *parent) : QWidget(parent), m_mode(mode)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 8, 0);
@@ -137,7 +152,7 @@ void RightControls::toggleLanguage()
 
 PopupMenu *RightControls::openAccountMenu()
 {
-    const QString prefix = m_online ? QStringLiteral("/online") : QStringLiteral("/local");
+    const QString prefix = m_mode.routePrefix;
     QPointer<RightControls> self(this);
     QList<DropdownMenu> rows{
         {trKey("329"), QStringLiteral("settings"), [prefix] { Router::instance().push(prefix + QStringLiteral("Settings")); }},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/shared/top_menu_table.h"
 #include "widget/general/overlay_layer.h"
 
 #include <QPointer>
@@ -10,18 +11,30 @@ class QLabel;
 class QToolButton;
 class PopupMenu;
 
+// What the menu bar shows and opens in one mode, given once by the mode's frame: the
+// mode's menu, the prefix of its account menu's routes and, where the station has a
+// branch, the branch's name after the user's.
+struct MenuBarMode {
+    top_menu::Table menu = nullptr;
+    QString routePrefix;                   // "/local" or "/online"
+    QString (*branchName)() = nullptr;     // none: the user's name alone
+
+    static const MenuBarMode &local();
+    static const MenuBarMode &online();
+};
+
 // The user block at the start of the menu bar: a badge and the signed-in user's name
-// (Online: followed by the station's branch in brackets).
+// (followed by the station's branch in brackets where the mode shows one).
 class UserBlock : public QWidget {
     Q_OBJECT
 public:
-    explicit UserBlock(bool online, QWidget *parent = nullptr);
+    explicit UserBlock(const MenuBarMode &mode, QWidget *parent = nullptr);
     // Reads the name (and branch) from the settings store again.
     void refresh();
     QString text() const;
 
 private:
-    bool m_online;
+    MenuBarMode m_mode;
     QLabel *m_name;
 };
 
@@ -30,7 +43,7 @@ private:
 class RightControls : public QWidget {
     Q_OBJECT
 public:
-    explicit RightControls(bool online, QWidget *parent = nullptr);
+    explicit RightControls(const MenuBarMode &mode, QWidget *parent = nullptr);
     void retranslate();
 
     QToolButton *languageButton() const { return m_language; }
@@ -41,7 +54,7 @@ public:
     static void toggleLanguage();
 
 private:
-    bool m_online;
+    MenuBarMode m_mode;
     QToolButton *m_language;
     QToolButton *m_account;
 };

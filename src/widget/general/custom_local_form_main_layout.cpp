@@ -3,7 +3,7 @@
 namespace localform {
 
 CustomLocalMainLayout::CustomLocalMainLayout(QWidget *body, FrameOptions options, QWidget *parent)
-    : MainLayoutFrame(Kind::LocalForm, body, std::move(options), parent)
+    : MainLayoutFrame(Kind::LocalForm, MenuBarMode::local(), body, std::move(options), parent)
 {
 }
 

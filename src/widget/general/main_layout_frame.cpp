@@ -140,7 +140,7 @@ QScrollArea *sidewaysScroller(QWidget *content, QWidget *parent)
 
 } // namespace
 
-MainMenuBar::MainMenuBar(bool online, QWidget *parent) : QWidget(parent), m_online(online)
+MainMenuBar::MainMenuBar(const MenuBarMode &mode, QWidget *parent) : QWidget(parent), m_mode(mode)
 {
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -190,7 +190,7 @@ void MainMenuBar::rebuild()
 
     MyServices *services = MyServices::find();
     const bool admin = services && top_menu::isAdministrator(services->store());
-    for (const TopMenuGroup &g : top_menu::groups(m_online, admin)) {
+    for (const TopMenuGroup &g : m_mode.menu(admin)) {
         QList<DropdownMenu> entries;
         for (const TopMenuEntry &e : g.entries) {
             const QString route = e.route;
@@ -199,8 +199,8 @@ void MainMenuBar::rebuild()
         m_groups << new MenuGroupButton(trKey(g.labelKey), entries);
     }
 
-    m_user = new UserBlock(m_online);
-    m_controls = new RightControls(m_online);
+    m_user = new UserBlock(m_mode);
+    m_controls = new RightControls(m_mode);
     auto *first = new QHBoxLayout;
     first->setContentsMargins(0, 0, 0, 0);
     first->setSpacing(0);
@@ -262,7 +262,7 @@ void MainMenuBar::paintEvent(QPaintEvent *)
     p.fillRect(QRect(0, height() - 1, width(), 1), kit_style::kMenuLine);
 }
 
-MainLayoutFrame::MainLayoutFrame(Kind kind, QWidget *body, FrameOptions options, QWidget *parent)
+MainLayoutFrame::MainLayoutFrame(Kind kind, const MenuBarMode &menu, QWidget *body, FrameOptions options, QWidget *parent)
     : QWidget(parent), m_kind(kind), m_body(body), m_options(std::move(options)), m_title(m_options.title)
 {
     if (m_kind == Kind::LocalForm) {
@@ -273,7 +273,7 @@ MainLayoutFrame::MainLayoutFrame(Kind kind, QWidget *body, FrameOptions options,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_menuBar = new MainMenuBar(m_kind == Kind::Online, this);
+    m_menuBar = new MainMenuBar(menu, this);
     column->addWidget(m_menuBar);
     buildTitleBar();
     column->addWidget(m_titleBar);
@@ -420,16 +420,6 @@ void MainLayoutFrame::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), kit_style::kPageBackground);
-}
-
-MainLayoutFrame *MainLayoutFrame::forScreen(bool online, QWidget *body, FrameOptions options, QWidget *parent)
-{
-    return (online ? &MainLayoutFrame::online : &MainLayoutFrame::localScreen)(body, std::move(options), parent);
-}
-
-MainLayoutFrame *MainLayoutFrame::forForm(bool online, QWidget *body, FrameOptions options, QWidget *parent)
-{
-    return (online ? &MainLayoutFrame::online : &MainLayoutFrame::localForm)(body, std::move(options), parent);
 }
 
 MainLayoutFrame *MainLayoutFrame::localScreen(QWidget *body, FrameOptions options, QWidget *parent)

@@ -22,7 +22,7 @@ class MainMenuBar : public QWidget {
 public:
     static constexpr int kOneRowMinWidth = 900;
 
-    explicit MainMenuBar(bool online, QWidget *parent = nullptr);
+    explicit MainMenuBar(const MenuBarMode &mode, QWidget *parent = nullptr);
 
     // Reads the user and the language again and rebuilds.
     void refresh();
@@ -43,7 +43,7 @@ private:
     QWidget *groupRow(const QList<MenuGroupButton *> &buttons);
     void fitUserName();
 
-    bool m_online;
+    MenuBarMode m_mode;
     bool m_twoRows = false;
     int m_firstRowCount = 0;
     int m_firstGroupsWidth = 0;   // the first row's groups with their whole titles
@@ -70,11 +70,6 @@ class MainLayoutFrame : public QWidget {
 public:
     enum class Kind { LocalForm, LocalScreen, Online };
 
-    // The frame of a screen in the mode: the Online frame, or the Local screen frame.
-    static MainLayoutFrame *forScreen(bool online, QWidget *body, FrameOptions options, QWidget *parent = nullptr);
-    // The frame of a form in the mode: the Online frame, or the Local form frame.
-    static MainLayoutFrame *forForm(bool online, QWidget *body, FrameOptions options, QWidget *parent = nullptr);
-
     // Makes a frame around a body; a shared screen or kit is handed the maker of its mode.
     using Maker = MainLayoutFrame *(*)(QWidget *body, FrameOptions options, QWidget *parent);
     static MainLayoutFrame *localScreen(QWidget *body, FrameOptions options, QWidget *parent = nullptr);
@@ -97,7 +92,7 @@ public:
     void pressBack();
 
 protected:
-    MainLayoutFrame(Kind kind, QWidget *body, FrameOptions options, QWidget *parent);
+    MainLayoutFrame(Kind kind, const MenuBarMode &menu, QWidget *body, FrameOptions options, QWidget *parent);
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *) override;

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-PlaceholderPage::PlaceholderPage(QString titleKey, Mode mode, QWidget *parent)
+PlaceholderPage::PlaceholderPage(QString titleKey, MainLayoutFrame::Maker makeFrame, QWidget *parent)
     : Page(parent), m_titleKey(std::move(titleKey))
 {
     m_label = new QLabel;
@@ -15,7 +15,7 @@ PlaceholderPage::PlaceholderPage(QString titleKey, Mode mode, QWidget *parent)
     f.setBold(true);
     m_label->setFont(f);
     const FrameOptions options{true, trKey(m_titleKey), {}, nullptr};
-    m_frame = MainLayoutFrame::forScreen(mode == Mode::Online, m_label, options);
+    m_frame = makeFrame(m_label, options, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

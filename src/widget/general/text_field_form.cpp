@@ -20,15 +20,22 @@ QList<Row> rowsOf(const std::vector<std::vector<FormFieldSetup>> &setups)
 
 } // namespace
 
-FormScreenBase *textFieldForm(bool online, const QString &buttonText, FormKey *formKey,
-                              const std::vector<std::vector<FormFieldSetup>> &rows, std::function<void()> onSubmit,
-                              const QString &title, StatusRequest statusRequest, QWidget *additionalWidget,
-                              bool useConfirmationDialog)
+namespace text_field_form {
+
+FormScreenBase *local(const QString &buttonText, FormKey *formKey, const std::vector<std::vector<FormFieldSetup>> &rows,
+                      std::function<void()> onSubmit, const QString &title, StatusRequest statusRequest,
+                      QWidget *additionalWidget, bool useConfirmationDialog)
 {
-    if (online)
-        return new CustomOnlineFormScreen(buttonText, formKey, rowsOf<FormRowModel, online_form::FormFieldModel>(rows),
-                                          std::move(onSubmit), title, statusRequest, additionalWidget,
-                                          useConfirmationDialog);
     return new CustomLocalFormScreen(buttonText, formKey, rowsOf<LocalFormRowModel, local_form::FormFieldModel>(rows),
                                      std::move(onSubmit), title, statusRequest, additionalWidget, useConfirmationDialog);
 }
+
+FormScreenBase *online(const QString &buttonText, FormKey *formKey, const std::vector<std::vector<FormFieldSetup>> &rows,
+                       std::function<void()> onSubmit, const QString &title, StatusRequest statusRequest,
+                       QWidget *additionalWidget, bool useConfirmationDialog)
+{
+    return new CustomOnlineFormScreen(buttonText, formKey, rowsOf<FormRowModel, online_form::FormFieldModel>(rows),
+                                      std::move(onSubmit), title, statusRequest, additionalWidget, useConfirmationDialog);
+}
+
+} // namespace text_field_form

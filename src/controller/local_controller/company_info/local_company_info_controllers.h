@@ -40,8 +40,6 @@ public:
 
     // "/local" or "/online": the routes of the screens are this and "CompanyInfoView" etc.
     virtual QString routePrefix() const = 0;
-    // Kept on the business server: the screens take the Online frame.
-    virtual bool onServer() const = 0;
     // Every stored record, normally one.
     virtual QCoro::Task<CompanyInfoAnswer> load() = 0;
     // Whether a record's logo is fetched (fetchLogo) rather than at hand (logoAtHand).
@@ -60,7 +58,6 @@ public:
 class LocalCompanyInfoBackend : public CompanyInfoBackend {
 public:
     QString routePrefix() const override { return QStringLiteral("/local"); }
-    bool onServer() const override { return false; }
     QCoro::Task<CompanyInfoAnswer> load() override;
     bool fetchesLogos() const override { return false; }
     QImage logoAtHand(const CompanyInfoModel &record) const override;
@@ -86,7 +83,6 @@ public:
     void onInit() override;
 
     CompanyInfoBackend &backend() const { return *m_backend; }
-    bool onServer() const { return m_backend->onServer(); }
 
     StatusRequest statusRequest = StatusRequest::none;
     std::vector<CompanyInfoModel> records;
@@ -118,7 +114,6 @@ public:
 
     bool isEdit() const { return m_edit; }
     CompanyInfoBackend &backend() const { return *m_backend; }
-    bool onServer() const { return m_backend->onServer(); }
 
     TextController *nameAr = nullptr;
     TextController *nameEn = nullptr;

@@ -39,8 +39,6 @@ class PartyFormBackend {
 public:
     virtual ~PartyFormBackend() = default;
 
-    // Kept on the business server: the form takes the Online frame.
-    virtual bool onServer() const { return false; }
     // The branch state of a form that writes a branch; none for the shop's database.
     virtual BranchesMixinBase *branchState() const { return nullptr; }
     // Once the fields are made, with the edited record (empty for an add form).
@@ -76,7 +74,6 @@ public:
                              std::shared_ptr<PartyFormBackend> backend = nullptr);
 
     PartyFormBackend &backend() const { return *m_backend; }
-    bool onServer() const { return m_backend->onServer(); }
     BranchesMixinBase *branchState() const { return m_backend->branchState(); }
 
     void onInit() override;

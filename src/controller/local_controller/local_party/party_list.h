@@ -51,8 +51,6 @@ public:
 
     virtual const PartySide &side() const = 0;
     PartyListBackend &backend() const { return *m_backend; }
-    // Kept on the business server: the screen takes the Online frame.
-    bool onServer() const { return m_backend->onServer(); }
     // The branch state behind the branch filter; none where the list has no branches.
     BranchesMixinBase *branchState() const { return m_backend->branchState(); }
 

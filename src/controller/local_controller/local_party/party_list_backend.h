@@ -35,8 +35,6 @@ class PartyListBackend {
 public:
     virtual ~PartyListBackend() = default;
 
-    // Kept on the business server: the screens take the Online frame.
-    virtual bool onServer() const = 0;
     // Whether the store narrows and pages the list itself; otherwise the list holds what
     // load() answers and narrows it in memory.
     virtual bool pagesInStore() const = 0;
@@ -67,7 +65,6 @@ class LocalPartyListBackend : public PartyListBackend {
 public:
     explicit LocalPartyListBackend(const PartySide &side) : m_side(side) {}
 
-    bool onServer() const override { return false; }
     bool pagesInStore() const override { return true; }
     QCoro::Task<PartyListAnswer> load(PartyQuery query, bool withCount) override;
     QCoro::Task<PartyDeleteAnswer> remove(QString id) override;

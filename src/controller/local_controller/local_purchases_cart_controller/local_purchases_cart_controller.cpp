@@ -278,18 +278,18 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
 
     setSaving(true);
     QPointer<LocalPurchasesCartController> self(this);
-    PurchaseStoreAnswer answer;
+    InvoiceStoreAnswer answer;
     try {
         // The purchase stored is the one handed over (and printed), never the cart as it is now.
         auto storing = m_backend->store(saved, userId());
         answer = co_await storing;
     } catch (const std::exception &e) {
-        answer.kind = PurchaseStoreAnswer::Kind::refused;
+        answer.kind = InvoiceStoreAnswer::Kind::refused;
         answer.message = QString::fromUtf8(e.what());
     }
     if (!self)
         co_return;
-    if (answer.kind == PurchaseStoreAnswer::Kind::unknown) {
+    if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
         // The cart stays as it is, locked against a second send.
         m_outcomeUnknown = true;
         console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());
@@ -297,7 +297,7 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
         setSaving(false);
         co_return;
     }
-    if (answer.kind == PurchaseStoreAnswer::Kind::refused) {
+    if (answer.kind == InvoiceStoreAnswer::Kind::refused) {
         const QString message = answer.message.isEmpty() ? trKey("177") : answer.message;
         console::line(message);
         CustomDefaultDialogs::error(trKey("105"), message);

@@ -50,7 +50,7 @@ NewPurchaseInvoice LocalPurchasesCartBackend::purchaseInvoice(const PurchaseSnap
     return invoice;
 }
 
-QCoro::Task<PurchaseStoreAnswer> LocalPurchasesCartBackend::store(PurchaseSnapshot purchase, QString userId)
+QCoro::Task<InvoiceStoreAnswer> LocalPurchasesCartBackend::store(PurchaseSnapshot purchase, QString userId)
 {
     NewPurchaseInvoice invoice = purchaseInvoice(purchase, userId);
     auto writing = SqliteService::run([invoice = std::move(invoice)] {
@@ -65,13 +65,13 @@ QCoro::Task<PurchaseStoreAnswer> LocalPurchasesCartBackend::store(PurchaseSnapsh
         return result;
     });
     const SaveResult result = co_await writing;
-    PurchaseStoreAnswer answer;
+    InvoiceStoreAnswer answer;
     if (!result.error.isEmpty()) {
-        answer.kind = PurchaseStoreAnswer::Kind::refused;
+        answer.kind = InvoiceStoreAnswer::Kind::refused;
         answer.message = result.error;
         co_return answer;
     }
-    answer.kind = PurchaseStoreAnswer::Kind::stored;
+    answer.kind = InvoiceStoreAnswer::Kind::stored;
     answer.invoiceNumber = QString::number(result.invoiceId);
     answer.storedAt = field::parseDateTime(result.createdAt).value_or(QDateTime());
     co_return answer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
+#include "core/class/invoice_store_answer.h"
 #include "data/functions/document_company.h"
 
 #include <QCoro/QCoroTask>
@@ -11,18 +12,6 @@ class LocalPartyListController;
 struct NewPurchaseInvoice;
 struct PartySide;
 struct PurchaseSnapshot;
-
-// What became of a purchase handed to the mode's store.
-struct PurchaseStoreAnswer {
-    enum class Kind {
-        stored,    // kept under invoiceNumber
-        refused,   // not kept; message says why
-        unknown,   // sent, no readable answer: it may be kept (never sent again on its own)
-    } kind = Kind::refused;
-    QString invoiceNumber;
-    QDateTime storedAt;   // invalid: the moment of the answer stands in
-    QString message;
-};
 
 // Where a purchase is stored and what the purchase screen reads besides the cart: the
 // station's database (Local) or the business server (Online). The cart, its totals, the
@@ -40,7 +29,7 @@ public:
     virtual bool mayStore(const PurchaseSnapshot &) { return true; }
     // Stores the purchase exactly as handed over, written with that user (empty when none
     // is signed in); errors that keep it unsaved may be thrown.
-    virtual QCoro::Task<PurchaseStoreAnswer> store(PurchaseSnapshot purchase, QString userId) = 0;
+    virtual QCoro::Task<InvoiceStoreAnswer> store(PurchaseSnapshot purchase, QString userId) = 0;
     // The company, logo, currency sign and QR of a print.
     virtual QCoro::Task<PurchaseDocumentContext> printContext(PurchaseDocumentData data, QDateTime invoiceTime) = 0;
     // The company of the saved-invoice dialog.
@@ -56,7 +45,7 @@ public:
 // The purchase in the station's database, in one transaction off the interface thread.
 class LocalPurchasesCartBackend : public PurchasesCartBackend {
 public:
-    QCoro::Task<PurchaseStoreAnswer> store(PurchaseSnapshot purchase, QString userId) override;
+    QCoro::Task<InvoiceStoreAnswer> store(PurchaseSnapshot purchase, QString userId) override;
     QCoro::Task<PurchaseDocumentContext> printContext(PurchaseDocumentData data, QDateTime invoiceTime) override;
     document_company::Header dialogCompany() const override;
     QString homeRoute() const override { return QStringLiteral("/localHome"); }

@@ -674,13 +674,13 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         // The sale stored is the one handed over (and printed), never the cart as it is now.
         auto storing = m_backend->store(saved, signedInUserId());
         QPointer<LocalSalesCartController> self(this);
-        const SaleStoreAnswer answer = co_await storing;
+        const InvoiceStoreAnswer answer = co_await storing;
         // The sales screen closed while the sale was written: it is stored, and nothing
         // is left to show or clear.
         if (!self)
             co_return;
 
-        if (answer.kind == SaleStoreAnswer::Kind::stored) {
+        if (answer.kind == InvoiceStoreAnswer::Kind::stored) {
             const QString invoiceNumber = answer.invoiceNumber;
             keepSavedSale(invoiceNumber, saved);
 
@@ -729,7 +729,7 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
                 console::line(QStringLiteral("✅ ") + trKey(notice.printed ? "392" : "139") + QStringLiteral(" ")
                               + invoiceNumber);
             clearCart();
-        } else if (answer.kind == SaleStoreAnswer::Kind::unknown) {
+        } else if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
             // The cart stays as it is, locked against a second send.
             m_outcomeUnknown = true;
             console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());

@@ -55,18 +55,18 @@ NewSalesInvoice LocalSalesCartBackend::salesInvoice(const SaleSnapshot &saved, c
     return sale;
 }
 
-QCoro::Task<SaleStoreAnswer> LocalSalesCartBackend::store(SaleSnapshot saved, QString userId)
+QCoro::Task<InvoiceStoreAnswer> LocalSalesCartBackend::store(SaleSnapshot saved, QString userId)
 {
     NewSalesInvoice sale = salesInvoice(saved, userId);
     auto writing = SqliteService::run([sale = std::move(sale)] { return LocalSalesInvoiceData().createSalesInvoice(sale); });
     Json result = co_await writing;
-    SaleStoreAnswer answer;
+    InvoiceStoreAnswer answer;
     if (result.value("status", "") == "success") {
-        answer.kind = SaleStoreAnswer::Kind::stored;
+        answer.kind = InvoiceStoreAnswer::Kind::stored;
         answer.invoiceNumber = json::formValue(result["invoice_id"]);
         co_return answer;
     }
-    answer.kind = SaleStoreAnswer::Kind::refused;
+    answer.kind = InvoiceStoreAnswer::Kind::refused;
     if (result.value("message", Json()).is_string())
         answer.message = json::toQString(result["message"]);
     co_return answer;

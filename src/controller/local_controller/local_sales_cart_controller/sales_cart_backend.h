@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_run.h"
+#include "core/class/invoice_store_answer.h"
 #include "platform/json.h"
 
 #include <QCoro/QCoroTask>
@@ -13,17 +14,6 @@ class LocalPartyListController;
 struct NewSalesInvoice;
 struct PartySide;
 struct SaleSnapshot;
-
-// What became of a sale handed to the mode's store.
-struct SaleStoreAnswer {
-    enum class Kind {
-        stored,    // kept under invoiceNumber
-        refused,   // not kept; message says why
-        unknown,   // sent, no readable answer: it may be kept (never sent again on its own)
-    } kind = Kind::refused;
-    QString invoiceNumber;
-    QString message;
-};
 
 // What the lookup of a sales return's credit found.
 struct ExchangeCredit {
@@ -53,7 +43,7 @@ public:
     virtual bool mayStore() { return true; }
     // Stores the sale exactly as handed over, written with that user; errors that keep it
     // unsaved may be thrown.
-    virtual QCoro::Task<SaleStoreAnswer> store(SaleSnapshot sale, QString userId) = 0;
+    virtual QCoro::Task<InvoiceStoreAnswer> store(SaleSnapshot sale, QString userId) = 0;
     // The time the store keeps for the sale (the receipt's QR carries it); nothing when
     // it cannot be read, and the print time stands in.
     virtual std::optional<QDateTime> storedSaleTime(const QString &invoiceNumber) = 0;
@@ -75,7 +65,7 @@ public:
 // The sale in the station's database, written off the interface thread.
 class LocalSalesCartBackend : public SalesCartBackend {
 public:
-    QCoro::Task<SaleStoreAnswer> store(SaleSnapshot sale, QString userId) override;
+    QCoro::Task<InvoiceStoreAnswer> store(SaleSnapshot sale, QString userId) override;
     std::optional<QDateTime> storedSaleTime(const QString &invoiceNumber) override;
     // The print reads the company and categories from the database itself.
     QCoro::Task<sale_print::SaleSources> printSources() override;

@@ -54,8 +54,6 @@ public:
 
     // "/local" or "/online": the routes of the screens are this and "ViewManagers" etc.
     virtual QString routePrefix() const = 0;
-    // Kept on the business server: the screens take the Online frame.
-    virtual bool onServer() const = 0;
     // Users kept here have a branch and the two branch permissions; a new one's type
     // brings its default permissions.
     virtual bool keepsBranches() const = 0;
@@ -80,7 +78,6 @@ public:
 class LocalManagersBackend : public ManagersBackend {
 public:
     QString routePrefix() const override { return QStringLiteral("/local"); }
-    bool onServer() const override { return false; }
     bool keepsBranches() const override { return false; }
     QCoro::Task<ManagersAnswer> load() override;
     QCoro::Task<ManagersStored> remove(QString id, std::vector<ManagersModel> users) override;
@@ -107,7 +104,6 @@ public:
     void onInit() override;
 
     ManagersBackend &backend() const { return *m_backend; }
-    bool onServer() const { return m_backend->onServer(); }
     // The branch column and the branch permissions' chips.
     bool keepsBranches() const { return m_backend->keepsBranches(); }
 
@@ -144,7 +140,6 @@ public:
 
     bool isEdit() const { return m_edit; }
     ManagersBackend &backend() const { return *m_backend; }
-    bool onServer() const { return m_backend->onServer(); }
 
     TextController *userName = nullptr;
     TextController *name = nullptr;

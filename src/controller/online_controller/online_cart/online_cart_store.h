@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/class/crud.h"
+#include "core/class/invoice_store_answer.h"
 #include "core/class/server_write.h"
 #include "platform/console.h"
 #include "platform/json.h"
@@ -24,12 +25,12 @@ Crud &serverOf(Crud *crud);
 // line has no name.
 Json lineJson(const CartItemsModel &line);
 
-// What became of a posted invoice (Answer: the cart's own store answer). Stored whatever
-// the number, so that the cart is cleared and never sent twice; no readable answer is
-// unknown (it may be stored). `what` names the invoice on the console.
-template <class Answer>
-Answer answerOf(const WriteResult &result, const char *what)
+// What became of a posted invoice. Stored whatever the number, so that the cart is
+// cleared and never sent twice; no readable answer is unknown (it may be stored). `what`
+// names the invoice on the console.
+inline InvoiceStoreAnswer answerOf(const WriteResult &result, const char *what)
 {
+    using Answer = InvoiceStoreAnswer;
     Answer answer;
     switch (result.verdict) {
     case WriteVerdict::done: {

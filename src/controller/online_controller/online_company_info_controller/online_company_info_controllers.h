@@ -14,7 +14,6 @@ public:
     explicit OnlineCompanyInfoBackend(Crud *crud = nullptr) : m_crud(crud) {}
 
     QString routePrefix() const override { return QStringLiteral("/online"); }
-    bool onServer() const override { return true; }
     QCoro::Task<CompanyInfoAnswer> load() override;
     bool fetchesLogos() const override { return true; }
     QCoro::Task<std::optional<QByteArray>> fetchLogo(CompanyInfoModel record) override;

@@ -13,7 +13,6 @@ public:
     explicit OnlineManagersBackend(Crud *crud = nullptr) : m_crud(crud) {}
 
     QString routePrefix() const override { return QStringLiteral("/online"); }
-    bool onServer() const override { return true; }
     bool keepsBranches() const override { return true; }
     QCoro::Task<ManagersAnswer> load() override;
     QCoro::Task<ManagersStored> remove(QString id, std::vector<ManagersModel> users) override;

@@ -16,7 +16,6 @@ public:
     {
     }
 
-    bool onServer() const override { return true; }
     BranchesMixinBase *branchState() const override { return &m_branches; }
     // An add form at a station without a default branch tells so and goes home; an edit
     // form starts on the record's branch.

@@ -21,7 +21,6 @@ public:
     {
     }
 
-    bool onServer() const override { return true; }
     bool pagesInStore() const override { return false; }
     BranchesMixinBase *branchState() const override { return &m_branches; }
     bool showsBranch() const override;

@@ -123,13 +123,13 @@ Json OnlinePurchasesCartBackend::purchaseForm(const PurchaseSnapshot &purchase, 
     return form;
 }
 
-QCoro::Task<PurchaseStoreAnswer> OnlinePurchasesCartBackend::store(PurchaseSnapshot purchase, QString userId)
+QCoro::Task<InvoiceStoreAnswer> OnlinePurchasesCartBackend::store(PurchaseSnapshot purchase, QString userId)
 {
     Json form = purchaseForm(purchase, userId);
     OnlinePurchasesInvoiceData data(online_cart::serverOf(m_crud));
     auto posting = data.addPurchasesInvoice(std::move(form));
     const RequestOutcome outcome = co_await posting;
-    co_return online_cart::answerOf<PurchaseStoreAnswer>(judgeByBody(outcome), "purchase");
+    co_return online_cart::answerOf(judgeByBody(outcome), "purchase");
 }
 
 QCoro::Task<PurchaseDocumentContext> OnlinePurchasesCartBackend::printContext(PurchaseDocumentData data,

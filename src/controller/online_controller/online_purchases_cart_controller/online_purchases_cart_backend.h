@@ -24,7 +24,7 @@ public:
     bool hasBranch() const override;
     // The station's branch, and percents the totals apply.
     bool mayStore(const PurchaseSnapshot &purchase) override;
-    QCoro::Task<PurchaseStoreAnswer> store(PurchaseSnapshot purchase, QString userId) override;
+    QCoro::Task<InvoiceStoreAnswer> store(PurchaseSnapshot purchase, QString userId) override;
     QCoro::Task<PurchaseDocumentContext> printContext(PurchaseDocumentData data, QDateTime invoiceTime) override;
     document_company::Header dialogCompany() const override;
     QString homeRoute() const override { return QStringLiteral("/onlineHome"); }

@@ -96,13 +96,13 @@ Json OnlineSalesCartBackend::saleForm(const SaleSnapshot &sale, const QString &u
     return form;
 }
 
-QCoro::Task<SaleStoreAnswer> OnlineSalesCartBackend::store(SaleSnapshot sale, QString userId)
+QCoro::Task<InvoiceStoreAnswer> OnlineSalesCartBackend::store(SaleSnapshot sale, QString userId)
 {
     Json form = saleForm(sale, userId);
     OnlineSalesInvoiceData data(online_cart::serverOf(m_crud));
     auto posting = data.addSalesInvoice(std::move(form));
     const RequestOutcome outcome = co_await posting;
-    co_return online_cart::answerOf<SaleStoreAnswer>(judgeByBody(outcome), "sale");
+    co_return online_cart::answerOf(judgeByBody(outcome), "sale");
 }
 
 QCoro::Task<ExchangeCredit> OnlineSalesCartBackend::exchangeCredit(QString returnNumber)

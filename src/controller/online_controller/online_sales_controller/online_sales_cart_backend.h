@@ -22,7 +22,7 @@ public:
     void init() override;
     bool hasBranch() const override;
     bool mayStore() override;
-    QCoro::Task<SaleStoreAnswer> store(SaleSnapshot sale, QString userId) override;
+    QCoro::Task<InvoiceStoreAnswer> store(SaleSnapshot sale, QString userId) override;
     // The server's reply carries no time: the receipt prints the moment it was saved.
     std::optional<QDateTime> storedSaleTime(const QString &) override { return std::nullopt; }
     QCoro::Task<sale_print::SaleSources> printSources() override;

@@ -130,10 +130,10 @@ void showPicture(const QImage &picture, QWidget *context)
 
 LocalCompanyInfoView::LocalCompanyInfoView(QWidget *parent) : Page(parent)
 {
-    build(bindController(std::make_unique<LocalViewCompanyInfoControllerImp>()));
+    build(bindController(std::make_unique<LocalViewCompanyInfoControllerImp>()), &MainLayoutFrame::localScreen);
 }
 
-void LocalCompanyInfoView::build(LocalViewCompanyInfoControllerImp *controller)
+void LocalCompanyInfoView::build(LocalViewCompanyInfoControllerImp *controller, MainLayoutFrame::Maker makeFrame)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = controller;
@@ -147,7 +147,7 @@ void LocalCompanyInfoView::build(LocalViewCompanyInfoControllerImp *controller)
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
     const FrameOptions options{true, trKey("159"), {}, nullptr};
-    m_frame = MainLayoutFrame::forScreen(m_controller->onServer(), m_overlay, options);
+    m_frame = makeFrame(m_overlay, options, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -373,7 +373,7 @@ void CompanyLogoSection::refresh()
     m_error->setVisible(!m_controller->logoError.isEmpty());
 }
 
-void LocalCompanyInfoFormPage::build(LocalCompanyInfoFormController *c)
+void LocalCompanyInfoFormPage::build(LocalCompanyInfoFormController *c, TextFieldForm makeForm)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = c;
@@ -393,17 +393,17 @@ void LocalCompanyInfoFormPage::build(LocalCompanyInfoFormController *c)
     m_logo = new CompanyLogoSection(c);
     const QString button = QString::fromLatin1(c->isEdit() ? "32" : "30");
     const QString title = QString::fromLatin1(c->isEdit() ? "161" : "160");
-    m_form = textFieldForm(c->onServer(), button, c->formKey, setups, [c] { c->save(); }, title, c->statusRequest, m_logo,
+    m_form = makeForm(button, c->formKey, setups, [c] { c->save(); }, title, c->statusRequest, m_logo,
                            c->isEdit());
     form_page::fill(this, m_form, c);
 }
 
 LocalCompanyInfoAdd::LocalCompanyInfoAdd(QWidget *parent) : LocalCompanyInfoFormPage(parent)
 {
-    build(bindController(std::make_unique<LocalAddCompanyInfoControllerImp>()));
+    build(bindController(std::make_unique<LocalAddCompanyInfoControllerImp>()), &text_field_form::local);
 }
 
 LocalCompanyInfoEdit::LocalCompanyInfoEdit(const QVariantMap &arguments, QWidget *parent) : LocalCompanyInfoFormPage(parent)
 {
-    build(bindController(std::make_unique<LocalEditCompanyInfoControllerImp>(arguments)));
+    build(bindController(std::make_unique<LocalEditCompanyInfoControllerImp>(arguments)), &text_field_form::local);
 }

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "platform/ui/page.h"
+#include "widget/general/main_layout_frame.h"
+#include "widget/general/text_field_form.h"
 
 #include <QVariantMap>
 
-class FormScreenBase;
 class QImage;
 class HandlingDataView;
 class LocalCompanyInfoFormController;
 class LocalViewCompanyInfoControllerImp;
-class MainLayoutFrame;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -31,7 +31,7 @@ protected:
     struct Unbuilt {};
     LocalCompanyInfoView(Unbuilt, QWidget *parent) : Page(parent) {}
     // The screen over the controller, in the frame of its mode.
-    void build(LocalViewCompanyInfoControllerImp *controller);
+    void build(LocalViewCompanyInfoControllerImp *controller, MainLayoutFrame::Maker makeFrame);
     void retranslate() override;
 
 private:
@@ -74,8 +74,8 @@ public:
 
 protected:
     explicit LocalCompanyInfoFormPage(QWidget *parent = nullptr) : Page(parent) {}
-    // The form frame of the controller's mode.
-    void build(LocalCompanyInfoFormController *controller);
+    // The form screen of the page's mode.
+    void build(LocalCompanyInfoFormController *controller, TextFieldForm makeForm);
 
 private:
     LocalCompanyInfoFormController *m_controller = nullptr;

@@ -124,19 +124,21 @@ QStringList yearsAround(int year)
 } // namespace
 
 LocalSalaryManagementView::LocalSalaryManagementView(QWidget *parent, std::shared_ptr<MailService> mail)
-    : LocalSalaryManagementView(std::make_unique<LocalSalaryControllerImp>(std::move(mail)), parent)
+    : LocalSalaryManagementView(std::make_unique<LocalSalaryControllerImp>(std::move(mail)), &MainLayoutFrame::localScreen,
+                                parent)
 {
 }
 
-LocalSalaryManagementView::LocalSalaryManagementView(std::unique_ptr<LocalSalaryControllerImp> controller, QWidget *parent)
+LocalSalaryManagementView::LocalSalaryManagementView(std::unique_ptr<LocalSalaryControllerImp> controller,
+                                                     MainLayoutFrame::Maker makeFrame, QWidget *parent)
     : Page(parent)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = bindController(std::move(controller));
-    build();
+    build(makeFrame);
 }
 
-void LocalSalaryManagementView::build()
+void LocalSalaryManagementView::build(MainLayoutFrame::Maker makeFrame)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -236,7 +238,7 @@ void LocalSalaryManagementView::build()
     const QString prefix = m_controller->backend().routePrefix();
     const QString home = prefix + QStringLiteral("Home");
     const FrameOptions options{true, trKey("855"), [home] { catalogue_window::replace(home); }, nullptr};
-    m_frame = MainLayoutFrame::forScreen(prefix == QLatin1String("/online"), m_overlay, options);
+    m_frame = makeFrame(m_overlay, options, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/page.h"
+#include "widget/general/main_layout_frame.h"
 
 #include <QPointer>
 
@@ -13,7 +14,6 @@ class CustomDataTable;
 class HandlingDataView;
 class LocalSalaryControllerImp;
 class MailService;
-class MainLayoutFrame;
 class QComboBox;
 class QDialog;
 class QHBoxLayout;
@@ -30,9 +30,10 @@ class LocalSalaryManagementView : public Page {
     Q_OBJECT
 public:
     explicit LocalSalaryManagementView(QWidget *parent = nullptr, std::shared_ptr<MailService> mail = {});
-    // The screen over another payroll store (the server's); its frame and home follow the
-    // controller's store.
-    LocalSalaryManagementView(std::unique_ptr<LocalSalaryControllerImp> controller, QWidget *parent);
+    // The screen over another payroll store (the server's), in that mode's frame; its home
+    // follows the controller's store.
+    LocalSalaryManagementView(std::unique_ptr<LocalSalaryControllerImp> controller, MainLayoutFrame::Maker makeFrame,
+                              QWidget *parent);
 
     LocalSalaryControllerImp *controller() const;
     CustomDataTable *table() const { return m_table; }
@@ -56,7 +57,7 @@ protected:
     void retranslate() override;
 
 private:
-    void build();
+    void build(MainLayoutFrame::Maker makeFrame);
     void rebuild();
     // The choices of the month, year and status boxes, in the language shown.
     void fillChoices();

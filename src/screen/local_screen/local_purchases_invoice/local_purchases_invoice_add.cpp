@@ -112,7 +112,7 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent, Mode mode) :
     column->addWidget(m_bottomBar);
 
     const FrameOptions frameOptions{.showBackButton = true, .title = trKey("100"), .onBack = [mode] { goBack(mode); }};
-    m_frame = MainLayoutFrame::forScreen(online, body, frameOptions);
+    m_frame = (online ? &MainLayoutFrame::online : &MainLayoutFrame::localScreen)(body, frameOptions, nullptr);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);

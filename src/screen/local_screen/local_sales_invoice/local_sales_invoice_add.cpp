@@ -140,7 +140,7 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent, Mode mode)
 
     const FrameOptions frameOptions{.showBackButton = true, .title = trKey("616"),
                                     .onBack = [mode] { goBack(mode); }, .trailing = m_header};
-    m_frame = MainLayoutFrame::forScreen(online, body, frameOptions);
+    m_frame = (online ? &MainLayoutFrame::online : &MainLayoutFrame::localScreen)(body, frameOptions, nullptr);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);

@@ -123,10 +123,10 @@ bool showError(QLabel *label, const std::optional<QString> &message)
 
 LocalManagersView::LocalManagersView(QWidget *parent) : Page(parent)
 {
-    build(bindController(std::make_unique<LocalViewManagersControllerImp>()));
+    build(bindController(std::make_unique<LocalViewManagersControllerImp>()), &MainLayoutFrame::localScreen);
 }
 
-void LocalManagersView::build(LocalViewManagersControllerImp *controller)
+void LocalManagersView::build(LocalViewManagersControllerImp *controller, MainLayoutFrame::Maker makeFrame)
 {
     m_controller = controller;
     QtCatalogueWindow::ensureInstalled();
@@ -137,7 +137,7 @@ void LocalManagersView::build(LocalViewManagersControllerImp *controller)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
-    m_frame = MainLayoutFrame::forScreen(m_controller->onServer(), m_overlay, FrameOptions{true, trKey("33"), {}, nullptr});
+    m_frame = makeFrame(m_overlay, FrameOptions{true, trKey("33"), {}, nullptr}, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/page.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/custom_data_table.h"
 
 #include <QVariantMap>
@@ -9,7 +10,6 @@ class CustomTableViewScreen;
 class HandlingDataView;
 class LocalManagersFormController;
 class LocalViewManagersControllerImp;
-class MainLayoutFrame;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -33,7 +33,7 @@ protected:
     LocalManagersView(Unbuilt, QWidget *parent) : Page(parent) {}
     // The screen over the controller, in the frame of its mode; the branch column where
     // users have branches.
-    void build(LocalViewManagersControllerImp *controller);
+    void build(LocalViewManagersControllerImp *controller, MainLayoutFrame::Maker makeFrame);
     void retranslate() override;
 
 private:

@@ -40,7 +40,7 @@ QString iconOf(const char *column)
 
 } // namespace
 
-void LocalPartyFormPage::build(LocalPartyFormController *c)
+void LocalPartyFormPage::build(LocalPartyFormController *c, TextFieldForm makeForm)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = c;
@@ -80,27 +80,27 @@ void LocalPartyFormPage::build(LocalPartyFormController *c)
         extra = new BranchSelectorWidget(
             *branches, *c, [branches] { return branches->selectedBranchId; },
             [branches](const std::optional<QString> &id) { branches->onBranchChanged(id); }, trKey("95"));
-    m_form = textFieldForm(c->onServer(), button, c->formKey, setups, [c] { c->save(); }, title, c->statusRequest, extra,
+    m_form = makeForm(button, c->formKey, setups, [c] { c->save(); }, title, c->statusRequest, extra,
                            c->isEdit());
     form_page::fill(this, m_form, c);
 }
 
 LocalCustomersAdd::LocalCustomersAdd(const QVariantMap &arguments, QWidget *parent) : LocalPartyFormPage(parent)
 {
-    build(bindController(std::make_unique<LocalAddCustomersControllerImp>(arguments)));
+    build(bindController(std::make_unique<LocalAddCustomersControllerImp>(arguments)), &text_field_form::local);
 }
 
 LocalCustomersEdit::LocalCustomersEdit(const QVariantMap &arguments, QWidget *parent) : LocalPartyFormPage(parent)
 {
-    build(bindController(std::make_unique<LocalEditCustomersControllerImp>(arguments)));
+    build(bindController(std::make_unique<LocalEditCustomersControllerImp>(arguments)), &text_field_form::local);
 }
 
 LocalSupplierAdd::LocalSupplierAdd(const QVariantMap &arguments, QWidget *parent) : LocalPartyFormPage(parent)
 {
-    build(bindController(std::make_unique<LocalAddSupplierControllerImp>(arguments)));
+    build(bindController(std::make_unique<LocalAddSupplierControllerImp>(arguments)), &text_field_form::local);
 }
 
 LocalSupplierEdit::LocalSupplierEdit(const QVariantMap &arguments, QWidget *parent) : LocalPartyFormPage(parent)
 {
-    build(bindController(std::make_unique<LocalEditSupplierControllerImp>(arguments)));
+    build(bindController(std::make_unique<LocalEditSupplierControllerImp>(arguments)), &text_field_form::local);
 }

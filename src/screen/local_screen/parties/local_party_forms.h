@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/ui/page.h"
+#include "widget/general/text_field_form.h"
 
 #include <QVariantMap>
 
-class FormScreenBase;
 class LocalPartyFormController;
 
 // The add and edit forms of customers and suppliers: the side's rows of fields in the
@@ -17,9 +17,9 @@ public:
 
 protected:
     explicit LocalPartyFormPage(QWidget *parent = nullptr) : Page(parent) {}
-    // The form frame of the controller's mode; an Online edit form's branch selector goes
-    // under the rows.
-    void build(LocalPartyFormController *controller);
+    // The form screen of the page's mode; an edit form with branches has the branch
+    // selector under the rows.
+    void build(LocalPartyFormController *controller, TextFieldForm makeForm);
 
 private:
     LocalPartyFormController *m_controller = nullptr;

@@ -84,7 +84,7 @@ TableCell balanceCell(const PartyRow &row, bool withLabel)
 
 } // namespace
 
-void LocalPartyListView::build(LocalPartyListController *controller)
+void LocalPartyListView::build(LocalPartyListController *controller, MainLayoutFrame::Maker makeFrame)
 {
     m_controller = controller;
     QtCatalogueWindow::ensureInstalled();
@@ -162,7 +162,7 @@ void LocalPartyListView::build(LocalPartyListController *controller)
     column->addWidget(m_table, 1);
     column->addWidget(m_more, 0, Qt::AlignHCenter);
     m_overlay = new HandlingDataView(m_controller->statusRequest, content);
-    m_frame = MainLayoutFrame::forScreen(m_controller->onServer(), m_overlay, FrameOptions{true, trKey(side.titleKey), {}, nullptr});
+    m_frame = makeFrame(m_overlay, FrameOptions{true, trKey(side.titleKey), {}, nullptr}, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -277,10 +277,10 @@ void LocalPartyListView::openPaymentDialog(PartyPaymentController *payment)
 
 LocalCustomersView::LocalCustomersView(QWidget *parent) : LocalPartyListView(parent)
 {
-    build(bindList<LocalViewCustomersControllerImp>());
+    build(bindList<LocalViewCustomersControllerImp>(), &MainLayoutFrame::localScreen);
 }
 
 LocalSupplierView::LocalSupplierView(QWidget *parent) : LocalPartyListView(parent)
 {
-    build(bindList<LocalViewSupplierControllerImp>());
+    build(bindList<LocalViewSupplierControllerImp>(), &MainLayoutFrame::localScreen);
 }

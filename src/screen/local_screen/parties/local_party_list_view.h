@@ -2,6 +2,7 @@
 
 #include "platform/registry.h"
 #include "platform/ui/page.h"
+#include "widget/general/main_layout_frame.h"
 
 #include <QPointer>
 
@@ -11,7 +12,6 @@ class HandlingDataView;
 class LocalPartyListController;
 class LocalViewCustomersControllerImp;
 class LocalViewSupplierControllerImp;
-class MainLayoutFrame;
 class PartyPaymentController;
 class QBoxLayout;
 class QComboBox;
@@ -55,7 +55,7 @@ protected:
     }
     // Builds the screen over the side's registered list controller, in the frame of its
     // mode and with the branch filter where the list has branches.
-    void build(LocalPartyListController *controller);
+    void build(LocalPartyListController *controller, MainLayoutFrame::Maker makeFrame);
     void retranslate() override;
     void resizeEvent(QResizeEvent *event) override;
 

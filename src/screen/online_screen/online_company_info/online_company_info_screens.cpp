@@ -4,16 +4,16 @@
 
 OnlineCompanyInfoView::OnlineCompanyInfoView(QWidget *parent) : LocalCompanyInfoView(Unbuilt{}, parent)
 {
-    build(bindController(std::make_unique<OnlineCompanyInfoViewControllerImp>()));
+    build(bindController(std::make_unique<OnlineCompanyInfoViewControllerImp>()), &MainLayoutFrame::online);
 }
 
 OnlineCompanyInfoAdd::OnlineCompanyInfoAdd(QWidget *parent) : LocalCompanyInfoFormPage(parent)
 {
-    build(bindController(std::make_unique<OnlineCompanyInfoAddControllerImp>()));
+    build(bindController(std::make_unique<OnlineCompanyInfoAddControllerImp>()), &text_field_form::online);
 }
 
 OnlineCompanyInfoEdit::OnlineCompanyInfoEdit(const QVariantMap &arguments, QWidget *parent)
     : LocalCompanyInfoFormPage(parent)
 {
-    build(bindController(std::make_unique<OnlineCompanyInfoEditControllerImp>(arguments)));
+    build(bindController(std::make_unique<OnlineCompanyInfoEditControllerImp>(arguments)), &text_field_form::online);
 }

@@ -33,7 +33,7 @@ class OnlineSalaryManagementView : public LocalSalaryManagementView {
     Q_OBJECT
 public:
     explicit OnlineSalaryManagementView(QWidget *parent = nullptr)
-        : LocalSalaryManagementView(std::make_unique<OnlineSalaryControllerImp>(), parent)
+        : LocalSalaryManagementView(std::make_unique<OnlineSalaryControllerImp>(), &MainLayoutFrame::online, parent)
     {
     }
 };

@@ -5,7 +5,7 @@
 
 OnlineManagersView::OnlineManagersView(QWidget *parent) : LocalManagersView(Unbuilt{}, parent)
 {
-    build(bindController(std::make_unique<OnlineViewManagersControllerImp>()));
+    build(bindController(std::make_unique<OnlineViewManagersControllerImp>()), &MainLayoutFrame::online);
 }
 
 OnlineManagersAdd::OnlineManagersAdd(QWidget *parent) : LocalManagersFormPage(parent)

@@ -4,10 +4,10 @@
 
 OnlineCustomersView::OnlineCustomersView(QWidget *parent) : LocalPartyListView(parent)
 {
-    build(bindList<OnlineCustomersViewControllerImp>());
+    build(bindList<OnlineCustomersViewControllerImp>(), &MainLayoutFrame::online);
 }
 
 OnlineSupplierView::OnlineSupplierView(QWidget *parent) : LocalPartyListView(parent)
 {
-    build(bindList<OnlineSupplierViewControllerImp>());
+    build(bindList<OnlineSupplierViewControllerImp>(), &MainLayoutFrame::online);
 }
