@@ -46,9 +46,9 @@ struct InvoiceCardData {
     double finalAmount = 0;
 };
 
-// The saved invoices of one side of Local mode shown one at a time, newest first: the
-// stepping, the number search, the four filters, the table rows and the print guards.
-// The screen works on this; the side's controller supplies the reads and the changes.
+// The saved invoices of one side shown one at a time, newest first: the stepping, the
+// number search, the four filters, the table rows and the print guards. The screen works
+// on this in both modes; the store of the mode supplies the reads and the changes.
 class LocalInvoicesBrowser : public Controller {
     Q_OBJECT
 public:

@@ -1,23 +1,15 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
 
-#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_reprint.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/edit_window.h"
 #include "core/functions/invoice_totals.h"
-#include "core/services/sqlite_service.h"
-#include "data/data_source/local/items_data/local_items_data.h"
 #include "data/model/read_rules.h"
-#include "platform/console.h"
 #include "platform/translator.h"
 
-#include <QFuture>
 #include <QPointer>
-#include <QCoroFuture>
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <stdexcept>
 
 namespace {
 

@@ -2,20 +2,13 @@
 
 #include "controller/local_controller/local_invoices_browser/local_invoices_browser.h"
 #include "controller/local_controller/local_sales_invoice_controller/sales_invoices_backend.h"
-#include "core/class/status_request.h"
 #include "data/model/sales_invoice_model.h"
-#include "platform/controller.h"
 
 #include <QCoroTask>
-#include <QDateTime>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
-
-class MyServices;
 
 // The saved sales invoices, shown one at a time, newest first.
 class LocalSalesInvoiceViewController : public InvoicesBrowserOf<SalesInvoiceModel> {

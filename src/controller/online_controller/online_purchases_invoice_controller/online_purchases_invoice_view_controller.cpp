@@ -54,6 +54,8 @@ OnlinePurchasesInvoiceViewControllerImp::OnlinePurchasesInvoiceViewControllerImp
 
 OnlinePurchasesInvoiceViewControllerImp::OnlinePurchasesInvoiceViewControllerImp(
     Crud *crud, std::shared_ptr<OnlinePurchasesInvoicesBackend> server)
+    // The server's store is made first, over this screen's branch state, and the shared
+    // controller is built over it.
     : LocalPurchasesInvoiceViewController(server = std::make_shared<OnlinePurchasesInvoicesBackend>(crud, *this, this)),
       BranchesMixinBase(static_cast<Controller &>(*this)), m_server(std::move(server))
 {

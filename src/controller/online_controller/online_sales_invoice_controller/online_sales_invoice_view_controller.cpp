@@ -55,6 +55,8 @@ OnlineSalesInvoiceViewControllerImp::OnlineSalesInvoiceViewControllerImp(Crud *c
 
 OnlineSalesInvoiceViewControllerImp::OnlineSalesInvoiceViewControllerImp(Crud *crud,
                                                                          std::shared_ptr<OnlineSalesInvoicesBackend> server)
+    // The server's store is made first, over this screen's branch state, and the shared
+    // controller is built over it.
     : LocalSalesInvoiceViewControllerImp(
           server = std::make_shared<OnlineSalesInvoicesBackend>(crud ? crud : Crud::find(), *this)),
       BranchesMixinBase(static_cast<Controller &>(*this)), m_server(std::move(server))
