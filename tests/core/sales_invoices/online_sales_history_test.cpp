@@ -504,3 +504,42 @@ TEST_F(OnlineSalesHistory, ATaxInvoiceReprintWithoutTheCompanySaysWhatToFillIn)
     EXPECT_TRUE(printer.jobs.empty());
     EXPECT_EQ(lastError(), trKey("seller_missing_name_and_vat"));
 }
+
+// The server may send the numbers of an invoice's lines and add-ons as text, as it does
+// the invoice's own amounts: the invoice still comes up with its lines and reprints.
+TEST_F(OnlineSalesHistory, LineNumbersSentAsTextAreReadAndReprinted)
+{
+    Json invoice = invoice12();
+    Json &juice = invoice["details"][0];
+    juice["id"] = "71";
+    juice["quantity"] = "2";
+    juice["unit_price"] = "30.00";
+    juice["addons_price"] = "4.00";
+    juice["total_price"] = "64.00";
+    juice["addons"] = Json::array({Json{{"id", "5"}, {"addons_name", "Cream"}, {"addons_price", "4.00"},
+                                        {"addons_quantity", "1"}}});
+    Json &tea = invoice["details"][1];
+    tea["quantity"] = "1";
+    tea["unit_price"] = "36.00";
+    tea["total_price"] = "36.00";
+    server.reply(kDetails, {.body = detailsReply(invoice)});
+    started();
+    ASSERT_TRUE(c->currentInvoice());
+    const std::vector<SalesInvoiceDetailModel> &lines = c->currentInvoice()->details;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].id, 71);
+    EXPECT_DOUBLE_EQ(lines[0].quantity.value_or(0), 2);
+    EXPECT_DOUBLE_EQ(lines[0].totalPrice.value_or(0), 64);
+    ASSERT_TRUE(lines[0].addons && lines[0].addons->size() == 1u);
+    EXPECT_DOUBLE_EQ(lines[0].addons->front().addonsPrice, 4);
+    EXPECT_DOUBLE_EQ(lines[1].unitPrice.value_or(0), 36);
+
+    db.store().setString("paper_size", "A4");
+    printer.jobs.clear();
+    coro::wait(c->printInvoice());
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const QString text = doctools::pdfText(printer.jobs[0].pdf).simplified();
+    for (const QString &expected : {QStringLiteral("Orange juice"), QStringLiteral("Green tea"), QStringLiteral("60.00"),
+                                    QStringLiteral("36.00"), QStringLiteral("115.00")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+}

@@ -20,9 +20,8 @@
 namespace {
 
 constexpr qint64 kDaySecs = 24LL * 60 * 60;
-// Rows read when the screen opens, then per later read of older invoices.
+// Rows read from the file when the screen opens, then per later page.
 constexpr int kFirstPage = 200;
-constexpr int kLaterPage = 10000;
 // Rows of a list in the file the steps read pages into; past them a step reads its one
 // neighbour, so a long walk through the file holds no more.
 constexpr std::size_t kKeptRows = 8 * kFirstPage;
@@ -74,19 +73,24 @@ void LocalInvoicesBrowser::setPrintingList(bool printing)
     update();
 }
 
-namespace {
-
-// What the database worker answers for the first load of a list.
 template <class Invoice>
-struct FirstLoad {
-    std::optional<std::vector<Invoice>> page;
-    std::vector<qint64> created;
-    std::optional<Invoice> newest;
-    std::optional<QString> pageError;
-    std::optional<QString> newestError;
-};
+void InvoicesBrowserOf<Invoice>::onInit()
+{
+    m_invoiceSearchText.clear();
+    QPointer<InvoicesBrowserOf<Invoice>> alive(this);
+    store().whenReady([alive] {
+        if (!alive)
+            return;
+        alive->getData();
+        alive->store().opened();
+    });
+}
 
-} // namespace
+template <class Invoice>
+void InvoicesBrowserOf<Invoice>::setBranchFilter(const QString &branchId)
+{
+    m_branchFilter = branchId.isEmpty() ? QStringLiteral("all") : branchId;
+}
 
 template <class Invoice>
 QCoro::Task<> InvoicesBrowserOf<Invoice>::getData()
@@ -96,7 +100,7 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::getData()
     const quint64 load = ++m_loadGeneration;
     m_statusRequest = StatusRequest::loading;
     update();
-    if (listReader()) {
+    if (inFile()) {
         // A list in the file: its first page and count, the rest as it is asked for.
         m_listRule = ListRule::all;
         try {
@@ -113,124 +117,38 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::getData()
         update();
         co_return;
     }
-    try {
-        // The newest invoices and the newest one in full first, so the card shows at
-        // once; the older ones follow a page at a time. All off the interface thread.
-        const FirstPageReader readPage = firstPageReader();
-        const InvoiceReader readOne = invoiceReader();
-        // Handed over by pointer: a future hands its result out by copy.
-        QFuture<std::shared_ptr<FirstLoad<Invoice>>> reading = SqliteService::run([readPage, readOne] {
-            auto answer = std::make_shared<FirstLoad<Invoice>>();
-            try {
-                answer->page = readPage(kFirstPage);
-                if (answer->page)
-                    answer->created = createdMsOf(*answer->page);
-            } catch (const std::exception &e) {
-                answer->pageError = QString::fromUtf8(e.what());
-                return answer;
-            }
-            if (answer->page && !answer->page->empty() && answer->page->front().id) {
-                try {
-                    answer->newest = readOne(*answer->page->front().id);
-                } catch (const std::exception &e) {
-                    answer->newestError = QString::fromUtf8(e.what());
-                }
-            }
-            return answer;
-        });
-        std::shared_ptr<FirstLoad<Invoice>> first = co_await reading;
-        if (!alive || load != m_loadGeneration)
-            co_return;
-        if (first->pageError)
-            throw std::runtime_error(first->pageError->toStdString());
-        m_statusRequest = StatusRequest::success;
-        if (!first->page) {
-            m_statusRequest = StatusRequest::empty;
-        } else {
-            const bool more = first->page->size() >= std::size_t(kFirstPage);
-            m_allInvoices = std::move(*first->page);
-            m_allCreated = std::move(first->created);
-            m_filteredInvoices = m_allInvoices;
-            m_listRule = ListRule::all;
-            // The newest invoice goes on the card over any step taken meanwhile.
-            dropCardReads();
-            if (!m_filteredInvoices.empty()) {
-                m_currentIndex = 0;
-                const qint64 newestId = m_filteredInvoices.front().id.value_or(0);
-                try {
-                    if (first->newestError)
-                        throw std::runtime_error(first->newestError->toStdString());
-                    takeInvoice(std::move(first->newest));
-                } catch (const std::exception &e) {
-                    console::line(QStringLiteral("❌ %1 %2: ").arg(listName()).arg(newestId) + QString::fromUtf8(e.what()));
-                }
-            }
-            if (more && alive && load == m_loadGeneration) {
-                update();
-                QCoro::Task<> rest = loadOlderInvoices(load);
-                co_await rest;
-            }
+    // The store's whole list, narrowed here.
+    QCoro::Task<WholeInvoiceList<Invoice>> loading = store().loadAll();
+    WholeInvoiceList<Invoice> answer = co_await loading;
+    if (!alive || load != m_loadGeneration)
+        co_return;
+    if (answer.dropShown) {
+        m_allInvoices.clear();
+        m_allCreated.clear();
+        m_filteredInvoices.clear();
+        m_currentInvoice.reset();
+    }
+    m_statusRequest = answer.status;
+    if (answer.status != StatusRequest::success) {
+        update();
+        co_return;
+    }
+    setAllInvoices(std::move(answer.invoices));
+    if (!keepsListRuleOnReload())
+        m_listRule = ListRule::all;
+    rebuildFiltered();
+    if (m_filteredInvoices.empty()) {
+        dropCardReads();
+        m_currentInvoice.reset();
+    } else {
+        m_currentIndex = 0;
+        if (const OptWhole id = m_filteredInvoices.front().id) {
+            QCoro::Task<> first = loadInvoiceDetails(*id);
+            co_await first;
         }
-    } catch (const std::exception &e) {
-        if (!alive)
-            co_return;
-        console::line(QStringLiteral("❌ ") + listName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-        m_statusRequest = StatusRequest::serverFailure;
     }
     if (alive && load == m_loadGeneration)
         update();
-}
-
-namespace {
-
-// A later page of the list with its invoices' creation times, both read on the worker.
-template <class Invoice>
-struct Page {
-    std::vector<Invoice> invoices;
-    std::vector<qint64> created;
-};
-
-} // namespace
-
-template <class Invoice>
-QCoro::Task<> InvoicesBrowserOf<Invoice>::loadOlderInvoices(quint64 load)
-{
-    QPointer<InvoicesBrowserOf<Invoice>> alive(this);
-    const PageReader read = pageReader();
-    qint64 before = m_allInvoices.empty() ? 0 : m_allInvoices.back().id.value_or(0);
-    while (before > 1) {
-        // Each page is its own short read, so the interface's own reads are never kept
-        // waiting long behind the list.
-        QFuture<std::shared_ptr<Page<Invoice>>> reading = SqliteService::run([read, before] {
-            auto page = std::make_shared<Page<Invoice>>();
-            page->invoices = read(before, kLaterPage);
-            page->created = createdMsOf(page->invoices);
-            return page;
-        });
-        std::shared_ptr<Page<Invoice>> page = co_await reading;
-        if (!alive || load != m_loadGeneration)
-            co_return;
-        if (page->invoices.empty())
-            break;
-        before = page->invoices.back().id.value_or(0);
-        const bool last = page->invoices.size() < std::size_t(kLaterPage);
-        appendInvoices(std::move(page->invoices), page->created);
-        if (last)
-            break;
-    }
-}
-
-template <class Invoice>
-void InvoicesBrowserOf<Invoice>::appendInvoices(std::vector<Invoice> &&invoices, const std::vector<qint64> &created)
-{
-    const DateBounds bounds = dateBounds();
-    const std::optional<qint64> number = searchedNumber();
-    for (std::size_t i = 0; i < invoices.size(); ++i) {
-        if (passesListRuleAt(invoices[i], created[i], bounds, number))
-            m_filteredInvoices.push_back(invoices[i]);
-        m_allInvoices.push_back(std::move(invoices[i]));
-        m_allCreated.push_back(created[i]);
-    }
 }
 
 template <class Invoice>
@@ -303,42 +221,22 @@ void InvoicesBrowserOf<Invoice>::rebuildFiltered()
         m_filteredInvoices.push_back(m_allInvoices[kept[row]]);
 }
 
-namespace {
-
-// What the database worker answers for one invoice of the card.
-template <class Invoice>
-struct CardRead {
-    std::optional<Invoice> invoice;
-    std::optional<QString> error;
-};
-
-} // namespace
-
 template <class Invoice>
 QCoro::Task<> InvoicesBrowserOf<Invoice>::loadInvoiceDetails(qint64 invoiceId)
 {
     QPointer<InvoicesBrowserOf<Invoice>> alive(this);
     const quint64 read = ++m_cardGeneration;
     m_readingInvoice = true;
-    const InvoiceReader readOne = invoiceReader();
-    QFuture<std::shared_ptr<CardRead<Invoice>>> reading = SqliteService::run([readOne, invoiceId] {
-        auto answer = std::make_shared<CardRead<Invoice>>();
-        try {
-            answer->invoice = readOne(invoiceId);
-        } catch (const std::exception &e) {
-            answer->error = QString::fromUtf8(e.what());
-        }
-        return answer;
-    });
-    std::shared_ptr<CardRead<Invoice>> answer = co_await reading;
+    QCoro::Task<InvoiceRead<Invoice>> reading = store().readInvoice(invoiceId);
+    InvoiceRead<Invoice> answer = co_await reading;
     // A closed screen, a later step or a new list: this answer is no longer wanted.
     if (!alive || read != m_cardGeneration)
         co_return;
     m_readingInvoice = false;
-    if (answer->error)
-        console::line(QStringLiteral("❌ %1 %2: ").arg(listName()).arg(invoiceId) + *answer->error);
+    if (answer.error)
+        console::line(QStringLiteral("❌ %1 %2: ").arg(listName()).arg(invoiceId) + *answer.error);
     else
-        takeInvoice(std::move(answer->invoice));
+        takeInvoice(std::move(answer.invoice));
     update();
 }
 
@@ -354,7 +252,7 @@ void InvoicesBrowserOf<Invoice>::takeInvoice(std::optional<Invoice> invoice)
 {
     if (!invoice)
         return;
-    m_editLocked = lockOf(*invoice);
+    m_editLocked = store().lockOf(*invoice);
     storeAt(*invoice);
     m_currentInvoice = std::move(invoice);
 }
@@ -383,7 +281,7 @@ typename InvoicesBrowserOf<Invoice>::DateBounds InvoicesBrowserOf<Invoice>::date
     DateBounds bounds;
     if (m_fromDate) {
         bounds.exact = m_fromDate->isValid();
-        bounds.from = m_fromDate->toMSecsSinceEpoch() + (fromDayIncluded() ? 0 : 1);
+        bounds.from = m_fromDate->toMSecsSinceEpoch() + (store().fromDayIncluded() ? 0 : 1);
     }
     if (m_toDate) {
         const QDateTime end = m_toDate->addSecs(kDaySecs);
@@ -409,7 +307,7 @@ bool InvoicesBrowserOf<Invoice>::passesFiltersAt(const Invoice &invoice, qint64 
             return false;
     } else {
         const OptDateTime at = invoice.createdAt ? field::parseDateTime(*invoice.createdAt) : std::nullopt;
-        if (m_fromDate && !(at && (fromDayIncluded() ? *at >= *m_fromDate : *at > *m_fromDate)))
+        if (m_fromDate && !(at && (store().fromDayIncluded() ? *at >= *m_fromDate : *at > *m_fromDate)))
             return false;
         if (m_toDate && !(at && *at < m_toDate->addSecs(kDaySecs)))
             return false;
@@ -418,7 +316,7 @@ bool InvoicesBrowserOf<Invoice>::passesFiltersAt(const Invoice &invoice, qint64 
         return false;
     if (m_paymentMethod && !(invoice.selectedPaymentMethod && *invoice.selectedPaymentMethod == *m_paymentMethod))
         return false;
-    return passesSideFilter(invoice);
+    return m_branchFilter == QLatin1String("all") || invoice.branchId == m_branchFilter;
 }
 
 namespace {
@@ -449,7 +347,7 @@ InvoiceListFilter InvoicesBrowserOf<Invoice>::listFilter() const
         if (m_fromDate || m_toDate) {
             const DateBounds bounds = dateBounds();
             const std::optional<QDateTime> from = m_fromDate, to = m_toDate;
-            const bool fromIncluded = fromDayIncluded();
+            const bool fromIncluded = store().fromDayIncluded();
             // Three weeks either side: a time read with its zone, past its day's hours or
             // past its month's days ("02-31") lands on another day than it is written with.
             if (from && from->isValid())
@@ -481,9 +379,10 @@ QCoro::Task<bool> InvoicesBrowserOf<Invoice>::readList(bool withCard)
 {
     QPointer<InvoicesBrowserOf<Invoice>> alive(this);
     const quint64 load = ++m_loadGeneration;
-    const ListReader read = listReader();
-    const ListCounter countOf = listCounter();
-    const InvoiceReader readOne = invoiceReader();
+    const typename Backend::FileReads reads = *store().fileReads();
+    const typename Backend::ListReader read = reads.list;
+    const typename Backend::ListCounter countOf = reads.count;
+    const typename Backend::InvoiceReader readOne = reads.one;
     const InvoiceListFilter filter = listFilter();
     if (withCard) {
         // The card waits for the list's first invoice; a step's answer still out is too late.
@@ -545,7 +444,7 @@ QCoro::Task<bool> InvoicesBrowserOf<Invoice>::readNextPage()
         co_return false;
     QPointer<InvoicesBrowserOf<Invoice>> alive(this);
     const quint64 load = m_loadGeneration;
-    const ListReader read = listReader();
+    const typename Backend::ListReader read = store().fileReads()->list;
     const InvoiceListFilter filter = listFilter();
     const qint64 below = m_filteredInvoices.back().id.value_or(0);
     QFuture<std::shared_ptr<std::vector<Invoice>>> reading = SqliteService::run([read, filter, below] {
@@ -563,7 +462,7 @@ QCoro::Task<bool> InvoicesBrowserOf<Invoice>::readNextPage()
 template <class Invoice>
 QCoro::Task<std::optional<qint64>> InvoicesBrowserOf<Invoice>::neighbourOf(qint64 id, bool older)
 {
-    const ListReader read = listReader();
+    const typename Backend::ListReader read = store().fileReads()->list;
     const InvoiceListFilter filter = listFilter();
     InvoiceListPage at{.limit = 1};
     if (older)
@@ -606,9 +505,9 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::stepTo(int index, qint64 id)
 template <class Invoice>
 QCoro::Task<std::vector<Invoice>> InvoicesBrowserOf<Invoice>::wholeFilteredList()
 {
-    if (!listReader())
+    if (!inFile())
         co_return m_filteredInvoices;
-    const ListReader read = listReader();
+    const typename Backend::ListReader read = store().fileReads()->list;
     const InvoiceListFilter filter = listFilter();
     QFuture<std::shared_ptr<std::vector<Invoice>>> reading = SqliteService::run(
         [read, filter] { return std::make_shared<std::vector<Invoice>>(read(filter, InvoiceListPage{})); });
@@ -638,9 +537,10 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::applyFilters()
     if (!alive)
         co_return;
 
-    m_filtersActive = m_fromDate || m_toDate || m_partyName || m_paymentMethod || sideFilterActive();
+    m_filtersActive =
+        m_fromDate || m_toDate || m_partyName || m_paymentMethod || m_branchFilter != QLatin1String("all");
     m_listRule = ListRule::filters;
-    if (listReader()) {
+    if (inFile()) {
         try {
             QCoro::Task<bool> reading = readList(true);
             co_await reading;
@@ -664,7 +564,7 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::filterByInvoiceNumber(QString text)
     QPointer<InvoicesBrowserOf<Invoice>> alive(this);
     m_listRule = text.isEmpty() ? ListRule::all : ListRule::number;
     m_numberFilter = text;
-    if (listReader()) {
+    if (inFile()) {
         try {
             QCoro::Task<bool> reading = readList(true);
             co_await reading;
@@ -690,7 +590,7 @@ void InvoicesBrowserOf<Invoice>::clearAllFilters()
     m_toDate.reset();
     m_partyName.reset();
     m_paymentMethod.reset();
-    clearSideFilter();
+    m_branchFilter = QStringLiteral("all");
     m_filtersActive = false;
     update();
 }
@@ -729,7 +629,7 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::previousInvoice()
     QPointer<InvoicesBrowserOf<Invoice>> alive(this);
     const quint64 step = ++m_stepGeneration;
     // The next page joins the rows read when the step reaches their end, while they are few.
-    if (listReader() && target == static_cast<int>(m_filteredInvoices.size()) && m_filteredInvoices.size() < kKeptRows) {
+    if (inFile() && target == static_cast<int>(m_filteredInvoices.size()) && m_filteredInvoices.size() < kKeptRows) {
         QCoro::Task<bool> more = readNextPage();
         co_await more;
         if (!alive || step != m_stepGeneration)
@@ -766,7 +666,7 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::toFirstInvoice()
     }
     // The oldest is read alone: the rows between are read only if stepped through.
     QPointer<InvoicesBrowserOf<Invoice>> alive(this);
-    const ListReader read = listReader();
+    const typename Backend::ListReader read = store().fileReads()->list;
     const InvoiceListFilter filter = listFilter();
     QFuture<std::optional<qint64>> reading = SqliteService::run([read, filter]() -> std::optional<qint64> {
         try {
@@ -822,7 +722,7 @@ template <class Invoice>
 void InvoicesBrowserOf<Invoice>::goToAddInvoice()
 {
     if (m_navigator)
-        m_navigator(addRoute());
+        m_navigator(store().addRoute());
 }
 
 template <class Invoice>
@@ -832,7 +732,7 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::printInvoice()
         co_return;
     QPointer<InvoicesBrowserOf<Invoice>> alive(this);
     setPrintingInvoice(true);
-    QCoro::Task<bool> printing = reprint(*m_currentInvoice);
+    QCoro::Task<bool> printing = store().reprint(*m_currentInvoice);
     co_await printing;
     if (alive)
         setPrintingInvoice(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/local_controller/local_invoices_browser/invoice_list_print.h"
 #include "core/class/status_request.h"
 #include "data/data_source/local/invoice_list_sql.h"
 #include "data/model/read_rules.h"
@@ -45,9 +46,9 @@ struct InvoiceCardData {
     double finalAmount = 0;
 };
 
-// The saved invoices of one side of Local mode shown one at a time, newest first: the
-// stepping, the number search, the four filters, the table rows and the print guards.
-// The screen works on this; the side's controller supplies the reads and the changes.
+// The saved invoices of one side shown one at a time, newest first: the stepping, the
+// number search, the four filters, the table rows and the print guards. The screen works
+// on this in both modes; the store of the mode supplies the reads and the changes.
 class LocalInvoicesBrowser : public Controller {
     Q_OBJECT
 public:
@@ -147,23 +148,94 @@ struct InvoiceListUnreadable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The browsing written once over a side's invoice record (sales or purchases); the side
-// answers the reads, the party, the route of its entry screen and the reprint.
+// What a store answered for one invoice of the card: the invoice in full (none: no
+// invoice has the id), or why it could not be read.
+template <class Invoice>
+struct InvoiceRead {
+    std::optional<Invoice> invoice;
+    std::optional<QString> error;
+};
+
+// What a store answered for its whole list.
+template <class Invoice>
+struct WholeInvoiceList {
+    // Anything but success keeps the list as it was, unless it is dropped.
+    StatusRequest status = StatusRequest::success;
+    std::vector<Invoice> invoices;
+    // The list shown goes too (a user who may list nothing sees nothing).
+    bool dropShown = false;
+};
+
+// What became of a change of a saved invoice's lines.
+struct InvoiceLineWrite {
+    bool done = false;
+    // What the user is told when it was not done.
+    QString failure;
+    // The answer was lost: the store may have made the change.
+    bool unknown = false;
+    // Refused before it was sent: the failure is the whole message.
+    bool refusedHere = false;
+};
+
+// Where the invoices of a side are kept: the shop's file, read a page at a time with the
+// filters in the statement, or the business server, which hands over the whole list of the
+// user's scope for the browser to narrow. The stepping, the filters and the card are the
+// browser's in both.
+template <class Invoice>
+class InvoicesBackendOf {
+public:
+    // A page of the filtered list and its whole count, read on the database worker;
+    // failures throw (InvoiceListUnreadable: the list cannot be read at all).
+    using ListReader = std::vector<Invoice> (*)(const InvoiceListFilter &filter, const InvoiceListPage &at);
+    using ListCounter = qint64 (*)(const InvoiceListFilter &filter);
+    // One invoice in full (none: no invoice has the id), read on the database worker.
+    using InvoiceReader = std::optional<Invoice> (*)(qint64 invoiceId);
+    // Plain functions: a screen closed meanwhile leaves them nothing to call.
+    struct FileReads {
+        ListReader list;
+        ListCounter count;
+        InvoiceReader one;
+    };
+
+    virtual ~InvoicesBackendOf() = default;
+
+    // The reads of a list kept in the shop's file; none where the store hands its whole
+    // list over (loadAll).
+    virtual std::optional<FileReads> fileReads() const = 0;
+    // The whole list of the user's scope, for a store whose list is not in the file.
+    virtual QCoro::Task<WholeInvoiceList<Invoice>> loadAll() = 0;
+    // One invoice with its lines and payments, off the interface thread or from the server.
+    virtual QCoro::Task<InvoiceRead<Invoice>> readInvoice(qint64 invoiceId) = 0;
+
+    // Runs `then` once the store may be asked (the server: once the user and the
+    // branches are known).
+    virtual void whenReady(std::function<void()> then) { then(); }
+    // The screen asked for its first list: whatever else the store reads for it.
+    virtual void opened() {}
+
+    // Whether the invoice's lines are closed to changes; judged from the read invoice on
+    // the interface thread, without reading the store.
+    virtual bool lockOf(const Invoice &invoice) const = 0;
+    virtual QString addRoute() const = 0;
+    // The name of the list in console lines ("Sales invoices").
+    virtual QString listName() const = 0;
+    // Whether the From day's first instant is let in (else only what comes after it).
+    virtual bool fromDayIncluded() const { return false; }
+    // Prints the invoice again; reports its own failures.
+    virtual QCoro::Task<bool> reprint(Invoice invoice) = 0;
+    // Prints the filtered list's sheet with the store's company header.
+    virtual QCoro::Task<> printList(LocalInvoicesBrowser *screen, invoice_list_print::Sheet sheet, QString fileName) = 0;
+};
+
+// The browsing written once over a side's invoice record (sales or purchases) and the
+// store of its mode; the side answers the party and its further column.
 template <class Invoice>
 class InvoicesBrowserOf : public LocalInvoicesBrowser {
 public:
-    // A later page of headers, read on the database worker: invoices below beforeId.
-    using PageReader = std::vector<Invoice> (*)(qint64 beforeId, int limit);
-    // The first page of headers (none: the list could not be read), read on the database
-    // worker; failures throw.
-    using FirstPageReader = std::optional<std::vector<Invoice>> (*)(int limit);
-    // One invoice in full (none: no invoice has the id), read on the database worker;
-    // failures throw.
-    using InvoiceReader = std::optional<Invoice> (*)(qint64 invoiceId);
-    // A page of the filtered list and its whole count, read from the file on the database
-    // worker; failures throw.
-    using ListReader = std::vector<Invoice> (*)(const InvoiceListFilter &filter, const InvoiceListPage &at);
-    using ListCounter = qint64 (*)(const InvoiceListFilter &filter);
+    using Backend = InvoicesBackendOf<Invoice>;
+
+    // The search cleared, then the first list once the store may be asked.
+    void onInit() override;
 
     QCoro::Task<> getData() override;
     QCoro::Task<> loadInvoiceDetails(qint64 invoiceId) override;
@@ -181,7 +253,7 @@ public:
 
     int filteredCount() const override
     {
-        return listReader() ? static_cast<int>(m_filteredTotal) : static_cast<int>(m_filteredInvoices.size());
+        return inFile() ? static_cast<int>(m_filteredTotal) : static_cast<int>(m_filteredInvoices.size());
     }
     InvoiceListRow listRow(int index) const override;
     std::optional<InvoiceCardData> shownCard() const override;
@@ -195,35 +267,23 @@ public:
     QCoro::Task<std::vector<Invoice>> wholeFilteredList();
     const std::optional<Invoice> &currentInvoice() const { return m_currentInvoice; }
 
+    // "all" or the one branch whose invoices pass (a server's list; the shop's file has
+    // no branches, so its filter stays "all").
+    QString branchFilterValue() const { return m_branchFilter; }
+
 protected:
-    // The side's reads, all on the database worker: the first page and the newest invoice
-    // by firstPageReader and invoiceReader, the later pages by pageReader, an invoice a
-    // step shows by invoiceReader (plain functions: a screen closed meanwhile leaves them
-    // nothing to call); a list that could not be read shows the empty state. Failures throw.
-    virtual FirstPageReader firstPageReader() const = 0;
-    virtual InvoiceReader invoiceReader() const = 0;
-    virtual PageReader pageReader() const = 0;
-    // A side whose list is in the file reads it through these, a page at a time, with the
-    // filters in the statement; none: the side hands its list over whole.
-    virtual ListReader listReader() const { return nullptr; }
-    virtual ListCounter listCounter() const { return nullptr; }
-    // Whether the invoice's lines are closed to changes; judged from the read invoice on
-    // the interface thread, without reading the database.
-    virtual bool lockOf(const Invoice &invoice) = 0;
+    // The store of the mode the side was made for.
+    virtual Backend &store() const = 0;
     virtual QString partyOf(const Invoice &invoice) const = 0;
     virtual QString extraOf(const Invoice &) const { return {}; }
-    virtual QString addRoute() const = 0;
-    // The name of the list in console lines ("Sales invoices").
-    virtual QString listName() const = 0;
-    // The sales screen keeps the From day's first instant out; purchases take the whole day.
-    virtual bool fromDayIncluded() const { return false; }
-    // Prints the invoice again; reports its own failures.
-    virtual QCoro::Task<bool> reprint(Invoice invoice) = 0;
-    // A further filter of the side beside the four (the Online branch filter): whether
-    // the invoice passes it, whether it is set, and clearing it with the others.
-    virtual bool passesSideFilter(const Invoice &) const { return true; }
-    virtual bool sideFilterActive() const { return false; }
-    virtual void clearSideFilter() {}
+    // A list handed over again keeps the list rule in force (the purchases list keeps
+    // its filters over a reload); otherwise it shows every invoice.
+    virtual bool keepsListRuleOnReload() const { return false; }
+    // The list is in the shop's file and read from it a page at a time.
+    bool inFile() const { return store().fileReads().has_value(); }
+    QString listName() const { return store().listName(); }
+    // Sets the branch filter; an empty value is "all".
+    void setBranchFilter(const QString &branchId);
 
     bool passesFilters(const Invoice &invoice) const;
     // Loads the first invoice of the filtered list, or clears the card when it is empty.
@@ -241,6 +301,7 @@ protected:
     std::vector<Invoice> m_allInvoices;
     std::vector<Invoice> m_filteredInvoices;
     std::optional<Invoice> m_currentInvoice;
+    QString m_branchFilter = QStringLiteral("all");
 
 private:
     // The count of the filtered list read from the file.
@@ -265,15 +326,12 @@ private:
     // Beside m_allInvoices, each invoice's creation in milliseconds since the epoch, read
     // once when the invoice came in, so a filter change parses no date.
     std::vector<qint64> m_allCreated;
-    // Appends a read page with its creation times.
-    void appendInvoices(std::vector<Invoice> &&invoices, const std::vector<qint64> &created);
     struct DateBounds;
     DateBounds dateBounds() const;
     bool passesFiltersAt(const Invoice &invoice, qint64 created, const DateBounds &bounds) const;
     // The list rule for one invoice of a page just read.
     bool passesListRuleAt(const Invoice &invoice, qint64 created, const DateBounds &bounds, std::optional<qint64> number) const;
     std::optional<qint64> searchedNumber() const;
-    QCoro::Task<> loadOlderInvoices(quint64 load);
     // A read invoice onto the card, with its edit lock.
     void takeInvoice(std::optional<Invoice> invoice);
     // Whatever card read is still out is answered too late to be shown.

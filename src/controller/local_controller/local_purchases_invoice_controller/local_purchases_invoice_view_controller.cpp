@@ -1,31 +1,18 @@
 #include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_view_controller.h"
 
-#include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/invoice_totals.h"
-#include "core/services/sqlite_service.h"
 #include "data/model/read_rules.h"
-#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/translator.h"
 
-#include <QCoroFuture>
 #include <QPointer>
 
 #include <algorithm>
 #include <exception>
 
 namespace {
-
-std::vector<PurchaseInvoiceModel> invoicesOf(const SqlRows &rows)
-{
-    std::vector<PurchaseInvoiceModel> invoices;
-    invoices.reserve(rows.size());
-    for (const SqlRow &row : rows)
-        invoices.push_back(PurchaseInvoiceModel::fromJson(row));
-    return invoices;
-}
 
 QString errorText(const std::exception &e)
 {
@@ -34,87 +21,36 @@ QString errorText(const std::exception &e)
 
 } // namespace
 
-void LocalPurchasesInvoiceViewControllerImp::onInit()
+LocalPurchasesInvoiceViewController::LocalPurchasesInvoiceViewController(std::shared_ptr<PurchasesInvoicesBackend> backend)
+    : m_backend(std::move(backend))
 {
-    getData();
-    m_invoiceSearchText.clear();
 }
 
-LocalPurchasesInvoiceViewControllerImp::FirstPageReader LocalPurchasesInvoiceViewControllerImp::firstPageReader() const
+LocalPurchasesInvoiceViewControllerImp::LocalPurchasesInvoiceViewControllerImp()
+    : LocalPurchasesInvoiceViewControllerImp(std::make_shared<LocalPurchasesInvoicesBackend>())
 {
-    return [](int limit) -> std::optional<std::vector<PurchaseInvoiceModel>> {
-        return invoicesOf(LocalPurchasesInvoiceData().getInvoicesPage(0, limit));
-    };
 }
 
-LocalPurchasesInvoiceViewControllerImp::InvoiceReader LocalPurchasesInvoiceViewControllerImp::invoiceReader() const
+LocalPurchasesInvoiceViewControllerImp::LocalPurchasesInvoiceViewControllerImp(
+    std::shared_ptr<LocalPurchasesInvoicesBackend> local)
+    : LocalPurchasesInvoiceViewController(local), m_local(std::move(local))
 {
-    return [](qint64 invoiceId) -> std::optional<PurchaseInvoiceModel> {
-        const Json invoice = LocalPurchasesInvoiceData().getInvoiceDetails(invoiceId);
-        if (!invoice.is_object())
-            return std::nullopt;
-        return PurchaseInvoiceModel::fromJson(invoice);
-    };
 }
 
-LocalPurchasesInvoiceViewControllerImp::PageReader LocalPurchasesInvoiceViewControllerImp::pageReader() const
-{
-    return [](qint64 before, int limit) { return invoicesOf(LocalPurchasesInvoiceData().getInvoicesPage(before, limit)); };
-}
-
-LocalPurchasesInvoiceViewControllerImp::ListReader LocalPurchasesInvoiceViewControllerImp::listReader() const
-{
-    return [](const InvoiceListFilter &filter, const InvoiceListPage &at) {
-        return invoicesOf(LocalPurchasesInvoiceData().getInvoicesList(filter, at));
-    };
-}
-
-LocalPurchasesInvoiceViewControllerImp::ListCounter LocalPurchasesInvoiceViewControllerImp::listCounter() const
-{
-    return [](const InvoiceListFilter &filter) { return LocalPurchasesInvoiceData().countInvoices(filter); };
-}
-
-bool LocalPurchasesInvoiceViewControllerImp::lockOf(const PurchaseInvoiceModel &invoice)
-{
-    // The stored creation time came with the invoice; the edits check it again on save.
-    return LocalPurchasesInvoiceData::isExpiredAt(invoice.createdAt.value_or(QString()));
-}
-
-QString LocalPurchasesInvoiceViewControllerImp::partyOf(const PurchaseInvoiceModel &invoice) const
+QString LocalPurchasesInvoiceViewController::partyOf(const PurchaseInvoiceModel &invoice) const
 {
     return invoice.supplierName.value_or(QString());
 }
 
-QString LocalPurchasesInvoiceViewControllerImp::addRoute() const
+void LocalPurchasesInvoiceViewController::applyBranchFilter(const QString &branchId)
 {
-    return QStringLiteral("/localPurchasesInvoiceAdd");
-}
-
-QString LocalPurchasesInvoiceViewControllerImp::listName() const
-{
-    return QStringLiteral("Purchase invoices");
-}
-
-QCoro::Task<bool> LocalPurchasesInvoiceViewControllerImp::reprint(PurchaseInvoiceModel invoice)
-{
-    QString failure;
-    try {
-        // The QR code carries the moment of this print.
-        QCoro::Task<void> printing =
-            purchase_document::print(PurchaseDocumentData::fromSavedInvoice(invoice), Clock::current().now());
-        co_await printing;
-        co_return true;
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    console::line(QStringLiteral("❌ ") + failure);
-    CustomDefaultDialogs::error(trKey("105"), failure);
-    co_return false;
+    setBranchFilter(branchId);
+    applyFilters();
 }
 
 // ---- Line changes of the shown invoice ----
 
-bool LocalPurchasesInvoiceViewControllerImp::shownWasRoundedDown() const
+bool LocalPurchasesInvoiceViewController::shownWasRoundedDown() const
 {
     if (!m_currentInvoice)
         return false;
@@ -125,7 +61,7 @@ bool LocalPurchasesInvoiceViewControllerImp::shownWasRoundedDown() const
                                                                  invoice.discountPercent.value_or(0)));
 }
 
-void LocalPurchasesInvoiceViewControllerImp::_recalculateTotals(bool roundedDown)
+void LocalPurchasesInvoiceViewController::_recalculateTotals(bool roundedDown)
 {
     if (!m_currentInvoice)
         return;
@@ -145,77 +81,124 @@ void LocalPurchasesInvoiceViewControllerImp::_recalculateTotals(bool roundedDown
     update();
 }
 
-QCoro::Task<> LocalPurchasesInvoiceViewControllerImp::updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice)
+QCoro::Task<bool> LocalPurchasesInvoiceViewController::sendLineChange(QCoro::Task<InvoiceLineWrite> request,
+                                                                    QString failureText)
 {
-    if (m_editLocked)
+    QPointer<LocalPurchasesInvoiceViewController> alive(this);
+    m_writingLine = true;
+    InvoiceLineWrite written;
+    try {
+        written = co_await request;
+    } catch (const std::exception &e) {
+        written.failure = errorText(e);
+    }
+    if (!alive)
+        co_return false;
+    m_writingLine = false;
+    if (written.done)
+        co_return true;
+    // A refusal leaves the invoice as shown. An answer that was lost is said so, and the
+    // change is not sent again: the invoice is read again to show what the store has.
+    const QString why = written.failure;
+    CustomDefaultDialogs::error(trKey("105"), failureText.isEmpty() || written.refusedHere
+                                                  ? why
+                                                  : failureText + QStringLiteral("\n") + why);
+    if (written.unknown && m_currentInvoice && m_currentInvoice->id) {
+        QCoro::Task<> reload = loadInvoiceDetails(*m_currentInvoice->id);
+        co_await reload;
+    }
+    co_return false;
+}
+
+QCoro::Task<> LocalPurchasesInvoiceViewController::updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice)
+{
+    if (m_editLocked || m_writingLine || !m_currentInvoice || !m_currentInvoice->id)
         co_return;
     if (!LocalPurchasesInvoiceData::isValidLine(quantity, unitPrice)) {
         CustomDefaultDialogs::error(trKey("105"), trKey("106"));
         co_return;
     }
-    try {
-        const bool roundedDown = shownWasRoundedDown();
-        m_data.updateInvoiceDetail(detailId, quantity, unitPrice);
-        if (m_currentInvoice) {
-            for (PurchaseInvoiceDetailModel &line : m_currentInvoice->details) {
-                if (line.id != detailId)
-                    continue;
-                line.quantity = quantity;
-                line.unitPrice = unitPrice;
-                line.totalPrice = invoice_totals::lineTotal(unitPrice, quantity);
-                break;
-            }
-        }
-        _recalculateTotals(roundedDown);
-    } catch (const std::exception &e) {
-        CustomDefaultDialogs::error(trKey("105"), errorText(e));
+    QPointer<LocalPurchasesInvoiceViewController> alive(this);
+    const qint64 invoiceId = *m_currentInvoice->id;
+    const bool roundedDown = shownWasRoundedDown();
+    QCoro::Task<bool> sending = sendLineChange(m_backend->changeLine(detailId, quantity, unitPrice), QString());
+    const bool done = co_await sending;
+    if (!alive || !done)
+        co_return;
+    if (m_backend->totalsFromStore()) {
+        // The store's own totals, not a sum made here.
+        QCoro::Task<> reload = loadInvoiceDetails(invoiceId);
+        co_await reload;
+        co_return;
     }
+    if (!m_currentInvoice || m_currentInvoice->id != invoiceId)
+        co_return;
+    for (PurchaseInvoiceDetailModel &line : m_currentInvoice->details) {
+        if (line.id != detailId)
+            continue;
+        line.quantity = quantity;
+        line.unitPrice = unitPrice;
+        line.totalPrice = invoice_totals::lineTotal(unitPrice, quantity);
+        break;
+    }
+    _recalculateTotals(roundedDown);
 }
 
-QCoro::Task<> LocalPurchasesInvoiceViewControllerImp::deleteInvoiceDetail(qint64 detailId)
+QCoro::Task<> LocalPurchasesInvoiceViewController::deleteInvoiceDetail(qint64 detailId)
 {
-    if (m_editLocked)
+    if (m_editLocked || m_writingLine || !m_currentInvoice || !m_currentInvoice->id)
         co_return;
-    try {
-        const bool roundedDown = shownWasRoundedDown();
-        m_data.deleteInvoiceDetail(detailId);
-        if (m_currentInvoice) {
-            auto &lines = m_currentInvoice->details;
-            lines.erase(std::remove_if(lines.begin(), lines.end(),
-                                       [detailId](const PurchaseInvoiceDetailModel &line) { return line.id == detailId; }),
-                        lines.end());
-        }
+    QPointer<LocalPurchasesInvoiceViewController> alive(this);
+    const qint64 invoiceId = *m_currentInvoice->id;
+    const bool roundedDown = shownWasRoundedDown();
+    QCoro::Task<bool> sending = sendLineChange(m_backend->removeLine(detailId), QString());
+    const bool done = co_await sending;
+    if (!alive || !done)
+        co_return;
+    if (m_backend->totalsFromStore()) {
+        QCoro::Task<> reload = loadInvoiceDetails(invoiceId);
+        co_await reload;
+        if (!alive)
+            co_return;
+    } else if (m_currentInvoice && m_currentInvoice->id == invoiceId) {
+        auto &lines = m_currentInvoice->details;
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [detailId](const PurchaseInvoiceDetailModel &line) { return line.id == detailId; }),
+                    lines.end());
         _recalculateTotals(roundedDown);
-    } catch (const std::exception &e) {
-        CustomDefaultDialogs::error(trKey("105"), errorText(e));
     }
+    if (m_backend->confirmsRemoval())
+        CustomDefaultDialogs::success(trKey("127"), trKey("265"));
 }
 
-QCoro::Task<> LocalPurchasesInvoiceViewControllerImp::addNewItemToInvoice(qint64 invoiceId, qint64 productId,
-                                                                          QString productName, QString unit, double quantity,
-                                                                          double lineTotal, double unitPrice)
+QCoro::Task<> LocalPurchasesInvoiceViewController::addNewItemToInvoice(qint64 invoiceId, qint64 productId,
+                                                                      QString productName, QString unit, double quantity,
+                                                                      double lineTotal, double unitPrice)
 {
-    if (m_editLocked)
+    if (m_editLocked || m_writingLine)
         co_return;
-    QPointer<LocalPurchasesInvoiceViewControllerImp> alive(this);
-    QString failure;
-    try {
-        m_data.addInvoiceDetail(Json{{"invoice_id", invoiceId},
-                                     {"product_id", QString::number(productId).toStdString()},
-                                     {"product_name", productName.toStdString()},
-                                     {"quantity", quantity},
-                                     {"unit_price", unitPrice},
-                                     {"total_price", lineTotal},
-                                     {"unit", unit.toStdString()}});
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    if (!failure.isEmpty()) {
-        // The reason (a closed invoice, a return, a refused stock movement) helps more
-        // than a bare "failed".
-        CustomDefaultDialogs::error(trKey("105"), trKey("238") + QStringLiteral("\n") + failure);
+    if (!LocalPurchasesInvoiceData::isValidLine(quantity, unitPrice)) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("106"));
         co_return;
     }
+    // The line goes to the invoice's own branch, where the store keeps branches.
+    std::optional<QString> invoiceBranch;
+    if (m_currentInvoice && m_currentInvoice->id == invoiceId && !m_currentInvoice->branchId.trimmed().isEmpty())
+        invoiceBranch = m_currentInvoice->branchId;
+    QPointer<LocalPurchasesInvoiceViewController> alive(this);
+    DialogLine line{.invoiceId = invoiceId,
+                    .productId = productId,
+                    .productName = productName,
+                    .unit = unit,
+                    .quantity = quantity,
+                    .unitPrice = unitPrice,
+                    .lineTotal = lineTotal};
+    // The reason (a closed invoice, a return, a refused stock movement) helps more than a
+    // bare "failed".
+    QCoro::Task<bool> sending = sendLineChange(m_backend->addLine(std::move(line), std::move(invoiceBranch)), trKey("238"));
+    const bool done = co_await sending;
+    if (!alive || !done)
+        co_return;
     QCoro::Task<> reload = loadInvoiceDetails(invoiceId);
     co_await reload;
     if (alive)
@@ -243,7 +226,7 @@ LocalPurchasesInvoiceViewController::readDialogLine(const Json &line) const
     return out;
 }
 
-QCoro::Task<> LocalPurchasesInvoiceViewControllerImp::addLineFromDialog(Json line)
+QCoro::Task<> LocalPurchasesInvoiceViewController::addLineFromDialog(Json line)
 {
     const std::optional<DialogLine> l = readDialogLine(line);
     if (!l)
@@ -253,26 +236,14 @@ QCoro::Task<> LocalPurchasesInvoiceViewControllerImp::addLineFromDialog(Json lin
     co_await adding;
 }
 
-QCoro::Task<std::optional<Json>> LocalPurchasesInvoiceViewControllerImp::lineProducts()
+QCoro::Task<std::optional<Json>> LocalPurchasesInvoiceViewController::lineProducts()
 {
-    // The whole catalogue with its units: read on the database worker.
-    QFuture<std::optional<Json>> reading = SqliteService::run([]() -> std::optional<Json> {
-        try {
-            Json products = Json::array();
-            for (SqlRow &row : LocalPurchasesInvoiceData().getItemsAndUnit())
-                products.push_back(std::move(row));
-            return products;
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ خطأ في تحميل المنتجات: ") + errorText(e));
-        }
-        return std::nullopt;
-    });
-    co_return co_await reading;
+    return m_backend->lineProducts();
 }
 
 // ---- The printed list ----
 
-invoice_list_print::Sheet LocalPurchasesInvoiceViewControllerImp::listSheet(const std::vector<PurchaseInvoiceModel> &invoices,
+invoice_list_print::Sheet LocalPurchasesInvoiceViewController::listSheet(const std::vector<PurchaseInvoiceModel> &invoices,
                                                                           const std::optional<QDateTime> &fromDate,
                                                                           const std::optional<QDateTime> &toDate)
 {
@@ -300,16 +271,16 @@ invoice_list_print::Sheet LocalPurchasesInvoiceViewControllerImp::listSheet(cons
     return sheet;
 }
 
-QCoro::Task<> LocalPurchasesInvoiceViewControllerImp::printFilteredInvoices()
+QCoro::Task<> LocalPurchasesInvoiceViewController::printFilteredInvoices()
 {
     if (isPrintingList())
         co_return;
-    QPointer<LocalPurchasesInvoiceViewControllerImp> alive(this);
+    QPointer<LocalPurchasesInvoiceViewController> alive(this);
     // The whole filtered list, not only the rows read for the screen.
     QCoro::Task<std::vector<PurchaseInvoiceModel>> reading = wholeFilteredList();
     const std::vector<PurchaseInvoiceModel> invoices = co_await reading;
     if (!alive)
         co_return;
-    QCoro::Task<> printing = invoice_list_print::print(this, listSheet(invoices, m_fromDate, m_toDate), trKey("290"));
+    QCoro::Task<> printing = m_backend->printList(this, listSheet(invoices, m_fromDate, m_toDate), trKey("290"));
     co_await printing;
 }

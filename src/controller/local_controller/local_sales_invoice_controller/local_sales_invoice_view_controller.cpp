@@ -1,38 +1,17 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
 
-#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_reprint.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/edit_window.h"
 #include "core/functions/invoice_totals.h"
-#include "core/services/sqlite_service.h"
-#include "data/data_source/local/items_data/local_items_data.h"
 #include "data/model/read_rules.h"
-#include "platform/console.h"
 #include "platform/translator.h"
 
-#include <QFuture>
 #include <QPointer>
-#include <QCoroFuture>
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <stdexcept>
 
 namespace {
-
-QString messageOf(const Json &answer)
-{
-    if (!answer.is_object())
-        return {};
-    const auto it = answer.find("message");
-    return it != answer.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
-bool succeeded(const Json &answer)
-{
-    return answer.is_object() && answer.value("status", Json()).is_string() && answer.value("status", "") == "success";
-}
 
 // A number typed or handed over as text (or as a number); 0 when it is not one.
 double decimalOf(const Json &map, const char *key)
@@ -42,62 +21,9 @@ double decimalOf(const Json &map, const char *key)
 
 } // namespace
 
-LocalSalesInvoiceViewControllerImp::LocalSalesInvoiceViewControllerImp() = default;
-
-void LocalSalesInvoiceViewControllerImp::onInit()
+LocalSalesInvoiceViewControllerImp::LocalSalesInvoiceViewControllerImp(std::shared_ptr<SalesInvoicesBackend> backend)
+    : m_backend(backend ? std::move(backend) : std::make_shared<LocalSalesInvoicesBackend>())
 {
-    getData();
-    m_invoiceSearchText.clear();
-}
-
-LocalSalesInvoiceViewControllerImp::FirstPageReader LocalSalesInvoiceViewControllerImp::firstPageReader() const
-{
-    return [](int limit) -> std::optional<std::vector<SalesInvoiceModel>> {
-        const Json answer = LocalSalesInvoiceData().getInvoicesPage(0, limit);
-        if (!succeeded(answer))
-            return std::nullopt;
-        return field::recordsOf<SalesInvoiceModel>(answer.value("data", Json::array()), "data");
-    };
-}
-
-LocalSalesInvoiceViewControllerImp::InvoiceReader LocalSalesInvoiceViewControllerImp::invoiceReader() const
-{
-    return [](qint64 invoiceId) -> std::optional<SalesInvoiceModel> {
-        const Json answer = LocalSalesInvoiceData().getInvoiceById(invoiceId);
-        if (!succeeded(answer))
-            return std::nullopt;
-        return SalesInvoiceModel::fromJson(answer.value("data", Json::object()));
-    };
-}
-
-LocalSalesInvoiceViewControllerImp::PageReader LocalSalesInvoiceViewControllerImp::pageReader() const
-{
-    return [](qint64 before, int limit) {
-        const Json answer = LocalSalesInvoiceData().getInvoicesPage(before, limit);
-        if (!succeeded(answer))
-            throw std::runtime_error(messageOf(answer).toStdString());
-        return field::recordsOf<SalesInvoiceModel>(answer.value("data", Json::array()), "data");
-    };
-}
-
-LocalSalesInvoiceViewControllerImp::ListReader LocalSalesInvoiceViewControllerImp::listReader() const
-{
-    return [](const InvoiceListFilter &filter, const InvoiceListPage &at) {
-        const Json answer = LocalSalesInvoiceData().getInvoicesList(filter, at);
-        if (!succeeded(answer))
-            throw InvoiceListUnreadable(messageOf(answer).toStdString());
-        return field::recordsOf<SalesInvoiceModel>(answer.value("data", Json::array()), "data");
-    };
-}
-
-LocalSalesInvoiceViewControllerImp::ListCounter LocalSalesInvoiceViewControllerImp::listCounter() const
-{
-    return [](const InvoiceListFilter &filter) { return LocalSalesInvoiceData().countInvoices(filter); };
-}
-
-bool LocalSalesInvoiceViewControllerImp::lockOf(const SalesInvoiceModel &invoice)
-{
-    return isEditLocked(invoice.createdAt.value_or(QString()));
 }
 
 QString LocalSalesInvoiceViewControllerImp::partyOf(const SalesInvoiceModel &invoice) const
@@ -110,20 +36,11 @@ QString LocalSalesInvoiceViewControllerImp::extraOf(const SalesInvoiceModel &inv
     return invoice.deliveryNumber.value_or(QString());
 }
 
-QString LocalSalesInvoiceViewControllerImp::addRoute() const
+QCoro::Task<> LocalSalesInvoiceViewControllerImp::applyBranchFilter(QString value)
 {
-    return QStringLiteral("/localSalesInvoiceAdd");
-}
-
-QString LocalSalesInvoiceViewControllerImp::listName() const
-{
-    return QStringLiteral("Sales invoices");
-}
-
-QCoro::Task<bool> LocalSalesInvoiceViewControllerImp::reprint(SalesInvoiceModel invoice)
-{
-    // The reprint reports its own failures.
-    return printSavedSalesInvoice(std::move(invoice));
+    setBranchFilter(value);
+    QCoro::Task<> filtering = applyFilters();
+    co_await filtering;
 }
 
 bool LocalSalesInvoiceViewControllerImp::isEditLocked(const QString &createdAt)
@@ -182,71 +99,91 @@ void LocalSalesInvoiceViewControllerImp::_recalculateTotals()
     update();
 }
 
+QCoro::Task<> LocalSalesInvoiceViewControllerImp::tellFailure(InvoiceLineWrite write, std::optional<qint64> invoiceId)
+{
+    CustomDefaultDialogs::error(trKey("105"), write.failure);
+    // The store may have made the change: show the invoice as it has it now.
+    if (write.unknown && invoiceId && m_currentInvoice && m_currentInvoice->id == invoiceId) {
+        QCoro::Task<> reload = loadInvoiceDetails(*invoiceId);
+        co_await reload;
+    }
+}
+
+QCoro::Task<> LocalSalesInvoiceViewControllerImp::reloadIfShown(std::optional<qint64> invoiceId)
+{
+    if (invoiceId && m_currentInvoice && m_currentInvoice->id == invoiceId) {
+        QCoro::Task<> reload = loadInvoiceDetails(*invoiceId);
+        co_await reload;
+    }
+}
+
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice)
 {
-    if (m_editLocked)
+    if (m_editLocked || !m_currentInvoice || !m_currentInvoice->id)
         co_return;
     if (!isValidLineChange(quantity, unitPrice)) {
         CustomDefaultDialogs::error(trKey("105"), trKey("106"));
         co_return;
     }
-    const std::optional<qint64> invoiceId = m_currentInvoice ? m_currentInvoice->id : std::nullopt;
+    const std::optional<qint64> invoiceId = m_currentInvoice->id;
     QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
-    try {
-        // Written on the database worker, behind any read already asked for.
-        QFuture<Json> writing = SqliteService::run([detailId, quantity, unitPrice]() -> Json {
-            try {
-                return LocalSalesInvoiceData().updateInvoiceItem(detailId, quantity, unitPrice);
-            } catch (const std::exception &e) {
-                return Json{{"status", "error"}, {"message", e.what()}};
-            }
-        });
-        const Json answer = co_await writing;
-        if (!alive)
-            co_return;
-        if (!succeeded(answer)) {
-            CustomDefaultDialogs::error(trKey("105"), messageOf(answer));
-            co_return;
-        }
-        // The reads asked for first may have shown another invoice meanwhile: the change
-        // goes to the edited invoice, on the card or in the list.
-        if (m_currentInvoice && m_currentInvoice->id == invoiceId) {
-            changeLine(*m_currentInvoice, detailId, quantity, unitPrice);
-            storeShown();
-            update();
-        } else {
-            for (SalesInvoiceModel &listed : m_filteredInvoices)
-                if (invoiceId && listed.id == invoiceId)
-                    changeLine(listed, detailId, quantity, unitPrice);
-            update();
-        }
-    } catch (const std::exception &e) {
-        CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
+    QCoro::Task<InvoiceLineWrite> writing = m_backend->changeLine(detailId, quantity, unitPrice);
+    const InvoiceLineWrite write = co_await writing;
+    if (!alive)
+        co_return;
+    if (!write.done) {
+        QCoro::Task<> telling = tellFailure(write, invoiceId);
+        co_await telling;
+        co_return;
+    }
+    if (m_backend->totalsFromStore()) {
+        // The store's totals keep the add-ons and the invoice's own discount rule.
+        QCoro::Task<> reload = reloadIfShown(invoiceId);
+        co_await reload;
+        co_return;
+    }
+    // The reads asked for first may have shown another invoice meanwhile: the change
+    // goes to the edited invoice, on the card or in the list.
+    if (m_currentInvoice && m_currentInvoice->id == invoiceId) {
+        changeLine(*m_currentInvoice, detailId, quantity, unitPrice);
+        storeShown();
+        update();
+    } else {
+        for (SalesInvoiceModel &listed : m_filteredInvoices)
+            if (listed.id == invoiceId)
+                changeLine(listed, detailId, quantity, unitPrice);
+        update();
     }
 }
 
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::deleteInvoiceDetail(qint64 detailId)
 {
-    if (m_editLocked)
+    if (m_editLocked || !m_currentInvoice || !m_currentInvoice->id)
         co_return;
-    try {
-        const Json answer = m_salesInvoiceData.deleteInvoiceItem(detailId);
-        if (!succeeded(answer)) {
-            const QString message = messageOf(answer);
-            CustomDefaultDialogs::error(trKey("105"), message.isEmpty() ? trKey("266") : message);
-            co_return;
-        }
-        if (m_currentInvoice) {
-            auto &lines = m_currentInvoice->details;
-            lines.erase(std::remove_if(lines.begin(), lines.end(),
-                                       [detailId](const SalesInvoiceDetailModel &line) { return line.id == detailId; }),
-                        lines.end());
-        }
-        _recalculateTotals();
-        CustomDefaultDialogs::warning(trKey("127"), trKey("265"));
-    } catch (const std::exception &e) {
-        CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
+    const std::optional<qint64> invoiceId = m_currentInvoice->id;
+    QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
+    QCoro::Task<InvoiceLineWrite> removing = m_backend->removeLine(detailId);
+    const InvoiceLineWrite write = co_await removing;
+    if (!alive)
+        co_return;
+    if (!write.done) {
+        QCoro::Task<> telling = tellFailure(write, invoiceId);
+        co_await telling;
+        co_return;
     }
+    if (m_backend->totalsFromStore()) {
+        QCoro::Task<> reload = reloadIfShown(invoiceId);
+        co_await reload;
+        if (!alive)
+            co_return;
+    } else if (m_currentInvoice && m_currentInvoice->id == invoiceId) {
+        auto &lines = m_currentInvoice->details;
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [detailId](const SalesInvoiceDetailModel &line) { return line.id == detailId; }),
+                    lines.end());
+        _recalculateTotals();
+    }
+    CustomDefaultDialogs::warning(trKey("127"), trKey("265"));
 }
 
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::addNewItemToInvoice(Json addons, qint64 invoiceId, qint64 itemId,
@@ -256,36 +193,39 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::addNewItemToInvoice(Json addon
     if (m_editLocked)
         co_return;
     QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
-    try {
-        const Json answer = m_salesInvoiceData.addItemToInvoice(invoiceId, QString::number(itemId), productName, quantity,
-                                                                unitPrice, addonsTotal, lineTotal, unit, addons);
-        if (!succeeded(answer)) {
-            const QString message = messageOf(answer);
-            CustomDefaultDialogs::error(trKey("105"), message.isEmpty() ? trKey("238") : message);
-            co_return;
-        }
-        co_await loadInvoiceDetails(invoiceId);
-        if (alive)
-            CustomDefaultDialogs::success(trKey("24"), trKey("237"));
-    } catch (const std::exception &e) {
-        CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
+    SalesInvoiceLine line;
+    line.invoiceId = invoiceId;
+    line.productId = QString::number(itemId);
+    line.productName = productName;
+    line.quantity = quantity;
+    line.unitPrice = unitPrice;
+    line.addonsPrice = addonsTotal;
+    line.totalPrice = lineTotal;
+    line.unit = unit;
+    line.addons = std::move(addons);
+    QCoro::Task<InvoiceLineWrite> adding = m_backend->addLine(std::move(line));
+    const InvoiceLineWrite write = co_await adding;
+    if (!alive)
+        co_return;
+    if (!write.done) {
+        QCoro::Task<> telling = tellFailure(write, invoiceId);
+        co_await telling;
+        co_return;
     }
+    QCoro::Task<> reload = reloadIfShown(invoiceId);
+    co_await reload;
+    if (alive)
+        CustomDefaultDialogs::success(trKey("24"), trKey("237"));
 }
 
 QCoro::Task<std::optional<Json>> LocalSalesInvoiceViewControllerImp::loadCatalogue()
 {
-    QFuture<std::optional<Json>> reading = SqliteService::run([]() -> std::optional<Json> {
-        try {
-            Json products = Json::array();
-            for (SqlRow &row : LocalItemsData().getData())
-                products.push_back(std::move(row));
-            return products;
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ Items: ") + QString::fromUtf8(e.what()));
-        }
-        return std::nullopt;
-    });
-    co_return co_await reading;
+    return LocalSalesInvoicesBackend::loadCatalogue();
+}
+
+QCoro::Task<std::optional<Json>> LocalSalesInvoiceViewControllerImp::lineCatalogue()
+{
+    return m_backend->catalogue(m_currentInvoice ? m_currentInvoice->branchId : QString());
 }
 
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::addLineFromDialog(Json line)

@@ -54,7 +54,8 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::printFilteredInvoices()
     std::vector<SalesInvoiceModel> invoices = co_await reading;
     if (!alive)
         co_return;
-    QCoro::Task<> printing = invoice_list_print::print(this, sales_invoice_list::sheetOf({std::move(invoices), m_fromDate, m_toDate}),
-                                                       trKey("463") + QStringLiteral(".pdf"));
+    // With the company header of the store: the shop's own, or the server's.
+    QCoro::Task<> printing = store().printList(this, sales_invoice_list::sheetOf({std::move(invoices), m_fromDate, m_toDate}),
+                                               trKey("463") + QStringLiteral(".pdf"));
     co_await printing;
 }

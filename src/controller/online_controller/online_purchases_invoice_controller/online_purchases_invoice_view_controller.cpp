@@ -1,19 +1,18 @@
 #include "controller/online_controller/online_purchases_invoice_controller/online_purchases_invoice_view_controller.h"
 
-#include "platform/catalogue_window.h"
 #include "controller/local_controller/local_invoices_browser/invoice_list_print.h"
 #include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
+#include "controller/online_controller/online_invoice_lines/online_invoice_lines.h"
 #include "controller/shared/branch_manager.h"
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/edit_window.h"
-#include "core/functions/invoice_totals.h"
-#include "data/functions/online_company_info.h"
 #include "core/services/my_services.h"
-#include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
 #include "data/data_source/remote/purchases_invoice_data/online_purchases_invoice_data.h"
+#include "data/functions/online_company_info.h"
 #include "data/model/read_rules.h"
+#include "platform/catalogue_window.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dialogs.h"
@@ -21,49 +20,48 @@
 #include "platform/settings_store.h"
 #include "platform/translator.h"
 
-#include <QPointer>
 #include <QTimer>
 
-#include <algorithm>
 #include <exception>
 #include <stdexcept>
-#include <string_view>
 
 namespace {
 
-
-// The server may send a line's numbers as text ("4", "22.25"): they are read as numbers,
-// and a text that is no number counts as missing.
-Json withLineNumbers(Json invoice)
+// A line change the server did not make, as the screen tells it.
+InvoiceLineWrite writeOf(const WriteResult &written)
 {
-    Json *lines = invoice.contains("details") ? &invoice["details"] : nullptr;
-    if (!lines || !lines->is_array())
-        return invoice;
-    for (Json &line : *lines) {
-        if (!line.is_object())
-            continue;
-        for (const char *key : {"id", "invoice_id", "quantity", "unit_price", "total_price"}) {
-            const Json *value = field::present(line, key);
-            if (!value || !value->is_string())
-                continue;
-            const OptReal number = field::parsedDecimal(line, key);
-            const bool whole = key == std::string_view("id") || key == std::string_view("invoice_id");
-            if (!number)
-                line[key] = nullptr;
-            else if (whole)
-                line[key] = static_cast<qint64>(*number);
-            else
-                line[key] = *number;
-        }
+    InvoiceLineWrite write;
+    write.done = written.done();
+    if (!write.done) {
+        write.failure = written.userText();
+        write.unknown = written.verdict == WriteVerdict::unknown;
     }
-    return invoice;
+    return write;
+}
+
+InvoiceLineWrite failureOf(const std::exception &e)
+{
+    console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+    return writeOf(judgeWrite(RequestOutcome{}));
 }
 
 } // namespace
 
-OnlinePurchasesInvoiceViewControllerImp::OnlinePurchasesInvoiceViewControllerImp(Crud *crud) : m_crud(crud) {}
+OnlinePurchasesInvoiceViewControllerImp::OnlinePurchasesInvoiceViewControllerImp(Crud *crud)
+    : OnlinePurchasesInvoiceViewControllerImp(crud, nullptr)
+{
+}
 
-Crud &OnlinePurchasesInvoiceViewControllerImp::crud() const
+OnlinePurchasesInvoiceViewControllerImp::OnlinePurchasesInvoiceViewControllerImp(
+    Crud *crud, std::shared_ptr<OnlinePurchasesInvoicesBackend> server)
+    // The server's store is made first, over this screen's branch state, and the shared
+    // controller is built over it.
+    : LocalPurchasesInvoiceViewController(server = std::make_shared<OnlinePurchasesInvoicesBackend>(crud, *this, this)),
+      BranchesMixinBase(static_cast<Controller &>(*this)), m_server(std::move(server))
+{
+}
+
+Crud &OnlinePurchasesInvoicesBackend::crud() const
 {
     if (m_crud)
         return *m_crud;
@@ -73,45 +71,38 @@ Crud &OnlinePurchasesInvoiceViewControllerImp::crud() const
     return *registered;
 }
 
-QString OnlinePurchasesInvoiceViewControllerImp::userId() const
+QString OnlinePurchasesInvoicesBackend::userId() const
 {
-    return m_myServices ? m_myServices->store().string(QStringLiteral("id")) : QString();
+    MyServices *services = MyServices::find();
+    return services ? services->store().string(QStringLiteral("id")) : QString();
 }
 
-void OnlinePurchasesInvoiceViewControllerImp::onInit()
+void OnlinePurchasesInvoicesBackend::opened()
 {
-    QPointer<OnlinePurchasesInvoiceViewControllerImp> self(this);
-    [](QPointer<OnlinePurchasesInvoiceViewControllerImp> self) -> QCoro::Task<> {
-        QCoro::Task<> branches = self->ensureBranchesInitialized();
-        co_await branches;
-        if (!self)
-            co_return;
-        self->getData();
-        self->loadCompanyInfo();
-        self->checkBranchAvailability();
-    }(self);
+    loadCompanyInfo();
+    checkBranchAvailability();
 }
 
-void OnlinePurchasesInvoiceViewControllerImp::checkBranchAvailability()
+void OnlinePurchasesInvoicesBackend::checkBranchAvailability()
 {
     if (MyServices::find() && BranchManager::hasSelectedBranch())
         return;
     // Shown once the screen is up, over it.
-    QTimer::singleShot(0, this, [] {
+    QTimer::singleShot(0, m_owner, [] {
         if (Dialogs *dialogs = Dialogs::current())
             dialogs->notice(CustomDefaultDialogs::kWarning, trKey("483"), trKey("1352"), trKey("1353"));
         catalogue_window::clearAllAndOpen(QStringLiteral("/onlineHome"));
     });
 }
 
-QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::loadCompanyInfo()
+QCoro::Task<> OnlinePurchasesInvoicesBackend::loadCompanyInfo()
 {
-    QPointer<OnlinePurchasesInvoiceViewControllerImp> alive(this);
+    const std::shared_ptr<std::optional<CompanyInfoModel>> kept = m_company;
     try {
         QCoro::Task<std::optional<CompanyInfoModel>> reading = online_company::load(crud());
         std::optional<CompanyInfoModel> company = co_await reading;
-        if (alive && company)
-            m_companyInfo = std::move(company);
+        if (company)
+            *kept = std::move(company);
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ company info: ") + QString::fromUtf8(e.what()));
     }
@@ -119,32 +110,31 @@ QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::loadCompanyInfo()
 
 // ---- The list ----
 
-QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::getData()
+QCoro::Task<WholeInvoiceList<PurchaseInvoiceModel>> OnlinePurchasesInvoicesBackend::loadAll()
 {
-    QPointer<OnlinePurchasesInvoiceViewControllerImp> alive(this);
-    const quint64 token = m_listTokens.next();
-    m_statusRequest = StatusRequest::loading;
-    update();
+    WholeInvoiceList<PurchaseInvoiceModel> answer;
     // Nothing is asked for before the user is known: without a branch the server would
     // answer every branch's purchases.
-    if (!branchesInitialized || isLoadingBranches) {
-        QCoro::Task<> branches = ensureBranchesInitialized();
+    if (!m_branches.branchesInitialized || m_branches.isLoadingBranches) {
+        const std::shared_ptr<bool> alive = m_alive;
+        QCoro::Task<> branches = m_branches.ensureBranchesInitialized();
         co_await branches;
-        if (!alive || !m_listTokens.isCurrent(token))
-            co_return;
+        if (!*alive) {
+            answer.status = StatusRequest::none;
+            co_return answer;
+        }
     }
-    std::optional<Json> scope = canViewAllBranches() ? std::optional<Json>(Json::object()) : listScope().fields();
+    std::optional<Json> scope =
+        m_branches.canViewAllBranches() ? std::optional<Json>(Json::object()) : m_branches.listScope().fields();
     if (!scope) {
-        m_allInvoices.clear();
-        m_filteredInvoices.clear();
-        m_currentInvoice.reset();
-        m_statusRequest = StatusRequest::empty;
-        tellNoBranch();
-        update();
-        co_return;
+        answer.dropShown = true;
+        answer.status = StatusRequest::empty;
+        m_branches.tellNoBranch();
+        co_return answer;
     }
+    MyServices *services = MyServices::find();
     const QString userType =
-        m_myServices ? m_myServices->store().string(QStringLiteral("userType"), QStringLiteral("user")) : QStringLiteral("user");
+        services ? services->store().string(QStringLiteral("userType"), QStringLiteral("user")) : QStringLiteral("user");
     Json fields{{"user_type", userType.toStdString()}};
     if (scope->contains("branch_id")) {
         fields["branch_id"] = (*scope)["branch_id"];
@@ -152,30 +142,25 @@ QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::getData()
     } else {
         console::line(QStringLiteral("📤 admin - جلب جميع الأصناف"));
     }
+    const QString name = listName();
     RequestResult result = StatusRequest::serverException;
     try {
         OnlinePurchasesInvoiceData data(crud());
         QCoro::Task<RequestResult> request = data.getAllInvoices(fields);
         result = co_await request;
     } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ ") + listName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        console::line(QStringLiteral("❌ ") + name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
     }
-    // A newer load, or a closed screen, drops this answer.
-    if (!alive || !m_listTokens.isCurrent(token))
-        co_return;
+    // Nothing of the backend is touched from here: the screen may have closed meanwhile.
     const Json *reply = replyOf(result);
     if (!reply) {
-        m_statusRequest = statusOf(result).value_or(StatusRequest::serverException);
-        update();
-        co_return;
+        answer.status = statusOf(result).value_or(StatusRequest::serverException);
+        co_return answer;
     }
     if (!isSuccessReply(result)) {
-        m_statusRequest = StatusRequest::empty;
-        update();
-        co_return;
+        answer.status = StatusRequest::empty;
+        co_return answer;
     }
-    m_statusRequest = StatusRequest::success;
-    std::vector<PurchaseInvoiceModel> invoices;
     const Json *rows = field::present(*reply, "data");
     if (rows && rows->is_array()) {
         for (const Json &row : *rows) {
@@ -183,230 +168,106 @@ QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::getData()
                 continue;
             // A row the station cannot read is left out rather than stopping the list.
             try {
-                invoices.push_back(PurchaseInvoiceModel::fromJson(withLineNumbers(row)));
+                answer.invoices.push_back(PurchaseInvoiceModel::fromJson(online_invoice_lines::withLineNumbers(row)));
             } catch (const std::exception &e) {
-                console::line(QStringLiteral("❌ ") + listName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+                console::line(QStringLiteral("❌ ") + name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
             }
         }
     }
-    setAllInvoices(std::move(invoices));
-    rebuildFiltered();
-    if (m_filteredInvoices.empty()) {
-        m_currentInvoice.reset();
-    } else {
-        m_currentIndex = 0;
-        if (const OptWhole id = m_filteredInvoices.front().id) {
-            QCoro::Task<> details = loadInvoiceDetails(*id);
-            co_await details;
-        }
-    }
-    if (alive && m_listTokens.isCurrent(token))
-        update();
+    co_return answer;
 }
 
-QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::loadInvoiceDetails(qint64 invoiceId)
+QCoro::Task<InvoiceRead<PurchaseInvoiceModel>> OnlinePurchasesInvoicesBackend::readInvoice(qint64 invoiceId)
 {
-    QPointer<OnlinePurchasesInvoiceViewControllerImp> alive(this);
-    // Only the invoice asked for last is shown: stepping quickly starts several reads.
-    const quint64 token = m_detailTokens.next();
+    InvoiceRead<PurchaseInvoiceModel> answer;
     RequestResult result = StatusRequest::serverException;
     try {
         OnlinePurchasesInvoiceData data(crud());
         QCoro::Task<RequestResult> request = data.getInvoiceById(invoiceId);
         result = co_await request;
     } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ %1 %2: ").arg(listName()).arg(invoiceId) + QString::fromUtf8(e.what()));
+        answer.error = QString::fromUtf8(e.what());
+        co_return answer;
     }
-    if (!alive || !m_detailTokens.isCurrent(token))
-        co_return;
     const Json *reply = replyOf(result);
-    if (reply && isSuccessReply(result)) {
-        const Json *invoice = field::present(*reply, "data");
-        if (invoice && invoice->is_object()) {
-            try {
-                PurchaseInvoiceModel shown = PurchaseInvoiceModel::fromJson(withLineNumbers(*invoice));
-                // Another invoice than the one asked for never takes its place in the list.
-                if (shown.id && *shown.id != invoiceId)
-                    throw std::runtime_error("the server answered invoice " + std::to_string(*shown.id));
-                m_editLocked = lockOf(shown);
-                m_currentInvoice = std::move(shown);
-                storeShown();
-            } catch (const std::exception &e) {
-                // An invoice the station cannot read leaves the shown one in place.
-                console::line(QStringLiteral("❌ %1 %2: ").arg(listName()).arg(invoiceId) + QString::fromUtf8(e.what()));
-            }
-        }
+    if (!reply || !isSuccessReply(result))
+        co_return answer;
+    const Json *invoice = field::present(*reply, "data");
+    if (!invoice || !invoice->is_object())
+        co_return answer;
+    try {
+        PurchaseInvoiceModel shown = PurchaseInvoiceModel::fromJson(online_invoice_lines::withLineNumbers(*invoice));
+        // Another invoice than the one asked for never takes its place in the list.
+        if (shown.id && *shown.id != invoiceId)
+            throw std::runtime_error("the server answered invoice " + std::to_string(*shown.id));
+        answer.invoice = std::move(shown);
+    } catch (const std::exception &e) {
+        // An invoice the station cannot read leaves the shown one in place.
+        answer.error = QString::fromUtf8(e.what());
     }
-    update();
+    co_return answer;
 }
 
-bool OnlinePurchasesInvoiceViewControllerImp::lockedAt(const std::optional<QString> &createdAt, const QDateTime &now)
+bool OnlinePurchasesInvoicesBackend::lockedAt(const std::optional<QString> &createdAt, const QDateTime &now)
 {
     return edit_window::isLocked(edit_window::verdictAt(createdAt.value_or(QString()), now));
 }
 
-bool OnlinePurchasesInvoiceViewControllerImp::lockOf(const PurchaseInvoiceModel &invoice)
+bool OnlinePurchasesInvoicesBackend::lockOf(const PurchaseInvoiceModel &invoice) const
 {
     return lockedAt(invoice.createdAt, Clock::current().now());
 }
 
-QString OnlinePurchasesInvoiceViewControllerImp::partyOf(const PurchaseInvoiceModel &invoice) const
-{
-    return invoice.supplierName.value_or(QString());
-}
-
-QString OnlinePurchasesInvoiceViewControllerImp::addRoute() const
-{
-    return QStringLiteral("/onlinePurchasesInvoiceAdd");
-}
-
-QString OnlinePurchasesInvoiceViewControllerImp::listName() const
-{
-    return QStringLiteral("Online purchase invoices");
-}
-
-bool OnlinePurchasesInvoiceViewControllerImp::passesSideFilter(const PurchaseInvoiceModel &invoice) const
-{
-    return m_branchFilter == QLatin1String("all") || invoice.branchId == m_branchFilter;
-}
-
-bool OnlinePurchasesInvoiceViewControllerImp::sideFilterActive() const
-{
-    return m_branchFilter != QLatin1String("all");
-}
-
-void OnlinePurchasesInvoiceViewControllerImp::clearSideFilter()
-{
-    m_branchFilter = QStringLiteral("all");
-}
-
-void OnlinePurchasesInvoiceViewControllerImp::applyBranchFilter(const QString &branchId)
-{
-    m_branchFilter = branchId.isEmpty() ? QStringLiteral("all") : branchId;
-    applyFilters();
-}
-
 // ---- Line changes ----
 
-QCoro::Task<bool> OnlinePurchasesInvoiceViewControllerImp::sendLineChange(QCoro::Task<RequestOutcome> request,
-                                                                        QString failureText)
+QCoro::Task<InvoiceLineWrite> OnlinePurchasesInvoicesBackend::changeLine(qint64 detailId, double quantity,
+                                                                        double unitPrice)
 {
-    QPointer<OnlinePurchasesInvoiceViewControllerImp> alive(this);
-    m_writingLine = true;
-    RequestOutcome outcome;
     try {
-        outcome = co_await request;
+        OnlinePurchasesInvoiceData data(crud());
+        QCoro::Task<RequestOutcome> sending = data.submitInvoiceDetailUpdate(detailId, userId(), quantity, unitPrice);
+        co_return writeOf(judgeWrite(co_await sending));
     } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        co_return failureOf(e);
     }
-    if (!alive)
-        co_return false;
-    m_writingLine = false;
-    const WriteResult written = judgeWrite(outcome);
-    if (written.done())
-        co_return true;
-    // A refusal leaves the invoice as shown. An answer that was lost is said so, and the
-    // change is not sent again: the invoice is read again to show what the server has.
-    const QString why = written.userText();
-    CustomDefaultDialogs::error(trKey("105"), failureText.isEmpty() ? why : failureText + QStringLiteral("\n") + why);
-    if (written.verdict == WriteVerdict::unknown && m_currentInvoice && m_currentInvoice->id) {
-        QCoro::Task<> reload = loadInvoiceDetails(*m_currentInvoice->id);
-        co_await reload;
-    }
-    co_return false;
 }
 
-QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::updateInvoiceDetail(qint64 detailId, double quantity,
-                                                                         double unitPrice)
+QCoro::Task<InvoiceLineWrite> OnlinePurchasesInvoicesBackend::removeLine(qint64 detailId)
 {
-    if (m_editLocked || m_writingLine || !m_currentInvoice || !m_currentInvoice->id)
-        co_return;
-    if (!LocalPurchasesInvoiceData::isValidLine(quantity, unitPrice)) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("106"));
-        co_return;
+    try {
+        OnlinePurchasesInvoiceData data(crud());
+        QCoro::Task<RequestOutcome> sending = data.submitInvoiceDetailDelete(detailId, userId());
+        co_return writeOf(judgeWrite(co_await sending));
+    } catch (const std::exception &e) {
+        co_return failureOf(e);
     }
-    QPointer<OnlinePurchasesInvoiceViewControllerImp> alive(this);
-    const qint64 invoiceId = *m_currentInvoice->id;
-    OnlinePurchasesInvoiceData data(crud());
-    QCoro::Task<bool> sending =
-        sendLineChange(data.submitInvoiceDetailUpdate(detailId, userId(), quantity, unitPrice), QString());
-    const bool done = co_await sending;
-    if (!alive || !done)
-        co_return;
-    // The server's own totals, not a sum made here.
-    QCoro::Task<> reload = loadInvoiceDetails(invoiceId);
-    co_await reload;
 }
 
-QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::deleteInvoiceDetail(qint64 detailId)
+QCoro::Task<InvoiceLineWrite> OnlinePurchasesInvoicesBackend::addLine(PurchaseLineEntry entry,
+                                                                     std::optional<QString> invoiceBranch)
 {
-    if (m_editLocked || m_writingLine || !m_currentInvoice || !m_currentInvoice->id)
-        co_return;
-    QPointer<OnlinePurchasesInvoiceViewControllerImp> alive(this);
-    const qint64 invoiceId = *m_currentInvoice->id;
-    OnlinePurchasesInvoiceData data(crud());
-    QCoro::Task<bool> sending = sendLineChange(data.submitInvoiceDetailDelete(detailId, userId()), QString());
-    const bool done = co_await sending;
-    if (!alive || !done)
-        co_return;
-    QCoro::Task<> reload = loadInvoiceDetails(invoiceId);
-    co_await reload;
-    if (alive)
-        CustomDefaultDialogs::success(trKey("127"), trKey("265"));
-}
-
-QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::addNewItemToInvoice(qint64 invoiceId, qint64 productId,
-                                                                         QString productName, QString unit,
-                                                                         double quantity, double lineTotal,
-                                                                         double unitPrice)
-{
-    if (m_editLocked || m_writingLine)
-        co_return;
-    if (!LocalPurchasesInvoiceData::isValidLine(quantity, unitPrice)) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("106"));
-        co_return;
-    }
-    // The line goes to the invoice's own branch, not the station's.
-    std::optional<QString> invoiceBranch;
-    if (m_currentInvoice && m_currentInvoice->id == invoiceId && !m_currentInvoice->branchId.trimmed().isEmpty())
-        invoiceBranch = m_currentInvoice->branchId;
-    const branch_scope::WriteBranch branch = writeBranch(invoiceBranch);
-    if (!branch.ok()) {
-        CustomDefaultDialogs::error(trKey("105"), branch.refusal);
-        co_return;
-    }
-    QPointer<OnlinePurchasesInvoiceViewControllerImp> alive(this);
-    PurchaseInvoiceLine line{.invoiceId = invoiceId,
+    const branch_scope::WriteBranch branch = m_branches.writeBranch(invoiceBranch);
+    if (!branch.ok())
+        co_return InvoiceLineWrite{.failure = branch.refusal, .refusedHere = true};
+    PurchaseInvoiceLine line{.invoiceId = entry.invoiceId,
                              .branchId = *branch.branchId,
                              .userId = userId(),
-                             .productId = QString::number(productId),
-                             .productName = productName,
-                             .quantity = quantity,
-                             .unitPrice = unitPrice,
-                             .totalPrice = lineTotal,
-                             .unit = unit};
-    OnlinePurchasesInvoiceData data(crud());
-    QCoro::Task<bool> sending = sendLineChange(data.submitInvoiceItem(std::move(line)), trKey("238"));
-    const bool done = co_await sending;
-    if (!alive || !done)
-        co_return;
-    QCoro::Task<> reload = loadInvoiceDetails(invoiceId);
-    co_await reload;
-    if (alive)
-        CustomDefaultDialogs::success(trKey("24"), trKey("237"));
+                             .productId = QString::number(entry.productId),
+                             .productName = entry.productName,
+                             .quantity = entry.quantity,
+                             .unitPrice = entry.unitPrice,
+                             .totalPrice = entry.lineTotal,
+                             .unit = entry.unit};
+    try {
+        OnlinePurchasesInvoiceData data(crud());
+        QCoro::Task<RequestOutcome> sending = data.submitInvoiceItem(std::move(line));
+        co_return writeOf(judgeWrite(co_await sending));
+    } catch (const std::exception &e) {
+        co_return failureOf(e);
+    }
 }
 
-QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::addLineFromDialog(Json line)
-{
-    const std::optional<DialogLine> l = readDialogLine(line);
-    if (!l)
-        co_return;
-    QCoro::Task<> adding =
-        addNewItemToInvoice(l->invoiceId, l->productId, l->productName, l->unit, l->quantity, l->lineTotal, l->unitPrice);
-    co_await adding;
-}
-
-QCoro::Task<std::optional<Json>> OnlinePurchasesInvoiceViewControllerImp::lineProducts()
+QCoro::Task<std::optional<Json>> OnlinePurchasesInvoicesBackend::lineProducts()
 {
     RequestResult result = StatusRequest::serverException;
     try {
@@ -433,12 +294,12 @@ QCoro::Task<std::optional<Json>> OnlinePurchasesInvoiceViewControllerImp::linePr
 
 // ---- Prints ----
 
-QCoro::Task<bool> OnlinePurchasesInvoiceViewControllerImp::reprint(PurchaseInvoiceModel invoice)
+QCoro::Task<bool> OnlinePurchasesInvoicesBackend::reprint(PurchaseInvoiceModel invoice)
 {
     QString failure;
     bool cancelled = false;
     try {
-        MyServices *services = m_myServices ? m_myServices : MyServices::find();
+        MyServices *services = MyServices::find();
         if (!services)
             throw std::runtime_error("No settings");
         QCoro::Task<document_company::Header> reading = online_company::header(crud());
@@ -467,16 +328,15 @@ QCoro::Task<bool> OnlinePurchasesInvoiceViewControllerImp::reprint(PurchaseInvoi
     co_return false;
 }
 
-QCoro::Task<> OnlinePurchasesInvoiceViewControllerImp::printFilteredInvoices()
+QCoro::Task<> OnlinePurchasesInvoicesBackend::printList(LocalInvoicesBrowser *screen, invoice_list_print::Sheet sheet,
+                                                       QString fileName)
 {
     Crud *server = m_crud ? m_crud : Crud::find();
-    QCoro::Task<> printing = invoice_list_print::print(
-        this, LocalPurchasesInvoiceViewControllerImp::listSheet(m_filteredInvoices, m_fromDate, m_toDate), trKey("290"),
-        [server]() -> QCoro::Task<document_company::Header> {
-            if (!server)
-                co_return document_company::Header{};
-            QCoro::Task<document_company::Header> reading = online_company::header(*server);
-            co_return co_await reading;
-        });
-    co_await printing;
+    return invoice_list_print::print(screen, std::move(sheet), std::move(fileName),
+                                     [server]() -> QCoro::Task<document_company::Header> {
+                                         if (!server)
+                                             co_return document_company::Header{};
+                                         QCoro::Task<document_company::Header> reading = online_company::header(*server);
+                                         co_return co_await reading;
+                                     });
 }

@@ -1,90 +1,97 @@
 #pragma once
 
 #include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_view_controller.h"
-#include "core/class/server_write.h"
+#include "controller/local_controller/local_purchases_invoice_controller/purchases_invoices_backend.h"
 #include "controller/shared/branches_mixin.h"
+#include "core/class/server_write.h"
 #include "data/model/company_info_model.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class Crud;
 
-// The saved purchase invoices of Online mode on the shared invoices screen.
-class OnlinePurchasesInvoiceViewController : public LocalPurchasesInvoiceViewController {
-    Q_OBJECT
-};
-
 // The purchase invoices of the business server that the signed-in user may see: the list
 // by the branch rule (a cashier's own branch, an administrator's all), the invoice's lines
 // changed by the server within 24 hours of the purchase, the company header for prints
-// from the server. Stepping, the filters and the prints are the shared invoices screen's.
-class OnlinePurchasesInvoiceViewControllerImp : public BranchesMixin<OnlinePurchasesInvoiceViewController> {
-    Q_OBJECT
+// from the server. Nothing is asked for before the user is known.
+class OnlinePurchasesInvoicesBackend : public PurchasesInvoicesBackend {
 public:
-    explicit OnlinePurchasesInvoiceViewControllerImp(Crud *crud = nullptr);
-    Q_DISABLE_COPY_MOVE(OnlinePurchasesInvoiceViewControllerImp)
+    // `branches`: the screen's own branch state, alive as long as the screen.
+    // `owner`: the screen's controller, which the warning of a station without a branch
+    // waits for.
+    OnlinePurchasesInvoicesBackend(Crud *crud, BranchesMixinBase &branches, QObject *owner)
+        : m_crud(crud), m_branches(branches), m_owner(owner)
+    {
+    }
+    ~OnlinePurchasesInvoicesBackend() override { *m_alive = false; }
+    OnlinePurchasesInvoicesBackend(const OnlinePurchasesInvoicesBackend &) = delete;
+    OnlinePurchasesInvoicesBackend &operator=(const OnlinePurchasesInvoicesBackend &) = delete;
 
-    // The branches and the user first, then the list and the company, and the warning
-    // when the station has no default branch.
-    void onInit() override;
+    std::optional<FileReads> fileReads() const override { return std::nullopt; }
+    QCoro::Task<WholeInvoiceList<PurchaseInvoiceModel>> loadAll() override;
+    QCoro::Task<InvoiceRead<PurchaseInvoiceModel>> readInvoice(qint64 invoiceId) override;
+    void whenReady(std::function<void()> then) override { m_branches.afterBranches(std::move(then)); }
+    // The company for the prints, and the warning when the station has no default branch.
+    void opened() override;
+    bool lockOf(const PurchaseInvoiceModel &invoice) const override;
+    QString addRoute() const override { return QStringLiteral("/onlinePurchasesInvoiceAdd"); }
+    QString listName() const override { return QStringLiteral("Online purchase invoices"); }
+    QCoro::Task<bool> reprint(PurchaseInvoiceModel invoice) override;
+    QCoro::Task<> printList(LocalInvoicesBrowser *screen, invoice_list_print::Sheet sheet, QString fileName) override;
 
-    QCoro::Task<> getData() override;
-    QCoro::Task<> loadInvoiceDetails(qint64 invoiceId) override;
-    QCoro::Task<> loadCompanyInfo();
-    void checkBranchAvailability();
-
-    // "all" or a branch id; narrows the loaded invoices (an administrator's choice).
-    QString branchFilter() const { return m_branchFilter; }
-    void applyBranchFilter(const QString &branchId);
-
-    // Line changes, sent to the server while the invoice is open to changes. Nothing is
-    // changed on screen until the server says it has done it; the invoice is then read
-    // again with the server's totals. A change whose answer was lost is not sent again.
-    QCoro::Task<> updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice) override;
-    QCoro::Task<> deleteInvoiceDetail(qint64 detailId) override;
-    QCoro::Task<> addNewItemToInvoice(qint64 invoiceId, qint64 productId, QString productName, QString unit,
-                                      double quantity, double lineTotal, double unitPrice);
-    QCoro::Task<> addLineFromDialog(Json line) override;
+    bool totalsFromStore() const override { return true; }
+    bool confirmsRemoval() const override { return true; }
+    QCoro::Task<InvoiceLineWrite> changeLine(qint64 detailId, double quantity, double unitPrice) override;
+    QCoro::Task<InvoiceLineWrite> removeLine(qint64 detailId) override;
+    // The line goes to the invoice's own branch, not the station's.
+    QCoro::Task<InvoiceLineWrite> addLine(PurchaseLineEntry line, std::optional<QString> invoiceBranch) override;
     QCoro::Task<std::optional<Json>> lineProducts() override;
 
-    QCoro::Task<> printFilteredInvoices() override;
-
-    const std::optional<CompanyInfoModel> &companyInfo() const { return m_companyInfo; }
-    // A line change is on its way to the server.
-    bool isWritingLine() const { return m_writingLine; }
+    QCoro::Task<> loadCompanyInfo();
+    void checkBranchAvailability();
+    const std::optional<CompanyInfoModel> &companyInfo() const { return *m_company; }
 
     // Past the editing window (edit_window) at now: 24 hours or more, or a creation time
     // that cannot be read (the server decides in the end).
     static bool lockedAt(const std::optional<QString> &createdAt, const QDateTime &now);
 
-protected:
-    // The server's list is read by getData; the database readers are never asked for.
-    FirstPageReader firstPageReader() const override { return nullptr; }
-    InvoiceReader invoiceReader() const override { return nullptr; }
-    PageReader pageReader() const override { return nullptr; }
-    bool lockOf(const PurchaseInvoiceModel &invoice) override;
-    QString partyOf(const PurchaseInvoiceModel &invoice) const override;
-    QString addRoute() const override;
-    QString listName() const override;
-    bool fromDayIncluded() const override { return false; }
-    QCoro::Task<bool> reprint(PurchaseInvoiceModel invoice) override;
-    bool passesSideFilter(const PurchaseInvoiceModel &invoice) const override;
-    bool sideFilterActive() const override;
-    void clearSideFilter() override;
-
 private:
     Crud &crud() const;
     QString userId() const;
-    // Sends one line change and answers whether the server did it; says what went wrong.
-    QCoro::Task<bool> sendLineChange(QCoro::Task<RequestOutcome> request, QString failureText);
 
     Crud *m_crud;
-    QString m_branchFilter = QStringLiteral("all");
-    std::optional<CompanyInfoModel> m_companyInfo;
-    RequestTokens m_listTokens;
-    RequestTokens m_detailTokens;
-    bool m_writingLine = false;
+    BranchesMixinBase &m_branches;
+    QObject *m_owner;
+    // False once the screen is gone, for a read still waiting for the branches.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Shared with a read still out, so a closed screen leaves it somewhere to land.
+    std::shared_ptr<std::optional<CompanyInfoModel>> m_company = std::make_shared<std::optional<CompanyInfoModel>>();
+};
+
+// "/onlinePurchasesInvoiceView": the shared purchase invoices screen over the server, with
+// the branch state its branch filter reads.
+class OnlinePurchasesInvoiceViewControllerImp : public LocalPurchasesInvoiceViewController, public BranchesMixinBase {
+    Q_OBJECT
+public:
+    explicit OnlinePurchasesInvoiceViewControllerImp(Crud *crud = nullptr);
+    Q_DISABLE_COPY_MOVE(OnlinePurchasesInvoiceViewControllerImp)
+
+    QCoro::Task<> loadCompanyInfo() { return m_server->loadCompanyInfo(); }
+    void checkBranchAvailability() { m_server->checkBranchAvailability(); }
+    const std::optional<CompanyInfoModel> &companyInfo() const { return m_server->companyInfo(); }
+
+    static bool lockedAt(const std::optional<QString> &createdAt, const QDateTime &now)
+    {
+        return OnlinePurchasesInvoicesBackend::lockedAt(createdAt, now);
+    }
+
+private:
+    OnlinePurchasesInvoiceViewControllerImp(Crud *crud, std::shared_ptr<OnlinePurchasesInvoicesBackend> server);
+
+    std::shared_ptr<OnlinePurchasesInvoicesBackend> m_server;
 };
