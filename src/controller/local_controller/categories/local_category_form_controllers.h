@@ -22,8 +22,6 @@ public:
     LocalCategoryFormController(bool edit, QVariantMap arguments, std::shared_ptr<CategoriesBackend> backend = nullptr);
     void onInit() override;
 
-    bool onServer() const { return m_backend->onServer(); }
-
     TextController *nameAr = nullptr;
     TextController *nameEn = nullptr;
     FormKey *formKey = nullptr;

@@ -43,8 +43,6 @@ public:
 
     // "/local" or "/online": the routes are this and "CategoriesView" etc.
     virtual QString routePrefix() const = 0;
-    // Kept on the business server: the screens take the Online frame.
-    virtual bool onServer() const = 0;
     // After a load, a delete or a printer change the search in force stays applied;
     // otherwise every category is shown again.
     virtual bool keepsSearch() const = 0;
@@ -73,7 +71,6 @@ public:
 class LocalCategoriesBackend : public CategoriesBackend {
 public:
     QString routePrefix() const override { return QStringLiteral("/local"); }
-    bool onServer() const override { return false; }
     bool keepsSearch() const override { return false; }
     bool readsAgainOnReturn() const override { return true; }
     bool mayLoad() override { return true; }
@@ -97,8 +94,6 @@ public:
     void onInit() override;
 
     CategoriesBackend &backend() const { return *m_backend; }
-    bool onServer() const { return m_backend->onServer(); }
-
     StatusRequest statusRequest = StatusRequest::none;
     std::vector<CategoriesModel> allCategories;    // in the store's order
     std::vector<CategoriesModel> shownCategories;  // the rows on screen

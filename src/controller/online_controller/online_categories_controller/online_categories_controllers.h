@@ -16,7 +16,6 @@ public:
     ~OnlineCategoriesBackend() override;
 
     QString routePrefix() const override { return QStringLiteral("/online"); }
-    bool onServer() const override { return true; }
     bool keepsSearch() const override { return true; }
     bool readsAgainOnReturn() const override { return false; }
     bool mayLoad() override;

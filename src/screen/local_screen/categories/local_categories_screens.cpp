@@ -60,15 +60,15 @@ CategoryPrinterStatus CategoryPrinterStatus::of(const CategoriesModel &category)
 
 LocalCategoriesView::LocalCategoriesView(QWidget *parent) : Page(parent)
 {
-    build(bindController(std::make_unique<LocalViewCategoriesControllerImp>()));
+    build(bindController(std::make_unique<LocalViewCategoriesControllerImp>()), &MainLayoutFrame::localScreen);
 }
 
-void LocalCategoriesView::build(LocalViewCategoriesControllerImp *controller)
+void LocalCategoriesView::build(LocalViewCategoriesControllerImp *controller, MainLayoutFrame::Maker makeFrame)
 {
     m_controller = controller;
     QtCatalogueWindow::ensureInstalled();
     m_view = CategoriesTableFrame(
-        this, m_controller->onServer() ? &MainLayoutFrame::online : &MainLayoutFrame::localScreen,
+        this, makeFrame,
         [this](const QString &text) { m_controller->search(text); }, [this] { m_controller->goToAddCategories(); },
         m_controller->statusRequest);
     connect(m_controller, &Controller::updated, this, &LocalCategoriesView::rebuild);
@@ -184,34 +184,44 @@ void LocalCategoriesView::savePrinter(const CategoriesModel &category)
     savePrinterAndTell(m_controller, category);
 }
 
-void LocalCategoriesFormPage::build(LocalCategoryFormController *controller, bool edit)
+FormScreenBase *LocalCategoriesFormPage::localForm(LocalCategoryFormController *c, bool edit,
+                                                   const QList<LocalFormRowModel> &rows, std::function<void()> submit)
+{
+    return new CustomLocalFormScreen(edit ? QStringLiteral("32") : QStringLiteral("30"), c->formKey, rows,
+                                     std::move(submit), edit ? QStringLiteral("43") : QStringLiteral("38"),
+                                     c->statusRequest, nullptr, edit);
+}
+
+FormScreenBase *LocalCategoriesFormPage::onlineForm(LocalCategoryFormController *c, bool edit,
+                                                    const QList<LocalFormRowModel> &rows, std::function<void()> submit)
+{
+    return new CustomOnlineFormScreen(edit ? QStringLiteral("32") : QStringLiteral("30"), c->formKey,
+                                      onlineFormRows(rows), std::move(submit),
+                                      edit ? QStringLiteral("43") : QStringLiteral("38"), c->statusRequest, nullptr,
+                                      edit);
+}
+
+void LocalCategoriesFormPage::build(LocalCategoryFormController *controller, bool edit, FormMaker makeForm)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = controller;
     LocalCategoryFormController *c = controller;
     const QList<LocalFormRowModel> rows = categoryRows(c->nameAr, c->nameEn, *c);
-    const QString button = edit ? QStringLiteral("32") : QStringLiteral("30");
-    const QString title = edit ? QStringLiteral("43") : QStringLiteral("38");
     std::function<void()> submit = edit ? std::function<void()>([c] { c->editCategories(); })
                                         : std::function<void()>([c] { c->addCategories(); });
-    if (c->onServer())
-        m_form = new CustomOnlineFormScreen(button, c->formKey, onlineFormRows(rows), std::move(submit), title,
-                                            c->statusRequest, nullptr, edit);
-    else
-        m_form = new CustomLocalFormScreen(button, c->formKey, rows, std::move(submit), title, c->statusRequest,
-                                           nullptr, edit);
+    m_form = makeForm(c, edit, rows, std::move(submit));
     form_page::fill(this, m_form, c);
 }
 
 LocalCategoriesAdd::LocalCategoriesAdd(QWidget *parent) : LocalCategoriesFormPage(parent)
 {
-    build(bindController(std::make_unique<LocalAddCategoriesControllerImp>()), false);
+    build(bindController(std::make_unique<LocalAddCategoriesControllerImp>()), false, &localForm);
 }
 
 LocalCategoriesEdit::LocalCategoriesEdit(const QVariantMap &arguments, QWidget *parent)
     : LocalCategoriesFormPage(parent)
 {
-    build(bindController(std::make_unique<LocalEditCategoriesControllerImp>(arguments)), true);
+    build(bindController(std::make_unique<LocalEditCategoriesControllerImp>(arguments)), true, &localForm);
 }
 
 void LocalCategoriesView::shownAgain()

@@ -59,7 +59,7 @@ protected:
     // For a twin that binds its own controller and then builds.
     struct Unbuilt {};
     LocalCategoriesView(Unbuilt, QWidget *parent) : Page(parent) {}
-    void build(LocalViewCategoriesControllerImp *controller);
+    void build(LocalViewCategoriesControllerImp *controller, MainLayoutFrame::Maker makeFrame);
     void retranslate() override;
 
 private:
@@ -69,8 +69,8 @@ private:
     CategoriesTableFrame m_view;
 };
 
-// The category add and edit screens of both modes, in the form frame of the controller's
-// mode.
+// The category add and edit screens of both modes, in the form of the mode they are
+// handed.
 class LocalCategoriesFormPage : public Page {
     Q_OBJECT
 public:
@@ -78,8 +78,16 @@ public:
     FormScreenBase *form() const { return m_form; }
 
 protected:
+    // Makes the form of a mode around the category's rows.
+    using FormMaker = FormScreenBase *(*)(LocalCategoryFormController *controller, bool edit,
+                                          const QList<LocalFormRowModel> &rows, std::function<void()> submit);
+    static FormScreenBase *localForm(LocalCategoryFormController *controller, bool edit,
+                                     const QList<LocalFormRowModel> &rows, std::function<void()> submit);
+    static FormScreenBase *onlineForm(LocalCategoryFormController *controller, bool edit,
+                                      const QList<LocalFormRowModel> &rows, std::function<void()> submit);
+
     explicit LocalCategoriesFormPage(QWidget *parent = nullptr) : Page(parent) {}
-    void build(LocalCategoryFormController *controller, bool edit);
+    void build(LocalCategoryFormController *controller, bool edit, FormMaker makeForm);
 
 private:
     LocalCategoryFormController *m_controller = nullptr;

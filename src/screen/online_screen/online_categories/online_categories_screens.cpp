@@ -4,16 +4,16 @@
 
 OnlineCategoriesView::OnlineCategoriesView(QWidget *parent) : LocalCategoriesView(Unbuilt{}, parent)
 {
-    build(bindController(std::make_unique<OnlineCategoriesViewControllerImp>()));
+    build(bindController(std::make_unique<OnlineCategoriesViewControllerImp>()), &MainLayoutFrame::online);
 }
 
 OnlineCategoriesAdd::OnlineCategoriesAdd(QWidget *parent) : LocalCategoriesFormPage(parent)
 {
-    build(bindController(std::make_unique<OnlineCategoriesAddControllerImp>()), false);
+    build(bindController(std::make_unique<OnlineCategoriesAddControllerImp>()), false, &onlineForm);
 }
 
 OnlineCategoriesEdit::OnlineCategoriesEdit(const QVariantMap &arguments, QWidget *parent)
     : LocalCategoriesFormPage(parent)
 {
-    build(bindController(std::make_unique<OnlineCategoriesEditControllerImp>(arguments)), true);
+    build(bindController(std::make_unique<OnlineCategoriesEditControllerImp>(arguments)), true, &onlineForm);
 }
