@@ -236,20 +236,14 @@ void LocalStockView::rebuild()
     const qint64 values[4] = {c->totalItems, c->totalEntries, c->lowStockCount, c->outOfStockCount};
     for (int i = 0; i < 4; ++i)
         m_figures[i]->setText(QString::number(values[i]));
-    QStringList caption;
-    if (c->showLowStockOnly)
-        caption << trKey("1347");
-    if (!c->searchText.isEmpty())
-        caption << trKey("553");
-    m_caption->setText(m_remote ? m_remote->countsLabel()
-                                : caption.isEmpty() ? trKey("1447") : caption.join(QStringLiteral(" • ")));
+    m_caption->setText(c->countsLabel());
     m_low->setChecked(c->showLowStockOnly);
     m_print->setEnabled(!c->isPrinting);
     m_print->setText(c->isPrinting ? trKey("505") : trKey("319"));
     // Online, the administrator prints and sees every branch; a "stock" user changes and
     // moves the own branch's stock; anyone else looks only.
     const bool administrator = m_remote && m_remote->canViewAllBranches();
-    const bool mayChange = !m_remote || m_remote->canUpdateStock();
+    const bool mayChange = c->canUpdateStock();
     if (m_remote) {
         m_print->setVisible(administrator);
         m_branchFilter->rebuild();
@@ -284,7 +278,7 @@ void LocalStockView::rebuild()
                                 [this, entry] { m_controller->openAdjustmentLog(entry); });
                 if (m_remote)
                     menu->addAction(kit_icons::icon(QStringLiteral("swap_horiz"), kit_style::kDarkText, 18), trKey("1441"),
-                                    this, [this, entry] { m_remote->openTransferLog(entry); });
+                                    this, [this, entry] { m_controller->openTransferLog(entry); });
                 menu->exec(below);
                 if (menu)
                     lazy_rows::retire(menu);
@@ -307,8 +301,8 @@ void LocalStockView::rebuild()
 
 void LocalStockView::showUpdateDialog(const StockModel &entry)
 {
-    if (m_remote && !m_remote->canUpdateStock()) {
-        m_remote->updateStock(entry, {}, {}, {});  // tells the user why not
+    if (!m_controller->canUpdateStock()) {
+        m_controller->updateStock(entry, {}, {}, {});  // tells the user why not
         return;
     }
     auto *dialog = new StockUpdateDialog(m_controller, entry, this, m_remote != nullptr);
@@ -320,8 +314,8 @@ void LocalStockView::showTransferDialog(const StockModel &entry)
 {
     if (!m_remote)
         return;
-    if (!m_remote->canUpdateStock()) {
-        m_remote->transferStock(entry, {}, {}, {});  // tells the user why not
+    if (!m_controller->canUpdateStock()) {
+        m_controller->transferStock(entry, {}, {}, {});  // tells the user why not
         return;
     }
     auto *dialog = new StockTransferDialog(m_remote, entry, this);
