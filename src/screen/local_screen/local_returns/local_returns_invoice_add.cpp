@@ -161,9 +161,10 @@ void LocalReturnsBarcodeListenerInput::submit(const QString &code)
 
 // ---- screen -------------------------------------------------------------------------
 
-LocalReturnsInvoiceAdd::LocalReturnsInvoiceAdd(LocalReturnsInvoiceAddController *controller, const char *titleKey,
-                                               QString historyRoute, MainLayoutFrame::Maker makeFrame, QWidget *parent)
-    : Page(parent), m_controller(controller), m_titleKey(titleKey), m_historyRoute(std::move(historyRoute))
+LocalReturnsInvoiceAdd::LocalReturnsInvoiceAdd(ReturnsControllerSlot slot, const char *titleKey, QString historyRoute,
+                                               MainLayoutFrame::Maker makeFrame, QWidget *parent)
+    : Page(parent), m_controller(slot.controller), m_release(std::move(slot.release)), m_titleKey(titleKey),
+      m_historyRoute(std::move(historyRoute))
 {
     m_controller->alreadyReturnedDialog = [this](const QString &message) { showAlreadyReturned(this, message); };
 
@@ -241,8 +242,10 @@ void LocalReturnsInvoiceAdd::retranslate()
     rebuild();
 }
 
-void LocalReturnsInvoiceAdd::releaseController()
+LocalReturnsInvoiceAdd::~LocalReturnsInvoiceAdd()
 {
+    if (m_release)
+        m_release(this, m_controller);
     m_listener->release();
     m_controller = nullptr;
 }
@@ -490,47 +493,14 @@ QWidget *LocalReturnsInvoiceAdd::summary()
 
 // ---- the two sides --------------------------------------------------------------------
 
-namespace {
-
-template <class T>
-T *registered()
-{
-    Registry::instance().remove<T>();
-    return Registry::instance().put(std::make_unique<T>());
-}
-
-} // namespace
-
 LocalReturnsSalesInvoiceAdd::LocalReturnsSalesInvoiceAdd(QWidget *parent)
-    : LocalReturnsInvoiceAdd(registered<LocalReturnsSalesInvoiceAddControllerImp>(), "469",
+    : LocalReturnsInvoiceAdd(ReturnsControllerSlot::of<LocalReturnsSalesInvoiceAddControllerImp>(), "469",
                              QStringLiteral("/localReturnsSalesInvoiceView"), &MainLayoutFrame::localScreen, parent)
 {
 }
 
-LocalReturnsSalesInvoiceAdd::~LocalReturnsSalesInvoiceAdd()
-{
-    // The registry may have gone first (the window closing): then so has the controller.
-    if (auto *c = Registry::instance().find<LocalReturnsSalesInvoiceAddControllerImp>(); c && c == controller()) {
-        disconnect(c, nullptr, this, nullptr);
-        c->alreadyReturnedDialog = nullptr;
-        Registry::instance().remove<LocalReturnsSalesInvoiceAddControllerImp>();
-    }
-    releaseController();
-}
-
 LocalReturnsPurchasesInvoiceAdd::LocalReturnsPurchasesInvoiceAdd(QWidget *parent)
-    : LocalReturnsInvoiceAdd(registered<LocalReturnsPurchasesInvoiceAddControllerImp>(), "471",
+    : LocalReturnsInvoiceAdd(ReturnsControllerSlot::of<LocalReturnsPurchasesInvoiceAddControllerImp>(), "471",
                              QStringLiteral("/localReturnsPurchasesInvoiceView"), &MainLayoutFrame::localScreen, parent)
 {
-}
-
-LocalReturnsPurchasesInvoiceAdd::~LocalReturnsPurchasesInvoiceAdd()
-{
-    // The registry may have gone first (the window closing): then so has the controller.
-    if (auto *c = Registry::instance().find<LocalReturnsPurchasesInvoiceAddControllerImp>(); c && c == controller()) {
-        disconnect(c, nullptr, this, nullptr);
-        c->alreadyReturnedDialog = nullptr;
-        Registry::instance().remove<LocalReturnsPurchasesInvoiceAddControllerImp>();
-    }
-    releaseController();
 }
