@@ -48,6 +48,8 @@ public:
     bool hasMore() const { return qint64(displayedStock.size()) < totalEntries; }
     StockQuery currentQuery(int offset) const;
 
+    // The branches of the screen (none: the station keeps one branch).
+    BranchesMixinBase *branchState() const { return m_backend->branchState(); }
     // Whether the user may change and move stock.
     bool canUpdateStock() const { return m_backend->mayChange(); }
     // The branches an entry may be moved to.

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+class BranchesMixinBase;
+
 // Stock entries as the store gave them, or why there are none.
 struct StockLoad {
     bool asked = true;  // false: nothing may be asked yet (the user is not known), the rows wait
@@ -49,6 +51,9 @@ public:
     virtual QCoro::Task<StockWriteAnswer> writeCount(StockModel entry, double quantity, QString quantityText,
                                                      QString reason, QString notes) = 0;
 
+    // The branch state the branch filter, the station's branch and the transfer read; none
+    // where the station keeps one branch.
+    virtual BranchesMixinBase *branchState() const = 0;
     // The branch choice: whether the user may pick a branch, and the words naming the
     // scope over the figures (nothing: no branch words).
     virtual bool choosesBranch() const = 0;
@@ -78,6 +83,7 @@ public:
     bool mayChange() const override { return true; }
     QCoro::Task<StockWriteAnswer> writeCount(StockModel entry, double quantity, QString quantityText, QString reason,
                                              QString notes) override;
+    BranchesMixinBase *branchState() const override { return nullptr; }
     bool choosesBranch() const override { return false; }
     std::optional<QString> scopeCaption(const QString &) const override { return std::nullopt; }
     QList<BranchesModel> transferTargets(const StockModel &) const override { return {}; }

@@ -23,6 +23,7 @@ public:
     bool mayChange() const override;
     QCoro::Task<StockWriteAnswer> writeCount(StockModel entry, double quantity, QString quantityText, QString reason,
                                              QString notes) override;
+    BranchesMixinBase *branchState() const override { return &m_branches; }
     bool choosesBranch() const override { return m_branches.canViewAllBranches(); }
     // The branch chosen, or "My Branch" for a user kept to the own branch.
     std::optional<QString> scopeCaption(const QString &chosenBranch) const override;

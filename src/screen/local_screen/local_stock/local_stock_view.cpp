@@ -2,7 +2,7 @@
 
 #include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
 #include "controller/local_controller/local_stock_controller/stock_view_rules.h"
-#include "controller/online_controller/online_stock_controller/online_stock_view_controller.h"
+#include "controller/shared/branches_mixin.h"
 #include "controller/shared/branch_manager.h"
 #include "widget/general/branch_filter_widget.h"
 #include "widget/general/handling_data_view.h"
@@ -75,21 +75,15 @@ QColor rowIconColour(const char *name)
 
 } // namespace
 
-LocalStockView::LocalStockView(QWidget *parent) : Page(parent)
+LocalStockView::LocalStockView(QWidget *parent)
+    : LocalStockView(std::in_place_type<LocalStockViewControllerImp>, &MainLayoutFrame::localScreen, parent)
 {
-    m_controller = bindController(std::make_unique<LocalStockViewControllerImp>());
-    build(&MainLayoutFrame::localScreen);
-}
-
-LocalStockView::LocalStockView(std::in_place_type_t<OnlineStockViewControllerImp>, QWidget *parent) : Page(parent)
-{
-    m_controller = m_remote = bindController(std::make_unique<OnlineStockViewControllerImp>());
-    build(&MainLayoutFrame::online);
 }
 
 void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
 {
     QtCatalogueWindow::ensureInstalled();
+    m_branches = m_controller->branchState();
 
     // The figures card.
     auto *figuresCard = new QFrame;
@@ -139,15 +133,14 @@ void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
     connect(m_refresh, &QPushButton::clicked, this, [this] { m_controller->refreshData(); });
     connect(m_print, &QPushButton::clicked, this, [this] { m_controller->printStockReport(); });
     auto *controls = new QHBoxLayout;
-    if (m_remote) {
-        OnlineStockViewControllerImp *remote = m_remote;
+    if (m_branches) {
+        LocalStockViewController *c = m_controller;
         m_branchFilter = new BranchFilterWidget(
-            *remote, *remote,
-            [remote]() -> std::optional<QString> {
-                return remote->selectedBranchFilter.isEmpty() ? QStringLiteral("all") : remote->selectedBranchFilter;
+            *m_branches, *c,
+            [c]() -> std::optional<QString> {
+                return c->selectedBranchFilter.isEmpty() ? QStringLiteral("all") : c->selectedBranchFilter;
             },
-            [remote](const QString &value) { remote->filterByBranch(value == QLatin1String("all") ? QString() : value); },
-            200);
+            [c](const QString &value) { c->filterByBranch(value == QLatin1String("all") ? QString() : value); }, 200);
         controls->addWidget(m_branchFilter);
     }
     controls->addWidget(m_low);
@@ -174,7 +167,7 @@ void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
     column->setSpacing(10);
     column->addWidget(figuresCard);
     column->addLayout(controls);
-    if (m_remote) {
+    if (m_branches) {
         // The station's own branch, whatever branch the list shows.
         auto *card = new QFrame;
         card->setObjectName(QStringLiteral("stationCard"));
@@ -222,7 +215,7 @@ void LocalStockView::retranslate()
     m_more->setAccessibleName(trKey("294"));
     m_table->searchField()->setPlaceholderText(trKey("553"));
     m_table->searchField()->setAccessibleName(trKey("553"));
-    if (m_remote) {
+    if (m_branches) {
         m_stationCaption->setText(trKey("1443"));
         m_allBranches->setText(trKey("1357"));
     }
@@ -242,9 +235,9 @@ void LocalStockView::rebuild()
     m_print->setText(c->isPrinting ? trKey("505") : trKey("319"));
     // Online, the administrator prints and sees every branch; a "stock" user changes and
     // moves the own branch's stock; anyone else looks only.
-    const bool administrator = m_remote && m_remote->canViewAllBranches();
+    const bool administrator = m_branches && m_branches->canViewAllBranches();
     const bool mayChange = c->canUpdateStock();
-    if (m_remote) {
+    if (m_branches) {
         m_print->setVisible(administrator);
         m_branchFilter->rebuild();
         if (m_branchFilter->comboBox())
@@ -266,7 +259,7 @@ void LocalStockView::rebuild()
         if (mayChange) {
             buttons << table_cells::action(QStringLiteral("edit"), rowIconColour("edit"), trKey("32"),
                                            [this, entry] { showUpdateDialog(entry); });
-            if (m_remote)
+            if (m_branches)
                 buttons << table_cells::action(QStringLiteral("swap_horiz"), rowIconColour("swap_horiz"), trKey("1383"),
                                                [this, entry] { showTransferDialog(entry); });
             CellPart more = table_cells::action(QStringLiteral("more_vert"), rowIconColour("more_vert"), trKey("294"), {});
@@ -276,7 +269,7 @@ void LocalStockView::rebuild()
                 QPointer<QMenu> menu = new QMenu(this);
                 menu->addAction(kit_icons::icon(QStringLiteral("history"), kit_style::kDarkText, 18), trKey("1422"), this,
                                 [this, entry] { m_controller->openAdjustmentLog(entry); });
-                if (m_remote)
+                if (m_branches)
                     menu->addAction(kit_icons::icon(QStringLiteral("swap_horiz"), kit_style::kDarkText, 18), trKey("1441"),
                                     this, [this, entry] { m_controller->openTransferLog(entry); });
                 menu->exec(below);
@@ -305,20 +298,20 @@ void LocalStockView::showUpdateDialog(const StockModel &entry)
         m_controller->updateStock(entry, {}, {}, {});  // tells the user why not
         return;
     }
-    auto *dialog = new StockUpdateDialog(m_controller, entry, this, m_remote != nullptr);
+    auto *dialog = new StockUpdateDialog(m_controller, entry, this, m_branches != nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
 
 void LocalStockView::showTransferDialog(const StockModel &entry)
 {
-    if (!m_remote)
+    if (!m_branches)
         return;
     if (!m_controller->canUpdateStock()) {
         m_controller->transferStock(entry, {}, {}, {});  // tells the user why not
         return;
     }
-    auto *dialog = new StockTransferDialog(m_remote, entry, this);
+    auto *dialog = new StockTransferDialog(m_controller, entry, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
