@@ -16,6 +16,7 @@
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/kit_style_stock_returns.h"
 #include "widget/general/lazy_rows.h"
 #include "widget/items/catalogue_cells.h"
 #include "widget/items/qt_catalogue_window.h"
@@ -50,10 +51,7 @@ QPushButton *controlButton(const QString &icon, const QColor &colour)
     b->setIcon(kit_icons::icon(icon, Qt::white, 18));
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(38);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 6px 14px; }"
-                                    "QPushButton:checked { background: #E65100; border: 2px solid #BF360C; }"
-                                    "QPushButton:disabled { background: #B0BEC5; }")
-                         .arg(colour.name()));
+    b->setStyleSheet(kit_style::stockControlButtonSheet(colour));
     return b;
 }
 
@@ -88,14 +86,14 @@ void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
     // The figures card.
     auto *figuresCard = new QFrame;
     figuresCard->setObjectName(QStringLiteral("figuresCard"));
-    figuresCard->setStyleSheet(QStringLiteral("#figuresCard { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    figuresCard->setStyleSheet(kit_style::stockCardSheet(QStringLiteral("figuresCard")));
     auto *figuresColumn = new QVBoxLayout(figuresCard);
     auto *headingRow = new QHBoxLayout;
     m_heading = new QLabel;
     m_heading->setFont(kit_style::font(12, QFont::Bold));
     m_caption = new QLabel;
     m_caption->setObjectName(QStringLiteral("caption"));
-    m_caption->setStyleSheet(QStringLiteral("#caption { background: #E3F2FD; color: #1565C0; border-radius: 10px; padding: 2px 10px; }"));
+    m_caption->setStyleSheet(kit_style::stockPillSheet(QStringLiteral("caption"), QStringLiteral("#E3F2FD"), QStringLiteral("#1565C0")));
     headingRow->addWidget(m_heading);
     headingRow->addStretch(1);
     headingRow->addWidget(m_caption);
@@ -104,9 +102,7 @@ void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
     for (int i = 0; i < 4; ++i) {
         auto *card = new QFrame;
         card->setObjectName(QStringLiteral("figure"));
-        card->setStyleSheet(QStringLiteral("#figure { background: %1; border-radius: 8px; }")
-                                .arg(QColor(kFigureColours[i].red(), kFigureColours[i].green(), kFigureColours[i].blue(), 25)
-                                         .name(QColor::HexArgb)));
+        card->setStyleSheet(kit_style::stockFigureTileSheet(kFigureColours[i]));
         auto *v = new QVBoxLayout(card);
         auto *icon = new QLabel;
         icon->setPixmap(kit_icons::pixmap(QString::fromLatin1(kFigureIcons[i]), 22, kFigureColours[i]));
@@ -114,7 +110,7 @@ void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
         m_figures[i] = new QLabel(QStringLiteral("0"));
         m_figures[i]->setAlignment(Qt::AlignCenter);
         m_figures[i]->setFont(kit_style::font(18, QFont::Bold));
-        m_figures[i]->setStyleSheet(QStringLiteral("color: %1;").arg(kFigureColours[i].name()));
+        m_figures[i]->setStyleSheet(kit_style::textColorSheet(kFigureColours[i]));
         m_figureNames[i] = new QLabel;
         m_figureNames[i]->setAlignment(Qt::AlignCenter);
         v->addWidget(icon);
@@ -171,7 +167,7 @@ void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
         // The station's own branch, whatever branch the list shows.
         auto *card = new QFrame;
         card->setObjectName(QStringLiteral("stationCard"));
-        card->setStyleSheet(QStringLiteral("#stationCard { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+        card->setStyleSheet(kit_style::stockCardSheet(QStringLiteral("stationCard")));
         auto *h = new QHBoxLayout(card);
         auto *icon = new QLabel;
         icon->setPixmap(kit_icons::pixmap(QStringLiteral("store"), 22, kit_style::kAccentBlue));
@@ -184,7 +180,7 @@ void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
         v->addWidget(m_station);
         m_allBranches = new QLabel;
         m_allBranches->setObjectName(QStringLiteral("allBranches"));
-        m_allBranches->setStyleSheet(QStringLiteral("#allBranches { background: #E8F5E9; color: #2E7D32; border-radius: 10px; padding: 2px 10px; }"));
+        m_allBranches->setStyleSheet(kit_style::stockPillSheet(QStringLiteral("allBranches"), QStringLiteral("#E8F5E9"), QStringLiteral("#2E7D32")));
         h->addWidget(icon);
         h->addLayout(v, 1);
         h->addWidget(m_allBranches);
