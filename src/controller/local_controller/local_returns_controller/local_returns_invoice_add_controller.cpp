@@ -148,19 +148,26 @@ bool alreadyReturned(const Json &answer)
 
 } // namespace
 
-LocalReturnsInvoiceAddController::Side LocalReturnsInvoiceAddController::localSide(
-    bool purchase, std::function<Json(const QString &)> search, std::function<Json(const ReturnForm &, const QString &)> process)
+QCoro::Task<RequestResult> LocalReturnsAddBackend::search(QString number)
 {
-    Side side;
-    side.purchase = purchase;
-    side.search = [search = std::move(search)](QString number) { return localSearch(search, std::move(number)); };
-    side.process = [process = std::move(process)](ReturnForm form, QString userId) {
-        return localProcess(process, std::move(form), std::move(userId));
-    };
-    return side;
+    return localSearch(m_search, std::move(number));
 }
 
-LocalReturnsInvoiceAddController::LocalReturnsInvoiceAddController(Side side) : m_side(std::move(side)) {}
+QCoro::Task<RequestOutcome> LocalReturnsAddBackend::process(ReturnForm form, QString userId)
+{
+    return localProcess(m_process, std::move(form), std::move(userId));
+}
+
+QCoro::Task<document_company::Header> LocalReturnsAddBackend::company()
+{
+    co_return document_company::load();
+}
+
+LocalReturnsInvoiceAddController::LocalReturnsInvoiceAddController(bool purchase,
+                                                                   std::unique_ptr<ReturnsAddBackend> backend)
+    : m_purchase(purchase), m_backend(std::move(backend))
+{
+}
 
 void LocalReturnsInvoiceAddController::onInit()
 {
@@ -200,14 +207,14 @@ QCoro::Task<> LocalReturnsInvoiceAddController::searchInvoiceByBarcode(QString t
     QPointer<LocalReturnsInvoiceAddController> alive(this);
     setBusy(true);
     try {
-        QCoro::Task<RequestResult> request = m_side.search(number);
+        QCoro::Task<RequestResult> request = m_backend->search(number);
         const RequestResult result = co_await std::move(request);
         if (!alive)
             co_return;
         setBusy(false);
         const Json *answer = replyOf(result);
         if (answer && answer->value("status", "") == "success") {
-            ReturnedInvoice invoice = invoiceFrom(answer->at("invoice"), m_side.purchase);
+            ReturnedInvoice invoice = invoiceFrom(answer->at("invoice"), m_purchase);
             std::vector<ReturnedInvoiceLine> lines;
             for (const Json &row : answer->value("items", Json::array()))
                 lines.push_back(lineFrom(row));
@@ -401,7 +408,7 @@ ReturnForm LocalReturnsInvoiceAddController::returnForm() const
     form.returnItems = returnLines();
     form.returnReason = m_selectedReason;
     form.notes = m_returnNotes;
-    form.totalReturnAmount = m_side.purchase ? QString::number(a.total, 'f', 2) : shortest(a.total);
+    form.totalReturnAmount = m_purchase ? QString::number(a.total, 'f', 2) : shortest(a.total);
     form.taxReturnPercent = QString::number(m_returnedInvoice->taxPercent, 'f', 2);
     form.finalReturnAmount = QString::number(a.net, 'f', 2);
     form.refundMethod = m_selectedRefundMethod;
@@ -421,8 +428,8 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
         co_return false;
     }
     const QString userId =
-        m_side.purchase || !MyServices::find() ? QString() : MyServices::find()->store().string(QStringLiteral("id"));
-    if (m_side.needsUser && userId.isEmpty()) {
+        m_purchase || !MyServices::find() ? QString() : MyServices::find()->store().string(QStringLiteral("id"));
+    if (m_backend->needsUser() && userId.isEmpty()) {
         CustomDefaultDialogs::error(trKey("105"), QStringLiteral("حدث خطأ: ") +
                                                       QStringLiteral("لا يوجد مستخدم مسجل الدخول"));
         co_return false;
@@ -437,7 +444,7 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
     setBusy(true);
     RequestOutcome outcome;
     try {
-        QCoro::Task<RequestOutcome> request = m_side.process(std::move(form), userId);
+        QCoro::Task<RequestOutcome> request = m_backend->process(std::move(form), userId);
         outcome = co_await std::move(request);
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
@@ -452,7 +459,7 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
         break;
     case WriteVerdict::refused: {
         QString message = textOf(written.reply, "message");
-        if (message.isEmpty() && !m_side.purchase)
+        if (message.isEmpty() && !m_purchase)
             message = textOf(written.reply, "error");
         CustomDefaultDialogs::error(trKey("105"), message.isEmpty() ? trKey("494") : message);
         co_return false;
@@ -480,7 +487,7 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
     }
     const QString returnNumber = QString::fromStdString(number->get<std::string>());
     // Signed before the print question, so the receipt carries the credit note's QR.
-    if (!m_side.purchase) {
+    if (!m_purchase) {
         auto reporting = reportCreditNote(returnNumber);
         co_await reporting;
         if (!alive)
@@ -538,7 +545,7 @@ QCoro::Task<> LocalReturnsInvoiceAddController::reportCreditNote(QString returnN
 ReturnDocumentData LocalReturnsInvoiceAddController::documentData(const QString &returnNumber) const
 {
     ReturnDocumentData d;
-    d.purchase = m_side.purchase;
+    d.purchase = m_purchase;
     d.returnNumber = returnNumber;
     const QDateTime now = Clock::current().now();
     d.printTime = now.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -569,13 +576,9 @@ ReturnDocumentData LocalReturnsInvoiceAddController::documentData(const QString 
 QCoro::Task<> LocalReturnsInvoiceAddController::_printInvoice(QString returnNumber)
 {
     ReturnDocumentData data = documentData(returnNumber);
-    if (m_side.company) {
-        QCoro::Task<document_company::Header> loading = m_side.company();
-        const document_company::Header header = co_await std::move(loading);
-        co_await return_document::print(std::move(data), header);
-    } else {
-        co_await return_document::print(std::move(data));
-    }
+    QCoro::Task<document_company::Header> loading = m_backend->company();
+    const document_company::Header header = co_await std::move(loading);
+    co_await return_document::print(std::move(data), header);
 }
 
 QCoro::Task<QString> LocalReturnsInvoiceAddController::printCaught(QString returnNumber)

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -50,32 +51,51 @@ struct ReturnPick {
     double quantity = 1;
 };
 
+// Where a side keeps its returns: the local database or the server.
+class ReturnsAddBackend {
+public:
+    virtual ~ReturnsAddBackend() = default;
+
+    // Answers the reply map, or the status of a request that failed; throws when the
+    // answer cannot be read.
+    virtual QCoro::Task<RequestResult> search(QString number) = 0;
+    virtual QCoro::Task<RequestOutcome> process(ReturnForm form, QString userId) = 0;
+    // The company of the printed return.
+    virtual QCoro::Task<document_company::Header> company() = 0;
+    // A sales return is not sent without the signed-in user.
+    virtual bool needsUser() const = 0;
+};
+
+// The returns in the station's database, whose calls run on the database worker.
+class LocalReturnsAddBackend : public ReturnsAddBackend {
+public:
+    LocalReturnsAddBackend(std::function<Json(const QString &)> search,
+                           std::function<Json(const ReturnForm &, const QString &userId)> process)
+        : m_search(std::move(search)), m_process(std::move(process))
+    {
+    }
+
+    QCoro::Task<RequestResult> search(QString number) override;
+    QCoro::Task<RequestOutcome> process(ReturnForm form, QString userId) override;
+    QCoro::Task<document_company::Header> company() override;
+    bool needsUser() const override { return false; }
+
+private:
+    std::function<Json(const QString &)> m_search;
+    std::function<Json(const ReturnForm &, const QString &)> m_process;
+};
+
 // The creation of a sales or a purchase return: finding the invoice, picking lines and
-// quantities, one reason, refund method and notes, saving in one call of the data layer
-// and printing the return document. The two sides differ only in their `Side`.
+// quantities, one reason, refund method and notes, saving in one call of the backend and
+// printing the return document. The two sides differ only in `purchase`, the two modes
+// only in their backend.
 class LocalReturnsInvoiceAddController : public Controller {
     Q_OBJECT
 public:
-    // Where the side keeps its returns: the local database or the server.
-    struct Side {
-        bool purchase = false;
-        // Answers the reply map, or the status of a request that failed; throws when the
-        // answer cannot be read.
-        std::function<QCoro::Task<RequestResult>(QString number)> search;
-        std::function<QCoro::Task<RequestOutcome>(ReturnForm form, QString userId)> process;
-        // The company of the printed return; without it, the local company.
-        std::function<QCoro::Task<document_company::Header>()> company;
-        // A sales return is not sent without the signed-in user.
-        bool needsUser = false;
-    };
-    // A side over the local data source, whose calls run on the database worker.
-    static Side localSide(bool purchase, std::function<Json(const QString &)> search,
-                          std::function<Json(const ReturnForm &, const QString &userId)> process);
-
     static const QStringList &returnReasons();
     static const QStringList &refundMethods();
 
-    explicit LocalReturnsInvoiceAddController(Side side);
+    LocalReturnsInvoiceAddController(bool purchase, std::unique_ptr<ReturnsAddBackend> backend);
 
     void onInit() override;
     void onClose() override;
@@ -100,7 +120,7 @@ public:
     // The document as the form stands, for the return just saved.
     ReturnDocumentData documentData(const QString &returnNumber) const;
 
-    bool purchase() const { return m_side.purchase; }
+    bool purchase() const { return m_purchase; }
     bool barcodeListenerActive() const { return m_barcodeListenerActive; }
     bool isBusy() const { return m_isBusy; }
     bool isPrintingReturn() const { return m_isPrintingReturn; }
@@ -137,7 +157,8 @@ private:
     const ReturnedInvoiceLine *lineOf(qint64 lineId) const;
     Json returnLines() const;
 
-    Side m_side;
+    bool m_purchase = false;
+    std::unique_ptr<ReturnsAddBackend> m_backend;
     bool m_barcodeListenerActive = false;
     bool m_isBusy = false;
     bool m_isPrintingReturn = false;

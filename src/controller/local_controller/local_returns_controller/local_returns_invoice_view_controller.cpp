@@ -71,36 +71,48 @@ std::optional<int> wholeNumber(const Json &row, const char *key)
 
 } // namespace
 
-LocalReturnsInvoiceViewController::Side LocalReturnsInvoiceViewController::localSide(bool purchase, std::function<Json()> list,
-                                                                                    std::function<Json(const QString &)> details,
-                                                                                    std::function<Json(const Json &)> page)
+LocalReturnsHistoryBackend::LocalReturnsHistoryBackend(std::function<Json()> list,
+                                                       std::function<Json(const QString &)> details,
+                                                       std::function<Json(const Json &)> page)
+    : m_list(std::move(list)), m_details(std::move(details)), m_page(std::move(page))
 {
-    Side side;
-    side.purchase = purchase;
-    side.list = [list = std::move(list)] { return localCall(list); };
-    side.details = [details = std::move(details)](QString id) {
-        return localCall([details, id] { return details(id); });
-    };
-    if (page)
-        side.page = [page = std::move(page)](Json query) {
-            return localCall([page, query] { return page(query); });
-        };
-    return side;
 }
 
-LocalReturnsInvoiceViewController::LocalReturnsInvoiceViewController(Side side) : m_side(std::move(side)) {}
+QCoro::Task<RequestResult> LocalReturnsHistoryBackend::list()
+{
+    return localCall(m_list);
+}
+
+QCoro::Task<RequestResult> LocalReturnsHistoryBackend::page(Json query)
+{
+    return localCall([page = m_page, query = std::move(query)] { return page(query); });
+}
+
+QCoro::Task<RequestResult> LocalReturnsHistoryBackend::details(QString returnId)
+{
+    return localCall([details = m_details, id = std::move(returnId)] { return details(id); });
+}
+
+QCoro::Task<document_company::Header> LocalReturnsHistoryBackend::company()
+{
+    co_return document_company::load();
+}
+
+LocalReturnsInvoiceViewController::LocalReturnsInvoiceViewController(bool purchase,
+                                                                     std::unique_ptr<ReturnsHistoryBackend> backend)
+    : m_purchase(purchase), m_backend(std::move(backend))
+{
+}
 
 QCoro::Task<document_company::Header> LocalReturnsInvoiceViewController::company() const
 {
-    if (!m_side.company)
-        co_return document_company::load();
-    QCoro::Task<document_company::Header> loading = m_side.company();
+    QCoro::Task<document_company::Header> loading = m_backend->company();
     co_return co_await std::move(loading);
 }
 
 void LocalReturnsInvoiceViewController::onInit()
 {
-    getData();
+    m_backend->whenReady([this] { getData(); });
 }
 
 double LocalReturnsInvoiceViewController::numberOf(const Json &row, const char *key)
@@ -145,7 +157,7 @@ QCoro::Task<> LocalReturnsInvoiceViewController::getData()
     RequestResult result;
     QString raised;
     try {
-        QCoro::Task<RequestResult> request = m_side.list();
+        QCoro::Task<RequestResult> request = m_backend->list();
         result = co_await std::move(request);
     } catch (const std::exception &e) {
         raised = QString::fromUtf8(e.what());
@@ -156,7 +168,7 @@ QCoro::Task<> LocalReturnsInvoiceViewController::getData()
     m_isBusy = false;
     if (!raised.isEmpty()) {
         update();
-        CustomDefaultDialogs::error(trKey("105"), m_side.purchase ? trKey("479") : trKey("502") + raised);
+        CustomDefaultDialogs::error(trKey("105"), m_purchase ? trKey("479") : trKey("502") + raised);
         co_return;
     }
     if (isStatus(result)) {
@@ -249,7 +261,7 @@ QCoro::Task<> LocalReturnsInvoiceViewController::readFirstPage()
     RequestResult result;
     QString raised;
     try {
-        QCoro::Task<RequestResult> request = m_side.page(pageQuery(kPageSize, 0, true));
+        QCoro::Task<RequestResult> request = m_backend->page(pageQuery(kPageSize, 0, true));
         result = co_await std::move(request);
     } catch (const std::exception &e) {
         raised = QString::fromUtf8(e.what());
@@ -260,7 +272,7 @@ QCoro::Task<> LocalReturnsInvoiceViewController::readFirstPage()
     const Json *answer = raised.isEmpty() && !isStatus(result) ? &*replyOf(result) : nullptr;
     if (!answer || answer->value("status", "") != "success") {
         update();
-        CustomDefaultDialogs::error(trKey("105"), !raised.isEmpty() ? (m_side.purchase ? trKey("479") : trKey("502") + raised)
+        CustomDefaultDialogs::error(trKey("105"), !raised.isEmpty() ? (m_purchase ? trKey("479") : trKey("502") + raised)
                                                   : answer && answer->contains("message") ? textOf(*answer, "message")
                                                                                           : trKey("502"));
         co_return;
@@ -290,7 +302,7 @@ QCoro::Task<> LocalReturnsInvoiceViewController::showMore()
     RequestResult result;
     bool failed = false;
     try {
-        QCoro::Task<RequestResult> request = m_side.page(pageQuery(kPageSize, int(m_filteredReturns.size()), false));
+        QCoro::Task<RequestResult> request = m_backend->page(pageQuery(kPageSize, int(m_filteredReturns.size()), false));
         result = co_await std::move(request);
     } catch (const std::exception &) {
         failed = true;
@@ -325,7 +337,7 @@ QCoro::Task<> LocalReturnsInvoiceViewController::readPageAgain(int page)
     RequestResult result;
     bool failed = false;
     try {
-        QCoro::Task<RequestResult> request = m_side.page(pageQuery(kPageSize, m_filteredReturns.firstOf(page), false));
+        QCoro::Task<RequestResult> request = m_backend->page(pageQuery(kPageSize, m_filteredReturns.firstOf(page), false));
         result = co_await std::move(request);
     } catch (const std::exception &) {
         failed = true;
@@ -412,7 +424,7 @@ QCoro::Task<bool> LocalReturnsInvoiceViewController::getReturnDetails(QString re
     RequestResult result;
     QString raised;
     try {
-        QCoro::Task<RequestResult> request = m_side.details(returnId);
+        QCoro::Task<RequestResult> request = m_backend->details(returnId);
         result = co_await std::move(request);
     } catch (const std::exception &e) {
         raised = QString::fromUtf8(e.what());
@@ -442,7 +454,7 @@ QCoro::Task<bool> LocalReturnsInvoiceViewController::getReturnDetails(QString re
 ReturnDocumentData LocalReturnsInvoiceViewController::reprintData(const Json &header, const Json &lines) const
 {
     ReturnDocumentData d;
-    d.purchase = m_side.purchase;
+    d.purchase = m_purchase;
     d.reprint = true;
     const QDateTime now = Clock::current().now();
     d.returnNumber = textOf(header, "id");
@@ -511,7 +523,7 @@ QCoro::Task<bool> LocalReturnsInvoiceViewController::_handlePrintReturnDetails()
 
 QString LocalReturnsInvoiceViewController::listFileName(qint64 msecs) const
 {
-    return trKey(m_side.purchase ? "520" : "541") + QString::number(msecs) + QStringLiteral(".pdf");
+    return trKey(m_purchase ? "520" : "541") + QString::number(msecs) + QStringLiteral(".pdf");
 }
 
 pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal) const
@@ -532,7 +544,7 @@ pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal, cons
     double total = 0;
     for (const Json &row : shown)
         total += numberOf(row, "final_return_amount");
-    const QString title = trKey(m_side.purchase ? "521" : "542");
+    const QString title = trKey(m_purchase ? "521" : "542");
     const QString printTime = Clock::current().now().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 
     std::vector<Block> filters;
@@ -651,13 +663,13 @@ QCoro::Task<> LocalReturnsInvoiceViewController::printFilteredResults()
     printing::Output options;
     options.shareFileName = listFileName(Clock::current().now().toMSecsSinceEpoch());
     options.dialogFormat = printing::paperDialogFormat(store);
-    options.jobName = trKey(m_side.purchase ? "521" : "542");
+    options.jobName = trKey(m_purchase ? "521" : "542");
     if (!paged()) {
         co_await printing::output(store, listDocument(thermal, header), options);
         co_return;
     }
     // Every return the filters keep, not only the pages read. Failures reach the caller.
-    QCoro::Task<RequestResult> reading = m_side.page(pageQuery(0, 0, false));
+    QCoro::Task<RequestResult> reading = m_backend->page(pageQuery(0, 0, false));
     const RequestResult result = co_await std::move(reading);
     if (!alive)
         co_return;

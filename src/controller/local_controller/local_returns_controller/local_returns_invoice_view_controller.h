@@ -11,33 +11,57 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+// Where a side keeps its returns: the local database or the server. Each call answers the
+// reply map, or the status of a request that failed.
+class ReturnsHistoryBackend {
+public:
+    virtual ~ReturnsHistoryBackend() = default;
+
+    // Runs `then` once the store may be asked (Online: the user and the branches known).
+    virtual void whenReady(std::function<void()> then) = 0;
+    // The store narrows and pages the list itself (the query of
+    // local_returns::getReturnsPage); otherwise `list` gives every return at once.
+    virtual bool pagesInStore() const = 0;
+    virtual QCoro::Task<RequestResult> list() = 0;
+    virtual QCoro::Task<RequestResult> page(Json query) = 0;
+    virtual QCoro::Task<RequestResult> details(QString returnId) = 0;
+    // The company of the prints.
+    virtual QCoro::Task<document_company::Header> company() = 0;
+};
+
+// The returns in the station's database, read on the database worker; with `page`, the
+// list is read a page at a time.
+class LocalReturnsHistoryBackend : public ReturnsHistoryBackend {
+public:
+    LocalReturnsHistoryBackend(std::function<Json()> list, std::function<Json(const QString &)> details,
+                               std::function<Json(const Json &)> page = nullptr);
+
+    void whenReady(std::function<void()> then) override { then(); }
+    bool pagesInStore() const override { return bool(m_page); }
+    QCoro::Task<RequestResult> list() override;
+    QCoro::Task<RequestResult> page(Json query) override;
+    QCoro::Task<RequestResult> details(QString returnId) override;
+    QCoro::Task<document_company::Header> company() override;
+
+private:
+    std::function<Json()> m_list;
+    std::function<Json(const QString &)> m_details;
+    std::function<Json(const Json &)> m_page;
+};
 
 // The history of sales or purchase returns: every return with its returned invoice, the
 // three statistics, the period, refund-method and invoice-number filters, one return's
-// details and reprint, and the printed list. The two sides differ only in their `Side`.
+// details and reprint, and the printed list. The two sides differ only in `purchase`, the
+// two modes only in their backend.
 class LocalReturnsInvoiceViewController : public Controller {
     Q_OBJECT
 public:
-    // Where the side keeps its returns: the local database or the server.
-    struct Side {
-        bool purchase = false;
-        // Each answers the reply map, or the status of a request that failed.
-        std::function<QCoro::Task<RequestResult>()> list;
-        std::function<QCoro::Task<RequestResult>(QString returnId)> details;
-        // The company of the prints; without it, the local company.
-        std::function<QCoro::Task<document_company::Header>()> company;
-        // When set, the store narrows and pages the list itself (the query of
-        // local_returns::getReturnsPage) and `list` is not used.
-        std::function<QCoro::Task<RequestResult>(Json query)> page;
-    };
     static constexpr int kPageSize = 50;
-    // A side over the local data source, whose calls run on the database worker; with
-    // `page`, the list is read a page at a time.
-    static Side localSide(bool purchase, std::function<Json()> list, std::function<Json(const QString &)> details,
-                          std::function<Json(const Json &)> page = nullptr);
 
-    explicit LocalReturnsInvoiceViewController(Side side);
+    LocalReturnsInvoiceViewController(bool purchase, std::unique_ptr<ReturnsHistoryBackend> backend);
 
     void onInit() override;
 
@@ -70,7 +94,7 @@ public:
     pdf::Document listDocument(bool thermal, const document_company::Header &header) const;
     QString listFileName(qint64 msecs) const;
 
-    bool purchase() const { return m_side.purchase; }
+    bool purchase() const { return m_purchase; }
     bool isBusy() const { return m_isBusy; }
     const std::vector<Json> &allReturns() const { return m_allReturns; }
     // The pages read near where the list is scrolled, of all it came to; or every return
@@ -102,11 +126,12 @@ public:
     static QString printDate(const Json &value);
 
 protected:
-    Side &side() { return m_side; }
+    // For a mode whose backend needs the controller made first.
+    void setBackend(std::unique_ptr<ReturnsHistoryBackend> backend) { m_backend = std::move(backend); }
 
 private:
     QCoro::Task<document_company::Header> company() const;
-    bool paged() const { return bool(m_side.page); }
+    bool paged() const { return m_backend->pagesInStore(); }
     // The held rows were replaced: their count and amount, and a new list generation.
     void heldRowsChanged();
     QDateTime periodStart() const;
@@ -115,7 +140,8 @@ private:
     QCoro::Task<> readPageAgain(int page);
     pdf::Document listDocument(bool thermal, const document_company::Header &header, const std::vector<Json> &rows) const;
 
-    Side m_side;
+    bool m_purchase = false;
+    std::unique_ptr<ReturnsHistoryBackend> m_backend;
     RequestTokens m_loads;
     bool m_isBusy = false;
     std::vector<Json> m_allReturns;

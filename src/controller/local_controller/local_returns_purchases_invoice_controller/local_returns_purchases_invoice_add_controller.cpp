@@ -4,7 +4,8 @@
 
 LocalReturnsPurchasesInvoiceAddControllerImp::LocalReturnsPurchasesInvoiceAddControllerImp()
     : LocalReturnsInvoiceAddController(
-          localSide(true, [](const QString &number) { return LocalReturnsPurchasesInvoiceData().searchInvoice(number); },
-               [](const ReturnForm &form, const QString &) { return LocalReturnsPurchasesInvoiceData().processReturn(form); }))
+          true, std::make_unique<LocalReturnsAddBackend>(
+                    [](const QString &number) { return LocalReturnsPurchasesInvoiceData().searchInvoice(number); },
+                    [](const ReturnForm &form, const QString &) { return LocalReturnsPurchasesInvoiceData().processReturn(form); }))
 {
 }

@@ -4,8 +4,9 @@
 
 LocalReturnsPurchasesInvoiceViewControllerImp::LocalReturnsPurchasesInvoiceViewControllerImp()
     : LocalReturnsInvoiceViewController(
-          localSide(true, [] { return LocalReturnsPurchasesInvoiceData().getReturnsList(); },
-               [](const QString &id) { return LocalReturnsPurchasesInvoiceData().getReturnDetails(id); },
-               [](const Json &query) { return LocalReturnsPurchasesInvoiceData().getReturnsPage(query); }))
+          true, std::make_unique<LocalReturnsHistoryBackend>(
+                    [] { return LocalReturnsPurchasesInvoiceData().getReturnsList(); },
+                    [](const QString &id) { return LocalReturnsPurchasesInvoiceData().getReturnDetails(id); },
+                    [](const Json &query) { return LocalReturnsPurchasesInvoiceData().getReturnsPage(query); }))
 {
 }

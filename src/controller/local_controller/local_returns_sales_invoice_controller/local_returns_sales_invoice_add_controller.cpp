@@ -4,9 +4,10 @@
 
 LocalReturnsSalesInvoiceAddControllerImp::LocalReturnsSalesInvoiceAddControllerImp()
     : LocalReturnsInvoiceAddController(
-          localSide(false, [](const QString &number) { return LocalReturnsSalesInvoiceData().searchInvoice(number); },
-               [](const ReturnForm &form, const QString &userId) {
-                   return LocalReturnsSalesInvoiceData().processReturn(form, userId);
-               }))
+          false, std::make_unique<LocalReturnsAddBackend>(
+                     [](const QString &number) { return LocalReturnsSalesInvoiceData().searchInvoice(number); },
+                     [](const ReturnForm &form, const QString &userId) {
+                         return LocalReturnsSalesInvoiceData().processReturn(form, userId);
+                     }))
 {
 }

@@ -3,8 +3,10 @@
 #include "data/data_source/local/returns_sales_invoice_data/local_returns_sales_invoice_data.h"
 
 LocalReturnsSalesInvoiceViewControllerImp::LocalReturnsSalesInvoiceViewControllerImp()
-    : LocalReturnsInvoiceViewController(localSide(false, [] { return LocalReturnsSalesInvoiceData().getReturnsList(); },
-                                             [](const QString &id) { return LocalReturnsSalesInvoiceData().getReturnDetails(id); },
-               [](const Json &query) { return LocalReturnsSalesInvoiceData().getReturnsPage(query); }))
+    : LocalReturnsInvoiceViewController(
+          false, std::make_unique<LocalReturnsHistoryBackend>(
+                     [] { return LocalReturnsSalesInvoiceData().getReturnsList(); },
+                     [](const QString &id) { return LocalReturnsSalesInvoiceData().getReturnDetails(id); },
+                     [](const Json &query) { return LocalReturnsSalesInvoiceData().getReturnsPage(query); }))
 {
 }

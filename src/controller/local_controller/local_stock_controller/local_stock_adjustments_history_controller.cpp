@@ -71,7 +71,13 @@ StockAdjustmentRow LocalStockAdjustmentsHistoryController::rowOf(const Json &r)
 }
 
 LocalStockAdjustmentsHistoryController::LocalStockAdjustmentsHistoryController(QString id, QObject *parent)
-    : Controller(parent), stockEntryId(std::move(id))
+    : LocalStockAdjustmentsHistoryController(std::move(id), std::make_shared<LocalStockAdjustmentsBackend>(), parent)
+{
+}
+
+LocalStockAdjustmentsHistoryController::LocalStockAdjustmentsHistoryController(
+    QString id, std::shared_ptr<StockAdjustmentsBackend> backend, QObject *parent)
+    : Controller(parent), stockEntryId(std::move(id)), m_backend(std::move(backend))
 {
 }
 
@@ -80,7 +86,7 @@ void LocalStockAdjustmentsHistoryController::onInit()
     getData();
 }
 
-QCoro::Task<LocalStockAdjustmentsHistoryController::Loaded> LocalStockAdjustmentsHistoryController::load()
+QCoro::Task<StockAdjustmentsBackend::Loaded> LocalStockAdjustmentsBackend::load(QString stockEntryId)
 {
     const QString idText = stockEntryId.isEmpty() ? QStringLiteral("0") : stockEntryId;
     auto reading = SqliteService::run([idText]() -> std::optional<SqlRows> {
@@ -101,7 +107,7 @@ QCoro::Task<LocalStockAdjustmentsHistoryController::Loaded> LocalStockAdjustment
         co_return loaded;
     loaded.status = rows->empty() ? StatusRequest::empty : StatusRequest::success;
     for (const SqlRow &r : *rows)
-        loaded.rows.push_back(rowOf(r));
+        loaded.rows.push_back(LocalStockAdjustmentsHistoryController::rowOf(r));
     co_return loaded;
 }
 
@@ -112,8 +118,9 @@ QCoro::Task<void> LocalStockAdjustmentsHistoryController::getData()
     statusRequest = StatusRequest::loading;
     update();
     QPointer<LocalStockAdjustmentsHistoryController> self(this);
-    QCoro::Task<Loaded> loading = load();
-    Loaded loaded = co_await loading;
+    const std::shared_ptr<StockAdjustmentsBackend> store = m_backend;
+    QCoro::Task<StockAdjustmentsBackend::Loaded> loading = store->load(stockEntryId);
+    StockAdjustmentsBackend::Loaded loaded = co_await loading;
     if (!self || generation != m_generation)
         co_return;
     statusRequest = loaded.status;

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // One logged stock movement as the history screen reads it.
@@ -28,12 +29,36 @@ struct StockAdjustmentRow {
     QDateTime createdAt;
 };
 
+// Where the movements are kept: the shop's database (Local) or the server, whose log names
+// each movement's branch (Online).
+class StockAdjustmentsBackend {
+public:
+    struct Loaded {
+        StatusRequest status = StatusRequest::failure;
+        std::vector<StockAdjustmentRow> rows;
+    };
+    virtual ~StockAdjustmentsBackend() = default;
+    // Whether the log names each movement's branch.
+    virtual bool showsBranchColumn() const = 0;
+    // Reads the movements of the entry.
+    virtual QCoro::Task<Loaded> load(QString stockEntryId) = 0;
+};
+
+class LocalStockAdjustmentsBackend : public StockAdjustmentsBackend {
+public:
+    bool showsBranchColumn() const override { return false; }
+    QCoro::Task<Loaded> load(QString stockEntryId) override;
+};
+
 // The adjustment log of one stock entry: its 50 newest movements, filtered by period,
 // reason and direction, with a search over the Arabic item name and the notes.
 class LocalStockAdjustmentsHistoryController : public Controller {
     Q_OBJECT
 public:
+    // Over the shop's database.
     explicit LocalStockAdjustmentsHistoryController(QString stockEntryId, QObject *parent = nullptr);
+    LocalStockAdjustmentsHistoryController(QString stockEntryId, std::shared_ptr<StockAdjustmentsBackend> backend,
+                                           QObject *parent = nullptr);
 
     void onInit() override;
     QCoro::Task<void> getData();
@@ -52,7 +77,7 @@ public:
     // 5 March 2025 at 9:07 as "05/03/2025 09:07".
     static QString formatDate(const QDateTime &at);
     // Whether the log names each movement's branch (the server's log of every branch).
-    virtual bool showsBranchColumn() const { return false; }
+    bool showsBranchColumn() const { return m_backend->showsBranchColumn(); }
 
     QString stockEntryId;
     std::vector<StockAdjustmentRow> allAdjustments;
@@ -68,18 +93,11 @@ public:
     int purchaseCount = 0;
     int saleCount = 0;
 
-protected:
-    struct Loaded {
-        StatusRequest status = StatusRequest::failure;
-        std::vector<StockAdjustmentRow> rows;
-    };
-    // Reads the movements of the entry: the shop's database here, the server online.
-    virtual QCoro::Task<Loaded> load();
-
 private:
     void applyFilters();
     void calculateStatistics();
     void changed();
 
+    std::shared_ptr<StockAdjustmentsBackend> m_backend;
     int m_generation = 0;
 };

@@ -6,84 +6,63 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
-#include "core/services/sqlite_service.h"
-#include "platform/console.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
 
-#include <QCoro/QCoroFuture>
-#include <QDateTime>
 #include <QPointer>
+#include <QSet>
+#include <QStringList>
 
-#include <exception>
 #include <optional>
-#include <stdexcept>
 
 namespace {
 
-struct StockRead {
-    std::vector<StockModel> rows;
-    StockFigures figures;
-};
-
-std::vector<StockModel> modelsOf(const SqlRows &rows)
+bool contains(const OptText &value, const QString &wanted)
 {
-    std::vector<StockModel> out;
-    out.reserve(rows.size());
-    for (const SqlRow &row : rows) {
-        if (row.value("items_id", Json()).is_null()) {
-            console::line(QStringLiteral("⚠️ تم تجاهل سجل بدون items_id: ") + sqlvalue::text(row.value("id", Json())));
-            continue;
-        }
-        try {
-            out.push_back(StockModel::fromJson(row));
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("⚠️ خطأ في تحويل السجل: ") + sqlvalue::text(row.value("id", Json()))
-                          + QStringLiteral(", الخطأ: ") + QString::fromUtf8(e.what()));
-            console::line(QStringLiteral("البيانات: ") + json::dump(row));
-        }
+    return value && value->toLower().contains(wanted);
+}
+
+QString itemName(const StockModel &entry)
+{
+    return translateDatabase(entry.itemNameAr.value_or(QString()), entry.itemNameEn.value_or(QString()));
+}
+
+// What became of a write, in words.
+void tell(const WriteResult &written, const QString &title, const char *doneKey, const char *failedKey)
+{
+    switch (written.verdict) {
+    case WriteVerdict::done:
+        CustomDefaultDialogs::success(trKey("24"), trKey(doneKey));
+        break;
+    case WriteVerdict::refused:
+        CustomDefaultDialogs::error(title, written.serverMessage.isEmpty() ? trKey(failedKey) : written.serverMessage);
+        break;
+    case WriteVerdict::notDone:
+        CustomDefaultDialogs::error(title, trKey("626"));
+        break;
+    case WriteVerdict::unknown:
+        // It may have been stored: the list is read again rather than the change sent twice.
+        CustomDefaultDialogs::error(title, online_texts::outcomeUnknown());
+        break;
     }
-    return out;
-}
-
-// One page and, for a first page, the figures over every match; nothing on a failure.
-auto readStock(StockQuery query, bool withFigures)
-{
-    return SqliteService::run([query, withFigures]() -> std::optional<StockRead> {
-        try {
-            LocalStockData data;
-            StockRead read;
-            read.rows = modelsOf(data.getPage(query));
-            if (withFigures)
-                read.figures = data.figuresOf(query);
-            return read;
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("خطأ في جلب المخزون: ") + QString::fromUtf8(e.what()));
-            return std::nullopt;
-        }
-    });
-}
-
-QString signedInUser()
-{
-    const MyServices *services = MyServices::find();
-    return services ? services->store().string(QStringLiteral("id")) : QString();
 }
 
 } // namespace
 
-LocalStockViewControllerImp::LocalStockViewControllerImp(QObject *parent) : LocalStockViewController(parent)
+LocalStockViewController::LocalStockViewController(std::shared_ptr<StockViewBackend> backend, QObject *parent)
+    : Controller(parent), m_backend(std::move(backend))
 {
     if (const MyServices *services = MyServices::find())
         lowThreshold = stock_rules::lowThreshold(services->store());
 }
 
-void LocalStockViewControllerImp::onInit()
+void LocalStockViewController::onInit()
 {
-    getData();
+    statusRequest = StatusRequest::loading;
+    m_backend->whenReady([this] { getData(); });
 }
 
-StockQuery LocalStockViewControllerImp::currentQuery(int offset) const
+StockQuery LocalStockViewController::currentQuery(int offset) const
 {
     StockQuery q;
     q.text = searchText;
@@ -94,140 +73,249 @@ StockQuery LocalStockViewControllerImp::currentQuery(int offset) const
     return q;
 }
 
-QCoro::Task<void> LocalStockViewControllerImp::getData()
+QCoro::Task<void> LocalStockViewController::getData()
 {
     const int generation = ++m_generation;
-    // While a search is typed the table stays in place; the first load shows the overlay.
-    if (statusRequest != StatusRequest::success) {
+    const std::shared_ptr<StockViewBackend> store = m_backend;
+    const bool paged = store->pagesInStore();
+    if (!paged) {
+        stockList.clear();
+        statusRequest = StatusRequest::loading;
+        update();
+    } else if (statusRequest != StatusRequest::success) {
+        // While a search is typed the table stays in place; the first load shows the overlay.
         statusRequest = StatusRequest::loading;
         update();
     }
-    auto reading = readStock(currentQuery(0), true);
-    QPointer<LocalStockViewControllerImp> self(this);
-    std::optional<StockRead> read = co_await reading;
-    if (!self || generation != m_generation)
+    QPointer<LocalStockViewController> self(this);
+    auto loading = store->load(currentQuery(0), true);
+    StockLoad read = co_await loading;
+    if (!self || generation != m_generation || !read.asked)
         co_return;
-    if (!read) {
+    if (!paged) {
+        stockList = std::move(read.rows);
+        statusRequest = read.status;
+        applyFilters();
+        update();
+        co_return;
+    }
+    if (read.status != StatusRequest::success) {
         statusRequest = StatusRequest::failure;
         displayedStock.clear();
         totalItems = totalEntries = lowStockCount = outOfStockCount = 0;
         update();
         co_return;
     }
-    displayedStock = std::move(read->rows);
-    totalItems = read->figures.totalItems;
-    totalEntries = read->figures.totalEntries;
-    lowStockCount = read->figures.lowStockCount;
-    outOfStockCount = read->figures.outOfStockCount;
+    displayedStock = std::move(read.rows);
+    totalItems = read.figures.totalItems;
+    totalEntries = read.figures.totalEntries;
+    lowStockCount = read.figures.lowStockCount;
+    outOfStockCount = read.figures.outOfStockCount;
     // An empty search or filter result still shows the table (and its search field).
     const bool filtered = showLowStockOnly || !searchText.isEmpty();
     statusRequest = displayedStock.empty() && !filtered ? StatusRequest::empty : StatusRequest::success;
     update();
 }
 
-QCoro::Task<void> LocalStockViewControllerImp::refreshData()
+QCoro::Task<void> LocalStockViewController::refreshData()
 {
     statusRequest = StatusRequest::loading;
     QCoro::Task<void> loading = getData();
     co_await loading;
 }
 
-QCoro::Task<void> LocalStockViewControllerImp::showMore()
+QCoro::Task<void> LocalStockViewController::showMore()
 {
-    if (!hasMore())
+    if (!hasMore() || !m_backend->pagesInStore())
         co_return;
     const int generation = m_generation;
-    auto reading = readStock(currentQuery(int(displayedStock.size())), false);
-    QPointer<LocalStockViewControllerImp> self(this);
-    std::optional<StockRead> read = co_await reading;
-    if (!self || generation != m_generation || !read)
+    const std::shared_ptr<StockViewBackend> store = m_backend;
+    QPointer<LocalStockViewController> self(this);
+    auto reading = store->load(currentQuery(int(displayedStock.size())), false);
+    StockLoad read = co_await reading;
+    if (!self || generation != m_generation || read.status != StatusRequest::success)
         co_return;
-    for (StockModel &m : read->rows)
+    for (StockModel &m : read.rows)
         displayedStock.push_back(std::move(m));
     update();
 }
 
-void LocalStockViewControllerImp::search(const QString &text)
+void LocalStockViewController::applyFilters()
+{
+    displayedStock.clear();
+    const QString wanted = searchText.toLower();
+    QSet<qint64> items;
+    totalItems = totalEntries = lowStockCount = outOfStockCount = 0;
+    for (const StockModel &entry : stockList) {
+        if (!selectedBranchFilter.isEmpty() && QString::number(entry.branchId) != selectedBranchFilter)
+            continue;
+        if (showLowStockOnly && !(entry.quantity <= lowThreshold))
+            continue;
+        if (!wanted.isEmpty() && !contains(entry.itemNameAr, wanted) && !contains(entry.itemNameEn, wanted)
+            && !contains(entry.branchNameAr, wanted) && !contains(entry.barcode, wanted)
+            && !entry.unitName.toLower().contains(wanted))
+            continue;
+        displayedStock.push_back(entry);
+        items.insert(entry.itemsId);
+        lowStockCount += entry.quantity > 0 && entry.quantity <= lowThreshold;
+        outOfStockCount += entry.quantity == 0;
+    }
+    totalItems = items.size();
+    totalEntries = qint64(displayedStock.size());
+}
+
+void LocalStockViewController::filtersChanged()
+{
+    if (m_backend->pagesInStore()) {
+        getData();
+        return;
+    }
+    applyFilters();
+    update();
+}
+
+void LocalStockViewController::search(const QString &text)
 {
     searchText = text;
-    getData();
+    filtersChanged();
 }
 
-void LocalStockViewControllerImp::filterByLowStock()
+void LocalStockViewController::filterByLowStock()
 {
     showLowStockOnly = !showLowStockOnly;
-    getData();
+    filtersChanged();
 }
 
-QCoro::Task<bool> LocalStockViewControllerImp::updateStock(StockModel entry, QString quantityText, QString reason,
-                                                           QString notes)
+void LocalStockViewController::filterByBranch(const QString &branchId)
 {
-    if (quantityText.trimmed().isEmpty()) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("1387"));
+    if (!m_backend->choosesBranch())
+        return;
+    selectedBranchFilter = branchId;
+    filtersChanged();
+}
+
+QString LocalStockViewController::countsLabel() const
+{
+    QStringList parts;
+    if (const std::optional<QString> scope = m_backend->scopeCaption(selectedBranchFilter))
+        parts << *scope;
+    if (showLowStockOnly)
+        parts << trKey("1347");
+    if (!searchText.isEmpty())
+        parts << trKey("553");
+    return parts.isEmpty() ? trKey("1447") : parts.join(QStringLiteral(" • "));
+}
+
+QCoro::Task<bool> LocalStockViewController::finishWrite(StockWriteAnswer answer, const char *doneKey,
+                                                        const char *failedKey)
+{
+    tell(answer.result, m_backend->errorTitle(), doneKey, failedKey);
+    if (answer.reload) {
+        QCoro::Task<void> reload = refreshData();
+        co_await reload;
+    } else {
+        statusRequest = StatusRequest::none;
+        update();
+    }
+    co_return answer.result.done();
+}
+
+QCoro::Task<bool> LocalStockViewController::updateStock(StockModel entry, QString quantityText, QString reason,
+                                                        QString notes)
+{
+    const std::shared_ptr<StockViewBackend> store = m_backend;
+    if (!store->mayChange()) {
+        CustomDefaultDialogs::error(store->errorTitle(), trKey("1374"));
         co_return false;
     }
-    const std::optional<double> quantity = stock_rules::readCount(quantityText);
+    const std::optional<double> quantity =
+        quantityText.trimmed().isEmpty() ? std::nullopt : stock_rules::readCount(quantityText);
     if (!quantity) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("1387"));
+        CustomDefaultDialogs::error(store->errorTitle(), trKey("1387"));
         co_return false;
     }
     statusRequest = StatusRequest::loading;
     update();
-    const qint64 stockId = entry.id;
-    const QString userId = signedInUser();
-    auto writing = SqliteService::run([stockId, q = *quantity, reason, notes, userId] {
-        return LocalStockData().updateStockQuantity(stockId, q, reason, notes, userId);
-    });
-    QPointer<LocalStockViewControllerImp> self(this);
-    const Json answer = co_await writing;
-    const bool stored = answer.value("status", Json()) == "success";
-    if (stored) {
-        CustomDefaultDialogs::success(trKey("24"), trKey("1375"));
-    } else {
-        const QString message = sqlvalue::text(answer.value("message", Json()));
-        CustomDefaultDialogs::error(trKey("105"), message.isEmpty() ? trKey("1376") : message);
+    QPointer<LocalStockViewController> self(this);
+    auto sending = store->writeCount(std::move(entry), *quantity, quantityText.trimmed(), reason, notes);
+    StockWriteAnswer answer = co_await sending;
+    if (!self) {
+        if (answer.toldWhenClosed)
+            tell(answer.result, store->errorTitle(), "1375", "1376");
+        co_return answer.result.done();
     }
-    if (self) {
-        QCoro::Task<void> reload = self->refreshData();
-        co_await reload;
-    }
-    co_return stored;
+    QCoro::Task<bool> finishing = finishWrite(std::move(answer), "1375", "1376");
+    co_return co_await finishing;
 }
 
-QCoro::Task<void> LocalStockViewControllerImp::printStockReport()
+QCoro::Task<bool> LocalStockViewController::transferStock(StockModel entry, QString toBranchId, QString quantityText,
+                                                          QString notes)
+{
+    const std::shared_ptr<StockViewBackend> store = m_backend;
+    if (!store->mayChange()) {
+        CustomDefaultDialogs::error(store->errorTitle(), trKey("1370"));
+        co_return false;
+    }
+    if (isTransferring || toBranchId.isEmpty() || toBranchId == QString::number(entry.branchId))
+        co_return false;
+    const std::optional<double> quantity = stock_rules::readCount(quantityText);
+    if (!quantity || *quantity <= 0 || *quantity > entry.quantity) {
+        CustomDefaultDialogs::error(store->errorTitle(), trKey("1380") + QStringLiteral(" : ")
+                                                             + stock_rules::quantityText(entry.quantity));
+        co_return false;
+    }
+    isTransferring = true;
+    statusRequest = StatusRequest::loading;
+    update();
+    QPointer<LocalStockViewController> self(this);
+    auto sending = store->transfer(std::move(entry), toBranchId, quantityText.trimmed(), notes);
+    StockWriteAnswer answer = co_await sending;
+    if (!self) {
+        if (answer.toldWhenClosed)
+            tell(answer.result, store->errorTitle(), "1377", "1378");
+        co_return answer.result.done();
+    }
+    isTransferring = false;
+    QCoro::Task<bool> finishing = finishWrite(std::move(answer), "1377", "1378");
+    co_return co_await finishing;
+}
+
+QCoro::Task<void> LocalStockViewController::printStockReport()
 {
     QCoro::Task<void> printing = stock_report::print(this, [this]() -> QCoro::Task<std::optional<stock_report::Input>> {
-        StockQuery query = currentQuery(0);
-        query.limit = -1;
-        auto reading = SqliteService::run([query]() -> std::optional<std::pair<StockRead, document_company::Header>> {
-            try {
-                LocalStockData data;
-                StockRead read{modelsOf(data.getPage(query)), data.figuresOf(query)};
-                return std::make_pair(std::move(read), document_company::load());
-            } catch (const std::exception &e) {
-                console::line(QStringLiteral("خطأ في طباعة التقرير: ") + QString::fromUtf8(e.what()));
+        const std::shared_ptr<StockViewBackend> store = m_backend;
+        QPointer<LocalStockViewController> self(this);
+        auto gathering = store->report(currentQuery(0), [self]() -> std::optional<stock_report::Input> {
+            if (!self)
                 return std::nullopt;
-            }
+            stock_report::Input shown;
+            shown.rows = self->displayedStock;
+            shown.figures = {self->totalItems, self->totalEntries, self->lowStockCount, self->outOfStockCount};
+            shown.lowThreshold = self->lowThreshold;
+            return shown;
         });
-        auto read = co_await reading;
-        if (!read)
-            throw std::runtime_error(trKey("8").toStdString());
-        stock_report::Input input;
-        input.rows = std::move(read->first.rows);
-        input.figures = read->first.figures;
-        input.lowThreshold = query.lowThreshold;
-        input.company = read->second.company;
-        input.logo = read->second.logo;
-        co_return input;
+        co_return co_await gathering;
     });
     co_await std::move(printing);
 }
 
-void LocalStockViewControllerImp::openAdjustmentLog(const StockModel &entry)
+void LocalStockViewController::openAdjustmentLog(const StockModel &entry)
 {
-    catalogue_window::push(QStringLiteral("/local_stock_adjustments_history_view"),
+    catalogue_window::push(m_backend->adjustmentLogRoute(),
                            QVariantMap{{QStringLiteral("stock_id"), QString::number(entry.id)},
-                                       {QStringLiteral("item_name"),
-                                        translateDatabase(entry.itemNameAr.value_or(QString()),
-                                                          entry.itemNameEn.value_or(QString()))}});
+                                       {QStringLiteral("item_name"), itemName(entry)}});
+}
+
+void LocalStockViewController::openTransferLog(const StockModel &entry)
+{
+    const QString route = m_backend->transferLogRoute();
+    if (route.isEmpty())
+        return;
+    catalogue_window::push(route, QVariantMap{{QStringLiteral("item_id"), QString::number(entry.itemsId)},
+                                              {QStringLiteral("item_name"), itemName(entry)}});
+}
+
+LocalStockViewControllerImp::LocalStockViewControllerImp(QObject *parent)
+    : LocalStockViewController(std::make_shared<LocalStockViewBackend>(), parent)
+{
 }

@@ -44,25 +44,31 @@ QCoro::Task<document_company::Header> company()
     co_return co_await online_company::header(*crud);
 }
 
-LocalReturnsInvoiceAddController::Side onlineSide(bool purchase)
-{
-    LocalReturnsInvoiceAddController::Side side;
-    side.purchase = purchase;
-    side.search = purchase ? &search<OnlineReturnsPurchasesInvoiceData> : &search<OnlineReturnsSalesInvoiceData>;
-    side.process = purchase ? &submitPurchases : &submitSales;
-    side.company = &company;
-    side.needsUser = !purchase;
-    return side;
-}
-
 } // namespace
 
+QCoro::Task<RequestResult> OnlineReturnsAddBackend::search(QString number)
+{
+    return m_purchase ? ::search<OnlineReturnsPurchasesInvoiceData>(std::move(number))
+                      : ::search<OnlineReturnsSalesInvoiceData>(std::move(number));
+}
+
+QCoro::Task<RequestOutcome> OnlineReturnsAddBackend::process(ReturnForm form, QString userId)
+{
+    return m_purchase ? submitPurchases(std::move(form), std::move(userId))
+                      : submitSales(std::move(form), std::move(userId));
+}
+
+QCoro::Task<document_company::Header> OnlineReturnsAddBackend::company()
+{
+    return ::company();
+}
+
 OnlineReturnsSalesInvoiceAddControllerImp::OnlineReturnsSalesInvoiceAddControllerImp()
-    : LocalReturnsInvoiceAddController(onlineSide(false))
+    : LocalReturnsInvoiceAddController(false, std::make_unique<OnlineReturnsAddBackend>(false))
 {
 }
 
 OnlineReturnsPurchasesInvoiceAddControllerImp::OnlineReturnsPurchasesInvoiceAddControllerImp()
-    : LocalReturnsInvoiceAddController(onlineSide(true))
+    : LocalReturnsInvoiceAddController(true, std::make_unique<OnlineReturnsAddBackend>(true))
 {
 }

@@ -2,9 +2,22 @@
 
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_add_controller.h"
 
-// Returns made against an invoice the server holds. The rules, screen and documents are
-// those of the local returns; only the side talks to the server: the one returns
-// endpoint of the side, and the server's company on the printed return.
+// Returns made against an invoice the server holds: the one returns endpoint of the side,
+// and the server's company on the printed return. A sales return names the signed-in user.
+class OnlineReturnsAddBackend : public ReturnsAddBackend {
+public:
+    explicit OnlineReturnsAddBackend(bool purchase) : m_purchase(purchase) {}
+
+    QCoro::Task<RequestResult> search(QString number) override;
+    QCoro::Task<RequestOutcome> process(ReturnForm form, QString userId) override;
+    QCoro::Task<document_company::Header> company() override;
+    bool needsUser() const override { return !m_purchase; }
+
+private:
+    bool m_purchase;
+};
+
+// The shared return creation over the server.
 class OnlineReturnsSalesInvoiceAddControllerImp : public LocalReturnsInvoiceAddController {
     Q_OBJECT
 public:

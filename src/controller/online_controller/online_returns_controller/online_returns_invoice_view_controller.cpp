@@ -7,7 +7,6 @@
 #include "data/data_source/remote/returns_sales_invoice_data/returns_sales_invoice_data.h"
 #include "platform/settings_store.h"
 
-#include <QPointer>
 
 namespace {
 
@@ -48,60 +47,46 @@ QCoro::Task<document_company::Header> serverCompany()
     co_return co_await online_company::header(*crud);
 }
 
-LocalReturnsInvoiceViewController::Side onlineSide(bool purchase)
-{
-    LocalReturnsInvoiceViewController::Side side;
-    side.purchase = purchase;
-    side.details = purchase ? &postDetails<OnlineReturnsPurchasesInvoiceData> : &postDetails<OnlineReturnsSalesInvoiceData>;
-    side.company = &serverCompany;
-    return side;
-}
-
 } // namespace
 
 OnlineReturnsInvoiceViewController::OnlineReturnsInvoiceViewController(bool purchase)
-    : BranchesMixin<LocalReturnsInvoiceViewController>(onlineSide(purchase))
+    : BranchesMixin<LocalReturnsInvoiceViewController>(purchase, nullptr)
 {
-    side().list = [this] { return requestList(); };
+    setBackend(std::make_unique<OnlineReturnsHistoryBackend>(purchase, *this));
 }
 
-void OnlineReturnsInvoiceViewController::onInit()
+QCoro::Task<RequestResult> OnlineReturnsHistoryBackend::details(QString returnId)
 {
-    start();
+    return m_purchase ? postDetails<OnlineReturnsPurchasesInvoiceData>(std::move(returnId))
+                      : postDetails<OnlineReturnsSalesInvoiceData>(std::move(returnId));
 }
 
-QCoro::Task<> OnlineReturnsInvoiceViewController::start()
+QCoro::Task<document_company::Header> OnlineReturnsHistoryBackend::company()
 {
-    QPointer<OnlineReturnsInvoiceViewController> alive(this);
-    QCoro::Task<void> loading = ensureBranchesInitialized();
-    co_await std::move(loading);
-    if (!alive)
-        co_return;
-    QCoro::Task<> listing = getData();
-    co_await std::move(listing);
+    return serverCompany();
 }
 
-std::optional<Json> OnlineReturnsInvoiceViewController::listForm() const
+std::optional<Json> OnlineReturnsHistoryBackend::listForm() const
 {
     MyServices *services = MyServices::find();
     QString userType = services ? services->store().string(QStringLiteral("userType")) : QString();
     if (userType.isEmpty())
         userType = QStringLiteral("user");
     Json form = formOf({{"user_type", userType}, {"get_returns", QStringLiteral("true")}});
-    if (canViewAllBranches())
+    if (m_branches.canViewAllBranches())
         return form;
-    const branch_scope::ListScope scope = listScope();
+    const branch_scope::ListScope scope = m_branches.listScope();
     if (scope.kind != branch_scope::ListScope::one)
         return std::nullopt;
     form["branch_id"] = scope.branchId.toStdString();
     return form;
 }
 
-QCoro::Task<RequestResult> OnlineReturnsInvoiceViewController::requestList() const
+QCoro::Task<RequestResult> OnlineReturnsHistoryBackend::list()
 {
     std::optional<Json> form = listForm();
     if (!form)
         return noReturns();
-    return purchase() ? postList<OnlineReturnsPurchasesInvoiceData>(std::move(*form))
+    return m_purchase ? postList<OnlineReturnsPurchasesInvoiceData>(std::move(*form))
                       : postList<OnlineReturnsSalesInvoiceData>(std::move(*form));
 }

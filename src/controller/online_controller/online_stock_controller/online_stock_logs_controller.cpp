@@ -59,11 +59,12 @@ ListReply listOf(const RequestResult &result)
 
 OnlineStockAdjustmentsHistoryController::OnlineStockAdjustmentsHistoryController(QString stockId, Crud *crud,
                                                                                  QObject *parent)
-    : LocalStockAdjustmentsHistoryController(std::move(stockId), parent), m_crud(crud)
+    : LocalStockAdjustmentsHistoryController(std::move(stockId), std::make_shared<OnlineStockAdjustmentsBackend>(crud),
+                                             parent)
 {
 }
 
-QCoro::Task<LocalStockAdjustmentsHistoryController::Loaded> OnlineStockAdjustmentsHistoryController::load()
+QCoro::Task<StockAdjustmentsBackend::Loaded> OnlineStockAdjustmentsBackend::load(QString stockEntryId)
 {
     OnlineStockData source(Crud::givenOrFound(m_crud));
     auto asking = source.getAdjustmentsHistory(stockEntryId);
@@ -74,7 +75,7 @@ QCoro::Task<LocalStockAdjustmentsHistoryController::Loaded> OnlineStockAdjustmen
     if (list.rows)
         for (const Json &row : *list.rows)
             if (row.is_object())
-                loaded.rows.push_back(rowOf(row));
+                loaded.rows.push_back(LocalStockAdjustmentsHistoryController::rowOf(row));
     co_return loaded;
 }
 

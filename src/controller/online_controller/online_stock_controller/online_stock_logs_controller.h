@@ -10,20 +10,23 @@
 
 class Crud;
 
-// The adjustment log of one stock row on the server: the Local log's filters, counts and
-// search over the rows the server sends.
+// The adjustment log of one stock row on the server, which names each movement's branch.
+class OnlineStockAdjustmentsBackend : public StockAdjustmentsBackend {
+public:
+    explicit OnlineStockAdjustmentsBackend(Crud *crud = nullptr) : m_crud(crud) {}
+
+    bool showsBranchColumn() const override { return true; }
+    QCoro::Task<Loaded> load(QString stockEntryId) override;
+
+private:
+    Crud *m_crud;
+};
+
+// The shared log over the server.
 class OnlineStockAdjustmentsHistoryController : public LocalStockAdjustmentsHistoryController {
     Q_OBJECT
 public:
     explicit OnlineStockAdjustmentsHistoryController(QString stockId, Crud *crud = nullptr, QObject *parent = nullptr);
-
-    bool showsBranchColumn() const override { return true; }
-
-protected:
-    QCoro::Task<Loaded> load() override;
-
-private:
-    Crud *m_crud;
 };
 
 // One transfer between two branches as the transfer log reads it.

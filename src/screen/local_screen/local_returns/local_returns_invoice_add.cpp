@@ -12,6 +12,7 @@
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/kit_style_stock_returns.h"
 #include "widget/general/lazy_rows.h"
 #include "widget/sales_invoice/local/scanner_wedge.h"
 #include "widget/general/leading_edge.h"
@@ -101,7 +102,7 @@ void showAlreadyReturned(QWidget *parent, const QString &message)
     h->addWidget(text(trKey("485"), 11, false, QColor(0xE6, 0x51, 0x00)), 1);
     v->addWidget(box);
     auto *ok = new QPushButton(trKey("486"));
-    ok->setStyleSheet(QStringLiteral("color: #FF9800; font-weight: bold;"));
+    ok->setStyleSheet(kit_style::returnsWarningButtonSheet());
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     v->addWidget(ok, 0, Qt::AlignRight);
     QPointer<QDialog> alive(dialog);
@@ -161,9 +162,10 @@ void LocalReturnsBarcodeListenerInput::submit(const QString &code)
 
 // ---- screen -------------------------------------------------------------------------
 
-LocalReturnsInvoiceAdd::LocalReturnsInvoiceAdd(LocalReturnsInvoiceAddController *controller, const char *titleKey,
-                                               QString historyRoute, MainLayoutFrame::Maker makeFrame, QWidget *parent)
-    : Page(parent), m_controller(controller), m_titleKey(titleKey), m_historyRoute(std::move(historyRoute))
+LocalReturnsInvoiceAdd::LocalReturnsInvoiceAdd(ReturnsControllerSlot slot, const char *titleKey, QString historyRoute,
+                                               MainLayoutFrame::Maker makeFrame, QWidget *parent)
+    : Page(parent), m_controller(slot.controller), m_release(std::move(slot.release)), m_titleKey(titleKey),
+      m_historyRoute(std::move(historyRoute))
 {
     m_controller->alreadyReturnedDialog = [this](const QString &message) { showAlreadyReturned(this, message); };
 
@@ -183,7 +185,7 @@ LocalReturnsInvoiceAdd::LocalReturnsInvoiceAdd(LocalReturnsInvoiceAddController 
     m_autoScanLabel = text(QString(), 10, true);
     titleRow->addWidget(m_autoScanLabel);
     m_autoScan = new QCheckBox;
-    m_autoScan->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 36px; height: 20px; }"));
+    m_autoScan->setStyleSheet(kit_style::returnsSwitchSheet());
     connect(m_autoScan, &QCheckBox::clicked, this, [this] { m_controller->toggleBarcodeListener(); });
     titleRow->addWidget(m_autoScan);
     sv->addLayout(titleRow);
@@ -195,12 +197,12 @@ LocalReturnsInvoiceAdd::LocalReturnsInvoiceAdd(LocalReturnsInvoiceAddController 
     m_number->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_number->addAction(kit_icons::icon(QStringLiteral("number"), kGrey), QLineEdit::LeadingPosition);
     m_number->setMinimumHeight(36);
-    m_number->setStyleSheet(QStringLiteral("QLineEdit { background: #F5F5F5; border: 1px solid #E0E0E0; border-radius: 8px; padding: 0 8px; }"));
+    m_number->setStyleSheet(kit_style::returnsNumberFieldSheet());
     connect(m_number, &QLineEdit::returnPressed, this, &LocalReturnsInvoiceAdd::searchFromField);
     numberRow->addWidget(m_number, 1);
     m_search = new QPushButton(kit_icons::icon(QStringLiteral("search"), Qt::white), QString());
     m_search->setMinimumHeight(36);
-    m_search->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; border-radius: 8px; padding: 0 16px; font-weight: bold; }"));
+    m_search->setStyleSheet(kit_style::returnsSearchButtonSheet());
     connect(m_search, &QPushButton::clicked, this, &LocalReturnsInvoiceAdd::searchFromField);
     numberRow->addWidget(m_search);
     sv->addLayout(numberRow);
@@ -241,8 +243,10 @@ void LocalReturnsInvoiceAdd::retranslate()
     rebuild();
 }
 
-void LocalReturnsInvoiceAdd::releaseController()
+LocalReturnsInvoiceAdd::~LocalReturnsInvoiceAdd()
 {
+    if (m_release)
+        m_release(this, m_controller);
     m_listener->release();
     m_controller = nullptr;
 }
@@ -280,13 +284,13 @@ void LocalReturnsInvoiceAdd::refreshStatus()
     m_autoScan->setChecked(m_controller->barcodeListenerActive());
     if (m_controller->isBusy()) {
         m_status->setText(QStringLiteral("⏳ ") + trKey("549"));
-        m_status->setStyleSheet(QStringLiteral("color: %1;").arg(kBlue.name()));
+        m_status->setStyleSheet(kit_style::textColorSheet(kBlue));
     } else if (m_controller->barcodeListenerActive()) {
         m_status->setText(QStringLiteral("● ") + trKey("550"));
-        m_status->setStyleSheet(QStringLiteral("color: %1;").arg(kGreen.name()));
+        m_status->setStyleSheet(kit_style::textColorSheet(kGreen));
     } else {
         m_status->setText(QStringLiteral("⏸ ") + trKey("551"));
-        m_status->setStyleSheet(QStringLiteral("color: %1;").arg(kGrey.name()));
+        m_status->setStyleSheet(kit_style::textColorSheet(kGrey));
     }
 }
 
@@ -405,16 +409,16 @@ QWidget *LocalReturnsInvoiceAdd::lineCard(qint64 lineId)
         auto *minus = new QToolButton;
         minus->setObjectName(QStringLiteral("minus"));
         minus->setText(QStringLiteral("−"));
-        minus->setStyleSheet(QStringLiteral("color: white; background: #E53935; border-radius: 12px; min-width: 24px; min-height: 24px; font-weight: bold;"));
+        minus->setStyleSheet(kit_style::returnsStepButtonSheet(QStringLiteral("#E53935")));
         minus->setEnabled(pick->quantity > 0);
         connect(minus, &QToolButton::clicked, this, [this, lineId] { m_controller->decreaseReturnQuantity(lineId); });
         auto *value = text(ltr(plain(pick->quantity)), 11, true);
         value->setObjectName(QStringLiteral("returnQuantity"));
-        value->setStyleSheet(QStringLiteral("border: 1px solid #BDBDBD; border-radius: 4px; padding: 2px 10px; background: white;"));
+        value->setStyleSheet(kit_style::returnsQuantityBoxSheet());
         auto *plus = new QToolButton;
         plus->setObjectName(QStringLiteral("plus"));
         plus->setText(QStringLiteral("+"));
-        plus->setStyleSheet(QStringLiteral("color: white; background: #43A047; border-radius: 12px; min-width: 24px; min-height: 24px; font-weight: bold;"));
+        plus->setStyleSheet(kit_style::returnsStepButtonSheet(QStringLiteral("#43A047")));
         plus->setEnabled(pick->quantity < line->quantity);
         connect(plus, &QToolButton::clicked, this, [this, lineId] { m_controller->increaseReturnQuantity(lineId); });
         q->addWidget(minus);
@@ -482,7 +486,7 @@ QWidget *LocalReturnsInvoiceAdd::summary()
     auto *confirm = new QPushButton(kit_icons::icon(QStringLiteral("check_circle"), Qt::white), trKey("489"));
     confirm->setObjectName(QStringLiteral("confirmReturn"));
     confirm->setFixedHeight(50);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: #4CAF50; color: white; border-radius: 10px; font-weight: bold; font-size: 14px; }"));
+    confirm->setStyleSheet(kit_style::returnsConfirmButtonSheet());
     connect(confirm, &QPushButton::clicked, this, [this] { m_controller->processReturn(); });
     v->addWidget(confirm);
     return c;
@@ -490,47 +494,14 @@ QWidget *LocalReturnsInvoiceAdd::summary()
 
 // ---- the two sides --------------------------------------------------------------------
 
-namespace {
-
-template <class T>
-T *registered()
-{
-    Registry::instance().remove<T>();
-    return Registry::instance().put(std::make_unique<T>());
-}
-
-} // namespace
-
 LocalReturnsSalesInvoiceAdd::LocalReturnsSalesInvoiceAdd(QWidget *parent)
-    : LocalReturnsInvoiceAdd(registered<LocalReturnsSalesInvoiceAddControllerImp>(), "469",
+    : LocalReturnsInvoiceAdd(ReturnsControllerSlot::of<LocalReturnsSalesInvoiceAddControllerImp>(), "469",
                              QStringLiteral("/localReturnsSalesInvoiceView"), &MainLayoutFrame::localScreen, parent)
 {
 }
 
-LocalReturnsSalesInvoiceAdd::~LocalReturnsSalesInvoiceAdd()
-{
-    // The registry may have gone first (the window closing): then so has the controller.
-    if (auto *c = Registry::instance().find<LocalReturnsSalesInvoiceAddControllerImp>(); c && c == controller()) {
-        disconnect(c, nullptr, this, nullptr);
-        c->alreadyReturnedDialog = nullptr;
-        Registry::instance().remove<LocalReturnsSalesInvoiceAddControllerImp>();
-    }
-    releaseController();
-}
-
 LocalReturnsPurchasesInvoiceAdd::LocalReturnsPurchasesInvoiceAdd(QWidget *parent)
-    : LocalReturnsInvoiceAdd(registered<LocalReturnsPurchasesInvoiceAddControllerImp>(), "471",
+    : LocalReturnsInvoiceAdd(ReturnsControllerSlot::of<LocalReturnsPurchasesInvoiceAddControllerImp>(), "471",
                              QStringLiteral("/localReturnsPurchasesInvoiceView"), &MainLayoutFrame::localScreen, parent)
 {
-}
-
-LocalReturnsPurchasesInvoiceAdd::~LocalReturnsPurchasesInvoiceAdd()
-{
-    // The registry may have gone first (the window closing): then so has the controller.
-    if (auto *c = Registry::instance().find<LocalReturnsPurchasesInvoiceAddControllerImp>(); c && c == controller()) {
-        disconnect(c, nullptr, this, nullptr);
-        c->alreadyReturnedDialog = nullptr;
-        Registry::instance().remove<LocalReturnsPurchasesInvoiceAddControllerImp>();
-    }
-    releaseController();
 }

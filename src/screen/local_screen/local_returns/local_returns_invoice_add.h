@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/registry.h"
 #include "platform/ui/page.h"
 #include "widget/general/main_layout_frame.h"
 
 #include <QPointer>
+
+#include <functional>
+#include <memory>
 
 class LocalReturnsInvoiceAddController;
 class QCheckBox;
@@ -40,6 +44,28 @@ private:
 using LocalReturnsSalesBarcodeListenerInput = LocalReturnsBarcodeListenerInput;
 using LocalReturnsPurchasesBarcodeListenerInput = LocalReturnsBarcodeListenerInput;
 
+// The controller of a return screen, in the registry for as long as the screen: made anew
+// with it, and let go with it unless another screen's took its place meanwhile.
+struct ReturnsControllerSlot {
+    LocalReturnsInvoiceAddController *controller = nullptr;
+    std::function<void(QObject *screen, LocalReturnsInvoiceAddController *mine)> release;
+
+    template <class C>
+    static ReturnsControllerSlot of()
+    {
+        Registry::instance().remove<C>();
+        C *made = Registry::instance().put(std::make_unique<C>());
+        return {made, [](QObject *screen, LocalReturnsInvoiceAddController *mine) {
+                    // The registry may have gone first (the window closing): then so has the controller.
+                    if (auto *c = Registry::instance().find<C>(); c && c == mine) {
+                        QObject::disconnect(c, nullptr, screen, nullptr);
+                        c->alreadyReturnedDialog = nullptr;
+                        Registry::instance().remove<C>();
+                    }
+                }};
+    }
+};
+
 // The screen that makes a return against one saved invoice: the scan card, the found
 // invoice, its lines to tick with their return quantities, the reason, refund method and
 // notes, and "Confirm Return". Sales and purchase returns use it with their controller.
@@ -47,8 +73,9 @@ class LocalReturnsInvoiceAdd : public Page {
     Q_OBJECT
 public:
     // `makeFrame`: the frame of the side's mode, with its menu.
-    LocalReturnsInvoiceAdd(LocalReturnsInvoiceAddController *controller, const char *titleKey, QString historyRoute,
+    LocalReturnsInvoiceAdd(ReturnsControllerSlot slot, const char *titleKey, QString historyRoute,
                            MainLayoutFrame::Maker makeFrame = &MainLayoutFrame::localScreen, QWidget *parent = nullptr);
+    ~LocalReturnsInvoiceAdd() override;
 
     LocalReturnsInvoiceAddController *controller() const { return m_controller; }
     MainLayoutFrame *frame() const { return m_frame; }
@@ -63,8 +90,6 @@ public:
     void goBack();
 
 protected:
-    // Called by the side's destructor once its controller is gone.
-    void releaseController();
     void retranslate() override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -77,6 +102,7 @@ private:
     QWidget *summary();
 
     LocalReturnsInvoiceAddController *m_controller;
+    std::function<void(QObject *, LocalReturnsInvoiceAddController *)> m_release;
     const char *m_titleKey;
     QString m_historyRoute;
     MainLayoutFrame *m_frame = nullptr;
@@ -97,12 +123,10 @@ class LocalReturnsSalesInvoiceAdd : public LocalReturnsInvoiceAdd {
     Q_OBJECT
 public:
     explicit LocalReturnsSalesInvoiceAdd(QWidget *parent = nullptr);
-    ~LocalReturnsSalesInvoiceAdd() override;
 };
 
 class LocalReturnsPurchasesInvoiceAdd : public LocalReturnsInvoiceAdd {
     Q_OBJECT
 public:
     explicit LocalReturnsPurchasesInvoiceAdd(QWidget *parent = nullptr);
-    ~LocalReturnsPurchasesInvoiceAdd() override;
 };

@@ -16,6 +16,7 @@
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/kit_style_stock_returns.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -126,7 +127,7 @@ void LocalReturnsInvoiceView::build()
         if (i) {
             auto *rule = new QFrame;
             rule->setFrameShape(QFrame::VLine);
-            rule->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+            rule->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#E0E0E0")));
             stats->addWidget(rule);
         }
         auto *part = new QWidget;
@@ -146,20 +147,20 @@ void LocalReturnsInvoiceView::build()
 
     auto *actions = new QHBoxLayout;
     m_new = new QPushButton(kit_icons::icon(QStringLiteral("add"), Qt::white), QString());
-    m_new->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; border-radius: 8px; padding: 8px; font-weight: bold; }"));
+    m_new->setStyleSheet(kit_style::returnsActionButtonSheet(QStringLiteral("#2196F3")));
     connect(m_new, &QPushButton::clicked, this, [this] { instructionsDialog()->open(); });
     m_filter = new QPushButton(kit_icons::icon(QStringLiteral("search"), Qt::white), QString());
-    m_filter->setStyleSheet(QStringLiteral("QPushButton { background: #757575; color: white; border-radius: 8px; padding: 8px; font-weight: bold; }"));
+    m_filter->setStyleSheet(kit_style::returnsActionButtonSheet(QStringLiteral("#757575")));
     connect(m_filter, &QPushButton::clicked, this, [this] { filterDialog()->open(); });
     m_print = new QPushButton(kit_icons::icon(QStringLiteral("print"), Qt::white), QString());
     m_print->setObjectName(QStringLiteral("printList"));
-    m_print->setStyleSheet(QStringLiteral("QPushButton { background: #1565C0; border-radius: 8px; padding: 8px; }"));
+    m_print->setStyleSheet(kit_style::returnsIconButtonSheet(QStringLiteral("#1565C0")));
     connect(m_print, &QPushButton::clicked, this, [this] {
         if (!m_controller->isPrintingList())
             printResultsDialog()->open();
     });
     m_refresh = new QPushButton(kit_icons::icon(QStringLiteral("refresh"), Qt::white), QString());
-    m_refresh->setStyleSheet(QStringLiteral("QPushButton { background: #009688; border-radius: 8px; padding: 8px; }"));
+    m_refresh->setStyleSheet(kit_style::returnsIconButtonSheet(QStringLiteral("#009688")));
     connect(m_refresh, &QPushButton::clicked, this, [this] { m_controller->refreshData(); });
     actions->addWidget(m_new, 3);
     actions->addWidget(m_filter, 2);
@@ -178,7 +179,7 @@ void LocalReturnsInvoiceView::build()
     m_cards->setLayoutMode(QListView::Batched);
     m_cards->setBatchSize(100);
     m_cards->setMouseTracking(true);
-    m_cards->setStyleSheet(QStringLiteral("QListView#returnCards { background: white; }"));
+    m_cards->setStyleSheet(kit_style::returnsCardListSheet());
     m_cards->setAccessibleName(trKey(m_titleKey));
     m_model = new ReturnCardsModel({[this] { return m_controller->filteredReturns().count(); },
                                     [this](int row) { return m_controller->filteredReturns().find(row); },
@@ -375,9 +376,9 @@ QDialog *LocalReturnsInvoiceView::detailsDialog()
     auto *buttons = new QHBoxLayout;
     auto *print = new QPushButton(kit_icons::icon(QStringLiteral("print"), Qt::white), trKey("319"));
     print->setObjectName(QStringLiteral("printReturn"));
-    print->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; border-radius: 8px; padding: 8px; } QPushButton:disabled { background: #9E9E9E; }"));
+    print->setStyleSheet(kit_style::returnsDetailsPrintSheet());
     auto *close = new QPushButton(trKey("152"));
-    close->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #BDBDBD; border-radius: 8px; padding: 8px; }"));
+    close->setStyleSheet(kit_style::returnsDetailsCloseSheet());
     connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     QPointer<QDialog> guard(dialog);
     connect(print, &QPushButton::clicked, dialog, [this, guard, print, close] {
@@ -443,14 +444,14 @@ QDialog *LocalReturnsInvoiceView::filterDialog()
     auto *cancel = new QPushButton(trKey("141"));
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     auto *clear = new QPushButton(trKey("318"));
-    clear->setStyleSheet(QStringLiteral("color: #FF9800;"));
+    clear->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#FF9800")));
     connect(clear, &QPushButton::clicked, dialog, [this, dialog] {
         m_controller->clearFilters();
         dialog->accept();
     });
     auto *apply = new QPushButton(trKey("597"));
     apply->setObjectName(QStringLiteral("apply"));
-    apply->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; border-radius: 6px; padding: 6px 14px; }"));
+    apply->setStyleSheet(kit_style::returnsDialogButtonSheet());
     connect(apply, &QPushButton::clicked, dialog, [this, dialog] {
         m_controller->applyFilters();
         dialog->accept();
@@ -499,7 +500,7 @@ QDialog *LocalReturnsInvoiceView::printResultsDialog()
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     auto *print = new QPushButton(kit_icons::icon(QStringLiteral("print"), Qt::white), trKey("319"));
     print->setObjectName(QStringLiteral("executePrint"));
-    print->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; border-radius: 6px; padding: 6px 14px; } QPushButton:disabled { background: #9E9E9E; }"));
+    print->setStyleSheet(kit_style::returnsDialogPrintSheet());
     QPointer<QDialog> guard(dialog);
     connect(print, &QPushButton::clicked, dialog, [this, guard, print, cancel] {
         print->setEnabled(false);
@@ -558,7 +559,7 @@ QDialog *LocalReturnsInvoiceView::instructionsDialog()
     for (const char *key : {"576", "577", "578", "579"}) {
         auto *h = new QHBoxLayout;
         auto *badge = text(QString::number(++n), 9, true, Qt::white);
-        badge->setStyleSheet(QStringLiteral("color: white; background: #2196F3; border-radius: 9px; padding: 1px 6px;"));
+        badge->setStyleSheet(kit_style::returnsStepBadgeSheet());
         badge->setWordWrap(false);
         h->addWidget(badge, 0, Qt::AlignTop);
         h->addWidget(text(trKey(key), 10), 1);
@@ -574,7 +575,7 @@ QDialog *LocalReturnsInvoiceView::instructionsDialog()
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     auto *proceed = new QPushButton(trKey("581"));
     proceed->setObjectName(QStringLiteral("proceed"));
-    proceed->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; border-radius: 6px; padding: 6px 14px; }"));
+    proceed->setStyleSheet(kit_style::returnsDialogButtonSheet());
     const QString route = m_addRoute;
     connect(proceed, &QPushButton::clicked, dialog, [dialog, route] {
         dialog->accept();

@@ -2,6 +2,7 @@
 
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/kit_style_stock_returns.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -34,7 +35,7 @@ QLabel *text(const QString &t, int size, bool bold, const QColor &colour)
     auto *l = new QLabel(onInterfaceSide(t));
     l->setFont(kit_style::font(size, bold ? QFont::Bold : QFont::Normal));
     if (colour.isValid())
-        l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+        l->setStyleSheet(kit_style::textColorSheet(colour));
     l->setWordWrap(true);
     return l;
 }
@@ -51,7 +52,7 @@ QFrame *card(const QString &objectName, const QString &style)
 {
     auto *f = new QFrame;
     f->setObjectName(objectName);
-    f->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(objectName, style));
+    f->setStyleSheet(kit_style::returnsCardSheet(objectName, style));
     return f;
 }
 

@@ -2,7 +2,7 @@
 
 #include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
 #include "controller/local_controller/local_stock_controller/stock_view_rules.h"
-#include "controller/online_controller/online_stock_controller/online_stock_view_controller.h"
+#include "controller/shared/branches_mixin.h"
 #include "controller/shared/branch_manager.h"
 #include "widget/general/branch_filter_widget.h"
 #include "widget/general/handling_data_view.h"
@@ -16,6 +16,7 @@
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/kit_style_stock_returns.h"
 #include "widget/general/lazy_rows.h"
 #include "widget/items/catalogue_cells.h"
 #include "widget/items/qt_catalogue_window.h"
@@ -50,10 +51,7 @@ QPushButton *controlButton(const QString &icon, const QColor &colour)
     b->setIcon(kit_icons::icon(icon, Qt::white, 18));
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(38);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 6px 14px; }"
-                                    "QPushButton:checked { background: #E65100; border: 2px solid #BF360C; }"
-                                    "QPushButton:disabled { background: #B0BEC5; }")
-                         .arg(colour.name()));
+    b->setStyleSheet(kit_style::stockControlButtonSheet(colour));
     return b;
 }
 
@@ -75,33 +73,27 @@ QColor rowIconColour(const char *name)
 
 } // namespace
 
-LocalStockView::LocalStockView(QWidget *parent) : Page(parent)
+LocalStockView::LocalStockView(QWidget *parent)
+    : LocalStockView(std::in_place_type<LocalStockViewControllerImp>, &MainLayoutFrame::localScreen, parent)
 {
-    m_controller = bindController(std::make_unique<LocalStockViewControllerImp>());
-    build(&MainLayoutFrame::localScreen);
-}
-
-LocalStockView::LocalStockView(std::in_place_type_t<OnlineStockViewControllerImp>, QWidget *parent) : Page(parent)
-{
-    m_controller = m_remote = bindController(std::make_unique<OnlineStockViewControllerImp>());
-    build(&MainLayoutFrame::online);
 }
 
 void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
 {
     QtCatalogueWindow::ensureInstalled();
+    m_branches = m_controller->branchState();
 
     // The figures card.
     auto *figuresCard = new QFrame;
     figuresCard->setObjectName(QStringLiteral("figuresCard"));
-    figuresCard->setStyleSheet(QStringLiteral("#figuresCard { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    figuresCard->setStyleSheet(kit_style::stockCardSheet(QStringLiteral("figuresCard")));
     auto *figuresColumn = new QVBoxLayout(figuresCard);
     auto *headingRow = new QHBoxLayout;
     m_heading = new QLabel;
     m_heading->setFont(kit_style::font(12, QFont::Bold));
     m_caption = new QLabel;
     m_caption->setObjectName(QStringLiteral("caption"));
-    m_caption->setStyleSheet(QStringLiteral("#caption { background: #E3F2FD; color: #1565C0; border-radius: 10px; padding: 2px 10px; }"));
+    m_caption->setStyleSheet(kit_style::stockPillSheet(QStringLiteral("caption"), QStringLiteral("#E3F2FD"), QStringLiteral("#1565C0")));
     headingRow->addWidget(m_heading);
     headingRow->addStretch(1);
     headingRow->addWidget(m_caption);
@@ -110,9 +102,7 @@ void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
     for (int i = 0; i < 4; ++i) {
         auto *card = new QFrame;
         card->setObjectName(QStringLiteral("figure"));
-        card->setStyleSheet(QStringLiteral("#figure { background: %1; border-radius: 8px; }")
-                                .arg(QColor(kFigureColours[i].red(), kFigureColours[i].green(), kFigureColours[i].blue(), 25)
-                                         .name(QColor::HexArgb)));
+        card->setStyleSheet(kit_style::stockFigureTileSheet(kFigureColours[i]));
         auto *v = new QVBoxLayout(card);
         auto *icon = new QLabel;
         icon->setPixmap(kit_icons::pixmap(QString::fromLatin1(kFigureIcons[i]), 22, kFigureColours[i]));
@@ -120,7 +110,7 @@ void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
         m_figures[i] = new QLabel(QStringLiteral("0"));
         m_figures[i]->setAlignment(Qt::AlignCenter);
         m_figures[i]->setFont(kit_style::font(18, QFont::Bold));
-        m_figures[i]->setStyleSheet(QStringLiteral("color: %1;").arg(kFigureColours[i].name()));
+        m_figures[i]->setStyleSheet(kit_style::textColorSheet(kFigureColours[i]));
         m_figureNames[i] = new QLabel;
         m_figureNames[i]->setAlignment(Qt::AlignCenter);
         v->addWidget(icon);
@@ -139,15 +129,14 @@ void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
     connect(m_refresh, &QPushButton::clicked, this, [this] { m_controller->refreshData(); });
     connect(m_print, &QPushButton::clicked, this, [this] { m_controller->printStockReport(); });
     auto *controls = new QHBoxLayout;
-    if (m_remote) {
-        OnlineStockViewControllerImp *remote = m_remote;
+    if (m_branches) {
+        LocalStockViewController *c = m_controller;
         m_branchFilter = new BranchFilterWidget(
-            *remote, *remote,
-            [remote]() -> std::optional<QString> {
-                return remote->selectedBranchFilter.isEmpty() ? QStringLiteral("all") : remote->selectedBranchFilter;
+            *m_branches, *c,
+            [c]() -> std::optional<QString> {
+                return c->selectedBranchFilter.isEmpty() ? QStringLiteral("all") : c->selectedBranchFilter;
             },
-            [remote](const QString &value) { remote->filterByBranch(value == QLatin1String("all") ? QString() : value); },
-            200);
+            [c](const QString &value) { c->filterByBranch(value == QLatin1String("all") ? QString() : value); }, 200);
         controls->addWidget(m_branchFilter);
     }
     controls->addWidget(m_low);
@@ -174,11 +163,11 @@ void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
     column->setSpacing(10);
     column->addWidget(figuresCard);
     column->addLayout(controls);
-    if (m_remote) {
+    if (m_branches) {
         // The station's own branch, whatever branch the list shows.
         auto *card = new QFrame;
         card->setObjectName(QStringLiteral("stationCard"));
-        card->setStyleSheet(QStringLiteral("#stationCard { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+        card->setStyleSheet(kit_style::stockCardSheet(QStringLiteral("stationCard")));
         auto *h = new QHBoxLayout(card);
         auto *icon = new QLabel;
         icon->setPixmap(kit_icons::pixmap(QStringLiteral("store"), 22, kit_style::kAccentBlue));
@@ -191,7 +180,7 @@ void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
         v->addWidget(m_station);
         m_allBranches = new QLabel;
         m_allBranches->setObjectName(QStringLiteral("allBranches"));
-        m_allBranches->setStyleSheet(QStringLiteral("#allBranches { background: #E8F5E9; color: #2E7D32; border-radius: 10px; padding: 2px 10px; }"));
+        m_allBranches->setStyleSheet(kit_style::stockPillSheet(QStringLiteral("allBranches"), QStringLiteral("#E8F5E9"), QStringLiteral("#2E7D32")));
         h->addWidget(icon);
         h->addLayout(v, 1);
         h->addWidget(m_allBranches);
@@ -222,7 +211,7 @@ void LocalStockView::retranslate()
     m_more->setAccessibleName(trKey("294"));
     m_table->searchField()->setPlaceholderText(trKey("553"));
     m_table->searchField()->setAccessibleName(trKey("553"));
-    if (m_remote) {
+    if (m_branches) {
         m_stationCaption->setText(trKey("1443"));
         m_allBranches->setText(trKey("1357"));
     }
@@ -236,21 +225,15 @@ void LocalStockView::rebuild()
     const qint64 values[4] = {c->totalItems, c->totalEntries, c->lowStockCount, c->outOfStockCount};
     for (int i = 0; i < 4; ++i)
         m_figures[i]->setText(QString::number(values[i]));
-    QStringList caption;
-    if (c->showLowStockOnly)
-        caption << trKey("1347");
-    if (!c->searchText.isEmpty())
-        caption << trKey("553");
-    m_caption->setText(m_remote ? m_remote->countsLabel()
-                                : caption.isEmpty() ? trKey("1447") : caption.join(QStringLiteral(" • ")));
+    m_caption->setText(c->countsLabel());
     m_low->setChecked(c->showLowStockOnly);
     m_print->setEnabled(!c->isPrinting);
     m_print->setText(c->isPrinting ? trKey("505") : trKey("319"));
     // Online, the administrator prints and sees every branch; a "stock" user changes and
     // moves the own branch's stock; anyone else looks only.
-    const bool administrator = m_remote && m_remote->canViewAllBranches();
-    const bool mayChange = !m_remote || m_remote->canUpdateStock();
-    if (m_remote) {
+    const bool administrator = m_branches && m_branches->canViewAllBranches();
+    const bool mayChange = c->canUpdateStock();
+    if (m_branches) {
         m_print->setVisible(administrator);
         m_branchFilter->rebuild();
         if (m_branchFilter->comboBox())
@@ -272,7 +255,7 @@ void LocalStockView::rebuild()
         if (mayChange) {
             buttons << table_cells::action(QStringLiteral("edit"), rowIconColour("edit"), trKey("32"),
                                            [this, entry] { showUpdateDialog(entry); });
-            if (m_remote)
+            if (m_branches)
                 buttons << table_cells::action(QStringLiteral("swap_horiz"), rowIconColour("swap_horiz"), trKey("1383"),
                                                [this, entry] { showTransferDialog(entry); });
             CellPart more = table_cells::action(QStringLiteral("more_vert"), rowIconColour("more_vert"), trKey("294"), {});
@@ -282,9 +265,9 @@ void LocalStockView::rebuild()
                 QPointer<QMenu> menu = new QMenu(this);
                 menu->addAction(kit_icons::icon(QStringLiteral("history"), kit_style::kDarkText, 18), trKey("1422"), this,
                                 [this, entry] { m_controller->openAdjustmentLog(entry); });
-                if (m_remote)
+                if (m_branches)
                     menu->addAction(kit_icons::icon(QStringLiteral("swap_horiz"), kit_style::kDarkText, 18), trKey("1441"),
-                                    this, [this, entry] { m_remote->openTransferLog(entry); });
+                                    this, [this, entry] { m_controller->openTransferLog(entry); });
                 menu->exec(below);
                 if (menu)
                     lazy_rows::retire(menu);
@@ -307,24 +290,24 @@ void LocalStockView::rebuild()
 
 void LocalStockView::showUpdateDialog(const StockModel &entry)
 {
-    if (m_remote && !m_remote->canUpdateStock()) {
-        m_remote->updateStock(entry, {}, {}, {});  // tells the user why not
+    if (!m_controller->canUpdateStock()) {
+        m_controller->updateStock(entry, {}, {}, {});  // tells the user why not
         return;
     }
-    auto *dialog = new StockUpdateDialog(m_controller, entry, this, m_remote != nullptr);
+    auto *dialog = new StockUpdateDialog(m_controller, entry, this, m_branches != nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
 
 void LocalStockView::showTransferDialog(const StockModel &entry)
 {
-    if (!m_remote)
+    if (!m_branches)
         return;
-    if (!m_remote->canUpdateStock()) {
-        m_remote->transferStock(entry, {}, {}, {});  // tells the user why not
+    if (!m_controller->canUpdateStock()) {
+        m_controller->transferStock(entry, {}, {}, {});  // tells the user why not
         return;
     }
-    auto *dialog = new StockTransferDialog(m_remote, entry, this);
+    auto *dialog = new StockTransferDialog(m_controller, entry, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
 #include "platform/ui/page.h"
 #include "widget/general/main_layout_frame.h"
 
 #include <utility>
 
 class BranchFilterWidget;
+class BranchesMixinBase;
 class CustomTableViewScreen;
 class HandlingDataView;
-class LocalStockViewController;
-class OnlineStockViewControllerImp;
 class MainLayoutFrame;
 class QLabel;
 class QPushButton;
@@ -40,8 +40,13 @@ public:
     QLabel *stationBranchLabel() const { return m_station; }
 
 protected:
-    // Online: the server's stock in the Online frame.
-    LocalStockView(std::in_place_type_t<OnlineStockViewControllerImp>, QWidget *parent);
+    // The screen over a controller of type C, in the frame of its mode.
+    template <class C>
+    LocalStockView(std::in_place_type_t<C>, MainLayoutFrame::Maker makeFrame, QWidget *parent) : Page(parent)
+    {
+        m_controller = bindController(std::make_unique<C>());
+        build(makeFrame);
+    }
     void retranslate() override;
 
 private:
@@ -49,7 +54,7 @@ private:
     void rebuild();
 
     LocalStockViewController *m_controller = nullptr;
-    OnlineStockViewControllerImp *m_remote = nullptr;
+    BranchesMixinBase *m_branches = nullptr;  // the branch filter's, station's and transfer's; none Local
     BranchFilterWidget *m_branchFilter = nullptr;
     QWidget *m_stationCard = nullptr;
     QLabel *m_stationCaption = nullptr;

@@ -5,6 +5,7 @@
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/kit_style_stock_returns.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -52,7 +53,7 @@ StockUpdateDialog::StockUpdateDialog(LocalStockViewController *controller, Stock
 
     auto *info = new QFrame;
     info->setObjectName(QStringLiteral("stockInfo"));
-    info->setStyleSheet(QStringLiteral("#stockInfo { background: #E3F2FD; border-radius: 8px; }"));
+    info->setStyleSheet(kit_style::stockInfoSheet());
     auto *infoRows = new QVBoxLayout(info);
     auto *product = new QLabel(trKey("961") + QStringLiteral(" : ")
                                + translateDatabase(m_entry.itemNameAr.value_or(QString()), m_entry.itemNameEn.value_or(QString())));
@@ -84,8 +85,7 @@ StockUpdateDialog::StockUpdateDialog(LocalStockViewController *controller, Stock
     m_update = new QPushButton(trKey("775"));
     m_update->setAccessibleName(trKey("775"));
     m_update->setDefault(true);
-    m_update->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; border-radius: 6px; padding: 6px 18px; }"
-                                           "QPushButton:disabled { background: #90CAF9; }"));
+    m_update->setStyleSheet(kit_style::stockUpdateButtonSheet());
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_update, &QPushButton::clicked, this, &StockUpdateDialog::submit);
 

@@ -8,14 +8,12 @@ class OnlineReturnsSalesInvoiceAdd : public LocalReturnsInvoiceAdd {
     Q_OBJECT
 public:
     explicit OnlineReturnsSalesInvoiceAdd(QWidget *parent = nullptr);
-    ~OnlineReturnsSalesInvoiceAdd() override;
 };
 
 class OnlineReturnsPurchasesInvoiceAdd : public LocalReturnsInvoiceAdd {
     Q_OBJECT
 public:
     explicit OnlineReturnsPurchasesInvoiceAdd(QWidget *parent = nullptr);
-    ~OnlineReturnsPurchasesInvoiceAdd() override;
 };
 
 using OnlineReturnsSalesBarcodeListenerInput = LocalReturnsBarcodeListenerInput;

@@ -1,7 +1,7 @@
 #include "screen/online_screen/online_stock/stock_transfer_dialog.h"
 
 #include "controller/local_controller/local_stock_controller/stock_view_rules.h"
-#include "controller/online_controller/online_stock_controller/online_stock_view_controller.h"
+#include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
 #include "widget/general/kit_style.h"
@@ -24,7 +24,7 @@ QLabel *caption(const QString &text)
     return l;
 }
 
-QCoro::Task<void> send(QPointer<StockTransferDialog> dialog, QPointer<OnlineStockViewControllerImp> controller,
+QCoro::Task<void> send(QPointer<StockTransferDialog> dialog, QPointer<LocalStockViewController> controller,
                        StockModel entry, QString to, QString quantity, QString notes, bool *busy)
 {
     QCoro::Task<bool> moving = controller->transferStock(std::move(entry), to, quantity, notes);
@@ -39,7 +39,7 @@ QCoro::Task<void> send(QPointer<StockTransferDialog> dialog, QPointer<OnlineStoc
 
 } // namespace
 
-StockTransferDialog::StockTransferDialog(OnlineStockViewControllerImp *controller, StockModel entry, QWidget *parent)
+StockTransferDialog::StockTransferDialog(LocalStockViewController *controller, StockModel entry, QWidget *parent)
     : QDialog(parent), m_controller(controller), m_entry(std::move(entry))
 {
     setWindowTitle(trKey("1344"));

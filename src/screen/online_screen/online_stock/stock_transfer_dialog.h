@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 
-class OnlineStockViewControllerImp;
+class LocalStockViewController;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -17,7 +17,7 @@ class QPushButton;
 class StockTransferDialog : public QDialog {
     Q_OBJECT
 public:
-    StockTransferDialog(OnlineStockViewControllerImp *controller, StockModel entry, QWidget *parent = nullptr);
+    StockTransferDialog(LocalStockViewController *controller, StockModel entry, QWidget *parent = nullptr);
 
     QComboBox *destinationChooser() const { return m_to; }
     QLineEdit *quantityField() const { return m_quantity; }
@@ -29,7 +29,7 @@ public:
 private:
     void refreshButton();
 
-    QPointer<OnlineStockViewControllerImp> m_controller;
+    QPointer<LocalStockViewController> m_controller;
     StockModel m_entry;
     QComboBox *m_to = nullptr;
     QLineEdit *m_quantity = nullptr;
