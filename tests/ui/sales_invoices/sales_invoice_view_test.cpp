@@ -164,9 +164,8 @@ TEST(SalesInvoicesScreen, FiltersShowTheTableAndDetailsGoesBackToOneInvoice)
     EXPECT_EQ(s.view->invoicesTable()->rowCount(), 4);
 
     // Details of the second row: the table goes, that invoice alone is listed.
-    QPushButton *details = qobject_cast<QPushButton *>(s.view->invoicesTable()->cell(1, 6));
-    ASSERT_TRUE(details);
-    details->click();
+    ASSERT_EQ(s.view->invoicesTable()->cellActions(1, 6), QStringList{trKey("282") + " 7"});
+    ASSERT_TRUE(s.view->invoicesTable()->pressAction(1, 6, trKey("282") + " 7"));
     first_read::waitCard(*s.c());
     QApplication::processEvents();
     EXPECT_FALSE(s.view->tableSection());
@@ -185,10 +184,13 @@ TEST(SalesInvoicesScreen, ShowMoreAddsFiveRows)
     ASSERT_TRUE(s.view->invoicesTable());
     EXPECT_EQ(s.view->invoicesTable()->rowCount(), 10);
     EXPECT_EQ(s.view->fromField()->text(), QString("2000-01-01"));
+    // The rows are drawn: the table holds no more widgets for twelve rows than for ten.
+    const qsizetype forTen = s.view->invoicesTable()->findChildren<QWidget *>().size();
     ASSERT_TRUE(s.view->showMoreButton());
     s.view->showMoreButton()->click();
     QApplication::processEvents();
     EXPECT_EQ(s.view->invoicesTable()->rowCount(), 12);
+    EXPECT_EQ(s.view->invoicesTable()->findChildren<QWidget *>().size(), forTen);
     EXPECT_FALSE(s.view->showMoreButton());
 }
 

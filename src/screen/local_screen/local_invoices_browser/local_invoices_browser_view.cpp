@@ -578,39 +578,51 @@ void LocalInvoicesBrowserView::rebuildTable()
             row->addWidget(label);
             headers << cell;
         }
-        QList<QList<QWidget *>> rows;
         const int shown = std::min<int>(m_controller->shownRows(), listed);
-        for (int i = 0; i < shown; ++i) {
-            const InvoiceListRow invoice = m_controller->listRow(i);
+        auto invoices = std::make_shared<std::vector<InvoiceListRow>>();
+        invoices->reserve(shown);
+        for (int i = 0; i < shown; ++i)
+            invoices->push_back(m_controller->listRow(i));
+        // The rows are drawn by the table as they come into view, whatever "Show More" adds.
+        const QPixmap sign = m_currency->grab();
+        const QPointer<LocalInvoicesBrowserView> self(this);
+        const auto describe = [self, invoices, sign, extra = m_side.extraHeadingKey != nullptr](int i) -> TableRow {
+            if (!self || i < 0 || i >= int(invoices->size()))
+                return {};
+            const InvoiceListRow &invoice = (*invoices)[i];
             const qint64 id = invoice.id;
-            QList<QWidget *> cells;
-            cells << textLabel(QString::number(id), 11, QFont::Bold, kBlue);
-            cells << new QLabel(invoice.party);
-            if (m_side.extraHeadingKey)
-                cells << new QLabel(invoice.extra);
-            cells << new QLabel(datePart(invoice.createdAt));
-            for (QWidget *cell : cells)
-                static_cast<QLabel *>(cell)->setAlignment(Qt::AlignCenter);
-            cells << amountWithSign(json::formNumber(invoice.finalAmount), 10, QFont::Bold, kit_style::kDarkText);
+            TableRow cells;
+            cells << table_cells::text(QString::number(id), kBlue, kit_style::font(11, QFont::Bold));
+            cells << table_cells::text(invoice.party);
+            if (extra)
+                cells << table_cells::text(invoice.extra);
+            cells << table_cells::text(datePart(invoice.createdAt));
+            cells << TableCell{{table_cells::textPart(json::formNumber(invoice.finalAmount), kit_style::kDarkText,
+                                                      kit_style::font(10, QFont::Bold)),
+                                table_cells::picture(sign, 24)},
+                               4};
             const QString method = invoice.paymentMethod;
             const QColor tint = method == QLatin1String("cash") ? kGreen : kAmber;
-            auto *chip = new QLabel(paymentText(method));
-            chip->setAlignment(Qt::AlignCenter);
-            chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px;")
-                                    .arg(tint.name(), QColor(tint.red(), tint.green(), tint.blue(), 35).name(QColor::HexArgb)));
-            cells << chip;
-            auto *details = InvoiceDialogCard::textButton(trKey("282"), kBlue, Qt::white);
-            details->setMinimumHeight(30);
-            details->setAccessibleName(trKey("282") + QLatin1Char(' ') + QString::number(id));
-            connect(details, &QPushButton::clicked, this, [this, id] {
-                const QSignalBlocker blocker(m_party);
-                m_party->clear();
-                m_controller->showDetails(id);
+            cells << TableCell{{table_cells::badge(self->paymentText(method), tint,
+                                                   QColor(tint.red(), tint.green(), tint.blue(), 35), QMargins(8, 2, 8, 2), 8)}};
+            CellPart details = table_cells::action(QString(), Qt::white, trKey("282") + QLatin1Char(' ') + QString::number(id), [self, id] {
+                if (!self)
+                    return;
+                const QSignalBlocker blocker(self->m_party);
+                self->m_party->clear();
+                self->m_controller->showDetails(id);
             });
-            cells << details;
-            rows << cells;
-        }
-        m_invoicesTable = new CustomDataTable(headers, rows);
+            // A filled button of words, as the card's buttons are.
+            details.text = trKey("282");
+            details.background = kBlue;
+            details.radius = 8;
+            details.font = kit_style::font(11, QFont::Bold);
+            details.padding = QMargins(16, 4, 16, 4);
+            cells << TableCell{{details}};
+            return cells;
+        };
+        m_invoicesTable = new CustomDataTable(headers, {});
+        m_invoicesTable->setRowCells(shown, describe);
         auto *scroll = new QScrollArea(section);
         scroll->setWidget(m_invoicesTable);
         scroll->setWidgetResizable(true);
