@@ -4,7 +4,6 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
-#include "widget/general/custom_data_table.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/ui_texts.h"
