@@ -642,7 +642,8 @@ QSize CustomDataTable::partSize(const CellPart &part) const
         if (part.icon.isEmpty() && part.picture.isNull()) {
             // A button of words alone.
             const QFontMetrics fm(partFont(part));
-            return {fm.horizontalAdvance(part.text) + 2 * kButtonMargin + 4, qMax(h, fm.height() + 4)};
+            return {fm.horizontalAdvance(part.text) + 2 * kButtonMargin + 4 + part.padding.left() + part.padding.right(),
+                    qMax(h, fm.height() + 4 + part.padding.top() + part.padding.bottom())};
         }
         if (!part.text.isEmpty()) {
             const QFontMetrics fm(partFont(part));

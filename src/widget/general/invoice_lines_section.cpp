@@ -4,20 +4,26 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
-#include "widget/general/custom_data_table.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/invoice_dialog_card.h"
 
-#include <QAbstractButton>
+#include <QAbstractTableModel>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include <cmath>
 
@@ -31,8 +37,14 @@ const QColor kBlueGround{0xE3, 0xF2, 0xFD};
 const QColor kOrangeText{0xEF, 0x6C, 0x00};
 const QColor kOrangeGround{0xFF, 0xF3, 0xE0};
 
-using ui_texts::money;
+constexpr int kRowHeight = 48;
+constexpr int kCellMargin = 4;       // around a cell's chip
+constexpr int kChipSide = 8;         // the chip's padding beside its words
+constexpr int kChipSpacing = 4;      // between the words and the currency sign
+constexpr int kSignSize = 24;
+const QSize kButtonSize{36, 32};
 
+using ui_texts::money;
 
 struct CellLook {
     bool isMain = false;
@@ -42,59 +54,354 @@ struct CellLook {
     bool isCurrencySymbol = false;
 };
 
-// One centred cell; the first of total, price and quantity that is set gives its colours.
-QWidget *buildDataCell(const QString &text, CellLook look)
-{
-    auto *cell = new QWidget;
-    auto *outer = new QHBoxLayout(cell);
-    outer->setContentsMargins(4, 4, 4, 4);
-    auto *chip = new QWidget(cell);
-    auto *row = new QHBoxLayout(chip);
-    row->setContentsMargins(8, 2, 8, 2);
-    row->setSpacing(4);
-    auto *label = new QLabel(text, chip);
-    label->setObjectName(QStringLiteral("text"));
+// One cell: words in a centred chip, or an icon button.
+struct LineCell {
+    bool isButton = false;
+    QString text;   // a button's name
+    // The first of total, price and quantity that is set gives the chip its colours.
     QColor color = kit_style::kDarkText;
     QColor ground;
+    QFont font;
+    bool currencySign = false;
+    QIcon icon;
+    std::function<void()> press;
+};
+
+LineCell dataCell(const QString &text, CellLook look)
+{
+    LineCell cell;
+    cell.text = text;
     int weight = look.isMain ? QFont::Bold : QFont::Normal;
     if (look.isTotal) {
-        color = kGreenText;
-        ground = kGreenGround;
+        cell.color = kGreenText;
+        cell.ground = kGreenGround;
         weight = QFont::Bold;
     } else if (look.isPrice) {
-        color = kBlueText;
-        ground = kBlueGround;
+        cell.color = kBlueText;
+        cell.ground = kBlueGround;
     } else if (look.isQuantity) {
-        color = kOrangeText;
-        ground = kOrangeGround;
+        cell.color = kOrangeText;
+        cell.ground = kOrangeGround;
     }
-    label->setFont(kit_style::font(look.isMain ? 11 : 10, QFont::Weight(weight)));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    row->addWidget(label);
-    if (look.isCurrencySymbol)
-        row->addWidget(new DynamicCurrencyImage(24, 24, chip));
-    if (ground.isValid()) {
-        chip->setAttribute(Qt::WA_StyledBackground);
-        chip->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;").arg(ground.name()));
-    }
-    outer->addStretch(1);
-    outer->addWidget(chip);
-    outer->addStretch(1);
+    cell.font = kit_style::font(look.isMain ? 11 : 10, QFont::Weight(weight));
+    cell.currencySign = look.isCurrencySymbol;
     return cell;
 }
 
-QPushButton *iconButton(const QString &icon, const QColor &color, const QString &tip)
+LineCell buttonCell(const QIcon &icon, const QString &tip, std::function<void()> press)
 {
-    auto *button = new QPushButton;
-    button->setIcon(kit_icons::icon(icon, color, 20));
-    button->setIconSize(QSize(20, 20));
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setFixedSize(36, 32);
-    return button;
+    LineCell cell;
+    cell.isButton = true;
+    cell.text = tip;
+    cell.icon = icon;
+    cell.press = std::move(press);
+    return cell;
 }
+
+// Where a layout centring `size` in `area` puts it: right to left the odd pixel goes to the other side.
+QRect centred(const QRect &area, const QSize &size, Qt::LayoutDirection direction)
+{
+    const int spareX = area.width() - size.width(), spareY = area.height() - size.height();
+    const int x = direction == Qt::RightToLeft ? spareX - spareX / 2 : spareX / 2;
+    return QRect(QPoint(area.left() + x, area.top() + spareY / 2), size);
+}
+
+QRect buttonRectIn(const QRect &cell, Qt::LayoutDirection direction)
+{
+    return centred(cell, kButtonSize, direction);
+}
+
+// The words' width as a label sizes itself for them.
+int wordsWidth(const LineCell &cell)
+{
+    return QFontMetrics(cell.font).boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::AlignVCenter, cell.text).width();
+}
+
+// The shop's currency sign as it stands now, drawn beside the amounts.
+QPixmap currencySign()
+{
+    DynamicCurrencyImage sign(kSignSize, kSignSize);
+    return sign.grab();
+}
+
+} // namespace
+
+// The lines as rows of cells, the headings with their icons.
+class InvoiceLinesModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    struct Heading {
+        QString text;
+        QIcon icon;
+    };
+
+    void reset(QList<Heading> headings, QList<QList<LineCell>> rows, bool closed)
+    {
+        beginResetModel();
+        m_headings = std::move(headings);
+        m_rows = std::move(rows);
+        m_closed = closed;
+        m_sign = currencySign();
+        endResetModel();
+    }
+
+    const LineCell *cell(const QModelIndex &index) const
+    {
+        if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_rows[index.row()].size())
+            return nullptr;
+        return &m_rows[index.row()][index.column()];
+    }
+    const QPixmap &sign() const { return m_sign; }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_headings.size()); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const LineCell *shown = cell(index);
+        if (!shown)
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return shown->isButton ? QVariant() : QVariant(shown->text);
+        case Qt::AccessibleTextRole:
+            return shown->text;
+        case Qt::ToolTipRole:
+            return shown->isButton ? QVariant(shown->text) : QVariant();
+        case Qt::BackgroundRole:
+            return QBrush(m_closed ? kLockedGrey : QColor(Qt::white));
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= m_headings.size())
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_headings[section].text;
+        if (role == Qt::DecorationRole)
+            return m_headings[section].icon;
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+private:
+    QList<Heading> m_headings;
+    QList<QList<LineCell>> m_rows;
+    bool m_closed = false;
+    QPixmap m_sign;
+};
+
+namespace {
+
+// Where the words and the sign of a chip stand in its cell.
+struct ChipPlace {
+    QRect chip, words, sign;
+};
+
+ChipPlace chipPlace(const LineCell &cell, const QRect &area, Qt::LayoutDirection direction)
+{
+    const QRect inner = area.adjusted(kCellMargin, kCellMargin, -kCellMargin, -kCellMargin);
+    const int width = qMin(inner.width(), 2 * kChipSide + wordsWidth(cell) + (cell.currencySign ? kChipSpacing + kSignSize : 0));
+    ChipPlace place;
+    place.chip = centred(inner, QSize(width, inner.height()), direction);
+    const QRect content = place.chip.adjusted(kChipSide, 2, -kChipSide, -2);
+    QRect words = content;
+    if (cell.currencySign) {
+        QRect sign(0, 0, kSignSize, kSignSize);
+        sign.moveTop(content.top() + (content.height() - kSignSize) / 2);
+        sign.moveLeft(content.right() + 1 - kSignSize);
+        words.setRight(sign.left() - 1 - kChipSpacing);
+        place.sign = sign;
+    }
+    place.words = words;
+    // Right to left the sign stands before the words, at the left.
+    if (direction == Qt::RightToLeft) {
+        place.words = QStyle::visualRect(direction, place.chip, place.words);
+        if (place.sign.isValid())
+            place.sign = QStyle::visualRect(direction, place.chip, place.sign);
+    }
+    return place;
+}
+
+// Draws a chip or a flat icon button in each cell.
+class LineCellDelegate : public QStyledItemDelegate {
+public:
+    LineCellDelegate(InvoiceLinesModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    QModelIndex pressed;
+    QModelIndex hovered;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        p->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QBrush>());
+        const LineCell *cell = m_model->cell(index);
+        if (!cell)
+            return;
+        if (cell->isButton) {
+            QStyleOptionButton button;
+            button.rect = buttonRectIn(option.rect, option.direction);
+            button.direction = option.direction;
+            button.palette = option.palette;
+            button.fontMetrics = option.fontMetrics;
+            button.features = QStyleOptionButton::Flat;
+            button.icon = cell->icon;
+            button.iconSize = QSize(20, 20);
+            button.state = QStyle::State_Enabled;
+            if (index == pressed && index == hovered)
+                button.state |= QStyle::State_Sunken;
+            if (index == hovered)
+                button.state |= QStyle::State_MouseOver;
+            if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_Active))
+                button.state |= QStyle::State_HasFocus;
+            // The plain style, as a button under the table's sheet (which has no button rules) draws.
+            QApplication::style()->drawControl(QStyle::CE_PushButton, &button, p, nullptr);
+            return;
+        }
+        const ChipPlace place = chipPlace(*cell, option.rect, option.direction);
+        p->save();
+        p->setClipRect(option.rect);
+        if (cell->ground.isValid()) {
+            p->setRenderHint(QPainter::Antialiasing);
+            QPainterPath path;
+            path.addRoundedRect(QRectF(place.chip), 6, 6);
+            p->fillPath(path, cell->ground);
+        }
+        p->setFont(cell->font);
+        p->setPen(cell->color);
+        p->drawText(place.words, int(QStyle::visualAlignment(option.direction, Qt::AlignLeft | Qt::AlignVCenter)), cell->text);
+        if (place.sign.isValid())
+            p->drawPixmap(place.sign, m_model->sign());
+        p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        const LineCell *cell = m_model->cell(index);
+        if (!cell)
+            return {};
+        if (cell->isButton)
+            return kButtonSize;
+        return {2 * kCellMargin + 2 * kChipSide + wordsWidth(*cell) + (cell->currencySign ? kChipSpacing + kSignSize : 0), kRowHeight};
+    }
+
+private:
+    InvoiceLinesModel *m_model;
+};
+
+// The table: a button is pressed by the mouse (press and release on it), or by Enter or
+// Space when the keyboard is on it.
+class LinesTable : public QTableView {
+public:
+    LinesTable(InvoiceLinesModel *model, QWidget *parent) : QTableView(parent), m_model(model)
+    {
+        setModel(model);
+        m_delegate = new LineCellDelegate(model, this);
+        setItemDelegate(m_delegate);
+        setMouseTracking(true);
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            m_delegate->pressed = m_delegate->hovered = QModelIndex();
+            viewport()->unsetCursor();
+        });
+    }
+
+    QRect buttonRect(const QModelIndex &index) const
+    {
+        const LineCell *cell = m_model->cell(index);
+        return cell && cell->isButton ? buttonRectIn(visualRect(index), layoutDirection()) : QRect();
+    }
+
+protected:
+    QModelIndex buttonAt(const QPoint &pos) const
+    {
+        const QModelIndex index = indexAt(pos);
+        return buttonRect(index).contains(pos) ? index : QModelIndex();
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton) {
+            m_delegate->pressed = buttonAt(event->position().toPoint());
+            viewport()->update();
+        }
+        QTableView::mousePressEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        const QModelIndex over = buttonAt(event->position().toPoint());
+        if (over != m_delegate->hovered) {
+            m_delegate->hovered = over;
+            if (over.isValid())
+                viewport()->setCursor(Qt::PointingHandCursor);
+            else
+                viewport()->unsetCursor();
+            viewport()->update();
+        }
+        QTableView::mouseMoveEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        const QPersistentModelIndex was = m_delegate->pressed;
+        m_delegate->pressed = QModelIndex();
+        viewport()->update();
+        QTableView::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && was.isValid() && buttonAt(event->position().toPoint()) == was)
+            press(was);
+    }
+
+    void leaveEvent(QEvent *event) override
+    {
+        m_delegate->hovered = QModelIndex();
+        viewport()->unsetCursor();
+        viewport()->update();
+        QTableView::leaveEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const LineCell *cell = m_model->cell(currentIndex());
+        if (cell && cell->isButton
+            && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            press(currentIndex());
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        // The keyboard stops on the first button of the lines.
+        if (!m_model->cell(currentIndex()))
+            for (int c = 0; c < m_model->columnCount(); ++c)
+                if (const LineCell *cell = m_model->cell(m_model->index(0, c)); cell && cell->isButton) {
+                    setCurrentIndex(m_model->index(0, c));
+                    break;
+                }
+        QTableView::focusInEvent(event);
+    }
+
+private:
+    void press(const QModelIndex &index)
+    {
+        const LineCell *cell = m_model->cell(index);
+        // A copy: pressing may rebuild the lines.
+        const std::function<void()> action = cell ? cell->press : nullptr;
+        if (action)
+            action();
+    }
+
+    InvoiceLinesModel *m_model;
+    LineCellDelegate *m_delegate;
+};
 
 } // namespace
 
@@ -129,15 +436,18 @@ InvoiceLinesSection::InvoiceLinesSection(QWidget *parent) : QWidget(parent)
     headerRow->addWidget(m_add);
     layout->addWidget(header);
 
-    m_table = new QTableWidget(this);
+    m_model = new InvoiceLinesModel(this);
+    m_table = new LinesTable(m_model, this);
     m_table->verticalHeader()->hide();
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setFocusPolicy(Qt::TabFocus);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->horizontalHeader()->setMinimumSectionSize(90);
-    m_table->setStyleSheet(QStringLiteral("QTableWidget { border: 1px solid #E0E0E0; border-radius: 8px; gridline-color: #EEEEEE; }"
+    m_table->setStyleSheet(QStringLiteral("QTableView { border: 1px solid #E0E0E0; border-radius: 8px; gridline-color: #EEEEEE; }"
                                           " QHeaderView::section { background: #F1F5F9; border: none; padding: 8px;"
                                           " font-weight: bold; color: #374151; }"));
     layout->addWidget(m_table);
@@ -156,11 +466,16 @@ int InvoiceLinesSection::columnOf(const QString &headingKey) const
     return int(m_columns.indexOf(headingKey));
 }
 
-QPushButton *InvoiceLinesSection::rowButton(int row, const QString &headingKey) const
+QRect InvoiceLinesSection::rowButtonRect(int row, const QString &headingKey) const
 {
     const int column = columnOf(headingKey);
-    QWidget *cell = column < 0 ? nullptr : m_table->cellWidget(row, column);
-    return cell ? cell->findChild<QPushButton *>() : nullptr;
+    return column < 0 ? QRect() : static_cast<LinesTable *>(m_table)->buttonRect(m_model->index(row, column));
+}
+
+QString InvoiceLinesSection::cellText(int row, const QString &headingKey) const
+{
+    const int column = columnOf(headingKey);
+    return column < 0 ? QString() : m_model->index(row, column).data(Qt::AccessibleTextRole).toString();
 }
 
 void InvoiceLinesSection::rebuild()
@@ -189,66 +504,48 @@ void InvoiceLinesSection::rebuild()
     columns.push_back({"34", "delete"});
 
     m_columns.clear();
-    m_table->clear();
-    m_table->setColumnCount(int(columns.size()));
-    for (int i = 0; i < int(columns.size()); ++i) {
-        m_columns << QString::fromLatin1(columns[i].key);
-        auto *item = new QTableWidgetItem(kit_icons::icon(QString::fromLatin1(columns[i].icon), kit_style::kSlate, 18),
-                                          trKey(columns[i].key));
-        m_table->setHorizontalHeaderItem(i, item);
+    QList<InvoiceLinesModel::Heading> headings;
+    for (const Column &column : columns) {
+        m_columns << QString::fromLatin1(column.key);
+        headings.push_back({trKey(column.key), kit_icons::icon(QString::fromLatin1(column.icon), kit_style::kSlate, 18)});
     }
 
     const bool closed = locked();
     const std::vector<InvoiceLineView> shown = lines();
-    m_table->setRowCount(int(shown.size()));
+    // The two row icons are the same on every line.
+    const QIcon editIcon = kit_icons::icon(QStringLiteral("edit"), closed ? kit_style::kHintGrey : kBlueText, 20);
+    const QIcon removeIcon = kit_icons::icon(QStringLiteral("delete"), closed ? kit_style::kHintGrey : kit_style::kRed, 20);
+    const QIcon viewIcon = useAdditions ? kit_icons::icon(QStringLiteral("search"), kit_style::kIndigo, 20) : QIcon();
+    QList<QList<LineCell>> rows;
+    rows.reserve(int(shown.size()));
     for (int r = 0; r < int(shown.size()); ++r) {
         const InvoiceLineView &line = shown[r];
-        int c = 0;
-        m_table->setCellWidget(r, c++, buildDataCell(line.name, {.isMain = true}));
+        QList<LineCell> cells;
+        cells << dataCell(line.name, {.isMain = true});
         if (useUnits)
-            m_table->setCellWidget(r, c++, buildDataCell(line.unit, {}));
-        m_table->setCellWidget(r, c++, buildDataCell(line.quantity, {.isQuantity = true}));
-        m_table->setCellWidget(r, c++, buildDataCell(money(line.unitPrice), {.isPrice = true, .isCurrencySymbol = true}));
+            cells << dataCell(line.unit, {});
+        cells << dataCell(line.quantity, {.isQuantity = true});
+        cells << dataCell(money(line.unitPrice), {.isPrice = true, .isCurrencySymbol = true});
         if (useAdditions) {
-            QPushButton *view = iconButton(QStringLiteral("search"), kit_style::kIndigo, trKey("64"));
-            connect(view, &QPushButton::clicked, this, [this, r] { showAddons(r); });
-            m_table->setCellWidget(r, c++, centredCell(view));
-            m_table->setCellWidget(r, c++, buildDataCell(money(line.addonsPrice.value_or(0)),
-                                                         {.isPrice = true, .isCurrencySymbol = true}));
+            cells << buttonCell(viewIcon, trKey("64"), [this, r] { showAddons(r); });
+            cells << dataCell(money(line.addonsPrice.value_or(0)), {.isPrice = true, .isCurrencySymbol = true});
         }
-        m_table->setCellWidget(r, c++, buildDataCell(money(line.total), {.isTotal = true, .isCurrencySymbol = true}));
-        QPushButton *edit = iconButton(QStringLiteral("edit"), closed ? kit_style::kHintGrey : kBlueText, trKey("32"));
-        connect(edit, &QPushButton::clicked, this, [this, r] {
+        cells << dataCell(money(line.total), {.isTotal = true, .isCurrencySymbol = true});
+        cells << buttonCell(editIcon, trKey("32"), [this, r] {
             if (!warnWhenLocked())
                 editLine(r);
         });
-        m_table->setCellWidget(r, c++, centredCell(edit));
-        QPushButton *remove = iconButton(QStringLiteral("delete"), closed ? kit_style::kHintGrey : kit_style::kRed, trKey("34"));
-        connect(remove, &QPushButton::clicked, this, [this, r] {
+        cells << buttonCell(removeIcon, trKey("34"), [this, r] {
             if (!warnWhenLocked())
                 deleteLine(r);
         });
-        m_table->setCellWidget(r, c++, centredCell(remove));
-        for (int col = 0; col < m_table->columnCount(); ++col) {
-            auto *item = new QTableWidgetItem;
-            item->setBackground(closed ? kLockedGrey : QColor(Qt::white));
-            // The cell shows a widget; a screen reader reads the item under it.
-            if (QWidget *shown = m_table->cellWidget(r, col)) {
-                QString name;
-                if (auto *label = shown->findChild<QLabel *>())
-                    name = label->text();
-                else if (auto *button = shown->findChild<QAbstractButton *>())
-                    name = button->accessibleName();
-                item->setData(Qt::AccessibleTextRole, name);
-            }
-            m_table->setItem(r, col, item);
-        }
-        m_table->setRowHeight(r, 48);
+        rows << cells;
     }
+    m_model->reset(std::move(headings), std::move(rows), closed);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->resizeColumnsToContents();
     int height = m_table->horizontalHeader()->sizeHint().height() + 4;
-    for (int r = 0; r < m_table->rowCount(); ++r)
+    for (int r = 0; r < m_model->rowCount(); ++r)
         height += m_table->rowHeight(r);
     m_table->setFixedHeight(height + (m_table->horizontalScrollBar()->isVisible() ? m_table->horizontalScrollBar()->height() : 2));
 }

@@ -7,9 +7,10 @@
 #include <optional>
 #include <vector>
 
+class InvoiceLinesModel;
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace invoice_lines {
 // A stored quantity as it stands: 3 as "3", 2.7 as "2.7" (not cut to 2).
@@ -29,19 +30,22 @@ struct InvoiceLineView {
 // The lines of the invoice shown on an invoices screen, with their edit, delete and add
 // controls. Within 24 hours of the invoice the lines can be changed; afterwards the rows
 // are grey and every control warns and opens nothing. The side supplies the lines and
-// the dialogs.
+// the dialogs. The table draws its cells and buttons itself: no widget per line.
 class InvoiceLinesSection : public QWidget {
     Q_OBJECT
 public:
     // Redraws the table from the side's lines and the settings.
     void rebuild();
 
-    QTableWidget *table() const { return m_table; }
+    QTableView *table() const { return m_table; }
     QPushButton *addItemButton() const { return m_add; }
     // The column's position by its heading key ("188", "197", …), -1 when not shown.
     int columnOf(const QString &headingKey) const;
-    // The button of a row in the Edit, Delete or Add-ons column.
-    QPushButton *rowButton(int row, const QString &headingKey) const;
+    // Where the button of a row in the Edit, Delete or Add-ons column is drawn, in the
+    // table's viewport; empty when there is none.
+    QRect rowButtonRect(int row, const QString &headingKey) const;
+    // The words of a row's cell as shown (a button's name for a button).
+    QString cellText(int row, const QString &headingKey) const;
 
 protected:
     explicit InvoiceLinesSection(QWidget *parent = nullptr);
@@ -61,6 +65,7 @@ protected:
 private:
     QLabel *m_title;
     QPushButton *m_add;
-    QTableWidget *m_table;
+    QTableView *m_table;
+    InvoiceLinesModel *m_model;
     QStringList m_columns;
 };

@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "routes/app_routes.h"
 #include "screen/online_screen/online_purchases_invoice/online_purchases_invoice_view.h"
+#include "support/invoice_lines.h"
 #include "support/online_screens.h"
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/overlay_layer.h"
@@ -15,7 +16,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -92,11 +92,11 @@ TEST_F(OnlinePurchaseInvoicesScreen, TheRouteShowsTheServersPurchasesInBothLangu
         EXPECT_EQ(view->branchFilter()->shows(), BranchFilterWidget::Shows::Choice);
         LocalPurchasesInvoiceDetailsSection *section = view->detailsSection();
         ASSERT_TRUE(section);
-        EXPECT_EQ(section->table()->rowCount(), 2);
+        EXPECT_EQ(invoice_lines_test::rows(section), 2);
         shot(view, "online_purchase_invoices_card_" + lang);
 
         // The edit dialog refuses a zero quantity; a good one goes to the server.
-        section->rowButton(0, "32")->click();
+        ASSERT_TRUE(invoice_lines_test::click(section, 0, "32"));
         settle(4);
         auto *edit = openCard<LocalCustomQuantityPriceEditDialog>(view);
         ASSERT_TRUE(edit);

@@ -6,6 +6,7 @@
 #include "routes/app_routes.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
 #include "support/coro_wait.h"
+#include "support/invoice_lines.h"
 #include "support/purchase_invoices_fixture.h"
 #include "support/first_read.h"
 #include "widget/general/overlay_layer.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -51,9 +51,7 @@ struct PurchaseOnScreen : TeaAndSugarPurchase {
     }
     QString cell(int row, const char *key)
     {
-        QWidget *w = section()->table()->cellWidget(row, section()->columnOf(key));
-        QLabel *label = w ? w->findChild<QLabel *>(QStringLiteral("text")) : nullptr;
-        return label ? label->text() : QString();
+        return invoice_lines_test::text(section(), row, key);
     }
 };
 
@@ -83,7 +81,7 @@ TEST(PurchaseInvoicesScreenView, TheCardAndLinesOfTheNewestPurchase)
     ASSERT_TRUE(s.view->invoiceCard());
     EXPECT_EQ(s.view->invoiceCard()->findChild<QLabel *>("number")->text(), trKey("243") + QString::number(s.invoice));
     ASSERT_TRUE(s.section());
-    EXPECT_EQ(s.section()->table()->rowCount(), 2);
+    EXPECT_EQ(invoice_lines_test::rows(s.section()), 2);
     EXPECT_EQ(s.section()->columnOf("197"), -1);   // no units without "use_units"
     EXPECT_EQ(s.cell(0, "59"), "10");
     EXPECT_EQ(s.cell(0, "189"), "50.00");
@@ -92,7 +90,7 @@ TEST(PurchaseInvoicesScreenView, TheCardAndLinesOfTheNewestPurchase)
     s.t.db().execute("UPDATE purchases_invoice_details SET quantity = 2.7 WHERE id = ?", {s.sugarLine});
     coro::wait(s.c->loadInvoiceDetails(s.invoice));
     EXPECT_EQ(s.cell(1, "59"), "2.7");
-    s.section()->rowButton(1, "32")->click();
+    ASSERT_TRUE(invoice_lines_test::click(s.section(), 1, "32"));
     auto *edit = s.openCard<LocalCustomQuantityPriceEditDialog>();
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->quantityField()->text(), "2.7");
@@ -115,7 +113,7 @@ TEST(PurchaseInvoicesScreenView, ALockedPurchaseIsGreyAndWarns)
     ASSERT_TRUE(s.section());
     for (const char *key : {"32", "34"}) {
         s.dialogs.snacks.clear();
-        s.section()->rowButton(0, key)->click();
+        ASSERT_TRUE(invoice_lines_test::click(s.section(), 0, key));
         ASSERT_EQ(s.dialogs.snacks.size(), 1u) << key;
         EXPECT_EQ(s.dialogs.snacks[0].title, trKey("123"));
         EXPECT_EQ(s.dialogs.snacks[0].message, trKey("244"));
@@ -123,7 +121,8 @@ TEST(PurchaseInvoicesScreenView, ALockedPurchaseIsGreyAndWarns)
     }
     s.section()->addItemButton()->click();
     EXPECT_FALSE(s.openCard<InvoiceDialogCard>());
-    EXPECT_EQ(s.section()->table()->item(0, 0)->background().color(), QColor(0xF5, 0xF5, 0xF5));
+    for (int column = 0; column < s.section()->table()->model()->columnCount(); ++column)
+        EXPECT_EQ(invoice_lines_test::background(s.section(), 0, column), QColor(0xF5, 0xF5, 0xF5));
 }
 
 TEST(PurchaseInvoicesScreenView, TheAddLineDialogFindsAnItemAndItsUnit)
@@ -189,7 +188,7 @@ TEST(PurchaseInvoicesScreenView, PicturesInBothLanguages)
         coro::wait(s.c->showDetails(s.invoice));
         QApplication::processEvents();
 
-        s.section()->rowButton(0, "32")->click();
+        ASSERT_TRUE(invoice_lines_test::click(s.section(), 0, "32"));
         QApplication::processEvents();
         s.window.grab().save(dir + QStringLiteral("/purchase_invoices_edit_%1.png").arg(code));
         s.openCard<InvoiceDialogCard>()->close();

@@ -12,6 +12,7 @@
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
 #include "screen/online_screen/online_sales_invoice/online_sales_invoice_view.h"
+#include "support/invoice_lines.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
 #include "support/test_env.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -188,8 +188,8 @@ TEST(OnlineSalesInvoicesScreen, BranchFilterLineChangeAndAddLineInBothLanguages)
         // server's totals afterwards.
         OnlineInvoiceDetailsSection *lines = s.view->detailsSection();
         ASSERT_TRUE(lines);
-        ASSERT_EQ(lines->table()->rowCount() >= 2, true);
-        lines->rowButton(0, "32")->click();
+        ASSERT_EQ(invoice_lines_test::rows(lines) >= 2, true);
+        ASSERT_TRUE(invoice_lines_test::click(lines, 0, "32"));
         QApplication::processEvents();
         auto layers = OverlayLayer::openLayers(&s.window);
         ASSERT_FALSE(layers.isEmpty());

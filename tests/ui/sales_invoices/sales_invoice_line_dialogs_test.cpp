@@ -2,6 +2,7 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "support/invoice_lines.h"
 #include "support/sales_invoices_fixture.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/sales_invoice/local/local_add_invoice_line_dialog.h"
@@ -15,10 +16,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -45,19 +47,11 @@ struct LinesOnScreen : TeaAndCoffeeSale {
     int openLayers() { return int(OverlayLayer::openLayers(&window).size()); }
 };
 
-QStringList headings(QTableWidget *table)
-{
-    QStringList out;
-    for (int i = 0; i < table->columnCount(); ++i)
-        out << table->horizontalHeaderItem(i)->text();
-    return out;
-}
+using invoice_lines_test::headings;
 
 QString cellText(LocalInvoiceDetailsSection *section, int row, const char *key)
 {
-    QWidget *cell = section->table()->cellWidget(row, section->columnOf(key));
-    QLabel *label = cell ? cell->findChild<QLabel *>(QStringLiteral("text")) : nullptr;
-    return label ? label->text() : QString();
+    return invoice_lines_test::text(section, row, key);
 }
 
 } // namespace
@@ -92,7 +86,7 @@ TEST(SalesInvoiceLineDialogs, TheEditDialogOffersAWholeQuantityAndSavesTheLine)
     EXPECT_EQ(cellText(s.section, 0, "59"), QString("2"));
     EXPECT_EQ(cellText(s.section, 0, "189"), QString("84.00"));
 
-    s.section->rowButton(0, "32")->click();
+    ASSERT_TRUE(invoice_lines_test::click(s.section, 0, "32"));
     auto *dialog = s.openCard<LocalCustomQuantityPriceEditDialog>();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->quantityField()->text(), QString("2"));
@@ -118,7 +112,7 @@ TEST(SalesInvoiceLineDialogs, TheEditDialogOffersAWholeQuantityAndSavesTheLine)
 TEST(SalesInvoiceLineDialogs, DeletingALineAsksFirst)
 {
     LinesOnScreen s;
-    s.section->rowButton(1, "34")->click();
+    ASSERT_TRUE(invoice_lines_test::click(s.section, 1, "34"));
     auto *card = s.openCard<InvoiceDialogCard>();
     ASSERT_TRUE(card);
     EXPECT_EQ(card->findChild<QLabel *>("message")->text(), trKey("246") + "\"قهوة\"؟");
@@ -126,7 +120,7 @@ TEST(SalesInvoiceLineDialogs, DeletingALineAsksFirst)
     QCoreApplication::processEvents();
     EXPECT_EQ(s.t.count("sales_invoice_details"), 2);
 
-    s.section->rowButton(1, "34")->click();
+    ASSERT_TRUE(invoice_lines_test::click(s.section, 1, "34"));
     s.openCard<InvoiceDialogCard>()->findChild<QPushButton *>("delete")->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(s.t.count("sales_invoice_details"), 1);
@@ -140,18 +134,25 @@ TEST(SalesInvoiceLineDialogs, ALockedInvoiceWarnsAndOpensNothingButTheAddOns)
     s.t.store().setBool("use_additions", true);
     s.section->rebuild();
     ASSERT_TRUE(s.c->editLocked());
-    for (QPushButton *button : {s.section->rowButton(0, "32"), s.section->rowButton(0, "34"), s.section->addItemButton()}) {
+    const std::function<bool()> presses[] = {[&] { return invoice_lines_test::click(s.section, 0, "32"); },
+                                             [&] { return invoice_lines_test::click(s.section, 0, "34"); },
+                                             [&] {
+                                                 s.section->addItemButton()->click();
+                                                 return true;
+                                             }};
+    for (const std::function<bool()> &press : presses) {
         s.dialogs.snacks.clear();
-        button->click();
+        ASSERT_TRUE(press());
         ASSERT_EQ(s.dialogs.snacks.size(), 1u);
         EXPECT_EQ(s.dialogs.snacks[0].background, CustomDefaultDialogs::kWarning);
         EXPECT_EQ(s.dialogs.snacks[0].title, trKey("123"));
         EXPECT_EQ(s.dialogs.snacks[0].message, trKey("244"));
         EXPECT_EQ(s.openLayers(), 0);
     }
-    EXPECT_EQ(s.section->table()->item(0, 0)->background().color(), QColor(0xF5, 0xF5, 0xF5));
+    for (int column = 0; column < s.section->table()->model()->columnCount(); ++column)
+        EXPECT_EQ(invoice_lines_test::background(s.section, 0, column), QColor(0xF5, 0xF5, 0xF5));
 
-    s.section->rowButton(0, "445")->click();
+    ASSERT_TRUE(invoice_lines_test::click(s.section, 0, "445"));
     auto *view = s.openCard<InvoiceDialogCard>();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->findChild<QLabel *>("total")->text(), trKey("453") + "4.00");
@@ -160,24 +161,45 @@ TEST(SalesInvoiceLineDialogs, ALockedInvoiceWarnsAndOpensNothingButTheAddOns)
 
     // The coffee has no add-ons: a warning instead of the view.
     s.dialogs.snacks.clear();
-    s.section->rowButton(1, "445")->click();
+    ASSERT_TRUE(invoice_lines_test::click(s.section, 1, "445"));
     ASSERT_EQ(s.dialogs.snacks.size(), 1u);
     EXPECT_EQ(s.dialogs.snacks[0].message, trKey("451"));
+}
+
+TEST(SalesInvoiceLineDialogs, ALongInvoiceMakesNoWidgetsPerLine)
+{
+    LinesOnScreen s;
+    s.t.store().setBool("use_units", true);
+    s.t.store().setBool("use_additions", true);
+    s.section->rebuild();
+    const qsizetype forTwo = s.section->findChildren<QWidget *>().size();
+    for (int i = 0; i < 40; ++i)
+        s.addLine(s.invoice, s.tea, "شاي", 1, 10);
+    s.c->loadInvoiceDetails(s.invoice);
+    first_read::waitCard(*s.c);
+    s.section->rebuild();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(invoice_lines_test::rows(s.section), 42);
+    EXPECT_EQ(s.section->findChildren<QWidget *>().size(), forTwo);
+    // The last line is drawn and answers as the first does.
+    EXPECT_EQ(cellText(s.section, 41, "189"), QString("10.00"));
+    ASSERT_TRUE(invoice_lines_test::click(s.section, 41, "34"));
+    EXPECT_TRUE(s.openCard<InvoiceDialogCard>());
 }
 
 TEST(SalesInvoiceLineDialogs, UnitAndAddOnColumnsFollowTheSettings)
 {
     LinesOnScreen s;
     const QStringList plain{trKey("188"), trKey("59"), trKey("58"), trKey("189"), trKey("32"), trKey("34")};
-    EXPECT_EQ(headings(s.section->table()), plain);
+    EXPECT_EQ(headings(s.section), plain);
     s.t.store().setBool("use_units", false);
     s.t.store().setBool("use_additions", false);
     s.section->rebuild();
-    EXPECT_EQ(headings(s.section->table()), plain);
+    EXPECT_EQ(headings(s.section), plain);
     s.t.store().setBool("use_units", true);
     s.t.store().setBool("use_additions", true);
     s.section->rebuild();
-    EXPECT_EQ(headings(s.section->table()),
+    EXPECT_EQ(headings(s.section),
               (QStringList{trKey("188"), trKey("197"), trKey("59"), trKey("58"), trKey("445"), trKey("452"), trKey("189"),
                            trKey("32"), trKey("34")}));
     EXPECT_EQ(cellText(s.section, 0, "452"), QString("4.00"));

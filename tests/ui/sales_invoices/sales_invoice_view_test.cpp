@@ -8,6 +8,7 @@
 #include "routes/app_routes.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "support/coro_wait.h"
+#include "support/invoice_lines.h"
 #include "support/sales_invoices_fixture.h"
 #include "support/first_read.h"
 #include "widget/general/custom_data_table.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -131,7 +131,7 @@ TEST(SalesInvoicesScreen, SteppingAndSearchingShowOneInvoice)
     s.view->searchField()->clear();
     EXPECT_EQ(s.shownNumber(), trKey("243") + "12");
     ASSERT_TRUE(s.view->detailsSection());
-    EXPECT_EQ(s.view->detailsSection()->table()->rowCount(), 1);
+    EXPECT_EQ(invoice_lines_test::rows(s.view->detailsSection()), 1);
 }
 
 TEST(SalesInvoicesScreen, FiltersShowTheTableAndDetailsGoesBackToOneInvoice)
@@ -164,9 +164,8 @@ TEST(SalesInvoicesScreen, FiltersShowTheTableAndDetailsGoesBackToOneInvoice)
     EXPECT_EQ(s.view->invoicesTable()->rowCount(), 4);
 
     // Details of the second row: the table goes, that invoice alone is listed.
-    QPushButton *details = qobject_cast<QPushButton *>(s.view->invoicesTable()->cell(1, 6));
-    ASSERT_TRUE(details);
-    details->click();
+    ASSERT_EQ(s.view->invoicesTable()->cellActions(1, 6), QStringList{trKey("282") + " 7"});
+    ASSERT_TRUE(s.view->invoicesTable()->pressAction(1, 6, trKey("282") + " 7"));
     first_read::waitCard(*s.c());
     QApplication::processEvents();
     EXPECT_FALSE(s.view->tableSection());
@@ -185,10 +184,13 @@ TEST(SalesInvoicesScreen, ShowMoreAddsFiveRows)
     ASSERT_TRUE(s.view->invoicesTable());
     EXPECT_EQ(s.view->invoicesTable()->rowCount(), 10);
     EXPECT_EQ(s.view->fromField()->text(), QString("2000-01-01"));
+    // The rows are drawn: the table holds no more widgets for twelve rows than for ten.
+    const qsizetype forTen = s.view->invoicesTable()->findChildren<QWidget *>().size();
     ASSERT_TRUE(s.view->showMoreButton());
     s.view->showMoreButton()->click();
     QApplication::processEvents();
     EXPECT_EQ(s.view->invoicesTable()->rowCount(), 12);
+    EXPECT_EQ(s.view->invoicesTable()->findChildren<QWidget *>().size(), forTen);
     EXPECT_FALSE(s.view->showMoreButton());
 }
 
@@ -252,7 +254,7 @@ TEST(SalesInvoicesScreen, PicturesInBothLanguages)
         add->close();
         QApplication::processEvents();
 
-        s.view->detailsSection()->rowButton(0, "32")->click();
+        ASSERT_TRUE(invoice_lines_test::click(s.view->detailsSection(), 0, "32"));
         QApplication::processEvents();
         s.window.grab().save(dir + QStringLiteral("/sales_invoices_edit_line_%1.png").arg(code));
         qobject_cast<InvoiceDialogCard *>(OverlayLayer::openLayers(&s.window).front()->card())->close();

@@ -8,6 +8,7 @@
 #include "platform/json.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
+#include "widget/financial_reports/report_kit.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
@@ -40,7 +41,17 @@ const QColor kGreen{0x2E, 0x7D, 0x32};
 const QColor kAmber{0xF5, 0x7C, 0x00};
 const QColor kChipGrey{0x9E, 0x9E, 0x9E};
 
+using report_kit::setSheet;
+using report_kit::SheetsAtEnd;
 using ui_texts::money;
+
+// A part already on screen that the filters restyle: a sheet set again unchanged would
+// still be worked out again for the part and everything in it.
+void restyle(QWidget *widget, const QString &sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
 
 using sales_document::datePart;
 
@@ -50,7 +61,7 @@ QLabel *textLabel(const QString &text, int size, QFont::Weight weight = QFont::N
     auto *label = new QLabel(text, parent);
     label->setFont(kit_style::font(size, weight));
     if (color.isValid())
-        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+        setSheet(label, QStringLiteral("color: %1; background: transparent;").arg(color.name()));
     return label;
 }
 
@@ -58,7 +69,7 @@ QLabel *iconLabel(const QString &icon, int size, const QColor &color, QWidget *p
 {
     auto *label = new QLabel(parent);
     label->setPixmap(kit_icons::pixmap(icon, size, color));
-    label->setStyleSheet(QStringLiteral("background: transparent;"));
+    setSheet(label, QStringLiteral("background: transparent;"));
     return label;
 }
 
@@ -81,7 +92,7 @@ QToolButton *clearIcon(QWidget *parent)
     button->setText(QStringLiteral("✕"));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: #E53935; font-weight: bold; border: none; }"));
+    setSheet(button, QStringLiteral("QToolButton { color: #E53935; font-weight: bold; border: none; }"));
     return button;
 }
 
@@ -128,7 +139,7 @@ QWidget *cardFrame(QWidget *parent = nullptr)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("card"));
-    frame->setStyleSheet(QStringLiteral("#card { background: white; border: 1px solid #E2E8F0; border-radius: 14px; }"));
+    setSheet(frame, QStringLiteral("#card { background: white; border: 1px solid #E2E8F0; border-radius: 14px; }"));
     return frame;
 }
 
@@ -151,6 +162,8 @@ LocalInvoicesBrowserView::LocalInvoicesBrowserView(const Side &side, QWidget *pa
 
 void LocalInvoicesBrowserView::setUp(LocalInvoicesBrowser *controller)
 {
+    // The parts get their sheets once the screen stands whole, not again at every move.
+    const SheetsAtEnd sheets;
     m_currency = new DynamicCurrencyImage(24, 24, this);
     m_currency->hide();
     m_controller = controller;
@@ -187,7 +200,7 @@ LocalCustomNavigationButton::LocalCustomNavigationButton(const QIcon &icon, QWid
     setIconSize(QSize(20, 20));
     setMinimumHeight(60);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #E2E8F0; border-radius: 8px; background: #F8FAFC; }"
+    setSheet(this, QStringLiteral("QPushButton { border: 1px solid #E2E8F0; border-radius: 8px; background: #F8FAFC; }"
                                  " QPushButton:hover { background: #E3F2FD; }"));
 }
 
@@ -228,7 +241,7 @@ QWidget *LocalInvoicesBrowserView::buildSearchBox()
 
     m_search = new QLineEdit(box);
     m_search->setMinimumHeight(60);
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #E2E8F0; border-radius: 10px; padding: 0 10px; }"
+    setSheet(m_search, QStringLiteral("QLineEdit { border: 1px solid #E2E8F0; border-radius: 10px; padding: 0 10px; }"
                                            " QLineEdit:focus { border: 2px solid #3498DB; }"));
     QAction *searchAction =
         m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kSlate, 20), QLineEdit::LeadingPosition);
@@ -272,7 +285,7 @@ QWidget *LocalInvoicesBrowserView::buildSearchBox()
         (*field)->setFlat(true);
         (*field)->setCursor(Qt::PointingHandCursor);
         (*field)->setIcon(kit_icons::icon(QStringLiteral("calendar"), kBlue, 20));
-        (*field)->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0 4px; }"));
+        setSheet((*field), QStringLiteral("QPushButton { border: none; text-align: left; padding: 0 4px; }"));
         QWidget *holder = filterBox(*field, clear, box);
         connect(*field, &QPushButton::clicked, this, [this, from] { openDatePicker(from); });
         connect(*clear, &QToolButton::clicked, this, [this, from] {
@@ -304,7 +317,7 @@ QWidget *LocalInvoicesBrowserView::buildSearchBox()
 
     m_payment = new QComboBox(box);
     m_payment->setFrame(false);
-    m_payment->setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; }"));
+    setSheet(m_payment, QStringLiteral("QComboBox { border: none; background: transparent; }"));
     m_payment->addItem(kit_icons::icon(QStringLiteral("money"), kGreen, 18), QStringLiteral("cash"), QStringLiteral("cash"));
     m_payment->addItem(kit_icons::icon(QStringLiteral("history"), kAmber, 18), QStringLiteral("deferred"),
                        QStringLiteral("deferred"));
@@ -457,7 +470,7 @@ void LocalInvoicesBrowserView::refreshFilters()
     const bool active = m_controller->filtersActive();
     m_chip->setText(QStringLiteral("● ") + trKey(active ? "268" : "269"));
     const QColor chip = active ? kGreen : kChipGrey;
-    m_chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 3px 10px;")
+    restyle(m_chip, QStringLiteral("color: %1; background: %2; border-radius: 10px; padding: 3px 10px;")
                               .arg(chip.name(), QColor(chip.red(), chip.green(), chip.blue(), 30).name(QColor::HexArgb)));
     m_clearAll->setVisible(active);
 
@@ -465,19 +478,19 @@ void LocalInvoicesBrowserView::refreshFilters()
                        const QString &label) {
         field->setText(date ? date->toString(QStringLiteral("yyyy-MM-dd")) : label);
         clear->setVisible(date.has_value());
-        holder->setStyleSheet(QStringLiteral("#dateBox { %1 }").arg(boxStyle(date.has_value())));
+        restyle(holder, QStringLiteral("#dateBox { %1 }").arg(boxStyle(date.has_value())));
     };
     showDate(m_from, m_fromClear, m_fromBox, m_controller->fromDate(), trKey("271"));
     showDate(m_to, m_toClear, m_toBox, m_controller->toDate(), trKey("272"));
     m_partyClear->setVisible(m_controller->partyName().has_value());
-    m_partyBox->setStyleSheet(QStringLiteral("#dateBox { %1 }").arg(boxStyle(false)));
+    restyle(m_partyBox, QStringLiteral("#dateBox { %1 }").arg(boxStyle(false)));
     {
         const QSignalBlocker blocker(m_payment);
         const std::optional<QString> method = m_controller->paymentMethod();
         m_payment->setCurrentIndex(method ? m_payment->findData(*method) : -1);
     }
     m_paymentClear->setVisible(m_controller->paymentMethod().has_value());
-    m_paymentBox->setStyleSheet(QStringLiteral("#dateBox { %1 }").arg(boxStyle(m_controller->paymentMethod().has_value())));
+    restyle(m_paymentBox, QStringLiteral("#dateBox { %1 }").arg(boxStyle(m_controller->paymentMethod().has_value())));
     if (m_search->text() != m_controller->invoiceSearchText()) {
         const QSignalBlocker blocker(m_search);
         m_search->setText(m_controller->invoiceSearchText());
@@ -487,7 +500,7 @@ void LocalInvoicesBrowserView::refreshFilters()
     m_printResults->setText(printing ? trKey("258") : trKey("273"));
     m_printResults->setAccessibleName(trKey("273"));
     m_printResults->setEnabled(active);
-    m_printResults->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; }")
+    restyle(m_printResults, QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; }")
                                       .arg(active ? kGreen.name() : kChipGrey.name()));
 }
 
@@ -495,6 +508,7 @@ void LocalInvoicesBrowserView::refresh()
 {
     m_overlay->setStatusRequest(m_controller->statusRequest());
     refreshFilters();
+    const SheetsAtEnd sheets;
     // The old parts go after the event that rebuilds them (it may be one of their buttons).
     for (QWidget *old : {m_tableSection.data(), m_card.data(), m_empty.data(), static_cast<QWidget *>(m_details.data())}) {
         if (old) {
@@ -564,39 +578,51 @@ void LocalInvoicesBrowserView::rebuildTable()
             row->addWidget(label);
             headers << cell;
         }
-        QList<QList<QWidget *>> rows;
         const int shown = std::min<int>(m_controller->shownRows(), listed);
-        for (int i = 0; i < shown; ++i) {
-            const InvoiceListRow invoice = m_controller->listRow(i);
+        auto invoices = std::make_shared<std::vector<InvoiceListRow>>();
+        invoices->reserve(shown);
+        for (int i = 0; i < shown; ++i)
+            invoices->push_back(m_controller->listRow(i));
+        // The rows are drawn by the table as they come into view, whatever "Show More" adds.
+        const QPixmap sign = m_currency->grab();
+        const QPointer<LocalInvoicesBrowserView> self(this);
+        const auto describe = [self, invoices, sign, extra = m_side.extraHeadingKey != nullptr](int i) -> TableRow {
+            if (!self || i < 0 || i >= int(invoices->size()))
+                return {};
+            const InvoiceListRow &invoice = (*invoices)[i];
             const qint64 id = invoice.id;
-            QList<QWidget *> cells;
-            cells << textLabel(QString::number(id), 11, QFont::Bold, kBlue);
-            cells << new QLabel(invoice.party);
-            if (m_side.extraHeadingKey)
-                cells << new QLabel(invoice.extra);
-            cells << new QLabel(datePart(invoice.createdAt));
-            for (QWidget *cell : cells)
-                static_cast<QLabel *>(cell)->setAlignment(Qt::AlignCenter);
-            cells << amountWithSign(json::formNumber(invoice.finalAmount), 10, QFont::Bold, kit_style::kDarkText);
+            TableRow cells;
+            cells << table_cells::text(QString::number(id), kBlue, kit_style::font(11, QFont::Bold));
+            cells << table_cells::text(invoice.party);
+            if (extra)
+                cells << table_cells::text(invoice.extra);
+            cells << table_cells::text(datePart(invoice.createdAt));
+            cells << TableCell{{table_cells::textPart(json::formNumber(invoice.finalAmount), kit_style::kDarkText,
+                                                      kit_style::font(10, QFont::Bold)),
+                                table_cells::picture(sign, 24)},
+                               4};
             const QString method = invoice.paymentMethod;
             const QColor tint = method == QLatin1String("cash") ? kGreen : kAmber;
-            auto *chip = new QLabel(paymentText(method));
-            chip->setAlignment(Qt::AlignCenter);
-            chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 2px 8px;")
-                                    .arg(tint.name(), QColor(tint.red(), tint.green(), tint.blue(), 35).name(QColor::HexArgb)));
-            cells << chip;
-            auto *details = InvoiceDialogCard::textButton(trKey("282"), kBlue, Qt::white);
-            details->setMinimumHeight(30);
-            details->setAccessibleName(trKey("282") + QLatin1Char(' ') + QString::number(id));
-            connect(details, &QPushButton::clicked, this, [this, id] {
-                const QSignalBlocker blocker(m_party);
-                m_party->clear();
-                m_controller->showDetails(id);
+            cells << TableCell{{table_cells::badge(self->paymentText(method), tint,
+                                                   QColor(tint.red(), tint.green(), tint.blue(), 35), QMargins(8, 2, 8, 2), 8)}};
+            CellPart details = table_cells::action(QString(), Qt::white, trKey("282") + QLatin1Char(' ') + QString::number(id), [self, id] {
+                if (!self)
+                    return;
+                const QSignalBlocker blocker(self->m_party);
+                self->m_party->clear();
+                self->m_controller->showDetails(id);
             });
-            cells << details;
-            rows << cells;
-        }
-        m_invoicesTable = new CustomDataTable(headers, rows);
+            // A filled button of words, as the card's buttons are.
+            details.text = trKey("282");
+            details.background = kBlue;
+            details.radius = 8;
+            details.font = kit_style::font(11, QFont::Bold);
+            details.padding = QMargins(16, 4, 16, 4);
+            cells << TableCell{{details}};
+            return cells;
+        };
+        m_invoicesTable = new CustomDataTable(headers, {});
+        m_invoicesTable->setRowCells(shown, describe);
         auto *scroll = new QScrollArea(section);
         scroll->setWidget(m_invoicesTable);
         scroll->setWidgetResizable(true);
@@ -626,7 +652,7 @@ void LocalInvoicesBrowserView::rebuildCard()
         auto *circle = iconLabel(QStringLiteral("receipt"), 56, kBlue, empty);
         circle->setFixedSize(110, 110);
         circle->setAlignment(Qt::AlignCenter);
-        circle->setStyleSheet(QStringLiteral("background: #E3F2FD; border-radius: 55px;"));
+        setSheet(circle, QStringLiteral("background: #E3F2FD; border-radius: 55px;"));
         column->addWidget(circle, 0, Qt::AlignHCenter);
         column->addWidget(textLabel(trKey("215"), 15, QFont::Bold, kit_style::kDarkText, empty), 0, Qt::AlignHCenter);
         column->addWidget(textLabel(trKey("245"), 11, QFont::Normal, kit_style::kGreyText, empty), 0, Qt::AlignHCenter);
@@ -645,7 +671,7 @@ void LocalInvoicesBrowserView::rebuildCard()
     auto *band = new QWidget(card);
     band->setObjectName(QStringLiteral("band"));
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(QStringLiteral("#band { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2);"
+    setSheet(band, QStringLiteral("#band { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2);"
                                        " border-top-left-radius: 14px; border-top-right-radius: 14px; }")
                             .arg(kBlue.name(), kDeepBlue.name()));
     auto *bandRow = new QHBoxLayout(band);
@@ -669,12 +695,12 @@ void LocalInvoicesBrowserView::rebuildCard()
         auto *heading = new QHBoxLayout;
         heading->addWidget(textLabel(trKey("291"), 11, QFont::Bold, Qt::white, band));
         QLabel *badge = textLabel(QString::number(invoice.payments.size()), 9, QFont::Bold, kDeepBlue, band);
-        badge->setStyleSheet(QStringLiteral("color: %1; background: white; border-radius: 9px; padding: 1px 7px;").arg(kDeepBlue.name()));
+        setSheet(badge, QStringLiteral("color: %1; background: white; border-radius: 9px; padding: 1px 7px;").arg(kDeepBlue.name()));
         heading->addWidget(badge);
         heading->addStretch(1);
         titles->addLayout(heading);
         auto *list = new QWidget;
-        list->setStyleSheet(QStringLiteral("background: transparent;"));
+        setSheet(list, QStringLiteral("background: transparent;"));
         auto *entries = new QVBoxLayout(list);
         entries->setContentsMargins(0, 0, 0, 0);
         for (const InvoicePaymentRow &payment : invoice.payments) {
@@ -703,7 +729,7 @@ void LocalInvoicesBrowserView::rebuildCard()
         scroll->setMaximumHeight(120);
         scroll->setMinimumHeight(std::min(120, list->sizeHint().height()));
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+        setSheet(scroll, QStringLiteral("QScrollArea { background: transparent; border: none; }"));
         scroll->viewport()->setAutoFillBackground(false);
         titles->addWidget(scroll);
     }
@@ -733,7 +759,7 @@ void LocalInvoicesBrowserView::rebuildCard()
         auto *box = new QWidget(card);
         box->setObjectName(QStringLiteral("info"));
         box->setAttribute(Qt::WA_StyledBackground);
-        box->setStyleSheet(QStringLiteral("#info { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+        setSheet(box, QStringLiteral("#info { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; }"));
         auto *row = new QHBoxLayout(box);
         row->addWidget(iconLabel(icon, 20, kBlue, box));
         row->addWidget(textLabel(label, 11, QFont::DemiBold, kit_style::kSlate, box));
@@ -749,7 +775,7 @@ void LocalInvoicesBrowserView::rebuildCard()
 
     auto *rule = new QFrame(card);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: #E2E8F0; margin: 0 16px;"));
+    setSheet(rule, QStringLiteral("color: #E2E8F0; margin: 0 16px;"));
     column->addWidget(rule);
 
     // The four totals.
@@ -772,7 +798,7 @@ void LocalInvoicesBrowserView::rebuildCard()
         auto *box = new QWidget(card);
         box->setObjectName(QStringLiteral("total"));
         box->setAttribute(Qt::WA_StyledBackground);
-        box->setStyleSheet(QStringLiteral("#total { background: %1; border-radius: 10px; }")
+        setSheet(box, QStringLiteral("#total { background: %1; border-radius: 10px; }")
                                .arg(QColor(t.color.red(), t.color.green(), t.color.blue(), 22).name(QColor::HexArgb)));
         QBoxLayout *inner = wide ? static_cast<QBoxLayout *>(new QHBoxLayout(box)) : new QVBoxLayout(box);
         inner->addWidget(iconLabel(QString::fromLatin1(t.icon), 20, t.color, box), 0, wide ? Qt::Alignment() : Qt::AlignHCenter);
@@ -780,7 +806,7 @@ void LocalInvoicesBrowserView::rebuildCard()
         label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         label->setAlignment((wide ? Qt::AlignLeading : Qt::AlignHCenter) | Qt::AlignVCenter);
         label->setFont(kit_style::font(10, QFont::DemiBold));
-        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kit_style::kSlate.name()));
+        setSheet(label, QStringLiteral("color: %1; background: transparent;").arg(kit_style::kSlate.name()));
         inner->addWidget(label, 0, wide ? Qt::Alignment() : Qt::AlignHCenter);
         if (wide)
             inner->addStretch(1);
