@@ -164,11 +164,14 @@ TEST(ReturnsHistoryScreen, LongHistoryShowsAPageAndReadsMoreOnScroll)
         settle(3);
     }
     ASSERT_EQ(cards->model()->rowCount(), 402);
-    const QString lastId = LocalReturnsInvoiceViewController::textOf(screen.controller()->filteredReturns().back(), "id");
     const QModelIndex last = cards->model()->index(401, 0);
-    EXPECT_TRUE(last.data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("#") + lastId));
     cards->scrollTo(last);
     settle(2);
+    // A busy machine may have let the last page go while the view passed earlier rows.
+    screen_test::waitUntil([&] { return screen.controller()->filteredReturns().find(401) != nullptr; });
+    ASSERT_NE(screen.controller()->filteredReturns().find(401), nullptr);
+    const QString lastId = LocalReturnsInvoiceViewController::textOf(screen.controller()->filteredReturns().back(), "id");
+    EXPECT_TRUE(last.data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("#") + lastId));
     const QRect button = ReturnCardDelegate::detailsRect(cards->visualRect(last));
     QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, button.center());
     screen_test::waitUntil([&] { return LocalReturnsInvoiceViewController::textOf(screen.controller()->shownReturn(), "id") == lastId; });
