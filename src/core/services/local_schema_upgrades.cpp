@@ -283,13 +283,13 @@ void addSaleMonthSummaries(Database &db)
     db.execute("CREATE TABLE IF NOT EXISTS sales_product_months (month TEXT NOT NULL, product_id TEXT NOT NULL, "
                "product_name TEXT NOT NULL, lines INTEGER NOT NULL DEFAULT 0, quantity REAL NOT NULL DEFAULT 0, "
                "revenue REAL NOT NULL DEFAULT 0, unit_prices REAL NOT NULL DEFAULT 0, invoices INTEGER NOT NULL DEFAULT 0, "
-               "PRIMARY KEY (month, product_id, product_name)) WITHOUT ROWID");
+               "PRIMARY KEY (month, product_id, product_name))");
     db.execute("CREATE TABLE IF NOT EXISTS sales_name_months (month TEXT NOT NULL, product_name TEXT NOT NULL, "
-               "invoices INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (month, product_name)) WITHOUT ROWID");
+               "invoices INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (month, product_name))");
     db.execute("CREATE TABLE IF NOT EXISTS sales_addon_months (month TEXT NOT NULL, product_id TEXT NOT NULL, "
                "product_name TEXT NOT NULL, addon_name TEXT NOT NULL, addons INTEGER NOT NULL DEFAULT 0, "
                "quantity REAL NOT NULL DEFAULT 0, revenue REAL NOT NULL DEFAULT 0, "
-               "PRIMARY KEY (month, product_id, product_name, addon_name)) WITHOUT ROWID");
+               "PRIMARY KEY (month, product_id, product_name, addon_name))");
 
     // A line is summed when it is written and taken away before it goes, while its
     // invoice and add-ons are still there to tell its month (a deleted invoice takes its
