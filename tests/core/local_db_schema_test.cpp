@@ -576,6 +576,27 @@ const std::vector<TableDef> kTables = {
        {"amount", "REAL", true, "0", false}},
       {},
       {}},
+    {"sales_day_hours",
+      {{"day", "TEXT", true, nullptr, 1},
+       {"date", "TEXT", true, nullptr, 2},
+       {"hour", "TEXT", true, nullptr, 3},
+       {"week_day", "TEXT", true, nullptr, 4},
+       {"selected_payment_method", "TEXT", true, nullptr, 5},
+       {"selected_network_or_cash_payment", "TEXT", true, nullptr, 6},
+       {"invoices", "INTEGER", true, "0", 0},
+       {"final_amount", "REAL", true, "0", 0},
+       {"total_amount", "REAL", true, "0", 0},
+       {"tax_amount", "REAL", true, "0", 0},
+       {"discount_amount", "REAL", true, "0", 0}},
+      {},
+      {}},
+    {"sales_customer_days",
+      {{"day", "TEXT", true, nullptr, 1},
+       {"customer_id", "TEXT", true, nullptr, 2},
+       {"invoices", "INTEGER", true, "0", 0},
+       {"final_amount", "REAL", true, "0", 0}},
+      {},
+      {}},
     {"sales_product_months",
       {{"month", "TEXT", true, nullptr, 1},
        {"product_id", "TEXT", true, nullptr, 2},
@@ -1013,7 +1034,7 @@ TEST(LocalDbMigration, VersionOneFileGetsTheIndexesAndKeepsTablesAndRows)
     const std::vector<std::string> now = tablesAndColumns(db);
     for (const std::string &column : oldTables)
         EXPECT_NE(std::find(now.begin(), now.end(), column), now.end()) << column;
-    EXPECT_EQ(now.size(), oldTables.size() + 1 + 12 + 8 + 3 + 8 + 3 + 7);
+    EXPECT_EQ(now.size(), oldTables.size() + 1 + 12 + 8 + 3 + 11 + 4 + 8 + 3 + 7);
     EXPECT_EQ(now, freshTables);
     EXPECT_EQ(indexNames(db), freshIndexes);
     for (const char *table : {"sales_invoices", "sales_invoice_details", "sales_invoice_addons", "customers_payments", "items_units"})

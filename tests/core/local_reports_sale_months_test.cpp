@@ -1,6 +1,6 @@
-// The best sellers of whole months are read from the sale lines summed by month, which
-// the triggers keep; after every kind of write the figures must still be those of the
-// lines themselves, summed by hand.
+// The sales report reads the sales summed by day and the best sellers of whole months the
+// sale lines summed by month, which the triggers keep; after every kind of write the
+// figures must still be those of the invoices and lines themselves, summed by hand.
 #include "core/services/local_schema.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -55,6 +56,34 @@ Figures fromRows(Database &db, const QString &from, const QString &to)
         out["by name price " + name] = sqlvalue::number(row["u"]);
         out["by name invoices " + name] = sqlvalue::number(row["f"]);
     }
+    // The sales report's own figures, from the invoices.
+    const std::string invoices = "FROM sales_invoices WHERE created_at >= ?1 AND created_at < ?2";
+    const SqlRow sales = db.queryFirst("SELECT COUNT(*) AS n, TOTAL(final_amount) AS f, TOTAL(total_amount) AS t, "
+                                       "TOTAL(tax_amount) AS x, TOTAL(discount_amount) AS d " + invoices, {from, next});
+    out["sales invoice_count"] = sqlvalue::number(sales["n"]);
+    out["sales total_amount"] = sqlvalue::number(sales["f"]);
+    out["sales subtotal"] = sqlvalue::number(sales["t"]);
+    out["sales total_tax"] = sqlvalue::number(sales["x"]);
+    out["sales total_discount"] = sqlvalue::number(sales["d"]);
+    const QDate first = QDate::fromString(from, Qt::ISODate);
+    out["sales previous_period_total"] = sqlvalue::number(db.queryValue(
+        "SELECT TOTAL(final_amount) FROM sales_invoices WHERE created_at >= ? AND created_at < ?",
+        {first.addDays(first.daysTo(QDate::fromString(next, Qt::ISODate)) * -1).toString(Qt::ISODate), from}));
+    const std::pair<const char *, const char *> groups[] = {
+        {"payment", "selected_payment_method || '/' || selected_network_or_cash_payment"},
+        {"day", "DATE(created_at) || '/' || strftime('%w', created_at)"},
+        {"month", "strftime('%Y', created_at) || '/' || strftime('%m', created_at)"},
+        {"hour", "strftime('%H', created_at)"},
+        {"customer", "customer_id"}};
+    for (const auto &[kind, key] : groups)
+        for (const SqlRow &row : db.query(std::string("SELECT COALESCE(") + key + ", '-') AS k, COUNT(*) AS n, "
+                                          "TOTAL(final_amount) AS f " + invoices
+                                          + (std::string(kind) == "customer" ? " AND customer_id IS NOT NULL" : "")
+                                          + " GROUP BY 1", {from, next})) {
+            const std::string name = std::string(kind) + " " + sqlvalue::text(row["k"]).toStdString();
+            out[name + " count"] = sqlvalue::number(row["n"]);
+            out[name + " total"] = sqlvalue::number(row["f"]);
+        }
     for (const SqlRow &row : db.query("SELECT d.product_name AS n, a.addons_name AS a, SUM(a.addons_quantity) AS q, "
                                       "SUM(a.addons_quantity * a.addons_price) AS r " + lines.substr(0, lines.find(" WHERE"))
                                       + " JOIN sales_invoice_addons a ON a.invoice_detail_id = d.id"
@@ -90,6 +119,26 @@ Figures fromReports(const QString &from, const QString &to)
         out["addon revenue " + key] = sqlvalue::number(row["addon_revenue"]);
     }
     const Json sales = reports.getSalesReport(from, to);
+    for (const char *key : {"invoice_count", "total_amount", "subtotal", "total_tax", "total_discount", "previous_period_total"})
+        out[std::string("sales ") + key] = sqlvalue::number(sales[key]);
+    const auto text = [](const Json &v) { return v.is_null() ? std::string("-") : v.get<std::string>(); };
+    const auto group = [&out](const std::string &name, const Json &count, const Json &total) {
+        out[name + " count"] = sqlvalue::number(count);
+        out[name + " total"] = sqlvalue::number(total);
+    };
+    for (const Json &row : sales["payment_methods"])
+        group("payment " + text(row["selected_payment_method"]) + "/" + text(row["selected_network_or_cash_payment"]),
+              row["count"], row["amount"]);
+    for (const Json &row : sales["daily_sales"])
+        group("day " + (row["sale_date"].is_null() ? std::string("-") : text(row["sale_date"]) + "/" + text(row["day_number"])),
+              row["daily_count"], row["daily_total"]);
+    for (const Json &row : sales["monthly_sales"])
+        group("month " + (row["year"].is_null() ? std::string("-") : text(row["year"]) + "/" + text(row["month"])),
+              row["monthly_count"], row["monthly_total"]);
+    for (const Json &row : sales["hourly_sales"])
+        group("hour " + text(row["hour"]), row["hourly_count"], row["hourly_total"]);
+    for (const Json &row : sales["top_customers"])
+        group("customer " + text(row["customer_id"]), row["invoice_count"], row["total_spent"]);
     for (const Json &row : sales["top_products"]) {
         const std::string name = row["product_name"].get<std::string>();
         out["by name quantity " + name] = sqlvalue::number(row["total_quantity"]);
@@ -124,13 +173,21 @@ private:
     FixedClock m_clock;
 };
 
-// The rows of the month summaries, to compare a file's before and after.
-std::string summaryRows(Database &db)
+// The rows of the summaries, sums to six decimals (what is added and taken away again may
+// leave a trace in the last bits), in order.
+std::vector<std::string> summaryRows(Database &db)
 {
-    std::string out;
-    for (const char *table : {"sales_product_months", "sales_name_months", "sales_addon_months"})
-        for (const SqlRow &row : db.query(std::string("SELECT * FROM ") + table + " ORDER BY 1, 2, 3"))
-            out += row.dump() + "\n";
+    std::vector<std::string> out;
+    for (const char *table : {"sales_day_hours", "sales_customer_days", "sales_product_months", "sales_name_months",
+                              "sales_addon_months"})
+        for (const SqlRow &row : db.query(std::string("SELECT * FROM ") + table)) {
+            std::string line = table;
+            for (const auto &[column, value] : row.items())
+                line += " " + column + "=" + (value.is_number_float() ? QString::number(value.get<double>(), 'f', 6).toStdString()
+                                                                       : value.dump());
+            out.push_back(line);
+        }
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -162,7 +219,8 @@ TEST(LocalReportSaleMonths, FollowEverySaleEditMoveAndDelete)
         double quantity, price;
         std::vector<std::tuple<const char *, double, double>> addons;
     };
-    const auto sell = [&](const std::vector<Line> &lines) {
+    const qint64 amina = t.addCustomer("أمينة");
+    const auto sell = [&](const std::vector<Line> &lines, qint64 customer = 0) {
         NewSalesInvoice s;
         s.items = Json::array();
         double total = 0;
@@ -175,8 +233,9 @@ TEST(LocalReportSaleMonths, FollowEverySaleEditMoveAndDelete)
                                {"addons", addons}});
             total += l.quantity * l.price;
         }
-        s.paymentMethod = "cash";
-        s.paymentKind = "cash_payment";
+        s.paymentMethod = customer ? "deferred" : "cash";
+        s.paymentKind = lines.size() > 1 ? "network_payment" : "cash_payment";
+        s.customerId = customer ? QString::number(customer) : QString();
         s.totalAmount = s.finalAmount = total;
         s.userId = "1";
         const Json r = LocalSalesInvoiceData().createSalesInvoice(s);
@@ -192,11 +251,11 @@ TEST(LocalReportSaleMonths, FollowEverySaleEditMoveAndDelete)
     // no longer offers, and two product ids under one name.
     const qint64 first = sell({{tea, "شاي", 2, 3.1, {{"نعناع", 0.5, 2}}}, {tea, "شاي", 1, 3.1, {}},
                                {coffee, "قهوة", 1, 5.3, {{"حليب", 1.25, 1}, {"سكر", 0.2, 3}}}});
-    const qint64 second = sell({{coffee, "قهوة", 3, 5.3, {{"حليب", 1.25, 2}}}, {beans, "قهوة", 1, 4.7, {}}});
+    const qint64 second = sell({{coffee, "قهوة", 3, 5.3, {{"حليب", 1.25, 2}}}, {beans, "قهوة", 1, 4.7, {}}}, amina);
     clock.set(QDateTime(QDate(2024, 2, 20), QTime(9, 0)));
     const qint64 february = sell({{tea, "شاي", 4, 3, {{"نعناع", 0.5, 1}}}});
     clock.set(QDateTime(QDate(2024, 4, 5), QTime(18, 30)));
-    sell({{coffee, "قهوة", 2, 5.3, {}}});
+    sell({{coffee, "قهوة", 2, 5.3, {}}}, amina);
     clock.set(QDateTime(QDate(2024, 3, 10), QTime(12, 0)));
     expectReportsEqualRows(db, "sales");
 
@@ -220,6 +279,9 @@ TEST(LocalReportSaleMonths, FollowEverySaleEditMoveAndDelete)
     db.execute("UPDATE sales_invoice_addons SET addons_quantity = 4 WHERE addons_name = 'حليب'");
     db.execute("DELETE FROM sales_invoice_addons WHERE addons_name = 'سكر'");
     expectReportsEqualRows(db, "moves and changes");
+    db.execute("UPDATE sales_invoices SET customer_id = ? WHERE id = ?", {QString::number(amina), first});
+    db.execute("UPDATE sales_invoices SET customer_id = NULL, selected_payment_method = 'cash' WHERE id = ?", {second});
+    expectReportsEqualRows(db, "customers and payment changed");
     db.execute("DELETE FROM sales_invoices WHERE id = ?", {first});
     expectReportsEqualRows(db, "an invoice deleted");
 
@@ -227,15 +289,16 @@ TEST(LocalReportSaleMonths, FollowEverySaleEditMoveAndDelete)
     db.execute("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
                "selected_network_or_cash_payment, created_at) VALUES (1, 0, 0, 1, 'cash', 'cash_payment', '2024-03-15 10:00:00'), "
                "(1, 0, 0, 1, 'cash', 'cash_payment', '2024-03-00T10:00'), (1, 0, 0, 1, 'cash', 'cash_payment', '2024-13-01'), "
-               "(1, 0, 0, 1, 'cash', 'cash_payment', '2024-03-1')");
+               "(1, 0, 0, 1, 'cash', 'cash_payment', '2024-03-1'), (1, 0, 0, 1, 'cash', 'cash_payment', '2024-03-20T10:00:00+05:00'), "
+               "(1, 0, 0, 1, 'cash', 'cash_payment', '2024-03-31T23:59:59.9999')");
     db.execute("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, total_price, unit) "
                "SELECT id, ?, 'شاي', 1, 2.5, 2.5, 'كوب' FROM sales_invoices WHERE created_at NOT LIKE '%.000'",
                {QString::number(tea)});
     expectReportsEqualRows(db, "stamps of other forms");
 
     // What the triggers kept is what a refill from the rows gives.
-    const std::string kept = summaryRows(db);
-    local_schema::addSaleMonthSummaries(db);
+    const std::vector<std::string> kept = summaryRows(db);
+    local_schema::addSalesSummaries(db);
     EXPECT_EQ(summaryRows(db), kept);
 }
 
@@ -248,9 +311,10 @@ TEST(LocalReportSaleMonths, AnOlderFileIsSummedWhenOpened)
     const qint64 category = t.addCategory();
     const qint64 tea = t.addItem(category, "شاي", "Tea");
     t.addAddon(tea, "نعناع", "Mint", 0.5);
-    for (const char *table : {"sales_product_months", "sales_name_months", "sales_addon_months"})
+    for (const char *table : {"sales_day_hours", "sales_customer_days", "sales_product_months", "sales_name_months",
+                              "sales_addon_months"})
         db.execute(std::string("DROP TABLE ") + table);
-    for (const SqlRow &row : db.query("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%months%'"))
+    for (const SqlRow &row : db.query("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (name LIKE '%months%' OR name LIKE '%days_update')"))
         db.execute("DROP TRIGGER " + sqlvalue::text(row["name"]).toStdString());
     db.execute("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
                "selected_network_or_cash_payment, created_at) VALUES (6, 0, 0, 6, 'cash', 'cash_payment', '2024-03-09T10:00:00.000'), "

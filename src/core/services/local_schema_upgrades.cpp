@@ -270,6 +270,41 @@ std::string addonStep(const std::string &r, const char *sign)
            "JOIN sales_invoices i ON i.id = d.invoice_id WHERE d.id = " + r + ".invoice_detail_id);";
 }
 
+// Adds (sign "+") or takes away (sign "-") one invoice `r` (NEW or OLD) on its day, hour
+// and way of payment, and on its day and customer. A row belongs to the day its stamp
+// starts with; the day, hour and week day the report lists are SQLite's of the stamp
+// ('' where it has none).
+std::string invoiceDayStep(const std::string &r, const char *sign)
+{
+    const std::string s = sign;
+    const std::string day = "substr(" + r + ".created_at, 1, 10)";
+    const std::string date = "COALESCE(DATE(" + r + ".created_at), '')";
+    const std::string hour = "COALESCE(strftime('%H', " + r + ".created_at), '')";
+    const std::string weekDay = "COALESCE(strftime('%w', " + r + ".created_at), '')";
+    const std::string text = "typeof(" + r + ".created_at) = 'text'";
+    std::string sql =
+        "INSERT INTO sales_day_hours (day, date, hour, week_day, selected_payment_method, selected_network_or_cash_payment, "
+        "invoices, final_amount, total_amount, tax_amount, discount_amount) SELECT " + day + ", " + date + ", " + hour + ", "
+        + weekDay + ", " + r
+        + ".selected_payment_method, " + r + ".selected_network_or_cash_payment, " + s + "1, " + s + "CAST(" + r
+        + ".final_amount AS REAL), " + s + "CAST(" + r + ".total_amount AS REAL), " + s + "CAST(" + r
+        + ".tax_amount AS REAL), " + s + "CAST(" + r + ".discount_amount AS REAL) WHERE " + text
+        + " ON CONFLICT (day, date, hour, week_day, selected_payment_method, selected_network_or_cash_payment) DO UPDATE SET "
+          "invoices = invoices + excluded.invoices, final_amount = final_amount + excluded.final_amount, "
+          "total_amount = total_amount + excluded.total_amount, tax_amount = tax_amount + excluded.tax_amount, "
+          "discount_amount = discount_amount + excluded.discount_amount;"
+          "INSERT INTO sales_customer_days (day, customer_id, invoices, final_amount) SELECT " + day + ", " + r
+        + ".customer_id, " + s + "1, " + s + "CAST(" + r + ".final_amount AS REAL) WHERE " + text + " AND " + r
+        + ".customer_id IS NOT NULL ON CONFLICT (day, customer_id) DO UPDATE SET invoices = invoices + excluded.invoices, "
+          "final_amount = final_amount + excluded.final_amount;";
+    if (s == "-")
+        sql += "DELETE FROM sales_day_hours WHERE day = " + day + " AND date = " + date + " AND hour = " + hour
+               + " AND week_day = " + weekDay + " AND selected_payment_method = " + r + ".selected_payment_method AND selected_network_or_cash_payment = " + r
+               + ".selected_network_or_cash_payment AND invoices <= 0; DELETE FROM sales_customer_days WHERE day = " + day
+               + " AND customer_id = " + r + ".customer_id AND invoices <= 0;";
+    return sql;
+}
+
 void createTrigger(Database &db, const std::string &name, const std::string &when, const std::string &body)
 {
     db.execute("DROP TRIGGER IF EXISTS " + name);
@@ -278,8 +313,16 @@ void createTrigger(Database &db, const std::string &name, const std::string &whe
 
 } // namespace
 
-void addSaleMonthSummaries(Database &db)
+void addSalesSummaries(Database &db)
 {
+    db.execute("CREATE TABLE IF NOT EXISTS sales_day_hours (day TEXT NOT NULL, date TEXT NOT NULL, hour TEXT NOT NULL, "
+               "week_day TEXT NOT NULL, "
+               "selected_payment_method TEXT NOT NULL, selected_network_or_cash_payment TEXT NOT NULL, "
+               "invoices INTEGER NOT NULL DEFAULT 0, final_amount REAL NOT NULL DEFAULT 0, total_amount REAL NOT NULL DEFAULT 0, "
+               "tax_amount REAL NOT NULL DEFAULT 0, discount_amount REAL NOT NULL DEFAULT 0, "
+               "PRIMARY KEY (day, date, hour, week_day, selected_payment_method, selected_network_or_cash_payment))");
+    db.execute("CREATE TABLE IF NOT EXISTS sales_customer_days (day TEXT NOT NULL, customer_id TEXT NOT NULL, "
+               "invoices INTEGER NOT NULL DEFAULT 0, final_amount REAL NOT NULL DEFAULT 0, PRIMARY KEY (day, customer_id))");
     db.execute("CREATE TABLE IF NOT EXISTS sales_product_months (month TEXT NOT NULL, product_id TEXT NOT NULL, "
                "product_name TEXT NOT NULL, lines INTEGER NOT NULL DEFAULT 0, quantity REAL NOT NULL DEFAULT 0, "
                "revenue REAL NOT NULL DEFAULT 0, unit_prices REAL NOT NULL DEFAULT 0, invoices INTEGER NOT NULL DEFAULT 0, "
@@ -299,8 +342,14 @@ void addSaleMonthSummaries(Database &db)
     createTrigger(db, "sales_invoice_details_months_delete", "BEFORE DELETE ON sales_invoice_details", lineStep("OLD", "-"));
     createTrigger(db, "sales_invoice_details_months_update", "AFTER UPDATE OF " + lineColumns + " ON sales_invoice_details",
                   lineStep("OLD", "-") + lineStep("NEW", "+"));
-    createTrigger(db, "sales_invoices_months_insert", "AFTER INSERT ON sales_invoices", invoiceStep("NEW", "+"));
-    createTrigger(db, "sales_invoices_months_delete", "BEFORE DELETE ON sales_invoices", invoiceStep("OLD", "-"));
+    createTrigger(db, "sales_invoices_months_insert", "AFTER INSERT ON sales_invoices",
+                  invoiceStep("NEW", "+") + invoiceDayStep("NEW", "+"));
+    createTrigger(db, "sales_invoices_months_delete", "BEFORE DELETE ON sales_invoices",
+                  invoiceStep("OLD", "-") + invoiceDayStep("OLD", "-"));
+    createTrigger(db, "sales_invoices_days_update",
+                  "AFTER UPDATE OF created_at, final_amount, total_amount, tax_amount, discount_amount, customer_id, "
+                  "selected_payment_method, selected_network_or_cash_payment ON sales_invoices",
+                  invoiceDayStep("OLD", "-") + invoiceDayStep("NEW", "+"));
     createTrigger(db, "sales_invoices_months_update",
                   "AFTER UPDATE OF created_at ON sales_invoices WHEN " + monthOf("OLD.created_at") + " IS NOT "
                       + monthOf("NEW.created_at"),
@@ -311,7 +360,19 @@ void addSaleMonthSummaries(Database &db)
                   "AFTER UPDATE OF invoice_detail_id, addons_name, addons_price, addons_quantity ON sales_invoice_addons",
                   addonStep("OLD", "-") + addonStep("NEW", "+"));
 
-    // Filled from the lines already there.
+    // Filled from the invoices and lines already there.
+    db.execute("DELETE FROM sales_day_hours");
+    db.execute("DELETE FROM sales_customer_days");
+    db.execute("INSERT INTO sales_day_hours (day, date, hour, week_day, selected_payment_method, "
+               "selected_network_or_cash_payment, invoices, final_amount, total_amount, tax_amount, discount_amount) "
+               "SELECT substr(created_at, 1, 10), COALESCE(DATE(created_at), ''), COALESCE(strftime('%H', created_at), ''), "
+               "COALESCE(strftime('%w', created_at), ''), selected_payment_method, selected_network_or_cash_payment, COUNT(*), "
+               "TOTAL(CAST(final_amount AS REAL)), TOTAL(CAST(total_amount AS REAL)), TOTAL(CAST(tax_amount AS REAL)), "
+               "TOTAL(CAST(discount_amount AS REAL)) FROM sales_invoices WHERE typeof(created_at) = 'text' "
+               "GROUP BY 1, 2, 3, 4, 5, 6");
+    db.execute("INSERT INTO sales_customer_days (day, customer_id, invoices, final_amount) SELECT substr(created_at, 1, 10), "
+               "customer_id, COUNT(*), TOTAL(CAST(final_amount AS REAL)) FROM sales_invoices WHERE typeof(created_at) = 'text' "
+               "AND customer_id IS NOT NULL GROUP BY 1, 2");
     db.execute("DELETE FROM sales_product_months");
     db.execute("DELETE FROM sales_name_months");
     db.execute("DELETE FROM sales_addon_months");
