@@ -202,10 +202,10 @@ std::string emptiedRows(const std::string &month, const std::string &products)
            + " AND (product_id, product_name) IN (" + products + ") AND addons <= 0;";
 }
 
-// Adds (sign "+") or takes away (sign "-") one line `r` (NEW or OLD) with its add-ons.
-// An invoice counts once per product and per name: a line counts it when no other line
-// of its invoice bears the same product.
-std::string lineStep(const std::string &r, const char *sign)
+// Adds (sign "+") or takes away (sign "-") one line `r` (NEW or OLD), with its add-ons
+// when `withAddons`. An invoice counts once per product and per name: a line counts it
+// when no other line of its invoice bears the same product.
+std::string lineStep(const std::string &r, const char *sign, bool withAddons = true)
 {
     const std::string s = sign;
     const std::string month = monthOfInvoice(r + ".invoice_id");
@@ -217,8 +217,9 @@ std::string lineStep(const std::string &r, const char *sign)
         + "CAST(" + r + ".total_price AS REAL), " + s + "CAST(" + r + ".unit_price AS REAL), " + s + "(NOT EXISTS (" + other
         + " AND o.product_id = " + r + ".product_id)) FROM (SELECT " + month + " AS m) WHERE m IS NOT NULL" + kProductUpsert
         + "INSERT INTO sales_name_months (month, product_name, invoices) SELECT m, " + r + ".product_name, " + s
-        + "(NOT EXISTS (" + other + ")) FROM (SELECT " + month + " AS m) WHERE m IS NOT NULL" + kNameUpsert
-        + "INSERT INTO sales_addon_months (month, product_id, product_name, addon_name, addons, quantity, revenue) "
+        + "(NOT EXISTS (" + other + ")) FROM (SELECT " + month + " AS m) WHERE m IS NOT NULL" + kNameUpsert;
+    if (withAddons)
+        sql += "INSERT INTO sales_addon_months (month, product_id, product_name, addon_name, addons, quantity, revenue) "
           "SELECT m, " + r + ".product_id, " + r + ".product_name, a.addons_name, " + s + "COUNT(*), " + s
         + "TOTAL(CAST(a.addons_quantity AS REAL)), " + s
         + "TOTAL(CAST(a.addons_quantity AS REAL) * CAST(a.addons_price AS REAL)) FROM (SELECT " + month
@@ -336,14 +337,16 @@ void addSalesSummaries(Database &db)
 
     // A line is summed when it is written and taken away before it goes, while its
     // invoice and add-ons are still there to tell its month (a deleted invoice takes its
-    // lines, and a deleted line its add-ons, before their own triggers run).
+    // lines, and a deleted line its add-ons, before their own triggers run). A new line
+    // has no add-ons yet and a new invoice no lines (each needs the row it belongs to):
+    // they are summed as they come, which keeps a sale's save light.
     const std::string lineColumns = "invoice_id, product_id, product_name, quantity, unit_price, total_price";
-    createTrigger(db, "sales_invoice_details_months_insert", "AFTER INSERT ON sales_invoice_details", lineStep("NEW", "+"));
+    createTrigger(db, "sales_invoice_details_months_insert", "AFTER INSERT ON sales_invoice_details",
+                  lineStep("NEW", "+", false));
     createTrigger(db, "sales_invoice_details_months_delete", "BEFORE DELETE ON sales_invoice_details", lineStep("OLD", "-"));
     createTrigger(db, "sales_invoice_details_months_update", "AFTER UPDATE OF " + lineColumns + " ON sales_invoice_details",
                   lineStep("OLD", "-") + lineStep("NEW", "+"));
-    createTrigger(db, "sales_invoices_months_insert", "AFTER INSERT ON sales_invoices",
-                  invoiceStep("NEW", "+") + invoiceDayStep("NEW", "+"));
+    createTrigger(db, "sales_invoices_months_insert", "AFTER INSERT ON sales_invoices", invoiceDayStep("NEW", "+"));
     createTrigger(db, "sales_invoices_months_delete", "BEFORE DELETE ON sales_invoices",
                   invoiceStep("OLD", "-") + invoiceDayStep("OLD", "-"));
     createTrigger(db, "sales_invoices_days_update",
