@@ -379,8 +379,13 @@ void addSalesSummaries(Database &db)
     db.execute("DELETE FROM sales_product_months");
     db.execute("DELETE FROM sales_name_months");
     db.execute("DELETE FROM sales_addon_months");
-    const std::string lines = "SELECT " + monthOf("i.created_at") + " AS m, d.* FROM sales_invoice_details d "
-                              "JOIN sales_invoices i ON i.id = d.invoice_id";
+    // Each invoice's month is worked out once, not for each of its lines.
+    db.execute("DROP TABLE IF EXISTS temp.sale_months_fill");
+    db.execute("CREATE TEMP TABLE sale_months_fill (id INTEGER PRIMARY KEY, m TEXT NOT NULL)");
+    db.execute("INSERT INTO temp.sale_months_fill (id, m) SELECT id, m FROM (SELECT id, " + monthOf("created_at")
+               + " AS m FROM sales_invoices) WHERE m IS NOT NULL");
+    const std::string lines = "SELECT i.m AS m, d.* FROM sales_invoice_details d JOIN temp.sale_months_fill i "
+                              "ON i.id = d.invoice_id";
     db.execute("INSERT INTO sales_product_months (month, product_id, product_name, lines, quantity, revenue, unit_prices, "
                "invoices) SELECT m, product_id, product_name, COUNT(*), TOTAL(CAST(quantity AS REAL)), "
                "TOTAL(CAST(total_price AS REAL)), TOTAL(CAST(unit_price AS REAL)), COUNT(DISTINCT invoice_id) FROM (" + lines
@@ -392,6 +397,7 @@ void addSalesSummaries(Database &db)
                "TOTAL(CAST(a.addons_quantity AS REAL) * CAST(a.addons_price AS REAL)) FROM (" + lines + ") l "
                "JOIN sales_invoice_addons a ON a.invoice_detail_id = l.id WHERE l.m IS NOT NULL "
                "AND typeof(a.addons_name) = 'text' GROUP BY l.m, l.product_id, l.product_name, a.addons_name");
+    db.execute("DROP TABLE temp.sale_months_fill");
 }
 
 } // namespace local_schema
