@@ -49,8 +49,8 @@ void runBare(Database &db, const std::vector<std::string> &statements, const QSt
 // The trade report's figures: one pass grouped by payment, day and hour (summary,
 // payment methods, daily, monthly and hourly totals follow from it), the top parties,
 // the top products and the previous period's total.
-std::vector<std::string> tradeSql(const std::string &invoices, const std::string &details, const std::string &payment,
-                                  const std::string &party, const std::string &parties)
+std::vector<std::string> tradeSql(const std::string &invoices, const std::string &payment, const std::string &party,
+                                  const std::string &parties, const std::string &products)
 {
     const std::string in = " WHERE created_at >= ?1 AND created_at < ?2";
     return {
@@ -60,9 +60,7 @@ std::vector<std::string> tradeSql(const std::string &invoices, const std::string
         "SELECT top.*, p.name FROM (SELECT x." + party + " AS party, SUM(x.final_amount) AS t, COUNT(*), AVG(x.final_amount) "
         "FROM " + invoices + " x WHERE x.created_at >= ?1 AND x.created_at < ?2 AND x." + party + " IS NOT NULL "
         "GROUP BY x." + party + " ORDER BY t DESC LIMIT 10) top LEFT JOIN " + parties + " p ON p.id = top.party",
-        "SELECT d.product_name, SUM(d.quantity), SUM(d.total_price) AS t, AVG(d.unit_price), COUNT(DISTINCT d.invoice_id) "
-        "FROM " + invoices + " x JOIN " + details + " d ON d.invoice_id = x.id WHERE x.created_at >= ?1 AND x.created_at < ?2 "
-        "GROUP BY d.product_name ORDER BY t DESC LIMIT 10",
+        products,
         "SELECT SUM(final_amount) FROM " + invoices + " WHERE created_at >= ?3 AND created_at < ?1",
     };
 }
@@ -73,15 +71,31 @@ struct Report {
     std::vector<std::string> hand;
 };
 
+// The top products by name of the lines of the invoices of the period.
+std::string productsOfLines(const std::string &invoices, const std::string &details)
+{
+    return "SELECT d.product_name, SUM(d.quantity), SUM(d.total_price) AS t, AVG(d.unit_price), COUNT(DISTINCT d.invoice_id) "
+           "FROM " + invoices + " x JOIN " + details + " d ON d.invoice_id = x.id WHERE x.created_at >= ?1 AND x.created_at < ?2 "
+           "GROUP BY d.product_name ORDER BY t DESC LIMIT 10";
+}
+
+// The sale lines of the period's whole months as the file keeps them by month (both
+// periods here are whole months).
+const std::string kMonths = " month >= substr(?1, 1, 7) AND month < substr(?2, 1, 7)";
+
 std::vector<Report> reports()
 {
     const auto at = [](const QString &d) { return QDateTime(QDate::fromString(d, Qt::ISODate), QTime(12, 0)); };
     return {
         {"sales", [](auto &r, auto f, auto t) { r.getSalesReport(f, t); },
-         tradeSql("sales_invoices", "sales_invoice_details", "selected_payment_method, selected_network_or_cash_payment",
-                  "customer_id", "customers")},
+         tradeSql("sales_invoices", "selected_payment_method, selected_network_or_cash_payment", "customer_id", "customers",
+                  "SELECT p.product_name, SUM(p.quantity), SUM(p.revenue) AS t, SUM(p.unit_prices) / SUM(p.lines), n.invoices "
+                  "FROM sales_product_months p JOIN (SELECT product_name, SUM(invoices) AS invoices FROM sales_name_months "
+                  "WHERE" + kMonths + " GROUP BY product_name) n USING (product_name) WHERE p." + kMonths.substr(1)
+                  + " GROUP BY p.product_name ORDER BY t DESC LIMIT 10")},
         {"purchases", [](auto &r, auto f, auto t) { r.getPurchasesReport(f, t); },
-         tradeSql("purchases_invoices", "purchases_invoice_details", "selected_payment_method", "supplier_id", "supplier")},
+         tradeSql("purchases_invoices", "selected_payment_method", "supplier_id", "supplier",
+                  productsOfLines("purchases_invoices", "purchases_invoice_details"))},
         {"profit and loss", [](auto &r, auto f, auto t) { r.getProfitLossReport(f, t); },
          {"SELECT SUM(final_amount), COUNT(*), SUM(tax_amount) FROM sales_invoices WHERE created_at >= ?1 AND created_at < ?2",
           "SELECT SUM(final_amount), COUNT(*) FROM purchases_invoices WHERE created_at >= ?1 AND created_at < ?2",
@@ -117,20 +131,15 @@ std::vector<Report> reports()
           "SELECT CASE WHEN iu.quantity = 0 THEN 0 WHEN iu.quantity <= 10 THEN 1 WHEN iu.quantity <= 50 THEN 2 ELSE 3 END AS l, "
           "COUNT(*), SUM(iu.quantity * iu.unit_price) FROM items_units iu WHERE iu.quantity IS NOT NULL GROUP BY l"}},
         {"top-selling items", [](auto &r, auto f, auto t) { r.getTopSellingItemsReport(f, 10, t); },
-         // One pass over the period's lines grouped by product; summary and the three
-         // rankings follow from it. Then categories and add-ons.
-         {"SELECT d.product_id, d.product_name, SUM(d.quantity), SUM(d.total_price), COUNT(DISTINCT d.invoice_id), "
-          "SUM(d.unit_price), COUNT(*) FROM sales_invoices s JOIN sales_invoice_details d ON d.invoice_id = s.id "
-          "WHERE s.created_at >= ?1 AND s.created_at < ?2 GROUP BY d.product_id, d.product_name",
-          "SELECT c.id, c.name_ar, SUM(d.total_price) AS t FROM sales_invoices s JOIN sales_invoice_details d "
-          "ON d.invoice_id = s.id JOIN items i ON i.id = d.product_id JOIN categories c ON c.id = i.categories_id "
-          "WHERE s.created_at >= ?1 AND s.created_at < ?2 GROUP BY c.id ORDER BY t DESC LIMIT 10",
-          "SELECT d.product_name, a.addons_name, SUM(a.addons_quantity), SUM(a.addons_quantity * a.addons_price) AS t "
-          "FROM sales_invoices s JOIN sales_invoice_details d ON d.invoice_id = s.id "
-          "JOIN sales_invoice_addons a ON a.invoice_detail_id = d.id "
-          "WHERE s.created_at >= ?1 AND s.created_at < ?2 "
-          "AND EXISTS (SELECT 1 FROM items_addons ia WHERE ia.items_id = d.product_id AND ia.addons_name_ar = a.addons_name) "
-          "GROUP BY d.product_name, a.addons_name ORDER BY t DESC LIMIT 10"}},
+         // The period's months grouped by product; summary and the three rankings follow
+         // from it. Then categories and add-ons, from the same months.
+         {"SELECT product_id, product_name, SUM(quantity), SUM(revenue), SUM(invoices), SUM(unit_prices), SUM(lines) "
+          "FROM sales_product_months WHERE" + kMonths + " GROUP BY product_id, product_name",
+          "SELECT c.id, c.name_ar, SUM(p.revenue) AS t FROM sales_product_months p JOIN items i ON i.id = p.product_id "
+          "JOIN categories c ON c.id = i.categories_id WHERE p." + kMonths.substr(1) + " GROUP BY c.id ORDER BY t DESC LIMIT 10",
+          "SELECT a.product_name, a.addon_name, SUM(a.quantity), SUM(a.revenue) AS t FROM sales_addon_months a WHERE a."
+              + kMonths.substr(1) + " AND EXISTS (SELECT 1 FROM items_addons ia WHERE ia.items_id = a.product_id "
+              "AND ia.addons_name_ar = a.addon_name) GROUP BY a.product_name, a.addon_name ORDER BY t DESC LIMIT 10"}},
         {"customers", [at](auto &r, auto f, auto t) { r.getCustomersReport(at(f), at(t)); },
          // Per customer once (the rankings and totals follow from it), and the owing ones.
          {"SELECT customer_id, COUNT(*), SUM(final_amount), MAX(created_at) FROM sales_invoices "

@@ -228,7 +228,8 @@ int main(int argc, char **argv)
     // the same copy with the triggers dropped.
     {
         const qint64 counted = sqlvalue::integer(db.queryValue("SELECT COUNT(*) FROM sales_invoices"));
-        for (const SqlRow &row : db.query("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'sales_invoices'"))
+        for (const SqlRow &row : db.query("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name IN "
+                                          "('sales_invoices', 'sales_invoice_details', 'sales_invoice_addons')"))
             db.execute("DROP TRIGGER " + row["name"].get<std::string>());
         std::vector<double> withTriggers, without;
         for (int i = 0; i < kRounds; ++i) {

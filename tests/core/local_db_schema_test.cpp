@@ -25,7 +25,7 @@ struct ColumnDef {
     const char *type;
     bool notNull;
     const char *defaultValue;   // as SQLite keeps the DEFAULT expression; nullptr for none
-    bool primaryKey;
+    int primaryKey;   // its place in the primary key, 0 when outside it
 };
 struct ForeignKeyDef {
     const char *from;
@@ -576,6 +576,54 @@ const std::vector<TableDef> kTables = {
        {"amount", "REAL", true, "0", false}},
       {},
       {}},
+    {"sales_day_hours",
+      {{"day", "TEXT", true, nullptr, 1},
+       {"date", "TEXT", true, nullptr, 2},
+       {"hour", "TEXT", true, nullptr, 3},
+       {"week_day", "TEXT", true, nullptr, 4},
+       {"selected_payment_method", "TEXT", true, nullptr, 5},
+       {"selected_network_or_cash_payment", "TEXT", true, nullptr, 6},
+       {"invoices", "INTEGER", true, "0", 0},
+       {"final_amount", "REAL", true, "0", 0},
+       {"total_amount", "REAL", true, "0", 0},
+       {"tax_amount", "REAL", true, "0", 0},
+       {"discount_amount", "REAL", true, "0", 0}},
+      {},
+      {}},
+    {"sales_customer_days",
+      {{"day", "TEXT", true, nullptr, 1},
+       {"customer_id", "TEXT", true, nullptr, 2},
+       {"invoices", "INTEGER", true, "0", 0},
+       {"final_amount", "REAL", true, "0", 0}},
+      {},
+      {}},
+    {"sales_product_months",
+      {{"month", "TEXT", true, nullptr, 1},
+       {"product_id", "TEXT", true, nullptr, 2},
+       {"product_name", "TEXT", true, nullptr, 3},
+       {"lines", "INTEGER", true, "0", 0},
+       {"quantity", "REAL", true, "0", 0},
+       {"revenue", "REAL", true, "0", 0},
+       {"unit_prices", "REAL", true, "0", 0},
+       {"invoices", "INTEGER", true, "0", 0}},
+      {},
+      {}},
+    {"sales_name_months",
+      {{"month", "TEXT", true, nullptr, 1},
+       {"product_name", "TEXT", true, nullptr, 2},
+       {"invoices", "INTEGER", true, "0", 0}},
+      {},
+      {}},
+    {"sales_addon_months",
+      {{"month", "TEXT", true, nullptr, 1},
+       {"product_id", "TEXT", true, nullptr, 2},
+       {"product_name", "TEXT", true, nullptr, 3},
+       {"addon_name", "TEXT", true, nullptr, 4},
+       {"addons", "INTEGER", true, "0", 0},
+       {"quantity", "REAL", true, "0", 0},
+       {"revenue", "REAL", true, "0", 0}},
+      {},
+      {}},
 };
 
 const std::vector<IndexDef> kIndexes = {
@@ -702,7 +750,7 @@ TEST(LocalDbSchema, MatchesTheFileFormatTableByTable)
             EXPECT_EQ(str(info[i]["type"]), c.type);
             EXPECT_EQ(info[i]["notnull"].get<int>(), c.notNull ? 1 : 0);
             EXPECT_EQ(str(info[i]["dflt_value"]), c.defaultValue ? c.defaultValue : "<null>");
-            EXPECT_EQ(info[i]["pk"].get<int>(), c.primaryKey ? 1 : 0);
+            EXPECT_EQ(info[i]["pk"].get<int>(), c.primaryKey);
         }
 
         std::set<std::string> fks, expectedFks;
@@ -982,11 +1030,11 @@ TEST(LocalDbMigration, VersionOneFileGetsTheIndexesAndKeepsTablesAndRows)
     Database &db = SqliteService::db();
     EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), local_schema::kVersion);
     // Every table and column is kept; what is added is the sale's cash part, the e-invoice
-    // documents' table (twelve columns) and the two report summaries of the later versions.
+    // documents' table (twelve columns) and the report summaries of the later versions.
     const std::vector<std::string> now = tablesAndColumns(db);
     for (const std::string &column : oldTables)
         EXPECT_NE(std::find(now.begin(), now.end(), column), now.end()) << column;
-    EXPECT_EQ(now.size(), oldTables.size() + 1 + 12 + 8 + 3);
+    EXPECT_EQ(now.size(), oldTables.size() + 1 + 12 + 8 + 3 + 11 + 4 + 8 + 3 + 7);
     EXPECT_EQ(now, freshTables);
     EXPECT_EQ(indexNames(db), freshIndexes);
     for (const char *table : {"sales_invoices", "sales_invoice_details", "sales_invoice_addons", "customers_payments", "items_units"})

@@ -61,6 +61,8 @@ TEST(LocalDbUpgrade, AFirstVersionFileGainsTheSaleCashPartAndKeepsEverything)
     for (const std::string &name : tablesAfter)
         EXPECT_TRUE(tablesBefore.count(name) || name.rfind("idx_", 0) == 0 || name == "zatca_documents"
                     || name == "cash_flow_days" || name == "customer_deferred_sales" || name.find("_summary_") != std::string::npos
+                    || name.find("_months") != std::string::npos
+                    || name.find("_days") != std::string::npos || name == "sales_day_hours"
                     || name.rfind("sqlite_autoindex_", 0) == 0)
             << name;
 

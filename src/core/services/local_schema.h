@@ -9,7 +9,7 @@ class Database;
 // (new files too).
 namespace local_schema {
 
-inline constexpr int kVersion = 6;
+inline constexpr int kVersion = 7;
 
 // The 36 CREATE TABLE statements, in creation order.
 const std::vector<const char *> &tableStatements();
@@ -39,5 +39,18 @@ void addEInvoiceDocuments(Database &db);
 // first day" select the same rows). customer_deferred_sales: by customer id as the sales
 // keep it, the count and the sum of its credit sales. Safe to run again: it refills them.
 void addReportSummaries(Database &db);
+// Step to version 7: the sales summed by day and the sale lines by month, so that a
+// month's sales and best sellers read some thousand rows rather than every sale and line
+// of the month. sales_day_hours: by day, DATE, hour and week day of the stamp ('' where
+// SQLite reads none) and way of payment, the invoices and the sums of their amounts;
+// sales_customer_days: by day and customer, the invoices and their total (a row belongs
+// to the day its stamp starts with). sales_product_months: by month,
+// product id and name, the lines, quantity, revenue, unit prices and invoices;
+// sales_name_months: the invoices by month and product name; sales_addon_months: the
+// add-ons by month, product and add-on name. A month is "yyyy-MM" of the invoice's stamp
+// when the stamp lies within that month's days, else "~" and the stamp's first ten
+// characters. Kept by triggers on the invoices, their lines and add-ons, and filled from
+// what the file already holds. Safe to run again: it refills them.
+void addSalesSummaries(Database &db);
 
 } // namespace local_schema

@@ -161,3 +161,243 @@ void addReportSummaries(Database &db)
 }
 
 } // namespace local_schema
+
+namespace local_schema {
+
+namespace {
+
+// The month a sale's stamp `s` is summed under: "yyyy-MM" for a stamp that lies within
+// that month's days; any other text stamp under "~" and its first ten characters, so that
+// a period of days still finds it by its text; nothing for a stamp that is no text (it
+// never falls inside a period of days).
+std::string monthOf(const std::string &s)
+{
+    return "(CASE WHEN typeof(" + s + ") != 'text' THEN NULL WHEN " + s
+           + " GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-*' AND substr(" + s + ", 6, 2) BETWEEN '01' AND '12' AND " + s
+           + " >= substr(" + s + ", 1, 7) || '-01' THEN substr(" + s + ", 1, 7) ELSE '~' || substr(" + s + ", 1, 10) END)";
+}
+
+// The month of the invoice `invoice` of a line.
+std::string monthOfInvoice(const std::string &invoice)
+{
+    return "(SELECT " + monthOf("i.created_at") + " FROM sales_invoices i WHERE i.id = " + invoice + ")";
+}
+
+const char *const kProductUpsert =
+    " ON CONFLICT (month, product_id, product_name) DO UPDATE SET lines = lines + excluded.lines, "
+    "quantity = quantity + excluded.quantity, revenue = revenue + excluded.revenue, "
+    "unit_prices = unit_prices + excluded.unit_prices, invoices = invoices + excluded.invoices;";
+const char *const kNameUpsert =
+    " ON CONFLICT (month, product_name) DO UPDATE SET invoices = invoices + excluded.invoices;";
+const char *const kAddonUpsert =
+    " ON CONFLICT (month, product_id, product_name, addon_name) DO UPDATE SET addons = addons + excluded.addons, "
+    "quantity = quantity + excluded.quantity, revenue = revenue + excluded.revenue;";
+
+// Rows left with nothing to sum go, so that a month lists only what it sold.
+std::string emptiedRows(const std::string &month, const std::string &products)
+{
+    return "DELETE FROM sales_product_months WHERE month = " + month + " AND (product_id, product_name) IN (" + products
+           + ") AND lines <= 0; DELETE FROM sales_name_months WHERE month = " + month + " AND product_name IN (SELECT "
+           "product_name FROM (" + products + ")) AND invoices <= 0; DELETE FROM sales_addon_months WHERE month = " + month
+           + " AND (product_id, product_name) IN (" + products + ") AND addons <= 0;";
+}
+
+// Adds (sign "+") or takes away (sign "-") one line `r` (NEW or OLD), with its add-ons
+// when `withAddons`. An invoice counts once per product and per name: a line counts it
+// when no other line of its invoice bears the same product.
+std::string lineStep(const std::string &r, const char *sign, bool withAddons = true)
+{
+    const std::string s = sign;
+    const std::string month = monthOfInvoice(r + ".invoice_id");
+    const std::string other = "SELECT 1 FROM sales_invoice_details o WHERE o.invoice_id = " + r + ".invoice_id AND o.id != "
+                              + r + ".id AND o.product_name = " + r + ".product_name";
+    std::string sql =
+        "INSERT INTO sales_product_months (month, product_id, product_name, lines, quantity, revenue, unit_prices, invoices) "
+        "SELECT m, " + r + ".product_id, " + r + ".product_name, " + s + "1, " + s + "CAST(" + r + ".quantity AS REAL), " + s
+        + "CAST(" + r + ".total_price AS REAL), " + s + "CAST(" + r + ".unit_price AS REAL), " + s + "(NOT EXISTS (" + other
+        + " AND o.product_id = " + r + ".product_id)) FROM (SELECT " + month + " AS m) WHERE m IS NOT NULL" + kProductUpsert
+        + "INSERT INTO sales_name_months (month, product_name, invoices) SELECT m, " + r + ".product_name, " + s
+        + "(NOT EXISTS (" + other + ")) FROM (SELECT " + month + " AS m) WHERE m IS NOT NULL" + kNameUpsert;
+    if (withAddons)
+        sql += "INSERT INTO sales_addon_months (month, product_id, product_name, addon_name, addons, quantity, revenue) "
+          "SELECT m, " + r + ".product_id, " + r + ".product_name, a.addons_name, " + s + "COUNT(*), " + s
+        + "TOTAL(CAST(a.addons_quantity AS REAL)), " + s
+        + "TOTAL(CAST(a.addons_quantity AS REAL) * CAST(a.addons_price AS REAL)) FROM (SELECT " + month
+        + " AS m) JOIN sales_invoice_addons a ON a.invoice_detail_id = " + r + ".id WHERE m IS NOT NULL AND "
+          "typeof(a.addons_name) = 'text' GROUP BY a.addons_name" + kAddonUpsert;
+    if (s == "-")
+        sql += emptiedRows(month, "SELECT " + r + ".product_id AS product_id, " + r + ".product_name AS product_name");
+    return sql;
+}
+
+// Adds or takes away every line of the invoice `r` (NEW or OLD), under its stamp's month.
+std::string invoiceStep(const std::string &r, const char *sign)
+{
+    const std::string s = sign;
+    const std::string month = monthOf(r + ".created_at");
+    const std::string lines = " FROM sales_invoice_details d WHERE d.invoice_id = " + r + ".id AND " + month + " IS NOT NULL ";
+    std::string sql =
+        "INSERT INTO sales_product_months (month, product_id, product_name, lines, quantity, revenue, unit_prices, invoices) "
+        "SELECT " + month + ", d.product_id, d.product_name, " + s + "COUNT(*), " + s + "TOTAL(CAST(d.quantity AS REAL)), " + s
+        + "TOTAL(CAST(d.total_price AS REAL)), " + s + "TOTAL(CAST(d.unit_price AS REAL)), " + s + "1" + lines
+        + "GROUP BY d.product_id, d.product_name" + kProductUpsert
+        + "INSERT INTO sales_name_months (month, product_name, invoices) SELECT " + month + ", d.product_name, " + s + "1"
+        + lines + "GROUP BY d.product_name" + kNameUpsert
+        + "INSERT INTO sales_addon_months (month, product_id, product_name, addon_name, addons, quantity, revenue) "
+          "SELECT " + month + ", d.product_id, d.product_name, a.addons_name, " + s + "COUNT(*), " + s
+        + "TOTAL(CAST(a.addons_quantity AS REAL)), " + s
+        + "TOTAL(CAST(a.addons_quantity AS REAL) * CAST(a.addons_price AS REAL)) FROM sales_invoice_details d "
+          "JOIN sales_invoice_addons a ON a.invoice_detail_id = d.id WHERE d.invoice_id = " + r + ".id AND " + month
+        + " IS NOT NULL AND typeof(a.addons_name) = 'text' GROUP BY d.product_id, d.product_name, a.addons_name" + kAddonUpsert;
+    if (s == "-")
+        sql += emptiedRows(month, "SELECT product_id, product_name FROM sales_invoice_details WHERE invoice_id = " + r + ".id");
+    return sql;
+}
+
+// Adds or takes away one add-on `r` of a line, under its line's product and its invoice's month.
+std::string addonStep(const std::string &r, const char *sign)
+{
+    const std::string s = sign;
+    const std::string sql =
+        "INSERT INTO sales_addon_months (month, product_id, product_name, addon_name, addons, quantity, revenue) "
+        "SELECT " + monthOf("i.created_at") + " AS m, d.product_id, d.product_name, " + r + ".addons_name, " + s + "1, " + s
+        + "CAST(" + r + ".addons_quantity AS REAL), " + s + "(CAST(" + r + ".addons_quantity AS REAL) * CAST(" + r
+        + ".addons_price AS REAL)) FROM sales_invoice_details d JOIN sales_invoices i ON i.id = d.invoice_id WHERE d.id = " + r
+        + ".invoice_detail_id AND m IS NOT NULL AND typeof(" + r + ".addons_name) = 'text'" + kAddonUpsert;
+    if (s != "-")
+        return sql;
+    return sql + "DELETE FROM sales_addon_months WHERE addons <= 0 AND (month, product_id, product_name, addon_name) IN (SELECT "
+           + monthOf("i.created_at") + ", d.product_id, d.product_name, " + r + ".addons_name FROM sales_invoice_details d "
+           "JOIN sales_invoices i ON i.id = d.invoice_id WHERE d.id = " + r + ".invoice_detail_id);";
+}
+
+// Adds (sign "+") or takes away (sign "-") one invoice `r` (NEW or OLD) on its day, hour
+// and way of payment, and on its day and customer. A row belongs to the day its stamp
+// starts with; the day, hour and week day the report lists are SQLite's of the stamp
+// ('' where it has none).
+std::string invoiceDayStep(const std::string &r, const char *sign)
+{
+    const std::string s = sign;
+    const std::string day = "substr(" + r + ".created_at, 1, 10)";
+    const std::string date = "COALESCE(DATE(" + r + ".created_at), '')";
+    const std::string hour = "COALESCE(strftime('%H', " + r + ".created_at), '')";
+    const std::string weekDay = "COALESCE(strftime('%w', " + r + ".created_at), '')";
+    const std::string text = "typeof(" + r + ".created_at) = 'text'";
+    std::string sql =
+        "INSERT INTO sales_day_hours (day, date, hour, week_day, selected_payment_method, selected_network_or_cash_payment, "
+        "invoices, final_amount, total_amount, tax_amount, discount_amount) SELECT " + day + ", " + date + ", " + hour + ", "
+        + weekDay + ", " + r
+        + ".selected_payment_method, " + r + ".selected_network_or_cash_payment, " + s + "1, " + s + "CAST(" + r
+        + ".final_amount AS REAL), " + s + "CAST(" + r + ".total_amount AS REAL), " + s + "CAST(" + r
+        + ".tax_amount AS REAL), " + s + "CAST(" + r + ".discount_amount AS REAL) WHERE " + text
+        + " ON CONFLICT (day, date, hour, week_day, selected_payment_method, selected_network_or_cash_payment) DO UPDATE SET "
+          "invoices = invoices + excluded.invoices, final_amount = final_amount + excluded.final_amount, "
+          "total_amount = total_amount + excluded.total_amount, tax_amount = tax_amount + excluded.tax_amount, "
+          "discount_amount = discount_amount + excluded.discount_amount;"
+          "INSERT INTO sales_customer_days (day, customer_id, invoices, final_amount) SELECT " + day + ", " + r
+        + ".customer_id, " + s + "1, " + s + "CAST(" + r + ".final_amount AS REAL) WHERE " + text + " AND " + r
+        + ".customer_id IS NOT NULL ON CONFLICT (day, customer_id) DO UPDATE SET invoices = invoices + excluded.invoices, "
+          "final_amount = final_amount + excluded.final_amount;";
+    if (s == "-")
+        sql += "DELETE FROM sales_day_hours WHERE day = " + day + " AND date = " + date + " AND hour = " + hour
+               + " AND week_day = " + weekDay + " AND selected_payment_method = " + r + ".selected_payment_method AND selected_network_or_cash_payment = " + r
+               + ".selected_network_or_cash_payment AND invoices <= 0; DELETE FROM sales_customer_days WHERE day = " + day
+               + " AND customer_id = " + r + ".customer_id AND invoices <= 0;";
+    return sql;
+}
+
+void createTrigger(Database &db, const std::string &name, const std::string &when, const std::string &body)
+{
+    db.execute("DROP TRIGGER IF EXISTS " + name);
+    db.execute("CREATE TRIGGER " + name + " " + when + " BEGIN " + body + " END");
+}
+
+} // namespace
+
+void addSalesSummaries(Database &db)
+{
+    db.execute("CREATE TABLE IF NOT EXISTS sales_day_hours (day TEXT NOT NULL, date TEXT NOT NULL, hour TEXT NOT NULL, "
+               "week_day TEXT NOT NULL, "
+               "selected_payment_method TEXT NOT NULL, selected_network_or_cash_payment TEXT NOT NULL, "
+               "invoices INTEGER NOT NULL DEFAULT 0, final_amount REAL NOT NULL DEFAULT 0, total_amount REAL NOT NULL DEFAULT 0, "
+               "tax_amount REAL NOT NULL DEFAULT 0, discount_amount REAL NOT NULL DEFAULT 0, "
+               "PRIMARY KEY (day, date, hour, week_day, selected_payment_method, selected_network_or_cash_payment))");
+    db.execute("CREATE TABLE IF NOT EXISTS sales_customer_days (day TEXT NOT NULL, customer_id TEXT NOT NULL, "
+               "invoices INTEGER NOT NULL DEFAULT 0, final_amount REAL NOT NULL DEFAULT 0, PRIMARY KEY (day, customer_id))");
+    db.execute("CREATE TABLE IF NOT EXISTS sales_product_months (month TEXT NOT NULL, product_id TEXT NOT NULL, "
+               "product_name TEXT NOT NULL, lines INTEGER NOT NULL DEFAULT 0, quantity REAL NOT NULL DEFAULT 0, "
+               "revenue REAL NOT NULL DEFAULT 0, unit_prices REAL NOT NULL DEFAULT 0, invoices INTEGER NOT NULL DEFAULT 0, "
+               "PRIMARY KEY (month, product_id, product_name))");
+    db.execute("CREATE TABLE IF NOT EXISTS sales_name_months (month TEXT NOT NULL, product_name TEXT NOT NULL, "
+               "invoices INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (month, product_name))");
+    db.execute("CREATE TABLE IF NOT EXISTS sales_addon_months (month TEXT NOT NULL, product_id TEXT NOT NULL, "
+               "product_name TEXT NOT NULL, addon_name TEXT NOT NULL, addons INTEGER NOT NULL DEFAULT 0, "
+               "quantity REAL NOT NULL DEFAULT 0, revenue REAL NOT NULL DEFAULT 0, "
+               "PRIMARY KEY (month, product_id, product_name, addon_name))");
+
+    // A line is summed when it is written and taken away before it goes, while its
+    // invoice and add-ons are still there to tell its month (a deleted invoice takes its
+    // lines, and a deleted line its add-ons, before their own triggers run). A new line
+    // has no add-ons yet and a new invoice no lines (each needs the row it belongs to):
+    // they are summed as they come, which keeps a sale's save light.
+    const std::string lineColumns = "invoice_id, product_id, product_name, quantity, unit_price, total_price";
+    createTrigger(db, "sales_invoice_details_months_insert", "AFTER INSERT ON sales_invoice_details",
+                  lineStep("NEW", "+", false));
+    createTrigger(db, "sales_invoice_details_months_delete", "BEFORE DELETE ON sales_invoice_details", lineStep("OLD", "-"));
+    createTrigger(db, "sales_invoice_details_months_update", "AFTER UPDATE OF " + lineColumns + " ON sales_invoice_details",
+                  lineStep("OLD", "-") + lineStep("NEW", "+"));
+    createTrigger(db, "sales_invoices_months_insert", "AFTER INSERT ON sales_invoices", invoiceDayStep("NEW", "+"));
+    createTrigger(db, "sales_invoices_months_delete", "BEFORE DELETE ON sales_invoices",
+                  invoiceStep("OLD", "-") + invoiceDayStep("OLD", "-"));
+    createTrigger(db, "sales_invoices_days_update",
+                  "AFTER UPDATE OF created_at, final_amount, total_amount, tax_amount, discount_amount, customer_id, "
+                  "selected_payment_method, selected_network_or_cash_payment ON sales_invoices",
+                  invoiceDayStep("OLD", "-") + invoiceDayStep("NEW", "+"));
+    createTrigger(db, "sales_invoices_months_update",
+                  "AFTER UPDATE OF created_at ON sales_invoices WHEN " + monthOf("OLD.created_at") + " IS NOT "
+                      + monthOf("NEW.created_at"),
+                  invoiceStep("OLD", "-") + invoiceStep("NEW", "+"));
+    createTrigger(db, "sales_invoice_addons_months_insert", "AFTER INSERT ON sales_invoice_addons", addonStep("NEW", "+"));
+    createTrigger(db, "sales_invoice_addons_months_delete", "AFTER DELETE ON sales_invoice_addons", addonStep("OLD", "-"));
+    createTrigger(db, "sales_invoice_addons_months_update",
+                  "AFTER UPDATE OF invoice_detail_id, addons_name, addons_price, addons_quantity ON sales_invoice_addons",
+                  addonStep("OLD", "-") + addonStep("NEW", "+"));
+
+    // Filled from the invoices and lines already there.
+    db.execute("DELETE FROM sales_day_hours");
+    db.execute("DELETE FROM sales_customer_days");
+    db.execute("INSERT INTO sales_day_hours (day, date, hour, week_day, selected_payment_method, "
+               "selected_network_or_cash_payment, invoices, final_amount, total_amount, tax_amount, discount_amount) "
+               "SELECT substr(created_at, 1, 10), COALESCE(DATE(created_at), ''), COALESCE(strftime('%H', created_at), ''), "
+               "COALESCE(strftime('%w', created_at), ''), selected_payment_method, selected_network_or_cash_payment, COUNT(*), "
+               "TOTAL(CAST(final_amount AS REAL)), TOTAL(CAST(total_amount AS REAL)), TOTAL(CAST(tax_amount AS REAL)), "
+               "TOTAL(CAST(discount_amount AS REAL)) FROM sales_invoices WHERE typeof(created_at) = 'text' "
+               "GROUP BY 1, 2, 3, 4, 5, 6");
+    db.execute("INSERT INTO sales_customer_days (day, customer_id, invoices, final_amount) SELECT substr(created_at, 1, 10), "
+               "customer_id, COUNT(*), TOTAL(CAST(final_amount AS REAL)) FROM sales_invoices WHERE typeof(created_at) = 'text' "
+               "AND customer_id IS NOT NULL GROUP BY 1, 2");
+    db.execute("DELETE FROM sales_product_months");
+    db.execute("DELETE FROM sales_name_months");
+    db.execute("DELETE FROM sales_addon_months");
+    // Each invoice's month is worked out once, not for each of its lines.
+    db.execute("DROP TABLE IF EXISTS temp.sale_months_fill");
+    db.execute("CREATE TEMP TABLE sale_months_fill (id INTEGER PRIMARY KEY, m TEXT NOT NULL)");
+    db.execute("INSERT INTO temp.sale_months_fill (id, m) SELECT id, m FROM (SELECT id, " + monthOf("created_at")
+               + " AS m FROM sales_invoices) WHERE m IS NOT NULL");
+    const std::string lines = "SELECT i.m AS m, d.* FROM sales_invoice_details d JOIN temp.sale_months_fill i "
+                              "ON i.id = d.invoice_id";
+    db.execute("INSERT INTO sales_product_months (month, product_id, product_name, lines, quantity, revenue, unit_prices, "
+               "invoices) SELECT m, product_id, product_name, COUNT(*), TOTAL(CAST(quantity AS REAL)), "
+               "TOTAL(CAST(total_price AS REAL)), TOTAL(CAST(unit_price AS REAL)), COUNT(DISTINCT invoice_id) FROM (" + lines
+               + ") WHERE m IS NOT NULL GROUP BY m, product_id, product_name");
+    db.execute("INSERT INTO sales_name_months (month, product_name, invoices) SELECT m, product_name, "
+               "COUNT(DISTINCT invoice_id) FROM (" + lines + ") WHERE m IS NOT NULL GROUP BY m, product_name");
+    db.execute("INSERT INTO sales_addon_months (month, product_id, product_name, addon_name, addons, quantity, revenue) "
+               "SELECT l.m, l.product_id, l.product_name, a.addons_name, COUNT(*), TOTAL(CAST(a.addons_quantity AS REAL)), "
+               "TOTAL(CAST(a.addons_quantity AS REAL) * CAST(a.addons_price AS REAL)) FROM (" + lines + ") l "
+               "JOIN sales_invoice_addons a ON a.invoice_detail_id = l.id WHERE l.m IS NOT NULL "
+               "AND typeof(a.addons_name) = 'text' GROUP BY l.m, l.product_id, l.product_name, a.addons_name");
+    db.execute("DROP TABLE temp.sale_months_fill");
+}
+
+} // namespace local_schema

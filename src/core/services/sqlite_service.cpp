@@ -156,6 +156,8 @@ void SqliteService::upgrade(Database &db, qint64 fromVersion)
         local_schema::addEInvoiceDocuments(db);
     if (fromVersion >= 0 && fromVersion < 6)
         local_schema::addReportSummaries(db);
+    if (fromVersion >= 0 && fromVersion < 7)
+        local_schema::addSalesSummaries(db);
     db.execute("PRAGMA user_version = " + std::to_string(local_schema::kVersion));
 }
 

@@ -199,7 +199,54 @@ Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &t
         }
         return k;
     };
-    {
+    const bool byDay = std::string_view(t.invoices) == "sales_invoices";
+    const auto real = [](sqlite3_stmt *row, int column) {
+        Cell cell;
+        cell.type = SQLITE_FLOAT;
+        cell.real = sqlite3_column_double(row, column);
+        return cell;
+    };
+    if (byDay) {
+        // The sales as the file keeps them by day, hour and way of payment, and by day and
+        // customer: a few thousand rows for a month rather than every sale.
+        const auto keyOrNull = [](sqlite3_stmt *row, int column) {
+            SqlKey k = SqlKey::of(row, column);
+            return k.kind == 2 && k.text.empty() ? SqlKey() : k;
+        };
+        LineReader hours(db,
+            "SELECT date, hour, selected_payment_method, selected_network_or_cash_payment, invoices, final_amount, "
+            "total_amount, tax_amount, discount_amount, NULLIF(week_day, '') FROM sales_day_hours "
+            "WHERE day >= ? AND day < ?", p.from, dayAfter(p.to));
+        std::vector<SqlKey> payKey(2);
+        while (hours.next()) {
+            sqlite3_stmt *row = hours.row();
+            const qint64 invoices = sqlite3_column_int64(row, 4);
+            const Cell amount = real(row, 5);
+            count += invoices;
+            final.add(amount);
+            subtotal.add(real(row, 6));
+            tax.add(real(row, 7));
+            discount.add(real(row, 8));
+            payKey[0] = SqlKey::of(row, 2);
+            payKey[1] = SqlKey::of(row, 3);
+            const SqlKey date = keyOrNull(row, 0);
+            InvoiceGroup *groups[] = {&payments[payKey], &daily[date].sums, &hourly[keyOrNull(row, 1)],
+                                      &monthly[date.kind == 0 ? std::pair<SqlKey, SqlKey>()
+                                                              : std::pair{keyOf(date.text.substr(0, 4)), keyOf(date.text.substr(5, 2))}]};
+            daily[date].weekDay = columnJson(row, 9);
+            for (InvoiceGroup *group : groups) {
+                group->total.add(amount);
+                group->count += invoices;
+            }
+        }
+        LineReader customers(db, "SELECT customer_id, invoices, final_amount FROM sales_customer_days WHERE day >= ? AND day < ?",
+                             p.from, dayAfter(p.to));
+        while (customers.next()) {
+            InvoiceGroup &group = parties[SqlKey::of(customers.row(), 0)];
+            group.total.add(real(customers.row(), 2));
+            group.count += sqlite3_column_int64(customers.row(), 1);
+        }
+    } else {
         std::string sql = "SELECT created_at, final_amount, total_amount, tax_amount, discount_amount, "
                           + std::string(t.partyIdColumn);
         for (const std::string &c : payColumns)
@@ -333,7 +380,9 @@ Json tradeReport(const TradeTables &t, const QString &fromDate, const QString &t
         hourlyRows.push_back(Json{{"hour", key.json()}, {"hourly_total", hour.total.value()}, {"hourly_count", hour.count}});
 
     const double previousTotal = number(db.queryValue(
-        "SELECT COALESCE(SUM(final_amount), 0) FROM " + inv + inPeriod, days(p.previousFrom, p.previousTo)));
+        byDay ? std::string("SELECT TOTAL(final_amount) FROM sales_day_hours WHERE day >= ? AND day < ?")
+              : "SELECT COALESCE(SUM(final_amount), 0) FROM " + inv + inPeriod,
+        days(p.previousFrom, p.previousTo)));
 
     const double total = final.number();
     Json report = reportMap();

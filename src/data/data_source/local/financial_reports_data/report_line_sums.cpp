@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <QDate>
 #include <unordered_map>
 
 namespace report_line_sums {
@@ -381,6 +382,179 @@ LineSums readLines(Database &db, const char *invoices, const char *details, cons
 
 namespace {
 
+// A "yyyy-MM-dd" day of four-digit years, else nothing.
+std::optional<QDate> plainDay(const QString &text)
+{
+    const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid() || day.year() < 1000 || day.year() > 9999 || day.toString(QStringLiteral("yyyy-MM-dd")) != text)
+        return std::nullopt;
+    return day;
+}
+
+// The sums of several stretches of lines put together, groups of the same key as one
+// (an invoice lies in one stretch only, so its counts add up).
+struct Combined {
+    std::map<SqlKeyPair, LineSums::ByProduct> products;
+    std::map<SqlKey, LineSums::ByName> names;
+    std::map<std::pair<std::string, std::string>, LineSums::Addon> addons;
+    SqlSum quantity, revenue, unitPrices;
+    qint64 unitPriceCount = 0;
+
+    void add(const LineSums &part)
+    {
+        for (const auto &[key, p] : part.byProduct) {
+            LineSums::ByProduct &to = products[key];
+            to.quantity.add(p.quantity);
+            to.revenue.add(p.revenue);
+            to.invoices += p.invoices;
+        }
+        for (const auto &[key, n] : part.byName) {
+            LineSums::ByName &to = names[key];
+            to.quantity.add(n.quantity);
+            to.revenue.add(n.revenue);
+            to.unitPrices.add(n.unitPrices);
+            to.priced += n.priced;
+            to.invoices += n.invoices;
+        }
+        for (const auto &[key, a] : part.addons) {
+            LineSums::Addon &to = addons[key];
+            to.quantity.add(a.quantity);
+            to.revenue.add(a.revenue);
+        }
+        quantity.add(part.quantity);
+        revenue.add(part.revenue);
+        unitPrices.add(part.unitPrices);
+        unitPriceCount += part.unitPriceCount;
+    }
+
+    LineSums result()
+    {
+        LineSums out;
+        out.byProduct.reserve(products.size());
+        for (auto &[key, p] : products) {
+            if (key.first.kind != 0 && (out.byProduct.empty() || !(out.byProduct.back().first.first == key.first)))
+                ++out.productIds;
+            out.byProduct.push_back({key, p});
+        }
+        out.byName.reserve(names.size());
+        for (auto &[key, n] : names)
+            out.byName.push_back({key, n});
+        out.addons = std::move(addons);
+        out.quantity = quantity;
+        out.revenue = revenue;
+        out.unitPrices = unitPrices;
+        out.unitPriceCount = unitPriceCount;
+        return out;
+    }
+};
+
+// A statement over the month summaries, for the months [first, next) ("yyyy-MM-01")
+// and the stamps of other forms that fall within them.
+class MonthReader : public LineReader {
+public:
+    MonthReader(Database &db, const std::string &sql, const QDate &first, const QDate &next)
+        : LineReader(db, sql.c_str())
+    {
+        const QByteArray values[] = {first.toString(QStringLiteral("yyyy-MM")).toUtf8(),
+                                     next.toString(QStringLiteral("yyyy-MM")).toUtf8(),
+                                     "~" + first.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(),
+                                     "~" + next.toString(QStringLiteral("yyyy-MM-dd")).toUtf8()};
+        for (int i = 0; i < 4; ++i)
+            sqlite3_bind_text(row(), i + 1, values[i].constData(), int(values[i].size()), SQLITE_TRANSIENT);
+    }
+};
+
+std::string inMonths(const char *columns, const char *table)
+{
+    const std::string select = std::string("SELECT ") + columns + " FROM " + table;
+    return select + " WHERE month >= ?1 AND month < ?2 UNION ALL " + select + " WHERE month >= ?3 AND month < ?4";
+}
+
+// The sale lines of the whole months [first, next) as the triggers keep them by month.
+void addMonths(Database &db, Combined &out, const QDate &first, const QDate &next, bool withAddons)
+{
+    const auto real = [](sqlite3_stmt *row, int column) {
+        SqlSum sum;
+        sum.add(SQLITE_FLOAT, 0, sqlite3_column_double(row, column));
+        return sum;
+    };
+    {
+        MonthReader rows(db, inMonths("product_id, product_name, lines, quantity, revenue, unit_prices, invoices",
+                                      "sales_product_months"), first, next);
+        while (rows.next()) {
+            sqlite3_stmt *row = rows.row();
+            const SqlSum quantity = real(row, 3), revenue = real(row, 4), unitPrices = real(row, 5);
+            const qint64 lines = sqlite3_column_int64(row, 2);
+            LineSums::ByProduct &p = out.products[SqlKeyPair{SqlKey::of(row, 0), SqlKey::of(row, 1)}];
+            p.quantity.add(quantity);
+            p.revenue.add(revenue);
+            p.invoices += sqlite3_column_int64(row, 6);
+            LineSums::ByName &n = out.names[SqlKey::of(row, 1)];
+            n.quantity.add(quantity);
+            n.revenue.add(revenue);
+            n.unitPrices.add(unitPrices);
+            n.priced += lines;
+            out.quantity.add(quantity);
+            out.revenue.add(revenue);
+            out.unitPrices.add(unitPrices);
+            out.unitPriceCount += lines;
+        }
+    }
+    {
+        MonthReader rows(db, inMonths("product_name, invoices", "sales_name_months"), first, next);
+        while (rows.next())
+            out.names[SqlKey::of(rows.row(), 0)].invoices += sqlite3_column_int64(rows.row(), 1);
+    }
+    if (!withAddons)
+        return;
+    // Add-ons that still belong to their item, as the lines' reading keeps them.
+    std::unordered_map<qint64, std::vector<std::string>> itemAddons;
+    {
+        LineReader rows(db, "SELECT items_id, addons_name_ar FROM items_addons WHERE addons_name_ar IS NOT NULL");
+        while (rows.next()) {
+            const SqlKey name = SqlKey::of(rows.row(), 1);
+            itemAddons[SqlKey::of(rows.row(), 0).whole().value_or(0)].push_back(name.kind == 2 ? name.text : std::string());
+        }
+    }
+    MonthReader rows(db, inMonths("product_id, product_name, addon_name, quantity, revenue", "sales_addon_months"), first, next);
+    while (rows.next()) {
+        sqlite3_stmt *row = rows.row();
+        const std::optional<qint64> item = SqlKey::of(row, 0).whole();
+        if (!item || sqlite3_column_type(row, 2) != SQLITE_TEXT)
+            continue;
+        const std::string addonName = reinterpret_cast<const char *>(sqlite3_column_text(row, 2));
+        const auto owned = itemAddons.find(*item);
+        if (owned == itemAddons.end() || std::find(owned->second.begin(), owned->second.end(), addonName) == owned->second.end())
+            continue;
+        const SqlKey product = SqlKey::of(row, 1);
+        LineSums::Addon &a = out.addons[{product.text, addonName}];
+        a.quantity.add(real(row, 3));
+        a.revenue.add(real(row, 4));
+    }
+}
+
+// The sale lines of [from, next): the whole months in it from their summaries, the days
+// before and after them from the lines.
+LineSums saleLineSums(Database &db, const QString &from, const QString &next, bool withAddons)
+{
+    const std::optional<QDate> first = plainDay(from), end = plainDay(next);
+    if (first && end) {
+        const QDate firstMonth = first->day() == 1 ? *first : first->addMonths(1).addDays(1 - first->addMonths(1).day());
+        const QDate endMonth = end->addDays(1 - end->day());
+        if (firstMonth < endMonth) {
+            Combined out;
+            const QString a = firstMonth.toString(QStringLiteral("yyyy-MM-dd")), b = endMonth.toString(QStringLiteral("yyyy-MM-dd"));
+            if (from < a)
+                out.add(readLines(db, "sales_invoices", "sales_invoice_details", from, a, withAddons));
+            addMonths(db, out, firstMonth, endMonth, withAddons);
+            if (b < next)
+                out.add(readLines(db, "sales_invoices", "sales_invoice_details", b, next, withAddons));
+            return out.result();
+        }
+    }
+    return readLines(db, "sales_invoices", "sales_invoice_details", from, next, withAddons);
+}
+
 std::mutex g_sharedMutex;
 int g_scopes = 0;
 struct Kept {
@@ -401,7 +575,7 @@ std::shared_ptr<const LineSums> saleLines(Database &db, const QString &from, con
         sharing = g_scopes > 0;
     }
     if (!sharing)
-        return std::make_shared<const LineSums>(readLines(db, "sales_invoices", "sales_invoice_details", from, next, withAddons));
+        return std::make_shared<const LineSums>(saleLineSums(db, from, next, withAddons));
     // A write of this connection moves the change count, one of another connection the
     // data version: either one reads the lines again.
     const qint64 changes = sqlite3_total_changes64(db.handle());
@@ -411,7 +585,7 @@ std::shared_ptr<const LineSums> saleLines(Database &db, const QString &from, con
         if (g_kept.sums && g_kept.from == from && g_kept.next == next && g_kept.changes == changes && g_kept.version == version)
             return g_kept.sums;
     }
-    auto sums = std::make_shared<const LineSums>(readLines(db, "sales_invoices", "sales_invoice_details", from, next, true));
+    auto sums = std::make_shared<const LineSums>(saleLineSums(db, from, next, true));
     std::lock_guard lock(g_sharedMutex);
     if (g_scopes > 0)
         g_kept = Kept{from, next, changes, version, sums};
