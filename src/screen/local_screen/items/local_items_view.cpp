@@ -104,7 +104,7 @@ void LocalItemsView::rebuild()
     items_table::fillCategoryFilter(m_category, m_controller->categoryEntries(), m_controller->selectedCategoryId);
 
     const int listed = int(m_controller->shownItems.size());
-    const int shown = std::min(listed, m_controller->shownRows);
+    const int shown = m_controller->rowsOnScreen();
     m_more->setText(trKey("294"));
     m_more->setVisible(shown < listed);
     items_table::Options options;
@@ -139,9 +139,7 @@ void LocalItemsView::confirmDelete(const QString &id)
     Dialogs *dialogs = Dialogs::current();
     if (!dialogs || !dialogs->confirm(trKey("14"), trKey("15"), trKey("16"), trKey("17")))
         return;
-    // The success message follows the delete, and only when it happened.
-    if (m_controller->deleteItem(id))
-        CustomDefaultDialogs::success(trKey("24"), trKey("25"));
+    items_table::deleteAndTell(m_controller, id, {});
 }
 
 void LocalItemsView::shownAgain()

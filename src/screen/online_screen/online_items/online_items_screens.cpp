@@ -83,7 +83,7 @@ OnlineItemsView::OnlineItemsView(QWidget *parent) : Page(parent)
     column->setSpacing(10);
 
     m_tools = items_table::toolRow(this,
-                                   {[c](const QString &text) { c->search(text); }, [c] { c->goToAddItems(); },
+                                   {[c](const QString &text) { c->search(text); }, [c] { c->goToAddItem(); },
                                     [this] { m_form->exportItemsToExcel(); }, [this] { m_form->importItemsFromExcel(); }},
                                    false, false);
     column->addLayout(m_tools.layout);
@@ -148,16 +148,16 @@ void OnlineItemsView::rebuild()
     options.owner = this;
     options.branchColumn = m_controller->canViewAllBranches();
     options.showPicture = [this](const ItemsModel &item) {
-        ItemFormSections::showServerImageDialog(this, "372", OnlineItemsViewControllerImp::imageUrl(item));
+        ItemFormSections::showServerImageDialog(this, "372", OnlineItemsBackend::imageUrl(item));
     };
     options.showUnits = [this](const ItemsModel &item) { showUnits(item); };
     options.showAddons = [this](const ItemsModel &item) { showAddons(item); };
-    options.edit = [this](const ItemsModel &item) { m_controller->goToEditItems(item); };
+    options.edit = [this](const ItemsModel &item) { m_controller->goToEditItem(item); };
     options.remove = [this](const ItemsModel &item) { confirmDelete(item.itemsId, item.itemsImage.value_or(QString())); };
-    options.labels = [this] { return m_controller->labels; };
+    options.labels = [this] { return ItemLabels{m_controller->services, m_controller->printer}; };
     // A delete on its way: the row waits for the server's word.
     options.removable = [this](const QString &id) { return !m_controller->isDeleting(id); };
-    items_table::fill(m_table, m_controller->filteredItems, m_controller->filteredItems.size(), options);
+    items_table::fill(m_table, m_controller->shownItems, m_controller->shownItems.size(), options);
 }
 
 void OnlineItemsView::showUnits(const ItemsModel &item)
@@ -179,5 +179,5 @@ void OnlineItemsView::confirmDelete(const QString &id, const QString &image)
     Dialogs *dialogs = Dialogs::current();
     if (!dialogs || !dialogs->confirm(trKey("14"), trKey("15"), trKey("16"), trKey("17")))
         return;
-    m_controller->deleteItems(id, image);
+    items_table::deleteAndTell(m_controller, id, image);
 }
