@@ -476,7 +476,7 @@ TEST_F(OnlineCatalogue, LabelsOfAServerItemAreAReadableCode128)
     auto *list = Registry::instance().putNew<OnlineItemsViewControllerImp>();
     settle(200ms);
     coro::wait(list->printBarcode(QStringLiteral("0042"), QStringLiteral("شاي"), QStringLiteral("Tea"),
-                                         QStringLiteral("1"), 3));
+                                  QStringLiteral("1"), 3));
     ASSERT_EQ(printService.jobs.size(), 1u);
     EXPECT_EQ(printService.jobs[0].fileName, QStringLiteral("barcode_1.pdf"));
     const QByteArray pdf = printService.jobs[0].pdf;

@@ -63,6 +63,8 @@ public:
     virtual bool combinesFilters() const = 0;
     // The list is asked for once the user and the branches are known.
     virtual bool needsBranches() const = 0;
+    // The list is read again whenever its screen is shown again.
+    virtual bool readsAgainOnReturn() const = 0;
 
     // The item's category as the filter compares it.
     virtual QString categoryOf(const ItemsModel &item) const = 0;
@@ -89,6 +91,7 @@ public:
     bool readsInPages() const override { return true; }
     bool combinesFilters() const override { return false; }
     bool needsBranches() const override { return false; }
+    bool readsAgainOnReturn() const override { return true; }
     QString categoryOf(const ItemsModel &item) const override { return item.categoriesId; }
     // Distinct category ids in the order each first occurs, with the name (current
     // language) of the last item that carried it.

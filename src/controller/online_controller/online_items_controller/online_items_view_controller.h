@@ -19,6 +19,7 @@ public:
     bool readsInPages() const override { return false; }
     bool combinesFilters() const override { return true; }
     bool needsBranches() const override { return true; }
+    bool readsAgainOnReturn() const override { return false; }
     QString categoryOf(const ItemsModel &item) const override { return item.categoryId(); }
     // Distinct categories in the order each first occurs, named by the first item; an
     // item without a category adds none.
