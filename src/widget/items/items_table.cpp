@@ -1,6 +1,7 @@
 #include "widget/items/items_table.h"
 
 #include "controller/local_controller/items/local_add_items_controller.h"
+#include "controller/local_controller/items/local_view_items_controller.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "data/model/items_model.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -210,6 +212,15 @@ void retranslateTools(const ToolRow &row, QComboBox *category)
     row.add->setText(trKey("48"));
     row.add->setIcon(kit_icons::icon(QStringLiteral("add"), Qt::white));
     category->setAccessibleName(trKey("93"));
+}
+
+void deleteAndTell(LocalViewItemsControllerImp *list, const QString &id, const QString &image)
+{
+    [](QPointer<LocalViewItemsControllerImp> list, QString id, QString image) -> QCoro::Task<> {
+        QCoro::Task<bool> deleting = list->deleteItem(id, image);
+        if (co_await std::move(deleting) && list)
+            CustomDefaultDialogs::success(trKey("24"), trKey("25"));
+    }(list, id, image);
 }
 
 void showUnits(QWidget *parent, const ItemsModel &item, bool rule)

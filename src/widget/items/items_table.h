@@ -10,6 +10,7 @@
 #include <vector>
 
 class CustomDataTable;
+class LocalViewItemsControllerImp;
 class QColor;
 class QComboBox;
 class QHBoxLayout;
@@ -67,6 +68,10 @@ struct ToolActions {
 ToolRow toolRow(QObject *context, ToolActions actions, bool iconTextButtons, bool exportFirst);
 // The row's texts and icons and the category filter's name, in the current language.
 void retranslateTools(const ToolRow &row, QComboBox *category);
+
+// Deletes the item; the success message follows, only when it happened and the list is
+// still there.
+void deleteAndTell(LocalViewItemsControllerImp *list, const QString &id, const QString &image);
 
 // An item's units in the list dialog, or the warning that it has none.
 void showUnits(QWidget *parent, const ItemsModel &item, bool rule);

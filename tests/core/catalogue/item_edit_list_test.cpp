@@ -127,12 +127,12 @@ TEST_F(ItemEditAndList, SearchAndCategoryFilter)
 TEST_F(ItemEditAndList, DeleteReportsOnlyWhatTheDatabaseDid)
 {
     list->search(QStringLiteral("Tea"));
-    EXPECT_TRUE(list->deleteItem(QString::number(tea)));
+    EXPECT_TRUE(coro::wait(list->deleteItem(QString::number(tea))));
     EXPECT_EQ(shownIds(), QStringList{QString::number(cake)});
     EXPECT_EQ(db.count("items_units"), 0);
     EXPECT_EQ(db.count("items_addons"), 0);
 
-    EXPECT_FALSE(list->deleteItem(QStringLiteral("999")));
+    EXPECT_FALSE(coro::wait(list->deleteItem(QStringLiteral("999"))));
     EXPECT_EQ(list->allItems.size(), 1u);
     EXPECT_EQ(dialogs.snacks.size(), 1u);
     EXPECT_EQ(dialogs.snacks[0].title, trKey("105"));
@@ -140,8 +140,8 @@ TEST_F(ItemEditAndList, DeleteReportsOnlyWhatTheDatabaseDid)
 
 TEST_F(ItemEditAndList, EmptyCatalogueLoadsAsSuccess)
 {
-    list->deleteItem(QString::number(tea));
-    list->deleteItem(QString::number(cake));
+    coro::wait(list->deleteItem(QString::number(tea)));
+    coro::wait(list->deleteItem(QString::number(cake)));
     list->getData();
     ASSERT_TRUE(first_read::wait(*list));
     EXPECT_EQ(list->statusRequest, StatusRequest::success);

@@ -350,7 +350,7 @@ TEST_F(OnlineCatalogue, TheListFiltersAndDeletesOnlyWhatTheServerConfirmed)
     EXPECT_EQ(sentTo(kList).back().body, "user_type=user");
     auto ids = [&] {
         QStringList out;
-        for (const ItemsModel &i : list->filteredItems)
+        for (const ItemsModel &i : list->shownItems)
             out << i.itemsId;
         return out;
     };
@@ -363,13 +363,13 @@ TEST_F(OnlineCatalogue, TheListFiltersAndDeletesOnlyWhatTheServerConfirmed)
     list->search(QString());
 
     server.reply(kDelete, {200, R"({"status":"failure","message":"in use"})"});
-    EXPECT_FALSE(coro::wait(list->deleteItems(QStringLiteral("1"), QStringLiteral("tea.png"))));
+    EXPECT_FALSE(coro::wait(list->deleteItem(QStringLiteral("1"), QStringLiteral("tea.png"))));
     EXPECT_EQ(ids(), (QStringList{"1", "2"}));
     EXPECT_EQ(snackTexts().back(), trKey("105") + "|in use");
     EXPECT_EQ(sentTo(kDelete).back().body, "id=1&image=tea.png");
 
     server.reply(kDelete, {200, R"({"status":"success"})"});
-    EXPECT_TRUE(coro::wait(list->deleteItems(QStringLiteral("1"), QStringLiteral("tea.png"))));
+    EXPECT_TRUE(coro::wait(list->deleteItem(QStringLiteral("1"), QStringLiteral("tea.png"))));
     EXPECT_EQ(ids(), QStringList{"2"});
 }
 
@@ -475,8 +475,8 @@ TEST_F(OnlineCatalogue, LabelsOfAServerItemAreAReadableCode128)
     db.store().setInt(QStringLiteral("number_of_copies"), 2);
     auto *list = Registry::instance().putNew<OnlineItemsViewControllerImp>();
     settle(200ms);
-    coro::wait(list->labels.printBarcode(QStringLiteral("0042"), QStringLiteral("شاي"), QStringLiteral("Tea"),
-                                         QStringLiteral("1"), 3));
+    coro::wait(list->printBarcode(QStringLiteral("0042"), QStringLiteral("شاي"), QStringLiteral("Tea"),
+                                  QStringLiteral("1"), 3));
     ASSERT_EQ(printService.jobs.size(), 1u);
     EXPECT_EQ(printService.jobs[0].fileName, QStringLiteral("barcode_1.pdf"));
     const QByteArray pdf = printService.jobs[0].pdf;

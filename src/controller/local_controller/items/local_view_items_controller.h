@@ -1,71 +1,158 @@
 #pragma once
 
+#include "controller/local_controller/items/catalogue_form.h"
+#include "controller/shared/branches_mixin.h"
+#include "core/class/server_write.h"
 #include "core/class/status_request.h"
-#include "data/data_source/local/items_data/local_items_data.h"
 #include "data/model/items_model.h"
 #include "platform/controller.h"
 #include "platform/pdf_document.h"
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 class MyServices;
 class ThermalPrinterChannel;
 
-// The items list: every item of the catalogue, narrowed by a search text or a category;
-// delete, the add and edit screens, and the barcode labels.
-class LocalViewItemsController : public Controller {
-    Q_OBJECT
-public:
-    using Controller::Controller;
-    virtual void getData() = 0;
-    virtual void search(const QString &text) = 0;
-    virtual void filter() = 0;
-    virtual bool deleteItem(const QString &id) = 0;
+// What an items load was answered; `how` as catalogue_form::readListReply tells it.
+struct ItemsAnswer {
+    catalogue_form::ListReply how = catalogue_form::ListReply::read;
+    StatusRequest status = StatusRequest::failure;
+    std::vector<ItemsModel> items;
+    // Unread: the rows on screen go too.
+    bool dropRows = false;
+    // Nothing was asked for a user who may see no branch: told once the list updated.
+    bool noBranch = false;
 };
 
-class LocalViewItemsControllerImp : public LocalViewItemsController {
+// What became of an item's delete: the reason to show when it failed, empty for none
+// (or when it was shown already).
+struct ItemDeleted {
+    bool done = false;
+    QString told;
+};
+
+// An entry of the category filter.
+struct ItemsCategoryEntry {
+    QString id;
+    QString name;
+};
+
+// Where the items live: the shop's database (Local) or the business server within the
+// user's branch reach (Online). The list, its narrowing and its delete are the same for
+// both; what the user sees differ only by these answers.
+class ItemsBackend {
+public:
+    virtual ~ItemsBackend() = default;
+
+    // "/local" or "/online": the forms' routes are this and "ItemsAdd", "ItemsEdit".
+    virtual QString routePrefix() const = 0;
+    // Kept on the business server: pictures come from there, and the Online frame.
+    virtual bool onServer() const = 0;
+    // The first rows are read on their own and shown a page at a time, the whole
+    // catalogue following; the rows go as a load starts and when it fails.
+    virtual bool readsInPages() const = 0;
+    // Search, category and branch filters apply together and stay applied over a load
+    // or a delete. Otherwise the latest search or category choice replaces the other,
+    // a load or a delete shows every item again.
+    virtual bool combinesFilters() const = 0;
+    // The list is asked for once the user and the branches are known.
+    virtual bool needsBranches() const = 0;
+    // The list is read again whenever its screen is shown again.
+    virtual bool readsAgainOnReturn() const = 0;
+
+    // The item's category as the filter compares it.
+    virtual QString categoryOf(const ItemsModel &item) const = 0;
+    // The category filter's entries of the catalogue.
+    virtual std::vector<ItemsCategoryEntry> categoryEntries(const std::vector<ItemsModel> &items) const = 0;
+    // The address of an item's picture on the server; empty when it has none or it is
+    // stored with the shop.
+    virtual QString pictureUrl(const ItemsModel &item) const = 0;
+
+    // Reads the items, only the first `firstRows` when given. `branches` is the list's
+    // branch state, read before the first suspension only.
+    virtual QCoro::Task<ItemsAnswer> load(BranchesMixinBase &branches, std::optional<int> firstRows) = 0;
+    // The whole catalogue was read.
+    virtual void loaded(const std::vector<ItemsModel> &items) = 0;
+    // Deletes the item with its picture's name.
+    virtual QCoro::Task<ItemDeleted> remove(QString id, QString image) = 0;
+};
+
+// The shop's database.
+class LocalItemsBackend : public ItemsBackend {
+public:
+    QString routePrefix() const override { return QStringLiteral("/local"); }
+    bool onServer() const override { return false; }
+    bool readsInPages() const override { return true; }
+    bool combinesFilters() const override { return false; }
+    bool needsBranches() const override { return false; }
+    bool readsAgainOnReturn() const override { return true; }
+    QString categoryOf(const ItemsModel &item) const override { return item.categoriesId; }
+    // Distinct category ids in the order each first occurs, with the name (current
+    // language) of the last item that carried it.
+    std::vector<ItemsCategoryEntry> categoryEntries(const std::vector<ItemsModel> &items) const override;
+    QString pictureUrl(const ItemsModel &) const override { return {}; }
+    QCoro::Task<ItemsAnswer> load(BranchesMixinBase &branches, std::optional<int> firstRows) override;
+    void loaded(const std::vector<ItemsModel> &) override {}
+    QCoro::Task<ItemDeleted> remove(QString id, QString image) override;
+};
+
+// The items list in both modes: every item within reach, narrowed by a search text, a
+// category and (Online) a branch; delete, the add and edit screens, and the barcode labels.
+class LocalViewItemsControllerImp : public BranchesMixin<Controller> {
     Q_OBJECT
 public:
-    LocalViewItemsControllerImp();
+    // Without a backend, the shop's database.
+    explicit LocalViewItemsControllerImp(std::shared_ptr<ItemsBackend> backend = nullptr);
+    Q_DISABLE_COPY_MOVE(LocalViewItemsControllerImp)
 
     void onInit() override;
+
+    ItemsBackend &backend() const { return *m_backend; }
+    bool onServer() const { return m_backend->onServer(); }
 
     StatusRequest statusRequest = StatusRequest::none;
     MyServices *services = nullptr;
     std::vector<ItemsModel> allItems;
     std::vector<ItemsModel> shownItems;
     std::optional<QString> selectedCategoryId;
-    // The table shows the first rows of shownItems, a page more on each request: a
-    // catalogue of thousands is not laid out at once.
+    QString currentBranchFilter = QStringLiteral("all");
+    // Read in pages, the table shows the first rows of shownItems, a page more on each
+    // request: a catalogue of thousands is not laid out at once.
     static constexpr int kPageRows = 100;
     int shownRows = kPageRows;
     void showMore();
+    // The rows of shownItems the table shows.
+    int rowsOnScreen() const;
     // Whether the catalogue beyond its first page is still being read.
     bool readingRest() const { return m_readingRest; }
     ThermalPrinterChannel *printer = nullptr;
 
-    // Reloads every item on the database worker: the status is loading until the answer
-    // is in; a failed read shows the error and the failure status. Of two reloads, only
-    // the later one's answer is taken.
-    void getData() override;
-    void search(const QString &text) override;
-    void filter() override;
-    // Deletes the item; answers true only when the database deleted it (a failure is
-    // shown and the table keeps its rows).
-    bool deleteItem(const QString &id) override;
-
-    // The category filter's entries: distinct category ids of allItems in the order each
-    // first occurs, with the name (current language) of the last item that carried it.
-    struct CategoryEntry {
-        QString id;
-        QString name;
-    };
-    std::vector<CategoryEntry> categoryEntries() const;
+    // Reloads every item: the status is loading until the answer is in; a failed read
+    // shows its status. Of two reloads, only the later one's answer is taken, and the
+    // narrowing in force is applied to it.
+    QCoro::Task<> getData();
+    // The text stays in force (as it stays in the field) over later filter changes.
+    void search(const QString &text);
+    // The filters applied again, as a category choice does.
+    void filter();
     void selectCategory(const std::optional<QString> &categoryId);
+    void applyBranchFilter(const QString &branchId);
+    void clearFilters();
+    // Deletes the item and, once its store confirmed, drops it from the list; a refusal
+    // or failure keeps the row and is told. Answers whether it was deleted (the screen
+    // tells the success).
+    QCoro::Task<bool> deleteItem(QString id, QString image = {});
+    bool isDeleting(const QString &id) const { return m_deleting.contains(id); }
+    QString searchText() const { return m_searchText; }
+
+    using CategoryEntry = ItemsCategoryEntry;
+    std::vector<CategoryEntry> categoryEntries() const { return m_backend->categoryEntries(allItems); }
 
     void goToEditItem(const ItemsModel &item);
     void goToAddItem();
@@ -90,17 +177,21 @@ public:
                                                 int copies);
 
 private:
-    // shownItems from allItems by the chosen category, and the search text when asked.
-    void narrow(bool byText);
+    // shownItems from allItems by the filters the narrowing in force asks for.
+    void narrow();
+    // A read answer taken; the pages shown stay when it only completes them.
+    void take(ItemsAnswer answer, bool keepPage);
+    bool passes(const ItemsModel &item, bool byText) const;
 
-    LocalItemsData m_items;
+    std::shared_ptr<ItemsBackend> m_backend;
+    RequestTokens m_loads;
     QString m_searchText;
-    quint64 m_loadGeneration = 0;
-    // The last search or category choice, applied again to a catalogue that comes later.
+    // The last search or category choice, applied again to a catalogue that comes later
+    // (when the filters do not combine).
     enum class Narrowing { none, search, filter };
     Narrowing m_narrowing = Narrowing::none;
     bool m_readingRest = false;
-    void take(std::vector<ItemsModel> items, bool keepPage);
+    QStringList m_deleting;
 };
 
 Q_DECLARE_METATYPE(ItemsModel)

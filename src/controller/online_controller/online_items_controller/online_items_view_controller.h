@@ -1,86 +1,45 @@
 #pragma once
 
-#include "controller/local_controller/items/item_labels.h"
-#include "core/class/server_write.h"
-#include "core/class/status_request.h"
-#include "controller/shared/branches_mixin.h"
-#include "data/model/items_model.h"
-#include "platform/controller.h"
-
-#include <QCoroTask>
-#include <QString>
-#include <QStringList>
+#include "controller/local_controller/items/local_view_items_controller.h"
 
 #include <memory>
-#include <optional>
-#include <vector>
 
 class OnlineItemsData;
 
-// The Online items list: the server's items within the user's reach, narrowed on the
-// station by branch, category and a search text; delete, the forms and the labels.
-class OnlineItemsViewController : public BranchesMixin<Controller> {
-    Q_OBJECT
+// The server's items within the user's reach: a non-administrator asks for the own branch
+// only, and one without a branch gets nothing. Narrowed on the station by branch,
+// category and search together; the add form learns the barcodes in use.
+class OnlineItemsBackend : public ItemsBackend {
 public:
-    using BranchesMixin<Controller>::BranchesMixin;
-    virtual QCoro::Task<> getData() = 0;
-    virtual void applyAllFilters() = 0;
-    virtual void search(const QString &text) = 0;
-    virtual void clearFilters() = 0;
-    virtual void applyBranchFilter(const QString &branchId) = 0;
-    virtual QCoro::Task<bool> deleteItems(QString id, QString image) = 0;
-    virtual void goToEditItems(const ItemsModel &item) = 0;
-    virtual void goToAddItems() = 0;
-};
+    OnlineItemsBackend();
+    ~OnlineItemsBackend() override;
 
-class OnlineItemsViewControllerImp : public OnlineItemsViewController {
-    Q_OBJECT
-public:
-    OnlineItemsViewControllerImp();
-    ~OnlineItemsViewControllerImp() override;
-
-    void onInit() override;
-
-    StatusRequest statusRequest = StatusRequest::none;
-    std::vector<ItemsModel> allItems;
-    std::vector<ItemsModel> filteredItems;
-    std::optional<QString> selectedCategoryId;
-    QString currentBranchFilter = QStringLiteral("all");
-    ItemLabels labels;
-
-    // Loads once the user and the branches are known; a non-administrator asks for the
-    // own branch only, and one without a branch gets nothing. Only the answer to the
-    // latest load is applied, and the filters and search in force are applied to it.
-    QCoro::Task<> getData() override;
-    void applyAllFilters() override;
-    // The text stays in force (as it stays in the field) over later filter changes.
-    void search(const QString &text) override;
-    void clearFilters() override;
-    void applyBranchFilter(const QString &branchId) override;
-    void selectCategory(const std::optional<QString> &categoryId);
-    // Deletes on the server and, once it confirmed, from the list; a refusal or failure
-    // keeps the row and is told. Answers whether it was deleted.
-    QCoro::Task<bool> deleteItems(QString id, QString image) override;
-    void goToEditItems(const ItemsModel &item) override;
-    void goToAddItems() override;
-
-    struct CategoryEntry {
-        QString id;
-        QString name;
-    };
-    // Distinct categories of allItems, in the order each first occurs.
-    std::vector<CategoryEntry> categoryEntries() const;
+    QString routePrefix() const override { return QStringLiteral("/online"); }
+    bool onServer() const override { return true; }
+    bool readsInPages() const override { return false; }
+    bool combinesFilters() const override { return true; }
+    bool needsBranches() const override { return true; }
+    bool readsAgainOnReturn() const override { return false; }
+    QString categoryOf(const ItemsModel &item) const override { return item.categoryId(); }
+    // Distinct categories in the order each first occurs, named by the first item; an
+    // item without a category adds none.
+    std::vector<ItemsCategoryEntry> categoryEntries(const std::vector<ItemsModel> &items) const override;
+    QString pictureUrl(const ItemsModel &item) const override { return imageUrl(item); }
+    QCoro::Task<ItemsAnswer> load(BranchesMixinBase &branches, std::optional<int> firstRows) override;
+    void loaded(const std::vector<ItemsModel> &items) override;
+    // A refusal or failure is told by the list.
+    QCoro::Task<ItemDeleted> remove(QString id, QString image) override;
 
     // The address of an item's picture; empty when it has none.
     static QString imageUrl(const ItemsModel &item);
-    bool isDeleting(const QString &id) const { return m_deleting.contains(id); }
-    QString searchText() const { return m_search; }
 
 private:
-    bool passes(const ItemsModel &item) const;
-
     std::unique_ptr<OnlineItemsData> m_data;
-    RequestTokens m_loads;
-    QString m_search;
-    QStringList m_deleting;
+};
+
+// "/onlineItemsView": the shared list over the server.
+class OnlineItemsViewControllerImp : public LocalViewItemsControllerImp {
+    Q_OBJECT
+public:
+    OnlineItemsViewControllerImp() : LocalViewItemsControllerImp(std::make_shared<OnlineItemsBackend>()) {}
 };

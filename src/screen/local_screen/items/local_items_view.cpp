@@ -1,5 +1,4 @@
 #include "screen/local_screen/items/local_items_view.h"
-#include "widget/general/icon_text_button.h"
 
 #include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
@@ -7,6 +6,7 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
+#include "widget/general/branch_filter_widget.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
@@ -18,60 +18,85 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
 {
+    auto *form = bindController(std::make_unique<LocalAddItemsControllerImp>());
+    build(bindController(std::make_unique<LocalViewItemsControllerImp>()), form, ItemsWorkbook::of(form));
+}
+
+void LocalItemsView::build(LocalViewItemsControllerImp *controller, Controller *form, ItemsWorkbook workbook)
+{
     QtCatalogueWindow::ensureInstalled();
-    m_form = bindController(std::make_unique<LocalAddItemsControllerImp>());
-    m_controller = bindController(std::make_unique<LocalViewItemsControllerImp>());
+    m_controller = controller;
+    m_form = form;
+    m_workbook = std::move(workbook);
+    LocalViewItemsControllerImp *c = m_controller;
+    const bool server = c->onServer();
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
+    column->setContentsMargins(server ? 10 : 16, server ? 10 : 16, server ? 10 : 16, server ? 10 : 16);
+    column->setSpacing(server ? 10 : 12);
 
+    // The Local list has icon-and-text buttons and export before import.
     m_tools = items_table::toolRow(this,
-                                   {[this](const QString &text) { m_controller->search(text); },
-                                    [this] { m_controller->goToAddItem(); }, [this] { m_form->exportItemsToExcel(); },
-                                    [this] { m_form->importItemsFromExcel(); }},
-                                   true, true);
+                                   {[c](const QString &text) { c->search(text); }, [c] { c->goToAddItem(); },
+                                    [this] { m_workbook.exportItems(); }, [this] { m_workbook.importItems(); }},
+                                   !server, !server);
     column->addLayout(m_tools.layout);
-    // How far an import has come; shown only while one runs.
-    m_importBar = new QProgressBar;
-    m_importBar->setRange(0, 1000);
-    m_importBar->setTextVisible(false);
-    m_importBar->setFixedHeight(8);
-    column->addWidget(m_importBar);
+    if (m_workbook.importFraction) {
+        // How far an import has come; shown only while one runs.
+        m_importBar = new QProgressBar;
+        m_importBar->setRange(0, 1000);
+        m_importBar->setTextVisible(false);
+        m_importBar->setFixedHeight(8);
+        column->addWidget(m_importBar);
+    }
 
     m_category = new QComboBox;
     connect(m_category, &QComboBox::activated, this, [this](int index) {
         const QVariant value = m_category->itemData(index);
         m_controller->selectCategory(value.isNull() ? std::nullopt : std::optional<QString>(value.toString()));
     });
-    column->addWidget(m_category);
+    if (server) {
+        // Over the server: the branch filter and the clear button beside the categories.
+        auto *filters = new QHBoxLayout;
+        filters->addWidget(m_category, 1);
+        filters->addWidget(new BranchFilterWidget(
+                               *c, *c, [c] { return std::optional<QString>(c->currentBranchFilter); },
+                               [c](const QString &value) { c->applyBranchFilter(value); }),
+                           1);
+        m_clear = new QPushButton;
+        m_clear->setFixedSize(50, 50);
+        connect(m_clear, &QPushButton::clicked, this, [c] { c->clearFilters(); });
+        filters->addWidget(m_clear);
+        column->addLayout(filters);
+    } else {
+        column->addWidget(m_category);
+    }
 
     m_table = new CustomDataTable({}, {});
     column->addWidget(m_table);
     m_more = new QPushButton;
     m_more->setStyleSheet(items_table::toolStyle(kit_style::kAccentBlue));
     m_more->setMinimumWidth(200);
-    connect(m_more, &QPushButton::clicked, this, [this] { m_controller->showMore(); });
+    m_more->setVisible(false);
+    connect(m_more, &QPushButton::clicked, this, [c] { c->showMore(); });
     column->addWidget(m_more, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    m_frame = catalogue_page::frame(&MainLayoutFrame::localScreen, this, content, m_controller->statusRequest, trKey("13"), m_overlay);
+    m_frame = catalogue_page::frame(server ? &MainLayoutFrame::online : &MainLayoutFrame::localScreen, this, content,
+                                    c->statusRequest, trKey("13"), m_overlay);
 
-    connect(m_controller, &Controller::updated, this, &LocalItemsView::rebuild);
-    connect(m_form, &LocalAddItemsControllerImp::exportStateChanged, this, &LocalItemsView::refreshExport);
-    connect(m_form, &LocalAddItemsControllerImp::importStateChanged, this, &LocalItemsView::refreshImport);
+    connect(c, &Controller::updated, this, &LocalItemsView::rebuild);
+    m_workbook.watch(this, [this] { refreshExport(); }, [this] { refreshImport(); });
     retranslate();
 }
 
@@ -79,6 +104,11 @@ void LocalItemsView::retranslate()
 {
     m_frame->setTitle(trKey("13"));
     items_table::retranslateTools(m_tools, m_category);
+    if (m_clear) {
+        m_clear->setIcon(kit_icons::icon(QStringLiteral("cancel"), kit_style::kRed, 22));
+        m_clear->setToolTip(trKey("318"));
+        m_clear->setAccessibleName(trKey("318"));
+    }
     refreshExport();
     refreshImport();
     rebuild();
@@ -86,16 +116,18 @@ void LocalItemsView::retranslate()
 
 void LocalItemsView::refreshExport()
 {
-    items_table::showExportState(m_tools.exportButton, m_form->isExporting(), m_form->exportProgress());
+    items_table::showExportState(m_tools.exportButton, m_workbook.exporting(), m_workbook.exportProgress());
 }
 
 void LocalItemsView::refreshImport()
 {
-    const bool busy = m_form->isImporting();
-    items_table::showImportState(m_tools.importButton, busy, m_form->importProgress());
+    const bool busy = m_workbook.importing();
+    items_table::showImportState(m_tools.importButton, busy, m_workbook.importProgress());
+    if (!m_importBar)
+        return;
     m_importBar->setVisible(busy);
-    m_importBar->setValue(int(m_form->importFraction() * 1000));
-    m_importBar->setAccessibleName(busy ? m_form->importProgress() : trKey("1928"));
+    m_importBar->setValue(int(m_workbook.importFraction() * 1000));
+    m_importBar->setAccessibleName(busy ? m_workbook.importProgress() : trKey("1928"));
 }
 
 void LocalItemsView::rebuild()
@@ -104,47 +136,58 @@ void LocalItemsView::rebuild()
     items_table::fillCategoryFilter(m_category, m_controller->categoryEntries(), m_controller->selectedCategoryId);
 
     const int listed = int(m_controller->shownItems.size());
-    const int shown = std::min(listed, m_controller->shownRows);
+    const int shown = m_controller->rowsOnScreen();
     m_more->setText(trKey("294"));
     m_more->setVisible(shown < listed);
     items_table::Options options;
     options.owner = this;
-    options.showPicture = [this](const ItemsModel &item) {
-        ItemFormSections::showImageDialog(this, "372", item.itemsImage.value_or(QString()));
-    };
+    options.branchColumn = m_controller->canViewAllBranches();
+    if (m_controller->onServer())
+        options.showPicture = [this](const ItemsModel &item) {
+            ItemFormSections::showServerImageDialog(this, "372", m_controller->backend().pictureUrl(item));
+        };
+    else
+        options.showPicture = [this](const ItemsModel &item) {
+            ItemFormSections::showImageDialog(this, "372", item.itemsImage.value_or(QString()));
+        };
     options.showUnits = [this](const ItemsModel &item) { showUnits(item); };
     options.showAddons = [this](const ItemsModel &item) { showAddons(item); };
     options.edit = [this](const ItemsModel &item) { m_controller->goToEditItem(item); };
-    options.remove = [this](const ItemsModel &item) { confirmDelete(item.itemsId); };
+    options.remove = [this](const ItemsModel &item) { confirmDelete(item.itemsId, item.itemsImage.value_or(QString())); };
     options.labels = [this] { return ItemLabels{m_controller->services, m_controller->printer}; };
-    items_table::fill(m_table, m_controller->shownItems, std::size_t(std::max(shown, 0)), options);
+    // A delete on its way: the row waits for the store's word.
+    options.removable = [this](const QString &id) { return !m_controller->isDeleting(id); };
+    items_table::fill(m_table, m_controller->shownItems, std::size_t(shown), options);
 }
 
 void LocalItemsView::showUnits(const ItemsModel &item)
 {
-    items_table::showUnits(this, item, true);
+    items_table::showUnits(this, item, !m_controller->onServer());
 }
 
 void LocalItemsView::showAddons(const ItemsModel &item)
 {
+    const bool server = m_controller->onServer();
     if (item.addons.empty()) {
-        CustomDefaultDialogs::success(trKey("445"), trKey("451"));
+        if (server)
+            CustomDefaultDialogs::warning(trKey("445"), trKey("451"));
+        else
+            CustomDefaultDialogs::success(trKey("445"), trKey("451"));
         return;
     }
-    items_table::listDialog(this, trKey("450"), items_table::addonLines(item), true);
+    items_table::listDialog(this, trKey("450"), items_table::addonLines(item), !server);
 }
 
-void LocalItemsView::confirmDelete(const QString &id)
+void LocalItemsView::confirmDelete(const QString &id, const QString &image)
 {
     Dialogs *dialogs = Dialogs::current();
     if (!dialogs || !dialogs->confirm(trKey("14"), trKey("15"), trKey("16"), trKey("17")))
         return;
-    // The success message follows the delete, and only when it happened.
-    if (m_controller->deleteItem(id))
-        CustomDefaultDialogs::success(trKey("24"), trKey("25"));
+    items_table::deleteAndTell(m_controller, id, image);
 }
 
 void LocalItemsView::shownAgain()
 {
-    m_controller->getData();
+    if (m_controller->backend().readsAgainOnReturn())
+        m_controller->getData();
 }
