@@ -5,6 +5,7 @@
 #include "widget/general/invoice_lines_section.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QBrush>
 #include <QTableView>
@@ -21,6 +22,29 @@ inline bool click(InvoiceLinesSection *section, int row, const char *headingKey)
         return false;
     QTest::mouseClick(section->table()->viewport(), Qt::LeftButton, {}, spot.center());
     return true;
+}
+
+// Presses the button of a row as a screen reader does: the table's accessible child of
+// that row bearing the button's name, by its press action; false when there is none.
+inline bool pressByScreenReader(InvoiceLinesSection *section, int row, const char *headingKey)
+{
+    QApplication::processEvents();
+    const QString name = section->cellText(row, QString::fromLatin1(headingKey));
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(section->table());
+    if (!table || name.isEmpty())
+        return false;
+    for (int i = 0; i < table->childCount(); ++i) {
+        QAccessibleInterface *child = table->child(i);
+        QAccessibleTableCellInterface *cell = child ? child->tableCellInterface() : nullptr;
+        if (!cell || cell->rowIndex() != row || child->text(QAccessible::Name) != name)
+            continue;
+        QAccessibleActionInterface *actions = child->actionInterface();
+        if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+            return false;
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        return true;
+    }
+    return false;
 }
 
 inline int rows(InvoiceLinesSection *section)

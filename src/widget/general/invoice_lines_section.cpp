@@ -10,6 +10,8 @@
 #include "widget/sales_invoice/local/invoice_dialog_card.h"
 
 #include <QAbstractTableModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,13 +19,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <functional>
+#include <utility>
 
 #include <cmath>
 
@@ -309,8 +314,15 @@ public:
         connect(model, &QAbstractItemModel::modelReset, this, [this] {
             m_delegate->pressed = m_delegate->hovered = QModelIndex();
             viewport()->unsetCursor();
+            dropAccessibleCells();
         });
     }
+    ~LinesTable() override { dropAccessibleCells(); }
+
+    const InvoiceLinesModel *linesModel() const { return m_model; }
+
+    // The registered handle of a cell (row -1: a heading) for screen readers, made on first ask.
+    unsigned accessibleId(int row, int column) const;
 
     QRect buttonRect(const QModelIndex &index) const
     {
@@ -389,7 +401,7 @@ protected:
         QTableView::focusInEvent(event);
     }
 
-private:
+public:
     void press(const QModelIndex &index)
     {
         const LineCell *cell = m_model->cell(index);
@@ -399,9 +411,219 @@ private:
             action();
     }
 
+private:
+    // New lines, new cells: a screen reader never keeps one of the old lines.
+    void dropAccessibleCells()
+    {
+        for (const unsigned id : std::exchange(m_accessibleIds, {}))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
     InvoiceLinesModel *m_model;
     LineCellDelegate *m_delegate;
+    mutable QHash<quint64, unsigned> m_accessibleIds;
 };
+
+// A heading or a cell of the lines as a screen reader meets it: its words or button name,
+// and for a button a press that does what a click does. It reads the table each time.
+class LineCellAccessible : public QAccessibleInterface,
+                           public QAccessibleTableCellInterface,
+                           public QAccessibleActionInterface {
+public:
+    LineCellAccessible(LinesTable *table, int row, int column) : m_table(table), m_row(row), m_column(column) {}
+
+    bool isValid() const override
+    {
+        return m_table && m_row < model()->rowCount() && m_column < model()->columnCount();
+    }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_table ? m_table->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return m_table ? QAccessible::queryAccessibleInterface(m_table.data()) : nullptr;
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid() || (t != QAccessible::Name && !(t == QAccessible::Description && isButton())))
+            return {};
+        if (m_row < 0)
+            return model()->headerData(m_column, Qt::Horizontal, Qt::DisplayRole).toString();
+        return index().data(Qt::AccessibleTextRole).toString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        if (m_row < 0) {
+            const QHeaderView *header = m_table->horizontalHeader();
+            const QRect local(header->sectionViewportPosition(m_column), 0, header->sectionSize(m_column), header->height());
+            return QRect(header->viewport()->mapToGlobal(local.topLeft()), local.size());
+        }
+        const QRect local = isButton() ? m_table->buttonRect(index()) : m_table->visualRect(index());
+        return QRect(m_table->viewport()->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override
+    {
+        return m_row < 0 ? QAccessible::ColumnHeader : isButton() ? QAccessible::Button : QAccessible::Cell;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        const QRect local = m_row < 0 ? QRect() : m_table->visualRect(index());
+        s.invisible = !m_table->isVisible() || (m_row >= 0 && !m_table->viewport()->rect().intersects(local));
+        s.offscreen = s.invisible;
+        s.focusable = isButton();
+        s.focused = isButton() && m_table->hasFocus() && m_table->currentIndex() == index();
+        return s;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface *>(this);
+        if (type == QAccessible::ActionInterface && isButton())
+            return static_cast<QAccessibleActionInterface *>(this);
+        return nullptr;
+    }
+
+    // QAccessibleTableCellInterface
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface *> columnHeaderCells() const override
+    {
+        if (m_row < 0 || !m_table)
+            return {};
+        return {QAccessible::accessibleInterface(m_table->accessibleId(-1, m_column))};
+    }
+    QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return m_column; }
+    int rowIndex() const override { return m_row; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface *table() const override { return parent(); }
+
+    // QAccessibleActionInterface
+    QStringList actionNames() const override { return isButton() ? QStringList{pressAction()} : QStringList{}; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && isButton())
+            m_table->press(index());
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    const InvoiceLinesModel *model() const { return m_table->linesModel(); }
+    QModelIndex index() const { return model()->index(m_row, m_column); }
+    bool isButton() const
+    {
+        const LineCell *cell = isValid() && m_row >= 0 ? model()->cell(index()) : nullptr;
+        return cell && cell->isButton;
+    }
+
+    QPointer<LinesTable> m_table;
+    int m_row, m_column;
+};
+
+unsigned LinesTable::accessibleId(int row, int column) const
+{
+    if (row < -1 || column < 0 || row >= m_model->rowCount() || column >= m_model->columnCount())
+        return 0;
+    const quint64 key = (quint64(quint32(row + 1)) << 32) | quint32(column);
+    if (const auto found = m_accessibleIds.constFind(key); found != m_accessibleIds.constEnd())
+        return found.value();
+    const unsigned id = QAccessible::registerAccessibleInterface(
+        new LineCellAccessible(const_cast<LinesTable *>(this), row, column));
+    m_accessibleIds.insert(key, id);
+    return id;
+}
+
+// The lines as a table for screen readers: the headings, then the cells row by row (as the
+// view counts them when it tells where the focus went).
+class LinesTableAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit LinesTableAccessible(LinesTable *table) : QAccessibleWidget(table, QAccessible::Table) {}
+
+    int childCount() const override { return view() ? columnCount() * (1 + rowCount()) : 0; }
+    QAccessibleInterface *child(int index) const override
+    {
+        const int columns = columnCount();
+        if (!view() || index < 0 || index >= childCount())
+            return nullptr;
+        return QAccessible::accessibleInterface(view()->accessibleId(index / columns - 1, index % columns));
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const QAccessibleTableCellInterface *cell = child ? const_cast<QAccessibleInterface *>(child)->tableCellInterface() : nullptr;
+        if (!cell || this->child((cell->rowIndex() + 1) * columnCount() + cell->columnIndex()) != child)
+            return -1;
+        return (cell->rowIndex() + 1) * columnCount() + cell->columnIndex();
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        if (!view())
+            return nullptr;
+        const QModelIndex index = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return index.isValid() ? cellAt(index.row(), index.column()) : nullptr;
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        if (!view() || !view()->hasFocus() || !view()->currentIndex().isValid())
+            return nullptr;
+        return cellAt(view()->currentIndex().row(), view()->currentIndex().column());
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // QAccessibleTableInterface
+    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *summary() const override { return nullptr; }
+    QAccessibleInterface *cellAt(int row, int column) const override
+    {
+        return view() && row >= 0 ? QAccessible::accessibleInterface(view()->accessibleId(row, column)) : nullptr;
+    }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface *> selectedCells() const override { return {}; }
+    QString columnDescription(int column) const override
+    {
+        return view() ? view()->linesModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+    }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return view() ? view()->linesModel()->columnCount() : 0; }
+    int rowCount() const override { return view() ? view()->linesModel()->rowCount() : 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent *) override {}
+
+private:
+    LinesTable *view() const { return static_cast<LinesTable *>(widget()); }
+};
+
+QAccessibleInterface *linesAccessibleFactory(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("QTableView"))
+        return nullptr;
+    auto *table = dynamic_cast<LinesTable *>(object);
+    return table ? new LinesTableAccessible(table) : nullptr;
+}
 
 } // namespace
 
@@ -436,8 +658,15 @@ InvoiceLinesSection::InvoiceLinesSection(QWidget *parent) : QWidget(parent)
     headerRow->addWidget(m_add);
     layout->addWidget(header);
 
-    m_model = new InvoiceLinesModel(this);
+    static const bool accessible = [] {
+        QAccessible::installFactory(linesAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+    // The table owns its model: what a screen reader still holds of a line never outlives it.
+    m_model = new InvoiceLinesModel;
     m_table = new LinesTable(m_model, this);
+    m_model->setParent(m_table);
     m_table->verticalHeader()->hide();
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -166,6 +166,31 @@ TEST(SalesInvoiceLineDialogs, ALockedInvoiceWarnsAndOpensNothingButTheAddOns)
     EXPECT_EQ(s.dialogs.snacks[0].message, trKey("451"));
 }
 
+TEST(SalesInvoiceLineDialogs, AScreenReaderPressesALineButtonAsAClickDoes)
+{
+    struct Case {
+        double ageHours;
+        bool warns;
+    };
+    for (const Case &c : {Case{2, false}, Case{30, true}}) {
+        SCOPED_TRACE(c.ageHours);
+        LinesOnScreen s(c.ageHours);
+        ASSERT_EQ(invoice_lines_test::rows(s.section), 2);
+        s.dialogs.snacks.clear();
+        ASSERT_TRUE(invoice_lines_test::pressByScreenReader(s.section, 0, "32"));
+        QCoreApplication::processEvents();
+        if (c.warns) {
+            ASSERT_EQ(s.dialogs.snacks.size(), 1u);
+            EXPECT_EQ(s.dialogs.snacks[0].message, trKey("244"));
+            EXPECT_EQ(s.openLayers(), 0);
+        } else {
+            auto *dialog = s.openCard<LocalCustomQuantityPriceEditDialog>();
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->priceField()->text(), QString("40.00"));
+        }
+    }
+}
+
 TEST(SalesInvoiceLineDialogs, ALongInvoiceMakesNoWidgetsPerLine)
 {
     LinesOnScreen s;
