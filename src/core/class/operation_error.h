@@ -9,5 +9,10 @@
 class OperationError : public std::runtime_error {
 public:
     explicit OperationError(const QString &text)
-        : std::runtime_error((QStringLiteral("Exception: ") + text).toStdString()) {}
+        : std::runtime_error((QStringLiteral("Exception: ") + text).toStdString()), m_text(text) {}
+    // The text alone, as the user is told it.
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
 };

@@ -47,7 +47,7 @@ StatusRequest WriteResult::status() const
     case WriteVerdict::done:
         return StatusRequest::success;
     case WriteVerdict::refused:
-        return StatusRequest::failure;
+        return failure.value_or(StatusRequest::failure);
     case WriteVerdict::unknown:
         return StatusRequest::none;
     case WriteVerdict::notDone:
@@ -58,6 +58,8 @@ StatusRequest WriteResult::status() const
 
 QString WriteResult::userText() const
 {
+    if (told && verdict != WriteVerdict::done)
+        return *told;
     switch (verdict) {
     case WriteVerdict::done:
         return {};

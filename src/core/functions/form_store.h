@@ -2,6 +2,7 @@
 
 #include "platform/catalogue_window.h"
 #include "core/class/status_request.h"
+#include "core/class/write_result.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/translator.h"
 
@@ -14,6 +15,19 @@
 // After a form's write: a write that was not done leaves the form in the write's state, with
 // its message shown when it has one. True when the write was done.
 namespace form_store {
+
+template <class Form>
+bool accepted(Form &form, const WriteResult &written)
+{
+    if (written.done())
+        return true;
+    form.statusRequest = written.status();
+    const QString told = written.userText();
+    if (!told.isEmpty())
+        CustomDefaultDialogs::error(trKey("105"), told);
+    form.update();
+    return false;
+}
 
 template <class Form, class Stored>
 bool accepted(Form &form, const Stored &stored)

@@ -155,10 +155,10 @@ struct RecordingPayments : PartyPaymentBackend {
     {
         co_return open;
     }
-    QCoro::Task<Answer> sendPayment(Json payment) override
+    QCoro::Task<WriteResult> sendPayment(Json payment) override
     {
         sent.push_back(payment);
-        co_return Answer{true, false, {}};
+        co_return WriteResult{WriteVerdict::done};
     }
 };
 

@@ -39,20 +39,21 @@ QCoro::Task<bool> LocalCategoryFormController::send(bool add, CategoryEntry entr
     QPointer<LocalCategoryFormController> self(this);
     statusRequest = StatusRequest::loading;
     update();
-    QCoro::Task<CategoryStored> storing = store->store(add, std::move(entry));
-    const CategoryStored result = co_await storing;
+    QCoro::Task<WriteResult> storing = store->store(add, std::move(entry));
+    const WriteResult result = co_await storing;
     if (!self)
         co_return false;
-    statusRequest = result.status;
+    statusRequest = store->stateAfter(result);
     update();
-    if (!result.done && !result.told.isEmpty()) {
-        console::line(QStringLiteral("❌ ") + result.told);
-        if (result.unknown)
-            CustomDefaultDialogs::warning(trKey("483"), result.told);
+    const QString told = result.userText();
+    if (!result.done() && !told.isEmpty()) {
+        console::line(QStringLiteral("❌ ") + told);
+        if (result.verdict == WriteVerdict::unknown)
+            CustomDefaultDialogs::warning(trKey("483"), told);
         else
-            CustomDefaultDialogs::error(trKey("105"), result.told);
+            CustomDefaultDialogs::error(trKey("105"), told);
     }
-    co_return result.done;
+    co_return result.done();
 }
 
 QCoro::Task<> LocalCategoryFormController::addCategories()

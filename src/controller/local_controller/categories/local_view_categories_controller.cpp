@@ -1,5 +1,6 @@
 #include "controller/local_controller/categories/local_view_categories_controller.h"
 
+#include "core/class/local_write.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "data/data_source/local/categories_data/local_categories_data.h"
 #include "platform/catalogue_window.h"
@@ -20,16 +21,14 @@ QCoro::Task<CategoriesAnswer> LocalCategoriesBackend::load()
     co_return answer;
 }
 
-QCoro::Task<CategoryStored> LocalCategoriesBackend::remove(QString id)
+QCoro::Task<WriteResult> LocalCategoriesBackend::remove(QString id)
 {
-    try {
-        if (LocalCategoriesData().deleteData(id.toLongLong()) < 1)
-            co_return CategoryStored{false, StatusRequest::none, trKey("8")};
-    } catch (const std::exception &e) {
-        catalogue_form::logError(e);
-        co_return CategoryStored{false, StatusRequest::none, QString::fromUtf8(e.what())};
-    }
-    co_return CategoryStored{true, StatusRequest::success, {}};
+    WriteResult result =
+        local_write::judge([&id] { return LocalCategoriesData().deleteData(id.toLongLong()); }, local_write::databaseWords);
+    // A category already gone is told as a failure.
+    if (result.verdict == WriteVerdict::refused)
+        result.told = trKey("8");
+    co_return result;
 }
 
 QCoro::Task<bool> LocalCategoriesBackend::storePrinter(CategoriesModel category)
@@ -50,23 +49,22 @@ QCoro::Task<bool> LocalCategoriesBackend::storePrinter(CategoriesModel category)
     }
 }
 
-QCoro::Task<CategoryStored> LocalCategoriesBackend::store(bool add, CategoryEntry entry)
+QCoro::Task<WriteResult> LocalCategoriesBackend::store(bool add, CategoryEntry entry)
 {
-    qint64 id = 0;
-    try {
-        LocalCategoriesData data;
-        id = add ? data.addData(Json{{"name_ar", entry.nameAr.toStdString()}, {"name_en", entry.nameEn.toStdString()}})
-                 : data.editData(Json{{"id", entry.id.toLongLong()},
-                                      {"name_ar", entry.nameAr.toStdString()},
-                                      {"name_en", entry.nameEn.toStdString()}});
-    } catch (const std::exception &e) {
-        // The form comes back usable with the reason shown.
-        co_return CategoryStored{false, StatusRequest::none, QString::fromUtf8(e.what())};
-    }
-    if (id < 1)
-        co_return CategoryStored{false, StatusRequest::failure, {}};
-    // The form keeps showing its work until the list is back.
-    co_return CategoryStored{true, StatusRequest::loading, {}};
+    co_return local_write::judge(
+        [&] {
+            LocalCategoriesData data;
+            return add ? data.addData(Json{{"name_ar", entry.nameAr.toStdString()}, {"name_en", entry.nameEn.toStdString()}})
+                       : data.editData(Json{{"id", entry.id.toLongLong()},
+                                            {"name_ar", entry.nameAr.toStdString()},
+                                            {"name_en", entry.nameEn.toStdString()}});
+        },
+        local_write::databaseWords);
+}
+
+StatusRequest LocalCategoriesBackend::stateAfter(const WriteResult &result) const
+{
+    return result.done() ? StatusRequest::loading : result.status();
 }
 
 void LocalCategoriesBackend::leaveUnchanged()
@@ -156,14 +154,15 @@ QCoro::Task<bool> LocalViewCategoriesControllerImp::deleteCategories(QString id)
     const std::shared_ptr<CategoriesBackend> store = m_backend;
     QPointer<LocalViewCategoriesControllerImp> self(this);
     m_deleting.append(id);
-    QCoro::Task<CategoryStored> removing = store->remove(id);
-    const CategoryStored result = co_await removing;
+    QCoro::Task<WriteResult> removing = store->remove(id);
+    const WriteResult result = co_await removing;
     if (!self)
-        co_return result.done;
+        co_return result.done();
     m_deleting.removeAll(id);
-    if (!result.done) {
-        if (!result.told.isEmpty())
-            CustomDefaultDialogs::error(trKey("105"), result.told);
+    if (!result.done()) {
+        const QString told = result.userText();
+        if (!told.isEmpty())
+            CustomDefaultDialogs::error(trKey("105"), told);
         co_return false;
     }
     std::erase_if(allCategories, [&](const CategoriesModel &c) { return c.id == id; });

@@ -20,14 +20,6 @@ struct CategoriesAnswer {
     std::vector<CategoriesModel> categories;
 };
 
-// What became of a category's write or delete.
-struct CategoryStored {
-    bool done = false;
-    StatusRequest status = StatusRequest::none;   // the form's state afterwards
-    QString told;                                 // the reason to show, empty for none
-    bool unknown = false;                         // the outcome is not known: a warning
-};
-
 // A category as the form saves it.
 struct CategoryEntry {
     QString id;   // on edit
@@ -52,7 +44,8 @@ public:
     // Whether the list may be asked for; a refusal is told here.
     virtual bool mayLoad() = 0;
     virtual QCoro::Task<CategoriesAnswer> load() = 0;
-    virtual QCoro::Task<CategoryStored> remove(QString id) = 0;
+    // What became of a delete or a write; its userText() is told when it has one.
+    virtual QCoro::Task<WriteResult> remove(QString id) = 0;
     // Stores the kitchen printer; a failure is written or told here.
     virtual QCoro::Task<bool> storePrinter(CategoriesModel category) = 0;
 
@@ -60,7 +53,9 @@ public:
     virtual void addFormOpened() = 0;
     // Whether a new category may be sent; a refusal is told here.
     virtual bool mayAdd() = 0;
-    virtual QCoro::Task<CategoryStored> store(bool add, CategoryEntry entry) = 0;
+    virtual QCoro::Task<WriteResult> store(bool add, CategoryEntry entry) = 0;
+    // The form's state after a write.
+    virtual StatusRequest stateAfter(const WriteResult &result) const = 0;
     // An edit with nothing changed leaves for the list.
     virtual void leaveUnchanged() = 0;
     // After a save: the list on screen, read again. The form may be gone meanwhile.
@@ -75,11 +70,13 @@ public:
     bool readsAgainOnReturn() const override { return true; }
     bool mayLoad() override { return true; }
     QCoro::Task<CategoriesAnswer> load() override;
-    QCoro::Task<CategoryStored> remove(QString id) override;
+    QCoro::Task<WriteResult> remove(QString id) override;
     QCoro::Task<bool> storePrinter(CategoriesModel category) override;
     void addFormOpened() override {}
     bool mayAdd() override { return true; }
-    QCoro::Task<CategoryStored> store(bool add, CategoryEntry entry) override;
+    QCoro::Task<WriteResult> store(bool add, CategoryEntry entry) override;
+    // A saved form keeps showing its work until the list is back; one not saved stays usable.
+    StatusRequest stateAfter(const WriteResult &result) const override;
     void leaveUnchanged() override;
     QCoro::Task<> openSavedList() override;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/local_party/party_form_controller.h"
+#include "core/class/local_write.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/form_store.h"
@@ -306,38 +307,35 @@ QCoro::Task<QImage> LocalCompanyInfoFormController::storedLogo()
     co_return bytes ? QImage::fromData(*bytes) : QImage();
 }
 
-QCoro::Task<CompanyInfoStored> LocalCompanyInfoBackend::store(bool edit, Json row, std::optional<QString> logo)
+QCoro::Task<WriteResult> LocalCompanyInfoBackend::store(bool edit, Json row, std::optional<QString> logo)
 {
     if (edit)
         row["id"] = QString::fromStdString(row.value("id", std::string())).toLongLong();
-    auto writing = SqliteService::run([row, logo, edit]() mutable -> std::optional<qint64> {
-        QString copy;
-        try {
-            if (logo) {
-                // The copy keeps the picture's real type in its name.
-                QString suffix = QString::fromLatin1(QImageReader::imageFormat(*logo)).toLower();
-                if (suffix == QLatin1String("jpeg"))
-                    suffix = QStringLiteral("jpg");
-                if (suffix.isEmpty())
-                    suffix = QStringLiteral("png");
-                copy = ImageService().saveImageToLocal(*logo, suffix);
-                row["logo"] = copy.toStdString();
+    auto writing = SqliteService::run([row, logo, edit]() mutable {
+        return local_write::judge([&]() -> qint64 {
+            QString copy;
+            try {
+                if (logo) {
+                    // The copy keeps the picture's real type in its name.
+                    QString suffix = QString::fromLatin1(QImageReader::imageFormat(*logo)).toLower();
+                    if (suffix == QLatin1String("jpeg"))
+                        suffix = QStringLiteral("jpg");
+                    if (suffix.isEmpty())
+                        suffix = QStringLiteral("png");
+                    copy = ImageService().saveImageToLocal(*logo, suffix);
+                    row["logo"] = copy.toStdString();
+                }
+                const qint64 answer = edit ? LocalCompanyInfoData().editData(row) : LocalCompanyInfoData().addData(row);
+                if (answer < 1 && !copy.isEmpty())
+                    QFile::remove(copy);
+                return answer;
+            } catch (...) {
+                // No copy of a logo outlives a record that was not written.
+                if (!copy.isEmpty())
+                    QFile::remove(copy);
+                throw;
             }
-            const qint64 answer = edit ? LocalCompanyInfoData().editData(row) : LocalCompanyInfoData().addData(row);
-            if (answer < 1 && !copy.isEmpty())
-                QFile::remove(copy);
-            return answer;
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            if (!copy.isEmpty())
-                QFile::remove(copy);
-            return std::nullopt;
-        }
+        });
     });
-    const std::optional<qint64> answer = co_await writing;
-    if (!answer)
-        co_return CompanyInfoStored{false, StatusRequest::none, trKey("8")};
-    if (*answer < 1)
-        co_return CompanyInfoStored{false, StatusRequest::failure, {}};
-    co_return CompanyInfoStored{true, StatusRequest::success, {}};
+    co_return co_await writing;
 }

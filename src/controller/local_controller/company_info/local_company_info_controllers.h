@@ -3,6 +3,7 @@
 #include "controller/focus_node_mixin.h"
 #include "controller/form_controls.h"
 #include "core/class/status_request.h"
+#include "core/class/write_result.h"
 #include "data/model/company_info_model.h"
 #include "platform/controller.h"
 #include "platform/json.h"
@@ -25,13 +26,6 @@ struct CompanyInfoAnswer {
     std::vector<CompanyInfoModel> records;
 };
 
-// What became of a write, as the form reacts to it.
-struct CompanyInfoStored {
-    bool done = false;
-    StatusRequest status = StatusRequest::none;  // the form's state when not done
-    QString told;                                // the error shown, empty for none
-};
-
 // Where the company information lives: the shop's database (Local) or the business server
 // (Online). The screens, their checks and the logo rules are the same for both.
 class CompanyInfoBackend {
@@ -47,7 +41,8 @@ public:
     virtual QImage logoAtHand(const CompanyInfoModel &record) const { return {}; }
     virtual QCoro::Task<std::optional<QByteArray>> fetchLogo(CompanyInfoModel record);
     // Writes the record (by its column names, texts trimmed) with the new logo file, if any.
-    virtual QCoro::Task<CompanyInfoStored> store(bool edit, Json row, std::optional<QString> logo) = 0;
+    // What became of it, as the form reacts to it.
+    virtual QCoro::Task<WriteResult> store(bool edit, Json row, std::optional<QString> logo) = 0;
     // Loads the company-information screen's controller again; called once the form may
     // be gone, so it holds nothing of the form.
     using Reloader = QCoro::Task<> (*)();
@@ -61,7 +56,7 @@ public:
     QCoro::Task<CompanyInfoAnswer> load() override;
     bool fetchesLogos() const override { return false; }
     QImage logoAtHand(const CompanyInfoModel &record) const override;
-    QCoro::Task<CompanyInfoStored> store(bool edit, Json row, std::optional<QString> logo) override;
+    QCoro::Task<WriteResult> store(bool edit, Json row, std::optional<QString> logo) override;
     Reloader viewReloader() const override;
 };
 

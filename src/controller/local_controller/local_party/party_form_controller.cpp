@@ -3,6 +3,7 @@
 #include "controller/local_controller/customers/local_view_customers_controller.h"
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/suppliers/local_view_supplier_controller.h"
+#include "core/class/local_write.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/form_store.h"
@@ -201,13 +202,6 @@ QCoro::Task<> LocalPartyFormBackend::reloadList()
 
 namespace {
 
-// Runs a write off the interface thread; a thrown error is logged and answers nothing.
-QCoro::Task<std::optional<qint64>> write(std::function<qint64()> store)
-{
-    auto writing = SqliteService::runOrNothing([store]() -> qint64 { return store(); });
-    co_return co_await writing;
-}
-
 // The saved record as the side's model, for the caller of an add form.
 QVariant savedModel(const PartySide &side, Json row, qint64 id)
 {
@@ -224,21 +218,16 @@ QCoro::Task<PartyStored> LocalPartyFormBackend::store(bool add, Json map, Json r
 {
     const PartySide &side = m_side;
     const Json typed = map;
-    std::function<qint64()> store;
-    if (add) {
-        store = [side = &side, map] { return side->data()->addData(map); };
-    } else {
+    if (!add)
         map["id"] = textOf(record, "id").toLongLong();
-        store = [side = &side, map] { return side->data()->editData(map); };
-    }
-    QCoro::Task<std::optional<qint64>> writing = write(std::move(store));
-    const std::optional<qint64> id = co_await writing;
-    // The form comes back usable when nothing was written.
-    if (!id)
-        co_return PartyStored{false, StatusRequest::none, trKey("8"), {}};
-    if (*id < 1)
-        co_return PartyStored{false, StatusRequest::failure, {}, {}};
-    co_return PartyStored{true, StatusRequest::success, {}, add ? savedModel(side, typed, *id) : QVariant()};
+    // Written off the interface thread; the form comes back usable when nothing was written.
+    auto writing = SqliteService::run([side = &side, add, map] {
+        return local_write::judge([&] { return add ? side->data()->addData(map) : side->data()->editData(map); });
+    });
+    const WriteResult written = co_await writing;
+    if (!written.done() || !add)
+        co_return PartyStored{written, {}};
+    co_return PartyStored{written, savedModel(side, typed, written.reply.value("id", qint64(0)))};
 }
 
 QCoro::Task<> LocalPartyFormController::add()
@@ -254,7 +243,7 @@ QCoro::Task<> LocalPartyFormController::add()
     const PartyStored stored = co_await writing;
     if (!self)
         co_return;
-    if (!form_store::accepted(*this, stored))
+    if (!form_store::accepted(*this, stored.written))
         co_return;
     const QVariant saved = stored.model;
     const bool answerCaller = fromInvoice();
@@ -302,7 +291,7 @@ QCoro::Task<> LocalPartyFormController::change()
     const PartyStored stored = co_await writing;
     if (!self)
         co_return;
-    if (!form_store::accepted(*this, stored))
+    if (!form_store::accepted(*this, stored.written))
         co_return;
     catalogue_window::clearAllAndOpen(QString::fromLatin1(partySide.viewRoute));
     co_await backend->reloadList();

@@ -4,6 +4,7 @@
 #include "controller/form_controls.h"
 #include "controller/local_controller/local_party/party_side.h"
 #include "core/class/status_request.h"
+#include "core/class/write_result.h"
 #include "platform/controller.h"
 #include "platform/json.h"
 
@@ -27,10 +28,8 @@ class BranchesMixinBase;
 
 // What became of a party form's write, as the form reacts to it.
 struct PartyStored {
-    bool done = false;
-    StatusRequest status = StatusRequest::none;  // the form's state when not done
-    QString told;                                // the error shown, empty for none
-    QVariant model;                              // the saved record, for an add's caller
+    WriteResult written;
+    QVariant model;   // the saved record, for an add's caller
 };
 
 // Where a party form writes: the shop's database (Local) or the business server (Online).

@@ -225,10 +225,10 @@ public:
         const std::shared_ptr<PartyListBackend> store = this->m_backend;
         QPointer<Base> self(this);
         auto removing = store->remove(id);
-        const PartyDeleteAnswer answer = co_await removing;
-        if (!answer.done) {
+        const WriteResult answer = co_await removing;
+        if (!answer.done()) {
             // The row stays until the store says it is gone.
-            CustomDefaultDialogs::error(trKey("105"), answer.error);
+            CustomDefaultDialogs::error(trKey("105"), answer.userText());
             co_return false;
         }
         CustomDefaultDialogs::success(trKey("24"), trKey("25"));

@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_party/party_list_backend.h"
 
+#include "core/class/local_write.h"
 #include "core/functions/built_in_text.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_party_data.h"
@@ -9,7 +10,6 @@
 #include <QCoro/QCoroFuture>
 
 #include <exception>
-#include <optional>
 
 QCoro::Task<PartyListAnswer> LocalPartyListBackend::load(PartyQuery query, bool withCount)
 {
@@ -31,24 +31,28 @@ QCoro::Task<PartyListAnswer> LocalPartyListBackend::load(PartyQuery query, bool 
     co_return co_await reading;
 }
 
-QCoro::Task<PartyDeleteAnswer> LocalPartyListBackend::remove(QString id)
+QCoro::Task<WriteResult> LocalPartyListBackend::remove(QString id)
 {
     const PartySide *side = &m_side;
-    auto deleting = SqliteService::run([side, id]() -> std::optional<PartyDelete> {
-        try {
-            return side->data()->deleteParty(id.toLongLong());
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            return std::nullopt;
-        }
+    auto deleting = SqliteService::run([side, id] {
+        return local_write::judge([&] {
+            switch (side->data()->deleteParty(id.toLongLong())) {
+            case PartyDelete::Deleted:
+                return Json{{"status", "success"}};
+            case PartyDelete::InUse:
+                return Json{{"status", "error"}, {"in_use", true}};
+            case PartyDelete::NotFound:
+                break;
+            }
+            return Json{{"status", "error"}};
+        });
     });
-    const std::optional<PartyDelete> answer = co_await deleting;
-    if (!answer || *answer == PartyDelete::NotFound)
-        co_return PartyDeleteAnswer{false, trKey("8")};
-    if (*answer == PartyDelete::InUse)
-        co_return PartyDeleteAnswer{
-            false, builtInText("لا يمكن الحذف: له رصيد أو فواتير مسجلة", "Cannot delete: it has a balance or invoices")};
-    co_return PartyDeleteAnswer{true, {}};
+    WriteResult answer = co_await deleting;
+    if (!answer.done())
+        answer.told = answer.reply.is_object() && answer.reply.value("in_use", false)
+            ? builtInText("لا يمكن الحذف: له رصيد أو فواتير مسجلة", "Cannot delete: it has a balance or invoices")
+            : trKey("8");
+    co_return answer;
 }
 
 QCoro::Task<void> LocalPartyListBackend::print(PartyQuery query, std::vector<party_list_print::PartyLine>)

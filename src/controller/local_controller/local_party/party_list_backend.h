@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_party/party_list_print.h"
 #include "controller/local_controller/local_party/party_side.h"
 #include "core/class/status_request.h"
+#include "core/class/write_result.h"
 #include "core/services/database.h"
 #include "data/data_source/local/local_party_writes.h"
 
@@ -21,12 +22,6 @@ struct PartyListAnswer {
     StatusRequest status = StatusRequest::failure;
     SqlRows rows;          // the parties, as records
     qint64 count = 0;      // all the query keeps, when asked for
-};
-
-// What became of a delete.
-struct PartyDeleteAnswer {
-    bool done = false;
-    QString error;         // what the user is told when not done
 };
 
 // Where a party list lives: the shop's database (Local) or the business server (Online).
@@ -53,7 +48,8 @@ public:
     // The parties the query keeps (all of them where the store does not page), with their
     // count when `withCount`.
     virtual QCoro::Task<PartyListAnswer> load(PartyQuery query, bool withCount) = 0;
-    virtual QCoro::Task<PartyDeleteAnswer> remove(QString id) = 0;
+    // What became of a delete; its userText() is what the user is told when not done.
+    virtual QCoro::Task<WriteResult> remove(QString id) = 0;
     // Where the payment dialog reads and writes; nothing for the shop's own database.
     virtual std::shared_ptr<PartyPaymentBackend> payments() const { return nullptr; }
     // The printout: the store's parties under `query`, or the lines shown.
@@ -67,7 +63,7 @@ public:
 
     bool pagesInStore() const override { return true; }
     QCoro::Task<PartyListAnswer> load(PartyQuery query, bool withCount) override;
-    QCoro::Task<PartyDeleteAnswer> remove(QString id) override;
+    QCoro::Task<WriteResult> remove(QString id) override;
     QCoro::Task<void> print(PartyQuery query, std::vector<party_list_print::PartyLine> shown) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_party/party_payment_controller.h"
 
+#include "core/class/local_write.h"
 #include "core/class/server_write.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/money.h"
@@ -42,13 +43,12 @@ public:
         co_return out;
     }
 
-    QCoro::Task<Answer> sendPayment(Json payment) override
+    QCoro::Task<WriteResult> sendPayment(Json payment) override
     {
         const PartySide *side = &m_side;
-        auto writing = SqliteService::run([side, payment] { return side->data()->sendPayment(payment); });
-        const Json answer = co_await writing;
-        co_return Answer{answer.value("status", "") == "success", false,
-                         QString::fromStdString(answer.value("message", ""))};
+        auto writing = SqliteService::run(
+            [side, payment] { return local_write::judge([&] { return side->data()->sendPayment(payment); }); });
+        co_return co_await writing;
     }
 
 private:
@@ -137,18 +137,18 @@ QCoro::Task<bool> PartyPaymentController::confirm()
     std::shared_ptr<PartyPaymentBackend> backend = m_backend;
     auto writing = backend->sendPayment(payment);
     QPointer<PartyPaymentController> self(this);
-    const PartyPaymentBackend::Answer answer = co_await writing;
+    const WriteResult answer = co_await writing;
     if (!self)
         co_return false;
     saving = false;
-    if (answer.recorded) {
+    if (answer.done()) {
         CustomDefaultDialogs::success(trKey("25"), trKey("303"));
         Q_EMIT changed();
         co_return true;
     }
-    if (answer.message == trKey("302") || answer.message == trKey("301"))
-        amountError = answer.message;
-    else if (answer.outcomeUnknown)
+    if (answer.serverMessage == trKey("302") || answer.serverMessage == trKey("301"))
+        amountError = answer.serverMessage;
+    else if (answer.verdict == WriteVerdict::unknown)
         // Not sent again on its own: the server may have recorded it.
         CustomDefaultDialogs::error(trKey("105"), online_texts::outcomeUnknown());
     else

@@ -2,6 +2,7 @@
 
 #include "controller/form_controls.h"
 #include "controller/local_controller/local_party/party_side.h"
+#include "core/class/write_result.h"
 #include "platform/json.h"
 
 #include <QCoro/QCoroTask>
@@ -73,17 +74,12 @@ private:
 // own database, or the business server.
 class PartyPaymentBackend {
 public:
-    struct Answer {
-        bool recorded = false;
-        bool outcomeUnknown = false;   // sent, but no answer came: it may be stored
-        QString message;               // the refusal's reason, when one was given
-    };
-
     virtual ~PartyPaymentBackend() = default;
     // The open invoices with their remaining amounts in cents; nothing when the read failed.
     virtual QCoro::Task<std::optional<std::vector<PartyPaymentController::UnpaidInvoice>>> unpaidInvoices(
         QString partyId) = 0;
-    virtual QCoro::Task<Answer> sendPayment(Json payment) = 0;
+    // What became of the payment; a refusal's reason is its serverMessage.
+    virtual QCoro::Task<WriteResult> sendPayment(Json payment) = 0;
 
     static std::shared_ptr<PartyPaymentBackend> local(const PartySide &side);
 };

@@ -1,6 +1,7 @@
 #include "controller/local_controller/managers/local_managers_controllers.h"
 
 #include "platform/catalogue_window.h"
+#include "core/class/local_write.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/form_store.h"
@@ -29,11 +30,19 @@ QString signedInId()
     return services ? services->store().string(QStringLiteral("id")) : QString();
 }
 
-// A write off the interface thread; a thrown error is logged and answers nothing.
-QCoro::Task<std::optional<qint64>> write(std::function<qint64()> store)
+// A write off the interface thread, judged; the users' table refuses by its own codes.
+QCoro::Task<WriteResult> write(std::function<qint64()> store)
 {
-    auto writing = SqliteService::runOrNothing([store]() -> qint64 { return store(); });
-    co_return co_await writing;
+    auto writing = SqliteService::run([store] { return local_write::judge(store); });
+    WriteResult written = co_await writing;
+    if (written.verdict != WriteVerdict::refused)
+        co_return written;
+    const qint64 code = written.reply.is_object() ? written.reply.value("id", qint64(0)) : 0;
+    if (code == LocalManagersData::kNameTaken)
+        co_return refusedWith(trKey("380"));
+    if (code == LocalManagersData::kLastAdministrator)
+        co_return refusedWith(LocalManagersFormController::lastAdministratorText());
+    co_return written;
 }
 
 } // namespace
@@ -60,16 +69,15 @@ QCoro::Task<ManagersAnswer> LocalManagersBackend::load()
     co_return answer;
 }
 
-QCoro::Task<ManagersStored> LocalManagersBackend::remove(QString id, std::vector<ManagersModel>)
+QCoro::Task<WriteResult> LocalManagersBackend::remove(QString id, std::vector<ManagersModel>)
 {
     std::function<qint64()> store = [id] { return LocalManagersData().deleteChecked(id.toLongLong()); };
-    QCoro::Task<std::optional<qint64>> writing = write(std::move(store));
-    const std::optional<qint64> answer = co_await writing;
-    if (answer && *answer == LocalManagersData::kLastAdministrator)
-        co_return ManagersStored{false, StatusRequest::none, LocalManagersFormController::lastAdministratorText()};
-    if (!answer || *answer < 1)
-        co_return ManagersStored{false, StatusRequest::none, trKey("8")};
-    co_return ManagersStored{true, StatusRequest::success, {}};
+    QCoro::Task<WriteResult> writing = write(std::move(store));
+    const WriteResult answer = co_await writing;
+    // A user already gone is told as a failure.
+    if (answer.done() || !answer.userText().isEmpty())
+        co_return answer;
+    co_return refusedWith(trKey("8"));
 }
 
 LocalViewManagersControllerImp::LocalViewManagersControllerImp(std::shared_ptr<ManagersBackend> backend)
@@ -121,10 +129,10 @@ QCoro::Task<bool> LocalViewManagersControllerImp::deleteManagers(QString id)
     }
     const std::shared_ptr<ManagersBackend> store = m_backend;
     QPointer<LocalViewManagersControllerImp> self(this);
-    QCoro::Task<ManagersStored> removing = store->remove(id, allManagers);
-    const ManagersStored answer = co_await removing;
-    if (!answer.done) {
-        CustomDefaultDialogs::error(trKey("105"), answer.told);
+    QCoro::Task<WriteResult> removing = store->remove(id, allManagers);
+    const WriteResult answer = co_await removing;
+    if (!answer.done()) {
+        CustomDefaultDialogs::error(trKey("105"), answer.userText());
         co_return false;
     }
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
@@ -388,22 +396,22 @@ ManagersBackend::Reloader LocalManagersBackend::viewReloader() const
     return &reloadLocalList;
 }
 
-QCoro::Task<ManagersStored> LocalManagersFormController::store(bool add)
+QCoro::Task<WriteResult> LocalManagersFormController::store(bool add)
 {
     const std::shared_ptr<ManagersBackend> backend = m_backend;
     const ManagersEntry typed = entry();
     QPointer<LocalManagersFormController> self(this);
     QCoro::Task<std::optional<QString>> checking = backend->refusal(add, typed);
     if (const std::optional<QString> refusal = co_await checking)
-        co_return ManagersStored{false, StatusRequest::none, *refusal};
+        co_return refusedWith(*refusal);
     // Nothing is sent for a form closed meanwhile.
     if (!self)
-        co_return ManagersStored{};
-    QCoro::Task<ManagersStored> writing = backend->store(add, typed);
+        co_return refusedWith(QString());
+    QCoro::Task<WriteResult> writing = backend->store(add, typed);
     co_return co_await writing;
 }
 
-QCoro::Task<ManagersStored> LocalManagersBackend::store(bool add, ManagersEntry e)
+QCoro::Task<WriteResult> LocalManagersBackend::store(bool add, ManagersEntry e)
 {
     Json user{{"user_name", e.userName.toStdString()},
               {"name", e.name.toStdString()},
@@ -421,17 +429,8 @@ QCoro::Task<ManagersStored> LocalManagersBackend::store(bool add, ManagersEntry 
         writing = [user] { return LocalManagersData().addData(user); };
     else
         writing = [user] { return LocalManagersData().editChecked(user); };
-    QCoro::Task<std::optional<qint64>> request = write(std::move(writing));
-    const std::optional<qint64> answer = co_await request;
-    if (answer && *answer == LocalManagersData::kNameTaken)
-        co_return ManagersStored{false, StatusRequest::none, trKey("380")};
-    if (answer && *answer == LocalManagersData::kLastAdministrator)
-        co_return ManagersStored{false, StatusRequest::none, LocalManagersFormController::lastAdministratorText()};
-    if (!answer)
-        co_return ManagersStored{false, StatusRequest::none, trKey("8")};
-    if (*answer < 1)
-        co_return ManagersStored{false, StatusRequest::failure, {}};
-    co_return ManagersStored{true, StatusRequest::success, {}};
+    QCoro::Task<WriteResult> request = write(std::move(writing));
+    co_return co_await request;
 }
 
 QCoro::Task<> LocalManagersFormController::add()

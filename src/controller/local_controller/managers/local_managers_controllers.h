@@ -3,6 +3,7 @@
 #include "controller/focus_node_mixin.h"
 #include "controller/form_controls.h"
 #include "core/class/status_request.h"
+#include "core/class/write_result.h"
 #include "data/model/branches_model.h"
 #include "data/model/managers_model.h"
 #include "platform/controller.h"
@@ -21,13 +22,6 @@
 struct ManagersAnswer {
     StatusRequest status = StatusRequest::failure;
     std::vector<ManagersModel> users;
-};
-
-// What became of a write or a delete, as the screen reacts to it.
-struct ManagersStored {
-    bool done = false;
-    StatusRequest status = StatusRequest::none;  // the form's state when not done
-    QString told;                                // the error shown, empty for none
 };
 
 // A user as the form holds it when saved.
@@ -59,13 +53,13 @@ public:
     virtual bool keepsBranches() const = 0;
     virtual QCoro::Task<ManagersAnswer> load() = 0;
     // Deletes the user; `users` as the list holds them.
-    virtual QCoro::Task<ManagersStored> remove(QString id, std::vector<ManagersModel> users) = 0;
+    virtual QCoro::Task<WriteResult> remove(QString id, std::vector<ManagersModel> users) = 0;
     // Every branch for the branch card; nothing when they cannot be had.
     virtual QCoro::Task<std::optional<QList<BranchesModel>>> branches();
     // Why the save may not go, asked before it is sent; nothing when it may.
     virtual QCoro::Task<std::optional<QString>> refusal(bool add, ManagersEntry entry);
     // Writes the user: a new one, or the edit of entry.edited.
-    virtual QCoro::Task<ManagersStored> store(bool add, ManagersEntry entry) = 0;
+    virtual QCoro::Task<WriteResult> store(bool add, ManagersEntry entry) = 0;
     // An edit with nothing to save is told as a warning (otherwise as a success).
     virtual bool warnsUnchanged() const = 0;
     // Loads the users list's controller again; called once the form may be gone.
@@ -80,8 +74,8 @@ public:
     QString routePrefix() const override { return QStringLiteral("/local"); }
     bool keepsBranches() const override { return false; }
     QCoro::Task<ManagersAnswer> load() override;
-    QCoro::Task<ManagersStored> remove(QString id, std::vector<ManagersModel> users) override;
-    QCoro::Task<ManagersStored> store(bool add, ManagersEntry entry) override;
+    QCoro::Task<WriteResult> remove(QString id, std::vector<ManagersModel> users) override;
+    QCoro::Task<WriteResult> store(bool add, ManagersEntry entry) override;
     bool warnsUnchanged() const override { return false; }
     Reloader viewReloader() const override;
 };
@@ -201,7 +195,7 @@ private:
     QCoro::Task<> add();
     QCoro::Task<> change();
     // The refusal asked first, then the write.
-    QCoro::Task<ManagersStored> store(bool add);
+    QCoro::Task<WriteResult> store(bool add);
     ManagersEntry entry() const;
     // Nothing to save: every field as the edited user has it.
     bool unchanged() const;

@@ -17,12 +17,17 @@ std::string utf8(const QString &text)
     return text.toStdString();
 }
 
-CategoryStored judged(const RequestOutcome &outcome)
+WriteResult judged(const RequestOutcome &outcome)
 {
-    const WriteResult result = judgeByBody(outcome);
-    if (result.done())
-        return CategoryStored{true, StatusRequest::success, {}};
-    return CategoryStored{false, StatusRequest::none, result.userText(), result.verdict == WriteVerdict::unknown};
+    return judgeByBody(outcome);
+}
+
+// Nothing was sent (no server data, no station branch): nothing to tell.
+WriteResult notSent()
+{
+    WriteResult result;
+    result.told = QString();
+    return result;
 }
 
 } // namespace
@@ -58,10 +63,10 @@ QCoro::Task<CategoriesAnswer> OnlineCategoriesBackend::load()
     co_return answer;
 }
 
-QCoro::Task<CategoryStored> OnlineCategoriesBackend::remove(QString id)
+QCoro::Task<WriteResult> OnlineCategoriesBackend::remove(QString id)
 {
     if (!m_data)
-        co_return CategoryStored{};
+        co_return notSent();
     QCoro::Task<RequestOutcome> request = m_data->submitDelete(Json{{"id", utf8(id)}});
     const RequestOutcome outcome = co_await request;
     co_return judged(outcome);
@@ -104,11 +109,16 @@ bool OnlineCategoriesBackend::mayAdd()
     return false;
 }
 
-QCoro::Task<CategoryStored> OnlineCategoriesBackend::store(bool add, CategoryEntry entry)
+StatusRequest OnlineCategoriesBackend::stateAfter(const WriteResult &result) const
+{
+    return result.done() ? StatusRequest::success : StatusRequest::none;
+}
+
+QCoro::Task<WriteResult> OnlineCategoriesBackend::store(bool add, CategoryEntry entry)
 {
     const std::optional<QString> branch = online_item_form::stationBranch();
     if (!m_data || (add && !branch))
-        co_return CategoryStored{};
+        co_return notSent();
     Json fields{{"namear", utf8(entry.nameAr)}, {"nameen", utf8(entry.nameEn)}};
     if (add)
         fields["branch_id"] = utf8(*branch);

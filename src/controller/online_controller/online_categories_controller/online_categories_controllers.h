@@ -20,11 +20,13 @@ public:
     bool readsAgainOnReturn() const override { return false; }
     bool mayLoad() override;
     QCoro::Task<CategoriesAnswer> load() override;
-    QCoro::Task<CategoryStored> remove(QString id) override;
+    QCoro::Task<WriteResult> remove(QString id) override;
     QCoro::Task<bool> storePrinter(CategoriesModel category) override;
     void addFormOpened() override;
     bool mayAdd() override;
-    QCoro::Task<CategoryStored> store(bool add, CategoryEntry entry) override;
+    QCoro::Task<WriteResult> store(bool add, CategoryEntry entry) override;
+    // A form not saved stays usable, whatever the server said.
+    StatusRequest stateAfter(const WriteResult &result) const override;
     void leaveUnchanged() override;
     QCoro::Task<> openSavedList() override;
 

@@ -77,16 +77,13 @@ Json OnlineCompanyInfoBackend::serverForm(bool edit, const Json &row)
     return form;
 }
 
-QCoro::Task<CompanyInfoStored> OnlineCompanyInfoBackend::store(bool edit, Json row, std::optional<QString> logo)
+QCoro::Task<WriteResult> OnlineCompanyInfoBackend::store(bool edit, Json row, std::optional<QString> logo)
 {
     OnlineCompanyInfoData data(crud());
     QCoro::Task<RequestOutcome> request = edit ? data.submitEdit(serverForm(true, row), logo.value_or(QString()))
                                                : data.submitAdd(serverForm(false, row), logo.value_or(QString()));
     const RequestOutcome outcome = co_await request;
-    const WriteResult judged = judgeByBody(outcome);
-    if (!judged.done())
-        co_return CompanyInfoStored{false, judged.status(), judged.userText()};
-    co_return CompanyInfoStored{true, StatusRequest::success, {}};
+    co_return judgeByBody(outcome);
 }
 
 CompanyInfoBackend::Reloader OnlineCompanyInfoBackend::viewReloader() const

@@ -17,7 +17,7 @@ public:
     QCoro::Task<CompanyInfoAnswer> load() override;
     bool fetchesLogos() const override { return true; }
     QCoro::Task<std::optional<QByteArray>> fetchLogo(CompanyInfoModel record) override;
-    QCoro::Task<CompanyInfoStored> store(bool edit, Json row, std::optional<QString> logo) override;
+    QCoro::Task<WriteResult> store(bool edit, Json row, std::optional<QString> logo) override;
     Reloader viewReloader() const override;
 
     // The form as posted, in the server's order, from the record by its column names.

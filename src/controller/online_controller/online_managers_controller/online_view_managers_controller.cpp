@@ -61,18 +61,15 @@ QCoro::Task<ManagersAnswer> OnlineManagersBackend::load()
     co_return answer;
 }
 
-QCoro::Task<ManagersStored> OnlineManagersBackend::remove(QString id, std::vector<ManagersModel> users)
+QCoro::Task<WriteResult> OnlineManagersBackend::remove(QString id, std::vector<ManagersModel> users)
 {
     const auto user =
         std::find_if(users.begin(), users.end(), [&](const ManagersModel &m) { return m.id.value_or(QString()) == id; });
     if (user != users.end() && activeAdministrator(*user) && std::count_if(users.begin(), users.end(), activeAdministrator) < 2)
-        co_return ManagersStored{false, StatusRequest::none, LocalManagersFormController::lastAdministratorText()};
+        co_return refusedWith(LocalManagersFormController::lastAdministratorText());
     auto request = crud().submitData(AppLink::deleteManagers(), Json{{"id", id.toStdString()}});
     const RequestOutcome outcome = co_await request;
-    const WriteResult judged = judgeByBody(outcome);
-    if (!judged.done())
-        co_return ManagersStored{false, judged.status(), judged.userText()};
-    co_return ManagersStored{true, StatusRequest::success, {}};
+    co_return judgeByBody(outcome);
 }
 
 QCoro::Task<std::optional<QList<BranchesModel>>> OnlineManagersBackend::branches()
@@ -143,17 +140,16 @@ QCoro::Task<std::optional<QString>> OnlineManagersBackend::refusal(bool add, Man
     co_return LocalManagersFormController::lastAdministratorText();
 }
 
-QCoro::Task<ManagersStored> OnlineManagersBackend::store(bool add, ManagersEntry e)
+QCoro::Task<WriteResult> OnlineManagersBackend::store(bool add, ManagersEntry e)
 {
     const QString url = add ? AppLink::addManagers() : AppLink::editManagers();
     QCoro::Task<RequestOutcome> request = crud().submitData(url, serverForm(add, e));
     const RequestOutcome outcome = co_await request;
-    const WriteResult judged = judgeByBody(outcome);
-    if (judged.done())
-        co_return ManagersStored{true, StatusRequest::success, {}};
+    WriteResult judged = judgeByBody(outcome);
     // A refusal leaves the form as typed, ready to send again.
-    const StatusRequest status = judged.verdict == WriteVerdict::refused ? StatusRequest::none : judged.status();
-    co_return ManagersStored{false, status, judged.userText()};
+    if (judged.verdict == WriteVerdict::refused)
+        judged.failure = StatusRequest::none;
+    co_return judged;
 }
 
 ManagersBackend::Reloader OnlineManagersBackend::viewReloader() const

@@ -15,11 +15,11 @@ public:
     QString routePrefix() const override { return QStringLiteral("/online"); }
     bool keepsBranches() const override { return true; }
     QCoro::Task<ManagersAnswer> load() override;
-    QCoro::Task<ManagersStored> remove(QString id, std::vector<ManagersModel> users) override;
+    QCoro::Task<WriteResult> remove(QString id, std::vector<ManagersModel> users) override;
     QCoro::Task<std::optional<QList<BranchesModel>>> branches() override;
     // The edit would leave the server without an active administrator.
     QCoro::Task<std::optional<QString>> refusal(bool add, ManagersEntry entry) override;
-    QCoro::Task<ManagersStored> store(bool add, ManagersEntry entry) override;
+    QCoro::Task<WriteResult> store(bool add, ManagersEntry entry) override;
     bool warnsUnchanged() const override { return true; }
     Reloader viewReloader() const override;
 

@@ -76,15 +76,10 @@ QCoro::Task<std::optional<std::vector<PartyPaymentController::UnpaidInvoice>>> O
     co_return invoicesOf(*reply);
 }
 
-QCoro::Task<PartyPaymentBackend::Answer> OnlinePartyPaymentBackend::sendPayment(Json payment)
+QCoro::Task<WriteResult> OnlinePartyPaymentBackend::sendPayment(Json payment)
 {
     const QString url = m_side.isCustomer() ? AppLink::addSalesPayment() : AppLink::addPurchasesPayment();
     auto request = crud().submitData(url, std::move(payment));
     const RequestOutcome outcome = co_await request;
-    const WriteResult judged = judgeByBody(outcome);
-    Answer answer;
-    answer.recorded = judged.done();
-    answer.outcomeUnknown = judged.verdict == WriteVerdict::unknown;
-    answer.message = judged.serverMessage;
-    co_return answer;
+    co_return judgeByBody(outcome);
 }

@@ -16,7 +16,7 @@ public:
 
     QCoro::Task<std::optional<std::vector<PartyPaymentController::UnpaidInvoice>>> unpaidInvoices(
         QString partyId) override;
-    QCoro::Task<Answer> sendPayment(Json payment) override;
+    QCoro::Task<WriteResult> sendPayment(Json payment) override;
 
     // The open invoices of a reply: "data" when it is a list, else "invoices".
     static std::vector<PartyPaymentController::UnpaidInvoice> invoicesOf(const Json &reply);

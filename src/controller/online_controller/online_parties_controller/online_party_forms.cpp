@@ -105,7 +105,7 @@ QCoro::Task<PartyStored> OnlinePartyFormBackend::store(bool add, Json values, Js
 {
     const branch_scope::WriteBranch branch = m_branches.writeBranch(add ? std::nullopt : editBranch(record));
     if (!branch.ok())
-        co_return PartyStored{false, StatusRequest::none, branch.refusal, {}};
+        co_return PartyStored{refusedWith(branch.refusal), {}};
     const Json form = serverForm(add, values, record, *branch.branchId);
     const bool customer = m_side.isCustomer();
     const QString url = customer ? (add ? AppLink::customersAdd() : AppLink::customersEdit())
@@ -114,7 +114,7 @@ QCoro::Task<PartyStored> OnlinePartyFormBackend::store(bool add, Json values, Js
     const RequestOutcome outcome = co_await request;
     const WriteResult judged = judgeByBody(outcome);
     if (!judged.done())
-        co_return PartyStored{false, judged.status(), judged.userText(), {}};
+        co_return PartyStored{judged, {}};
     // The caller of an add form takes the server's record, or what was posted.
     Json saved = judged.reply.contains("data") && judged.reply["data"].is_object() ? judged.reply["data"] : Json();
     if (saved.is_null()) {
@@ -124,7 +124,7 @@ QCoro::Task<PartyStored> OnlinePartyFormBackend::store(bool add, Json values, Js
     }
     const QVariant model = customer ? QVariant::fromValue(CustomersModel::fromJson(saved))
                                     : QVariant::fromValue(SupplierModel::fromJson(saved));
-    co_return PartyStored{true, StatusRequest::success, {}, model};
+    co_return PartyStored{judged, model};
 }
 
 QCoro::Task<> OnlinePartyFormBackend::reloadList()

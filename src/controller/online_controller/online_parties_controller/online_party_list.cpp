@@ -81,13 +81,12 @@ QCoro::Task<PartyListAnswer> OnlinePartyListBackend::load(PartyQuery, bool)
     co_return answer;
 }
 
-QCoro::Task<PartyDeleteAnswer> OnlinePartyListBackend::remove(QString id)
+QCoro::Task<WriteResult> OnlinePartyListBackend::remove(QString id)
 {
     const QString url = m_side.isCustomer() ? AppLink::customersDelete() : AppLink::supplierDelete();
     auto request = crud().submitData(url, Json{{"id", id.toStdString()}});
     const RequestOutcome outcome = co_await request;
-    const WriteResult judged = judgeByBody(outcome);
-    co_return PartyDeleteAnswer{judged.done(), judged.done() ? QString() : judged.userText()};
+    co_return judgeByBody(outcome);
 }
 
 std::shared_ptr<PartyPaymentBackend> OnlinePartyListBackend::payments() const

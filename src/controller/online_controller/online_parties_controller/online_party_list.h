@@ -30,7 +30,7 @@ public:
     bool mayList() const override;
     void tellRefusal() override;
     QCoro::Task<PartyListAnswer> load(PartyQuery query, bool withCount) override;
-    QCoro::Task<PartyDeleteAnswer> remove(QString id) override;
+    QCoro::Task<WriteResult> remove(QString id) override;
     std::shared_ptr<PartyPaymentBackend> payments() const override;
     // The parties the table shows, with the company read from the server.
     QCoro::Task<void> print(PartyQuery query, std::vector<party_list_print::PartyLine> shown) override;
