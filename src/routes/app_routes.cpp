@@ -32,7 +32,9 @@
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
 #include "screen/local_screen/local_stock/local_stock_adjustments_history_view.h"
 #include "screen/online_screen/online_stock/online_stock_screens.h"
+#include "screen/online_screen/online_purchases_invoice/online_purchases_invoice_add.h"
 #include "screen/online_screen/online_purchases_invoice/online_purchases_invoice_view.h"
+#include "screen/online_screen/online_sales_invoice/online_sales_invoice_add.h"
 #include "screen/online_screen/online_sales_invoice/online_sales_invoice_view.h"
 #include "screen/local_screen/local_stock/local_stock_view.h"
 #include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
@@ -176,11 +178,11 @@ QList<RoutePage> onlineRoutes()
              [](const QVariantMap &a) { return new OnlineStockAdjustmentsHistoryView(a); }),
         page(QStringLiteral("/online_stock_transfers_history_view"),
              [](const QVariantMap &a) { return new OnlineStockTransfersHistoryView(a); }),
-        page(QStringLiteral("/onlinePurchasesInvoiceAdd"), &LocalPurchasesInvoiceAdd::createOnline),
+        page(QStringLiteral("/onlinePurchasesInvoiceAdd"), &OnlinePurchasesInvoiceAdd::create),
         page(QStringLiteral("/onlinePurchasesInvoiceView"), [](const QVariantMap &) { return new OnlinePurchasesInvoiceView; }),
         page(QStringLiteral("/onlineReturnsPurchasesInvoiceAdd"), [](const QVariantMap &) { return new OnlineReturnsPurchasesInvoiceAdd; }),
         page(QStringLiteral("/onlineReturnsPurchasesInvoiceView"), [](const QVariantMap &) { return new OnlineReturnsPurchasesInvoiceView; }),
-        page(QStringLiteral("/onlineSalesInvoiceAdd"), &LocalSalesInvoiceAdd::createOnline),
+        page(QStringLiteral("/onlineSalesInvoiceAdd"), &OnlineSalesInvoiceAdd::create),
         page(QStringLiteral("/onlineSalesInvoiceView"), [](const QVariantMap &) { return new OnlineSalesInvoiceView; }),
         page(QStringLiteral("/onlineReturnsSalesInvoiceAdd"), [](const QVariantMap &) { return new OnlineReturnsSalesInvoiceAdd; }),
         page(QStringLiteral("/onlineReturnsSalesInvoiceView"), [](const QVariantMap &) { return new OnlineReturnsSalesInvoiceView; }),

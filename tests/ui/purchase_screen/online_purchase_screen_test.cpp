@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
+#include "screen/online_screen/online_purchases_invoice/online_purchases_invoice_add.h"
 #include "support/cart_items.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
@@ -108,7 +109,7 @@ TEST(OnlinePurchaseScreen, AScanLandsInTheCartAndThePurchaseReachesTheServer)
 {
     OnlinePurchaseStation s;
     {
-        LocalPurchasesInvoiceAdd screen(nullptr, LocalPurchasesInvoiceAdd::Mode::online);
+        OnlinePurchasesInvoiceAdd screen;
         screen.resize(1280, 800);
         screen.show();
         QApplication::setActiveWindow(&screen);
@@ -167,7 +168,7 @@ TEST(OnlinePurchaseScreen, QuickAddUsesTheServersFormAndReloadsTheItems)
     OnlinePurchaseStation s;
     s.t.store().setBool("use_barcode", false);
     {
-        LocalPurchasesInvoiceAdd screen(nullptr, LocalPurchasesInvoiceAdd::Mode::online);
+        OnlinePurchasesInvoiceAdd screen;
         screen.resize(1280, 800);
         screen.show();
         waitUntil([] { return picker() && picker()->allItems().size() == 2; });
@@ -208,7 +209,7 @@ TEST(OnlinePurchaseScreenPictures, BothLanguages)
         for (const bool barcode : {true, false}) {
             s.t.store().setBool("use_barcode", barcode);
             s.t.store().setBool("show_images", false);
-            LocalPurchasesInvoiceAdd screen(nullptr, LocalPurchasesInvoiceAdd::Mode::online);
+            OnlinePurchasesInvoiceAdd screen;
             screen.resize(1366, 820);
             screen.show();
             waitUntil([] { return picker() && picker()->allItems().size() == 2; });

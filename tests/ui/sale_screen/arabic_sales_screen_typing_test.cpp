@@ -10,6 +10,7 @@
 #include "platform/ui/main_window.h"
 #include "platform/ui/router.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
+#include "screen/online_screen/online_sales_invoice/online_sales_invoice_add.h"
 #include "support/key_stream.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
@@ -52,7 +53,7 @@ protected:
         Router &router = Router::instance();
         router.clearPages();
         router.setHost(window.pages());
-        router.addPage({route(), online() ? &LocalSalesInvoiceAdd::createOnline : &LocalSalesInvoiceAdd::create, {}});
+        router.addPage({route(), online() ? &OnlineSalesInvoiceAdd::create : &LocalSalesInvoiceAdd::create, {}});
         for (const char *path : {"/localSalesInvoiceView", "/onlineSalesInvoiceView", "/onlineHome"})
             router.addPage({QString::fromLatin1(path), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
         window.resize(1280, 800);

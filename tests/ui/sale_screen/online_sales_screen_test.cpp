@@ -16,6 +16,7 @@
 #include "platform/ui/router.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
+#include "screen/online_screen/online_sales_invoice/online_sales_invoice_add.h"
 #include "support/coro_wait.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
@@ -74,7 +75,7 @@ protected:
         Router &router = Router::instance();
         router.clearPages();
         router.setHost(window.pages());
-        router.addPage({QStringLiteral("/onlineSalesInvoiceAdd"), &LocalSalesInvoiceAdd::createOnline, {}});
+        router.addPage({QStringLiteral("/onlineSalesInvoiceAdd"), &OnlineSalesInvoiceAdd::create, {}});
         for (const char *path : {"/onlineSalesInvoiceView", "/onlineHome"})
             router.addPage({QString::fromLatin1(path), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
         window.resize(1280, 800);

@@ -2,9 +2,6 @@
 
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
 #include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
-#include "controller/online_controller/online_items_controller/online_items_add_controller.h"
-#include "controller/online_controller/online_purchases_cart_controller/online_purchases_cart_controller.h"
-#include "controller/online_controller/online_purchases_invoice_controller/online_purchases_invoice_add_controller.h"
 #include "core/functions/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
@@ -13,7 +10,6 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
-#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_cart.h"
 #include "widget/general/overlay_layer.h"
@@ -51,27 +47,35 @@ bool barcodeModeSetting()
 
 } // namespace
 
-LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent, Mode mode) : Page(parent), m_mode(mode)
+LocalPurchasesInvoiceAdd::Entry LocalPurchasesInvoiceAdd::localEntry()
 {
-    const bool online = mode == Mode::online;
-    setObjectName(online ? QStringLiteral("onlinePurchasesInvoiceAdd") : QStringLiteral("localPurchasesInvoiceAdd"));
+    return {.mode = Mode::local,
+            .objectName = QStringLiteral("localPurchasesInvoiceAdd"),
+            .makeFrame = &MainLayoutFrame::localScreen,
+            // The catalogue form serves the quick add-item dialog.
+            .bindItemForm = &bindFormOf<LocalAddItemsControllerImp>,
+            .bindPicker = &bindAs<LocalPurchasesInvoiceAddControllerImp, LocalPurchasesInvoiceAddControllerImp>,
+            .bindCart = &bindAs<LocalPurchasesCartController, LocalPurchasesCartController>,
+            .openQuickAddItem =
+                [](LocalPurchasesInvoiceAdd &screen) {
+                    LocalQuickAddItemDialog::open(&screen, false);
+                    // The new item shows in the list once saved.
+                    if (auto *form = Registry::instance().find<LocalAddItemsControllerImp>())
+                        connect(form, &LocalAddItemsControllerImp::quickAddSaved, &screen,
+                                [&screen] { screen.showAllItems(); }, Qt::UniqueConnection);
+                },
+            .goBack = &LocalPurchasesInvoiceAdd::goBack};
+}
+
+LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent) : LocalPurchasesInvoiceAdd(localEntry(), parent) {}
+
+LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(const Entry &entry, QWidget *parent) : Page(parent), m_entry(entry)
+{
+    setObjectName(entry.objectName);
     setFocusPolicy(Qt::StrongFocus);
-    if (online) {
-        // The server's item form serves the quick add-item dialog here.
-        auto *serverItemForm = bindController(std::make_unique<OnlineItemsAddControllerImp>());
-        connect(serverItemForm, &OnlineItemsAddControllerImp::quickAddSaved, this, [this] {
-            if (m_picker)
-                m_picker->showAllItems();
-        });
-        m_picker = bindController<LocalPurchasesInvoiceAddControllerImp>(
-            std::make_unique<OnlinePurchasesInvoiceAddControllerImp>());
-        m_cartController = bindController<LocalPurchasesCartController>(std::make_unique<OnlinePurchasesCartController>());
-    } else {
-        // The catalogue form serves the quick add-item dialog.
-        bindController(std::make_unique<LocalAddItemsControllerImp>());
-        m_picker = bindController(std::make_unique<LocalPurchasesInvoiceAddControllerImp>());
-        m_cartController = bindController(std::make_unique<LocalPurchasesCartController>());
-    }
+    entry.bindItemForm(*this);
+    m_picker = entry.bindPicker(*this);
+    m_cartController = entry.bindCart(*this);
     // The cart is the sender: it is alive whenever this runs.
     connect(m_cartController, &LocalPurchasesCartController::branchMissing, this, [cart = m_cartController.data()] {
         // Nothing can be bought without the station's branch.
@@ -111,8 +115,8 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(QWidget *parent, Mode mode) :
                                                           body);
     column->addWidget(m_bottomBar);
 
-    const FrameOptions frameOptions{.showBackButton = true, .title = trKey("100"), .onBack = [mode] { goBack(mode); }};
-    m_frame = (online ? &MainLayoutFrame::online : &MainLayoutFrame::localScreen)(body, frameOptions, nullptr);
+    const FrameOptions frameOptions{.showBackButton = true, .title = trKey("100"), .onBack = entry.goBack};
+    m_frame = entry.makeFrame(body, frameOptions, nullptr);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -143,9 +147,10 @@ QWidget *LocalPurchasesInvoiceAdd::create(const QVariantMap &)
     return new LocalPurchasesInvoiceAdd;
 }
 
-QWidget *LocalPurchasesInvoiceAdd::createOnline(const QVariantMap &)
+void LocalPurchasesInvoiceAdd::showAllItems()
 {
-    return new LocalPurchasesInvoiceAdd(nullptr, Mode::online);
+    if (m_picker)
+        m_picker->showAllItems();
 }
 
 QWidget *LocalPurchasesInvoiceAdd::buildItemPane()
@@ -181,23 +186,7 @@ QWidget *LocalPurchasesInvoiceAdd::buildItemPane()
     connect(addItem, &QPushButton::clicked, this, [this] {
         if (m_picker)
             m_picker->setBarcodeListenerActive(false);
-        if (m_mode == Mode::online) {
-            // The server's form starts empty each time; its save reloads the list (connected
-            // when the screen was built).
-            if (auto *serverForm = Registry::instance().find<OnlineItemsAddControllerImp>())
-                serverForm->clearAddItemsForm();
-            LocalQuickAddItemDialog::open(this, true);
-            return;
-        }
-        LocalQuickAddItemDialog::open(this, false);
-        // The new item shows in the list once saved.
-        if (auto *form = Registry::instance().find<LocalAddItemsControllerImp>())
-            connect(form, &LocalAddItemsControllerImp::quickAddSaved, this,
-                    [this] {
-                        if (m_picker)
-                            m_picker->showAllItems();
-                    },
-                    Qt::UniqueConnection);
+        m_entry.openQuickAddItem(*this);
     });
     // The sales picker's grid and item model, with the purchase cards.
     m_items = new SalesItemsGridView(pane);
@@ -314,10 +303,9 @@ void LocalPurchasesInvoiceAdd::processScannedBarcode(const QString &code)
     m_picker->showAddToCartDialog(this, *item);
 }
 
-void LocalPurchasesInvoiceAdd::goBack(Mode mode)
+void LocalPurchasesInvoiceAdd::goBack()
 {
-    Router::instance().clearAllAndOpen(mode == Mode::online ? QStringLiteral("/onlinePurchasesInvoiceView")
-                                                            : QStringLiteral("/localPurchasesInvoiceView"));
+    Router::instance().clearAllAndOpen(QStringLiteral("/localPurchasesInvoiceView"));
 }
 
 InvoiceDialogCard *LocalPurchasesInvoiceAdd::showInvoiceOptionsDialog(QWidget *context)

@@ -6,9 +6,6 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
-#include "controller/online_controller/online_items_controller/online_items_add_controller.h"
-#include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
-#include "controller/online_controller/online_sales_controller/online_sales_invoice_add_controller.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
 #include "platform/dialogs.h"
@@ -17,7 +14,6 @@
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
-#include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_cart.h"
 #include "widget/general/overlay_layer.h"
@@ -66,35 +62,36 @@ struct HeldSales {
 
 } // namespace
 
-LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent, Mode mode)
-    : Page(parent), m_mode(mode)
+LocalSalesInvoiceAdd::Entry LocalSalesInvoiceAdd::localEntry()
 {
-    const bool online = mode == Mode::online;
-    setObjectName(online ? QStringLiteral("onlineSalesInvoiceAdd") : QStringLiteral("localSalesInvoiceAdd"));
+    return {.mode = Mode::local,
+            .objectName = QStringLiteral("localSalesInvoiceAdd"),
+            .makeFrame = &MainLayoutFrame::localScreen,
+            .heldSalePrefix = QStringLiteral("local/"),
+            .bindPicker = &bindAs<LocalSalesInvoiceAddControllerImp, LocalSalesInvoiceAddControllerImp>,
+            // The catalogue form already serves the quick add-item dialog.
+            .bindQuickAddForm = [](LocalSalesInvoiceAdd &) {},
+            .bindCart = &bindAs<LocalSalesCartController, LocalSalesCartController>,
+            .goBack = &LocalSalesInvoiceAdd::goBack};
+}
+
+LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent) : LocalSalesInvoiceAdd(localEntry(), parent) {}
+
+LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(const Entry &entry, QWidget *parent)
+    : Page(parent), m_entry(entry)
+{
+    setObjectName(entry.objectName);
     setFocusPolicy(Qt::StrongFocus);
     // The catalogue form serves the line dialogs and the quick add-item dialog.
     auto *itemForm = bindController(std::make_unique<LocalAddItemsControllerImp>());
-    if (online)
-        m_picker = bindController<LocalSalesInvoiceAddControllerImp>(std::make_unique<OnlineSalesInvoiceAddControllerImp>());
-    else
-        m_picker = bindController(std::make_unique<LocalSalesInvoiceAddControllerImp>());
+    m_picker = entry.bindPicker(*this);
     // An item made in the quick add-item dialog shows at once.
     connect(itemForm, &LocalAddItemsControllerImp::quickAddSaved, this, [this] {
         if (m_picker)
             m_picker->showAllItems();
     });
-    LocalSalesCartController *saleCart = nullptr;
-    if (online) {
-        // The server's item form serves the quick add-item dialog here.
-        auto *serverItemForm = bindController(std::make_unique<OnlineItemsAddControllerImp>());
-        connect(serverItemForm, &OnlineItemsAddControllerImp::quickAddSaved, this, [this] {
-            if (m_picker)
-                m_picker->showAllItems();
-        });
-        saleCart = bindController<LocalSalesCartController>(std::make_unique<OnlineSalesCartController>());
-    } else {
-        saleCart = bindController(std::make_unique<LocalSalesCartController>());
-    }
+    entry.bindQuickAddForm(*this);
+    LocalSalesCartController *saleCart = entry.bindCart(*this);
     // The cart is the sender: it is alive whenever this runs.
     connect(saleCart, &LocalSalesCartController::branchMissing, this, [saleCart] {
         // Nothing can be sold without the station's branch.
@@ -139,8 +136,8 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(QWidget *parent, Mode mode)
     headerRow->addWidget(buildCompactToolbar(), 1);
 
     const FrameOptions frameOptions{.showBackButton = true, .title = trKey("616"),
-                                    .onBack = [mode] { goBack(mode); }, .trailing = m_header};
-    m_frame = (online ? &MainLayoutFrame::online : &MainLayoutFrame::localScreen)(body, frameOptions, nullptr);
+                                    .onBack = entry.goBack, .trailing = m_header};
+    m_frame = entry.makeFrame(body, frameOptions, nullptr);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -169,7 +166,7 @@ QString LocalSalesInvoiceAdd::heldSaleKey() const
     const QString user = s ? s->getString(QStringLiteral("id")).value_or(QString()) : QString();
     if (user.isEmpty())
         return {};
-    return (m_mode == Mode::online ? QStringLiteral("online/") : QStringLiteral("local/")) + user;
+    return m_entry.heldSalePrefix + user;
 }
 
 void LocalSalesInvoiceAdd::leaving()
@@ -192,9 +189,10 @@ QWidget *LocalSalesInvoiceAdd::create(const QVariantMap &)
     return new LocalSalesInvoiceAdd;
 }
 
-QWidget *LocalSalesInvoiceAdd::createOnline(const QVariantMap &)
+void LocalSalesInvoiceAdd::showAllItems()
 {
-    return new LocalSalesInvoiceAdd(nullptr, Mode::online);
+    if (m_picker)
+        m_picker->showAllItems();
 }
 
 QWidget *LocalSalesInvoiceAdd::buildCompactToolbar()
@@ -398,12 +396,8 @@ void LocalSalesInvoiceAdd::showInvoiceOptionsDialog(QWidget *context)
     local_sales_dialogs::openPaymentDialog(Registry::instance().find<LocalSalesCartController>(), context);
 }
 
-void LocalSalesInvoiceAdd::goBack(Mode mode)
+void LocalSalesInvoiceAdd::goBack()
 {
-    if (mode == Mode::online) {
-        Router::instance().clearAllAndOpen(QStringLiteral("/onlineSalesInvoiceView"));
-        return;
-    }
     Router::instance().clearAllAndOpen(QStringLiteral("/localSalesInvoiceView"));
     auto *view = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
     view->getData();

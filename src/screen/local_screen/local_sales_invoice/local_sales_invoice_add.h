@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/ui/page.h"
+#include "widget/general/main_layout_frame.h"
 
 #include <QPointer>
 
-class MainLayoutFrame;
+#include <memory>
+
 class InvoiceItemsLayout;
 class LocalCustomSalesBottomBarSummary;
+class LocalSalesCartController;
 class LocalSalesInvoiceAddControllerImp;
 class QKeyEvent;
 class QLabel;
@@ -18,21 +21,36 @@ class ZatcaPendingInvoicesWidget;
 // The "Add Sales Invoice" counter screen of both modes: the item picker (or the barcode
 // cart mode), the toolbar with search and view toggles, the pending e-invoices banner and
 // the bottom bar. A keyboard-wedge scanner works on the whole screen, whatever has the
-// focus. Online mode registers the server's picker and cart under the shared types; the
-// views are the same.
+// focus. This is the Local screen; the Online one (OnlineSalesInvoiceAdd) registers the
+// server's picker and cart under the shared types; the views are the same.
 class LocalSalesInvoiceAdd : public Page {
     Q_OBJECT
 public:
     enum class Mode { local, online };
 
-    explicit LocalSalesInvoiceAdd(QWidget *parent = nullptr, Mode mode = Mode::local);
+    // What the screen of one mode is built with, made in one place per mode.
+    struct Entry {
+        Mode mode = Mode::local;
+        QString objectName;
+        MainLayoutFrame::Maker makeFrame = nullptr;
+        // The sale held for the next sales screen is kept under this prefix and the user.
+        QString heldSalePrefix;
+        // Each registers the mode's controller under the shared type.
+        LocalSalesInvoiceAddControllerImp *(*bindPicker)(LocalSalesInvoiceAdd &screen) = nullptr;
+        // The item form the quick add-item dialog saves through, beside the catalogue form.
+        void (*bindQuickAddForm)(LocalSalesInvoiceAdd &screen) = nullptr;
+        LocalSalesCartController *(*bindCart)(LocalSalesInvoiceAdd &screen) = nullptr;
+        // The frame's back button.
+        void (*goBack)() = nullptr;
+    };
+
+    explicit LocalSalesInvoiceAdd(QWidget *parent = nullptr);
     ~LocalSalesInvoiceAdd() override;
 
-    // The routes' builders.
+    // The route's builder.
     static QWidget *create(const QVariantMap &arguments);
-    static QWidget *createOnline(const QVariantMap &arguments);
 
-    Mode mode() const { return m_mode; }
+    Mode mode() const { return m_entry.mode; }
     bool barcodeMode() const { return m_barcodeMode; }
     MainLayoutFrame *frame() const { return m_frame; }
     InvoiceItemsLayout *itemsLayout() const { return m_items; }
@@ -50,8 +68,8 @@ public:
     // Looks the code up among every item and opens its add-to-cart dialog.
     void _processScannedBarcode(const QString &code);
 
-    // The frame's back button: the sales history, freshly loaded.
-    static void goBack(Mode mode = Mode::local);
+    // The Local frame's back button: the sales history, freshly loaded.
+    static void goBack();
 
     // Grid View is marked while "show_images" is on, List View while it is off, neither
     // while "use_barcode" is on (the options as the settings screen reads them).
@@ -59,6 +77,22 @@ public:
     static bool listMarked();
 
 protected:
+    LocalSalesInvoiceAdd(const Entry &entry, QWidget *parent);
+
+    // Factories for an Entry: registers a new Made under the type Key.
+    template <class Key, class Made>
+    static Key *bindAs(LocalSalesInvoiceAdd &screen)
+    {
+        return screen.bindController<Key>(std::make_unique<Made>());
+    }
+    // Registers a new Form whose quick add-item save shows every item again.
+    template <class Form>
+    static void bindQuickAddFormOf(LocalSalesInvoiceAdd &screen)
+    {
+        auto *form = screen.bindController(std::make_unique<Form>());
+        connect(form, &Form::quickAddSaved, &screen, [&screen] { screen.showAllItems(); });
+    }
+
     void retranslate() override;
     // A sale under way is held for the next sales screen of the mode and user.
     void leaving() override;
@@ -67,14 +101,16 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static Entry localEntry();
+    void showAllItems();
     QWidget *buildCompactToolbar();
     QToolButton *buildToggleButton(const QString &icon, bool active, std::function<void()> onTap,
                                    const QString &tooltip);
     void refreshToolbar();
     void showInvoiceOptionsDialog(QWidget *context);
 
+    Entry m_entry;
     QPointer<LocalSalesInvoiceAddControllerImp> m_picker;
-    Mode m_mode = Mode::local;
     bool m_barcodeMode = false;
     MainLayoutFrame *m_frame = nullptr;
     QWidget *m_header = nullptr;
