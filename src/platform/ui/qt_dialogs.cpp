@@ -1,5 +1,6 @@
 #include "platform/ui/qt_dialogs.h"
 
+#include "platform/ui/platform_style.h"
 #include "platform/ui/snackbar_host.h"
 
 #include <QDialog>
@@ -91,10 +92,7 @@ void QtDialogs::notice(const QColor &background, const QString &title, const QSt
     dialog->setWindowTitle(title);
     dialog->setModal(true);
     dialog->setObjectName(QStringLiteral("notice"));
-    dialog->setStyleSheet(QStringLiteral("#notice { background: %1; } QLabel { color: white; }"
-                                         "QPushButton { color: white; background: transparent; border: none;"
-                                         " font-weight: bold; padding: 6px 16px; }")
-                              .arg(background.name()));
+    dialog->setStyleSheet(platform_style::noticeSheet(background));
     auto *layout = new QVBoxLayout(dialog);
     auto *titleLabel = new QLabel(title, dialog);
     QFont f = titleLabel->font();

@@ -1,5 +1,7 @@
 #include "platform/ui/snackbar_host.h"
 
+#include "platform/ui/platform_style.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -27,7 +29,7 @@ SnackbarHost::SnackbarHost(QWidget *window) : QWidget(window)
     for (QLabel *l : {m_title, m_message})
         l->setTextFormat(Qt::PlainText);   // messages may carry a server's or a user's text
     for (QLabel *l : {m_title, m_message})
-        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        l->setStyleSheet(platform_style::snackbarTextSheet());
     layout->addWidget(m_title);
     layout->addWidget(m_message);
     m_timer = new QTimer(this);

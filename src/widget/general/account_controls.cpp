@@ -12,7 +12,7 @@
 #include "platform/ui/router.h"
 #include "widget/general/back_action.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_general.h"
 #include "widget/general/menu.h"
 #include "widget/general/overlay_layer.h"
 
@@ -61,10 +61,7 @@ QToolButton *iconButton(const QString &icon, QWidget *parent)
     b->setFixedSize(40, 40);
     b->setFocusPolicy(Qt::StrongFocus);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral(
-        "QToolButton { border: none; border-radius: 20px; background: transparent; }"
-        "QToolButton:hover { background: rgba(52,152,219,0.10); }"
-        "QToolButton:focus { border: 1px solid #3498DB; }"));
+    b->setStyleSheet(kit_style::accountButtonSheet());
     return b;
 }
 
@@ -99,7 +96,7 @@ UserBlock::UserBlock(const MenuBarMode &mode, QWidget *parent) : QWidget(parent)
     m_name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_name->setTextFormat(Qt::PlainText);   // the name comes from the server or the user table
     m_name->setFont(kit_style::font(16, QFont::Bold));
-    m_name->setStyleSheet(QStringLiteral("color: #2C3E50;"));
+    m_name->setStyleSheet(kit_style::barTextSheet());
     row->addWidget(m_name);
     refresh();
 }

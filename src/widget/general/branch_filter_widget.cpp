@@ -4,7 +4,7 @@
 #include "platform/translator.h"
 #include "widget/general/form_cells.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_general.h"
 #include "widget/general/spinner.h"
 
 #include <QComboBox>
@@ -26,7 +26,7 @@ BranchFilterWidget::BranchFilterWidget(BranchesMixinBase &branches, Controller &
 
     m_loading = new QWidget(this);
     m_loading->setObjectName(QStringLiteral("branchFilterLoading"));
-    m_loading->setStyleSheet(QStringLiteral("QWidget#branchFilterLoading { border: 1px solid #BDBDBD; border-radius: 8px; }"));
+    m_loading->setStyleSheet(kit_style::branchFilterLoadingSheet());
     auto *centre = new QHBoxLayout(m_loading);
     centre->addWidget(new Spinner(20, 2, m_loading), 0, Qt::AlignCenter);
 
@@ -39,13 +39,7 @@ BranchFilterWidget::BranchFilterWidget(BranchesMixinBase &branches, Controller &
     m_combo->setAccessibleName(trKey("95"));   // named also while another state shows
     m_combo->setMinimumHeight(44);
     m_combo->setIconSize(QSize(18, 18));
-    m_combo->setStyleSheet(QStringLiteral(
-        "QComboBox { background: #F5F5F5; border: 1px solid #BDBDBD; border-radius: 8px; padding: 0 12px; color: #2C3E50; }"
-        "QComboBox:focus { border: 1.5px solid #3498DB; }"
-        "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 28px; border: none; }"
-        "QComboBox::down-arrow { image: url(:/icons/kit/arrow_drop_down.svg); width: 22px; height: 22px; }"
-        "QComboBox QAbstractItemView { background: white; color: #2C3E50; selection-background-color: #E3F2FD;"
-        " selection-color: #2C3E50; }"));
+    m_combo->setStyleSheet(kit_style::branchFilterComboSheet());
     row->addWidget(m_combo);
     connect(m_combo, &QComboBox::activated, this, [this](int index) {
         if (m_filling || index < 0)

@@ -2,7 +2,7 @@
 
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_general.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -23,11 +23,7 @@ CustomButton::CustomButton(const QString &text, const QString &icon, std::functi
         m_button->setIcon(kit_icons::icon(icon, Qt::white));
         m_button->setIconSize(QSize(20, 20));
     }
-    m_button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #3498DB; color: white; border: none; border-radius: 10px; padding: 0 16px; }"
-        "QPushButton:hover { background: #2E8BCB; }"
-        "QPushButton:pressed { background: #2A7DB8; }"
-        "QPushButton:focus { border: 2px solid #1F5F8B; }"));
+    m_button->setStyleSheet(kit_style::kitButtonSheet(10, QStringLiteral("0 16px")));
     column->addWidget(m_button);
     setFocusProxy(m_button);
     pressOnEnter(m_button);

@@ -3,7 +3,7 @@
 #include "platform/translator.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_general.h"
 #include "widget/general/overlay_layer.h"
 
 #include <QGraphicsOpacityEffect>
@@ -62,7 +62,7 @@ CustomConfirmationDialog::CustomConfirmationDialog(const QString &title, const Q
     messageLabel->setFont(kit_style::font(14));
     messageLabel->setAlignment(Qt::AlignCenter);
     messageLabel->setWordWrap(true);
-    messageLabel->setStyleSheet(QStringLiteral("color: rgba(33,33,33,0.7);"));
+    messageLabel->setStyleSheet(kit_style::fadedTextSheet(0.7));
     column->addWidget(messageLabel);
     column->addSpacing(8);
     auto *row = new QHBoxLayout;
@@ -86,7 +86,7 @@ CustomConfirmationDialog::CustomConfirmationDialog(const QString &title, const Q
     hint->setFont(kit_style::font(10));
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
-    hint->setStyleSheet(QStringLiteral("color: rgba(33,33,33,0.5);"));
+    hint->setStyleSheet(kit_style::fadedTextSheet(0.5));
     column->addSpacing(4);
     column->addWidget(hint);
     setFocusPolicy(Qt::StrongFocus);

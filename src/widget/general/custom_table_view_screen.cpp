@@ -5,7 +5,7 @@
 #include "widget/general/custom_data_table.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_general.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -55,7 +55,7 @@ CustomTableViewScreen::CustomTableViewScreen(std::function<void(const QString &)
     page->setFrameShape(QFrame::NoFrame);
     page->setWidgetResizable(true);
     page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    page->setStyleSheet(QStringLiteral("QScrollArea#tablePage, QWidget#tablePageContent { background: transparent; }"));
+    page->setStyleSheet(kit_style::tablePageSheet());
     page->setObjectName(QStringLiteral("tablePage"));
     outer->addWidget(page);
     auto *content = new QWidget;
@@ -74,9 +74,7 @@ CustomTableViewScreen::CustomTableViewScreen(std::function<void(const QString &)
             m_search->setFixedHeight(50);
             m_search->setFont(kit_style::font(11));
             m_search->addAction(kit_icons::icon(QStringLiteral("search"), kit_style::kSlate, 20), QLineEdit::LeadingPosition);
-            m_search->setStyleSheet(QStringLiteral(
-                "QLineEdit { background: rgba(158,158,158,0.10); border: none; border-radius: 8px; padding: 0 8px; }"
-                "QLineEdit:focus { border: 1.5px solid #3498DB; }"));
+            m_search->setStyleSheet(kit_style::tableSearchSheet());
             connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
                 if (m_onSearch)
                     m_onSearch(text);
@@ -92,10 +90,7 @@ CustomTableViewScreen::CustomTableViewScreen(std::function<void(const QString &)
             m_add->setIconSize(QSize(20, 20));
             m_add->setFont(kit_style::font(11, QFont::DemiBold));
             m_add->setCursor(Qt::PointingHandCursor);
-            m_add->setStyleSheet(QStringLiteral(
-                "QPushButton { background: #3498DB; color: white; border: none; border-radius: 8px; padding: 0 12px; }"
-                "QPushButton:hover { background: #2E8BCB; }"
-                "QPushButton:focus { border: 2px solid #1F5F8B; }"));
+            m_add->setStyleSheet(kit_style::kitButtonSheet(8, QStringLiteral("0 12px"), false));
             CustomButton::pressOnEnter(m_add);
             connect(m_add, &QPushButton::clicked, this, [this] {
                 if (m_onAdd)

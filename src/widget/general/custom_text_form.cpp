@@ -3,7 +3,7 @@
 #include "core/localization/locale_controller.h"
 #include "platform/registry.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_general.h"
 #include "widget/general/number_input.h"
 
 #include <QApplication>
@@ -204,7 +204,7 @@ CustomTextForm::CustomTextForm(TextFormOptions options, QWidget *parent)
     m_box->relayout();
     column->addWidget(m_box);
     m_error = new QLabel(this);
-    m_error->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    m_error->setStyleSheet(kit_style::fieldErrorSheet());
     m_error->setFont(kit_style::font(9));
     m_error->setWordWrap(true);
     m_error->hide();

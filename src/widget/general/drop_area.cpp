@@ -1,5 +1,7 @@
 #include "widget/general/drop_area.h"
 
+#include "widget/general/kit_style_general.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -11,7 +13,7 @@ DropArea::DropArea(std::function<bool(const QStringList &)> onDrop, std::functio
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);
     setObjectName(QStringLiteral("dropArea"));
-    setStyleSheet(QStringLiteral("#dropArea { border: 2px dashed #BDBDBD; border-radius: 12px; background: #FAFAFA; }"));
+    setStyleSheet(kit_style::dropAreaSheet());
 }
 
 void DropArea::dragEnterEvent(QDragEnterEvent *event)

@@ -9,7 +9,7 @@
 #include "widget/general/elided_label.h"
 #include "widget/general/form_scope.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_general.h"
 #include "widget/general/wheel_guard.h"
 
 #include <QHBoxLayout>
@@ -61,7 +61,7 @@ FormScreenBase::FormScreenBase(MainLayoutFrame::Maker frame, const QString &butt
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(kit_style::clearScrollPageSheet());
     m_form = new FormScope(formKey);
     auto *column = new QVBoxLayout(m_form);
     column->setContentsMargins(0, 0, 0, 0);
@@ -152,7 +152,7 @@ QWidget *FormScreenBase::buildField(const FormFieldSetup &setup, bool submitsOnE
     row->addWidget(icon);
     auto *caption = new ElidedLabel(QString(), captionLine);
     caption->setFont(kit_style::font(11, QFont::DemiBold));
-    caption->setStyleSheet(QStringLiteral("color: #374151;"));
+    caption->setStyleSheet(kit_style::formCaptionSheet());
     row->addWidget(caption, 1);
     column->addWidget(captionLine);
 
@@ -186,11 +186,7 @@ QWidget *FormScreenBase::buildActionCard()
     m_button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setFont(kit_style::font(13, QFont::DemiBold));
-    m_button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #3498DB; color: white; border: none; border-radius: 14px; }"
-        "QPushButton:hover { background: #2E8BCB; }"
-        "QPushButton:pressed { background: #2A7DB8; }"
-        "QPushButton:focus { border: 2px solid #1F5F8B; }"));
+    m_button->setStyleSheet(kit_style::kitButtonSheet(14));
     CustomButton::pressOnEnter(m_button);
     connect(m_button, &QPushButton::clicked, this, &FormScreenBase::submit);
     column->addWidget(m_button);

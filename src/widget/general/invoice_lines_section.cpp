@@ -5,7 +5,7 @@
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_invoices.h"
 #include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/invoice_dialog_card.h"
 
@@ -676,9 +676,7 @@ InvoiceLinesSection::InvoiceLinesSection(QWidget *parent) : QWidget(parent)
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->horizontalHeader()->setMinimumSectionSize(90);
-    m_table->setStyleSheet(QStringLiteral("QTableView { border: 1px solid #E0E0E0; border-radius: 8px; gridline-color: #EEEEEE; }"
-                                          " QHeaderView::section { background: #F1F5F9; border: none; padding: 8px;"
-                                          " font-weight: bold; color: #374151; }"));
+    m_table->setStyleSheet(kit_style::invoiceLinesTableSheet());
     layout->addWidget(m_table);
 }
 

@@ -68,5 +68,14 @@ inline QString loginOverlayTextSheet()
     return QStringLiteral("background:rgba(0,0,0,170);color:white;font-size:16px;font-weight:bold;"
                           "border-radius:12px;padding:16px;");
 }
+// The first start's note asking for the administrator's password, and its green button.
+inline QString firstAdminNoteSheet()
+{
+    return framedFillSheet(QStringLiteral("#FFF8E1"), QStringLiteral("#FFE082"), 8) + QStringLiteral("padding:8px;");
+}
+inline QString firstAdminSaveSheet()
+{
+    return QStringLiteral("QPushButton{background:#27AE60;color:white;border-radius:10px;font-weight:bold;}");
+}
 
 } // namespace kit_style

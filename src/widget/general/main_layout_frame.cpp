@@ -12,7 +12,7 @@
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/elided_label.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_general.h"
 #include "widget/general/menu.h"
 
 #include <QEvent>
@@ -99,10 +99,7 @@ public:
         setIconSize(QSize(22, 22));
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
-        setStyleSheet(QStringLiteral(
-            "QToolButton { background: rgba(52,152,219,0.10); border: none; border-radius: 10px; }"
-            "QToolButton:hover { background: rgba(52,152,219,0.18); }"
-            "QToolButton:focus { border: 1.5px solid #3498DB; }"));
+        setStyleSheet(kit_style::backButtonSheet());
     }
 };
 
@@ -129,11 +126,7 @@ QScrollArea *sidewaysScroller(QWidget *content, QWidget *parent)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     area->setFixedHeight(kRowHeight);
-    area->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-        "QScrollBar:horizontal { height: 4px; background: transparent; }"
-        "QScrollBar::handle:horizontal { background: #CBD5E1; border-radius: 2px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; }"));
+    area->setStyleSheet(kit_style::sidewaysScrollerSheet());
     area->setWidget(content);
     return area;
 }
@@ -217,7 +210,7 @@ void MainMenuBar::rebuild()
     if (m_twoRows) {
         auto *line = new QWidget(this);
         line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background: #E9ECEF;"));
+        line->setStyleSheet(kit_style::barRowLineSheet());
         m_column->addWidget(line);
         auto *second = new QHBoxLayout;
         second->setContentsMargins(0, 0, 0, 0);
@@ -298,7 +291,7 @@ void MainLayoutFrame::buildTitleBar()
     }
     m_titleLabel = new ElidedLabel(QString(), m_titleBar);
     m_titleLabel->setFont(kit_style::font(18, QFont::DemiBold));
-    m_titleLabel->setStyleSheet(QStringLiteral("color: #2C3E50;"));
+    m_titleLabel->setStyleSheet(kit_style::barTextSheet());
     row->addWidget(m_titleLabel, 1);
     m_titleSpace = new QWidget(m_titleBar);
     m_titleSpace->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

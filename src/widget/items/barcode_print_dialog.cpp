@@ -6,7 +6,7 @@
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_items.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +44,7 @@ BarcodePrintDialog::BarcodePrintDialog(ItemLabels labels, QString barcode, QStri
                                         m_barcode.toHtmlEscaped()));
     itemBox->setTextFormat(Qt::RichText);   // escaped above
     itemBox->setAlignment(Qt::AlignCenter);
-    itemBox->setStyleSheet(QStringLiteral("background: #F5F5F5; border-radius: 8px; padding: 10px;"));
+    itemBox->setStyleSheet(kit_style::barcodeItemBoxSheet());
     v->addWidget(itemBox);
 
     v->addWidget(new QLabel(trKey("1874")));
@@ -73,8 +73,7 @@ BarcodePrintDialog::BarcodePrintDialog(ItemLabels labels, QString barcode, QStri
     auto *buttons = new QHBoxLayout;
     auto *printButton = new IconTextButton(kit_icons::icon(QStringLiteral("print"), Qt::white, 18), trKey("319"));
     printButton->setObjectName(QStringLiteral("print"));
-    printButton->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; "
-                                              "padding: 6px 16px; font-weight: bold; }"));
+    printButton->setStyleSheet(kit_style::barcodePrintButtonSheet());
     connect(printButton, &QPushButton::clicked, this, &BarcodePrintDialog::print);
     auto *cancel = new QPushButton(trKey("141"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -9,7 +9,7 @@
 #include "widget/general/custom_data_table.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_items.h"
 #include "widget/items/barcode_print_dialog.h"
 #include "widget/items/catalogue_cells.h"
 
@@ -252,7 +252,7 @@ void listDialog(QWidget *parent, const QString &title, const QStringList &entrie
     list->setMaximumHeight(200);
     v->addWidget(list);
     auto *close = new QPushButton(trKey("152"));
-    close->setStyleSheet(QStringLiteral("QPushButton { background: #E53935; color: white; border-radius: 8px; padding: 6px; }"));
+    close->setStyleSheet(kit_style::listCloseButtonSheet());
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
     v->addWidget(close);
     dialog->open();

@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/ui/router.h"
+#include "widget/general/kit_style_items.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -68,7 +69,7 @@ void QtCatalogueWindow::showSuccessMessage(const QString &title, const QString &
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setWindowTitle(title);
-    dialog->setStyleSheet(QStringLiteral("QDialog { background: #43A047; } QLabel { color: white; }"));
+    dialog->setStyleSheet(kit_style::catalogueSuccessSheet());
     auto *layout = new QVBoxLayout(dialog);
     auto *heading = new QLabel(title, dialog);
     QFont bold = heading->font();

@@ -4,6 +4,7 @@
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "widget/auth/custom_text_form_auth.h"
+#include "widget/general/kit_style_shell.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -26,14 +27,14 @@ LocalLogin::LocalLogin(QWidget *parent) : AuthLoginScreen(parent)
     column->setSpacing(12);
     m_firstAdminNote = new QLabel(m_firstAdmin);
     m_firstAdminNote->setWordWrap(true);
-    m_firstAdminNote->setStyleSheet(QStringLiteral("background:#FFF8E1;border:1px solid #FFE082;border-radius:8px;padding:8px;"));
+    m_firstAdminNote->setStyleSheet(kit_style::firstAdminNoteSheet());
     m_newPassword = new CustomTextFormAuth(m_firstAdmin);
     m_newPassword->setHidden(true);
     m_repeatPassword = new CustomTextFormAuth(m_firstAdmin);
     m_repeatPassword->setHidden(true);
     m_saveAdmin = new QPushButton(m_firstAdmin);
     m_saveAdmin->setMinimumHeight(44);
-    m_saveAdmin->setStyleSheet(QStringLiteral("QPushButton{background:#27AE60;color:white;border-radius:10px;font-weight:bold;}"));
+    m_saveAdmin->setStyleSheet(kit_style::firstAdminSaveSheet());
     column->addWidget(m_firstAdminNote);
     column->addWidget(m_newPassword);
     column->addWidget(m_repeatPassword);

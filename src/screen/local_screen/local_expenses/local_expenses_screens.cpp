@@ -17,7 +17,7 @@
 #include "widget/general/drop_area.h"
 #include "widget/general/elided_label.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_back_office.h"
 #include "widget/items/catalogue_cells.h"
 
 #include <QApplication>
@@ -87,7 +87,7 @@ QLabel *caption()
 QLabel *errorLabel()
 {
     auto *l = new QLabel;
-    l->setStyleSheet(QStringLiteral("color: #E53935;"));
+    l->setStyleSheet(kit_style::expenseErrorSheet());
     l->setVisible(false);
     return l;
 }
@@ -126,14 +126,14 @@ void showPictureDialog(QWidget *parent, const QString &title, const QPixmap &pix
     dialog.resize(500, 600);
     auto *v = new QVBoxLayout(&dialog);
     auto *band = new QLabel(title);
-    band->setStyleSheet(QStringLiteral("background: #3498DB; color: white; padding: 10px; border-radius: 6px; font-weight: bold;"));
+    band->setStyleSheet(kit_style::expenseFileBandSheet());
     v->addWidget(band);
     auto *picture = new QLabel;
     picture->setAlignment(Qt::AlignCenter);
     if (pixmap.isNull()) {
         picture->setText(trKey("886"));
         picture->setMinimumHeight(200);
-        picture->setStyleSheet(QStringLiteral("background: #EEEEEE; color: #757575; border-radius: 8px;"));
+        picture->setStyleSheet(kit_style::roundedEmptyPictureSheet());
     } else {
         picture->setPixmap(pixmap.scaled(460, 500, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
@@ -190,7 +190,7 @@ void LocalExpensesView::build(MainLayoutFrame::Maker makeFrame)
 
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("filters"));
-    card->setStyleSheet(QStringLiteral("#filters { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    card->setStyleSheet(kit_style::whiteFramedCardSheet(QStringLiteral("filters")));
     auto *cv = new QVBoxLayout(card);
     m_filterTitle = new QLabel;
     m_filterTitle->setFont(kit_style::font(12, QFont::Bold));
@@ -248,8 +248,7 @@ void LocalExpensesView::build(MainLayoutFrame::Maker makeFrame)
     m_print = new QPushButton;
     m_print->setMinimumHeight(38);
     m_print->setIcon(kit_icons::icon(QStringLiteral("print"), Qt::white, 18));
-    m_print->setStyleSheet(QStringLiteral("QPushButton { background: #64748B; color: white; border-radius: 8px; padding: 6px 14px; }"
-                                          "QPushButton:disabled { background: #B0BEC5; }"));
+    m_print->setStyleSheet(kit_style::backOfficeButtonSheet(QStringLiteral("#64748B"), 8, QStringLiteral("6px 14px")));
     connect(m_print, &QPushButton::clicked, this, [c] { c->printExpensesReport(); });
 
     m_table = new CustomTableViewScreen([c](const QString &t) { c->search(t); }, [c] { c->goToAddExpense(); }, QString(), true,
@@ -538,7 +537,7 @@ void LocalExpenseForm::build(MainLayoutFrame::Maker makeFrame)
 
     // The invoice attachment.
     m_invoiceBadge = new QLabel;
-    m_invoiceBadge->setStyleSheet(QStringLiteral("color: #3498DB; background: #EAF4FB; border-radius: 8px; padding: 4px 10px;"));
+    m_invoiceBadge->setStyleSheet(kit_style::expenseInvoiceBadgeSheet());
     m_currentInvoice = new QPushButton;
     m_currentInvoice->setIcon(kit_icons::icon(QStringLiteral("search"), kit_style::kAccentBlue, 18));
     const QString storedInvoice = c->edited() ? c->edited()->expenseInvoice.value_or(QString()) : QString();
@@ -577,18 +576,17 @@ void LocalExpenseForm::build(MainLayoutFrame::Maker makeFrame)
     m_choose = new QPushButton;
     m_choose->setMinimumHeight(50);
     m_choose->setIcon(kit_icons::icon(QStringLiteral("image"), Qt::white, 18));
-    m_choose->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; padding: 0 16px; }"));
+    m_choose->setStyleSheet(kit_style::whiteTextButtonSheet(QStringLiteral("#3498DB"), 8, QStringLiteral("0 16px")));
     connect(m_choose, &QPushButton::clicked, this, [c] { c->chooseInvoiceImage(); });
     m_remove = new QPushButton;
     m_remove->setFixedSize(50, 50);
     m_remove->setIcon(kit_icons::icon(QStringLiteral("delete"), Qt::white, 20));
-    m_remove->setStyleSheet(QStringLiteral("QPushButton { background: #E53935; border-radius: 8px; }"));
+    m_remove->setStyleSheet(kit_style::expenseRemoveButtonSheet());
     connect(m_remove, &QPushButton::clicked, this, [c] { c->removeInvoice(); });
 
     m_save = new QPushButton;
     m_save->setMinimumHeight(46);
-    m_save->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 10px; font-weight: bold; }"
-                                         "QPushButton:disabled { background: #B0BEC5; }"));
+    m_save->setStyleSheet(kit_style::backOfficeButtonSheet(QStringLiteral("#3498DB"), 10, QString(), true));
     connect(m_save, &QPushButton::clicked, this, [c] { c->save(); });
 
     auto *content = new QWidget;

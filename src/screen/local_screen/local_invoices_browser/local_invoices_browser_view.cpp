@@ -12,7 +12,7 @@
 #include "widget/general/custom_data_table.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_invoices.h"
 #include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/invoice_dialog_card.h"
 #include "widget/general/leading_edge.h"
@@ -846,8 +846,7 @@ void LocalInvoicesBrowserView::openDatePicker(bool from)
     calendar->setSelectedDate(current ? current->date() : QDate::currentDate());
     calendar->setGridVisible(false);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setStyleSheet(QStringLiteral("QCalendarWidget QAbstractItemView:enabled { selection-background-color: #1E88E5; }"
-                                           " QCalendarWidget QWidget#qt_calendar_navigationbar { background: #1E88E5; }"));
+    calendar->setStyleSheet(kit_style::invoicesCalendarSheet());
     card->body()->addWidget(calendar);
     QPointer<LocalInvoicesBrowserView> self(this);
     connect(calendar, &QCalendarWidget::clicked, card, [self, card, from](const QDate &date) {

@@ -16,7 +16,7 @@
 #include "widget/general/custom_data_table.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_back_office.h"
 #include "widget/general/ui_texts.h"
 #include "widget/items/catalogue_cells.h"
 
@@ -63,9 +63,7 @@ QPushButton *actionButton(const QString &icon, const QColor &colour)
     b->setIcon(kit_icons::icon(icon, Qt::white, 18));
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(40);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 6px 14px; }"
-                                    "QPushButton:disabled { background: #B0BEC5; }")
-                         .arg(colour.name()));
+    b->setStyleSheet(kit_style::backOfficeButtonSheet(colour, 8, QStringLiteral("6px 14px")));
     return b;
 }
 
@@ -110,7 +108,7 @@ void LocalWarehouseView::build()
 {
     auto *bar = new QFrame;
     bar->setObjectName(QStringLiteral("warehouseBar"));
-    bar->setStyleSheet(QStringLiteral("#warehouseBar { background: #1565C0; } QLabel { color: white; }"));
+    bar->setStyleSheet(kit_style::warehouseBarSheet());
     auto *barRow = new QHBoxLayout(bar);
     m_back = new QToolButton;
     m_back->setAutoRaise(true);
@@ -204,7 +202,7 @@ QWidget *LocalWarehouseView::buildDashboard()
     for (int i = 0; i < 6; ++i) {
         auto *card = new QFrame;
         card->setObjectName(QStringLiteral("figureCard"));
-        card->setStyleSheet(QStringLiteral("#figureCard { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+        card->setStyleSheet(kit_style::whiteFramedCardSheet(QStringLiteral("figureCard")));
         auto *v = new QVBoxLayout(card);
         auto *icon = new QLabel;
         icon->setPixmap(kit_icons::pixmap(QString::fromLatin1(kFigures[i].icon), 28, kFigures[i].colour));
@@ -212,7 +210,7 @@ QWidget *LocalWarehouseView::buildDashboard()
         m_figures[i] = new QLabel(QStringLiteral("0"));
         m_figures[i]->setAlignment(Qt::AlignCenter);
         m_figures[i]->setFont(kit_style::font(20, QFont::Bold));
-        m_figures[i]->setStyleSheet(QStringLiteral("color: %1;").arg(kFigures[i].colour.name()));
+        m_figures[i]->setStyleSheet(kit_style::textColorSheet(kFigures[i].colour));
         m_figureNames[i] = new QLabel;
         m_figureNames[i]->setAlignment(Qt::AlignCenter);
         v->addWidget(icon);
@@ -223,7 +221,7 @@ QWidget *LocalWarehouseView::buildDashboard()
     column->addLayout(cards);
     m_updating = new QLabel;
     m_updating->setAlignment(Qt::AlignCenter);
-    m_updating->setStyleSheet(QStringLiteral("QLabel { background: rgba(0,0,0,25); padding: 8px; border-radius: 8px; }"));
+    m_updating->setStyleSheet(kit_style::warehouseUpdatingSheet());
     column->addWidget(m_updating);
     column->addStretch(1);
     auto *scroll = new QScrollArea;

@@ -4,7 +4,7 @@
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_back_office.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -74,7 +74,7 @@ WarehouseDialog::WarehouseDialog(LocalWarehouseController *controller, const QSt
     setLayoutDirection(Translator::instance().language() == QLatin1String("en") ? Qt::LeftToRight : Qt::RightToLeft);
     auto *bar = new QLabel(title);
     bar->setFont(kit_style::font(13, QFont::Bold));
-    bar->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; padding: 12px; border-radius: 6px; }").arg(colour.name()));
+    bar->setStyleSheet(kit_style::warehouseTitleBandSheet(colour));
     auto *inner = new QWidget;
     m_body = new QVBoxLayout(inner);
     m_body->setSpacing(8);
@@ -113,9 +113,7 @@ void WarehouseDialog::setSaveText(const QString &text, const QColor &colour)
 {
     m_save->setText(text);
     m_save->setAccessibleName(text);
-    m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; padding: 6px 18px; }"
-                                         "QPushButton:disabled { background: #B0BEC5; }")
-                              .arg(colour.name()));
+    m_save->setStyleSheet(kit_style::backOfficeButtonSheet(colour, 6, QStringLiteral("6px 18px")));
 }
 
 namespace {
@@ -204,16 +202,12 @@ void WarehouseCategoryDialog::paintChoices()
     for (int i = 0; i < 16; ++i) {
         const bool chosen = m_color == QLatin1String(kColours[i]);
         m_colours[i]->setIcon(chosen ? kit_icons::icon(QStringLiteral("check_circle"), Qt::white, 22) : QIcon());
-        m_colours[i]->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 20px; border: %2; }")
-                                        .arg(QString::fromLatin1(kColours[i]),
-                                             chosen ? QStringLiteral("3px solid black") : QStringLiteral("1px solid #BDBDBD")));
+        m_colours[i]->setStyleSheet(kit_style::warehouseColourChoiceSheet(QString::fromLatin1(kColours[i]), chosen));
     }
     for (int i = 0; i < 12; ++i) {
         const bool chosen = m_icon == QLatin1String(kIcons[i].first);
         m_icons[i]->setIcon(kit_icons::icon(QString::fromLatin1(kIcons[i].second), chosen ? Qt::white : QColor(0x75, 0x75, 0x75), 28));
-        m_icons[i]->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 8px; border: %2; }")
-                                      .arg(chosen ? m_color : QStringLiteral("#EEEEEE"),
-                                           chosen ? QStringLiteral("2px solid black") : QStringLiteral("none")));
+        m_icons[i]->setStyleSheet(kit_style::warehouseIconChoiceSheet(m_color, chosen));
     }
 }
 
@@ -234,7 +228,7 @@ WarehouseItemDialog::WarehouseItemDialog(LocalWarehouseController *controller, s
     if (m_item) {
         auto *code = new QLabel(trKey("1566") + QStringLiteral(" : ") + m_item->code);
         code->setFont(kit_style::font(10, QFont::Bold));
-        code->setStyleSheet(QStringLiteral("QLabel { background: #EEEEEE; padding: 8px; border-radius: 6px; }"));
+        code->setStyleSheet(kit_style::warehouseCodeSheet());
         body()->addWidget(code);
         setSaveText(trKey("227"), QColor(0xFF, 0x98, 0x00));
     }
@@ -243,7 +237,7 @@ WarehouseItemDialog::WarehouseItemDialog(LocalWarehouseController *controller, s
     m_department->setMinimumHeight(38);
     fillDepartments(m_department, controller);
     auto *note = new QLabel;
-    note->setStyleSheet(QStringLiteral("QLabel { background: #E3F2FD; color: #0D47A1; padding: 6px; border-radius: 6px; }"));
+    note->setStyleSheet(kit_style::warehouseCodeNoteSheet());
     note->setVisible(false);
     connect(m_department, &QComboBox::currentIndexChanged, this, [this, note, controller](int) {
         const QString id = m_department->currentData().toString();
@@ -296,7 +290,7 @@ WarehouseVoucherDialog::WarehouseVoucherDialog(LocalWarehouseController *control
 
     auto *linesCard = new QFrame;
     linesCard->setObjectName(QStringLiteral("linesCard"));
-    linesCard->setStyleSheet(QStringLiteral("#linesCard { background: #F5F5F5; border-radius: 8px; }"));
+    linesCard->setStyleSheet(kit_style::warehouseLinesSheet());
     auto *cardColumn = new QVBoxLayout(linesCard);
     auto *head = new QHBoxLayout;
     auto *heading = new QLabel(trKey("429"));
@@ -325,7 +319,7 @@ void WarehouseVoucherDialog::addLine()
 {
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("lineCard"));
-    card->setStyleSheet(QStringLiteral("#lineCard { background: white; border: 1px solid #E0E0E0; border-radius: 6px; }"));
+    card->setStyleSheet(kit_style::warehouseLineCardSheet());
     auto *v = new QVBoxLayout(card);
     auto *h = new QHBoxLayout;
     auto *item = new QComboBox;
@@ -374,7 +368,7 @@ void WarehouseVoucherDialog::refreshLines()
         const double stock = item->currentStock;
         const QColor colour = stock > 10 ? QColor(0x4C, 0xAF, 0x50) : stock > 0 ? QColor(0xFF, 0x98, 0x00) : QColor(0xF4, 0x43, 0x36);
         line.available->setText(trKey("1380") + QStringLiteral(" : ") + QString::number(std::trunc(stock), 'f', 0));
-        line.available->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour.name()));
+        line.available->setStyleSheet(kit_style::availableQuantitySheet(colour));
     }
 }
 

@@ -12,7 +12,7 @@
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_back_office.h"
 #include "widget/general/ui_texts.h"
 #include "widget/items/catalogue_cells.h"
 #include "widget/items/qt_catalogue_window.h"
@@ -54,8 +54,7 @@ QPushButton *actionButton(const QString &icon, const QColor &colour)
     b->setIcon(kit_icons::icon(icon, Qt::white, 18));
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(38);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; padding: 6px 14px; }")
-                         .arg(colour.name()));
+    b->setStyleSheet(kit_style::whiteTextButtonSheet(colour, 8, QStringLiteral("6px 14px")));
     return b;
 }
 
@@ -141,7 +140,7 @@ void LocalPartyListView::build(LocalPartyListController *controller, MainLayoutF
 
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("filtersCard"));
-    card->setStyleSheet(QStringLiteral("#filtersCard { background: white; border: 1px solid #E2E8F0; border-radius: 10px; }"));
+    card->setStyleSheet(kit_style::whiteFramedCardSheet(QStringLiteral("filtersCard")));
     m_cardLayout = new QBoxLayout(QBoxLayout::LeftToRight, card);
     m_cardLayout->setContentsMargins(12, 10, 12, 10);
     m_cardLayout->setSpacing(12);

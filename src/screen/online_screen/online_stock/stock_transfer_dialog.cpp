@@ -4,7 +4,7 @@
 #include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_back_office.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -50,7 +50,7 @@ StockTransferDialog::StockTransferDialog(LocalStockViewController *controller, S
 
     auto *info = new QFrame;
     info->setObjectName(QStringLiteral("transferInfo"));
-    info->setStyleSheet(QStringLiteral("#transferInfo { background: #E3F2FD; border-radius: 8px; }"));
+    info->setStyleSheet(kit_style::transferInfoSheet());
     auto *infoRows = new QVBoxLayout(info);
     auto *product = new QLabel(trKey("961") + QStringLiteral(" : ")
                                + translateDatabase(m_entry.itemNameAr.value_or(QString()), m_entry.itemNameEn.value_or(QString())));
@@ -81,8 +81,7 @@ StockTransferDialog::StockTransferDialog(LocalStockViewController *controller, S
     m_transfer = new QPushButton(trKey("1383"));
     m_transfer->setAccessibleName(trKey("1383"));
     m_transfer->setDefault(true);
-    m_transfer->setStyleSheet(QStringLiteral("QPushButton { background: #4CAF50; color: white; border-radius: 6px; padding: 6px 18px; }"
-                                             "QPushButton:disabled { background: #A5D6A7; }"));
+    m_transfer->setStyleSheet(kit_style::transferButtonSheet());
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_transfer, &QPushButton::clicked, this, &StockTransferDialog::submit);
     connect(m_to, &QComboBox::currentIndexChanged, this, &StockTransferDialog::refreshButton);

@@ -7,7 +7,7 @@
 #include "data/model/read_rules.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_invoices.h"
 #include "widget/sales_invoice/local/invoice_form_labels.h"
 #include "widget/sales_invoice/local/local_invoice_details_section.h"
 
@@ -138,8 +138,7 @@ LocalCustomAddPurchaseLineDialog::LocalCustomAddPurchaseLineDialog(OnSave onSave
     m_suggestions = new QListWidget(this);
     m_suggestions->setMaximumHeight(200);
     m_suggestions->setAccessibleName(trKey("220"));
-    m_suggestions->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid #E2E8F0; border-radius: 8px; }"
-                                                " QListWidget::item { border-bottom: 1px solid #EEEEEE; padding: 6px; }"));
+    m_suggestions->setStyleSheet(kit_style::itemSuggestionsSheet());
     m_suggestions->hide();
     body()->addWidget(m_suggestions);
     m_itemError = errorLabel(this);

@@ -10,7 +10,7 @@
 #include "platform/translator.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/kit_icons.h"
-#include "widget/general/kit_style.h"
+#include "widget/general/kit_style_invoices.h"
 #include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/invoice_form_labels.h"
 #include "widget/sales_invoice/local/local_add_invoice_line_dialog.h"
@@ -158,7 +158,7 @@ void LocalInvoiceDetailsSection::showAddonsView(QWidget *context, const SalesInv
     card->body()->addWidget(card->titleRow(QStringLiteral("add"), trKey("450"), kit_style::kIndigo, false));
     auto *rule = new QFrame(card);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    rule->setStyleSheet(kit_style::ruleLineSheet());
     card->body()->addWidget(rule);
 
     auto *list = new QWidget;
@@ -243,7 +243,7 @@ LocalCustomQuantityPriceEditDialog::LocalCustomQuantityPriceEditDialog(const QSt
         prefixLabel = new DynamicCurrencyImage(18, 18, m_price);
     } else {
         auto *dollar = new QLabel(QStringLiteral("$ "), m_price);
-        dollar->setStyleSheet(QStringLiteral("color: #64748B; background: transparent;"));
+        dollar->setStyleSheet(kit_style::priceSignSheet());
         prefixLabel = dollar;
     }
     auto *priceRow = new QHBoxLayout(m_price);
