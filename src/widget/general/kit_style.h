@@ -44,6 +44,8 @@ inline QString rgbaText(const QColor &c, int alpha)
 // Text in a colour.
 inline QString textColorSheet(const QString &colour) { return QStringLiteral("color: %1;").arg(colour); }
 inline QString textColorSheet(const QColor &c) { return textColorSheet(c.name()); }
+// Text in a colour, bold.
+inline QString colorBoldSheet(const QString &colour) { return QStringLiteral("color: %1; font-weight: bold;").arg(colour); }
 inline QString tightColorSheet(const QString &colour) { return QStringLiteral("color:%1;").arg(colour); }
 inline QString tightColorSheet(const QColor &c) { return tightColorSheet(c.name()); }
 // Grey secondary text: captions, notes, counts.

@@ -9,7 +9,6 @@ namespace kit_style {
 inline QString clearTextSheet(const QColor &c) { return QStringLiteral("color: %1; background: transparent;").arg(c.name()); }
 inline QString clearCaptionSheet(const QColor &c) { return QStringLiteral("background: transparent; color: %1;").arg(c.name()); }
 inline QString clearBackgroundSheet() { return fillSheet(QStringLiteral("transparent")); }
-inline QString boldColorSheet(const QString &colour) { return QStringLiteral("color: %1; font-weight: bold;").arg(colour); }
 // A box tinted in a colour and framed in it.
 inline QString tintedBoxSheet(const QColor &color, int borderWidth, double tint)
 {

@@ -16,8 +16,6 @@ inline QString rgbaFraction(const QColor &c, double alpha)
 inline QString boldSheet() { return QStringLiteral("font-weight: bold;"); }
 // Bold text in a colour: the form's field captions.
 inline QString boldColorSheet(const QString &colour) { return QStringLiteral("font-weight: bold; color: %1;").arg(colour); }
-// Text in a colour, bold.
-inline QString colorBoldSheet(const QString &colour) { return QStringLiteral("color: %1; font-weight: bold;").arg(colour); }
 // Small text (11px) in a colour, the spaced spelling.
 inline QString spacedSmallTextSheet(const QString &colour) { return QStringLiteral("color: %1; font-size: 11px;").arg(colour); }
 // A table cell's text: its colour, bold or not (nothing when neither).

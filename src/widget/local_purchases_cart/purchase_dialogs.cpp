@@ -400,7 +400,7 @@ void LocalCustomPurchasesSupplierDialog::rebuildList()
         layout->addLayout(texts, 1);
         if (ok && balance != 0) {
             auto *tag = new QLabel(trKey(balance < 0 ? "259" : "260"), row);
-            tag->setStyleSheet(kit_style::boldColorSheet(colour.name()));
+            tag->setStyleSheet(kit_style::colorBoldSheet(colour.name()));
             layout->addWidget(tag);
         }
         for (QLabel *l : row->findChildren<QLabel *>())

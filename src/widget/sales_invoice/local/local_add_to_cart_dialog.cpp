@@ -275,7 +275,7 @@ QWidget *LocalAddToCartDialog::buildAddons()
         r.plus = roundButton(QStringLiteral("+"), r.second);
         r.plus->setAccessibleName(r.name + QStringLiteral(" +"));
         r.amount = new QLabel(r.second);
-        r.amount->setStyleSheet(kit_style::boldColorSheet(QStringLiteral("#16A34A")));
+        r.amount->setStyleSheet(kit_style::colorBoldSheet(QStringLiteral("#16A34A")));
         second->addWidget(r.minus);
         second->addWidget(r.quantity);
         second->addWidget(r.plus);
