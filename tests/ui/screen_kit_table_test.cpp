@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 QList<QWidget *> headers(int n, const QString &text = "Column")
@@ -262,6 +264,51 @@ TEST(ScreenKitTable, DrawnRowsAreDescribedAsTheyAreShown)
     EXPECT_FALSE(table->isDrawn());
     EXPECT_EQ(table->rowCount(), 2);
     EXPECT_EQ(table->cellText(1, 2), "cell 1.2");
+}
+
+// The next page is asked for only when the last rows are in view once the page is laid
+// out: a paint of a short list may be followed, before its end check runs, by a long list
+// in its place (the first page of a wider filter) or by the table being hidden.
+TEST(ScreenKitTable, DrawnListsAskForTheNextPageOnlyWithTheirLastRowsInView)
+{
+    TestEnv env;
+    const auto name = [](int r) { return TableRow{table_cells::text(QStringLiteral("row %1").arg(r)), {}, {}, {}}; };
+    const struct {
+        const char *what;
+        std::function<void(DrawnList &)> beforeTheCheck;
+        bool asked;
+    } cases[] = {
+        {"the short list stays", [](DrawnList &) {}, true},
+        {"a long list replaces it", [&](DrawnList &list) { list.table()->setRowCells(1000, name); }, false},
+        {"the table is hidden", [](DrawnList &list) { list.screen.hide(); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawnList list(3);
+        CustomDataTable *table = list.table();
+        int endAsked = 0;
+        QObject::connect(table, &CustomDataTable::endReached, table, [&] { ++endAsked; });
+        // The paint sees the last of the three rows and queues its end check.
+        table->repaint();
+        c.beforeTheCheck(list);
+        QApplication::processEvents();
+        EXPECT_EQ(endAsked > 0, c.asked);
+    }
+
+    // A long list scrolled to its end asks.
+    DrawnList list(3);
+    CustomDataTable *table = list.table();
+    table->setRowCells(1000, name);
+    screen_test::settle();
+    int endAsked = 0;
+    QObject::connect(table, &CustomDataTable::endReached, table, [&] { ++endAsked; });
+    screen_test::settle();
+    EXPECT_EQ(endAsked, 0);
+    screen_test::waitUntil([&] {
+        list.page()->verticalScrollBar()->setValue(list.page()->verticalScrollBar()->maximum());
+        return endAsked > 0;
+    });
+    EXPECT_GE(endAsked, 1);
 }
 
 // Buttons in drawn cells: the mouse presses them, Tab reaches the table, arrows move

@@ -9,6 +9,18 @@
 
 using custom_data_table_internal::kMinRowHeight;
 
+namespace {
+// The last rows of a long list are on screen now.
+bool endShown(const CustomDataTable *table)
+{
+    const QRect shown = lazy_rows::shownArea(table);
+    if (shown.isEmpty())
+        return false;
+    const int count = table->rowCount();
+    return count <= lazy_rows::kAhead + 1 || shown.bottom() >= table->rowRect(count - 1 - lazy_rows::kAhead).top();
+}
+} // namespace
+
 void CustomDataTable::setRowSource(int count, RowMaker make)
 {
     replaceRows({});
@@ -80,7 +92,9 @@ void CustomDataTable::queueEndCheck()
         this,
         [this] {
             m_endQueued = false;
-            if (isDrawn())
+            // The rows painted may be gone or not on screen by now (other rows, the page not
+            // laid out yet, the table hidden): the end counts only as shown now.
+            if (isDrawn() && endShown(this))
                 Q_EMIT endReached();
         },
         Qt::QueuedConnection);
