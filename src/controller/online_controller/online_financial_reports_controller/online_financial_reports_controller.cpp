@@ -114,7 +114,6 @@ QString branchText(const std::optional<qint64> &branch)
     return branch ? QString::number(*branch) : QStringLiteral("null");
 }
 
-
 // The server credits sales, closings and returns to the employees themselves; an employee
 // without weighted points is ranked by the plain count of activities.
 Json employeeFigures(const Json &map)
