@@ -4,6 +4,7 @@
 #include "platform/translator.h"
 #include "widget/financial_reports/report_kit.h"
 #include "widget/financial_reports/report_views.h"
+#include "widget/general/kit_style_reports.h"
 
 #include <QChart>
 #include <QChartView>
@@ -200,7 +201,7 @@ QWidget *revenueChart(const FinancialReportsSource &source)
     auto *chartView = new QChartView(chart);
     chartView->setRenderHint(QPainter::Antialiasing);
     chartView->setFixedHeight(300);
-    chartView->setStyleSheet(QStringLiteral("background: transparent;"));
+    chartView->setStyleSheet(kit_style::reportChartSheet());
     chartView->setAccessibleName(trKey("917"));
     in->addWidget(chartView);
     if (series->count() == 0)
@@ -374,7 +375,7 @@ QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
         breakIn->addWidget(amountLine(trKey("1056"), number(m, "total_tax"), colour::blue));
     auto *rule = new QFrame;
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    rule->setStyleSheet(kit_style::reportRuleSheet());
     breakIn->addWidget(rule);
     breakIn->addWidget(amountLine(trKey("1057"), number(m, "total_amount"), side.finalTotal, true));
 
@@ -504,8 +505,7 @@ QWidget *kpiCards(const FinancialReportsSource &source)
         QColor fill = k.colour;
         fill.setAlphaF(0.1);
         QWidget *box = card(in, Qt::white);
-        box->setStyleSheet(QStringLiteral("#reportCard { background: %1; border: 1px solid #E2E8F0; border-radius: 8px; }")
-                               .arg(fill.name(QColor::HexArgb)));
+        box->setStyleSheet(kit_style::reportKpiCardSheet(fill));
         auto *top = new QWidget;
         auto *row = new QHBoxLayout(top);
         row->setContentsMargins(0, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include "widget/general/form_cells.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
+#include "widget/general/kit_style_reports.h"
 #include "widget/general/spinner.h"
 
 #include <QComboBox>
@@ -56,7 +57,7 @@ FinancialReportsBody::FinancialReportsBody(FinancialReportsSource &source, QWidg
 {
     m_bar = new QFrame;
     m_bar->setObjectName(QStringLiteral("periodBar"));
-    m_bar->setStyleSheet(QStringLiteral("#periodBar { background: white; border: 1px solid #E2E8F0; border-radius: 12px; }"));
+    m_bar->setStyleSheet(kit_style::reportPeriodBarSheet());
     m_barGrid = new QGridLayout(m_bar);
     m_barGrid->setContentsMargins(16, 12, 16, 12);
     m_barGrid->setHorizontalSpacing(10);
@@ -114,8 +115,7 @@ FinancialReportsBody::FinancialReportsBody(FinancialReportsSource &source, QWidg
     m_update->setIcon(kit_icons::icon(QStringLiteral("refresh"), Qt::white, 18));
     m_update->setMinimumHeight(42);
     m_update->setCursor(Qt::PointingHandCursor);
-    m_update->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; padding: 6px 16px;"
-                                           " font-weight: bold; } QPushButton:hover { background: #2E86C1; }"));
+    m_update->setStyleSheet(kit_style::reportUpdateButtonSheet());
     connect(m_update, &QPushButton::clicked, this, [this] {
         m_updatingAll = true;
         m_sawLastLoad = false;
@@ -128,11 +128,9 @@ FinancialReportsBody::FinancialReportsBody(FinancialReportsSource &source, QWidg
     m_print->setIconSize(QSize(22, 22));
     m_print->setFixedSize(44, 42);
     m_print->setPopupMode(QToolButton::InstantPopup);
-    m_print->setStyleSheet(QStringLiteral("QToolButton { background: #E8F5E9; border: 1px solid #A5D6A7; border-radius: 8px; }"
-                                          " QToolButton::menu-indicator { image: none; }"));
+    m_print->setStyleSheet(kit_style::reportPrintButtonSheet());
     m_menu = new QMenu(m_print);
-    m_menu->setStyleSheet(QStringLiteral("QMenu::item { padding: 12px 24px 12px 16px; min-height: 24px; }"
-                                         " QMenu::item:selected { background: #E3F2FD; color: black; }"));
+    m_menu->setStyleSheet(kit_style::reportPrintMenuSheet());
     connect(m_menu, &QMenu::aboutToShow, this, &FinancialReportsBody::buildPrintMenu);
     m_print->setMenu(m_menu);
 
@@ -161,7 +159,7 @@ FinancialReportsBody::FinancialReportsBody(FinancialReportsSource &source, QWidg
     // What is loading now, over the loading layer (which already takes the clicks).
     m_progress = new QFrame(this);
     m_progress->setObjectName(QStringLiteral("loadProgress"));
-    m_progress->setStyleSheet(QStringLiteral("#loadProgress { background: white; border-radius: 10px; }"));
+    m_progress->setStyleSheet(kit_style::reportLoadProgressSheet());
     m_progress->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *progress = new QVBoxLayout(m_progress);
     progress->setContentsMargins(16, 10, 16, 10);
@@ -173,11 +171,11 @@ FinancialReportsBody::FinancialReportsBody(FinancialReportsSource &source, QWidg
     m_printing = new QWidget(this);
     m_printing->setObjectName(QStringLiteral("printingNotice"));
     m_printing->setAttribute(Qt::WA_StyledBackground);
-    m_printing->setStyleSheet(QStringLiteral("#printingNotice { background: rgba(0, 0, 0, 77); }"));
+    m_printing->setStyleSheet(kit_style::reportPrintingNoticeSheet());
     auto *printingLayout = new QVBoxLayout(m_printing);
     auto *printingCard = new QFrame;
     printingCard->setObjectName(QStringLiteral("printingCard"));
-    printingCard->setStyleSheet(QStringLiteral("#printingCard { background: white; border-radius: 12px; }"));
+    printingCard->setStyleSheet(kit_style::reportPrintingCardSheet());
     auto *cardLayout = new QVBoxLayout(printingCard);
     cardLayout->setContentsMargins(32, 24, 32, 24);
     cardLayout->setSpacing(10);
@@ -232,9 +230,7 @@ void FinancialReportsBody::refresh()
     const QString selected = m_source.selectedPeriod();
     for (const auto &[name, b] : m_periods) {
         const bool on = name == selected;
-        b->setStyleSheet(on ? QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; padding: 6px 14px; }")
-                            : QStringLiteral("QPushButton { background: #EEEEEE; color: rgba(0,0,0,222); border-radius: 8px;"
-                                             " padding: 6px 14px; }"));
+        b->setStyleSheet(kit_style::reportPeriodButtonSheet(on));
     }
     // The group titles follow the language of the moment.
     const char *const groupKeys[] = {"929", "930", "931", "932"};

@@ -3,6 +3,7 @@
 #include "platform/translator.h"
 #include "widget/financial_reports/report_kit.h"
 #include "widget/general/kit_icons.h"
+#include "widget/general/kit_style_reports.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -33,8 +34,7 @@ QWidget *reloadButtons(FinancialReportsSource &source, const std::vector<std::ve
         button->setAccessibleName(trKey(b[0]));
         button->setMinimumHeight(38);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: #3498DB; color: white; border-radius: 8px; padding: 6px 14px;"
-                                             " font-weight: bold; } QPushButton:hover { background: #2E86C1; }"));
+        button->setStyleSheet(kit_style::reportReloadButtonSheet());
         const QString key = QString::fromLatin1(b[2]);
         QObject::connect(button, &QPushButton::clicked, button, [s, key] { s->reload(key); });
         row->addWidget(button);

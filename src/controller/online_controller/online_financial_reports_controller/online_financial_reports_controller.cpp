@@ -1,6 +1,5 @@
 #include "controller/online_controller/online_financial_reports_controller/online_financial_reports_controller.h"
 
-#include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/functions/mask_secrets.h"
@@ -10,11 +9,10 @@
 #include "platform/console.h"
 #include "platform/translator.h"
 
-#include <QPointer>
-
 #include <exception>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -75,10 +73,10 @@ QCoro::Task<Json> request(OnlineFinancialReportsData &data, const QString &key, 
     return data.getEmployeePerformanceReport(branch, a, b);
 }
 
-void errorLines(const QString &where, const std::exception &e)
+QStringList errorLines(const QString &where, const std::exception &e)
 {
-    console::line(QStringLiteral("خطأ في ") + where + QStringLiteral(" - التفاصيل: ") + QString::fromUtf8(e.what()));
-    console::line(QStringLiteral("خطأ في ") + where + QStringLiteral(" - نوع الخطأ: ") + QString::fromUtf8(typeid(e).name()));
+    return {QStringLiteral("خطأ في ") + where + QStringLiteral(" - التفاصيل: ") + QString::fromUtf8(e.what()),
+            QStringLiteral("خطأ في ") + where + QStringLiteral(" - نوع الخطأ: ") + QString::fromUtf8(typeid(e).name())};
 }
 
 // Who may be asked for what: a report request goes out only for a known user, with the
@@ -116,180 +114,157 @@ QString branchText(const std::optional<qint64> &branch)
     return branch ? QString::number(*branch) : QStringLiteral("null");
 }
 
+// The server credits sales, closings and returns to the employees themselves; an employee
+// without weighted points is ranked by the plain count of activities.
+Json employeeFigures(const Json &map)
+{
+    if (!map.is_object())
+        return map;
+    Json read = map;
+    if (!read.contains("employee_user_link"))
+        read["employee_user_link"] = true;
+    if (Json &active = read["most_active_employees"]; active.is_array()) {
+        for (Json &row : active)
+            if (row.is_object() && (!row.contains("weighted_activity_score") || row["weighted_activity_score"].is_null()))
+                row["weighted_activity_score"] = row.value("total_activity_score", Json(0));
+    } else if (active.is_null()) {
+        read.erase("most_active_employees");
+    }
+    return read;
+}
+
 } // namespace
 
-OnlineFinancialReportsControllerImp::OnlineFinancialReportsControllerImp()
+OnlineFinancialReportsBackend::OnlineFinancialReportsBackend()
 {
     if (Crud *crud = Crud::find())
-        m_reports = std::make_unique<OnlineFinancialReportsData>(*crud);
-    for (const char *key : {"929", "930", "931", "932"})
-        reportTabs << trKey(key);
+        m_reports = std::make_shared<OnlineFinancialReportsData>(*crud);
 }
 
-OnlineFinancialReportsControllerImp::~OnlineFinancialReportsControllerImp() = default;
+OnlineFinancialReportsBackend::~OnlineFinancialReportsBackend() = default;
 
-void OnlineFinancialReportsControllerImp::onInit()
-{
-    startUp();   // runs on; the screen follows the status
-}
-
-QCoro::Task<> OnlineFinancialReportsControllerImp::startUp()
-{
-    QPointer<OnlineFinancialReportsControllerImp> self(this);
-    co_await ensureBranchesInitialized();
-    if (!self)
-        co_return;
-    try {
-        loadCompanyInfo();
-        console::line(QStringLiteral("بدء تهيئة المتحكم - onInit"));
-        setPeriod(QStringLiteral("month"));
-        loadAllReports();
-        console::line(QStringLiteral("انتهاء تهيئة المتحكم بنجاح - onInit"));
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("خطأ في onInit - التفاصيل: ") + QString::fromUtf8(e.what()));
-        console::line(QStringLiteral("خطأ في onInit - نوع الخطأ: ") + QString::fromUtf8(typeid(e).name()));
-    }
-}
-
-QCoro::Task<> OnlineFinancialReportsControllerImp::loadCompanyInfo()
+QCoro::Task<> OnlineFinancialReportsBackend::loadCompanyInfo()
 {
     Crud *crud = Crud::find();
     if (!crud)
         co_return;
-    QPointer<OnlineFinancialReportsControllerImp> self(this);
+    const std::weak_ptr<bool> alive = m_alive;
     auto loading = online_company::load(*crud);
     std::optional<CompanyInfoModel> record = co_await loading;
-    if (self && record)
+    if (!alive.expired() && record)
         companyInfo = std::move(record);
 }
 
-std::optional<qint64> OnlineFinancialReportsControllerImp::branchIdForApi() const
+std::optional<qint64> OnlineFinancialReportsBackend::branchIdForApi() const
 {
-    const Reach r = reachOf(*this);
+    const Reach r = reachOf(*m_branches);
     return r.allowed ? r.branch : std::nullopt;
 }
 
-bool OnlineFinancialReportsControllerImp::mayRequest() const
+bool OnlineFinancialReportsBackend::mayRequest() const
 {
-    return reachOf(*this).allowed;
+    return reachOf(*m_branches).allowed;
 }
 
-QString OnlineFinancialReportsControllerImp::currentScope() const
+bool OnlineFinancialReportsBackend::ready() const
 {
-    return reachOf(*this).scope;
+    return m_branches->branchesInitialized;
 }
 
-QString OnlineFinancialReportsControllerImp::getBranchNameForReport() const
+QCoro::Task<> OnlineFinancialReportsBackend::prepare()
 {
-    if (!canViewAllBranches() && currentManager) {
-        const std::optional<QString> own = currentManager->branchId;
+    return m_branches->ensureBranchesInitialized();
+}
+
+void OnlineFinancialReportsBackend::starting()
+{
+    loadCompanyInfo();   // runs on; a print fetches it again
+}
+
+QString OnlineFinancialReportsBackend::scope() const
+{
+    return reachOf(*m_branches).scope;
+}
+
+QString OnlineFinancialReportsBackend::scopeName(const QString &scope) const
+{
+    return m_branches->getBranchNameForPDF(scope);
+}
+
+QString OnlineFinancialReportsBackend::branchLabel() const
+{
+    const BranchesMixinBase &b = *m_branches;
+    if (!b.canViewAllBranches() && b.currentManager) {
+        const std::optional<QString> own = b.currentManager->branchId;
         if (!own || own->trimmed().isEmpty())
             return trKey("1497");
-        return getBranchNameForPDF(own);
+        return b.getBranchNameForPDF(own);
     }
-    return getBranchNameForPDF(selectedBranchId);
+    return b.getBranchNameForPDF(b.selectedBranchId);
 }
 
-double OnlineFinancialReportsControllerImp::getTotalRevenue() const
+QCoro::Task<FinancialReportsBackend::Answer> OnlineFinancialReportsBackend::fetch(Query query)
 {
-    return financial_report_print::profitOf(profitLossData).revenue;
-}
-
-double OnlineFinancialReportsControllerImp::getTotalCosts() const
-{
-    return financial_report_print::profitOf(profitLossData).costs;
-}
-
-double OnlineFinancialReportsControllerImp::getNetProfit() const
-{
-    return financial_report_print::profitOf(profitLossData).net;
-}
-
-double OnlineFinancialReportsControllerImp::getProfitMargin() const
-{
-    return financial_report_print::profitOf(profitLossData).margin;
-}
-
-QCoro::Task<> OnlineFinancialReportsControllerImp::loadReport(QString key)
-{
-    const QString name = loaderName(key);
-    if (name.isEmpty() || !mapOf(key))
-        co_return;
-    QPointer<OnlineFinancialReportsControllerImp> self(this);
-    const quint64 token = ++m_tokens[key];
-    statusRequest = StatusRequest::loading;
-    m_loaded[key].status = StatusRequest::loading;
-    update();
-    if (!branchesInitialized) {
-        co_await ensureBranchesInitialized();
-        if (!self || m_tokens[key] != token)
-            co_return;
-    }
-    const Reach reach = reachOf(*this);
-    const QDate from = startDate, to = endDate;
-    const int limit = topItemsLimit;
-    StatusRequest outcome = StatusRequest::failure;
-    QString message;
+    const QString name = loaderName(query.key);
+    const Reach reach = reachOf(*m_branches);
+    Answer out;
     if (!reach.allowed || !m_reports) {
         // Never every branch's figures for want of the user's own branch.
-        message = m_reports ? trKey("1351") : online_texts::notReached();
-        console::line(QStringLiteral("خطأ في ") + name + QStringLiteral(" - ") + message);
-    } else {
-        try {
-            auto asking = request(*m_reports, key, reach.branch, from, to, limit);
-            Json answer = co_await asking;
-            if (!self || m_tokens[key] != token)
-                co_return;   // asked again since: the later answer counts
-            if (answer.is_object() && answer.value("status", Json()) == Json("success")) {
-                // Moved, not copied: a large answer held the interface thread while copied.
-                const auto found = answer.find("data");
-                if (found == answer.end() || !found->is_object())
-                    throw std::runtime_error("data is not a map");
-                Json data = std::move(*found);
-                // Kept as the screen and the printout read it: the server's employee
-                // figures are credited to the employees themselves.
-                if (key == QLatin1String("employee_performance"))
-                    data = printable(key, data);
-                if (key != QLatin1String("salaries"))
-                    *mapOf(key) = std::move(data);
-                outcome = StatusRequest::success;
-            } else {
-                console::line(QStringLiteral("خطأ في ") + name + QStringLiteral(" - الاستجابة: ")
-                              + maskSecrets(QString::fromStdString(answer.dump())));
-                const Json said = answer.is_object() ? answer.value("message", Json()) : Json();
-                if (said.is_string() && !said.get<std::string>().empty())
-                    message = QString::fromStdString(said.get<std::string>());
-                else if (answer.is_object() && answer.size() == 1 && answer.value("status", Json()) == Json("failure"))
-                    message = online_texts::notReached();
-                else
-                    message = online_texts::serverError();
-            }
-        } catch (const std::exception &e) {
-            errorLines(name, e);
-            message = online_texts::serverError();
-        }
+        out.message = m_reports ? trKey("1351") : online_texts::notReached();
+        out.notes << QStringLiteral("خطأ في ") + name + QStringLiteral(" - ") + out.message;
+        co_return out;
     }
-    if (!self || m_tokens[key] != token)
-        co_return;
-    settle(key, outcome, from, to, reach.scope, message);
-    statusRequest = outcome;
-    update();
+    // Alive until the answer is in, whatever becomes of the screen meanwhile.
+    const std::shared_ptr<OnlineFinancialReportsData> reports = m_reports;
+    try {
+        auto asking = request(*reports, query.key, reach.branch, query.from, query.to, query.limit);
+        Json answer = co_await asking;
+        if (answer.is_object() && answer.value("status", Json()) == Json("success")) {
+            // Moved, not copied: a large answer held the interface thread while copied.
+            const auto found = answer.find("data");
+            if (found == answer.end() || !found->is_object())
+                throw std::runtime_error("data is not a map");
+            Json data = std::move(*found);
+            // Kept as the screen and the printout read it.
+            if (query.key == QLatin1String("employee_performance"))
+                data = employeeFigures(data);
+            if (query.key != QLatin1String("salaries"))
+                out.figures = std::move(data);
+            out.outcome = StatusRequest::success;
+        } else {
+            out.notes << QStringLiteral("خطأ في ") + name + QStringLiteral(" - الاستجابة: ")
+                             + maskSecrets(QString::fromStdString(answer.dump()));
+            const Json said = answer.is_object() ? answer.value("message", Json()) : Json();
+            if (said.is_string() && !said.get<std::string>().empty())
+                out.message = QString::fromStdString(said.get<std::string>());
+            else if (answer.is_object() && answer.size() == 1 && answer.value("status", Json()) == Json("failure"))
+                out.message = online_texts::notReached();
+            else
+                out.message = online_texts::serverError();
+        }
+    } catch (const std::exception &e) {
+        out.figures.reset();
+        out.outcome = StatusRequest::failure;
+        out.notes << errorLines(name, e);
+        out.message = online_texts::serverError();
+    }
+    co_return out;
 }
 
-QString OnlineFinancialReportsControllerImp::loadNote(const char *sequence, bool starting) const
+QString OnlineFinancialReportsBackend::loadNote(const char *sequence, bool starting) const
 {
-    if (starting && qstrcmp(sequence, "loadAllReports") != 0)
+    if (starting && (qstrcmp(sequence, "loadAdvancedReports") == 0 || qstrcmp(sequence, "loadCompleteReports") == 0))
         return QStringLiteral("Branch: ") + branchText(branchIdForApi());
     return QString::fromLatin1(sequence);
 }
 
-QCoro::Task<std::optional<FinancialReportsControllerBase::PrintCompany>> OnlineFinancialReportsControllerImp::companyForPrint()
+QCoro::Task<std::optional<FinancialReportsBackend::Company>> OnlineFinancialReportsBackend::company()
 {
-    QPointer<OnlineFinancialReportsControllerImp> self(this);
+    const std::weak_ptr<bool> alive = m_alive;
     co_await loadCompanyInfo();
-    if (!self)
+    if (alive.expired())
         co_return std::nullopt;
-    PrintCompany company;
+    Company company;
     if (companyInfo) {
         const QString ar = companyInfo->nameAr.value_or(QString()), en = companyInfo->nameEn.value_or(QString());
         // A company with one name only still heads its reports.
@@ -299,7 +274,7 @@ QCoro::Task<std::optional<FinancialReportsControllerBase::PrintCompany>> OnlineF
         if (Crud *crud = Crud::find()) {
             auto fetching = online_company::loadLogo(*crud, *companyInfo);
             const std::optional<QByteArray> bytes = co_await fetching;
-            if (!self)
+            if (alive.expired())
                 co_return std::nullopt;
             if (bytes)
                 company.logo.loadFromData(*bytes);
@@ -308,21 +283,21 @@ QCoro::Task<std::optional<FinancialReportsControllerBase::PrintCompany>> OnlineF
     co_return company;
 }
 
-Json OnlineFinancialReportsControllerImp::printable(const QString &key, const Json &map) const
+Json OnlineFinancialReportsBackend::printable(const QString &key, const Json &map) const
 {
-    if (key != QLatin1String("employee_performance") || !map.is_object())
-        return map;
-    Json read = map;
-    // The server credits sales, closings and returns to the employees themselves.
-    if (!read.contains("employee_user_link"))
-        read["employee_user_link"] = true;
-    // An employee without weighted points is ranked by the plain count of activities.
-    if (Json &active = read["most_active_employees"]; active.is_array()) {
-        for (Json &row : active)
-            if (row.is_object() && (!row.contains("weighted_activity_score") || row["weighted_activity_score"].is_null()))
-                row["weighted_activity_score"] = row.value("total_activity_score", Json(0));
-    } else if (active.is_null()) {
-        read.erase("most_active_employees");
-    }
-    return read;
+    return key == QLatin1String("employee_performance") ? employeeFigures(map) : map;
+}
+
+OnlineFinancialReportsControllerImp::OnlineFinancialReportsControllerImp()
+    : OnlineFinancialReportsControllerImp(std::make_shared<OnlineFinancialReportsBackend>())
+{
+}
+
+OnlineFinancialReportsControllerImp::OnlineFinancialReportsControllerImp(std::shared_ptr<OnlineFinancialReportsBackend> server)
+    : LocalFinancialReportsControllerImp(server),
+      BranchesMixinBase(static_cast<Controller &>(*this)),
+      companyInfo(server->companyInfo),
+      m_server(std::move(server))
+{
+    m_server->attach(*this);
 }

@@ -1,67 +1,75 @@
 #pragma once
 
-#include "controller/financial_reports/financial_reports_controller.h"
+#include "controller/local_controller/local_financial_reports_controller/local_financial_reports_controller.h"
 #include "controller/shared/branches_mixin.h"
 #include "data/model/company_info_model.h"
 
 #include <QCoroTask>
 #include <QString>
 
-#include <map>
 #include <memory>
 #include <optional>
 
 class OnlineFinancialReportsData;
 
-// The Online financial reports (FinancialReportsControllerBase): the server computes
-// every report for the period and the branch in the user's reach.
-class OnlineFinancialReportsController : public BranchesMixin<FinancialReportsControllerBase> {
-    Q_OBJECT
+// The reports as the server computes them for the period and the branch in the user's
+// reach. Nothing is asked for while the user's reach is unknown or empty.
+class OnlineFinancialReportsBackend : public FinancialReportsBackend {
 public:
-    using BranchesMixin<FinancialReportsControllerBase>::BranchesMixin;
-};
+    OnlineFinancialReportsBackend();
+    ~OnlineFinancialReportsBackend() override;
 
-class OnlineFinancialReportsControllerImp : public OnlineFinancialReportsController {
-    Q_OBJECT
-public:
-    OnlineFinancialReportsControllerImp();
-    ~OnlineFinancialReportsControllerImp() override;
-
-    // Waits for the user and the branches, then fetches the company, sets this month
-    // and loads the basic reports.
-    void onInit() override;
-    QCoro::Task<> startUp();
+    // The branch state of the screen, alive as long as the backend is asked.
+    void attach(BranchesMixinBase &branches) { m_branches = &branches; }
 
     // The company of the page headers; the one read last stays when a fetch fails.
     std::optional<CompanyInfoModel> companyInfo;
     QCoro::Task<> loadCompanyInfo();
 
-    // The branch every report request carries: none for all branches. Nothing at all
-    // may be asked while the user's reach is unknown or empty (see mayRequest).
+    // The branch every report request carries: none for all branches (see mayRequest).
     std::optional<qint64> branchIdForApi() const;
     bool mayRequest() const;
-    QString currentScope() const override;
-    // The branch label of the information line and the page header.
-    QString getBranchNameForReport() const;
 
-    // The profit-and-loss figures of the screen and the printout.
-    double getTotalRevenue() const;
-    double getTotalCosts() const;
-    double getNetProfit() const;
-    double getProfitMargin() const;
+    // The user and the branches come first; then the company is fetched.
+    bool ready() const override;
+    QCoro::Task<> prepare() override;
+    void starting() override;
+    // The server's employee figures are kept as the screen and the printout read them;
+    // "salaries" is judged but not kept.
+    QCoro::Task<Answer> fetch(Query query) override;
 
-    // One report by its key (also "salaries", which is judged but not kept). A reply to
-    // a load overtaken by a later load of the same report is dropped.
-    QCoro::Task<> loadReport(QString reportKey) override;
+    QString scope() const override;
+    QString scopeName(const QString &scope) const override;
+    QString branchLabel() const override;
 
-protected:
-    QCoro::Task<std::optional<PrintCompany>> companyForPrint() override;
-    QString branchLabel() const override { return getBranchNameForReport(); }
+    QCoro::Task<std::optional<Company>> company() override;
     Json printable(const QString &reportKey, const Json &map) const override;
     // The branch asked for, at the start of the advanced and the complete loads.
     QString loadNote(const char *sequence, bool starting) const override;
 
 private:
-    std::unique_ptr<OnlineFinancialReportsData> m_reports;
-    std::map<QString, quint64> m_tokens;
+    BranchesMixinBase *m_branches = nullptr;
+    std::shared_ptr<OnlineFinancialReportsData> m_reports;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// The shared financial reports over the server, with the branch state its branch filter
+// reads.
+class OnlineFinancialReportsControllerImp : public LocalFinancialReportsControllerImp, public BranchesMixinBase {
+    Q_OBJECT
+public:
+    OnlineFinancialReportsControllerImp();
+
+    // What the backend keeps of the server: the company, the branch asked for, the branch
+    // label of the information line and the page header.
+    std::optional<CompanyInfoModel> &companyInfo;
+    QCoro::Task<> loadCompanyInfo() { return m_server->loadCompanyInfo(); }
+    std::optional<qint64> branchIdForApi() const { return m_server->branchIdForApi(); }
+    bool mayRequest() const { return m_server->mayRequest(); }
+    QString getBranchNameForReport() const { return m_server->branchLabel(); }
+
+private:
+    explicit OnlineFinancialReportsControllerImp(std::shared_ptr<OnlineFinancialReportsBackend> server);
+
+    const std::shared_ptr<OnlineFinancialReportsBackend> m_server;
 };

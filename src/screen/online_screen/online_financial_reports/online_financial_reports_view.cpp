@@ -1,7 +1,7 @@
 #include "screen/online_screen/online_financial_reports/online_financial_reports_view.h"
 
 #include "controller/online_controller/online_financial_reports_controller/online_financial_reports_controller.h"
-#include "controller/online_controller/online_financial_reports_controller/online_financial_reports_source.h"
+#include "controller/local_controller/local_financial_reports_controller/local_financial_reports_source.h"
 #include "widget/general/branch_filter_widget.h"
 #include "platform/translator.h"
 #include "widget/financial_reports/financial_reports_body.h"
@@ -15,7 +15,7 @@
 OnlineFinancialReportsView::OnlineFinancialReportsView(QWidget *parent) : Page(parent)
 {
     m_controller = bindController(std::make_unique<OnlineFinancialReportsControllerImp>());
-    m_source = std::make_unique<OnlineFinancialReportsSource>(m_controller);
+    m_source = std::make_unique<LocalFinancialReportsSource>(m_controller);
     OnlineFinancialReportsControllerImp *c = m_controller;
 
     auto *filterRow = new QWidget;

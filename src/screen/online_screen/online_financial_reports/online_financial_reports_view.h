@@ -8,7 +8,7 @@ class BranchFilterWidget;
 class FinancialReportsBody;
 class MainLayoutFrame;
 class OnlineFinancialReportsControllerImp;
-class OnlineFinancialReportsSource;
+class LocalFinancialReportsSource;
 class QLabel;
 
 // The Online "Financial Reports" screen: the shared report body over the Online report
@@ -33,7 +33,7 @@ private:
     void refreshInfo();
 
     OnlineFinancialReportsControllerImp *m_controller = nullptr;
-    std::unique_ptr<OnlineFinancialReportsSource> m_source;
+    std::unique_ptr<LocalFinancialReportsSource> m_source;
     BranchFilterWidget *m_branchFilter = nullptr;
     QLabel *m_info = nullptr;
     FinancialReportsBody *m_body = nullptr;
