@@ -78,7 +78,7 @@ TEST(OnlineWriteOnce, AConnectionClosedAfterTheRequestNeverSendsItAgain)
         {"shift closing", [&] {
              const ClosingAnswer answer = coro::wait(OnlineCashierClosureBackend(crud).close(
                  ClosingFields{QStringLiteral("Amina"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("10"), {}}));
-             return Told{answer.outcomeUnknown};
+             return Told{answer.written.verdict == WriteVerdict::unknown};
          }},
         {"salary payment", [&] {
              const PayrollAnswer answer =
