@@ -26,8 +26,8 @@ struct ClosingFields {
     QString notes;
 };
 
-// What became of a closing. A refusal without a reason of its own tells nothing (the
-// screen's own words are shown).
+// What became of a closing; one that tells no text of its own leaves the screen's own
+// words.
 struct ClosingAnswer {
     WriteResult written;
     qint64 id = 0;                // its number, 0 when the store did not say

@@ -60,8 +60,8 @@ public:
     // `limit` expenses the filter keeps from `offset` (a limit below 1: all); with
     // `withSummary` also the count and amount of all it keeps, and the categories.
     virtual QCoro::Task<ExpensesReply> page(ExpensesFilter filter, int limit, int offset, bool withSummary);
-    // The writes answer what became of them; a refusal without a reason of its own tells
-    // nothing (the screen's own words are shown).
+    // The writes answer what became of them; one that tells no text of its own leaves the
+    // screen's own words.
     virtual QCoro::Task<WriteResult> remove(ExpensesModel expense) = 0;
     // A new expense without `edited`, else its edit; the invoice file goes with it.
     virtual QCoro::Task<WriteResult> save(std::optional<ExpensesModel> edited, ExpenseEntry entry,

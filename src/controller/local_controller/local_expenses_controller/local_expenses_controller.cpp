@@ -241,7 +241,7 @@ QCoro::Task<WriteResult> LocalExpensesBackend::remove(ExpensesModel expense)
 }
 
 QCoro::Task<WriteResult> LocalExpensesBackend::save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
-                                                      std::optional<QString> file)
+                                                    std::optional<QString> file)
 {
     Json row{{"expense_title", entry.title.toStdString()},
              {"expense_description", entry.description.toStdString()},

@@ -32,9 +32,8 @@ struct WarehouseRecordBranch {
 };
 
 // Where the warehouse lives: the shop's database (Local) or the business server (Online).
-// Every write answers what became of it; its reply is the store's map ("code": a new
-// item's code). A refusal without a reason of its own tells nothing (the screen's own
-// words are shown).
+// Every write answers what became of it, with the store's reply ("code": a new item's
+// code); one that tells no text of its own leaves the screen's own words.
 class WarehouseBackend {
 public:
     virtual ~WarehouseBackend() = default;
