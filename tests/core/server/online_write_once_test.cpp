@@ -78,12 +78,12 @@ TEST(OnlineWriteOnce, AConnectionClosedAfterTheRequestNeverSendsItAgain)
         {"shift closing", [&] {
              const ClosingAnswer answer = coro::wait(OnlineCashierClosureBackend(crud).close(
                  ClosingFields{QStringLiteral("Amina"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("10"), {}}));
-             return Told{answer.outcomeUnknown};
+             return Told{answer.written.verdict == WriteVerdict::unknown};
          }},
         {"salary payment", [&] {
-             const PayrollAnswer answer =
+             const WriteResult answer =
                  coro::wait(OnlinePayrollBackend(crud).pay(Json{{"action", "pay_salary_full"}, {"salary_id", "4"}}));
-             return Told{answer.outcomeUnknown};
+             return Told{answer.verdict == WriteVerdict::unknown};
          }},
         {"upload of an item with its picture", [&] {
              return ofOutcome(coro::wait(OnlineItemsData(*crud).submitAdd(Json{{"name", "Tea"}}, picture)));

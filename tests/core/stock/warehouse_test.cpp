@@ -127,6 +127,25 @@ TEST(Warehouse, VouchersMoveTheBalanceAndRefusalsWriteNothing)
     EXPECT_EQ(s.w->totalItems, 2);
 }
 
+// An in voucher naming an item that was taken away meanwhile (another window of the
+// station) moves no stock: it is refused, not reported saved.
+TEST(Warehouse, AnInVoucherForAnItemNoLongerThereIsNotSaved)
+{
+    WarehouseShop s(QStringLiteral("ar"));
+    ASSERT_TRUE(coro::wait(s.w->addCategory("فواكه", "Fruits", "frt", "#2196F3", "category")));
+    const QString fruits = s.w->categories.front().id.value_or(QString());
+    ASSERT_TRUE(coro::wait(s.w->addItem(fruits, "تفاح", "Apples")));
+    ASSERT_TRUE(coro::wait(s.w->addItem(fruits, "موز", "Bananas")));
+    const QString apples = s.itemId("FRT-0001");
+    const QString bananas = s.itemId("FRT-0002");
+    s.t.db().execute("DELETE FROM warehouse_items WHERE id = ?", {apples});
+    EXPECT_FALSE(coro::wait(s.w->addTransaction("in", "IN-0001", {{bananas, "5"}, {apples, "10"}}, "")));
+    EXPECT_EQ(s.lastSnack()->background, CustomDefaultDialogs::kError);
+    EXPECT_EQ(s.lastSnack()->message, QStringLiteral("الصنف غير موجود"));
+    EXPECT_EQ(s.vouchers(), 0);
+    EXPECT_DOUBLE_EQ(s.stockOf("FRT-0002"), 0);
+}
+
 // Voucher numbers go on from the highest of their kind; odd numbers are passed over.
 TEST(Warehouse, TheNextVoucherNumber)
 {

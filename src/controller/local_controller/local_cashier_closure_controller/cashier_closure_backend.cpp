@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_cashier_closure_controller/cashier_closure_backend.h"
 
+#include "core/class/local_write.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
 #include "platform/console.h"
@@ -62,12 +63,13 @@ QCoro::Task<ClosingAnswer> LocalCashierClosureBackend::close(ClosingFields field
     ClosingAnswer out;
     if (!written.value) {
         console::line(QStringLiteral("Error in closeCashierAccount: ") + written.error);
-        out.error = written.error;
+        // Refused in the error's own words, as the closing has always told it.
+        out.written = local_write::ofAnswer(Json{{"status", "failure"}, {"message", written.error.toStdString()}});
         co_return out;
     }
-    if (*written.value < 1)
+    out.written = local_write::ofCount(*written.value);
+    if (!out.written.done())
         co_return out;
-    out.written = true;
     out.id = *written.value;
     const qint64 id = out.id;
     auto reading = onWorker([id] { return LocalCashierClosureData().getClosureDetails(id); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/class/status_request.h"
+#include "core/class/write_result.h"
 #include "data/functions/document_company.h"
 #include "platform/json.h"
 
@@ -25,14 +26,12 @@ struct ClosingFields {
     QString notes;
 };
 
-// What became of a closing.
+// What became of a closing; one that tells no text of its own leaves the screen's own
+// words.
 struct ClosingAnswer {
-    bool written = false;         // the closing is stored
+    WriteResult written;
     qint64 id = 0;                // its number, 0 when the store did not say
     Json closure = Json::object();// the stored record; empty when it could not be read back
-    bool outcomeUnknown = false;  // sent, no readable answer: it may be stored
-    StatusRequest failure = StatusRequest::failure;
-    QString error;                // what the user is told when not written
 };
 
 // Where the shift is summed and the closing kept: the station's database (Local) or the

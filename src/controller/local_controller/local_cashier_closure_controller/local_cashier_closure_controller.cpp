@@ -166,12 +166,13 @@ QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
     ClosingAnswer answer = co_await closing;
     if (!self)
         co_return;
-    if (!answer.written) {
+    if (!answer.written.done()) {
         // Sent without an answer: it may be stored, so this screen never sends it again;
         // the closures history tells.
-        closingLocked = answer.outcomeUnknown;
-        closeStatusRequest = answer.failure;
-        CustomDefaultDialogs::error(trKey("105"), answer.error.isEmpty() ? trKey("629") : answer.error);
+        closingLocked = answer.written.verdict == WriteVerdict::unknown;
+        closeStatusRequest = answer.written.status();
+        const QString told = answer.written.userText();
+        CustomDefaultDialogs::error(trKey("105"), told.isEmpty() ? trKey("629") : told);
         update();
         co_return;
     }

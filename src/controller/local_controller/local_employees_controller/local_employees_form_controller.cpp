@@ -293,29 +293,29 @@ QCoro::Task<> LocalEmployeesFormController::save(bool add, Json map, const char 
     update();
     auto saving = m_backend->saveEmployee(add, map, allowanceList(), imageFile);
     QPointer<LocalEmployeesFormController> self(this);
-    const PayrollAnswer answer = co_await saving;
+    const WriteResult answer = co_await saving;
     if (!self)
         co_return;
-    if (answer.failure && !answer.outcomeUnknown) {
-        statusRequest = *answer.failure;
-        update();
-        co_return;
-    }
-    if (!answer.ok()) {
-        // The form stays usable with what was typed.
-        statusRequest = StatusRequest::none;
-        if (answer.outcomeUnknown) {
+    if (!answer.done()) {
+        // The form stays usable with what was typed; a write that never reached the store
+        // shows its failure.
+        statusRequest = answer.verdict == WriteVerdict::notDone ? answer.status() : StatusRequest::none;
+        if (answer.verdict == WriteVerdict::unknown) {
             // Perhaps stored: the form keeps what was typed, and the user looks at the list
             // before sending again.
-            CustomDefaultDialogs::warning(trKey("483"), answer.failureText("716"));
-        } else if (answer.status() == "duplicate_error") {
+            CustomDefaultDialogs::warning(trKey("483"), answer.userText());
+        } else if (answer.verdict == WriteVerdict::notDone) {
+            // The station's database says why; the server's failure is the form's state.
+            if (answer.told)
+                CustomDefaultDialogs::error(trKey("105"), *answer.told);
+        } else if (answer.reply.is_object() && answer.reply.value("status", Json()) == "duplicate_error") {
             // A code the server holds already: a new one is drawn, ready to send again.
             if (add)
                 employeeCodeController->setText(generateEmployeeCode());
-            CustomDefaultDialogs::error(trKey("721"), answer.message());
+            CustomDefaultDialogs::error(trKey("721"), answer.serverMessage);
         } else {
-            console::line(QStringLiteral("❌ ") + answer.message("716"));
-            CustomDefaultDialogs::error(trKey("105"), answer.message("716"));
+            console::line(QStringLiteral("❌ ") + payrollFailureText(answer, "716"));
+            CustomDefaultDialogs::error(trKey("105"), payrollFailureText(answer, "716"));
         }
         update();
         co_return;

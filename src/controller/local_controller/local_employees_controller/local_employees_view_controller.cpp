@@ -208,17 +208,17 @@ QCoro::Task<> LocalEmployeesViewControllerImp::deleteEmployee(QString id)
     update();
     auto deleting = m_backend->deleteEmployee(id);
     QPointer<LocalEmployeesViewControllerImp> self(this);
-    const PayrollAnswer answer = co_await deleting;
+    const WriteResult answer = co_await deleting;
     if (!self)
         co_return;
     statusRequest = StatusRequest::success;
-    if (answer.ok()) {
+    if (answer.done()) {
         CustomDefaultDialogs::success(trKey("24"), trKey("722"));
         getData();
     } else {
         // The owner is told why the employee stays (an employee with payroll is kept), and
         // the list stays usable.
-        CustomDefaultDialogs::error(trKey("105"), answer.failureText("716"));
+        CustomDefaultDialogs::error(trKey("105"), payrollFailureText(answer, "716"));
     }
     update();
 }

@@ -357,16 +357,12 @@ QCoro::Task<> LocalSalaryControllerImp::downloadSalaries(int month, int year, bo
     update();
     auto running = m_backend->runSalaries(month, year, sendEmails);
     QPointer<LocalSalaryControllerImp> self(this);
-    const PayrollAnswer result = co_await running;
+    const WriteResult result = co_await running;
     if (!self)
         co_return;
     const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
-    if (result.failure) {
-        // Not run, or perhaps run: either way the user hears of it, and the run button
-        // follows the store's answer again before anything is sent anew.
-        CustomDefaultDialogs::error(trKey("105"), result.failureText("732"));
-    } else if (succeeded(answer)) {
+    if (result.done()) {
         const Json count = answer.contains("processed_count") ? answer["processed_count"]
                                                               : answer.value("downloaded_count", Json(0));
         Q_EMIT successDialog(trKey("24"), downloadedText(month, year, count));
@@ -381,8 +377,11 @@ QCoro::Task<> LocalSalaryControllerImp::downloadSalaries(int month, int year, bo
         if (!self)
             co_return;
     } else {
-        console::line(messageOf(answer));
-        CustomDefaultDialogs::error(trKey("105"), messageOf(answer, "732"));
+        // Not run, or perhaps run: either way the user hears of it, and the run button
+        // follows the store's answer again before anything is sent anew.
+        if (result.verdict == WriteVerdict::refused)
+            console::line(result.serverMessage);
+        CustomDefaultDialogs::error(trKey("105"), payrollFailureText(result, "732"));
     }
     canDownloadSalaries = false;
     // The run button follows what the current month holds, refused attempt or not.
@@ -457,23 +456,13 @@ QCoro::Task<> LocalSalaryControllerImp::pay(Json request, bool full)
     update();
     auto paying = m_backend->pay(std::move(request));
     QPointer<LocalSalaryControllerImp> self(this);
-    const PayrollAnswer result = co_await paying;
+    const WriteResult result = co_await paying;
     if (!self)
         co_return;
     isPaying = false;
     const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
-    if (result.failure) {
-        // Never sent again on its own: after a lost answer the payment may stand already,
-        // and the reloaded rows show whether it does.
-        CustomDefaultDialogs::error(trKey("105"), result.failureText("736"));
-        if (result.outcomeUnknown) {
-            auto reloading = getSalariesList();
-            co_await reloading;
-            if (!self)
-                co_return;
-        }
-    } else if (succeeded(answer)) {
+    if (result.done()) {
         QString text = trKey(full ? "733" : "738") + trKey("734") + numberText(answer.value("payment_amount", Json(0)))
                        + QStringLiteral(" \n") + trKey("735") + numberText(answer.value("total_paid", Json(0)))
                        + QStringLiteral(" \n") + trKey("298") + numberText(answer.value("remaining_balance", Json(0)))
@@ -488,7 +477,15 @@ QCoro::Task<> LocalSalaryControllerImp::pay(Json request, bool full)
         if (!self)
             co_return;
     } else {
-        CustomDefaultDialogs::error(trKey("105"), messageOf(answer, "736"));
+        // Never sent again on its own: after a lost answer the payment may stand already,
+        // and the reloaded rows show whether it does.
+        CustomDefaultDialogs::error(trKey("105"), payrollFailureText(result, "736"));
+        if (result.verdict == WriteVerdict::unknown) {
+            auto reloading = getSalariesList();
+            co_await reloading;
+            if (!self)
+                co_return;
+        }
     }
     update();
 }
@@ -520,11 +517,11 @@ QCoro::Task<> LocalSalaryControllerImp::changeDeduction(Json request, const char
     update();
     auto changing = m_backend->changeDeduction(std::move(request));
     QPointer<LocalSalaryControllerImp> self(this);
-    const PayrollAnswer result = co_await changing;
+    const WriteResult result = co_await changing;
     if (!self)
         co_return;
     statusRequest = StatusRequest::success;
-    if (result.ok()) {
+    if (result.done()) {
         CustomDefaultDialogs::success(trKey("24"), trKey(successKey));
         auto salaries = getSalariesList();
         co_await salaries;
@@ -535,7 +532,7 @@ QCoro::Task<> LocalSalaryControllerImp::changeDeduction(Json request, const char
         if (!self)
             co_return;
     } else {
-        CustomDefaultDialogs::error(trKey("105"), result.failureText(fallbackKey));
+        CustomDefaultDialogs::error(trKey("105"), payrollFailureText(result, fallbackKey));
     }
     update();
 }

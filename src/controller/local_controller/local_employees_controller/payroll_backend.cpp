@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
+#include "core/class/local_write.h"
 #include "core/class/server_write.h"
 #include "core/services/image_service.h"
 #include "core/services/sqlite_service.h"
@@ -24,9 +25,14 @@ QString PayrollAnswer::failureText(const char *fallbackKey) const
 {
     if (!failure)
         return message(fallbackKey);
-    if (outcomeUnknown)
-        return online_texts::outcomeUnknown();
     return *failure == StatusRequest::serverFailure ? online_texts::serverError() : online_texts::notReached();
+}
+
+QString payrollFailureText(const WriteResult &written, const char *fallbackKey)
+{
+    if (written.verdict == WriteVerdict::refused)
+        return written.serverMessage.isEmpty() ? trKey(fallbackKey) : written.serverMessage;
+    return written.userText();
 }
 
 namespace {
@@ -39,6 +45,15 @@ QCoro::Task<PayrollAnswer> onDatabase(F work)
     co_return PayrollAnswer::of(std::move(answer));
 }
 
+// A write on the database worker, judged there by the store's status map.
+template <class F>
+QCoro::Task<WriteResult> writeOnDatabase(F work)
+{
+    auto running = SqliteService::run([work = std::move(work)]() mutable { return local_write::judge(work); });
+    WriteResult written = co_await running;
+    co_return written;
+}
+
 } // namespace
 
 QCoro::Task<PayrollAnswer> LocalPayrollBackend::employees()
@@ -46,15 +61,15 @@ QCoro::Task<PayrollAnswer> LocalPayrollBackend::employees()
     return onDatabase([] { return LocalEmployeeData().getData(); });
 }
 
-QCoro::Task<PayrollAnswer> LocalPayrollBackend::deleteEmployee(QString id)
+QCoro::Task<WriteResult> LocalPayrollBackend::deleteEmployee(QString id)
 {
-    return onDatabase([id] { return LocalEmployeeData().deleteEmployee(id); });
+    return writeOnDatabase([id] { return LocalEmployeeData().deleteEmployee(id); });
 }
 
-QCoro::Task<PayrollAnswer> LocalPayrollBackend::saveEmployee(bool add, Json map, Json allowances,
-                                                             std::optional<QString> picked)
+QCoro::Task<WriteResult> LocalPayrollBackend::saveEmployee(bool add, Json map, Json allowances,
+                                                           std::optional<QString> picked)
 {
-    return onDatabase([add, map, allowances, picked]() mutable -> Json {
+    return writeOnDatabase([add, map, allowances, picked]() mutable -> Json {
         QString copy;
         try {
             // The employee keeps his own copy of the photo, whatever becomes of the file picked.
@@ -146,16 +161,16 @@ QCoro::Task<std::optional<bool>> LocalPayrollBackend::mayRun(int month, int year
     co_return free;
 }
 
-QCoro::Task<PayrollAnswer> LocalPayrollBackend::runSalaries(int month, int year, bool sendEmails)
+QCoro::Task<WriteResult> LocalPayrollBackend::runSalaries(int month, int year, bool sendEmails)
 {
-    return onDatabase([mail = m_mail, month, year, sendEmails] {
+    return writeOnDatabase([mail = m_mail, month, year, sendEmails] {
         return LocalEmployeeData(mail).downloadSalaries(month, year, sendEmails);
     });
 }
 
-QCoro::Task<PayrollAnswer> LocalPayrollBackend::pay(Json request)
+QCoro::Task<WriteResult> LocalPayrollBackend::pay(Json request)
 {
-    return onDatabase([request] { return LocalEmployeeData().paySalary(request); });
+    return writeOnDatabase([request] { return LocalEmployeeData().paySalary(request); });
 }
 
 QCoro::Task<PayrollAnswer> LocalPayrollBackend::deductions()
@@ -163,9 +178,9 @@ QCoro::Task<PayrollAnswer> LocalPayrollBackend::deductions()
     return onDatabase([] { return LocalEmployeeData().getEmployeeDeductions({{"action", "get_employee_deductions"}}); });
 }
 
-QCoro::Task<PayrollAnswer> LocalPayrollBackend::changeDeduction(Json request)
+QCoro::Task<WriteResult> LocalPayrollBackend::changeDeduction(Json request)
 {
-    return onDatabase([request] {
+    return writeOnDatabase([request] {
         const std::string action = request.value("action", "");
         LocalEmployeeData data;
         if (action == "add_employee_deduction")

@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "core/class/status_request.h"
+#include "core/class/write_result.h"
 #include "data/data_source/local/employee_data/local_employee_data.h"
 #include "data/model/employee_salary_model.h"
 #include "platform/json.h"
@@ -18,22 +19,24 @@ class BranchesMixinBase;
 class LocalEmployeesViewControllerImp;
 class MailService;
 
-// One answer of the payroll store: the reply map, or the request's own failure.
+// One read of the payroll store: the reply map, or the request's own failure.
 struct PayrollAnswer {
     Json reply = Json::object();
     std::optional<StatusRequest> failure;  // the request failed: no reply
-    bool outcomeUnknown = false;           // sent, no readable answer: it may have been stored
 
     bool ok() const { return !failure && reply.is_object() && reply.value("status", "") == "success"; }
     std::string status() const { return reply.is_object() ? reply.value("status", "") : std::string(); }
     // The reply's "message" when it is text, else the text of the key (empty without one).
     QString message(const char *fallbackKey = nullptr) const;
-    // What a failed write tells the user: the reply's message, the outcome-unknown warning,
-    // or the failure's own text.
+    // What a failed read tells the user: the reply's message, or the failure's own text.
     QString failureText(const char *fallbackKey) const;
 
-    static PayrollAnswer of(Json reply) { return {std::move(reply), std::nullopt, false}; }
+    static PayrollAnswer of(Json reply) { return {std::move(reply), std::nullopt}; }
 };
+
+// What a write that was not done tells the user: the refusal's reason (the text of
+// `fallbackKey` when it gave none), the outcome-unknown warning, or the failure's own text.
+QString payrollFailureText(const WriteResult &written, const char *fallbackKey);
 
 // The fields a save sends, or what the user is told when it may not be sent.
 struct EmployeeFields {
@@ -69,14 +72,15 @@ public:
     // "/local" or "/online": the prefix of the payroll screens' routes.
     virtual QString routePrefix() const = 0;
 
+    // The reads answer the store's reply; the writes what became of them, the reply in it.
     virtual QCoro::Task<PayrollAnswer> employees() = 0;
-    virtual QCoro::Task<PayrollAnswer> deleteEmployee(QString id) = 0;
+    virtual QCoro::Task<WriteResult> deleteEmployee(QString id) = 0;
     // `fields`: the form's fields in posting order ("allowances" as JSON text);
     // `allowances` the same list as JSON; `photo` a picture picked in this visit. A new
     // employee whose code is taken may be given another code: the answer's
     // "employee_code" then says which.
-    virtual QCoro::Task<PayrollAnswer> saveEmployee(bool add, Json fields, Json allowances,
-                                                    std::optional<QString> photo) = 0;
+    virtual QCoro::Task<WriteResult> saveEmployee(bool add, Json fields, Json allowances,
+                                                  std::optional<QString> photo) = 0;
 
     virtual QCoro::Task<PayrollAnswer> salaries() = 0;
     // Whether the store narrows and pages the salaries itself (salaryPage() below);
@@ -89,12 +93,12 @@ public:
     // Whether a salary run may start now; nothing when it cannot be told.
     virtual QCoro::Task<std::optional<bool>> mayRun(int month, int year) = 0;
     // The count of salaries written is in "downloaded_count" or "processed_count".
-    virtual QCoro::Task<PayrollAnswer> runSalaries(int month, int year, bool sendEmails) = 0;
-    virtual QCoro::Task<PayrollAnswer> pay(Json request) = 0;
+    virtual QCoro::Task<WriteResult> runSalaries(int month, int year, bool sendEmails) = 0;
+    virtual QCoro::Task<WriteResult> pay(Json request) = 0;
     virtual QCoro::Task<PayrollAnswer> deductions() = 0;
     // add_employee_deduction, update_employee_deduction or delete_employee_deduction by
     // the request's "action".
-    virtual QCoro::Task<PayrollAnswer> changeDeduction(Json request) = 0;
+    virtual QCoro::Task<WriteResult> changeDeduction(Json request) = 0;
 
     // The company header of the reports; nothing ends the print quietly.
     virtual QCoro::Task<std::optional<employee_reports::Company>> company() = 0;
@@ -147,17 +151,17 @@ public:
 
     QString routePrefix() const override { return QStringLiteral("/local"); }
     QCoro::Task<PayrollAnswer> employees() override;
-    QCoro::Task<PayrollAnswer> deleteEmployee(QString id) override;
-    QCoro::Task<PayrollAnswer> saveEmployee(bool add, Json fields, Json allowances, std::optional<QString> photo) override;
+    QCoro::Task<WriteResult> deleteEmployee(QString id) override;
+    QCoro::Task<WriteResult> saveEmployee(bool add, Json fields, Json allowances, std::optional<QString> photo) override;
     QCoro::Task<PayrollAnswer> salaries() override;
     bool pagesInStore() const override { return true; }
     QCoro::Task<SalaryPage> salaryPage(SalaryFilter filter, int limit, int offset, bool withFigures) override;
     QCoro::Task<PayrollAnswer> deductionTypes() override;
     QCoro::Task<std::optional<bool>> mayRun(int month, int year) override;
-    QCoro::Task<PayrollAnswer> runSalaries(int month, int year, bool sendEmails) override;
-    QCoro::Task<PayrollAnswer> pay(Json request) override;
+    QCoro::Task<WriteResult> runSalaries(int month, int year, bool sendEmails) override;
+    QCoro::Task<WriteResult> pay(Json request) override;
     QCoro::Task<PayrollAnswer> deductions() override;
-    QCoro::Task<PayrollAnswer> changeDeduction(Json request) override;
+    QCoro::Task<WriteResult> changeDeduction(Json request) override;
     QCoro::Task<std::optional<employee_reports::Company>> company() override;
     LocalEmployeesViewControllerImp *registeredList() const override;
     // The employee's id first (a number when it reads as one), then the form's fields.

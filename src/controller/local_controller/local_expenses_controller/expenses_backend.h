@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_expenses_controller/expenses_report.h"
 #include "core/class/status_request.h"
+#include "core/class/write_result.h"
 #include "data/data_source/local/expenses_data/local_expenses_data.h"
 #include "data/model/expenses_model.h"
 #include "platform/json.h"
@@ -59,10 +60,12 @@ public:
     // `limit` expenses the filter keeps from `offset` (a limit below 1: all); with
     // `withSummary` also the count and amount of all it keeps, and the categories.
     virtual QCoro::Task<ExpensesReply> page(ExpensesFilter filter, int limit, int offset, bool withSummary);
-    virtual QCoro::Task<ExpensesReply> remove(ExpensesModel expense) = 0;
+    // The writes answer what became of them; one that tells no text of its own leaves the
+    // screen's own words.
+    virtual QCoro::Task<WriteResult> remove(ExpensesModel expense) = 0;
     // A new expense without `edited`, else its edit; the invoice file goes with it.
-    virtual QCoro::Task<ExpensesReply> save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
-                                            std::optional<QString> invoiceFile) = 0;
+    virtual QCoro::Task<WriteResult> save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
+                                          std::optional<QString> invoiceFile) = 0;
     // Fills the report's company and prints it.
     virtual QCoro::Task<void> printReport(expenses_report::Input input) = 0;
     // The bytes of a stored invoice; nothing when they cannot be had.
@@ -104,9 +107,9 @@ public:
     QCoro::Task<ExpensesReply> load(Json fields) override;
     bool pagesInStore() const override { return true; }
     QCoro::Task<ExpensesReply> page(ExpensesFilter filter, int limit, int offset, bool withSummary) override;
-    QCoro::Task<ExpensesReply> remove(ExpensesModel expense) override;
-    QCoro::Task<ExpensesReply> save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
-                                    std::optional<QString> invoiceFile) override;
+    QCoro::Task<WriteResult> remove(ExpensesModel expense) override;
+    QCoro::Task<WriteResult> save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
+                                  std::optional<QString> invoiceFile) override;
     QCoro::Task<void> printReport(expenses_report::Input input) override;
     QCoro::Task<std::optional<QByteArray>> invoiceBytes(QString stored) override;
     bool invoicesAreStationFiles() const override { return true; }

@@ -2,6 +2,7 @@
 
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/local_expenses_controller/expenses_report.h"
+#include "core/class/local_write.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/upload_files.h"
@@ -217,27 +218,30 @@ QCoro::Task<ExpensesReply> LocalExpensesBackend::page(ExpensesFilter filter, int
     co_return std::move(*answer.value);
 }
 
-QCoro::Task<ExpensesReply> LocalExpensesBackend::remove(ExpensesModel expense)
+namespace {
+
+// A write of rows on the database worker: one or more rows is stored, none refused without
+// a reason, and a thrown error refused in its own words, as the expenses always told it.
+WriteResult judgedRows(const std::function<qint64()> &call)
 {
-    const QString id = text(expense.id);
-    auto deleting = SqliteService::run([id]() -> Answer<qint64> {
-        try {
-            return {LocalExpensesData().deleteData(id), {}};
-        } catch (const std::exception &e) {
-            return {std::nullopt, QString::fromUtf8(e.what())};
-        }
-    });
-    Answer<qint64> done = co_await deleting;
-    ExpensesReply reply;
-    if (!done.value || *done.value < 1)
-        reply.message = done.value ? trKey("8") : done.error;
-    else
-        reply.status = StatusRequest::success;
-    co_return reply;
+    try {
+        return local_write::ofCount(call());
+    } catch (const std::exception &e) {
+        return local_write::ofAnswer(Json{{"status", "failure"}, {"message", e.what()}});
+    }
 }
 
-QCoro::Task<ExpensesReply> LocalExpensesBackend::save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
-                                                      std::optional<QString> file)
+} // namespace
+
+QCoro::Task<WriteResult> LocalExpensesBackend::remove(ExpensesModel expense)
+{
+    const QString id = text(expense.id);
+    auto deleting = SqliteService::run([id] { return judgedRows([&id] { return LocalExpensesData().deleteData(id); }); });
+    co_return co_await deleting;
+}
+
+QCoro::Task<WriteResult> LocalExpensesBackend::save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
+                                                    std::optional<QString> file)
 {
     Json row{{"expense_title", entry.title.toStdString()},
              {"expense_description", entry.description.toStdString()},
@@ -248,26 +252,18 @@ QCoro::Task<ExpensesReply> LocalExpensesBackend::save(std::optional<ExpensesMode
     if (edited)
         row["id"] = text(edited->id).toStdString();
     const bool edit = edited.has_value();
-    auto saving = SqliteService::run([row, file, edit]() mutable -> Answer<qint64> {
-        try {
+    auto saving = SqliteService::run([row, file, edit]() mutable {
+        return judgedRows([&]() -> qint64 {
             if (file) {
                 // The copy keeps the file's own ending, so a PDF stays a PDF.
                 const QString suffix = QFileInfo(*file).suffix().toLower();
                 row["expense_invoice"] = ImageService().saveImageToLocal(*file, suffix.isEmpty() ? QStringLiteral("png") : suffix)
                                              .toStdString();
             }
-            return {edit ? LocalExpensesData().editData(row) : LocalExpensesData().addData(row), {}};
-        } catch (const std::exception &e) {
-            return {std::nullopt, QString::fromUtf8(e.what())};
-        }
+            return edit ? LocalExpensesData().editData(row) : LocalExpensesData().addData(row);
+        });
     });
-    Answer<qint64> done = co_await saving;
-    ExpensesReply reply;
-    if (!done.value || *done.value < 1)
-        reply.message = done.value ? trKey("8") : done.error;
-    else
-        reply.status = StatusRequest::success;
-    co_return reply;
+    co_return co_await saving;
 }
 
 QCoro::Task<void> LocalExpensesBackend::printReport(expenses_report::Input input)
@@ -530,13 +526,14 @@ QCoro::Task<bool> LocalViewExpensesControllerImp::deleteExpense(QString id)
             expense = e;
     QPointer<LocalViewExpensesControllerImp> self(this);
     std::shared_ptr<ExpensesBackend> source = m_backend;
-    QCoro::Task<ExpensesReply> deleting = source->remove(expense);
-    const ExpensesReply done = co_await deleting;
+    QCoro::Task<WriteResult> deleting = source->remove(expense);
+    const WriteResult done = co_await deleting;
     if (!self)
         co_return done.done();
     if (!done.done()) {
         // The row stays: it is still there.
-        CustomDefaultDialogs::error(trKey("105"), done.message.isEmpty() ? trKey("8") : done.message);
+        const QString told = done.userText();
+        CustomDefaultDialogs::error(trKey("105"), told.isEmpty() ? trKey("8") : told);
         co_return false;
     }
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
@@ -754,14 +751,15 @@ QCoro::Task<bool> ExpenseFormController::save()
                        date, branch.branchId};
     QPointer<ExpenseFormController> self(this);
     std::shared_ptr<ExpensesBackend> source = m_backend;
-    QCoro::Task<ExpensesReply> saving = source->save(m_edited, std::move(entry), invoiceFile);
-    const ExpensesReply done = co_await saving;
+    QCoro::Task<WriteResult> saving = source->save(m_edited, std::move(entry), invoiceFile);
+    const WriteResult done = co_await saving;
     if (!self)
         co_return done.done();
     if (!done.done()) {
         // The form stays usable with every entry kept.
         statusRequest = StatusRequest::none;
-        CustomDefaultDialogs::error(trKey("8"), done.message.isEmpty() ? trKey("8") : done.message);
+        const QString told = done.userText();
+        CustomDefaultDialogs::error(trKey("8"), told.isEmpty() ? trKey("8") : told);
         update();
         co_return false;
     }

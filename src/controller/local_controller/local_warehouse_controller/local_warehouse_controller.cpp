@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_warehouse_controller/local_warehouse_controller.h"
 
 #include "controller/local_controller/local_warehouse_controller/warehouse_prints.h"
+#include "core/class/local_write.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
@@ -36,11 +37,6 @@ std::vector<Model> modelsOf(const SqlRows &rows)
         }
     }
     return out;
-}
-
-QString replyMessage(const Json &reply)
-{
-    return sqlvalue::text(reply.value("message", Json()));
 }
 
 QString whole(double value)
@@ -79,16 +75,21 @@ const WarehouseItemModel *LocalWarehouseController::itemById(const QString &id) 
 
 namespace {
 
-QCoro::Task<Json> onWorker(std::function<Json()> call)
+// A write on the database worker, judged there. A thrown error is refused in its own
+// words, as the warehouse has always told it.
+WriteResult onWorker(const std::function<Json()> &call)
 {
-    auto writing = SqliteService::run([call]() -> Json {
-        try {
-            return call();
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            return Json{{"status", "failure"}, {"message", e.what()}};
-        }
-    });
+    try {
+        return local_write::ofAnswer(call());
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        return local_write::ofAnswer(Json{{"status", "failure"}, {"message", e.what()}});
+    }
+}
+
+QCoro::Task<WriteResult> writeOnWorker(std::function<Json()> call)
+{
+    auto writing = SqliteService::run([call] { return onWorker(call); });
     co_return co_await writing;
 }
 
@@ -114,34 +115,34 @@ QCoro::Task<WarehouseLoad> LocalWarehouseBackend::load(Json)
     co_return read ? std::move(*read) : WarehouseLoad{};
 }
 
-QCoro::Task<Json> LocalWarehouseBackend::deleteItem(QString id)
+QCoro::Task<WriteResult> LocalWarehouseBackend::deleteItem(QString id)
 {
-    return onWorker([id] { return LocalWarehouseData().deleteItem(id); });
+    return writeOnWorker([id] { return LocalWarehouseData().deleteItem(id); });
 }
 
-QCoro::Task<Json> LocalWarehouseBackend::deleteTransaction(QString id)
+QCoro::Task<WriteResult> LocalWarehouseBackend::deleteTransaction(QString id)
 {
-    return onWorker([id] { return LocalWarehouseData().deleteTransaction(id); });
+    return writeOnWorker([id] { return LocalWarehouseData().deleteTransaction(id); });
 }
 
-QCoro::Task<Json> LocalWarehouseBackend::addCategory(Json category)
+QCoro::Task<WriteResult> LocalWarehouseBackend::addCategory(Json category)
 {
-    return onWorker([category] { return LocalWarehouseData().addCategory(category); });
+    return writeOnWorker([category] { return LocalWarehouseData().addCategory(category); });
 }
 
-QCoro::Task<Json> LocalWarehouseBackend::addItem(Json item)
+QCoro::Task<WriteResult> LocalWarehouseBackend::addItem(Json item)
 {
-    return onWorker([item] { return LocalWarehouseData().addItem(item); });
+    return writeOnWorker([item] { return LocalWarehouseData().addItem(item); });
 }
 
-QCoro::Task<Json> LocalWarehouseBackend::updateItem(Json values)
+QCoro::Task<WriteResult> LocalWarehouseBackend::updateItem(Json values)
 {
-    return onWorker([values] { return LocalWarehouseData().updateItem(values); });
+    return writeOnWorker([values] { return LocalWarehouseData().updateItem(values); });
 }
 
-QCoro::Task<Json> LocalWarehouseBackend::addTransaction(Json voucher)
+QCoro::Task<WriteResult> LocalWarehouseBackend::addTransaction(Json voucher)
 {
-    return onWorker([voucher] { return LocalWarehouseData().addTransaction(voucher); });
+    return writeOnWorker([voucher] { return LocalWarehouseData().addTransaction(voucher); });
 }
 
 QCoro::Task<document_company::Header> LocalWarehouseBackend::company()
@@ -300,28 +301,28 @@ void LocalWarehouseControllerImp::resetFilters()
     update();
 }
 
-QCoro::Task<Json> LocalWarehouseControllerImp::write(std::function<QCoro::Task<Json>(WarehouseBackend &)> call)
+QCoro::Task<WriteResult> LocalWarehouseControllerImp::write(std::function<QCoro::Task<WriteResult>(WarehouseBackend &)> call)
 {
     statusRequest = StatusRequest::loading;
     update();
     std::shared_ptr<WarehouseBackend> source = m_backend;
-    QCoro::Task<Json> writing = call(*source);
-    const Json reply = co_await writing;
-    co_return reply;
+    QCoro::Task<WriteResult> writing = call(*source);
+    const WriteResult written = co_await writing;
+    co_return written;
 }
 
-QCoro::Task<bool> LocalWarehouseControllerImp::finishWrite(Json reply, QString successMessage, QString fallback)
+QCoro::Task<bool> LocalWarehouseControllerImp::finishWrite(WriteResult written, QString successMessage, QString fallback)
 {
     QPointer<LocalWarehouseControllerImp> self(this);
-    const bool stored = reply.value("status", Json()) == "success";
+    const bool stored = written.done();
     if (stored) {
         CustomDefaultDialogs::success(trKey("24"), successMessage);
         QCoro::Task<void> reload = refreshData();
         co_await reload;
     } else {
-        const QString message = replyMessage(reply);
-        CustomDefaultDialogs::error(trKey("105"), message.isEmpty() ? fallback : message);
-        if (reply.value("status", Json()) == "unknown" && self) {
+        const QString told = written.userText();
+        CustomDefaultDialogs::error(trKey("105"), told.isEmpty() ? fallback : told);
+        if (written.verdict == WriteVerdict::unknown && self) {
             // It may have been stored: what is there is read again rather than sent twice.
             QCoro::Task<void> reload = refreshData();
             co_await reload;
@@ -339,9 +340,9 @@ QCoro::Task<bool> LocalWarehouseControllerImp::deleteItem(QString id)
     Dialogs *dialogs = Dialogs::current();
     if (!dialogs || !dialogs->confirm(trKey("125"), trKey("1569"), trKey("34"), trKey("141")))
         co_return false;
-    QCoro::Task<Json> writing = write([id](WarehouseBackend &b) { return b.deleteItem(id); });
-    const Json reply = co_await writing;
-    QCoro::Task<bool> finishing = finishWrite(reply, trKey("265"), trKey("1570"));
+    QCoro::Task<WriteResult> writing = write([id](WarehouseBackend &b) { return b.deleteItem(id); });
+    const WriteResult written = co_await writing;
+    QCoro::Task<bool> finishing = finishWrite(written, trKey("265"), trKey("1570"));
     co_return co_await finishing;
 }
 
@@ -350,9 +351,9 @@ QCoro::Task<bool> LocalWarehouseControllerImp::deleteTransaction(QString id)
     Dialogs *dialogs = Dialogs::current();
     if (!dialogs || !dialogs->confirm(trKey("125"), trKey("1580"), trKey("34"), trKey("141")))
         co_return false;
-    QCoro::Task<Json> writing = write([id](WarehouseBackend &b) { return b.deleteTransaction(id); });
-    const Json reply = co_await writing;
-    QCoro::Task<bool> finishing = finishWrite(reply, trKey("1581"), trKey("1582"));
+    QCoro::Task<WriteResult> writing = write([id](WarehouseBackend &b) { return b.deleteTransaction(id); });
+    const WriteResult written = co_await writing;
+    QCoro::Task<bool> finishing = finishWrite(written, trKey("1581"), trKey("1582"));
     co_return co_await finishing;
 }
 
@@ -373,9 +374,9 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addCategory(QString nameAr, QStri
                   {"color", color.toStdString()},   {"icon", icon.toStdString()},      {"is_active", 1}};
     if (branch.branchId)
         category["branch_id"] = branch.branchId->toStdString();
-    QCoro::Task<Json> writing = write([category](WarehouseBackend &b) { return b.addCategory(category); });
-    const Json reply = co_await writing;
-    QCoro::Task<bool> finishing = finishWrite(reply, trKey("1547"), trKey("1548"));
+    QCoro::Task<WriteResult> writing = write([category](WarehouseBackend &b) { return b.addCategory(category); });
+    const WriteResult written = co_await writing;
+    QCoro::Task<bool> finishing = finishWrite(written, trKey("1547"), trKey("1548"));
     co_return co_await finishing;
 }
 
@@ -393,10 +394,11 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addItem(QString categoryId, QStri
     Json item{{"name_ar", nameAr.toStdString()}, {"name_en", nameEn.toStdString()}, {"category_id", categoryId.toStdString()}};
     if (branch.branchId)
         item["branch_id"] = branch.branchId->toStdString();
-    QCoro::Task<Json> writing = write([item](WarehouseBackend &b) { return b.addItem(item); });
-    const Json reply = co_await writing;
-    const QString message = trKey("1565") + QStringLiteral(" : ") + sqlvalue::text(reply.value("code", Json()));
-    QCoro::Task<bool> finishing = finishWrite(reply, message, trKey("238"));
+    QCoro::Task<WriteResult> writing = write([item](WarehouseBackend &b) { return b.addItem(item); });
+    const WriteResult written = co_await writing;
+    const Json code = written.reply.is_object() ? written.reply.value("code", Json()) : Json();
+    const QString message = trKey("1565") + QStringLiteral(" : ") + sqlvalue::text(code);
+    QCoro::Task<bool> finishing = finishWrite(written, message, trKey("238"));
     co_return co_await finishing;
 }
 
@@ -409,9 +411,9 @@ QCoro::Task<bool> LocalWarehouseControllerImp::updateItem(WarehouseItemModel ite
     }
     const Json values{{"id", item.id.value_or(QString()).toStdString()}, {"name_ar", nameAr.toStdString()},
                       {"name_en", nameEn.toStdString()}, {"category_id", categoryId.toStdString()}};
-    QCoro::Task<Json> writing = write([values](WarehouseBackend &b) { return b.updateItem(values); });
-    const Json reply = co_await writing;
-    QCoro::Task<bool> finishing = finishWrite(reply, trKey("538"), trKey("1568"));
+    QCoro::Task<WriteResult> writing = write([values](WarehouseBackend &b) { return b.updateItem(values); });
+    const WriteResult written = co_await writing;
+    QCoro::Task<bool> finishing = finishWrite(written, trKey("538"), trKey("1568"));
     co_return co_await finishing;
 }
 
@@ -501,9 +503,9 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addTransaction(QString type, QStr
                  {"notes", notes.toStdString()}};
     if (branch.branchId)
         voucher["branch_id"] = branch.branchId->toStdString();
-    QCoro::Task<Json> writing = write([voucher](WarehouseBackend &b) { return b.addTransaction(voucher); });
-    const Json reply = co_await writing;
-    QCoro::Task<bool> finishing = finishWrite(reply, trKey("139"), trKey("149"));
+    QCoro::Task<WriteResult> writing = write([voucher](WarehouseBackend &b) { return b.addTransaction(voucher); });
+    const WriteResult written = co_await writing;
+    QCoro::Task<bool> finishing = finishWrite(written, trKey("139"), trKey("149"));
     co_return co_await finishing;
 }
 

@@ -121,10 +121,11 @@ protected:
 
 private:
     void calculateStatistics();
-    // Runs a write with the screen in loading; answers the reply, or a failure map carrying
-    // the error's text.
-    QCoro::Task<Json> write(std::function<QCoro::Task<Json>(WarehouseBackend &)> call);
-    QCoro::Task<bool> finishWrite(Json reply, QString successMessage, QString fallback);
+    // Runs a write with the screen in loading; answers what became of it.
+    QCoro::Task<WriteResult> write(std::function<QCoro::Task<WriteResult>(WarehouseBackend &)> call);
+    // The one outcome of every write: the success message and a reload when stored, else
+    // why not (`fallback` when the store gave no reason), and a reload when it may stand.
+    QCoro::Task<bool> finishWrite(WriteResult written, QString successMessage, QString fallback);
     // Both prints: one at a time per kind (busy), the document built and sent out, then the
     // success or failure dialog.
     QCoro::Task<void> print(bool LocalWarehouseController::*busy, std::function<pdf::Document()> document,

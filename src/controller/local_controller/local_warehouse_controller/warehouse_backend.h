@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/class/status_request.h"
+#include "core/class/write_result.h"
 #include "data/functions/document_company.h"
 #include "data/model/warehouse_category_model.h"
 #include "data/model/warehouse_item_model.h"
@@ -31,25 +32,24 @@ struct WarehouseRecordBranch {
 };
 
 // Where the warehouse lives: the shop's database (Local) or the business server (Online).
-// Every write answers a reply map: "status" "success" when stored, else a "message" that
-// says why not (a reply "status" of "unknown": sent, but whether it was stored is not
-// known).
+// Every write answers what became of it, with the store's reply ("code": a new item's
+// code); one that tells no text of its own leaves the screen's own words.
 class WarehouseBackend {
 public:
     virtual ~WarehouseBackend() = default;
 
     // Everything the fields ask for (Online: the user's type and branch).
     virtual QCoro::Task<WarehouseLoad> load(Json fields) = 0;
-    virtual QCoro::Task<Json> deleteItem(QString id) = 0;
-    virtual QCoro::Task<Json> deleteTransaction(QString id) = 0;
+    virtual QCoro::Task<WriteResult> deleteItem(QString id) = 0;
+    virtual QCoro::Task<WriteResult> deleteTransaction(QString id) = 0;
     // name_ar, name_en, prefix, color, icon, is_active and, Online, branch_id.
-    virtual QCoro::Task<Json> addCategory(Json category) = 0;
+    virtual QCoro::Task<WriteResult> addCategory(Json category) = 0;
     // name_ar, name_en, category_id and, Online, branch_id.
-    virtual QCoro::Task<Json> addItem(Json item) = 0;
+    virtual QCoro::Task<WriteResult> addItem(Json item) = 0;
     // id, name_ar, name_en, category_id.
-    virtual QCoro::Task<Json> updateItem(Json values) = 0;
+    virtual QCoro::Task<WriteResult> updateItem(Json values) = 0;
     // type, invoice_number, date, items (a JSON array text), notes and, Online, branch_id.
-    virtual QCoro::Task<Json> addTransaction(Json voucher) = 0;
+    virtual QCoro::Task<WriteResult> addTransaction(Json voucher) = 0;
     // The company the inventory print is headed with; empty texts when it cannot be read.
     virtual QCoro::Task<document_company::Header> company() = 0;
 
@@ -75,11 +75,11 @@ public:
 class LocalWarehouseBackend : public WarehouseBackend {
 public:
     QCoro::Task<WarehouseLoad> load(Json fields) override;
-    QCoro::Task<Json> deleteItem(QString id) override;
-    QCoro::Task<Json> deleteTransaction(QString id) override;
-    QCoro::Task<Json> addCategory(Json category) override;
-    QCoro::Task<Json> addItem(Json item) override;
-    QCoro::Task<Json> updateItem(Json values) override;
-    QCoro::Task<Json> addTransaction(Json voucher) override;
+    QCoro::Task<WriteResult> deleteItem(QString id) override;
+    QCoro::Task<WriteResult> deleteTransaction(QString id) override;
+    QCoro::Task<WriteResult> addCategory(Json category) override;
+    QCoro::Task<WriteResult> addItem(Json item) override;
+    QCoro::Task<WriteResult> updateItem(Json values) override;
+    QCoro::Task<WriteResult> addTransaction(Json voucher) override;
     QCoro::Task<document_company::Header> company() override;
 };

@@ -113,7 +113,8 @@ QCoro::Task<ClosingAnswer> OnlineCashierClosureBackend::close(ClosingFields fiel
     ClosingAnswer out;
     const std::optional<QString> branch = stationBranchId();
     if (!branch) {
-        out.error = trKey("1351");
+        out.written.verdict = WriteVerdict::refused;
+        out.written.told = trKey("1351");
         co_return out;
     }
     const Json form{{"cashier_name", fields.cashierName.toStdString()},
@@ -123,11 +124,10 @@ QCoro::Task<ClosingAnswer> OnlineCashierClosureBackend::close(ClosingFields fiel
                     {"actual_cash", fields.actualCash.toStdString()},
                     {"notes", fields.notes.toStdString()}};
     auto sending = crud().submitData(AppLink::closeCashierAccount(), form);
-    const WriteResult result = judgeByBody(co_await sending);
-    switch (result.verdict) {
+    out.written = judgeByBody(co_await sending);
+    switch (out.written.verdict) {
     case WriteVerdict::done: {
-        out.written = true;
-        const Json &reply = result.reply;
+        const Json &reply = out.written.reply;
         const auto id = reply.find("closure_id");
         if (id != reply.end()) {
             if (id->is_number())
@@ -138,20 +138,17 @@ QCoro::Task<ClosingAnswer> OnlineCashierClosureBackend::close(ClosingFields fiel
         const auto record = reply.find("data");
         if (record != reply.end() && record->is_object())
             out.closure = *record;
-        co_return out;
-    }
-    case WriteVerdict::refused:
-        out.error = result.serverMessage.isEmpty() ? trKey("629") : result.serverMessage;
-        co_return out;
-    case WriteVerdict::unknown:
-        out.outcomeUnknown = true;
-        out.failure = StatusRequest::none;
-        out.error = result.userText();
-        co_return out;
-    case WriteVerdict::notDone:
         break;
     }
-    out.failure = result.status();
-    out.error = trKey("626");
+    case WriteVerdict::refused:
+        if (out.written.serverMessage.isEmpty())
+            out.written.told = QString();
+        break;
+    case WriteVerdict::unknown:
+        break;
+    case WriteVerdict::notDone:
+        out.written.told = trKey("626");
+        break;
+    }
     co_return out;
 }

@@ -17,27 +17,22 @@
 
 namespace {
 
-PayrollAnswer fromResult(const RequestResult &result, bool unknownOnException = false)
+PayrollAnswer fromResult(const RequestResult &result)
 {
     if (const Json *reply = replyOf(result))
         return PayrollAnswer::of(*reply);
     PayrollAnswer out;
     out.failure = statusOf(result);
-    out.outcomeUnknown = unknownOnException && out.failure == StatusRequest::serverException;
     return out;
 }
 
-// A write is judged by what its reply says, whatever the HTTP status; a server error
-// without a readable answer may have come after the change was stored.
-PayrollAnswer fromOutcome(const RequestOutcome &outcome)
+// An upload's answer: a lost one may have been stored.
+WriteResult uploaded(const RequestResult &result)
 {
-    const WriteResult judged = judgeByBody(outcome);
-    if (judged.verdict == WriteVerdict::done || judged.verdict == WriteVerdict::refused)
-        return PayrollAnswer::of(judged.reply);
-    PayrollAnswer out;
-    out.failure = judged.failure.value_or(StatusRequest::serverException);
-    out.outcomeUnknown = judged.verdict == WriteVerdict::unknown;
-    return out;
+    RequestOutcome outcome;
+    outcome.result = result;
+    outcome.outcomeUnknown = statusOf(result) == StatusRequest::serverException;
+    return judgeWrite(outcome);
 }
 
 } // namespace
@@ -55,25 +50,24 @@ QCoro::Task<PayrollAnswer> OnlinePayrollBackend::employees()
     co_return fromResult(result);
 }
 
-QCoro::Task<PayrollAnswer> OnlinePayrollBackend::deleteEmployee(QString id)
+QCoro::Task<WriteResult> OnlinePayrollBackend::deleteEmployee(QString id)
 {
     auto request = crud().submitData(AppLink::employeeDelete(), Json{{"employee_id", id.toStdString()}});
     const RequestOutcome outcome = co_await request;
-    co_return fromOutcome(outcome);
+    co_return judgeByBody(outcome);
 }
 
-QCoro::Task<PayrollAnswer> OnlinePayrollBackend::saveEmployee(bool add, Json fields, Json, std::optional<QString> photo)
+QCoro::Task<WriteResult> OnlinePayrollBackend::saveEmployee(bool add, Json fields, Json, std::optional<QString> photo)
 {
     const QString url = add ? AppLink::employeeAdd() : AppLink::employeeEdit();
     if (photo && !photo->isEmpty()) {
-        // An upload that lost its answer may have been stored.
         auto request = crud().addRequestWithImageOne(url, std::move(fields), *photo);
         const RequestResult result = co_await request;
-        co_return fromResult(result, true);
+        co_return uploaded(result);
     }
     auto request = crud().submitData(url, std::move(fields));
     const RequestOutcome outcome = co_await request;
-    co_return fromOutcome(outcome);
+    co_return judgeByBody(outcome);
 }
 
 QCoro::Task<PayrollAnswer> OnlinePayrollBackend::salaries()
@@ -103,7 +97,7 @@ QCoro::Task<std::optional<bool>> OnlinePayrollBackend::mayRun(int, int)
     co_return can != reply->end() && can->is_boolean() && can->get<bool>();
 }
 
-QCoro::Task<PayrollAnswer> OnlinePayrollBackend::runSalaries(int month, int year, bool sendEmails)
+QCoro::Task<WriteResult> OnlinePayrollBackend::runSalaries(int month, int year, bool sendEmails)
 {
     Json fields = {{"action", "download_salaries"},
                    {"month", std::to_string(month)},
@@ -111,8 +105,8 @@ QCoro::Task<PayrollAnswer> OnlinePayrollBackend::runSalaries(int month, int year
                    {"send_emails", sendEmails ? "1" : "0"}};
     auto request = crud().submitData(AppLink::downloadSalaries(), std::move(fields));
     const RequestOutcome outcome = co_await request;
-    PayrollAnswer answer = fromOutcome(outcome);
-    if (answer.ok()) {
+    const WriteResult answer = judgeByBody(outcome);
+    if (answer.done()) {
         const Json &r = answer.reply;
         console::line(QStringLiteral("✅ تم تنزيل ") + json::formValue(r.value("processed_count", Json(0))) + QStringLiteral(" راتب"));
         console::line(QStringLiteral("📧 تم إرسال ") + json::formValue(r.value("emails_sent", Json(0)))
@@ -123,11 +117,11 @@ QCoro::Task<PayrollAnswer> OnlinePayrollBackend::runSalaries(int month, int year
     co_return answer;
 }
 
-QCoro::Task<PayrollAnswer> OnlinePayrollBackend::pay(Json request)
+QCoro::Task<WriteResult> OnlinePayrollBackend::pay(Json request)
 {
     auto sending = crud().submitData(AppLink::salaryProcessing(), std::move(request));
     const RequestOutcome outcome = co_await sending;
-    co_return fromOutcome(outcome);
+    co_return judgeByBody(outcome);
 }
 
 std::optional<Json> OnlinePayrollBackend::embeddedObject(const QByteArray &text)
@@ -170,11 +164,11 @@ QCoro::Task<PayrollAnswer> OnlinePayrollBackend::deductions()
     co_return PayrollAnswer::of(std::move(*reply));
 }
 
-QCoro::Task<PayrollAnswer> OnlinePayrollBackend::changeDeduction(Json request)
+QCoro::Task<WriteResult> OnlinePayrollBackend::changeDeduction(Json request)
 {
     auto sending = crud().submitData(AppLink::deductionsManagement(), std::move(request));
     const RequestOutcome outcome = co_await sending;
-    co_return fromOutcome(outcome);
+    co_return judgeByBody(outcome);
 }
 
 QCoro::Task<std::optional<employee_reports::Company>> OnlinePayrollBackend::company()

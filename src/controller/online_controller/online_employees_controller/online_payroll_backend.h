@@ -20,18 +20,18 @@ public:
 
     QString routePrefix() const override { return QStringLiteral("/online"); }
     QCoro::Task<PayrollAnswer> employees() override;
-    QCoro::Task<PayrollAnswer> deleteEmployee(QString id) override;
-    QCoro::Task<PayrollAnswer> saveEmployee(bool add, Json fields, Json allowances, std::optional<QString> photo) override;
+    QCoro::Task<WriteResult> deleteEmployee(QString id) override;
+    QCoro::Task<WriteResult> saveEmployee(bool add, Json fields, Json allowances, std::optional<QString> photo) override;
     QCoro::Task<PayrollAnswer> salaries() override;
     QCoro::Task<PayrollAnswer> deductionTypes() override;
     // The server's "can_download"; false when it cannot be had or is not a boolean, nothing
     // when the server refused to say.
     QCoro::Task<std::optional<bool>> mayRun(int month, int year) override;
-    QCoro::Task<PayrollAnswer> runSalaries(int month, int year, bool sendEmails) override;
-    QCoro::Task<PayrollAnswer> pay(Json request) override;
+    QCoro::Task<WriteResult> runSalaries(int month, int year, bool sendEmails) override;
+    QCoro::Task<WriteResult> pay(Json request) override;
     // The list tolerates text around the reply's JSON object (a warning printed before it).
     QCoro::Task<PayrollAnswer> deductions() override;
-    QCoro::Task<PayrollAnswer> changeDeduction(Json request) override;
+    QCoro::Task<WriteResult> changeDeduction(Json request) override;
     // The server's company record; without one the report has an empty header.
     QCoro::Task<std::optional<employee_reports::Company>> company() override;
 

@@ -29,19 +29,6 @@ QString text(const OptText &value)
     return value.value_or(QString());
 }
 
-ExpensesReply fromWrite(const RequestOutcome &outcome)
-{
-    const WriteResult written = judgeByBody(outcome);
-    ExpensesReply reply;
-    if (written.done()) {
-        reply.status = StatusRequest::success;
-        return reply;
-    }
-    reply.status = written.failure.value_or(StatusRequest::failure);
-    reply.message = written.userText();
-    return reply;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -89,15 +76,15 @@ QCoro::Task<ExpensesReply> OnlineExpensesBackend::load(Json fields)
     co_return reply;
 }
 
-QCoro::Task<ExpensesReply> OnlineExpensesBackend::remove(ExpensesModel expense)
+QCoro::Task<WriteResult> OnlineExpensesBackend::remove(ExpensesModel expense)
 {
     OnlineExpensesData data(crud());
     auto sending = data.submitDelete(formOf({{"id", text(expense.id)}, {"invoice", text(expense.expenseInvoice)}}));
     const RequestOutcome outcome = co_await sending;
-    co_return fromWrite(outcome);
+    co_return judgeByBody(outcome);
 }
 
-QCoro::Task<ExpensesReply> OnlineExpensesBackend::save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
+QCoro::Task<WriteResult> OnlineExpensesBackend::save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
                                                        std::optional<QString> invoiceFile)
 {
     const QString branch = entry.branchId.value_or(QString());
@@ -125,7 +112,7 @@ QCoro::Task<ExpensesReply> OnlineExpensesBackend::save(std::optional<ExpensesMod
                                       file);
         outcome = co_await sending;
     }
-    co_return fromWrite(outcome);
+    co_return judgeByBody(outcome);
 }
 
 QCoro::Task<void> OnlineExpensesBackend::printReport(expenses_report::Input input)

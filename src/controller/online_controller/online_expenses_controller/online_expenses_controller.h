@@ -18,8 +18,8 @@ public:
 
     QString routePrefix() const override { return QStringLiteral("/online"); }
     QCoro::Task<ExpensesReply> load(Json fields) override;
-    QCoro::Task<ExpensesReply> remove(ExpensesModel expense) override;
-    QCoro::Task<ExpensesReply> save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
+    QCoro::Task<WriteResult> remove(ExpensesModel expense) override;
+    QCoro::Task<WriteResult> save(std::optional<ExpensesModel> edited, ExpenseEntry entry,
                                     std::optional<QString> invoiceFile) override;
     QCoro::Task<void> printReport(expenses_report::Input input) override;
     QCoro::Task<std::optional<QByteArray>> invoiceBytes(QString stored) override;

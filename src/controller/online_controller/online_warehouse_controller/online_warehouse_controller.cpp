@@ -49,20 +49,16 @@ StatusRequest listOf(const RequestResult &result, std::vector<Model> &out)
     return StatusRequest::success;
 }
 
-// A write's outcome as the controller reads replies.
-Json writeReply(const RequestOutcome &outcome)
+// A write judged by its reply; what was never stored is told in the warehouse's words,
+// and a refusal without a reason leaves the screen's own.
+WriteResult judged(const RequestOutcome &outcome)
 {
-    const WriteResult written = judgeByBody(outcome);
-    switch (written.verdict) {
-    case WriteVerdict::done:
-    case WriteVerdict::refused:
-        return written.reply;
-    case WriteVerdict::notDone:
-        return Json{{"status", "failure"}, {"message", trKey("1549").toStdString()}};
-    case WriteVerdict::unknown:
-        break;
-    }
-    return Json{{"status", "unknown"}, {"message", online_texts::outcomeUnknown().toStdString()}};
+    WriteResult written = judgeByBody(outcome);
+    if (written.verdict == WriteVerdict::notDone)
+        written.told = trKey("1549");
+    else if (written.verdict == WriteVerdict::refused && written.serverMessage.isEmpty())
+        written.told = QString();
+    return written;
 }
 
 } // namespace
@@ -95,21 +91,21 @@ QCoro::Task<WarehouseLoad> OnlineWarehouseBackend::load(Json fields)
     co_return read;
 }
 
-QCoro::Task<Json> OnlineWarehouseBackend::deleteItem(QString id)
+QCoro::Task<WriteResult> OnlineWarehouseBackend::deleteItem(QString id)
 {
     OnlineWarehouseData data(crud());
     auto sending = data.write(&AppLink::warehouseDeleteItem, formOf({{"item_id", id}}));
-    co_return writeReply(co_await sending);
+    co_return judged(co_await sending);
 }
 
-QCoro::Task<Json> OnlineWarehouseBackend::deleteTransaction(QString id)
+QCoro::Task<WriteResult> OnlineWarehouseBackend::deleteTransaction(QString id)
 {
     OnlineWarehouseData data(crud());
     auto sending = data.write(&AppLink::warehouseDeleteTransaction, formOf({{"transaction_id", id}}));
-    co_return writeReply(co_await sending);
+    co_return judged(co_await sending);
 }
 
-QCoro::Task<Json> OnlineWarehouseBackend::addCategory(Json c)
+QCoro::Task<WriteResult> OnlineWarehouseBackend::addCategory(Json c)
 {
     OnlineWarehouseData data(crud());
     auto sending = data.write(&AppLink::warehouseAddCategory,
@@ -119,30 +115,30 @@ QCoro::Task<Json> OnlineWarehouseBackend::addCategory(Json c)
                                       {"color", textField(c, "color")},
                                       {"icon", textField(c, "icon")},
                                       {"branch_id", textField(c, "branch_id")}}));
-    co_return writeReply(co_await sending);
+    co_return judged(co_await sending);
 }
 
-QCoro::Task<Json> OnlineWarehouseBackend::addItem(Json item)
+QCoro::Task<WriteResult> OnlineWarehouseBackend::addItem(Json item)
 {
     OnlineWarehouseData data(crud());
     auto sending = data.write(&AppLink::warehouseAddItem, formOf({{"name_ar", textField(item, "name_ar")},
                                                                   {"name_en", textField(item, "name_en")},
                                                                   {"category_id", textField(item, "category_id")},
                                                                   {"branch_id", textField(item, "branch_id")}}));
-    co_return writeReply(co_await sending);
+    co_return judged(co_await sending);
 }
 
-QCoro::Task<Json> OnlineWarehouseBackend::updateItem(Json values)
+QCoro::Task<WriteResult> OnlineWarehouseBackend::updateItem(Json values)
 {
     OnlineWarehouseData data(crud());
     auto sending = data.write(&AppLink::warehouseUpdateItem, formOf({{"item_id", textField(values, "id")},
                                                                      {"name_ar", textField(values, "name_ar")},
                                                                      {"name_en", textField(values, "name_en")},
                                                                      {"category_id", textField(values, "category_id")}}));
-    co_return writeReply(co_await sending);
+    co_return judged(co_await sending);
 }
 
-QCoro::Task<Json> OnlineWarehouseBackend::addTransaction(Json v)
+QCoro::Task<WriteResult> OnlineWarehouseBackend::addTransaction(Json v)
 {
     OnlineWarehouseData data(crud());
     auto sending = data.write(&AppLink::warehouseAddTransaction, formOf({{"type", textField(v, "type")},
@@ -151,7 +147,7 @@ QCoro::Task<Json> OnlineWarehouseBackend::addTransaction(Json v)
                                                                          {"branch_id", textField(v, "branch_id")},
                                                                          {"items", textField(v, "items")},
                                                                          {"notes", textField(v, "notes")}}));
-    co_return writeReply(co_await sending);
+    co_return judged(co_await sending);
 }
 
 // ---------------------------------------------------------------------------------------

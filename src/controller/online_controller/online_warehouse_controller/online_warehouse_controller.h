@@ -17,12 +17,12 @@ public:
     }
 
     QCoro::Task<WarehouseLoad> load(Json fields) override;
-    QCoro::Task<Json> deleteItem(QString id) override;
-    QCoro::Task<Json> deleteTransaction(QString id) override;
-    QCoro::Task<Json> addCategory(Json category) override;
-    QCoro::Task<Json> addItem(Json item) override;
-    QCoro::Task<Json> updateItem(Json values) override;
-    QCoro::Task<Json> addTransaction(Json voucher) override;
+    QCoro::Task<WriteResult> deleteItem(QString id) override;
+    QCoro::Task<WriteResult> deleteTransaction(QString id) override;
+    QCoro::Task<WriteResult> addCategory(Json category) override;
+    QCoro::Task<WriteResult> addItem(Json item) override;
+    QCoro::Task<WriteResult> updateItem(Json values) override;
+    QCoro::Task<WriteResult> addTransaction(Json voucher) override;
     QCoro::Task<document_company::Header> company() override;
 
     // Per branch: an administrator sees every warehouse and narrows by one; anyone else

@@ -196,8 +196,10 @@ Json LocalWarehouseData::addTransaction(const Json &voucher)
 
     const char *move = out ? "UPDATE warehouse_items SET current_stock = current_stock - ?, updated_at = ? WHERE id = ?"
                            : "UPDATE warehouse_items SET current_stock = current_stock + ?, updated_at = ? WHERE id = ?";
+    // A line whose item is no longer there moves nothing: the voucher is not written.
     for (const VoucherLine &line : lines)
-        txn.update(move, {line.quantity, now(), line.itemId});
+        if (txn.update(move, {line.quantity, now(), line.itemId}) < 1)
+            return status("failure", QStringLiteral("الصنف غير موجود"));
     txn.commit();
     return status("success", QStringLiteral("تم حفظ الفاتورة وتحديث المخزون بنجاح"));
 }
