@@ -9,6 +9,7 @@
 #include "widget/general/kit_style_invoices.h"
 #include "widget/general/kit_style_items.h"
 #include "widget/general/kit_style_panels.h"
+#include "widget/general/kit_style_reports.h"
 #include "widget/general/kit_style_shell.h"
 #include "widget/general/kit_style_staff.h"
 #include "widget/general/kit_style_stock_returns.h"
