@@ -769,11 +769,20 @@ QCoro::Task<bool> InvoicesBrowserOf<Invoice>::writeLines(std::optional<qint64> i
     const bool bare = written.verdict == WriteVerdict::refused && written.serverMessage.isEmpty();
     CustomDefaultDialogs::error(trKey("105"), bare && !unexplained.isEmpty() ? unexplained : written.userText());
     // The store may have made the change: show the invoice as it has it now.
-    if (written.verdict == WriteVerdict::unknown && invoiceId && m_currentInvoice && m_currentInvoice->id == invoiceId) {
-        QCoro::Task<> reload = loadInvoiceDetails(*invoiceId);
+    if (written.verdict == WriteVerdict::unknown) {
+        QCoro::Task<> reload = reloadIfShown(invoiceId);
         co_await reload;
     }
     co_return false;
+}
+
+template <class Invoice>
+QCoro::Task<> InvoicesBrowserOf<Invoice>::reloadIfShown(std::optional<qint64> invoiceId)
+{
+    if (invoiceId && m_currentInvoice && m_currentInvoice->id == invoiceId) {
+        QCoro::Task<> reload = loadInvoiceDetails(*invoiceId);
+        co_await reload;
+    }
 }
 
 template <class Invoice>

@@ -288,6 +288,8 @@ protected:
     // instead, when it is still shown.
     QCoro::Task<bool> writeLines(std::optional<qint64> invoiceId, QCoro::Task<WriteResult> writing,
                                  QString unexplained = {});
+    // The invoice read again as the store has it, when it is still the one shown.
+    QCoro::Task<> reloadIfShown(std::optional<qint64> invoiceId);
 
     // Every invoice of the list replaced (a side that reads its list itself), each one's
     // date read here once; the filtered list is left to the caller.

@@ -99,14 +99,6 @@ void LocalSalesInvoiceViewControllerImp::_recalculateTotals()
     update();
 }
 
-QCoro::Task<> LocalSalesInvoiceViewControllerImp::reloadIfShown(std::optional<qint64> invoiceId)
-{
-    if (invoiceId && m_currentInvoice && m_currentInvoice->id == invoiceId) {
-        QCoro::Task<> reload = loadInvoiceDetails(*invoiceId);
-        co_await reload;
-    }
-}
-
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice)
 {
     if (!linesOpen())
