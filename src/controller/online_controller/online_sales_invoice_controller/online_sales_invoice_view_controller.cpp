@@ -9,7 +9,6 @@
 #include "data/functions/online_company_info.h"
 #include "data/model/read_rules.h"
 #include "platform/console.h"
-#include "platform/translator.h"
 
 #include <QPointer>
 
