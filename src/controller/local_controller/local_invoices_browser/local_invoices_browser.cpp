@@ -1,10 +1,13 @@
 #include "controller/local_controller/local_invoices_browser/local_invoices_browser.h"
 
+#include "core/class/local_write.h"
+#include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "data/model/purchase_invoice_model.h"
 #include "data/model/sales_invoice_model.h"
 #include "platform/console.h"
+#include "platform/translator.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
@@ -743,6 +746,43 @@ void InvoicesBrowserOf<Invoice>::storeShown()
 {
     if (m_currentInvoice)
         storeAt(*m_currentInvoice);
+}
+
+template <class Invoice>
+QCoro::Task<bool> InvoicesBrowserOf<Invoice>::writeLines(std::optional<qint64> invoiceId, QCoro::Task<WriteResult> writing,
+                                                        QString unexplained)
+{
+    QPointer<InvoicesBrowserOf<Invoice>> alive(this);
+    m_writingLine = true;
+    WriteResult written;
+    try {
+        written = co_await writing;
+    } catch (const std::exception &e) {
+        written = local_write::ofError(e, local_write::databaseWords);
+    }
+    if (!alive)
+        co_return false;
+    m_writingLine = false;
+    if (written.done())
+        co_return true;
+    // A refusal leaves the invoice as shown.
+    const bool bare = written.verdict == WriteVerdict::refused && written.serverMessage.isEmpty();
+    CustomDefaultDialogs::error(trKey("105"), bare && !unexplained.isEmpty() ? unexplained : written.userText());
+    // The store may have made the change: show the invoice as it has it now.
+    if (written.verdict == WriteVerdict::unknown) {
+        QCoro::Task<> reload = reloadIfShown(invoiceId);
+        co_await reload;
+    }
+    co_return false;
+}
+
+template <class Invoice>
+QCoro::Task<> InvoicesBrowserOf<Invoice>::reloadIfShown(std::optional<qint64> invoiceId)
+{
+    if (invoiceId && m_currentInvoice && m_currentInvoice->id == invoiceId) {
+        QCoro::Task<> reload = loadInvoiceDetails(*invoiceId);
+        co_await reload;
+    }
 }
 
 template <class Invoice>

@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_invoices_browser/invoice_list_print.h"
 #include "core/class/status_request.h"
+#include "core/class/write_result.h"
 #include "data/data_source/local/invoice_list_sql.h"
 #include "data/model/read_rules.h"
 #include "platform/controller.h"
@@ -166,17 +167,6 @@ struct WholeInvoiceList {
     bool dropShown = false;
 };
 
-// What became of a change of a saved invoice's lines.
-struct InvoiceLineWrite {
-    bool done = false;
-    // What the user is told when it was not done.
-    QString failure;
-    // The answer was lost: the store may have made the change.
-    bool unknown = false;
-    // Refused before it was sent: the failure is the whole message.
-    bool refusedHere = false;
-};
-
 // Where the invoices of a side are kept: the shop's file, read a page at a time with the
 // filters in the statement, or the business server, which hands over the whole list of the
 // user's scope for the browser to narrow. The stepping, the filters and the card are the
@@ -290,6 +280,16 @@ protected:
     QCoro::Task<> showFirstOrNothing();
     // The shown invoice back into the filtered list after a change of its lines.
     void storeShown();
+    // The shown invoice's lines may be changed: it is read and within its 24 hours.
+    bool linesOpen() const { return !m_editLocked && m_currentInvoice && m_currentInvoice->id; }
+    // Sends one change of the lines of `invoiceId` and answers whether the store made it.
+    // A failure is told in the store's words (`unexplained` for a refusal without a
+    // reason); an answer that was lost is never sent again: the invoice is read again
+    // instead, when it is still shown.
+    QCoro::Task<bool> writeLines(std::optional<qint64> invoiceId, QCoro::Task<WriteResult> writing,
+                                 QString unexplained = {});
+    // The invoice read again as the store has it, when it is still the one shown.
+    QCoro::Task<> reloadIfShown(std::optional<qint64> invoiceId);
 
     // Every invoice of the list replaced (a side that reads its list itself), each one's
     // date read here once; the filtered list is left to the caller.
@@ -302,6 +302,8 @@ protected:
     std::vector<Invoice> m_filteredInvoices;
     std::optional<Invoice> m_currentInvoice;
     QString m_branchFilter = QStringLiteral("all");
+    // A change of the lines is on its way to the store.
+    bool m_writingLine = false;
 
 private:
     // The count of the filtered list read from the file.

@@ -4,22 +4,11 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/invoice_totals.h"
 #include "data/model/read_rules.h"
-#include "platform/console.h"
 #include "platform/translator.h"
 
 #include <QPointer>
 
 #include <algorithm>
-#include <exception>
-
-namespace {
-
-QString errorText(const std::exception &e)
-{
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
 
 LocalPurchasesInvoiceViewController::LocalPurchasesInvoiceViewController(std::shared_ptr<PurchasesInvoicesBackend> backend)
     : m_backend(std::move(backend))
@@ -81,49 +70,18 @@ void LocalPurchasesInvoiceViewController::_recalculateTotals(bool roundedDown)
     update();
 }
 
-QCoro::Task<bool> LocalPurchasesInvoiceViewController::sendLineChange(QCoro::Task<InvoiceLineWrite> request,
-                                                                    QString failureText)
-{
-    QPointer<LocalPurchasesInvoiceViewController> alive(this);
-    m_writingLine = true;
-    InvoiceLineWrite written;
-    try {
-        written = co_await request;
-    } catch (const std::exception &e) {
-        written.failure = errorText(e);
-    }
-    if (!alive)
-        co_return false;
-    m_writingLine = false;
-    if (written.done)
-        co_return true;
-    // A refusal leaves the invoice as shown. An answer that was lost is said so, and the
-    // change is not sent again: the invoice is read again to show what the store has.
-    const QString why = written.failure;
-    CustomDefaultDialogs::error(trKey("105"), failureText.isEmpty() || written.refusedHere
-                                                  ? why
-                                                  : failureText + QStringLiteral("\n") + why);
-    if (written.unknown && m_currentInvoice && m_currentInvoice->id) {
-        QCoro::Task<> reload = loadInvoiceDetails(*m_currentInvoice->id);
-        co_await reload;
-    }
-    co_return false;
-}
-
 QCoro::Task<> LocalPurchasesInvoiceViewController::updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice)
 {
-    if (m_editLocked || m_writingLine || !m_currentInvoice || !m_currentInvoice->id)
+    if (!linesOpen() || m_writingLine)
         co_return;
     if (!LocalPurchasesInvoiceData::isValidLine(quantity, unitPrice)) {
         CustomDefaultDialogs::error(trKey("105"), trKey("106"));
         co_return;
     }
-    QPointer<LocalPurchasesInvoiceViewController> alive(this);
     const qint64 invoiceId = *m_currentInvoice->id;
     const bool roundedDown = shownWasRoundedDown();
-    QCoro::Task<bool> sending = sendLineChange(m_backend->changeLine(detailId, quantity, unitPrice), QString());
-    const bool done = co_await sending;
-    if (!alive || !done)
+    QCoro::Task<bool> sending = writeLines(invoiceId, m_backend->changeLine(detailId, quantity, unitPrice));
+    if (!co_await sending)
         co_return;
     if (m_backend->totalsFromStore()) {
         // The store's own totals, not a sum made here.
@@ -146,14 +104,13 @@ QCoro::Task<> LocalPurchasesInvoiceViewController::updateInvoiceDetail(qint64 de
 
 QCoro::Task<> LocalPurchasesInvoiceViewController::deleteInvoiceDetail(qint64 detailId)
 {
-    if (m_editLocked || m_writingLine || !m_currentInvoice || !m_currentInvoice->id)
+    if (!linesOpen() || m_writingLine)
         co_return;
     QPointer<LocalPurchasesInvoiceViewController> alive(this);
     const qint64 invoiceId = *m_currentInvoice->id;
     const bool roundedDown = shownWasRoundedDown();
-    QCoro::Task<bool> sending = sendLineChange(m_backend->removeLine(detailId), QString());
-    const bool done = co_await sending;
-    if (!alive || !done)
+    QCoro::Task<bool> sending = writeLines(invoiceId, m_backend->removeLine(detailId));
+    if (!co_await sending)
         co_return;
     if (m_backend->totalsFromStore()) {
         QCoro::Task<> reload = loadInvoiceDetails(invoiceId);
@@ -193,11 +150,8 @@ QCoro::Task<> LocalPurchasesInvoiceViewController::addNewItemToInvoice(qint64 in
                     .quantity = quantity,
                     .unitPrice = unitPrice,
                     .lineTotal = lineTotal};
-    // The reason (a closed invoice, a return, a refused stock movement) helps more than a
-    // bare "failed".
-    QCoro::Task<bool> sending = sendLineChange(m_backend->addLine(std::move(line), std::move(invoiceBranch)), trKey("238"));
-    const bool done = co_await sending;
-    if (!alive || !done)
+    QCoro::Task<bool> sending = writeLines(invoiceId, m_backend->addLine(std::move(line), std::move(invoiceBranch)));
+    if (!co_await sending)
         co_return;
     QCoro::Task<> reload = loadInvoiceDetails(invoiceId);
     co_await reload;

@@ -64,11 +64,8 @@ private:
     // with; roundedDown: the net was stored rounded down before the change.
     void _recalculateTotals(bool roundedDown);
     bool shownWasRoundedDown() const;
-    // Sends one line change and answers whether the store made it; says what went wrong.
-    QCoro::Task<bool> sendLineChange(QCoro::Task<InvoiceLineWrite> request, QString failureText);
 
     std::shared_ptr<PurchasesInvoicesBackend> m_backend;
-    bool m_writingLine = false;
 };
 
 // The purchase invoices of the shop's file.

@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_purchases_invoice_controller/purchases_invoices_backend.h"
 
 #include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
+#include "core/class/local_write.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/sqlite_service.h"
 #include "platform/clock.h"
@@ -115,29 +116,42 @@ QCoro::Task<> LocalPurchasesInvoicesBackend::printList(LocalInvoicesBrowser *scr
     return invoice_list_print::print(screen, std::move(sheet), std::move(fileName));
 }
 
-QCoro::Task<InvoiceLineWrite> LocalPurchasesInvoicesBackend::changeLine(qint64 detailId, double quantity, double unitPrice)
+WriteResult toldAsAddition(WriteResult result)
 {
-    try {
-        m_data.updateInvoiceDetail(detailId, quantity, unitPrice);
-    } catch (const std::exception &e) {
-        co_return InvoiceLineWrite{.failure = errorText(e)};
-    }
-    co_return InvoiceLineWrite{.done = true};
+    if (!result.done())
+        result.told = trKey("238") + QStringLiteral("\n") + result.userText();
+    return result;
 }
 
-QCoro::Task<InvoiceLineWrite> LocalPurchasesInvoicesBackend::removeLine(qint64 detailId)
+namespace {
+
+// A change of the data source, which throws when it is refused or fails.
+template <class Change>
+WriteResult judged(Change &&change)
 {
-    try {
-        m_data.deleteInvoiceDetail(detailId);
-    } catch (const std::exception &e) {
-        co_return InvoiceLineWrite{.failure = errorText(e)};
-    }
-    co_return InvoiceLineWrite{.done = true};
+    return local_write::judge(
+        [&] {
+            change();
+            return Json{{"status", "success"}};
+        },
+        local_write::databaseWords);
 }
 
-QCoro::Task<InvoiceLineWrite> LocalPurchasesInvoicesBackend::addLine(PurchaseLineEntry line, std::optional<QString>)
+} // namespace
+
+QCoro::Task<WriteResult> LocalPurchasesInvoicesBackend::changeLine(qint64 detailId, double quantity, double unitPrice)
 {
-    try {
+    co_return judged([&] { m_data.updateInvoiceDetail(detailId, quantity, unitPrice); });
+}
+
+QCoro::Task<WriteResult> LocalPurchasesInvoicesBackend::removeLine(qint64 detailId)
+{
+    co_return judged([&] { m_data.deleteInvoiceDetail(detailId); });
+}
+
+QCoro::Task<WriteResult> LocalPurchasesInvoicesBackend::addLine(PurchaseLineEntry line, std::optional<QString>)
+{
+    co_return toldAsAddition(judged([&] {
         m_data.addInvoiceDetail(Json{{"invoice_id", line.invoiceId},
                                      {"product_id", QString::number(line.productId).toStdString()},
                                      {"product_name", line.productName.toStdString()},
@@ -145,10 +159,7 @@ QCoro::Task<InvoiceLineWrite> LocalPurchasesInvoicesBackend::addLine(PurchaseLin
                                      {"unit_price", line.unitPrice},
                                      {"total_price", line.lineTotal},
                                      {"unit", line.unit.toStdString()}});
-    } catch (const std::exception &e) {
-        co_return InvoiceLineWrite{.failure = errorText(e)};
-    }
-    co_return InvoiceLineWrite{.done = true};
+    }));
 }
 
 QCoro::Task<std::optional<Json>> LocalPurchasesInvoicesBackend::lineProducts()

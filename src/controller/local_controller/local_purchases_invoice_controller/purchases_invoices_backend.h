@@ -21,6 +21,10 @@ struct PurchaseLineEntry {
     double lineTotal = 0;
 };
 
+// A line that could not be added, told after text 238 in either mode: the store's reason
+// (a closed invoice, a return, a refused stock movement) helps more than a bare "failed".
+WriteResult toldAsAddition(WriteResult result);
+
 // Where the saved purchase invoices are kept, with the changes of a saved invoice's lines.
 class PurchasesInvoicesBackend : public InvoicesBackendOf<PurchaseInvoiceModel> {
 public:
@@ -29,10 +33,10 @@ public:
     virtual bool totalsFromStore() const = 0;
     // A removed line is confirmed to the user with a message.
     virtual bool confirmsRemoval() const = 0;
-    virtual QCoro::Task<InvoiceLineWrite> changeLine(qint64 detailId, double quantity, double unitPrice) = 0;
-    virtual QCoro::Task<InvoiceLineWrite> removeLine(qint64 detailId) = 0;
+    virtual QCoro::Task<WriteResult> changeLine(qint64 detailId, double quantity, double unitPrice) = 0;
+    virtual QCoro::Task<WriteResult> removeLine(qint64 detailId) = 0;
     // `invoiceBranch`: the shown invoice's own branch, when it is the one added to.
-    virtual QCoro::Task<InvoiceLineWrite> addLine(PurchaseLineEntry line, std::optional<QString> invoiceBranch) = 0;
+    virtual QCoro::Task<WriteResult> addLine(PurchaseLineEntry line, std::optional<QString> invoiceBranch) = 0;
     // The items the add-line dialog offers, each with its "units"; none when the list
     // could not be read, an empty list when there is nothing to offer.
     virtual QCoro::Task<std::optional<Json>> lineProducts() = 0;
@@ -55,9 +59,9 @@ public:
 
     bool totalsFromStore() const override { return false; }
     bool confirmsRemoval() const override { return false; }
-    QCoro::Task<InvoiceLineWrite> changeLine(qint64 detailId, double quantity, double unitPrice) override;
-    QCoro::Task<InvoiceLineWrite> removeLine(qint64 detailId) override;
-    QCoro::Task<InvoiceLineWrite> addLine(PurchaseLineEntry line, std::optional<QString> invoiceBranch) override;
+    QCoro::Task<WriteResult> changeLine(qint64 detailId, double quantity, double unitPrice) override;
+    QCoro::Task<WriteResult> removeLine(qint64 detailId) override;
+    QCoro::Task<WriteResult> addLine(PurchaseLineEntry line, std::optional<QString> invoiceBranch) override;
     QCoro::Task<std::optional<Json>> lineProducts() override;
 
     LocalPurchasesInvoiceData &data() { return m_data; }

@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_add_controller.h"
 
+#include "core/class/local_write.h"
 #include "core/class/server_write.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/database.h"
@@ -115,22 +116,13 @@ QCoro::Task<RequestResult> localSearch(std::function<Json(const QString &)> sear
     co_return answer;
 }
 
-QCoro::Task<RequestOutcome> localProcess(std::function<Json(const ReturnForm &, const QString &)> process, ReturnForm form,
-                                         QString userId)
+QCoro::Task<WriteResult> localProcess(std::function<Json(const ReturnForm &, const QString &)> process, ReturnForm form,
+                                      QString userId)
 {
-    QFuture<Json> job = SqliteService::run([process = std::move(process), form = std::move(form), userId]() -> Json {
-        try {
-            return process(form, userId);
-        } catch (const std::exception &e) {
-            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            return Json();   // not a map: reported as not done
-        }
+    QFuture<WriteResult> job = SqliteService::run([process = std::move(process), form = std::move(form), userId] {
+        return local_write::judge([&] { return process(form, userId); });
     });
-    const Json answer = co_await job;
-    RequestOutcome outcome;
-    if (answer.is_object())
-        outcome.result = answer;
-    co_return outcome;
+    co_return co_await job;
 }
 
 // The server's flag for an invoice that already has a return, whichever way it writes it.
@@ -153,7 +145,7 @@ QCoro::Task<RequestResult> LocalReturnsAddBackend::search(QString number)
     return localSearch(m_search, std::move(number));
 }
 
-QCoro::Task<RequestOutcome> LocalReturnsAddBackend::process(ReturnForm form, QString userId)
+QCoro::Task<WriteResult> LocalReturnsAddBackend::process(ReturnForm form, QString userId)
 {
     return localProcess(m_process, std::move(form), std::move(userId));
 }
@@ -442,18 +434,17 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
         co_return false;
     }
     setBusy(true);
-    RequestOutcome outcome;
+    WriteResult written;
     try {
-        QCoro::Task<RequestOutcome> request = m_backend->process(std::move(form), userId);
-        outcome = co_await std::move(request);
+        QCoro::Task<WriteResult> request = m_backend->process(std::move(form), userId);
+        written = co_await std::move(request);
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-        outcome = RequestOutcome{};
+        written = WriteResult{};
     }
     if (!alive)
         co_return false;
     setBusy(false);
-    const WriteResult written = judgeByBody(outcome);
     switch (written.verdict) {
     case WriteVerdict::done:
         break;

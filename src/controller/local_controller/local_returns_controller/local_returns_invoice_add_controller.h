@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_returns_controller/return_document.h"
 #include "core/class/crud.h"
+#include "core/class/write_result.h"
 #include "data/data_source/remote/return_form.h"
 #include "platform/controller.h"
 #include "platform/json.h"
@@ -59,7 +60,8 @@ public:
     // Answers the reply map, or the status of a request that failed; throws when the
     // answer cannot be read.
     virtual QCoro::Task<RequestResult> search(QString number) = 0;
-    virtual QCoro::Task<RequestOutcome> process(ReturnForm form, QString userId) = 0;
+    // The return saved in one call; the reply holds its "return_invoice_id" and "created_at".
+    virtual QCoro::Task<WriteResult> process(ReturnForm form, QString userId) = 0;
     // The company of the printed return.
     virtual QCoro::Task<document_company::Header> company() = 0;
     // A sales return is not sent without the signed-in user.
@@ -76,7 +78,7 @@ public:
     }
 
     QCoro::Task<RequestResult> search(QString number) override;
-    QCoro::Task<RequestOutcome> process(ReturnForm form, QString userId) override;
+    QCoro::Task<WriteResult> process(ReturnForm form, QString userId) override;
     QCoro::Task<document_company::Header> company() override;
     bool needsUser() const override { return false; }
 

@@ -99,43 +99,18 @@ void LocalSalesInvoiceViewControllerImp::_recalculateTotals()
     update();
 }
 
-QCoro::Task<> LocalSalesInvoiceViewControllerImp::tellFailure(InvoiceLineWrite write, std::optional<qint64> invoiceId)
-{
-    CustomDefaultDialogs::error(trKey("105"), write.failure);
-    // The store may have made the change: show the invoice as it has it now.
-    if (write.unknown && invoiceId && m_currentInvoice && m_currentInvoice->id == invoiceId) {
-        QCoro::Task<> reload = loadInvoiceDetails(*invoiceId);
-        co_await reload;
-    }
-}
-
-QCoro::Task<> LocalSalesInvoiceViewControllerImp::reloadIfShown(std::optional<qint64> invoiceId)
-{
-    if (invoiceId && m_currentInvoice && m_currentInvoice->id == invoiceId) {
-        QCoro::Task<> reload = loadInvoiceDetails(*invoiceId);
-        co_await reload;
-    }
-}
-
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice)
 {
-    if (m_editLocked || !m_currentInvoice || !m_currentInvoice->id)
+    if (!linesOpen())
         co_return;
     if (!isValidLineChange(quantity, unitPrice)) {
         CustomDefaultDialogs::error(trKey("105"), trKey("106"));
         co_return;
     }
     const std::optional<qint64> invoiceId = m_currentInvoice->id;
-    QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
-    QCoro::Task<InvoiceLineWrite> writing = m_backend->changeLine(detailId, quantity, unitPrice);
-    const InvoiceLineWrite write = co_await writing;
-    if (!alive)
+    QCoro::Task<bool> writing = writeLines(invoiceId, m_backend->changeLine(detailId, quantity, unitPrice));
+    if (!co_await writing)
         co_return;
-    if (!write.done) {
-        QCoro::Task<> telling = tellFailure(write, invoiceId);
-        co_await telling;
-        co_return;
-    }
     if (m_backend->totalsFromStore()) {
         // The store's totals keep the add-ons and the invoice's own discount rule.
         QCoro::Task<> reload = reloadIfShown(invoiceId);
@@ -158,19 +133,14 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::updateInvoiceDetail(qint64 det
 
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::deleteInvoiceDetail(qint64 detailId)
 {
-    if (m_editLocked || !m_currentInvoice || !m_currentInvoice->id)
+    if (!linesOpen())
         co_return;
     const std::optional<qint64> invoiceId = m_currentInvoice->id;
     QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
-    QCoro::Task<InvoiceLineWrite> removing = m_backend->removeLine(detailId);
-    const InvoiceLineWrite write = co_await removing;
-    if (!alive)
+    // "Cannot delete the last item" when the store gave no reason of its own.
+    QCoro::Task<bool> removing = writeLines(invoiceId, m_backend->removeLine(detailId), trKey("266"));
+    if (!co_await removing)
         co_return;
-    if (!write.done) {
-        QCoro::Task<> telling = tellFailure(write, invoiceId);
-        co_await telling;
-        co_return;
-    }
     if (m_backend->totalsFromStore()) {
         QCoro::Task<> reload = reloadIfShown(invoiceId);
         co_await reload;
@@ -203,15 +173,9 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::addNewItemToInvoice(Json addon
     line.totalPrice = lineTotal;
     line.unit = unit;
     line.addons = std::move(addons);
-    QCoro::Task<InvoiceLineWrite> adding = m_backend->addLine(std::move(line));
-    const InvoiceLineWrite write = co_await adding;
-    if (!alive)
+    QCoro::Task<bool> adding = writeLines(invoiceId, m_backend->addLine(std::move(line)), trKey("238"));
+    if (!co_await adding)
         co_return;
-    if (!write.done) {
-        QCoro::Task<> telling = tellFailure(write, invoiceId);
-        co_await telling;
-        co_return;
-    }
     QCoro::Task<> reload = reloadIfShown(invoiceId);
     co_await reload;
     if (alive)

@@ -62,11 +62,6 @@ protected:
 private:
     // Totals of the shown invoice from its lines, by the one invoice formula.
     void _recalculateTotals();
-    // Tells the user what became of a change that was not done; reads the invoice again
-    // when the store may have made it.
-    QCoro::Task<> tellFailure(InvoiceLineWrite write, std::optional<qint64> invoiceId);
-    // The invoice read again with the store's totals, when it is still the one shown.
-    QCoro::Task<> reloadIfShown(std::optional<qint64> invoiceId);
 
     std::shared_ptr<SalesInvoicesBackend> m_backend;
 };

@@ -1,12 +1,12 @@
 #include "controller/local_controller/local_sales_invoice_controller/sales_invoices_backend.h"
 
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_reprint.h"
+#include "core/class/local_write.h"
 #include "core/functions/edit_window.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/items_data/local_items_data.h"
 #include "data/model/read_rules.h"
 #include "platform/console.h"
-#include "platform/translator.h"
 
 #include <QCoroFuture>
 #include <QFuture>
@@ -49,23 +49,6 @@ std::optional<SalesInvoiceModel> invoiceOf(qint64 invoiceId)
     if (!succeeded(answer))
         return std::nullopt;
     return SalesInvoiceModel::fromJson(answer.value("data", Json::object()));
-}
-
-// A write's answer as the browser tells it; `refusal` when the data layer gave no reason.
-InvoiceLineWrite writeOf(const Json &answer, const QString &refusal = {})
-{
-    InvoiceLineWrite write;
-    write.done = succeeded(answer);
-    if (!write.done) {
-        const QString message = messageOf(answer);
-        write.failure = message.isEmpty() ? refusal : message;
-    }
-    return write;
-}
-
-InvoiceLineWrite failureOf(const std::exception &e)
-{
-    return InvoiceLineWrite{.failure = QString::fromUtf8(e.what())};
 }
 
 } // namespace
@@ -126,39 +109,29 @@ QCoro::Task<> LocalSalesInvoicesBackend::printList(LocalInvoicesBrowser *screen,
     return invoice_list_print::print(screen, std::move(sheet), std::move(fileName));
 }
 
-QCoro::Task<InvoiceLineWrite> LocalSalesInvoicesBackend::changeLine(qint64 detailId, double quantity, double unitPrice)
+QCoro::Task<WriteResult> LocalSalesInvoicesBackend::changeLine(qint64 detailId, double quantity, double unitPrice)
 {
     // Written on the database worker, behind any read already asked for.
-    QFuture<Json> writing = SqliteService::run([detailId, quantity, unitPrice]() -> Json {
-        try {
-            return LocalSalesInvoiceData().updateInvoiceItem(detailId, quantity, unitPrice);
-        } catch (const std::exception &e) {
-            return Json{{"status", "error"}, {"message", e.what()}};
-        }
+    QFuture<WriteResult> writing = SqliteService::run([detailId, quantity, unitPrice] {
+        return local_write::judge([&] { return LocalSalesInvoiceData().updateInvoiceItem(detailId, quantity, unitPrice); },
+                                  local_write::databaseWords);
     });
-    const Json answer = co_await writing;
-    co_return writeOf(answer);
+    co_return co_await writing;
 }
 
-QCoro::Task<InvoiceLineWrite> LocalSalesInvoicesBackend::removeLine(qint64 detailId)
+QCoro::Task<WriteResult> LocalSalesInvoicesBackend::removeLine(qint64 detailId)
 {
-    try {
-        co_return writeOf(m_data.deleteInvoiceItem(detailId), trKey("266"));
-    } catch (const std::exception &e) {
-        co_return failureOf(e);
-    }
+    co_return local_write::judge([&] { return m_data.deleteInvoiceItem(detailId); }, local_write::databaseWords);
 }
 
-QCoro::Task<InvoiceLineWrite> LocalSalesInvoicesBackend::addLine(SalesInvoiceLine line)
+QCoro::Task<WriteResult> LocalSalesInvoicesBackend::addLine(SalesInvoiceLine line)
 {
-    try {
-        co_return writeOf(m_data.addItemToInvoice(line.invoiceId, line.productId, line.productName, line.quantity,
-                                                  line.unitPrice, line.addonsPrice, line.totalPrice, line.unit,
-                                                  line.addons),
-                          trKey("238"));
-    } catch (const std::exception &e) {
-        co_return failureOf(e);
-    }
+    co_return local_write::judge(
+        [&] {
+            return m_data.addItemToInvoice(line.invoiceId, line.productId, line.productName, line.quantity, line.unitPrice,
+                                           line.addonsPrice, line.totalPrice, line.unit, line.addons);
+        },
+        local_write::databaseWords);
 }
 
 QCoro::Task<std::optional<Json>> LocalSalesInvoicesBackend::catalogue(QString)

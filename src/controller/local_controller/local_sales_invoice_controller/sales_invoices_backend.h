@@ -17,9 +17,9 @@ public:
     // After a change of its lines the invoice is read back with the store's own totals;
     // otherwise the browser applies the change by the one invoice formula.
     virtual bool totalsFromStore() const = 0;
-    virtual QCoro::Task<InvoiceLineWrite> changeLine(qint64 detailId, double quantity, double unitPrice) = 0;
-    virtual QCoro::Task<InvoiceLineWrite> removeLine(qint64 detailId) = 0;
-    virtual QCoro::Task<InvoiceLineWrite> addLine(SalesInvoiceLine line) = 0;
+    virtual QCoro::Task<WriteResult> changeLine(qint64 detailId, double quantity, double unitPrice) = 0;
+    virtual QCoro::Task<WriteResult> removeLine(qint64 detailId) = 0;
+    virtual QCoro::Task<WriteResult> addLine(SalesInvoiceLine line) = 0;
     // The catalogue the add-line dialog picks from, for an invoice of the branch (empty:
     // none known); nothing when it could not be read.
     virtual QCoro::Task<std::optional<Json>> catalogue(QString invoiceBranch) = 0;
@@ -39,9 +39,9 @@ public:
     QCoro::Task<> printList(LocalInvoicesBrowser *screen, invoice_list_print::Sheet sheet, QString fileName) override;
 
     bool totalsFromStore() const override { return false; }
-    QCoro::Task<InvoiceLineWrite> changeLine(qint64 detailId, double quantity, double unitPrice) override;
-    QCoro::Task<InvoiceLineWrite> removeLine(qint64 detailId) override;
-    QCoro::Task<InvoiceLineWrite> addLine(SalesInvoiceLine line) override;
+    QCoro::Task<WriteResult> changeLine(qint64 detailId, double quantity, double unitPrice) override;
+    QCoro::Task<WriteResult> removeLine(qint64 detailId) override;
+    QCoro::Task<WriteResult> addLine(SalesInvoiceLine line) override;
     QCoro::Task<std::optional<Json>> catalogue(QString invoiceBranch) override;
 
     // Every item with its units and add-ons, read on the database worker.

@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_stock_controller/stock_view_backend.h"
 
+#include "core/class/local_write.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "platform/console.h"
@@ -72,17 +73,10 @@ QCoro::Task<StockWriteAnswer> LocalStockViewBackend::writeCount(StockModel entry
     const qint64 stockId = entry.id;
     const QString userId = signedInUser();
     auto writing = SqliteService::run([stockId, quantity, reason, notes, userId] {
-        return LocalStockData().updateStockQuantity(stockId, quantity, reason, notes, userId);
+        return local_write::judge([&] { return LocalStockData().updateStockQuantity(stockId, quantity, reason, notes, userId); });
     });
-    const Json answer = co_await writing;
     StockWriteAnswer out;
-    if (answer.value("status", Json()) == "success") {
-        out.result.verdict = WriteVerdict::done;
-    } else {
-        out.result.verdict = WriteVerdict::refused;
-        out.result.serverMessage = sqlvalue::text(answer.value("message", Json()));
-    }
-    out.result.reply = answer;
+    out.result = co_await writing;
     co_return out;
 }
 

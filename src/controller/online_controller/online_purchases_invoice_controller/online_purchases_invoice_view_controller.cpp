@@ -27,22 +27,11 @@
 
 namespace {
 
-// A line change the server did not make, as the screen tells it.
-InvoiceLineWrite writeOf(const WriteResult &written)
-{
-    InvoiceLineWrite write;
-    write.done = written.done();
-    if (!write.done) {
-        write.failure = written.userText();
-        write.unknown = written.verdict == WriteVerdict::unknown;
-    }
-    return write;
-}
-
-InvoiceLineWrite failureOf(const std::exception &e)
+// A change that could not be sent (no server), told as one that never reached it.
+WriteResult failureOf(const std::exception &e)
 {
     console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-    return writeOf(judgeWrite(RequestOutcome{}));
+    return judgeWrite(RequestOutcome{});
 }
 
 } // namespace
@@ -220,35 +209,35 @@ bool OnlinePurchasesInvoicesBackend::lockOf(const PurchaseInvoiceModel &invoice)
 
 // ---- Line changes ----
 
-QCoro::Task<InvoiceLineWrite> OnlinePurchasesInvoicesBackend::changeLine(qint64 detailId, double quantity,
-                                                                        double unitPrice)
+QCoro::Task<WriteResult> OnlinePurchasesInvoicesBackend::changeLine(qint64 detailId, double quantity, double unitPrice)
 {
     try {
         OnlinePurchasesInvoiceData data(crud());
         QCoro::Task<RequestOutcome> sending = data.submitInvoiceDetailUpdate(detailId, userId(), quantity, unitPrice);
-        co_return writeOf(judgeWrite(co_await sending));
+        co_return judgeWrite(co_await sending);
     } catch (const std::exception &e) {
         co_return failureOf(e);
     }
 }
 
-QCoro::Task<InvoiceLineWrite> OnlinePurchasesInvoicesBackend::removeLine(qint64 detailId)
+QCoro::Task<WriteResult> OnlinePurchasesInvoicesBackend::removeLine(qint64 detailId)
 {
     try {
         OnlinePurchasesInvoiceData data(crud());
         QCoro::Task<RequestOutcome> sending = data.submitInvoiceDetailDelete(detailId, userId());
-        co_return writeOf(judgeWrite(co_await sending));
+        co_return judgeWrite(co_await sending);
     } catch (const std::exception &e) {
         co_return failureOf(e);
     }
 }
 
-QCoro::Task<InvoiceLineWrite> OnlinePurchasesInvoicesBackend::addLine(PurchaseLineEntry entry,
-                                                                     std::optional<QString> invoiceBranch)
+QCoro::Task<WriteResult> OnlinePurchasesInvoicesBackend::addLine(PurchaseLineEntry entry,
+                                                                 std::optional<QString> invoiceBranch)
 {
     const branch_scope::WriteBranch branch = m_branches.writeBranch(invoiceBranch);
+    // Refused before anything is sent: the refusal is the whole message.
     if (!branch.ok())
-        co_return InvoiceLineWrite{.failure = branch.refusal, .refusedHere = true};
+        co_return refusedWith(branch.refusal);
     PurchaseInvoiceLine line{.invoiceId = entry.invoiceId,
                              .branchId = *branch.branchId,
                              .userId = userId(),
@@ -261,9 +250,9 @@ QCoro::Task<InvoiceLineWrite> OnlinePurchasesInvoicesBackend::addLine(PurchaseLi
     try {
         OnlinePurchasesInvoiceData data(crud());
         QCoro::Task<RequestOutcome> sending = data.submitInvoiceItem(std::move(line));
-        co_return writeOf(judgeWrite(co_await sending));
+        co_return toldAsAddition(judgeWrite(co_await sending));
     } catch (const std::exception &e) {
-        co_return failureOf(e);
+        co_return toldAsAddition(failureOf(e));
     }
 }
 

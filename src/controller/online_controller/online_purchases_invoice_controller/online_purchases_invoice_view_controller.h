@@ -46,10 +46,10 @@ public:
 
     bool totalsFromStore() const override { return true; }
     bool confirmsRemoval() const override { return true; }
-    QCoro::Task<InvoiceLineWrite> changeLine(qint64 detailId, double quantity, double unitPrice) override;
-    QCoro::Task<InvoiceLineWrite> removeLine(qint64 detailId) override;
+    QCoro::Task<WriteResult> changeLine(qint64 detailId, double quantity, double unitPrice) override;
+    QCoro::Task<WriteResult> removeLine(qint64 detailId) override;
     // The line goes to the invoice's own branch, not the station's.
-    QCoro::Task<InvoiceLineWrite> addLine(PurchaseLineEntry line, std::optional<QString> invoiceBranch) override;
+    QCoro::Task<WriteResult> addLine(PurchaseLineEntry line, std::optional<QString> invoiceBranch) override;
     QCoro::Task<std::optional<Json>> lineProducts() override;
 
     QCoro::Task<> loadCompanyInfo();

@@ -1,5 +1,6 @@
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_add_controller.h"
 
+#include "core/class/server_write.h"
 #include "data/functions/online_company_info.h"
 #include "data/data_source/remote/returns_purchases_invoice_data/returns_purchases_invoice_data.h"
 #include "data/data_source/remote/returns_sales_invoice_data/returns_sales_invoice_data.h"
@@ -52,10 +53,13 @@ QCoro::Task<RequestResult> OnlineReturnsAddBackend::search(QString number)
                       : ::search<OnlineReturnsSalesInvoiceData>(std::move(number));
 }
 
-QCoro::Task<RequestOutcome> OnlineReturnsAddBackend::process(ReturnForm form, QString userId)
+QCoro::Task<WriteResult> OnlineReturnsAddBackend::process(ReturnForm form, QString userId)
 {
-    return m_purchase ? submitPurchases(std::move(form), std::move(userId))
-                      : submitSales(std::move(form), std::move(userId));
+    QCoro::Task<RequestOutcome> sending = m_purchase ? submitPurchases(std::move(form), std::move(userId))
+                                                     : submitSales(std::move(form), std::move(userId));
+    // Judged by what the reply says: a server error without one may have come after the
+    // return was stored.
+    co_return judgeByBody(co_await sending);
 }
 
 QCoro::Task<document_company::Header> OnlineReturnsAddBackend::company()

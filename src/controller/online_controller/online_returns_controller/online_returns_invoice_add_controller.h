@@ -9,7 +9,7 @@ public:
     explicit OnlineReturnsAddBackend(bool purchase) : m_purchase(purchase) {}
 
     QCoro::Task<RequestResult> search(QString number) override;
-    QCoro::Task<RequestOutcome> process(ReturnForm form, QString userId) override;
+    QCoro::Task<WriteResult> process(ReturnForm form, QString userId) override;
     QCoro::Task<document_company::Header> company() override;
     bool needsUser() const override { return !m_purchase; }
 

@@ -9,7 +9,6 @@
 #include "data/functions/online_company_info.h"
 #include "data/model/read_rules.h"
 #include "platform/console.h"
-#include "platform/translator.h"
 
 #include <QPointer>
 
@@ -29,21 +28,12 @@ bool successReply(const Json &reply)
     return it != reply.end() && it->is_string() && it->get<std::string>() == "success";
 }
 
-// A line change the server did not make, told with `refusal` when it gave no reason.
-InvoiceLineWrite writeOf(const WriteResult &result, const QString &refusal)
+// Nothing was sent: there is no server to send it to.
+WriteResult noServer()
 {
-    InvoiceLineWrite write;
-    write.done = result.done();
-    if (write.done)
-        return write;
-    write.failure = result.verdict == WriteVerdict::refused && result.serverMessage.isEmpty() ? refusal : result.userText();
-    write.unknown = result.verdict == WriteVerdict::unknown;
-    return write;
-}
-
-InvoiceLineWrite noServer()
-{
-    return InvoiceLineWrite{.failure = QStringLiteral("No server connection")};
+    WriteResult result;
+    result.told = QStringLiteral("No server connection");
+    return result;
 }
 
 } // namespace
@@ -191,26 +181,25 @@ QCoro::Task<> OnlineSalesInvoicesBackend::printList(LocalInvoicesBrowser *screen
     co_await printing;
 }
 
-QCoro::Task<InvoiceLineWrite> OnlineSalesInvoicesBackend::changeLine(qint64 detailId, double quantity, double unitPrice)
+QCoro::Task<WriteResult> OnlineSalesInvoicesBackend::changeLine(qint64 detailId, double quantity, double unitPrice)
 {
     if (!m_crud)
         co_return noServer();
     OnlineSalesInvoiceData data(*m_crud);
     QCoro::Task<RequestOutcome> sending = data.submitDetailUpdate(detailId, quantity, unitPrice);
-    co_return writeOf(judgeWrite(co_await sending), online_texts::refused());
+    co_return judgeWrite(co_await sending);
 }
 
-QCoro::Task<InvoiceLineWrite> OnlineSalesInvoicesBackend::removeLine(qint64 detailId)
+QCoro::Task<WriteResult> OnlineSalesInvoicesBackend::removeLine(qint64 detailId)
 {
     if (!m_crud)
         co_return noServer();
     OnlineSalesInvoiceData data(*m_crud);
     QCoro::Task<RequestOutcome> sending = data.submitDetailDelete(detailId, userId());
-    // "Cannot delete the last item" only when the server gave no reason of its own.
-    co_return writeOf(judgeWrite(co_await sending), trKey("266"));
+    co_return judgeWrite(co_await sending);
 }
 
-QCoro::Task<InvoiceLineWrite> OnlineSalesInvoicesBackend::addLine(SalesInvoiceLine line)
+QCoro::Task<WriteResult> OnlineSalesInvoicesBackend::addLine(SalesInvoiceLine line)
 {
     if (!m_crud)
         co_return noServer();
@@ -218,7 +207,7 @@ QCoro::Task<InvoiceLineWrite> OnlineSalesInvoicesBackend::addLine(SalesInvoiceLi
         line.addons = Json::array();
     OnlineSalesInvoiceData data(*m_crud);
     QCoro::Task<RequestOutcome> sending = data.submitInvoiceItem(std::move(line));
-    co_return writeOf(judgeWrite(co_await sending), trKey("238"));
+    co_return judgeWrite(co_await sending);
 }
 
 QCoro::Task<std::optional<Json>> OnlineSalesInvoicesBackend::catalogue(QString invoiceBranch)

@@ -36,9 +36,9 @@ public:
     QCoro::Task<> printList(LocalInvoicesBrowser *screen, invoice_list_print::Sheet sheet, QString fileName) override;
 
     bool totalsFromStore() const override { return true; }
-    QCoro::Task<InvoiceLineWrite> changeLine(qint64 detailId, double quantity, double unitPrice) override;
-    QCoro::Task<InvoiceLineWrite> removeLine(qint64 detailId) override;
-    QCoro::Task<InvoiceLineWrite> addLine(SalesInvoiceLine line) override;
+    QCoro::Task<WriteResult> changeLine(qint64 detailId, double quantity, double unitPrice) override;
+    QCoro::Task<WriteResult> removeLine(qint64 detailId) override;
+    QCoro::Task<WriteResult> addLine(SalesInvoiceLine line) override;
     // The items of the invoice's own branch, never every branch's; without one, the
     // user's list scope.
     QCoro::Task<std::optional<Json>> catalogue(QString invoiceBranch) override;
