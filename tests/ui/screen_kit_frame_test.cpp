@@ -135,6 +135,20 @@ TEST_F(ScreenKitFrame, MenuRowsByUserAndWidth)
     }
 }
 
+TEST_F(ScreenKitFrame, MenuBarIsMadeOnceForTheWindowsWidth)
+{
+    signIn("admin");
+    for (const int width : {899, 1280}) {
+        window.resize(width, 700);
+        QApplication::processEvents();
+        ASSERT_TRUE(router.clearAllAndOpen("/localCustomersView"));
+        // Rows made again on showing leave the first ones behind until the loop runs.
+        MainMenuBar *bar = frame()->menuBar();
+        EXPECT_EQ(bar->findChildren<MenuGroupButton *>().size(), bar->groupButtons().size()) << width;
+        EXPECT_EQ(bar->isTwoRows(), width < MainMenuBar::kOneRowMinWidth) << width;
+    }
+}
+
 TEST_F(ScreenKitFrame, TitleBarByFrameAndParameters)
 {
     struct Case {

@@ -40,6 +40,11 @@ void Router::setHost(QStackedWidget *host)
     m_host = host;
 }
 
+QStackedWidget *Router::host() const
+{
+    return m_host;
+}
+
 void Router::setAccessCheck(std::function<bool(const QString &)> check)
 {
     m_accessCheck = std::move(check);

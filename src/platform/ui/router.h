@@ -36,6 +36,7 @@ public:
 
     // The widget the pages are shown in; the router owns the page widgets it puts there.
     void setHost(QStackedWidget *host);
+    QStackedWidget *host() const;
 
     // Refuses names the check answers false for (nothing opens; refused() is emitted).
     void setAccessCheck(std::function<bool(const QString &name)> check);

@@ -10,11 +10,13 @@
 #include <memory>
 #include <QPointer>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -122,9 +124,23 @@ SheetsAtEnd::~SheetsAtEnd()
     auto waiting = std::move(waitingSheets());
     waitingSheets().clear();
     // The last sheet given to a widget counts, and one set directly counts over all.
-    for (auto it = waiting.rbegin(); it != waiting.rend(); ++it)
-        if (it->first && it->first->styleSheet().isEmpty())
-            it->first->setStyleSheet(it->second);
+    QHash<QWidget *, QString> last;
+    std::vector<std::pair<int, QWidget *>> order;
+    for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
+        QWidget *w = it->first;
+        if (!w || !w->styleSheet().isEmpty() || last.contains(w))
+            continue;
+        last.insert(w, it->second);
+        int depth = 0;
+        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+            ++depth;
+        order.emplace_back(depth, w);
+    }
+    // Outer widgets first: a sheet set above widgets that have theirs already would work
+    // out each of those again, with all that is inside them.
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[depth, w] : order)
+        w->setStyleSheet(last.value(w));
 }
 
 void setSheet(QWidget *widget, const QString &sheet)

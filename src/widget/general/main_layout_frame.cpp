@@ -23,14 +23,21 @@
 #include <QPainterPath>
 #include <QPaintEvent>
 #include <QPixmap>
+#include <QPixmapCache>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kRowHeight = 50;
+
+// The bar made last, until the event loop runs again: showing its screen then finds
+// nothing new to show, so the bar is not made a second time.
+QPointer<MainMenuBar> g_justMade;
 
 // The content card: a light diagonal gradient under a rounded, translucent white card
 // with a soft shadow; the body sits inside with 20 of padding.
@@ -52,14 +59,21 @@ public:
 protected:
     // Drawn once per size and kept: the shadow's rounded paths cost a few milliseconds
     // over the whole card, and a screen repaints small parts of it many times a minute.
+    // Every screen's card of that size shares the picture, so a screen opened shows
+    // without drawing it again.
     void paintEvent(QPaintEvent *event) override
     {
         const qreal ratio = devicePixelRatioF();
         if (m_cache.isNull() || m_cache.deviceIndependentSize().toSize() != size() || m_cache.devicePixelRatio() != ratio) {
-            m_cache = QPixmap(size() * ratio);
-            m_cache.setDevicePixelRatio(ratio);
-            QPainter c(&m_cache);
-            drawCard(c);
+            const QString key = QStringLiteral("contentCard:%1x%2@%3").arg(width()).arg(height()).arg(ratio);
+            if (!QPixmapCache::find(key, &m_cache)) {
+                m_cache = QPixmap(size() * ratio);
+                m_cache.setDevicePixelRatio(ratio);
+                QPainter c(&m_cache);
+                drawCard(c);
+                c.end();
+                QPixmapCache::insert(key, m_cache);
+            }
         }
         QPainter p(this);
         for (const QRect &r : event->region())
@@ -139,7 +153,10 @@ MainMenuBar::MainMenuBar(const MenuBarMode &mode, QWidget *parent) : QWidget(par
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_twoRows = width() < kOneRowMinWidth;
+    // Made for the width of the screens' host, which the bar gets once its screen shows,
+    // rather than made again then.
+    const QWidget *host = Router::instance().host();
+    m_twoRows = (host && host->width() > 0 ? host->width() : width()) < kOneRowMinWidth;
     rebuild();
 }
 
@@ -225,6 +242,8 @@ void MainMenuBar::rebuild()
     }
     setFixedHeight(m_twoRows ? 2 * kRowHeight + 2 : kRowHeight + 1);
     fitUserName();
+    g_justMade = this;
+    QMetaObject::invokeMethod(this, [] { g_justMade = nullptr; }, Qt::QueuedConnection);
 }
 
 void MainMenuBar::fitUserName()
@@ -398,7 +417,7 @@ void MainLayoutFrame::showEvent(QShowEvent *event)
         m_window->installEventFilter(this);
     }
     // Another user may have signed in, or the station's branch changed, meanwhile.
-    if (!event->spontaneous())
+    if (!event->spontaneous() && g_justMade != m_menuBar)
         m_menuBar->refresh();
 }
 

@@ -210,7 +210,7 @@ void LocalEmployeesView::build(MainLayoutFrame::Maker makeFrame)
     connect(m_add, &QPushButton::clicked, this, [this] { m_controller->goToAdd(); });
     sh->addWidget(m_search, 5);
     sh->addWidget(m_add, 2);
-    column->addWidget(card(searchRow));
+    column->addWidget(card(searchRow, content));
 
     auto *printRow = new QHBoxLayout;
     printRow->addStretch(1);
@@ -246,7 +246,7 @@ void LocalEmployeesView::build(MainLayoutFrame::Maker makeFrame)
     fh->addWidget(m_department, 1);
     fh->addWidget(m_status, 1);
     fh->addWidget(m_clear);
-    column->addWidget(card(filters));
+    column->addWidget(card(filters, content));
 
     TableTextStyle heading;
     heading.color = kBlue;

@@ -170,7 +170,7 @@ void LocalSalaryManagementView::build(MainLayoutFrame::Maker makeFrame)
     buttons->addWidget(m_addDeduction, 1);
     buttons->addWidget(m_manageDeductions, 1);
     pv->addLayout(buttons);
-    column->addWidget(card(panel));
+    column->addWidget(card(panel, content));
 
     auto *printRow = new QHBoxLayout;
     printRow->addStretch(1);
@@ -221,13 +221,13 @@ void LocalSalaryManagementView::build(MainLayoutFrame::Maker makeFrame)
     choices->addWidget(m_year, 1);
     choices->addWidget(m_status, 1);
     fv->addLayout(choices);
-    column->addWidget(card(filters));
+    column->addWidget(card(filters, content));
 
     TableTextStyle heading;
     heading.color = kBlue;
     m_table = new CustomDataTable({}, {}, heading, QColor(Qt::white));
     m_table->setAccessibleName(trKey("855"));
-    column->addWidget(card(m_table));
+    column->addWidget(card(m_table, content));
     column->addStretch(1);
 
     auto *scroll = new QScrollArea;

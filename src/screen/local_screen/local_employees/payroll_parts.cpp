@@ -18,9 +18,9 @@
 namespace payroll_parts {
 
 QWidget *statCard(const QString &caption, const QString &value, const QString &icon, const QColor &colour,
-                  bool withCurrency)
+                  bool withCurrency, QWidget *parent)
 {
-    auto *card = new QFrame;
+    auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("statCard"));
     card->setStyleSheet(kit_style::statCardSheet(colour));
     auto *v = new QVBoxLayout(card);
@@ -71,7 +71,7 @@ void fillStatCards(QHBoxLayout *row, const QList<StatCardSpec> &cards)
             updateStatCard(row->itemAt(i)->widget(), trKey(card.caption), card.value);
         else
             row->addWidget(statCard(trKey(card.caption), card.value, QString::fromLatin1(card.icon), card.colour,
-                                    card.currency),
+                                    card.currency, row->parentWidget()),
                            1);
     }
 }
@@ -130,9 +130,9 @@ QLabel *cell(const QString &text, const QColor &colour, bool bold)
     return label;
 }
 
-QWidget *card(QWidget *content)
+QWidget *card(QWidget *content, QWidget *parent)
 {
-    auto *frame = new QFrame;
+    auto *frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("payrollCard"));
     frame->setStyleSheet(kit_style::framedSheet(QStringLiteral("#payrollCard"), QStringLiteral("white"), QStringLiteral("#E0E0E0"), 12));
     auto *v = new QVBoxLayout(frame);

@@ -22,8 +22,10 @@ namespace payroll_parts {
 
 // A statistics card: the icon and value in the colour, the currency sign after the value
 // when asked, the caption in grey under them, on a light wash of the colour.
+// Made in `parent`, the widget it goes into (when known): its style is then worked out once,
+// not again as it moves in.
 QWidget *statCard(const QString &caption, const QString &value, const QString &icon, const QColor &colour,
-                  bool withCurrency);
+                  bool withCurrency, QWidget *parent = nullptr);
 // The same card showing a new caption and value.
 void updateStatCard(QWidget *card, const QString &caption, const QString &value);
 struct StatCardSpec {
@@ -46,8 +48,9 @@ CellPart drawnAction(const QString &icon, const QColor &colour, const QString &t
 QPixmap currencySign(int size);
 // A centred text cell.
 QLabel *cell(const QString &text, const QColor &colour = QColor(), bool bold = false);
-// A card with a light border and rounded corners around the widget.
-QWidget *card(QWidget *content);
+// A card with a light border and rounded corners around the widget, made in `parent` as
+// a statistics card is.
+QWidget *card(QWidget *content, QWidget *parent = nullptr);
 // A green notice with white texts at the top of the screen: it has no button, so it goes
 // by itself after kNoticeMs, leaves with the screen and lets every click through.
 constexpr int kNoticeMs = 4000;
