@@ -40,7 +40,10 @@ StatusRequest readItemRows(Read read, const char *key, std::vector<Model> &rows)
 
 } // namespace
 
-LocalAddItemsControllerImp::LocalAddItemsControllerImp() : LocalItemFormBase(this) {}
+LocalAddItemsControllerImp::LocalAddItemsControllerImp()
+    : LocalAddItemsController(std::make_shared<LocalWorkbookBackend>()), LocalItemFormBase(this)
+{
+}
 
 void LocalAddItemsControllerImp::onInit()
 {

@@ -35,7 +35,8 @@ StatusRequest readRows(const Json &reply, std::vector<Model> &rows)
 
 } // namespace
 
-OnlineItemsAddControllerImp::OnlineItemsAddControllerImp() : LocalItemFormBase(this)
+OnlineItemsAddControllerImp::OnlineItemsAddControllerImp()
+    : OnlineItemsAddController(std::make_shared<OnlineWorkbookBackend>()), LocalItemFormBase(this)
 {
     if (Crud *crud = Crud::find()) {
         m_items = std::make_unique<OnlineItemsData>(*crud);
@@ -198,18 +199,4 @@ QCoro::Task<> OnlineItemsAddControllerImp::getAddonsForItem(QString itemId)
         co_return;
     statusRequest = readRows(reply, itemAddons);
     update();
-}
-
-void OnlineItemsAddControllerImp::setExporting(bool on, const QString &progress)
-{
-    m_isExporting = on;
-    m_exportProgress = progress;
-    Q_EMIT exportStateChanged();
-}
-
-void OnlineItemsAddControllerImp::setImporting(bool on, const QString &progress)
-{
-    m_isImporting = on;
-    m_importProgress = progress;
-    Q_EMIT importStateChanged();
 }

@@ -2,20 +2,47 @@
 
 #include "controller/online_controller/online_items_controller/online_item_form.h"
 #include "controller/local_controller/items/catalogue_import.h"
+#include "controller/local_controller/items/catalogue_workbook_form.h"
 
 #include <QSet>
 
 #include <vector>
 
+// The catalogue workbook through the server (the same sheets as the Local side). Every
+// request waits for the one before.
+class OnlineWorkbookBackend : public CatalogueWorkbookBackend {
+public:
+    OnlineWorkbookBackend();
+    ~OnlineWorkbookBackend() override;
+
+    QString exportStartLine() const override { return {}; }
+    QString importStartLine() const override { return {}; }
+    bool countsFraction() const override { return false; }
+    QCoro::Task<std::optional<std::vector<CategoriesModel>>>
+    readCategories(BranchesMixinBase &branches, QPointer<QObject> owner, std::function<void()> stop) override;
+    QCoro::Task<std::optional<std::vector<ItemsModel>>> readItems(BranchesMixinBase &branches,
+                                                                 QPointer<QObject> owner) override;
+    void fileRead(const catalogue_import::Records &) override {}
+    // Posts the categories, then the items with their units (and the units' stock).
+    QCoro::Task<WorkbookAdded> add(catalogue_import::Records records, WorkbookAdding adding) override;
+    QCoro::Task<> reloadList() override;
+
+    // The items request of the export: "user_type", and a non-administrator's own branch.
+    static Json itemsForm(const BranchesMixinBase &branches);
+
+private:
+    std::unique_ptr<OnlineItemsData> m_items;
+    std::unique_ptr<OnlineCategoriesData> m_categories;
+};
+
 // The Online item add form: the add screen, the quick add-item dialogs (addItems(false)),
 // the cart dialogs' unit and add-on loads and the catalogue workbook of the items list.
-class OnlineItemsAddController : public FocusNodeMixin<BranchesMixin<Controller>> {
+class OnlineItemsAddController : public CatalogueWorkbookForm {
     Q_OBJECT
 public:
-    using FocusNodeMixin<BranchesMixin<Controller>>::FocusNodeMixin;
+    using CatalogueWorkbookForm::CatalogueWorkbookForm;
 
     virtual QCoro::Task<> getCategorise() = 0;
-    virtual QString generateRandomBarcode() = 0;
     virtual void toggleAutoGenerate(bool on) = 0;
     virtual QCoro::Task<> addItems(bool shouldNavigate = true) = 0;
     virtual void clearAddItemsForm() = 0;
@@ -54,38 +81,12 @@ public:
     QCoro::Task<> getUnitsForItem(QString itemId) override;
     QCoro::Task<> getAddonsForItem(QString itemId) override;
 
-    // The catalogue workbook through the server (same sheets as the Local side).
-    bool isExporting() const { return m_isExporting; }
-    QString exportProgress() const { return m_exportProgress; }
-    bool isImporting() const { return m_isImporting; }
-    QString importProgress() const { return m_importProgress; }
-    QCoro::Task<> exportItemsToExcel();
-    QCoro::Task<> importItemsFromExcel();
-    // Posts the categories, then the items with their units (and the units' stock);
-    // every request waits for the one before.
-    QCoro::Task<> _importToSQLiteWithProgress(catalogue_import::Records records);
-    catalogue_import::Limits importLimits;
-    // The items request of the list and the export: "user_type", and a non-administrator's
-    // own branch.
-    Json itemsForm() const;
-
-    // Codes the server already holds (the items list fills it) are not drawn again.
-    QSet<QString> knownBarcodes;
-
 Q_SIGNALS:
     void quickAddSaved();
-    void exportStateChanged();
-    void importStateChanged();
 
 protected:
     virtual QString drawBarcode();
-    void setExporting(bool on, const QString &progress);
-    void setImporting(bool on, const QString &progress);
 
     std::unique_ptr<OnlineItemsData> m_items;
     std::unique_ptr<OnlineCategoriesData> m_categoriesData;
-    bool m_isExporting = false;
-    QString m_exportProgress;
-    bool m_isImporting = false;
-    QString m_importProgress;
 };

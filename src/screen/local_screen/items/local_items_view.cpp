@@ -28,15 +28,14 @@
 LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
 {
     auto *form = bindController(std::make_unique<LocalAddItemsControllerImp>());
-    build(bindController(std::make_unique<LocalViewItemsControllerImp>()), form, ItemsWorkbook::of(form));
+    build(bindController(std::make_unique<LocalViewItemsControllerImp>()), form);
 }
 
-void LocalItemsView::build(LocalViewItemsControllerImp *controller, Controller *form, ItemsWorkbook workbook)
+void LocalItemsView::build(LocalViewItemsControllerImp *controller, CatalogueWorkbookForm *form)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = controller;
     m_form = form;
-    m_workbook = std::move(workbook);
     LocalViewItemsControllerImp *c = m_controller;
     const bool server = c->onServer();
 
@@ -48,10 +47,10 @@ void LocalItemsView::build(LocalViewItemsControllerImp *controller, Controller *
     // The Local list has icon-and-text buttons and export before import.
     m_tools = items_table::toolRow(this,
                                    {[c](const QString &text) { c->search(text); }, [c] { c->goToAddItem(); },
-                                    [this] { m_workbook.exportItems(); }, [this] { m_workbook.importItems(); }},
+                                    [this] { m_form->exportItemsToExcel(); }, [this] { m_form->importItemsFromExcel(); }},
                                    !server, !server);
     column->addLayout(m_tools.layout);
-    if (m_workbook.importFraction) {
+    if (m_form->countsImportFraction()) {
         // How far an import has come; shown only while one runs.
         m_importBar = new QProgressBar;
         m_importBar->setRange(0, 1000);
@@ -96,7 +95,8 @@ void LocalItemsView::build(LocalViewItemsControllerImp *controller, Controller *
                                     c->statusRequest, trKey("13"), m_overlay);
 
     connect(c, &Controller::updated, this, &LocalItemsView::rebuild);
-    m_workbook.watch(this, [this] { refreshExport(); }, [this] { refreshImport(); });
+    connect(m_form, &CatalogueWorkbookForm::exportStateChanged, this, &LocalItemsView::refreshExport);
+    connect(m_form, &CatalogueWorkbookForm::importStateChanged, this, &LocalItemsView::refreshImport);
     retranslate();
 }
 
@@ -116,18 +116,18 @@ void LocalItemsView::retranslate()
 
 void LocalItemsView::refreshExport()
 {
-    items_table::showExportState(m_tools.exportButton, m_workbook.exporting(), m_workbook.exportProgress());
+    items_table::showExportState(m_tools.exportButton, m_form->isExporting(), m_form->exportProgress());
 }
 
 void LocalItemsView::refreshImport()
 {
-    const bool busy = m_workbook.importing();
-    items_table::showImportState(m_tools.importButton, busy, m_workbook.importProgress());
+    const bool busy = m_form->isImporting();
+    items_table::showImportState(m_tools.importButton, busy, m_form->importProgress());
     if (!m_importBar)
         return;
     m_importBar->setVisible(busy);
-    m_importBar->setValue(int(m_workbook.importFraction() * 1000));
-    m_importBar->setAccessibleName(busy ? m_workbook.importProgress() : trKey("1928"));
+    m_importBar->setValue(int(m_form->importFraction() * 1000));
+    m_importBar->setAccessibleName(busy ? m_form->importProgress() : trKey("1928"));
 }
 
 void LocalItemsView::rebuild()
