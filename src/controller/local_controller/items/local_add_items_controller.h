@@ -6,8 +6,6 @@
 #include "controller/local_controller/items/catalogue_import.h"
 #include "controller/local_controller/items/catalogue_workbook_form.h"
 #include "core/class/status_request.h"
-#include "data/data_source/local/categories_data/local_categories_data.h"
-#include "data/data_source/local/items_data/local_items_data.h"
 #include "data/model/categories_model.h"
 #include "data/model/items_model.h"
 #include "platform/controller.h"
@@ -35,15 +33,16 @@ public:
     QCoro::Task<> reloadList() override;
 };
 
-// The item add form, shared by the add screen, the quick add-item dialogs of the sales
-// and purchase screens (which save with addItems(false)), the cart dialogs (which load
-// one item's units and add-ons into itemUnits / itemAddons) and the catalogue workbook.
+// The item add form of both modes, shared by the add screen, the quick add-item dialogs of
+// the sales and purchase screens (which save with addItems(false)), the cart dialogs (which
+// load one item's units and add-ons into itemUnits / itemAddons) and the catalogue
+// workbook.
 class LocalAddItemsController : public CatalogueWorkbookForm {
     Q_OBJECT
 public:
     using CatalogueWorkbookForm::CatalogueWorkbookForm;
 
-    virtual void getCategorise() = 0;
+    virtual QCoro::Task<> getCategorise() = 0;
     virtual void toggleAutoGenerate(bool on) = 0;
     virtual void addUnit() = 0;
     virtual void removeUnit(int index) = 0;
@@ -59,7 +58,9 @@ public:
 class LocalAddItemsControllerImp : public LocalAddItemsController, public LocalItemFormBase {
     Q_OBJECT
 public:
-    LocalAddItemsControllerImp();
+    // Without backends, the shop's database.
+    explicit LocalAddItemsControllerImp(std::shared_ptr<ItemFormBackend> form = nullptr,
+                                        std::shared_ptr<CatalogueWorkbookBackend> workbook = nullptr);
 
     void onInit() override;
 
@@ -73,7 +74,7 @@ public:
     std::vector<ItemAddons> itemAddons;
     std::optional<Json> selectedAddons;
 
-    void getCategorise() override { LocalItemFormBase::getCategorise(); }
+    QCoro::Task<> getCategorise() override { return LocalItemFormBase::getCategorise(); }
     // 12 pseudo-random digits and the EAN-13 check digit, drawn again while an item
     // already carries the code.
     QString generateRandomBarcode() override;
@@ -86,8 +87,9 @@ public:
     void removeAddons(int index) override { LocalItemFormBase::removeAddons(index); }
     void chooseImage() override { LocalItemFormBase::chooseImage(); }
 
-    // Saves the new item with its units and add-ons. A failure (picture copy, database)
-    // shows the error and leaves the form usable.
+    // Checks the form, then saves the new item with its units and add-ons and waits for
+    // the store's word. A refusal, a failure (picture copy, database, server) or a lost
+    // answer keeps the form as typed and is told; a lost answer is never resent.
     QCoro::Task<> addItems(bool shouldNavigate = true) override;
     void clearAddItemsForm() override;
 
@@ -108,8 +110,6 @@ Q_SIGNALS:
 protected:
     // A code no item carries and none of `taken`; after a few draws the last is kept.
     QString uniqueBarcode(const QSet<QString> &taken);
-    // One code: 12 digits from a generator seeded by the system, and the check digit.
+    // One code: 12 uniform digits and the check digit.
     virtual QString drawBarcode();
-
-    LocalItemsData m_items;
 };
