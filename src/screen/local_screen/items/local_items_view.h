@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/items/catalogue_workbook_form.h"
 #include "platform/ui/page.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/items/items_table.h"
 
 #include <QObject>
@@ -14,12 +15,24 @@ class Controller;
 class CustomDataTable;
 class HandlingDataView;
 class LocalViewItemsControllerImp;
-class MainLayoutFrame;
 class QComboBox;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 struct ItemsModel;
+
+// How the list stands in its mode's frame; the mode's screen hands it in.
+struct ItemsListLook {
+    MainLayoutFrame::Maker makeFrame;
+    int margin;
+    int spacing;
+    // Icon-and-text tool buttons, export before import.
+    bool iconButtons;
+    // The units and add-ons dialogs rule their title off.
+    bool ruledLists;
+    // An item without add-ons is told as a warning, else as a notice.
+    bool noAddonsWarns;
+};
 
 // "/localItemsView" (and the Online list): the catalogue table with search, category
 // filter (and the branch filter over the server), the add screen, the workbook export and
@@ -55,7 +68,9 @@ protected:
     struct Unbuilt {};
     LocalItemsView(Unbuilt, QWidget *parent) : Page(parent) {}
     // `form` is the item add form of the list's mode, whose workbook the buttons run.
-    void build(LocalViewItemsControllerImp *controller, CatalogueWorkbookForm *form);
+    void build(LocalViewItemsControllerImp *controller, CatalogueWorkbookForm *form, const ItemsListLook &look);
+    static ItemsListLook localLook();
+    static ItemsListLook onlineLook();
     void retranslate() override;
 
 private:
@@ -65,6 +80,7 @@ private:
 
     LocalViewItemsControllerImp *m_controller = nullptr;
     CatalogueWorkbookForm *m_form = nullptr;
+    ItemsListLook m_look{};
     MainLayoutFrame *m_frame = nullptr;
     HandlingDataView *m_overlay = nullptr;
     items_table::ToolRow m_tools;
