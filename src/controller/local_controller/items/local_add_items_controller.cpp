@@ -7,6 +7,28 @@
 #include <QPointer>
 #include <QRandomGenerator>
 
+namespace {
+
+// One item's units or add-ons into `into`, the form's status following. Answers whether
+// the form is still there.
+template <class Row>
+QCoro::Task<bool> readRows(LocalAddItemsControllerImp *form, QCoro::Task<ItemRows<Row>> (ItemFormBackend::*read)(QString),
+                           std::shared_ptr<ItemFormBackend> store, QString itemId, std::vector<Row> &into)
+{
+    QPointer<LocalAddItemsControllerImp> self(form);
+    form->statusRequest = StatusRequest::loading;
+    form->update();
+    QCoro::Task<ItemRows<Row>> reading = ((*store).*read)(std::move(itemId));
+    ItemRows<Row> got = co_await std::move(reading);
+    if (!self)
+        co_return false;
+    form->statusRequest = got.status;
+    into = std::move(got.rows);
+    co_return true;
+}
+
+} // namespace
+
 LocalAddItemsControllerImp::LocalAddItemsControllerImp(std::shared_ptr<ItemFormBackend> form,
                                                        std::shared_ptr<CatalogueWorkbookBackend> workbook)
     : LocalAddItemsController(workbook ? std::move(workbook) : std::make_shared<LocalWorkbookBackend>()),
@@ -141,16 +163,9 @@ QCoro::Task<> LocalAddItemsControllerImp::getUnitsForItemLocal(QString itemId)
 {
     if (!m_form->connected())
         co_return;
-    const std::shared_ptr<ItemFormBackend> store = m_form;
-    QPointer<LocalAddItemsControllerImp> self(this);
-    statusRequest = StatusRequest::loading;
-    update();
-    QCoro::Task<ItemRows<ItemUnit>> reading = store->units(itemId);
-    ItemRows<ItemUnit> read = co_await std::move(reading);
-    if (!self)
+    QCoro::Task<bool> reading = readRows(this, &ItemFormBackend::units, m_form, std::move(itemId), itemUnits);
+    if (!co_await std::move(reading))
         co_return;
-    statusRequest = read.status;
-    itemUnits = std::move(read.rows);
     selectedUnit.reset();
     update();
 }
@@ -159,16 +174,9 @@ QCoro::Task<> LocalAddItemsControllerImp::getAddonsForItemLocal(QString itemId)
 {
     if (!m_form->connected())
         co_return;
-    const std::shared_ptr<ItemFormBackend> store = m_form;
-    QPointer<LocalAddItemsControllerImp> self(this);
-    statusRequest = StatusRequest::loading;
-    update();
-    QCoro::Task<ItemRows<ItemAddons>> reading = store->addons(itemId);
-    ItemRows<ItemAddons> read = co_await std::move(reading);
-    if (!self)
+    QCoro::Task<bool> reading = readRows(this, &ItemFormBackend::addons, m_form, std::move(itemId), itemAddons);
+    if (!co_await std::move(reading))
         co_return;
-    statusRequest = read.status;
-    itemAddons = std::move(read.rows);
     selectedAddons.reset();
     update();
 }
