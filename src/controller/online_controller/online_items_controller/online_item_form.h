@@ -19,9 +19,8 @@
 class OnlineCategoriesData;
 class OnlineItemsData;
 
-// What the Online item add and edit forms share beyond the Local form's rows and
-// picture: the server's categories of the station branch, the branch rule and the
-// the item forms' backend.
+// What the Online catalogue forms (items and categories) share: the server's categories of
+// the station branch and the branch rule; and the item forms' backend over the server.
 namespace online_item_form {
 
 // The units or add-ons rows as the server takes them: a JSON array text, names as
