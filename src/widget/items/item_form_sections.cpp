@@ -171,20 +171,8 @@ ItemFormAccess ItemFormAccess::of(LocalEditItemsControllerImp *c)
 {
     ItemFormAccess a{c, c, true};
     a.storedImage = c->itemsModel.itemsImage.value_or(QString());
-    return a;
-}
-
-ItemFormAccess ItemFormAccess::of(OnlineItemsAddControllerImp *c)
-{
-    return addFormAccess(c, &c->isAutoGenerate);
-}
-
-ItemFormAccess ItemFormAccess::of(OnlineItemsEditControllerImp *c)
-{
-    ItemFormAccess a{c, c, true};
-    a.storedImage = c->itemsModel.itemsImage.value_or(QString());
     a.storedImageUrl = c->storedImageUrl();
-    a.serverPicture = true;
+    a.serverPicture = c->itemBackend().picturesOnServer();
     return a;
 }
 

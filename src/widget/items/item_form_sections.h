@@ -30,8 +30,6 @@ struct ItemFormAccess {
 
     static ItemFormAccess of(LocalAddItemsControllerImp *c);
     static ItemFormAccess of(LocalEditItemsControllerImp *c);
-    static ItemFormAccess of(class OnlineItemsAddControllerImp *c);
-    static ItemFormAccess of(class OnlineItemsEditControllerImp *c);
 };
 
 // The sections under the item form's text fields: category, units, add-ons, barcode and

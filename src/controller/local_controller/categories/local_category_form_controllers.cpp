@@ -43,17 +43,7 @@ QCoro::Task<bool> LocalCategoryFormController::send(bool add, CategoryEntry entr
     const WriteResult result = co_await storing;
     if (!self)
         co_return false;
-    statusRequest = store->stateAfter(result);
-    update();
-    const QString told = result.userText();
-    if (!result.done() && !told.isEmpty()) {
-        console::line(QStringLiteral("❌ ") + told);
-        if (result.verdict == WriteVerdict::unknown)
-            CustomDefaultDialogs::warning(trKey("483"), told);
-        else
-            CustomDefaultDialogs::error(trKey("105"), told);
-    }
-    co_return result.done();
+    co_return catalogue_form::tellWrite(*this, statusRequest, store->stateAfter(result), result);
 }
 
 QCoro::Task<> LocalCategoryFormController::addCategories()

@@ -35,24 +35,19 @@ void logError(const std::exception &error)
     console::line(QStringLiteral("❌ ") + QString::fromUtf8(error.what()));
 }
 
-qint64 save(Controller &form, StatusRequest &status, const std::function<qint64()> &store)
+bool tellWrite(Controller &form, StatusRequest &status, StatusRequest after, const WriteResult &result)
 {
-    qint64 id = 0;
-    try {
-        id = store();
-    } catch (const std::exception &e) {
-        // The form comes back usable with the reason shown.
-        status = StatusRequest::none;
-        logError(e);
-        CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
-        form.update();
-        return 0;
+    status = after;
+    form.update();
+    const QString told = result.userText();
+    if (!result.done() && !told.isEmpty()) {
+        console::line(QStringLiteral("❌ ") + told);
+        if (result.verdict == WriteVerdict::unknown)
+            CustomDefaultDialogs::warning(trKey("483"), told);
+        else
+            CustomDefaultDialogs::error(trKey("105"), told);
     }
-    if (id < 1) {
-        status = StatusRequest::failure;
-        form.update();
-    }
-    return id;
+    return result.done();
 }
 
 bool remove(const std::function<qint64()> &erase)
@@ -79,6 +74,11 @@ QCoro::Task<> showSavedAndOpen(QString route)
 }
 
 } // namespace catalogue_form
+
+LocalItemFormBase::LocalItemFormBase(Controller *owner, std::shared_ptr<ItemFormBackend> backend)
+    : m_form(backend ? std::move(backend) : std::make_shared<LocalItemFormBackend>()), m_owner(owner)
+{
+}
 
 void LocalItemFormBase::loadItem(const ItemsModel &item)
 {
@@ -138,14 +138,9 @@ void LocalItemFormBase::clearFields()
     selectedImage.reset();
 }
 
-void LocalItemFormBase::getCategorise()
+QCoro::Task<> LocalItemFormBase::getCategorise()
 {
-    statusRequest = StatusRequest::loading;
-    m_owner->update();
-    statusRequest = catalogue_form::readInto(categoriesList, [this] { return m_categories.getData(); })
-        ? StatusRequest::success
-        : StatusRequest::none;
-    m_owner->update();
+    return m_form->loadCategories(m_owner, categoriesList, statusRequest);
 }
 
 void LocalItemFormBase::addUnit()

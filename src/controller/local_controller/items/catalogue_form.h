@@ -4,7 +4,8 @@
 #include "core/class/crud.h"
 #include "core/class/status_request.h"
 #include "core/services/database.h"
-#include "data/data_source/local/categories_data/local_categories_data.h"
+#include "controller/local_controller/items/item_form_backend.h"
+#include "core/class/write_result.h"
 #include "data/model/categories_model.h"
 #include "data/model/items_model.h"
 #include "platform/json.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -95,10 +97,10 @@ ListReply readListReply(const RequestResult &result, std::vector<Model> &models,
     return ListReply::notListed;
 }
 
-// Runs a form's save and answers its id (the rows changed, for an edit). A thrown error
-// is written and shown, and leaves the form usable (status none); a save that stores
-// nothing sets the failure status. Either way the form updates and the answer is below 1.
-qint64 save(Controller &form, StatusRequest &status, const std::function<qint64()> &store);
+// A form's save as its store judged it: the form in `after`'s state and updated, then a
+// save not done told (the store's reason, or that the outcome is unknown). Answers whether
+// it was done.
+bool tellWrite(Controller &form, StatusRequest &status, StatusRequest after, const WriteResult &result);
 
 // Runs a list's delete and answers whether it deleted a row; a failure is shown.
 bool remove(const std::function<qint64()> &erase);
@@ -144,7 +146,8 @@ QCoro::Task<> finishAdd(Form *form, bool next, std::function<void()> toList, std
 // (double); rows of add-ons "addons_name_ar", "addons_name_en" and "addons_price".
 class LocalItemFormBase {
 public:
-    explicit LocalItemFormBase(Controller *owner) : m_owner(owner) {}
+    // Without a backend, the shop's database.
+    LocalItemFormBase(Controller *owner, std::shared_ptr<ItemFormBackend> backend);
 
     StatusRequest statusRequest = StatusRequest::none;
     FormKey *formKey = nullptr;
@@ -159,9 +162,8 @@ public:
     std::vector<Json> addonRows;
     std::optional<QString> selectedImage;   // the picture chosen or dropped in this form
 
-    // Adds the database's categories; an unreadable database leaves the form usable,
-    // with no category to offer.
-    void getCategorise();
+    // Loads the categories the form offers.
+    QCoro::Task<> getCategorise();
     void addUnit();
     void removeUnit(int index);
     void addAddons();
@@ -190,8 +192,10 @@ public:
     // `generated` emptied.
     void showGeneratedBarcode(bool on, std::optional<QString> &generated, const std::function<QString()> &draw);
 
+    ItemFormBackend &itemBackend() const { return *m_form; }
+
 protected:
-    LocalCategoriesData m_categories;
+    std::shared_ptr<ItemFormBackend> m_form;
 
 private:
     Controller *m_owner;

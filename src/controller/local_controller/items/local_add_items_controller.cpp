@@ -1,49 +1,45 @@
 #include "controller/local_controller/items/local_add_items_controller.h"
 
-#include "platform/catalogue_window.h"
-#include "controller/local_controller/items/local_view_items_controller.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/services/image_service.h"
-#include "core/services/my_services.h"
-#include "platform/registry.h"
-#include "platform/translator.h"
 #include "core/functions/settings_options.h"
+#include "platform/translator.h"
 
 #include <QPointer>
-
-#include <QCoroTimer>
-
-#include <chrono>
-#include <random>
+#include <QRandomGenerator>
 
 namespace {
 
-// The rows under `key` of the item `read` answers, in place of the old ones. A missing
-// item or a failed read leaves none and answers failure.
-template <class Model, class Read>
-StatusRequest readItemRows(Read read, const char *key, std::vector<Model> &rows)
+// One item's units or add-ons into `into`, the form's status following. Answers whether
+// the form is still there.
+template <class Row>
+QCoro::Task<bool> readRows(LocalAddItemsControllerImp *form, QCoro::Task<ItemRows<Row>> (ItemFormBackend::*read)(QString),
+                           std::shared_ptr<ItemFormBackend> store, QString itemId, std::vector<Row> &into)
 {
-    rows.clear();
-    try {
-        const Json item = read();
-        if (item.is_null())
-            return StatusRequest::failure;
-        if (const auto it = item.find(key); it != item.end() && it->is_array())
-            for (const Json &row : *it)
-                rows.push_back(Model::fromJson(row));
-        return StatusRequest::success;
-    } catch (const std::exception &) {
-        rows.clear();
-        return StatusRequest::failure;
-    }
+    QPointer<LocalAddItemsControllerImp> self(form);
+    form->statusRequest = StatusRequest::loading;
+    form->update();
+    QCoro::Task<ItemRows<Row>> reading = ((*store).*read)(std::move(itemId));
+    ItemRows<Row> got = co_await std::move(reading);
+    if (!self)
+        co_return false;
+    form->statusRequest = got.status;
+    into = std::move(got.rows);
+    co_return true;
 }
 
 } // namespace
 
-LocalAddItemsControllerImp::LocalAddItemsControllerImp() : LocalItemFormBase(this) {}
+LocalAddItemsControllerImp::LocalAddItemsControllerImp(std::shared_ptr<ItemFormBackend> form,
+                                                       std::shared_ptr<CatalogueWorkbookBackend> workbook)
+    : LocalAddItemsController(workbook ? std::move(workbook) : std::make_shared<LocalWorkbookBackend>()),
+      LocalItemFormBase(this, std::move(form))
+{
+}
 
 void LocalAddItemsControllerImp::onInit()
 {
+    m_form->addFormOpened();
+    getCategorise();
     nameAr = new TextController(this);
     nameEn = new TextController(this);
     descriptionAr = new TextController(this);
@@ -54,9 +50,10 @@ void LocalAddItemsControllerImp::onInit()
         barcodeController->setText(*generatedBarcode);
     }
     formKey = new FormKey(this);
+    if (m_form->needsBranches())
+        ensureBranchesInitialized();
     initializeFocusNodes();
     requestInitialFocus(focus1);
-    getCategorise();
 }
 
 bool LocalAddItemsControllerImp::settingOn(const char *key)
@@ -79,11 +76,10 @@ QString LocalAddItemsControllerImp::generateRandomBarcode()
 
 QString LocalAddItemsControllerImp::drawBarcode()
 {
-    std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<int> digit(0, 9);
+    // One generator for the process: a fresh seed per call gives no better codes.
     QString code;
     for (int i = 0; i < 12; ++i)
-        code += QChar(u'0' + digit(generator));
+        code += QChar(u'0' + QRandomGenerator::global()->bounded(10));
     code += QChar(u'0' + ean13CheckDigit(code));
     return code;
 }
@@ -93,15 +89,10 @@ QString LocalAddItemsControllerImp::uniqueBarcode(const QSet<QString> &taken)
     QString code;
     for (int attempt = 0; attempt < 20; ++attempt) {
         code = drawBarcode();
-        if (taken.contains(code))
+        if (taken.contains(code) || knownBarcodes.contains(code))
             continue;
-        try {
-            if (!m_items.barcodeExists(code))
-                return code;
-        } catch (const std::exception &) {
-            // Without the database the code cannot be compared; it is still a valid code.
+        if (!m_form->barcodeInUse(code))
             return code;
-        }
     }
     return code;
 }
@@ -115,7 +106,7 @@ void LocalAddItemsControllerImp::toggleAutoGenerate(bool on)
 
 QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
 {
-    if (!formKey || !formKey->validate())
+    if (isSaving || !formKey || !formKey->validate())
         co_return;
     const std::optional<QString> barcode =
         autoGenerateBarcode ? generatedBarcode : std::optional<QString>(barcodeController->text());
@@ -123,37 +114,39 @@ QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
         CustomDefaultDialogs::error(trKey("8"), trKey("173"));
         co_return;
     }
+    if (!m_form->mayAdd())
+        co_return;
     if (!hasWhatSettingsAsk(barcode))
         co_return;
-
-    statusRequest = StatusRequest::loading;
-    update();
-    Json record{{"name_ar", nameAr->text().toStdString()},
-                {"name_en", nameEn->text().toStdString()},
-                {"description_ar", descriptionAr->text().toStdString()},
-                {"description_en", descriptionEn->text().toStdString()},
-                {"barcode", barcode.value_or(QString()).toStdString()},
-                {"categories_id", categoryId->toStdString()},
-                {"image", ""}};
-    isSaving = true;
-    const qint64 id = catalogue_form::save(*this, statusRequest, [&] {
-        if (selectedImage)
-            record["image"] = ImageService().saveImageToLocal(*selectedImage).toStdString();
-        return m_items.addData(record, Json(unitRows), Json(addonRows));
-    });
-    isSaving = false;
-    update();
-    if (id < 1)
+    if (!m_form->connected())
         co_return;
 
+    const std::shared_ptr<ItemFormBackend> store = m_form;
+    QPointer<LocalAddItemsControllerImp> self(this);
+    isSaving = true;
+    statusRequest = StatusRequest::loading;
+    update();
+    ItemEntry entry{{},
+                    nameAr->text(),
+                    nameEn->text(),
+                    descriptionAr->text(),
+                    descriptionEn->text(),
+                    barcode.value_or(QString()),
+                    *categoryId,
+                    unitRows,
+                    addonRows,
+                    selectedImage};
+    QCoro::Task<WriteResult> saving = store->add(*this, QPointer<QObject>(self), std::move(entry));
+    const WriteResult result = co_await std::move(saving);
+    if (!self)
+        co_return;
+    isSaving = false;
+    if (!catalogue_form::tellWrite(*this, statusRequest, store->stateAfter(result), result))
+        co_return;
+    if (barcode)
+        knownBarcodes.insert(*barcode);
     QCoro::Task<> finishing = catalogue_form::finishAdd(
-        this, shouldNavigate, [] { catalogue_window::returnTo(QStringLiteral("/localItemsView")); },
-        []() -> QCoro::Task<> {
-            auto *list = Registry::instance().putNew<LocalViewItemsControllerImp>();
-            list->selectedCategoryId.reset();
-            list->getData();
-            co_return;
-        });
+        this, shouldNavigate, [store] { store->openList(); }, [store] { return store->reloadList(); });
     co_await std::move(finishing);
 }
 
@@ -168,20 +161,22 @@ void LocalAddItemsControllerImp::clearAddItemsForm()
 
 QCoro::Task<> LocalAddItemsControllerImp::getUnitsForItemLocal(QString itemId)
 {
-    statusRequest = StatusRequest::loading;
-    update();
-    statusRequest = readItemRows([&] { return m_items.getUnitsForItem(itemId.toLongLong()); }, "units", itemUnits);
+    if (!m_form->connected())
+        co_return;
+    QCoro::Task<bool> reading = readRows(this, &ItemFormBackend::units, m_form, std::move(itemId), itemUnits);
+    if (!co_await std::move(reading))
+        co_return;
     selectedUnit.reset();
     update();
-    co_return;
 }
 
 QCoro::Task<> LocalAddItemsControllerImp::getAddonsForItemLocal(QString itemId)
 {
-    statusRequest = StatusRequest::loading;
-    update();
-    statusRequest = readItemRows([&] { return m_items.getAddonsForItem(itemId.toLongLong()); }, "addons", itemAddons);
+    if (!m_form->connected())
+        co_return;
+    QCoro::Task<bool> reading = readRows(this, &ItemFormBackend::addons, m_form, std::move(itemId), itemAddons);
+    if (!co_await std::move(reading))
+        co_return;
     selectedAddons.reset();
     update();
-    co_return;
 }

@@ -1,25 +1,13 @@
 #include "controller/local_controller/items/local_edit_items_controller.h"
 
-#include "platform/catalogue_window.h"
-#include "controller/local_controller/items/local_view_items_controller.h"
+#include "controller/local_controller/items/local_add_items_controller.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/services/image_service.h"
-#include "platform/registry.h"
 #include "platform/translator.h"
 
 #include <QPointer>
 
-namespace {
-
-std::string utf8(const QString &text)
-{
-    return text.toStdString();
-}
-
-} // namespace
-
-LocalEditItemsControllerImp::LocalEditItemsControllerImp(QVariantMap arguments)
-    : LocalItemFormBase(this), m_arguments(std::move(arguments))
+LocalEditItemsControllerImp::LocalEditItemsControllerImp(QVariantMap arguments, std::shared_ptr<ItemFormBackend> backend)
+    : LocalItemFormBase(this, std::move(backend)), m_arguments(std::move(arguments))
 {
 }
 
@@ -28,13 +16,40 @@ void LocalEditItemsControllerImp::onInit()
     const QVariant item = m_arguments.value(QStringLiteral("itemsModel"));
     if (item.canConvert<ItemsModel>())
         itemsModel = item.value<ItemsModel>();
+    getCategorise();
     loadItem(itemsModel);
-    categoryId = itemsModel.categoriesId;
+    if (!itemsModel.branchId.isEmpty())
+        selectedBranchId = itemsModel.branchId;
+    const QString category = m_form->categoryOf(itemsModel);
+    if (!category.isEmpty())
+        categoryId = category;
     m_originalUnits = unitRows;
     m_originalAddons = addonRows;
     initializeFocusNodes();
     requestInitialFocus(focus1);
-    getCategorise();
+    if (m_form->needsBranches())
+        ensureBranchesInitialized();
+}
+
+void LocalEditItemsControllerImp::chooseBranch(const std::optional<QString> &branchId)
+{
+    m_branchChosen = true;
+    onBranchChanged(branchId);
+}
+
+std::optional<QString> LocalEditItemsControllerImp::branchShown() const
+{
+    const QString branch = branchToWrite();
+    return branch.isEmpty() ? std::nullopt : std::optional<QString>(branch);
+}
+
+QString LocalEditItemsControllerImp::branchToWrite() const
+{
+    // The item keeps its branch (whatever the branch loading picks for the screen); an
+    // administrator may move it on purpose.
+    if (m_branchChosen && canViewAllBranches() && selectedBranchId && !selectedBranchId->isEmpty())
+        return *selectedBranchId;
+    return itemsModel.branchId;
 }
 
 bool LocalEditItemsControllerImp::unchanged() const
@@ -44,8 +59,8 @@ bool LocalEditItemsControllerImp::unchanged() const
         && descriptionAr->text() == itemsModel.itemsDescriptionAr.value_or(QString())
         && descriptionEn->text() == itemsModel.itemsDescriptionEn.value_or(QString())
         && barcodeController->text() == itemsModel.itemsBarcode.value_or(QString())
-        && categoryId == std::optional<QString>(itemsModel.categoriesId) && unitRows == m_originalUnits
-        && addonRows == m_originalAddons && !selectedImage;
+        && categoryId.value_or(QString()) == m_form->categoryOf(itemsModel) && branchToWrite() == itemsModel.branchId
+        && unitRows == m_originalUnits && addonRows == m_originalAddons && !selectedImage;
 }
 
 QCoro::Task<> LocalEditItemsControllerImp::editItems()
@@ -53,34 +68,46 @@ QCoro::Task<> LocalEditItemsControllerImp::editItems()
     if (!formKey || !formKey->validate())
         co_return;
     if (unchanged()) {
-        catalogue_window::returnTo(QStringLiteral("/localItemsView"));
+        m_form->leaveUnchanged();
         CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
         co_return;
     }
+    if (m_form->checksChangedItem()) {
+        if (!categoryId || categoryId->isEmpty()) {
+            CustomDefaultDialogs::error(trKey("8"), trKey("173"));
+            co_return;
+        }
+        if (LocalAddItemsControllerImp::settingOn("use_units") && unitRows.empty()) {
+            CustomDefaultDialogs::error(trKey("105"), trKey("539"));
+            co_return;
+        }
+    }
+    const QString branch = branchToWrite();
+    if (!m_form->mayEdit(branch))
+        co_return;
+    const std::shared_ptr<ItemFormBackend> store = m_form;
+    QPointer<LocalEditItemsControllerImp> self(this);
     statusRequest = StatusRequest::loading;
     update();
-    const qint64 id = catalogue_form::save(*this, statusRequest, [&] {
-        QString image = itemsModel.itemsImage.value_or(QString());
-        if (selectedImage)
-            image = ImageService().saveImageToLocal(*selectedImage);
-        const Json record{{"id", itemsModel.itemsId.toLongLong()},
-                          {"name_ar", utf8(nameAr->text())},
-                          {"name_en", utf8(nameEn->text())},
-                          {"description_ar", utf8(descriptionAr->text())},
-                          {"description_en", utf8(descriptionEn->text())},
-                          {"barcode", utf8(barcodeController->text())},
-                          {"image", utf8(image)},
-                          {"categories_id", utf8(categoryId.value_or(QString()))}};
-        return m_items.editData(record, Json(unitRows), Json(addonRows));
-    });
-    if (id < 1)
+    ItemEntry entry{itemsModel.itemsId,
+                    nameAr->text(),
+                    nameEn->text(),
+                    descriptionAr->text(),
+                    descriptionEn->text(),
+                    barcodeController->text(),
+                    categoryId.value_or(QString()),
+                    unitRows,
+                    addonRows,
+                    selectedImage,
+                    itemsModel.itemsImage.value_or(QString()),
+                    branch};
+    QCoro::Task<WriteResult> saving = store->edit(std::move(entry));
+    const WriteResult result = co_await std::move(saving);
+    if (!self)
         co_return;
-    QPointer<LocalEditItemsControllerImp> self(this);
-    co_await catalogue_form::showSavedAndOpen(QStringLiteral("/localItemsView"));
-    // The list shows the saved item, without a filter.
-    auto *list = Registry::instance().putNew<LocalViewItemsControllerImp>();
-    list->selectedCategoryId.reset();
-    list->getData();
+    if (!catalogue_form::tellWrite(*this, statusRequest, store->stateAfter(result), result))
+        co_return;
+    co_await store->finishEdit();
     if (self)
         self->update();
 }

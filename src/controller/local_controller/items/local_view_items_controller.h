@@ -52,8 +52,10 @@ public:
 
     // "/local" or "/online": the forms' routes are this and "ItemsAdd", "ItemsEdit".
     virtual QString routePrefix() const = 0;
-    // Kept on the business server: pictures come from there, and the Online frame.
-    virtual bool onServer() const = 0;
+    // The pictures come from the business server.
+    virtual bool picturesOnServer() const = 0;
+    // The list is narrowed by a branch too (its filter stands beside the categories').
+    virtual bool filtersByBranch() const = 0;
     // The first rows are read on their own and shown a page at a time, the whole
     // catalogue following; the rows go as a load starts and when it fails.
     virtual bool readsInPages() const = 0;
@@ -87,7 +89,8 @@ public:
 class LocalItemsBackend : public ItemsBackend {
 public:
     QString routePrefix() const override { return QStringLiteral("/local"); }
-    bool onServer() const override { return false; }
+    bool picturesOnServer() const override { return false; }
+    bool filtersByBranch() const override { return false; }
     bool readsInPages() const override { return true; }
     bool combinesFilters() const override { return false; }
     bool needsBranches() const override { return false; }
@@ -114,7 +117,6 @@ public:
     void onInit() override;
 
     ItemsBackend &backend() const { return *m_backend; }
-    bool onServer() const { return m_backend->onServer(); }
 
     StatusRequest statusRequest = StatusRequest::none;
     MyServices *services = nullptr;

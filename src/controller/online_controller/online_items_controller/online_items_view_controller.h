@@ -15,7 +15,8 @@ public:
     ~OnlineItemsBackend() override;
 
     QString routePrefix() const override { return QStringLiteral("/online"); }
-    bool onServer() const override { return true; }
+    bool picturesOnServer() const override { return true; }
+    bool filtersByBranch() const override { return true; }
     bool readsInPages() const override { return false; }
     bool combinesFilters() const override { return true; }
     bool needsBranches() const override { return true; }

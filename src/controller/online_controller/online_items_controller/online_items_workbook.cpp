@@ -1,4 +1,4 @@
-// The catalogue workbook of the Online item form: export from and import into the server.
+// The catalogue workbook over the server: export from and import into it.
 #include "controller/online_controller/online_items_controller/online_items_add_controller.h"
 
 #include "controller/local_controller/items/catalogue_workbook.h"
@@ -8,6 +8,7 @@
 #include "core/services/my_services.h"
 #include "data/data_source/remote/categories_data/online_categories_data.h"
 #include "data/data_source/remote/items_data/items_data.h"
+#include "core/class/crud.h"
 #include "platform/console.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -61,71 +62,69 @@ QString createdId(const Json &reply)
 
 } // namespace
 
-Json OnlineItemsAddControllerImp::itemsForm() const
+OnlineWorkbookBackend::OnlineWorkbookBackend()
 {
-    Json form{{"user_type", (myServices ? myServices->store().string(QStringLiteral("userType"), QStringLiteral("user"))
-                                        : QStringLiteral("user"))
+    if (Crud *crud = Crud::find()) {
+        m_items = std::make_unique<OnlineItemsData>(*crud);
+        m_categories = std::make_unique<OnlineCategoriesData>(*crud);
+    }
+}
+
+OnlineWorkbookBackend::~OnlineWorkbookBackend() = default;
+
+Json OnlineWorkbookBackend::itemsForm(const BranchesMixinBase &branches)
+{
+    MyServices *services = branches.myServices;
+    Json form{{"user_type", (services ? services->store().string(QStringLiteral("userType"), QStringLiteral("user"))
+                                      : QStringLiteral("user"))
                                 .toStdString()}};
-    const std::optional<Json> scope = listScope().fields();
-    if (!canViewAllBranches() && scope && scope->contains("branch_id"))
+    const std::optional<Json> scope = branches.listScope().fields();
+    if (!branches.canViewAllBranches() && scope && scope->contains("branch_id"))
         form["branch_id"] = (*scope)["branch_id"];
     return form;
 }
 
-QCoro::Task<> OnlineItemsAddControllerImp::exportItemsToExcel()
+QCoro::Task<std::optional<std::vector<CategoriesModel>>>
+OnlineWorkbookBackend::readCategories(BranchesMixinBase &branches, QPointer<QObject> owner, std::function<void()> stop)
 {
-    QPointer<OnlineItemsAddControllerImp> self(this);
-    QCoro::Task<> exporting = catalogue_workbook::exportCatalogue(
-        QPointer<QObject>(self), [this](bool on, const QString &text) { setExporting(on, text); },
-        [this, self]() -> QCoro::Task<std::optional<std::vector<CategoriesModel>>> {
-            const std::optional<QString> branch = online_item_form::stationBranch();
-            if (!branch) {
-                CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
-                setExporting(false, QString());
-                co_return std::nullopt;
-            }
-            // The items the user may see, never every branch's by accident.
-            co_await ensureBranchesInitialized();
-            if (!self)
-                co_return std::nullopt;
-            const std::optional<Json> scope = listScope().fields();
-            if (!scope || !m_items || !m_categoriesData) {
-                CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
-                setExporting(false, QString());
-                co_return std::nullopt;
-            }
-            QCoro::Task<RequestResult> categoryLoad =
-                m_categoriesData->getData(Json{{"branch_id", branch->toStdString()}});
-            const RequestResult categoryReply = co_await categoryLoad;
-            if (!self)
-                co_return std::nullopt;
-            co_return listOf<CategoriesModel>(categoryReply, "categories");
-        },
-        [this, self]() -> QCoro::Task<std::optional<std::vector<ItemsModel>>> {
-            QCoro::Task<RequestResult> itemLoad = m_items->getData(itemsForm());
-            const RequestResult itemReply = co_await itemLoad;
-            if (!self)
-                co_return std::nullopt;
-            co_return listOf<ItemsModel>(itemReply, "items");
-        });
-    co_await std::move(exporting);
+    const std::optional<QString> branch = online_item_form::stationBranch();
+    if (!branch) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
+        stop();
+        co_return std::nullopt;
+    }
+    // The items the user may see, never every branch's by accident.
+    co_await branches.ensureBranchesInitialized();
+    if (!owner)
+        co_return std::nullopt;
+    const std::optional<Json> scope = branches.listScope().fields();
+    if (!scope || !m_items || !m_categories) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
+        stop();
+        co_return std::nullopt;
+    }
+    QCoro::Task<RequestResult> categoryLoad = m_categories->getData(Json{{"branch_id", branch->toStdString()}});
+    const RequestResult categoryReply = co_await categoryLoad;
+    if (!owner)
+        co_return std::nullopt;
+    co_return listOf<CategoriesModel>(categoryReply, "categories");
 }
 
-QCoro::Task<> OnlineItemsAddControllerImp::importItemsFromExcel()
+QCoro::Task<std::optional<std::vector<ItemsModel>>> OnlineWorkbookBackend::readItems(BranchesMixinBase &branches,
+                                                                                     QPointer<QObject> owner)
 {
-    QPointer<OnlineItemsAddControllerImp> self(this);
-    // Read and checked whole, off the interface thread, before anything is sent.
-    QCoro::Task<std::optional<catalogue_import::Records>> reading = catalogue_workbook::chooseAndRead(
-        importLimits, QPointer<QObject>(self), [this](bool on, const QString &text) { setImporting(on, text); });
-    std::optional<catalogue_import::Records> records = co_await std::move(reading);
-    if (!records)
-        co_return;
-    co_await _importToSQLiteWithProgress(std::move(*records));
+    QCoro::Task<RequestResult> itemLoad = m_items->getData(itemsForm(branches));
+    const RequestResult itemReply = co_await itemLoad;
+    if (!owner)
+        co_return std::nullopt;
+    co_return listOf<ItemsModel>(itemReply, "items");
 }
 
-QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue_import::Records records)
+QCoro::Task<WorkbookAdded> OnlineWorkbookBackend::add(catalogue_import::Records records, WorkbookAdding adding)
 {
-    QPointer<OnlineItemsAddControllerImp> self(this);
+    const QPointer<QObject> &self = adding.owner;
+    const WorkbookAdded gone{{}, {}, true};
+    QSet<QString> &knownBarcodes = *adding.knownBarcodes;
     catalogue_import::Outcome outcome;
     outcome.categories = qint64(records.categories.size());
     outcome.items = qint64(records.items.size());
@@ -133,7 +132,7 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
         const std::optional<QString> branch = online_item_form::stationBranch();
         if (!branch)
             throw std::runtime_error(trKey("1351").toStdString());
-        if (!m_items || !m_categoriesData)
+        if (!m_items || !m_categories)
             throw std::runtime_error("no server");
         const std::string branchId = branch->toStdString();
 
@@ -141,7 +140,7 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
         // item whose barcode is there is skipped, so a second run adds nothing twice.
         QHash<QString, QString> categoryIds;
         auto loadCategoryIds = [&]() -> QCoro::Task<bool> {
-            QCoro::Task<RequestResult> load = m_categoriesData->getData(Json{{"branch_id", branchId}});
+            QCoro::Task<RequestResult> load = m_categories->getData(Json{{"branch_id", branchId}});
             const RequestResult reply = co_await load;
             for (const CategoriesModel &c : listOf<CategoriesModel>(reply, "categories"))
                 if (c.nameAr && !categoryIds.contains(c.nameAr->trimmed()))
@@ -150,37 +149,38 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
         };
         co_await loadCategoryIds();
         if (!self)
-            co_return;
-        co_await ensureBranchesInitialized();
+            co_return gone;
+        co_await adding.branches->ensureBranchesInitialized();
         if (!self)
-            co_return;
-        QCoro::Task<RequestResult> itemLoad = m_items->getData(itemsForm());
+            co_return gone;
+        QCoro::Task<RequestResult> itemLoad = m_items->getData(itemsForm(*adding.branches));
         const RequestResult itemReply = co_await itemLoad;
         if (!self)
-            co_return;
+            co_return gone;
         for (const ItemsModel &item : listOf<ItemsModel>(itemReply, "items"))
             if (item.itemsBarcode && !item.itemsBarcode->isEmpty())
                 knownBarcodes.insert(*item.itemsBarcode);
 
-        setImporting(true, catalogue_workbook::counted("1942", 0, outcome.categories));
+        adding.step(catalogue_workbook::counted("1942", 0, outcome.categories), std::nullopt);
         bool missingIds = false;
         for (size_t j = 0; j < records.categories.size(); ++j) {
             const catalogue_import::Category &category = records.categories[j];
             if (category.nameAr.isEmpty() || categoryIds.contains(category.nameAr))
                 continue;
-            QCoro::Task<RequestOutcome> add = m_categoriesData->submitAdd(
+            QCoro::Task<RequestOutcome> add = m_categories->submitAdd(
                 Json{{"namear", category.nameAr.toStdString()}, {"nameen", category.nameEn.toStdString()},
                      {"branch_id", branchId}});
             const RequestOutcome sent = co_await add;
             const WriteResult result = judgeByBody(sent);
             if (!self)
-                co_return;
+                co_return gone;
             if (result.done()) {
                 const QString id = createdId(result.reply);
                 categoryIds.insert(category.nameAr, id);
                 missingIds = missingIds || id.isEmpty();
                 ++outcome.categoriesAdded;
-                setImporting(true, catalogue_workbook::counted("1942", outcome.categoriesAdded, outcome.categories));
+                adding.step(catalogue_workbook::counted("1942", outcome.categoriesAdded, outcome.categories),
+                            std::nullopt);
             } else {
                 console::line(QStringLiteral("❌ خطأ في إضافة الفئة ") + category.nameAr + QStringLiteral(": ")
                               + result.userText());
@@ -194,13 +194,13 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
             categoryIds.clear();
             co_await loadCategoryIds();
             if (!self)
-                co_return;
+                co_return gone;
             for (auto it = added.cbegin(); it != added.cend(); ++it)
                 if (!it.value().isEmpty())
                     categoryIds.insert(it.key(), it.value());
         }
 
-        setImporting(true, catalogue_workbook::counted("1943", 0, outcome.items));
+        adding.step(catalogue_workbook::counted("1943", 0, outcome.items), std::nullopt);
         for (const catalogue_import::Item &item : records.items) {
             std::optional<catalogue_import::Skip> problem = item.problem;
             const QString categoryId = categoryIds.value(item.categoryNameAr);
@@ -217,7 +217,7 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
                 continue;
             }
             if (barcode.isEmpty())
-                barcode = generateRandomBarcode();
+                barcode = adding.drawBarcode();
             Json units = Json::array();
             for (const catalogue_import::Unit &u : item.units)
                 units.push_back(Json{{"unit_name_ar", u.nameAr.toStdString()},
@@ -237,11 +237,11 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
             const RequestOutcome sent = co_await add;
             const WriteResult result = judgeByBody(sent);
             if (!self)
-                co_return;
+                co_return gone;
             if (result.done()) {
                 ++outcome.itemsAdded;
                 knownBarcodes.insert(barcode);
-                setImporting(true, catalogue_workbook::counted("1943", outcome.itemsAdded, outcome.items));
+                adding.step(catalogue_workbook::counted("1943", outcome.itemsAdded, outcome.items), std::nullopt);
             } else {
                 ++outcome.skipped[size_t(catalogue_import::Skip::Refused)];
                 console::line(QStringLiteral("❌ خطأ في إضافة الصنف ") + item.nameAr + QStringLiteral(": ")
@@ -249,15 +249,13 @@ QCoro::Task<> OnlineItemsAddControllerImp::_importToSQLiteWithProgress(catalogue
             }
         }
     } catch (const std::exception &e) {
-        const QString message = QString::fromUtf8(e.what());
-        console::line(QStringLiteral("❌ خطأ عام في الاستيراد: ") + message);
-        if (self)
-            setImporting(false, QString());
-        CustomDefaultDialogs::error(trKey("105"), trKey("1949") + QStringLiteral("\n") + message);
-        co_return;
+        co_return WorkbookAdded{{}, QString::fromUtf8(e.what()), false};
     }
-    catalogue_workbook::showImported(outcome, [this](bool on, const QString &text) { setImporting(on, text); });
-    update();
+    co_return WorkbookAdded{outcome, {}, false};
+}
+
+QCoro::Task<> OnlineWorkbookBackend::reloadList()
+{
     if (auto *list = Registry::instance().find<OnlineItemsViewControllerImp>())
         co_await list->getData();
 }

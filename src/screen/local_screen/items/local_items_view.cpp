@@ -28,30 +28,39 @@
 LocalItemsView::LocalItemsView(QWidget *parent) : Page(parent)
 {
     auto *form = bindController(std::make_unique<LocalAddItemsControllerImp>());
-    build(bindController(std::make_unique<LocalViewItemsControllerImp>()), form, ItemsWorkbook::of(form));
+    build(bindController(std::make_unique<LocalViewItemsControllerImp>()), form, localLook());
 }
 
-void LocalItemsView::build(LocalViewItemsControllerImp *controller, Controller *form, ItemsWorkbook workbook)
+ItemsListLook LocalItemsView::localLook()
+{
+    return {&MainLayoutFrame::localScreen, 16, 12, true, true, false};
+}
+
+ItemsListLook LocalItemsView::onlineLook()
+{
+    return {&MainLayoutFrame::online, 10, 10, false, false, true};
+}
+
+void LocalItemsView::build(LocalViewItemsControllerImp *controller, CatalogueWorkbookForm *form,
+                           const ItemsListLook &look)
 {
     QtCatalogueWindow::ensureInstalled();
     m_controller = controller;
     m_form = form;
-    m_workbook = std::move(workbook);
+    m_look = look;
     LocalViewItemsControllerImp *c = m_controller;
-    const bool server = c->onServer();
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(server ? 10 : 16, server ? 10 : 16, server ? 10 : 16, server ? 10 : 16);
-    column->setSpacing(server ? 10 : 12);
+    column->setContentsMargins(look.margin, look.margin, look.margin, look.margin);
+    column->setSpacing(look.spacing);
 
-    // The Local list has icon-and-text buttons and export before import.
     m_tools = items_table::toolRow(this,
                                    {[c](const QString &text) { c->search(text); }, [c] { c->goToAddItem(); },
-                                    [this] { m_workbook.exportItems(); }, [this] { m_workbook.importItems(); }},
-                                   !server, !server);
+                                    [this] { m_form->exportItemsToExcel(); }, [this] { m_form->importItemsFromExcel(); }},
+                                   look.iconButtons, look.iconButtons);
     column->addLayout(m_tools.layout);
-    if (m_workbook.importFraction) {
+    if (m_form->countsImportFraction()) {
         // How far an import has come; shown only while one runs.
         m_importBar = new QProgressBar;
         m_importBar->setRange(0, 1000);
@@ -65,8 +74,8 @@ void LocalItemsView::build(LocalViewItemsControllerImp *controller, Controller *
         const QVariant value = m_category->itemData(index);
         m_controller->selectCategory(value.isNull() ? std::nullopt : std::optional<QString>(value.toString()));
     });
-    if (server) {
-        // Over the server: the branch filter and the clear button beside the categories.
+    if (c->backend().filtersByBranch()) {
+        // The branch filter and the clear button beside the categories.
         auto *filters = new QHBoxLayout;
         filters->addWidget(m_category, 1);
         filters->addWidget(new BranchFilterWidget(
@@ -92,11 +101,12 @@ void LocalItemsView::build(LocalViewItemsControllerImp *controller, Controller *
     column->addWidget(m_more, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    m_frame = catalogue_page::frame(server ? &MainLayoutFrame::online : &MainLayoutFrame::localScreen, this, content,
+    m_frame = catalogue_page::frame(look.makeFrame, this, content,
                                     c->statusRequest, trKey("13"), m_overlay);
 
     connect(c, &Controller::updated, this, &LocalItemsView::rebuild);
-    m_workbook.watch(this, [this] { refreshExport(); }, [this] { refreshImport(); });
+    connect(m_form, &CatalogueWorkbookForm::exportStateChanged, this, &LocalItemsView::refreshExport);
+    connect(m_form, &CatalogueWorkbookForm::importStateChanged, this, &LocalItemsView::refreshImport);
     retranslate();
 }
 
@@ -116,18 +126,18 @@ void LocalItemsView::retranslate()
 
 void LocalItemsView::refreshExport()
 {
-    items_table::showExportState(m_tools.exportButton, m_workbook.exporting(), m_workbook.exportProgress());
+    items_table::showExportState(m_tools.exportButton, m_form->isExporting(), m_form->exportProgress());
 }
 
 void LocalItemsView::refreshImport()
 {
-    const bool busy = m_workbook.importing();
-    items_table::showImportState(m_tools.importButton, busy, m_workbook.importProgress());
+    const bool busy = m_form->isImporting();
+    items_table::showImportState(m_tools.importButton, busy, m_form->importProgress());
     if (!m_importBar)
         return;
     m_importBar->setVisible(busy);
-    m_importBar->setValue(int(m_workbook.importFraction() * 1000));
-    m_importBar->setAccessibleName(busy ? m_workbook.importProgress() : trKey("1928"));
+    m_importBar->setValue(int(m_form->importFraction() * 1000));
+    m_importBar->setAccessibleName(busy ? m_form->importProgress() : trKey("1928"));
 }
 
 void LocalItemsView::rebuild()
@@ -142,7 +152,7 @@ void LocalItemsView::rebuild()
     items_table::Options options;
     options.owner = this;
     options.branchColumn = m_controller->canViewAllBranches();
-    if (m_controller->onServer())
+    if (m_controller->backend().picturesOnServer())
         options.showPicture = [this](const ItemsModel &item) {
             ItemFormSections::showServerImageDialog(this, "372", m_controller->backend().pictureUrl(item));
         };
@@ -162,20 +172,19 @@ void LocalItemsView::rebuild()
 
 void LocalItemsView::showUnits(const ItemsModel &item)
 {
-    items_table::showUnits(this, item, !m_controller->onServer());
+    items_table::showUnits(this, item, m_look.ruledLists);
 }
 
 void LocalItemsView::showAddons(const ItemsModel &item)
 {
-    const bool server = m_controller->onServer();
     if (item.addons.empty()) {
-        if (server)
+        if (m_look.noAddonsWarns)
             CustomDefaultDialogs::warning(trKey("445"), trKey("451"));
         else
             CustomDefaultDialogs::success(trKey("445"), trKey("451"));
         return;
     }
-    items_table::listDialog(this, trKey("450"), items_table::addonLines(item), !server);
+    items_table::listDialog(this, trKey("450"), items_table::addonLines(item), m_look.ruledLists);
 }
 
 void LocalItemsView::confirmDelete(const QString &id, const QString &image)

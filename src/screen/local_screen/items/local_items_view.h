@@ -1,6 +1,8 @@
 #pragma once
 
+#include "controller/local_controller/items/catalogue_workbook_form.h"
 #include "platform/ui/page.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/items/items_table.h"
 
 #include <QObject>
@@ -13,45 +15,23 @@ class Controller;
 class CustomDataTable;
 class HandlingDataView;
 class LocalViewItemsControllerImp;
-class MainLayoutFrame;
 class QComboBox;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 struct ItemsModel;
 
-// The items workbook as the list screen runs it: export, import and their progress, of
-// the add form of the list's mode.
-struct ItemsWorkbook {
-    std::function<void()> exportItems;
-    std::function<void()> importItems;
-    std::function<bool()> exporting;
-    std::function<QString()> exportProgress;
-    std::function<bool()> importing;
-    std::function<QString()> importProgress;
-    // How far an import has come (0 to 1); unset when the form tells no fraction.
-    std::function<double()> importFraction;
-    // Runs the two on each change of the export's or the import's state.
-    std::function<void(QObject *context, std::function<void()> exportChanged, std::function<void()> importChanged)> watch;
-
-    template <class Form>
-    static ItemsWorkbook of(Form *form)
-    {
-        ItemsWorkbook w;
-        w.exportItems = [form] { form->exportItemsToExcel(); };
-        w.importItems = [form] { form->importItemsFromExcel(); };
-        w.exporting = [form] { return form->isExporting(); };
-        w.exportProgress = [form] { return form->exportProgress(); };
-        w.importing = [form] { return form->isImporting(); };
-        w.importProgress = [form] { return form->importProgress(); };
-        if constexpr (requires { form->importFraction(); })
-            w.importFraction = [form] { return form->importFraction(); };
-        w.watch = [form](QObject *context, std::function<void()> exportChanged, std::function<void()> importChanged) {
-            QObject::connect(form, &Form::exportStateChanged, context, std::move(exportChanged));
-            QObject::connect(form, &Form::importStateChanged, context, std::move(importChanged));
-        };
-        return w;
-    }
+// How the list stands in its mode's frame; the mode's screen hands it in.
+struct ItemsListLook {
+    MainLayoutFrame::Maker makeFrame;
+    int margin;
+    int spacing;
+    // Icon-and-text tool buttons, export before import.
+    bool iconButtons;
+    // The units and add-ons dialogs rule their title off.
+    bool ruledLists;
+    // An item without add-ons is told as a warning, else as a notice.
+    bool noAddonsWarns;
 };
 
 // "/localItemsView" (and the Online list): the catalogue table with search, category
@@ -87,7 +67,10 @@ protected:
     // For a twin that binds its own controllers and then builds.
     struct Unbuilt {};
     LocalItemsView(Unbuilt, QWidget *parent) : Page(parent) {}
-    void build(LocalViewItemsControllerImp *controller, Controller *form, ItemsWorkbook workbook);
+    // `form` is the item add form of the list's mode, whose workbook the buttons run.
+    void build(LocalViewItemsControllerImp *controller, CatalogueWorkbookForm *form, const ItemsListLook &look);
+    static ItemsListLook localLook();
+    static ItemsListLook onlineLook();
     void retranslate() override;
 
 private:
@@ -96,8 +79,8 @@ private:
     void refreshImport();
 
     LocalViewItemsControllerImp *m_controller = nullptr;
-    Controller *m_form = nullptr;
-    ItemsWorkbook m_workbook;
+    CatalogueWorkbookForm *m_form = nullptr;
+    ItemsListLook m_look{};
     MainLayoutFrame *m_frame = nullptr;
     HandlingDataView *m_overlay = nullptr;
     items_table::ToolRow m_tools;

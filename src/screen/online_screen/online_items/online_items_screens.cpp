@@ -73,5 +73,5 @@ OnlineItemsEdit::OnlineItemsEdit(const QVariantMap &arguments, QWidget *parent) 
 OnlineItemsView::OnlineItemsView(QWidget *parent) : LocalItemsView(Unbuilt{}, parent)
 {
     auto *form = bindController(std::make_unique<OnlineItemsAddControllerImp>());
-    build(bindController(std::make_unique<OnlineItemsViewControllerImp>()), form, ItemsWorkbook::of(form));
+    build(bindController(std::make_unique<OnlineItemsViewControllerImp>()), form, onlineLook());
 }

@@ -77,13 +77,6 @@ QuickAddForm::QuickAddForm(LocalAddItemsControllerImp *form)
 {
 }
 
-QuickAddForm::QuickAddForm(OnlineItemsAddControllerImp *form)
-    : m_owner(form), m_fields(form), m_autoGenerate(&form->isAutoGenerate), m_generated(&form->generatedBarcode),
-      m_saving(&form->isSaving), m_generate([form] { return form->generateRandomBarcode(); }),
-      m_toggle([form](bool on) { form->toggleAutoGenerate(on); }), m_save([form] { form->addItems(false); })
-{
-}
-
 LocalQuickAddItemDialog *LocalQuickAddItemDialog::open(QWidget *parent)
 {
     // The catalogue of the screen's items: the server's when the picker lists them.

@@ -10,7 +10,6 @@
 class Controller;
 class LocalAddItemsControllerImp;
 class LocalItemFormBase;
-class OnlineItemsAddControllerImp;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -24,7 +23,6 @@ class QuickAddForm {
 public:
     QuickAddForm() = default;
     QuickAddForm(LocalAddItemsControllerImp *form);
-    QuickAddForm(OnlineItemsAddControllerImp *form);
 
     explicit operator bool() const { return !m_owner.isNull(); }
     LocalItemFormBase *operator->() const { return m_fields; }

@@ -1,0 +1,147 @@
+#include "controller/local_controller/items/item_form_backend.h"
+
+#include "controller/local_controller/items/catalogue_form.h"
+#include "controller/local_controller/items/local_view_items_controller.h"
+#include "core/class/local_write.h"
+#include "core/services/image_service.h"
+#include "data/data_source/local/categories_data/local_categories_data.h"
+#include "data/data_source/local/items_data/local_items_data.h"
+#include "platform/catalogue_window.h"
+#include "platform/controller.h"
+#include "platform/registry.h"
+
+namespace {
+
+// The rows under `key` of the item `read` answers. A missing item or a failed read
+// leaves none and answers failure.
+template <class Model, class Read>
+ItemRows<Model> readItemRows(Read read, const char *key)
+{
+    ItemRows<Model> out;
+    try {
+        const Json item = read();
+        if (item.is_null())
+            return out;
+        if (const auto it = item.find(key); it != item.end() && it->is_array())
+            for (const Json &row : *it)
+                out.rows.push_back(Model::fromJson(row));
+        out.status = StatusRequest::success;
+    } catch (const std::exception &) {
+        out.rows.clear();
+        out.status = StatusRequest::failure;
+    }
+    return out;
+}
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+// The list shows the saved item, without a filter.
+void reloadUnfiltered()
+{
+    auto *list = Registry::instance().putNew<LocalViewItemsControllerImp>();
+    list->selectedCategoryId.reset();
+    list->getData();
+}
+
+} // namespace
+
+QCoro::Task<> LocalItemFormBackend::loadCategories(Controller *owner, std::vector<CategoriesModel> &into,
+                                                   StatusRequest &status)
+{
+    // An unreadable database leaves the form usable, with no category to offer.
+    status = StatusRequest::loading;
+    owner->update();
+    status = catalogue_form::readInto(into, [] { return LocalCategoriesData().getData(); }) ? StatusRequest::success
+                                                                                          : StatusRequest::none;
+    owner->update();
+    co_return;
+}
+
+bool LocalItemFormBackend::barcodeInUse(const QString &code)
+{
+    try {
+        return LocalItemsData().barcodeExists(code);
+    } catch (const std::exception &) {
+        // Without the database the code cannot be compared; it is still a valid code.
+        return false;
+    }
+}
+
+QCoro::Task<WriteResult> LocalItemFormBackend::add(BranchesMixinBase &, QPointer<QObject>, ItemEntry entry)
+{
+    co_return local_write::judge(
+        [&] {
+            Json record{{"name_ar", utf8(entry.nameAr)},
+                        {"name_en", utf8(entry.nameEn)},
+                        {"description_ar", utf8(entry.descriptionAr)},
+                        {"description_en", utf8(entry.descriptionEn)},
+                        {"barcode", utf8(entry.barcode)},
+                        {"categories_id", utf8(entry.categoryId)},
+                        {"image", ""}};
+            if (entry.picture)
+                record["image"] = utf8(ImageService().saveImageToLocal(*entry.picture));
+            return LocalItemsData().addData(record, Json(entry.units), Json(entry.addons));
+        },
+        local_write::databaseWords);
+}
+
+StatusRequest LocalItemFormBackend::stateAfter(const WriteResult &result) const
+{
+    return result.done() ? StatusRequest::loading : result.status();
+}
+
+void LocalItemFormBackend::openList()
+{
+    catalogue_window::returnTo(QStringLiteral("/localItemsView"));
+}
+
+QCoro::Task<> LocalItemFormBackend::reloadList()
+{
+    reloadUnfiltered();
+    co_return;
+}
+
+QCoro::Task<ItemRows<ItemUnit>> LocalItemFormBackend::units(QString itemId)
+{
+    co_return readItemRows<ItemUnit>([&] { return LocalItemsData().getUnitsForItem(itemId.toLongLong()); }, "units");
+}
+
+QCoro::Task<ItemRows<ItemAddons>> LocalItemFormBackend::addons(QString itemId)
+{
+    co_return readItemRows<ItemAddons>([&] { return LocalItemsData().getAddonsForItem(itemId.toLongLong()); },
+                                       "addons");
+}
+
+void LocalItemFormBackend::leaveUnchanged()
+{
+    catalogue_window::returnTo(QStringLiteral("/localItemsView"));
+}
+
+QCoro::Task<WriteResult> LocalItemFormBackend::edit(ItemEntry entry)
+{
+    co_return local_write::judge(
+        [&] {
+            QString image = entry.storedPicture;
+            if (entry.picture)
+                image = ImageService().saveImageToLocal(*entry.picture);
+            const Json record{{"id", entry.id.toLongLong()},
+                              {"name_ar", utf8(entry.nameAr)},
+                              {"name_en", utf8(entry.nameEn)},
+                              {"description_ar", utf8(entry.descriptionAr)},
+                              {"description_en", utf8(entry.descriptionEn)},
+                              {"barcode", utf8(entry.barcode)},
+                              {"image", utf8(image)},
+                              {"categories_id", utf8(entry.categoryId)}};
+            return LocalItemsData().editData(record, Json(entry.units), Json(entry.addons));
+        },
+        local_write::databaseWords);
+}
+
+QCoro::Task<> LocalItemFormBackend::finishEdit()
+{
+    co_await catalogue_form::showSavedAndOpen(QStringLiteral("/localItemsView"));
+    reloadUnfiltered();
+}
