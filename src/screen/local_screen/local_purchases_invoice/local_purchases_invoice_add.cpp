@@ -58,7 +58,7 @@ LocalPurchasesInvoiceAdd::Entry LocalPurchasesInvoiceAdd::localEntry()
             .bindCart = &bindAs<LocalPurchasesCartController, LocalPurchasesCartController>,
             .openQuickAddItem =
                 [](LocalPurchasesInvoiceAdd &screen) {
-                    LocalQuickAddItemDialog::open(&screen, false);
+                    LocalQuickAddItemDialog::open(&screen, Registry::instance().putNew<LocalAddItemsControllerImp>());
                     // The new item shows in the list once saved.
                     if (auto *form = Registry::instance().find<LocalAddItemsControllerImp>())
                         connect(form, &LocalAddItemsControllerImp::quickAddSaved, &screen,

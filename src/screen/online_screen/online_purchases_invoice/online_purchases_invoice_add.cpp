@@ -22,7 +22,7 @@ LocalPurchasesInvoiceAdd::Entry OnlinePurchasesInvoiceAdd::onlineEntry()
                     // (connected when the screen was built).
                     if (auto *serverForm = Registry::instance().find<OnlineItemsAddControllerImp>())
                         serverForm->clearAddItemsForm();
-                    LocalQuickAddItemDialog::open(&screen, true);
+                    LocalQuickAddItemDialog::open(&screen, Registry::instance().putNew<OnlineItemsAddControllerImp>());
                 },
             .goBack = &OnlinePurchasesInvoiceAdd::goBack};
 }

@@ -81,14 +81,14 @@ LocalQuickAddItemDialog *LocalQuickAddItemDialog::open(QWidget *parent)
 {
     // The catalogue of the screen's items: the server's when the picker lists them.
     auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
-    return open(parent, picker && !picker->catalogueIsLocal());
+    if (picker && !picker->catalogueIsLocal())
+        return open(parent, Registry::instance().putNew<OnlineItemsAddControllerImp>());
+    return open(parent, Registry::instance().putNew<LocalAddItemsControllerImp>());
 }
 
-LocalQuickAddItemDialog *LocalQuickAddItemDialog::open(QWidget *parent, bool serverCatalogue)
+LocalQuickAddItemDialog *LocalQuickAddItemDialog::open(QWidget *parent, LocalAddItemsControllerImp *itemForm)
 {
-    QuickAddForm form = serverCatalogue
-                            ? QuickAddForm(Registry::instance().putNew<OnlineItemsAddControllerImp>())
-                            : QuickAddForm(Registry::instance().putNew<LocalAddItemsControllerImp>());
+    const QuickAddForm form(itemForm);
     QWidget *window = parent ? parent->window() : OverlayLayer::defaultWindow();
     auto *dialog = new LocalQuickAddItemDialog(form, window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

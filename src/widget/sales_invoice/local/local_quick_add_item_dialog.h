@@ -17,8 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-// The item add form of either mode as the quick add-item dialog uses it: the shared form
-// fields, and what the two add forms name differently.
+// The item add form of either mode as the quick add-item dialog uses it.
 class QuickAddForm {
 public:
     QuickAddForm() = default;
@@ -59,8 +58,8 @@ public:
     // Opens the dialog over the parent's window and returns at once, on the Online item
     // form when the sales screen lists the server's items.
     static LocalQuickAddItemDialog *open(QWidget *parent);
-    // The same on the form of the given catalogue (the purchase screen's).
-    static LocalQuickAddItemDialog *open(QWidget *parent, bool serverCatalogue);
+    // The same on the given item form (the purchase screen's mode hands in its own).
+    static LocalQuickAddItemDialog *open(QWidget *parent, LocalAddItemsControllerImp *form);
 
     QComboBox *categoryBox() const { return m_category; }
     QPushButton *addButton() const { return m_add; }
