@@ -5,7 +5,8 @@
 #include <QPointer>
 
 class BranchFilterWidget;
-class OnlineInvoiceDetailsSection;
+class LocalInvoiceDetailsSection;
+using OnlineInvoiceDetailsSection = LocalInvoiceDetailsSection;
 class OnlineSalesInvoiceViewControllerImp;
 
 // "/onlineSalesInvoiceView": the server's sales invoices on the shared invoices screen,

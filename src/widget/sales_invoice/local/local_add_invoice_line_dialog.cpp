@@ -67,6 +67,14 @@ QWidget *totalsLine(QLabel **value, const QString &text, bool bold, QWidget *par
 
 } // namespace
 
+LocalCustomAddInvoiceItemDialog::LocalCustomAddInvoiceItemDialog(LocalSalesInvoiceViewControllerImp *invoices,
+                                                                 OnSave onSave, QWidget *parent)
+    : LocalCustomAddInvoiceItemDialog(std::move(onSave), parent)
+{
+    m_invoices = invoices;
+    m_overInvoices = true;
+}
+
 LocalCustomAddInvoiceItemDialog::LocalCustomAddInvoiceItemDialog(OnSave onSave, QWidget *parent)
     : InvoiceDialogCard(500, parent), m_onSave(std::move(onSave))
 {
@@ -195,13 +203,21 @@ LocalCustomAddInvoiceItemDialog::LocalCustomAddInvoiceItemDialog(OnSave onSave, 
 void LocalCustomAddInvoiceItemDialog::loadProducts()
 {
     startLoading();
-    // The catalogue through the invoice controller; a dialog closed meanwhile drops the answer.
-    [](QPointer<LocalCustomAddInvoiceItemDialog> self) -> QCoro::Task<> {
-        QCoro::Task<std::optional<Json>> reading = LocalSalesInvoiceViewControllerImp::loadCatalogue();
-        std::optional<Json> products = co_await reading;
+    // The catalogue through the invoices controller (the shop's own without one); a dialog
+    // closed meanwhile drops the answer, a controller gone meanwhile gives none.
+    [](QPointer<LocalCustomAddInvoiceItemDialog> self, bool overInvoices,
+       QPointer<LocalSalesInvoiceViewControllerImp> invoices) -> QCoro::Task<> {
+        std::optional<Json> products;
+        if (!overInvoices) {
+            QCoro::Task<std::optional<Json>> reading = LocalSalesInvoiceViewControllerImp::loadCatalogue();
+            products = co_await reading;
+        } else if (invoices) {
+            QCoro::Task<std::optional<Json>> reading = invoices->lineCatalogue();
+            products = co_await reading;
+        }
         if (self)
             self->productsLoaded(std::move(products));
-    }(QPointer<LocalCustomAddInvoiceItemDialog>(this));
+    }(QPointer<LocalCustomAddInvoiceItemDialog>(this), m_overInvoices, m_invoices);
 }
 
 void LocalCustomAddInvoiceItemDialog::startLoading()

@@ -3,10 +3,13 @@
 #include "platform/json.h"
 #include "widget/sales_invoice/local/invoice_dialog_card.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <optional>
 #include <vector>
 
+class LocalSalesInvoiceViewControllerImp;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -24,9 +27,12 @@ public:
     using OnSave = std::function<void(const Json &line)>;
 
     explicit LocalCustomAddInvoiceItemDialog(OnSave onSave, QWidget *parent = nullptr);
+    // Over the invoices screen's controller: the catalogue of the shown invoice's store.
+    LocalCustomAddInvoiceItemDialog(LocalSalesInvoiceViewControllerImp *invoices, OnSave onSave,
+                                    QWidget *parent = nullptr);
 
     // Reads the catalogue (every item with its units and add-ons).
-    virtual void loadProducts();
+    void loadProducts();
 
     // The items whose name in the current language contains the text, any letter case;
     // none for an empty text.
@@ -93,6 +99,8 @@ private:
     std::optional<Json> m_chosenItem;
     std::optional<QString> m_chosenUnit;
     bool m_loading = false;
+    QPointer<LocalSalesInvoiceViewControllerImp> m_invoices;
+    bool m_overInvoices = false;
     Json m_offeredAddons;   // null: the item offers none
     std::vector<ChosenAddon> m_chosenAddons;
     double m_addonsTotal = 0;

@@ -139,7 +139,7 @@ void LocalInvoiceDetailsSection::showDeleteConfirmation(QWidget *context, LocalS
 void LocalInvoiceDetailsSection::showAddItemDialog(LocalSalesInvoiceViewControllerImp *controller, QWidget *context)
 {
     QPointer<LocalSalesInvoiceViewControllerImp> target(controller);
-    auto *dialog = new LocalCustomAddInvoiceItemDialog([target](const Json &line) {
+    auto *dialog = new LocalCustomAddInvoiceItemDialog(controller, [target](const Json &line) {
         if (target)
             target->addLineFromDialog(line);
     });
