@@ -155,7 +155,7 @@ unsigned DrawnPartAccessible::accessibleIdOf(int row, int column, int part) cons
 
 } // namespace
 
-DataTableAccessible::DataTableAccessible(QWidget *table) : QAccessibleWidget(table, QAccessible::Table) {}
+DataTableAccessible::DataTableAccessible(QWidget *table) : ReadOnlyTableAccessible(table) {}
 
 void DataTableAccessible::install()
 {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "widget/general/read_only_table_accessible.h"
 
 class CustomDataTable;
 
 // What screen readers see of a data table whose rows it draws itself: a table of cells
 // (their texts) holding the cells' buttons by name, each pressable. A table of widgets
 // shows its widgets as usual.
-class DataTableAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+class DataTableAccessible : public ReadOnlyTableAccessible {
 public:
     explicit DataTableAccessible(QWidget *table);
 
@@ -26,27 +26,11 @@ public:
     QAccessibleInterface *focusChild() const override;
     void *interface_cast(QAccessible::InterfaceType type) override;
 
-    // QAccessibleTableInterface
-    QAccessibleInterface *caption() const override { return nullptr; }
-    QAccessibleInterface *summary() const override { return nullptr; }
+    // The table's cells and columns
     QAccessibleInterface *cellAt(int row, int column) const override;
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface *> selectedCells() const override { return {}; }
     QString columnDescription(int column) const override;
-    QString rowDescription(int) const override { return {}; }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
     int columnCount() const override;
     int rowCount() const override;
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent *) override {}
 
 private:
     CustomDataTable *table() const;

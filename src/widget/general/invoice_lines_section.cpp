@@ -6,6 +6,7 @@
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_invoices.h"
+#include "widget/general/read_only_table_accessible.h"
 #include "widget/general/ui_texts.h"
 #include "widget/sales_invoice/local/invoice_dialog_card.h"
 
@@ -546,9 +547,9 @@ unsigned LinesTable::accessibleId(int row, int column) const
 
 // The lines as a table for screen readers: the headings, then the cells row by row (as the
 // view counts them when it tells where the focus went).
-class LinesTableAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+class LinesTableAccessible : public ReadOnlyTableAccessible {
 public:
-    explicit LinesTableAccessible(LinesTable *table) : QAccessibleWidget(table, QAccessible::Table) {}
+    explicit LinesTableAccessible(LinesTable *table) : ReadOnlyTableAccessible(table) {}
 
     int childCount() const override { return view() ? columnCount() * (1 + rowCount()) : 0; }
     QAccessibleInterface *child(int index) const override
@@ -585,33 +586,17 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    // QAccessibleTableInterface
-    QAccessibleInterface *caption() const override { return nullptr; }
-    QAccessibleInterface *summary() const override { return nullptr; }
+    // The table's cells and columns
     QAccessibleInterface *cellAt(int row, int column) const override
     {
         return view() && row >= 0 ? QAccessible::accessibleInterface(view()->accessibleId(row, column)) : nullptr;
     }
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface *> selectedCells() const override { return {}; }
     QString columnDescription(int column) const override
     {
         return view() ? view()->linesModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
     }
-    QString rowDescription(int) const override { return {}; }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
     int columnCount() const override { return view() ? view()->linesModel()->columnCount() : 0; }
     int rowCount() const override { return view() ? view()->linesModel()->rowCount() : 0; }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent *) override {}
 
 private:
     LinesTable *view() const { return static_cast<LinesTable *>(widget()); }
