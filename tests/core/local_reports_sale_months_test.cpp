@@ -6,6 +6,7 @@
 #include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
 #include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "platform/clock.h"
+#include "support/clock_at.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
@@ -162,16 +163,6 @@ void expectReportsEqualRows(Database &db, const char *step)
         }
     }
 }
-
-class ClockAt {
-public:
-    explicit ClockAt(const QDateTime &at) : m_clock(at) { Clock::install(&m_clock); }
-    ~ClockAt() { Clock::install(nullptr); }
-    void set(const QDateTime &at) { m_clock.set(at); }
-
-private:
-    FixedClock m_clock;
-};
 
 // The rows of the summaries, sums to six decimals (what is added and taken away again may
 // leave a trace in the last bits), in order.

@@ -11,6 +11,7 @@
 #include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "data/data_source/local/supplier_data/local_supplier_data.h"
 #include "platform/clock.h"
+#include "support/clock_at.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
@@ -83,16 +84,6 @@ void expectReportsEqualAllRows(Database &db, const char *step)
         EXPECT_NEAR(shown[name].amount, owing.amount, 1e-9) << name;
     }
 }
-
-class ClockAt {
-public:
-    explicit ClockAt(const QDateTime &at) : m_clock(at) { Clock::install(&m_clock); }
-    ~ClockAt() { Clock::install(nullptr); }
-    void set(const QDateTime &at) { m_clock.set(at); }
-
-private:
-    FixedClock m_clock;
-};
 
 } // namespace
 
