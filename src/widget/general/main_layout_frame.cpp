@@ -24,7 +24,6 @@
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QPixmapCache>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -34,10 +33,6 @@
 namespace {
 
 constexpr int kRowHeight = 50;
-
-// The bar made last, until the event loop runs again: showing its screen then finds
-// nothing new to show, so the bar is not made a second time.
-QPointer<MainMenuBar> g_justMade;
 
 // The content card: a light diagonal gradient under a rounded, translucent white card
 // with a soft shadow; the body sits inside with 20 of padding.
@@ -242,8 +237,8 @@ void MainMenuBar::rebuild()
     }
     setFixedHeight(m_twoRows ? 2 * kRowHeight + 2 : kRowHeight + 1);
     fitUserName();
-    g_justMade = this;
-    QMetaObject::invokeMethod(this, [] { g_justMade = nullptr; }, Qt::QueuedConnection);
+    m_justMade = true;
+    QMetaObject::invokeMethod(this, [this] { m_justMade = false; }, Qt::QueuedConnection);
 }
 
 void MainMenuBar::fitUserName()
@@ -417,7 +412,7 @@ void MainLayoutFrame::showEvent(QShowEvent *event)
         m_window->installEventFilter(this);
     }
     // Another user may have signed in, or the station's branch changed, meanwhile.
-    if (!event->spontaneous() && g_justMade != m_menuBar)
+    if (!event->spontaneous() && !m_menuBar->justMade())
         m_menuBar->refresh();
 }
 

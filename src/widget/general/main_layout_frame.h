@@ -27,6 +27,9 @@ public:
     // Reads the user and the language again and rebuilds.
     void refresh();
     bool isTwoRows() const { return m_twoRows; }
+    // Made (or made again) since the event loop last ran: showing its screen now finds
+    // nothing new, so the bar need not be made a second time.
+    bool justMade() const { return m_justMade; }
     QList<MenuGroupButton *> groupButtons() const { return m_groups; }
     // The group buttons of each row (the second is empty in one-row mode).
     QList<MenuGroupButton *> firstRowGroups() const { return m_groups.mid(0, m_firstRowCount); }
@@ -45,6 +48,7 @@ private:
 
     MenuBarMode m_mode;
     bool m_twoRows = false;
+    bool m_justMade = false;
     int m_firstRowCount = 0;
     int m_firstGroupsWidth = 0;   // the first row's groups with their whole titles
     QVBoxLayout *m_column;
