@@ -13,6 +13,7 @@
 #include "platform/ui/qt_print_service.h"
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
+#include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "widget/general/admin_route_guard.h"
 #include "widget/general/wheel_guard.h"
 
@@ -97,5 +98,14 @@ void MyApp::onWindowClose()
     MyServices *services = MyServices::find();
     if (!services || !m_dialogs)
         return;
-    ::onWindowClose(*m_dialogs, services->store(), *m_window);
+    // The process ends with the window: a sale under way would go without a word.
+    const QString saleRoute = LocalSalesInvoiceAdd::saleInProgressRoute();
+    std::function<void()> backToSale;
+    if (!saleRoute.isEmpty())
+        backToSale = [saleRoute] {
+            Router &router = Router::instance();
+            if (router.currentRoute() != saleRoute)
+                router.openFromMenu(saleRoute);
+        };
+    ::onWindowClose(*m_dialogs, services->store(), *m_window, {}, std::move(backToSale));
 }

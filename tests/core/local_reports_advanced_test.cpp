@@ -395,6 +395,36 @@ TEST(LocalReportsAdvanced, TaxReportOfMarchTakesReturnsTaxBeforeTax)
     expectRow(d["returns_tax"], R"([{"total_returns":391.0,"total_returns_tax":51.0,"total_returns_count":3}])");
 }
 
+// A return gives back the VAT it carried: the tax inside what was refunded, at the
+// invoice's rate, and none for a sale that carried no tax.
+TEST(LocalReportsAdvanced, TaxReportTakesTheVatTheReturnsCarried)
+{
+    TempDatabase t;
+    Database &db = t.db();
+    // 100 + 15 % tax − 10 % discount on 115 = 103.5; 200 + 30 = 230; 50 without tax.
+    const qint64 discounted = addSale(db, {.at = "2025-04-02T10:00:00.000", .total = 100, .tax = 15, .discount = 11.5,
+                                           .final = 103.5, .taxPercent = 15});
+    const qint64 full = addSale(db, {.at = "2025-04-02T11:00:00.000", .total = 200, .tax = 30, .final = 230, .taxPercent = 15});
+    const qint64 untaxed = addSale(db, {.at = "2025-04-02T12:00:00.000", .total = 50, .final = 50, .taxPercent = 15});
+    addSalesReturn(db, {.invoiceId = discounted, .total = 100, .taxPercent = 15, .final = 103.5, .at = "2025-04-03T10:00:00.000"});
+    addSalesReturn(db, {.invoiceId = full, .total = 40, .taxPercent = 15, .final = 46, .at = "2025-04-03T11:00:00.000"});
+    addSalesReturn(db, {.invoiceId = untaxed, .total = 50, .taxPercent = 15, .final = 50, .at = "2025-04-03T12:00:00.000"});
+    const qint64 bought = addPurchase(db, {.at = "2025-04-01T08:00:00.000", .total = 400, .tax = 60, .discount = 46,
+                                           .final = 414, .taxPercent = 15});
+    addPurchaseReturn(db, {.invoiceId = bought, .total = 100, .taxPercent = 15, .final = 103.5, .at = "2025-04-04T10:00:00.000"});
+
+    const Json d = dataOf(LocalFinancialReportsData().getTaxReport("2025-04-01", "2025-04-30"));
+    // Sales returns: 103.5 × 15 / 115 = 13.50, 46 × 15 / 115 = 6.00, none on the untaxed
+    // sale: 19.50 (not 190 × 15 % = 28.50, nor 199.5 × 15 % = 29.93). Purchase return 13.50.
+    // Owed (45 − 19.5) − (60 − 13.5) = −21.
+    const Json &net = d["net_tax_calculation"];
+    EXPECT_NEAR(net["sales_returns_tax"].get<double>(), 19.5, 1e-9);
+    EXPECT_NEAR(net["purchase_returns_tax"].get<double>(), 13.5, 1e-9);
+    EXPECT_NEAR(net["net_tax_payable"].get<double>(), -21, 1e-9);
+    EXPECT_NEAR(d["returns_tax"][0]["total_returns_tax"].get<double>(), 19.5, 1e-9);
+    EXPECT_NEAR(d["returns_tax"][0]["total_returns"].get<double>(), 199.5, 1e-9);
+}
+
 TEST(LocalReportsAdvanced, TopSellingItemsOfMarch)
 {
     TempDatabase t;

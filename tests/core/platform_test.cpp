@@ -295,6 +295,36 @@ TEST(WindowClose, NoKeepsEverything)
     EXPECT_EQ(dialogs.questions[0].no, trKey("17"));
 }
 
+// A sale under way changes the question; "back" goes to the sale and keeps the user.
+TEST(WindowClose, ASaleUnderWayIsNamedAndBackGoesToIt)
+{
+    TestEnv env;
+    env.store().setString("mode", "local");
+    env.store().setString("id", "3");
+    RecordingDialogs dialogs;
+    dialogs.answer = false;
+    FakeWindow window;
+    int wentBack = 0;
+    bool done = false;
+    onWindowClose(dialogs, env.store(), window, [&] { done = true; }, [&] { ++wentBack; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(wentBack, 1);
+    EXPECT_EQ(window.destroyed, 0);
+    EXPECT_EQ(env.store().getString("id"), QString("3"));
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].message, trKey("sale_in_progress_close"));
+    EXPECT_EQ(dialogs.questions[0].yes, trKey("sale_in_progress_leave"));
+    EXPECT_EQ(dialogs.questions[0].no, trKey("sale_in_progress_back"));
+
+    dialogs.answer = true;
+    done = false;
+    onWindowClose(dialogs, env.store(), window, [&] { done = true; }, [&] { ++wentBack; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 2000));
+    EXPECT_EQ(wentBack, 1);
+    EXPECT_EQ(window.destroyed, 1);
+    EXPECT_FALSE(env.store().contains("id"));
+}
+
 TEST(WindowClose, YesSignsOutByModeThenDestroysTheWindow)
 {
     struct Case {

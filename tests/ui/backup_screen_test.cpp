@@ -17,10 +17,12 @@
 
 #include <QScrollArea>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -169,6 +171,48 @@ TEST_F(BackupScreenTest, BackupsAreListedAndTheEncryptionSwitchFollowsThePasswor
         BackupDialogs::install(nullptr);
     }
     Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+// However the encryption switch is turned (a click, the keyboard, a screen reader's toggle
+// action, or set in code), turning it on asks for the password, and with none given it
+// shows off, as stored.
+TEST_F(BackupScreenTest, TheEncryptionSwitchAsksForThePasswordHoweverItIsTurned)
+{
+    BackupScreen screen;
+    screen.resize(900, 1000);
+    screen.show();
+    QApplication::processEvents();
+    CancellingDialogs cancelling;
+    BackupDialogs::install(&cancelling);
+    struct Way {
+        const char *name;
+        std::function<void(QCheckBox *)> turn;
+    };
+    const std::vector<Way> ways = {
+        {"click", [](QCheckBox *s) { s->click(); }},
+        {"space key", [](QCheckBox *s) {
+             s->setFocus();
+             QTest::keyClick(s, Qt::Key_Space);
+         }},
+        {"accessibility toggle", [](QCheckBox *s) {
+             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(s);
+             ASSERT_TRUE(a && a->actionInterface());
+             a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+         }},
+        {"set in code", [](QCheckBox *s) { s->setChecked(true); }},
+    };
+    int asks = 0;
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        QPointer<QCheckBox> encrypt = screen.findChild<QCheckBox *>(QStringLiteral("encryptSwitch"));
+        ASSERT_TRUE(encrypt);
+        way.turn(encrypt);
+        QApplication::processEvents();
+        EXPECT_EQ(cancelling.passwordAsks, ++asks);
+        EXPECT_FALSE(screen.controller()->isPasswordProtected);
+        EXPECT_FALSE(screen.findChild<QCheckBox *>(QStringLiteral("encryptSwitch"))->isChecked());
+    }
+    BackupDialogs::install(nullptr);
 }
 
 // The progress dialog follows the published steps: bar, percentage, step text and, for

@@ -15,6 +15,7 @@
 #include "widget/general/ui_texts.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -299,9 +300,16 @@ QWidget *BackupScreen::settingsCard()
     };
     auto *encrypt = toggle(m_controller->isPasswordProtected, kOrange, trKey("1809"), card);
     encrypt->setObjectName(QStringLiteral("encryptSwitch"));
-    connect(encrypt, &QCheckBox::clicked, this, [this, encrypt](bool on) {
+    // Heard on every change, not only a click: the keyboard and a screen reader's toggle
+    // action turn the switch without clicking it.
+    connect(encrypt, &QCheckBox::toggled, this, [this, encrypt](bool on) {
+        if (on == m_controller->isPasswordProtected)
+            return;
         // The switch shows the stored state; it moves only when the action changes it.
-        encrypt->setChecked(m_controller->isPasswordProtected);
+        {
+            const QSignalBlocker quiet(encrypt);
+            encrypt->setChecked(m_controller->isPasswordProtected);
+        }
         if (on)
             m_controller->setupPassword();
         else
@@ -326,7 +334,10 @@ QWidget *BackupScreen::autoBackupCard()
     texts->addWidget(small(m_auto->getStatusText(), card));
     row->addLayout(texts, 1);
     auto *sw = toggle(m_auto->isAutoBackupEnabled(), kGreen, trKey("1752"), card);
-    connect(sw, &QCheckBox::clicked, this, [this](bool) { m_auto->toggleAutoBackup(); });
+    connect(sw, &QCheckBox::toggled, this, [this](bool on) {
+        if (on != m_auto->isAutoBackupEnabled())
+            m_auto->toggleAutoBackup();
+    });
     row->addWidget(sw);
     return card;
 }

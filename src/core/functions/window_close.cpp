@@ -19,10 +19,14 @@ void clearSignedInUser(SettingsStore &store)
 }
 
 void onWindowClose(Dialogs &dialogs, SettingsStore &store, WindowService &window,
-                   std::function<void()> done)
+                   std::function<void()> done, std::function<void()> backToSale)
 {
-    const bool yes = dialogs.confirm(trKey("14"), trKey("18"), trKey("16"), trKey("17"));
+    const bool yes = backToSale ? dialogs.confirm(trKey("14"), trKey("sale_in_progress_close"),
+                                                  trKey("sale_in_progress_leave"), trKey("sale_in_progress_back"))
+                                : dialogs.confirm(trKey("14"), trKey("18"), trKey("16"), trKey("17"));
     if (!yes) {
+        if (backToSale)
+            backToSale();
         if (done)
             done();
         return;

@@ -26,6 +26,11 @@ QString loadingKey();
 // Under the period bar's end date when it is before the start.
 QString periodReversedKey();
 
+// The label of a row its data names by a type ("sales_tax", "sales_returns", …): the
+// interface's language for the Arabic description this application's own data gives,
+// else the description as sent.
+QString typedLabel(const QString &type, const QString &description);
+
 // The key of the month's name for 1..12; an empty text for any other number.
 QString monthKey(int month);
 

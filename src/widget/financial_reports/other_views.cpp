@@ -54,6 +54,14 @@ QString orNotSpecified(const Json &e, const char *key)
     return e.is_object() && e.contains(key) && !e[key].is_null() ? t : trKey("457");
 }
 
+// A row's type label in the interface's language (the application's own data names it in
+// Arabic); "not specified" when there is none.
+QString typedOrNotSpecified(const Json &e, const char *typeKey, const char *key)
+{
+    const QString shown = orNotSpecified(e, key);
+    return shown == trKey("457") ? shown : report_texts::typedLabel(text(e, typeKey), shown);
+}
+
 // A rate as it comes ("12.5", "50.0"), 0 when missing, then "%".
 QString rate(const Json &map, const char *key)
 {
@@ -119,7 +127,7 @@ QWidget *returnsReport(const FinancialReportsSource &source)
     if (!summaryList.empty()) {
         parts.push_back(section(QStringLiteral("notes"), trKey("980"), {}, rowsOf(summaryList), [salesHue, purchaseHue](const Json &e) {
             const QColor hue = text(e, "return_type") == QLatin1String("sales_returns") ? salesHue : purchaseHue;
-            QWidget *start = column({label(orNotSpecified(e, "return_type_name"), 10, true),
+            QWidget *start = column({label(typedOrNotSpecified(e, "return_type", "return_type_name"), 10, true),
                                      label(labelled(trKey("1116"), count(e, "total_returns")), 9, false, colour::greyText),
                                      label(labelled(trKey("1117"), money(e, "average_return_amount")), 9, false, colour::greyText)},
                                     2);
@@ -245,7 +253,7 @@ QWidget *taxReport(const FinancialReportsSource &source)
         parts.push_back(section(QStringLiteral("notes"), trKey("987"), {}, rowsOf(rows), [](const Json &e) {
             const bool sales = text(e, "tax_type") == QLatin1String("sales_tax");
             const QColor hue = sales ? colour::red : colour::green;
-            return entry(hue, {ends(label(orNotSpecified(e, "tax_description"), 10, true), amount(money(e, "total_tax_amount"), 11, hue)),
+            return entry(hue, {ends(label(typedOrNotSpecified(e, "tax_type", "tax_description"), 10, true), amount(money(e, "total_tax_amount"), 11, hue)),
                                         ends(column({label(labelled(trKey("1129"), count(e, "transactions_count")), 9, false, colour::greyText),
                                                      label(labelled(trKey("1130"), ltr(money(e, "average_tax_rate") + '%')), 9, false,
                                                            colour::greyText)},

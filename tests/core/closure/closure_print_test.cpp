@@ -43,10 +43,13 @@ TEST(ClosurePrint, Figures)
     EXPECT_DOUBLE_EQ(f.totalReturns(), 30);
     EXPECT_DOUBLE_EQ(f.netWithoutCredit(), 320);
     EXPECT_DOUBLE_EQ(f.netWithCredit(), 390);
-    EXPECT_EQ(closure_print::differenceText(2.5), "+2.5");
+    EXPECT_EQ(closure_print::differenceText(2.5), "+2.50");
     EXPECT_EQ(closure_print::netLabel("671"), "Net Sales (Cash + Network + Exchange Sales)");
-    EXPECT_EQ(closure_print::differenceText(-5), "-5.0");
-    EXPECT_EQ(closure_print::differenceText(0), "0.0");
+    EXPECT_EQ(closure_print::differenceText(-5), "-5.00");
+    EXPECT_EQ(closure_print::differenceText(0), "0.00");
+    EXPECT_EQ(closure_print::differenceText(-3.007499999999993), "-3.01");
+    EXPECT_EQ(closure_print::differenceText(-0.001), "0.00");
+    EXPECT_EQ(closure_print::differenceText(0.004), "0.00");
 }
 
 // A reprint on a later day, by another user: the A4 page shows the closing's own date and
@@ -73,8 +76,8 @@ TEST(ClosurePrint, OneClosingAgainOnA4AndOnTheRoll)
         for (const QString &expected : {trKey("662"), QStringLiteral("2024-03-10 18:00"), QStringLiteral("سارة"),
                                         QStringLiteral("1274.50"),     // cash: 1234.5 + the 40 cash part
                                         QStringLiteral("60.00"), QStringLiteral("70.00"),
-                                        QStringLiteral("1344.5"),      // expected: 100 + 1234.5 + 40 - 30
-                                        QStringLiteral("-5.0"), trKey("1465")})
+                                        QStringLiteral("1344.50"),     // expected: 100 + 1234.5 + 40 - 30
+                                        QStringLiteral("-5.00"), trKey("1465")})
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains("2024-04-02")) << "a reprint shows the closing's date";
         EXPECT_FALSE(text.contains("Omar")) << "the closing's cashier signs, not the one who prints";
@@ -90,6 +93,35 @@ TEST(ClosurePrint, OneClosingAgainOnA4AndOnTheRoll)
         for (const QString &expected : {trKey("689"), QStringLiteral("1274.50"), QStringLiteral("2024-03-10 18:00"),
                                         QStringLiteral("سارة")})
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+// Stored sums with binary residue and fractions of a cent (the tax) print as money on
+// both pages, and the labels keep their words whole on the narrow roll.
+TEST(ClosurePrint, EveryAmountPrintsAsMoney)
+{
+    for (const char *language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        ClosureShop s{QString::fromLatin1(language)};
+        const Json closure{{"id", 3}, {"cashier_name", "سارة"}, {"created_at", "2024-03-10T18:00:00.000"},
+                           {"total_cash_sales", 123.00749999999999}, {"total_network_sales", 0.30000000000000004},
+                           {"opening_balance", 0.0}, {"expected_cash", 123.0075}, {"actual_cash", 120.0},
+                           {"cash_difference", -3.007499999999993}, {"cashier_closing_balance", 123.0075}};
+        for (const char *paper : {"A4", "حراري"}) {
+            SCOPED_TRACE(paper);
+            s.t.store().setString("paper_size", QString::fromUtf8(paper));
+            coro::wait(closure_print::printClosure(closure, 3));
+            const QByteArray pdf = sharedPdf(s);
+            ASSERT_FALSE(pdf.isEmpty());
+            doctools::keepPdf(pdf, QStringLiteral("closure_money_%1_%2").arg(language).arg(paper[0] == 'A' ? "a4" : "roll"), true);
+            const QString text = doctools::pdfText(pdf).simplified();
+            for (const QString &expected : {QStringLiteral("123.01"), QStringLiteral("120.00"), QStringLiteral("-3.01"),
+                                            QStringLiteral("0.30"), QStringLiteral("0.00"), trKey("679")})
+                EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+            for (const QString &residue : {QStringLiteral("123.0075"), QStringLiteral("0.0 "), QStringLiteral("120.0 "),
+                                           QStringLiteral("3.0074"), QStringLiteral("0.30000")})
+                EXPECT_FALSE(text.contains(residue)) << residue.toStdString() << "\n" << text.toStdString();
+        }
     }
 }
 

@@ -133,7 +133,7 @@ TEST(PartyForms, CustomerChecksFollowTheEInvoicingLink)
     form.onInit();
     struct Case {
         const char *column;
-        const char *text;
+        QString text;   // owned: a pointer into a temporary would be read after it is gone
         std::optional<QString> message;
     };
     const std::vector<Case> cases{
@@ -144,10 +144,10 @@ TEST(PartyForms, CustomerChecksFollowTheEInvoicingLink)
         {"tax_number", "30000000000000a", QStringLiteral("الرقم الضريبي يجب أن يحتوي على أرقام فقط")},
         {"phone", "", trKey("78")},
         {"street_name", "a", trKey("80") + " 2"},
-        {"address", QString(100, 'a').toUtf8().constData(), std::nullopt},
+        {"address", QString(100, 'a'), std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(form.check(c.column, QString::fromUtf8(c.text)), c.message) << c.column << " " << c.text;
+        EXPECT_EQ(form.check(c.column, c.text), c.message) << c.column << " " << c.text.toStdString();
     coro::wait(form.addCustomers());
     EXPECT_EQ(s.t.count("customers"), 0);
 }

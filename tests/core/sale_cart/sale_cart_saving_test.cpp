@@ -440,18 +440,26 @@ TEST(SaleCartSaving, TheSaleStoredIsTheOneTakenNotTheCartAsItIsNow)
     Shop s;
     auto backend = std::make_unique<SaleBackendMeanwhile>(std::make_unique<LocalSalesCartBackend>());
     SaleBackendMeanwhile *store = backend.get();
+    // The shop registered its own cart: this one, over the backend that changes the cart
+    // while the sale is written, takes its place.
+    Registry::instance().remove<LocalSalesCartController>();
     auto *cart = Registry::instance().put(std::make_unique<LocalSalesCartController>(std::move(backend)));
+    ASSERT_EQ(Registry::instance().find<LocalSalesCartController>(), cart);
+    s.cart = cart;
     cart->addToCart(cartItem(s.tea, "شاي", "Tea"), 3, QStringLiteral("كرتون"), 30);
     cart->deliveryNumberController()->setText("D-1");
     cart->taxPercentController()->setText("10");
     const SaleSnapshot taken = cart->snapshot();
+    int changed = 0;
     store->meanwhile = [&] {
+        ++changed;
         cart->addToCart(cartItem(s.coffee, "قهوة", "Coffee"), 2, std::nullopt, 20);
         cart->deliveryNumberController()->setText("D-2");
         cart->taxPercentController()->setText("0");
         cart->discountPercentController()->setText("50");
     };
     coro::wait(cart->saveAndPrintInvoice());
+    ASSERT_EQ(changed, 1);   // the cart did change while the sale was written
 
     ASSERT_EQ(s.sales(), 1) << (s.lastSnack() ? s.lastSnack()->message : QString());
     const SqlRow sale = s.lastSale();

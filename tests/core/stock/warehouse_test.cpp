@@ -127,6 +127,24 @@ TEST(Warehouse, VouchersMoveTheBalanceAndRefusalsWriteNothing)
     EXPECT_EQ(s.w->totalItems, 2);
 }
 
+// Fractional stock: a refusal names both quantities as they are, so the clerk sees why.
+TEST(Warehouse, ARefusedOutVoucherShowsTheQuantitiesWithTheirFractions)
+{
+    WarehouseShop s;
+    ASSERT_TRUE(coro::wait(s.w->addCategory("فواكه", "Fruits", "frt", "#2196F3", "category")));
+    ASSERT_TRUE(coro::wait(s.w->addItem(s.w->categories.front().id.value_or(QString()), "تفاح", "Apples")));
+    const QString apples = s.itemId("FRT-0001");
+    ASSERT_TRUE(coro::wait(s.w->addTransaction("in", "IN-0001", {{apples, "12"}}, "")));
+    EXPECT_FALSE(coro::wait(s.w->addTransaction("out", "OUT-0001", {{apples, "12.5"}}, "")));
+    ASSERT_NE(s.lastSnack(), nullptr);
+    EXPECT_EQ(s.lastSnack()->title, trKey("1573"));
+    EXPECT_TRUE(s.lastSnack()->message.contains(trKey("1574") + " : 12.5\n" + trKey("1380") + " : 12\n"))
+        << s.lastSnack()->message.toStdString();
+    ASSERT_TRUE(coro::wait(s.w->addTransaction("in", "IN-0002", {{apples, "13.5"}}, "")));
+    EXPECT_FALSE(coro::wait(s.w->addTransaction("out", "OUT-0001", {{apples, "26"}}, "")));
+    EXPECT_TRUE(s.lastSnack()->message.contains(trKey("1380") + " : 25.5\n")) << s.lastSnack()->message.toStdString();
+}
+
 // An in voucher naming an item that was taken away meanwhile (another window of the
 // station) moves no stock: it is refused, not reported saved.
 TEST(Warehouse, AnInVoucherForAnItemNoLongerThereIsNotSaved)

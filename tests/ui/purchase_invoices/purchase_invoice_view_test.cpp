@@ -194,7 +194,7 @@ TEST(PurchaseInvoicesScreenView, PicturesInBothLanguages)
         s.openCard<InvoiceDialogCard>()->close();
         s.section()->addItemButton()->click();
         auto *add = s.openCard<LocalCustomAddPurchaseLineDialog>();
-        QTest::qWaitFor([add] { return !add->loadingProducts(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([add] { return !add->loadingProducts(); }, 5000));
         add->searchField()->setText(code == "ar" ? QStringLiteral("س") : QStringLiteral("S"));
         QApplication::processEvents();
         s.window.grab().save(dir + QStringLiteral("/purchase_invoices_add_%1.png").arg(code));

@@ -115,7 +115,7 @@ struct OnlineInvoicesScreen {
         view = new OnlineSalesInvoiceView(&window);
         layout->addWidget(view);
         window.show();
-        QTest::qWaitFor([this] { return c()->currentInvoice().has_value(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return c()->currentInvoice().has_value(); }, 5000));
         settle();
     }
     OnlineSalesInvoiceViewControllerImp *c() { return view->controller(); }
@@ -148,7 +148,7 @@ TEST(OnlineSalesInvoicesScreen, TheRouteOpensTheServersInvoices)
     auto *page = qobject_cast<OnlineSalesInvoiceView *>(built.get());
     ASSERT_TRUE(page);
     EXPECT_TRUE(Registry::instance().has<OnlineSalesInvoiceViewControllerImp>());
-    QTest::qWaitFor([page] { return page->controller()->currentInvoice().has_value(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([page] { return page->controller()->currentInvoice().has_value(); }, 5000));
     EXPECT_EQ(page->controller()->filteredCount(), 3);
     built.reset();
     EXPECT_FALSE(Registry::instance().has<OnlineSalesInvoiceViewControllerImp>());
@@ -168,12 +168,12 @@ TEST(OnlineSalesInvoicesScreen, BranchFilterLineChangeAndAddLineInBothLanguages)
         // The administrator's branch filter lists the server's branches and narrows the list.
         BranchFilterWidget *filter = s.view->branchFilter();
         ASSERT_TRUE(filter);
-        QTest::qWaitFor([filter] { return filter->shows() == BranchFilterWidget::Shows::Choice; }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([filter] { return filter->shows() == BranchFilterWidget::Shows::Choice; }, 3000));
         ASSERT_EQ(filter->shows(), BranchFilterWidget::Shows::Choice);
         EXPECT_EQ(filter->entryValues(), (QStringList{"all", "3", "4"}));
         filter->comboBox()->setCurrentIndex(2);
         Q_EMIT filter->comboBox()->activated(2);
-        QTest::qWaitFor([&s] { return !s.c()->isFiltering() && s.c()->filtersActive(); }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&s] { return !s.c()->isFiltering() && s.c()->filtersActive(); }, 3000));
         s.settle();
         EXPECT_EQ(s.c()->filteredCount(), 1);
         EXPECT_EQ(s.server.lastRequest().body, "id=11");   // North's one sale asked for whole
@@ -181,7 +181,7 @@ TEST(OnlineSalesInvoicesScreen, BranchFilterLineChangeAndAddLineInBothLanguages)
         s.shot("branch_filter");
         s.view->clearAllButton()->click();
         s.view->searchField()->setText("12");
-        QTest::qWaitFor([&s] { return s.c()->currentInvoice() && s.c()->currentInvoice()->id == 12; }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&s] { return s.c()->currentInvoice() && s.c()->currentInvoice()->id == 12; }, 3000));
         s.settle();
 
         // A line's quantity changed in its dialog goes to the server; the card shows the
@@ -199,7 +199,7 @@ TEST(OnlineSalesInvoicesScreen, BranchFilterLineChangeAndAddLineInBothLanguages)
         s.server.reply(kDetails, {.body = invoiceReply(s.ar, 3, 130, 19.5, 149.5)});
         edit->quantityField()->setText("3");
         edit->saveButton()->click();
-        QTest::qWaitFor([&s] { return s.c()->currentInvoice()->finalAmount.value_or(0) == 149.5; }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&s] { return s.c()->currentInvoice()->finalAmount.value_or(0) == 149.5; }, 3000));
         s.settle();
         EXPECT_DOUBLE_EQ(s.c()->currentInvoice()->finalAmount.value_or(0), 149.5);
         int updates = 0;
@@ -216,7 +216,7 @@ TEST(OnlineSalesInvoicesScreen, BranchFilterLineChangeAndAddLineInBothLanguages)
         ASSERT_FALSE(layers.isEmpty());
         auto *add = qobject_cast<OnlineCustomAddInvoiceItemDialog *>(layers.front()->card());
         ASSERT_TRUE(add);
-        QTest::qWaitFor([add] { return !add->isLoading(); }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([add] { return !add->isLoading(); }, 3000));
         ASSERT_EQ(add->products().size(), 1u);
         add->searchField()->setText(s.ar ? QStringLiteral("كعك") : QStringLiteral("cake"));
         QApplication::processEvents();

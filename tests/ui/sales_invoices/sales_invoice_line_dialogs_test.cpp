@@ -103,7 +103,7 @@ TEST(SalesInvoiceLineDialogs, TheEditDialogOffersAWholeQuantityAndSavesTheLine)
     QCoreApplication::processEvents();
     EXPECT_EQ(s.openLayers(), 0);
     // The line is written on the database worker; the screen shows it once written.
-    QTest::qWaitFor([&] { return s.c->currentInvoice()->details.at(0).quantity.value_or(0) == 3; }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.c->currentInvoice()->details.at(0).quantity.value_or(0) == 3; }, 5000));
     s.section->rebuild();
     EXPECT_EQ(cellText(s.section, 0, "189"), QString("34.00"));   // its add-ons stay in its total
     EXPECT_NEAR(s.stored("final_amount"), 51.75, 1e-9);
@@ -253,7 +253,7 @@ struct AddLineDialog : LinesOnScreen {
         dialog->open(&window);
         dialog->loadProducts();
         // The catalogue is read on the database worker.
-        QTest::qWaitFor([this] { return !dialog->isLoading(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !dialog->isLoading(); }, 5000));
     }
     Json item(const char *name)
     {

@@ -50,7 +50,7 @@ struct InvoicesScreen : SavedSales {
     // Waits for the filter pass the last change started.
     void settle()
     {
-        QTest::qWaitFor([this] { return !c()->isFiltering(); }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !c()->isFiltering(); }, 3000));
         QApplication::processEvents();
     }
     QString shownNumber()
@@ -240,7 +240,7 @@ TEST(SalesInvoicesScreen, PicturesInBothLanguages)
         s.view->detailsSection()->addItemButton()->click();
         QApplication::processEvents();
         auto *add = qobject_cast<LocalCustomAddInvoiceItemDialog *>(OverlayLayer::openLayers(&s.window).front()->card());
-        QTest::qWaitFor([add] { return !add->isLoading(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([add] { return !add->isLoading(); }, 5000));
         add->searchField()->setText(code == "ar" ? "عصير" : "juice");
         QApplication::processEvents();
         s.window.grab().save(dir + QStringLiteral("/sales_invoices_add_search_%1.png").arg(code));
@@ -266,4 +266,30 @@ TEST(SalesInvoicesScreen, PicturesInBothLanguages)
     }
     Translator::instance().setTables(tables);
     Translator::instance().setLanguage(language);
+}
+
+// Stored sums carry binary residue (0.1 + 0.2 ≠ 0.3): the list and the card's payment
+// record show them as amounts, never as the double they are stored as.
+TEST(SalesInvoicesScreen, StoredAmountsShowAsMoney)
+{
+    InvoicesScreen s;
+    const qint64 sara = s.t.addCustomer("Sara");
+    const qint64 id = s.addInvoice(s.hoursAgo(1), "deferred", sara, 100, 15, 0);
+    s.t.db().execute("UPDATE sales_invoices SET final_amount = 122.29559999999998 WHERE id = ?", {id});
+    s.t.db().insert("INSERT INTO customers_payments (invoice_id, customer_id, paid_amount, payment_date, payment_method) "
+                    "VALUES (?, ?, 72.29559999999998, '2024-05-20', 'cash')",
+                    {id, sara});
+    s.open();
+    s.shownNumber();
+    QStringList amounts;
+    for (QLabel *label : s.view->invoiceCard()->findChildren<QLabel *>("amount"))
+        amounts << label->text();
+    EXPECT_TRUE(amounts.contains("72.30")) << amounts.join(" | ").toStdString();
+    EXPECT_TRUE(amounts.contains("122.30")) << amounts.join(" | ").toStdString();
+
+    s.c()->setPaymentMethod(QStringLiteral("deferred"));
+    s.c()->applyFilters();
+    s.settle();
+    ASSERT_TRUE(s.view->invoicesTable());
+    EXPECT_EQ(s.view->invoicesTable()->cellText(0, 4), QString("122.30"));
 }

@@ -117,6 +117,29 @@ TEST(StockScreens, StockListAndUpdateDialog)
     }
 }
 
+// An out voucher's line shows the stock the item holds, fraction included.
+TEST(StockScreens, AnOutVoucherShowsFractionalStockAsItIs)
+{
+    Shop s(QStringLiteral("en"));
+    LocalWarehouseView view;
+    view.show();
+    settle();
+    auto *c = view.controller();
+    ASSERT_TRUE(coro::wait(c->addCategory("مواد تنظيف", "Cleaning", "CLN", "#009688", "inventory")));
+    ASSERT_TRUE(coro::wait(c->addItem(c->categories.front().id.value_or(QString()), "صابون", "Soap")));
+    const QString soap = c->items.front().id.value_or(QString());
+    ASSERT_TRUE(coro::wait(c->addTransaction("in", "IN-0001", {{soap, "25.5"}}, "")));
+    auto dialog = std::make_unique<WarehouseVoucherDialog>(c, "out", &view);
+    dialog->show();
+    dialog->lineItem(0)->setCurrentIndex(dialog->lineItem(0)->findData(soap));
+    settle();
+    QStringList texts;
+    for (QLabel *l : dialog->findChildren<QLabel *>())
+        if (l->isVisibleTo(dialog.get()))
+            texts << l->text();
+    EXPECT_TRUE(texts.contains(trKey("1380") + " : 25.5")) << texts.join(" | ").toStdString();
+}
+
 // The warehouse screen's tabs, and a voucher dialog whose save is refused keeps its lines.
 TEST(StockScreens, WarehouseScreenAndARefusedVoucherKeepsItsLines)
 {

@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/local_time.h"
+#include "core/functions/money.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
@@ -40,14 +41,11 @@ const QColor kFrame{0xBD, 0xBD, 0xBD};
 const QColor kZebra{0xF5, 0xF5, 0xF5};
 const QColor kTotalsBack{0xEE, 0xEE, 0xEE};
 
+// Every amount of a closing as money: the stored sums carry binary residue and
+// fractions of a cent from the tax.
 QString two(double v)
 {
-    return QString::number(std::round(v * 100) == 0 ? 0.0 : v, 'f', 2);
-}
-
-QString plain(double v)
-{
-    return json::formNumber(v == 0 ? 0.0 : v);
+    return money_round::text(v);
 }
 
 QString text(const Json &row, const char *key)
@@ -155,13 +153,13 @@ Block a4Closure(const ClosureInput &in)
                              trKey("675"), kTint, true));
     const double difference = amount(c, "cash_difference");
     std::vector<TableRow> cash{TableRow{{centred(trKey("280"), 8, true), label(trKey("688"), 8, true)}, kGrey}};
-    cash.push_back(twoCells(moneyCell(plain(amount(c, "opening_balance")), in.currency), trKey("640")));
-    cash.push_back(twoCells(moneyCell(plain(amount(c, "expected_cash")), in.currency), trKey("678")));
-    cash.push_back(twoCells(moneyCell(plain(amount(c, "actual_cash")), in.currency), trKey("652")));
-    cash.push_back(twoCells(moneyCell(plain(amount(c, "total_network_sales")), in.currency), trKey("680")));
+    cash.push_back(twoCells(moneyCell(two(amount(c, "opening_balance")), in.currency), trKey("640")));
+    cash.push_back(twoCells(moneyCell(two(amount(c, "expected_cash")), in.currency), trKey("678")));
+    cash.push_back(twoCells(moneyCell(two(amount(c, "actual_cash")), in.currency), trKey("652")));
+    cash.push_back(twoCells(moneyCell(two(amount(c, "total_network_sales")), in.currency), trKey("680")));
     cash.push_back(twoCells(moneyCell(differenceText(difference), in.currency, true), trKey("679"),
                             std::round(difference * 100) < 0 ? kRedBack : kGreenBack, true));
-    cash.push_back(twoCells(moneyCell(plain(amount(c, "cashier_closing_balance")), in.currency, true), trKey("681"), kTint, true));
+    cash.push_back(twoCells(moneyCell(two(amount(c, "cashier_closing_balance")), in.currency, true), trKey("681"), kTint, true));
 
     auto signature = [](const char *key) {
         return column({centred(trKey(key), 8), spacer(14), sized(100, 0.8, box(Block(), {.fillWidth = true, .background = Qt::black}))},
@@ -212,12 +210,12 @@ Block thermalClosure(const ClosureInput &in)
         thermalLine(netLabel("671") + QStringLiteral(" : "), two(f.netWithoutCredit()), in.currency, true),
         thermalLine(netLabel("672") + QStringLiteral(" : "), two(f.netWithCredit()), in.currency, true),
         divider(1, Qt::black, 16), centred(trKey("676"), 11, true), spacer(5),
-        thermalLine(l("640"), plain(amount(c, "opening_balance")), in.currency),
-        thermalLine(l("678"), plain(amount(c, "expected_cash")), in.currency),
-        thermalLine(l("652"), plain(amount(c, "actual_cash")), in.currency),
-        thermalLine(l("680"), plain(amount(c, "total_network_sales")), in.currency), divider(0.5, Qt::black, 16),
+        thermalLine(l("640"), two(amount(c, "opening_balance")), in.currency),
+        thermalLine(l("678"), two(amount(c, "expected_cash")), in.currency),
+        thermalLine(l("652"), two(amount(c, "actual_cash")), in.currency),
+        thermalLine(l("680"), two(amount(c, "total_network_sales")), in.currency), divider(0.5, Qt::black, 16),
         thermalLine(l("679"), differenceText(amount(c, "cash_difference")), in.currency, true),
-        thermalLine(l("681"), plain(amount(c, "cashier_closing_balance")), in.currency, true), spacer(20)};
+        thermalLine(l("681"), two(amount(c, "cashier_closing_balance")), in.currency, true), spacer(20)};
     return box(column(std::move(lines), {.cross = CrossAxis::Stretch}), {.padding = QMarginsF(8, 8, 8, 8), .fillWidth = true});
 }
 
@@ -421,9 +419,8 @@ QString netLabel(const char *key)
 
 QString differenceText(double difference)
 {
-    if (difference > 0)
-        return QLatin1Char('+') + json::formNumber(difference);
-    return json::formNumber(difference == 0 ? 0.0 : difference);
+    const QString text = money_round::text(difference);
+    return money_round::cents(difference) > 0 ? QLatin1Char('+') + text : text;
 }
 
 QString closingTime(const Json &row)

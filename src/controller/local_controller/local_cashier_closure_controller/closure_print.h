@@ -35,7 +35,7 @@ struct Figures {
 
 // The label of a net-sales row ("671", "672") naming the exchange sales it also sums.
 QString netLabel(const char *key);
-// "+2.5", "-5.0", "0.0": the shortest decimal text with a fraction, a plus above 0.
+// "+2.50", "-5.00", "0.00": money, a plus above 0.
 QString differenceText(double difference);
 // The closing's own time: its creation, else its shift end, as "yyyy-MM-dd HH:mm".
 QString closingTime(const Json &row);

@@ -24,27 +24,7 @@ const Json &record(const Json &entry)
 
 QString typedLabel(const Json &entry, const char *typeKey, const char *descriptionKey)
 {
-    struct Label {
-        const char *type, *arabic, *english;
-    };
-    static const Label kLabels[] = {
-        {"sales", "النقد من المبيعات", "Cash from Sales"},
-        {"customer_payments", "مدفوعات العملاء", "Customer Payments"},
-        {"purchases", "النقد للمشتريات", "Cash for Purchases"},
-        {"supplier_payments", "مدفوعات الموردين", "Supplier Payments"},
-        {"expenses", "المصروفات", "Expenses"},
-        {"salaries", "الرواتب", "Salaries"},
-        {"sales_tax", "ضرائب المبيعات (مستحقة)", "Sales Taxes (Payable)"},
-        {"purchases_tax", "ضرائب المشتريات (قابلة للاسترداد)", "Purchase Taxes (Recoverable)"},
-        {"sales_returns", "مرتجعات المبيعات", "Sales Returns"},
-        {"purchase_returns", "مرتجعات المشتريات", "Purchase Returns"},
-    };
-    const QString type = reading::text(entry, typeKey);
-    const QString description = reading::text(entry, descriptionKey);
-    for (const Label &l : kLabels)
-        if (type == QLatin1String(l.type) && (description.isEmpty() || description == QString::fromUtf8(l.arabic)))
-            return builtInText(l.arabic, l.english);
-    return description;
+    return report_texts::typedLabel(reading::text(entry, typeKey), reading::text(entry, descriptionKey));
 }
 
 QString ltr(const QString &text)

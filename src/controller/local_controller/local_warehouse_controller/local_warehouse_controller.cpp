@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_warehouse_controller/local_warehouse_controller.h"
 
+#include "controller/local_controller/local_stock_controller/stock_view_rules.h"
 #include "controller/local_controller/local_warehouse_controller/warehouse_prints.h"
 #include "core/class/local_write.h"
 #include "core/functions/custom_default_dialogs.h"
@@ -37,11 +38,6 @@ std::vector<Model> modelsOf(const SqlRows &rows)
         }
     }
     return out;
-}
-
-QString whole(double value)
-{
-    return QString::number(std::trunc(value), 'f', 0);
 }
 
 } // namespace
@@ -477,8 +473,8 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addTransaction(QString type, QStr
             if (!item || quantity <= item->currentStock)
                 continue;
             const QStringList message{trKey("188") + QStringLiteral(" : ") + translateDatabase(item->nameAr, item->nameEn),
-                                      trKey("1574") + QStringLiteral(" : ") + whole(quantity),
-                                      trKey("1380") + QStringLiteral(" : ") + whole(item->currentStock), trKey("1575")};
+                                      trKey("1574") + QStringLiteral(" : ") + stock_rules::quantityText(quantity),
+                                      trKey("1380") + QStringLiteral(" : ") + stock_rules::quantityText(item->currentStock), trKey("1575")};
             CustomDefaultDialogs::warning(trKey("1573"), message.join(QLatin1Char('\n')));
             co_return false;
         }

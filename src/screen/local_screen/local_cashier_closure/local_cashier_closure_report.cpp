@@ -239,12 +239,16 @@ void LocalCashierClosureReport::rebuild()
     m_print->setMinimumHeight(44);
     m_print->setStyleSheet(kit_style::blueButtonSheet(10));
     m_print->setAccessibleName(trKey("319"));
-    QPointer<QPushButton> print = m_print;
-    connect(m_print, &QPushButton::clicked, this, [this, print]() -> QCoro::Task<void> {
-        print->setEnabled(false);
-        co_await closure_print::printClosure(m_closure, m_id, m_company);
-        if (print)
-            print->setEnabled(true);
+    // The printing runs in a coroutine of its own whose frame holds copies of all it uses:
+    // the connection's lambda, and the screen, may be gone when it resumes.
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        [](QPointer<QPushButton> print, Json closure, qint64 id, closure_print::CompanyReader company) -> QCoro::Task<void> {
+            if (print)
+                print->setEnabled(false);
+            co_await closure_print::printClosure(std::move(closure), id, std::move(company));
+            if (print)
+                print->setEnabled(true);
+        }(m_print, m_closure, m_id, m_company);
     });
     auto *home = new QPushButton(kit_icons::icon(QStringLiteral("home"), kAccent, 18), trKey("683"));
     home->setMinimumHeight(44);

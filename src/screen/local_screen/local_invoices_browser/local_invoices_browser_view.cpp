@@ -597,7 +597,7 @@ void LocalInvoicesBrowserView::rebuildTable()
             if (extra)
                 cells << table_cells::text(invoice.extra);
             cells << table_cells::text(datePart(invoice.createdAt));
-            cells << TableCell{{table_cells::textPart(json::formNumber(invoice.finalAmount), kit_style::kDarkText,
+            cells << TableCell{{table_cells::textPart(money(invoice.finalAmount), kit_style::kDarkText,
                                                       kit_style::font(10, QFont::Bold)),
                                 table_cells::picture(sign, 24)},
                                4};
@@ -716,7 +716,7 @@ void LocalInvoicesBrowserView::rebuildCard()
             }
             auto *entry = new QHBoxLayout;
             entry->addWidget(iconLabel(icon, 18, Qt::white, list));
-            entry->addWidget(amountWithSign(json::formNumber(payment.amount), 10, QFont::Bold, Qt::white));
+            entry->addWidget(amountWithSign(money(payment.amount), 10, QFont::Bold, Qt::white));
             entry->addWidget(textLabel(text, 10, QFont::Normal, Qt::white, list));
             entry->addStretch(1);
             entry->addWidget(textLabel(payment.date, 9, QFont::Normal, QColor(0xE3, 0xF2, 0xFD), list));

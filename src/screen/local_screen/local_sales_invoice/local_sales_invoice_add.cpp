@@ -184,6 +184,26 @@ void LocalSalesInvoiceAdd::leaving()
     Registry::instance().putNew<HeldSales>()->byKey.insert(key, cart->hold());
 }
 
+QString LocalSalesInvoiceAdd::saleInProgressRoute()
+{
+    const SettingsStore *s = store();
+    if (!s)
+        return {};
+    // A station keeps one mode; its sales screen holds the sale under the mode's prefix.
+    const QString mode = s->getString(QStringLiteral("mode")).value_or(QString());
+    const QString user = s->getString(QStringLiteral("id")).value_or(QString());
+    if (user.isEmpty() || (mode != QLatin1String("local") && mode != QLatin1String("online")))
+        return {};
+    const QString route = QLatin1Char('/') + mode + QStringLiteral("SalesInvoiceAdd");
+    // The sales screen is open (shown, or under the screens opened from it).
+    auto *cart = Registry::instance().find<LocalSalesCartController>();
+    if (cart && !cart->holdsNothing())
+        return route;
+    // It was closed with the sale held for the cashier's next sales screen.
+    const auto *held = Registry::instance().find<HeldSales>();
+    return held && held->byKey.contains(mode + QLatin1Char('/') + user) ? route : QString();
+}
+
 QWidget *LocalSalesInvoiceAdd::create(const QVariantMap &)
 {
     return new LocalSalesInvoiceAdd;

@@ -70,6 +70,10 @@ public:
 
     // The Local frame's back button: the sales history, freshly loaded.
     static void goBack();
+    // The route of the sales screen holding the signed-in cashier's sale under way: the
+    // screen open with lines or a customer in its cart, or the sale held when it was
+    // closed. Empty when there is none. The process ending loses it.
+    static QString saleInProgressRoute();
 
     // Grid View is marked while "show_images" is on, List View while it is off, neither
     // while "use_barcode" is on (the options as the settings screen reads them).

@@ -1,5 +1,6 @@
 #include "screen/local_screen/local_warehouse_view/warehouse_dialogs.h"
 
+#include "controller/local_controller/local_stock_controller/stock_view_rules.h"
 #include "controller/local_controller/local_warehouse_controller/local_warehouse_controller.h"
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
@@ -367,7 +368,7 @@ void WarehouseVoucherDialog::refreshLines()
             continue;
         const double stock = item->currentStock;
         const QColor colour = stock > 10 ? QColor(0x4C, 0xAF, 0x50) : stock > 0 ? QColor(0xFF, 0x98, 0x00) : QColor(0xF4, 0x43, 0x36);
-        line.available->setText(trKey("1380") + QStringLiteral(" : ") + QString::number(std::trunc(stock), 'f', 0));
+        line.available->setText(trKey("1380") + QStringLiteral(" : ") + stock_rules::quantityText(stock));
         line.available->setStyleSheet(kit_style::availableQuantitySheet(colour));
     }
 }

@@ -239,16 +239,23 @@ Json LocalFinancialReportsData::getTaxReport(const QString &startDate, const QSt
         // Output and input tax are the two sums just read; the sales are not read again.
         const Json output = salesTax.value("total_tax_amount", Json(0));
         const Json input = purchasesTax.value("total_tax_amount", Json(0));
-        // The tax share of a return is taken on its amount before tax.
+        // A return gives back the VAT it carried: the tax inside the amount refunded (its
+        // invoice's discount already off), as its credit note states it; nothing when the
+        // returned invoice carried no tax. Taxing the amount with tax would tax the tax.
+        const std::string carriedTax =
+            "COALESCE(SUM(CASE WHEN r.tax_return_percent > 0 AND (CASE WHEN i.id IS NULL "
+            "THEN r.final_return_amount > r.total_return_amount + 0.005 ELSE i.tax_amount <> 0 END) "
+            "THEN ROUND(r.final_return_amount * r.tax_return_percent / (100 + r.tax_return_percent), 2) ELSE 0 END), 0)";
+        const auto joined = [](const char *invoices) {
+            return " r LEFT JOIN " + std::string(invoices) +
+                   " i ON i.id = r.original_invoice_id WHERE r.created_at >= ? AND r.created_at < ?";
+        };
         const Json returnsTax = firstRow(db,
-            "SELECT COALESCE(SUM(final_return_amount), 0) AS total_returns, "
-            "COALESCE(SUM(total_return_amount * tax_return_percent / 100), 0) AS total_returns_tax, "
-            "COUNT(*) AS total_returns_count FROM returns_sales_invoices WHERE created_at >= ? AND created_at < ?",
+            "SELECT COALESCE(SUM(r.final_return_amount), 0) AS total_returns, " + carriedTax +
+                " AS total_returns_tax, COUNT(*) AS total_returns_count FROM returns_sales_invoices" + joined("sales_invoices"),
             period);
         const Json purchaseReturnsTax = firstRow(db,
-            "SELECT COALESCE(SUM(total_return_amount * tax_return_percent / 100), 0) AS tax "
-            "FROM returns_purchases_invoices WHERE created_at >= ? AND created_at < ?",
-            period);
+            "SELECT " + carriedTax + " AS tax FROM returns_purchases_invoices" + joined("purchases_invoices"), period);
         // Returned goods give their tax back on both sides: what is owed is the output tax
         // less the sales returns' tax, less the input tax net of the purchase returns' tax.
         const double salesReturnsTax = number(returnsTax.value("total_returns_tax", Json()));
