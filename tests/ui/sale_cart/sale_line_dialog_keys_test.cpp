@@ -1,6 +1,7 @@
 // The add-to-cart dialog of the counter_day shop (number pad on, fixed selling price on) as
 // a keyboard-only cashier meets it: the digits typed on the keyboard write the quantity as
-// the pad's keys do, and the price reads as money.
+// the pad's keys do, the price reads as money, and a quantity the cart cannot hold is
+// refused.
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
 #include "platform/dialogs.h"
@@ -72,6 +73,36 @@ TEST(SaleLineDialogKeys, TheKeyboardWritesTheQuantityAsThePadDoesAndThePriceRead
         ASSERT_EQ(cart->lineCount(), 1);
         EXPECT_EQ(cart->cartItems()[0].quantity, 12);
         EXPECT_DOUBLE_EQ(cart->cartItems()[0].price, 12.5);
+
+        // A quantity the cart cannot hold is refused and the dialog keeps it for a
+        // correction: 40 more Boxes beside the 12 than the 47 in stock, or a figure no
+        // shop counts.
+        keys.scan(QString::fromLatin1(counter_day::kTeaBarcode));
+        QTest::qWaitFor([&] { return lineDialog(&screen) != nullptr; }, 3000);
+        d = lineDialog(&screen);
+        ASSERT_NE(d, nullptr);
+        const std::size_t shown = dialogs.snacks.size();
+        keys.type("40");
+        keys.enter();
+        ASSERT_EQ(lineDialog(&screen), d);
+        EXPECT_EQ(cart->cartItems()[0].quantity, 12);
+        ASSERT_EQ(dialogs.snacks.size(), shown + 1);
+        EXPECT_EQ(dialogs.snacks.back().title, trKey("1573"));
+        EXPECT_EQ(dialogs.snacks.back().message, trKey("1380") + " : 47");
+        keys.key(Qt::Key_Backspace);
+        keys.key(Qt::Key_Backspace);
+        keys.type("1234567");
+        keys.enter();
+        ASSERT_EQ(lineDialog(&screen), d);
+        EXPECT_EQ(cart->cartItems()[0].quantity, 12);
+        ASSERT_EQ(dialogs.snacks.size(), shown + 2);
+        EXPECT_EQ(dialogs.snacks.back().title, trKey("105"));
+        for (int i = 0; i < 7; ++i)
+            keys.key(Qt::Key_Backspace);
+        keys.type("35");
+        keys.enter();
+        QTest::qWaitFor([&] { return lineDialog(&screen) == nullptr; }, 3000);
+        EXPECT_EQ(cart->cartItems()[0].quantity, 47);
     }
     Registry::instance().clear();
     Dialogs::install(nullptr);

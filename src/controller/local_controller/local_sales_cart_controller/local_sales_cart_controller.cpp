@@ -319,23 +319,33 @@ LocalSalesCartController::QuantityRefusal LocalSalesCartController::lineQuantity
 {
     if (index < 0 || index >= lineCount())
         return {};
+    const CartItemsModel &line = m_cartItems[std::size_t(index)];
+    return quantityRefusal(line.items.units, line.unit.value_or(QString()), digits);
+}
+
+LocalSalesCartController::QuantityRefusal LocalSalesCartController::quantityRefusal(const std::vector<ItemUnit> &units,
+                                                                                  const QString &unit,
+                                                                                  const QString &digits,
+                                                                                  qint64 alongside) const
+{
     const QString text = number_text::westernDigits(digits).trimmed();
     bool ok = false;
-    const qint64 quantity = text.toLongLong(&ok);
-    if (!ok || quantity > kMaxLineQuantity) {
+    const qint64 typed = text.toLongLong(&ok);
+    const QuantityRefusal tooLarge{trKey("105"), builtInText("الكمية أكبر من المسموح: 999999 على الأكثر",
+                                                             "The quantity is too large: at most 999999")};
+    if (!ok) {
+        // A figure too long to read is too large; anything else is no quantity at all.
         static const QRegularExpression allDigits(QStringLiteral("^[0-9]+$"));
-        if (ok || allDigits.match(text).hasMatch())
-            return {trKey("105"), builtInText("الكمية أكبر من المسموح: 999999 على الأكثر",
-                                              "The quantity is too large: at most 999999")};
-        return {};
+        return allDigits.match(text).hasMatch() ? tooLarge : QuantityRefusal{};
     }
+    if (typed > kMaxLineQuantity || typed + alongside > kMaxLineQuantity)
+        return tooLarge;
+    const qint64 quantity = typed + alongside;
     const bool negativeAllowed = m_services && settings_options::isOn(m_services->store(), QStringLiteral("allow_negative_stock"));
-    if (negativeAllowed)
+    if (negativeAllowed || unit.isEmpty())
         return {};
-    const CartItemsModel &line = m_cartItems[std::size_t(index)];
-    const QString unit = line.unit.value_or(QString());
-    for (const ItemUnit &u : line.items.units) {
-        if (unit.isEmpty() || (u.unitNameAr != unit && u.unitNameEn != unit))
+    for (const ItemUnit &u : units) {
+        if (u.unitNameAr != unit && u.unitNameEn != unit)
             continue;
         const std::optional<double> stock = number_text::parseNumber(u.quantity);
         if (stock && double(quantity) > *stock)

@@ -144,6 +144,10 @@ public:
     // kMaxLineQuantity, or, while negative stock is not allowed, more than its unit has in
     // stock as the item record carries it. Nothing refused when it can.
     QuantityRefusal lineQuantityRefusal(int index, const QString &digits) const;
+    // The same for a quantity of the unit (named as shown) going beside `alongside` of it
+    // already in the cart, the stock read from `units`.
+    QuantityRefusal quantityRefusal(const std::vector<ItemUnit> &units, const QString &unit, const QString &digits,
+                                    qint64 alongside = 0) const;
     // Ends the sale in progress; cash or credit, tax and rounding stay for the next one.
     void clearCart();
     // The sale in progress as the cashier left it: lines, customer, additional number,
