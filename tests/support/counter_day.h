@@ -6,14 +6,31 @@
 
 #include "core/services/sqlite_service.h"
 #include "platform/settings_store.h"
+#include "platform/translator.h"
 #include "support/temp_database.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStringList>
 
 namespace counter_day {
+
+// The shop's settings speak English; the interface's language goes back as it was.
+class KeepsLanguage {
+public:
+    KeepsLanguage() : m_language(Translator::instance().language()), m_direction(QGuiApplication::layoutDirection()) {}
+    ~KeepsLanguage()
+    {
+        Translator::instance().setLanguage(m_language);
+        QGuiApplication::setLayoutDirection(m_direction);
+    }
+
+private:
+    QString m_language;
+    Qt::LayoutDirection m_direction;
+};
 
 constexpr const char *kTeaBarcode = "6281234500011";
 

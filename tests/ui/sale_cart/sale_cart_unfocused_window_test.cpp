@@ -78,6 +78,7 @@ TEST(SaleCartUnfocusedWindow, EachScanAddsOneItemWhenNoWidgetHoldsTheFocus)
     const QString tea = QString::fromLatin1(counter_day::kTeaBarcode);
     for (const Outside outside : {Outside::NoFocusWidget, Outside::AnotherWindowActive}) {
         SCOPED_TRACE(nameOf(outside));
+        counter_day::KeepsLanguage language;
         TempDatabase t;
         ASSERT_TRUE(counter_day::load(t)) << "the counter_day shop is missing";
         RecordingDialogs dialogs;
@@ -213,6 +214,7 @@ TEST(SaleCartUnfocusedWindow, EachScanOpensTheItemsDialogWhenNoWidgetHoldsTheFoc
     for (const Case &c : {Case{"barcode cart, units and add-ons on", true, true},
                           Case{"barcode cart, units and add-ons off", true, false}, Case{"item picker", false, true}}) {
         SCOPED_TRACE(c.name);
+        counter_day::KeepsLanguage language;
         TempDatabase t;
         ASSERT_TRUE(counter_day::load(t));
         t.store().setBool("use_barcode", c.barcodeCart);

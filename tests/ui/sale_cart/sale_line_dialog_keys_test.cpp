@@ -33,6 +33,7 @@ LocalAddToCartDialog *lineDialog(QWidget *window)
 
 TEST(SaleLineDialogKeys, TheKeyboardWritesTheQuantityAsThePadDoesAndThePriceReadsAsMoney)
 {
+    counter_day::KeepsLanguage language;
     TempDatabase t;
     ASSERT_TRUE(counter_day::load(t));
     t.store().setBool("use_barcode", false);   // the item picker, whose scans open the dialog
