@@ -4,17 +4,27 @@
 // and sent to whatever holds the focus when it arrives, so a scanner (a few milliseconds
 // a key) and a person (a tenth of a second or more) can be told apart by the stamps alone,
 // however long the screen takes to handle each key.
+//
+// ThroughWindow hands each key to the window itself, as the window system does: the
+// window passes it to the control it last gave the focus to, or keeps it when there is
+// none, whether or not the application counts the window active (a till in an X session
+// without a window manager gets its keys that way with no focus widget at all).
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QList>
+#include <QWindow>
 #include <QWidget>
 
 namespace key_stream {
 
 class KeyStream {
 public:
-    explicit KeyStream(QWidget *window) : m_window(window) {}
+    enum class Delivery { ToFocusWidget, ThroughWindow };
+    explicit KeyStream(QWidget *window, Delivery delivery = Delivery::ToFocusWidget)
+        : m_window(window), m_delivery(delivery)
+    {
+    }
 
     // Time passes without a key.
     void wait(int ms) { m_time += quint64(ms); }
@@ -55,15 +65,20 @@ private:
 
     void send(QEvent::Type type, Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers)
     {
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : m_window->window();
         QKeyEvent event(type, key, modifiers, text);
         event.setTimestamp(m_time);
-        QApplication::sendEvent(target, &event);
+        if (m_delivery == Delivery::ThroughWindow && m_window->window()->windowHandle()) {
+            QApplication::sendEvent(m_window->window()->windowHandle(), &event);
+        } else {
+            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : m_window->window();
+            QApplication::sendEvent(target, &event);
+        }
         // What the key set off (a focus move, a redraw) runs before the next key arrives.
         QApplication::processEvents();
     }
 
     QWidget *m_window;
+    Delivery m_delivery;
     quint64 m_time = 1'000'000;
 };
 

@@ -257,6 +257,13 @@ void LocalCustomSalesInvoiceCartBarcodeMode::enterQuantity()
 {
     if (m_quantityBuffer.isEmpty() || !m_cart)
         return;
+    if (const auto refusal = m_cart->lineQuantityRefusal(m_selectedIndex, m_quantityBuffer); refusal.refused()) {
+        // The line keeps its quantity; the typed figure goes.
+        m_quantityBuffer.clear();
+        redraw();
+        CustomDefaultDialogs::warning(refusal.title, refusal.message);
+        return;
+    }
     bool ok = false;
     const qint64 quantity = m_quantityBuffer.toLongLong(&ok);
     if (!ok || quantity < 1 || m_selectedIndex < 0 || m_selectedIndex >= m_cart->lineCount())

@@ -794,7 +794,8 @@ TEST(PurchaseScreenScan, TheSavedDialogLeavesWithThePurchaseScreen)
 
 // The purchase screen with the keyboard focus on each of its controls in turn: a scanner
 // (5 ms a key, stamped as the window system stamps keys) opens the scanned item's dialog
-// every time, and a field keeps what it held.
+// every time, and a field keeps what it held. Then again with the window not active and
+// the keys handed to the window, as on a till without a window manager.
 TEST(PurchaseScreenScan, EachScanOpensTheItemWhateverControlHasTheFocus)
 {
     TempDatabase t;
@@ -816,31 +817,46 @@ TEST(PurchaseScreenScan, EachScanOpensTheItemWhateverControlHasTheFocus)
         cart->addToCart(Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>()->allItems().front(), 1,
                         QStringLiteral("كرتون"), 5);
         settle();
-        key_stream::KeyStream keys(&screen);
-        const QList<QWidget *> found = key_stream::focusableControls(&screen);
-        ASSERT_TRUE(found.contains(screen.cartArea()->table()));
-        const QList<QPointer<QWidget>> controls(found.begin(), found.end());
-        int tried = 0;
-        for (const QPointer<QWidget> &control : controls) {
-            if (!control || !control->isEnabled() || !control->isVisible())
-                continue;
-            SCOPED_TRACE(control->metaObject()->className() + (" " + control->objectName()).toStdString());
-            control->setFocus();
-            settle();
-            auto *field = qobject_cast<QLineEdit *>(control.data());
-            const QString before = field ? field->text() : QString();
-            keys.scan("6281000000011");
-            settle();
-            PurchaseLineDialog *dialog = openLineDialog();
-            ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->findChild<QLabel *>("itemName")->text(), "شاي");
-            if (field)
-                EXPECT_EQ(field->text(), before);
-            PurchaseLineDialogPresenter::current()->closeOpenDialog();
-            settle();
-            ++tried;
+        using Delivery = key_stream::KeyStream::Delivery;
+        for (const Delivery delivery : {Delivery::ToFocusWidget, Delivery::ThroughWindow}) {
+            SCOPED_TRACE(delivery == Delivery::ThroughWindow ? "window not active" : "window active");
+            if (delivery == Delivery::ThroughWindow) {
+                QApplication::setActiveWindow(nullptr);
+                settle();
+                ASSERT_EQ(QApplication::focusWidget(), nullptr);
+            }
+            key_stream::KeyStream keys(&screen, delivery);
+            const QList<QWidget *> found = key_stream::focusableControls(&screen);
+            ASSERT_TRUE(found.contains(screen.cartArea()->table()));
+            QList<QPointer<QWidget>> controls(found.begin(), found.end());
+            if (delivery == Delivery::ThroughWindow)
+                controls.prepend(nullptr);   // the window remembers no control
+            int tried = 0;
+            for (const QPointer<QWidget> &control : controls) {
+                if (control && (!control->isEnabled() || !control->isVisible()))
+                    continue;
+                SCOPED_TRACE(control ? control->metaObject()->className() + (" " + control->objectName()).toStdString()
+                                     : std::string("nothing"));
+                if (control)
+                    control->setFocus();
+                else if (QWidget *f = screen.focusWidget())
+                    f->clearFocus();
+                settle();
+                auto *field = qobject_cast<QLineEdit *>(control.data());
+                const QString before = field ? field->text() : QString();
+                keys.scan("6281000000011");
+                settle();
+                PurchaseLineDialog *dialog = openLineDialog();
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_EQ(dialog->findChild<QLabel *>("itemName")->text(), "شاي");
+                if (field)
+                    EXPECT_EQ(field->text(), before);
+                PurchaseLineDialogPresenter::current()->closeOpenDialog();
+                settle();
+                ++tried;
+            }
+            EXPECT_GT(tried, 4);
         }
-        EXPECT_GT(tried, 4);
         const auto errors = std::count_if(dialogs.snacks.begin(), dialogs.snacks.end(),
                                           [](const auto &s) { return s.title == trKey("105"); });
         EXPECT_EQ(errors, 0);

@@ -145,44 +145,60 @@ TEST(ReturnsAddScreen, TheScannerSearchesWhileAutoScanIsOn)
 
 // With automatic scanning on, a scanner (5 ms a key, stamped as the window system stamps
 // keys) finds the invoice whatever control has the keyboard focus, the found invoice's
-// lines included, and a field keeps what it held.
+// lines included, and a field keeps what it held; also with the window not active and the
+// keys handed to the window, as on a till without a window manager.
 TEST(ReturnsAddScreen, EachScanFindsTheInvoiceWhateverControlHasTheFocus)
 {
-    ScreenShop shop(QStringLiteral("en"));
-    const qint64 invoice = sale(shop.t);
-    LocalReturnsSalesInvoiceAdd screen;
-    screen.show();
-    QApplication::setActiveWindow(&screen);
-    settle();
-    key_stream::KeyStream keys(&screen);
-    const auto scanFinds = [&] {
-        if (!screen.controller()->barcodeListenerActive())
-            screen.autoScanSwitch()->click();
-        keys.scan(QString::number(invoice));
-        for (int i = 0; i < 50 && screen.controller()->barcodeListenerActive(); ++i)
-            settle(1);
-        return !screen.controller()->barcodeListenerActive() && screen.controller()->returnedInvoice();
-    };
-    screen.invoiceNumberField()->setFocus();
-    ASSERT_TRUE(scanFinds());
-    settle();
-    const QList<QWidget *> found = key_stream::focusableControls(&screen);
-    const QList<QPointer<QWidget>> controls(found.begin(), found.end());
-    int tried = 0;
-    for (const QPointer<QWidget> &control : controls) {
-        if (!control || !control->isEnabled() || !control->isVisible())
-            continue;
-        SCOPED_TRACE(control->metaObject()->className() + (" " + control->objectName()).toStdString());
-        control->setFocus();
+    using Delivery = key_stream::KeyStream::Delivery;
+    for (const Delivery delivery : {Delivery::ToFocusWidget, Delivery::ThroughWindow}) {
+        SCOPED_TRACE(delivery == Delivery::ThroughWindow ? "window not active" : "window active");
+        ScreenShop shop(QStringLiteral("en"));
+        const qint64 invoice = sale(shop.t);
+        LocalReturnsSalesInvoiceAdd screen;
+        screen.show();
+        QApplication::setActiveWindow(&screen);
         settle();
-        auto *field = qobject_cast<QLineEdit *>(control.data());
-        const QString before = field ? field->text() : QString();
-        EXPECT_TRUE(scanFinds());
-        if (field)
-            EXPECT_EQ(field->text(), before);
-        ++tried;
+        if (delivery == Delivery::ThroughWindow) {
+            QApplication::setActiveWindow(nullptr);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), nullptr);
+        }
+        key_stream::KeyStream keys(&screen, delivery);
+        const auto scanFinds = [&] {
+            if (!screen.controller()->barcodeListenerActive())
+                screen.autoScanSwitch()->click();
+            keys.scan(QString::number(invoice));
+            for (int i = 0; i < 50 && screen.controller()->barcodeListenerActive(); ++i)
+                settle(1);
+            return !screen.controller()->barcodeListenerActive() && screen.controller()->returnedInvoice();
+        };
+        screen.invoiceNumberField()->setFocus();
+        ASSERT_TRUE(scanFinds());
+        settle();
+        const QList<QWidget *> found = key_stream::focusableControls(&screen);
+        QList<QPointer<QWidget>> controls(found.begin(), found.end());
+        if (delivery == Delivery::ThroughWindow)
+            controls.prepend(nullptr);   // the window remembers no control
+        int tried = 0;
+        for (const QPointer<QWidget> &control : controls) {
+            if (control && (!control->isEnabled() || !control->isVisible()))
+                continue;
+            SCOPED_TRACE(control ? control->metaObject()->className() + (" " + control->objectName()).toStdString()
+                                 : std::string("nothing"));
+            if (control)
+                control->setFocus();
+            else if (QWidget *f = screen.focusWidget())
+                f->clearFocus();
+            settle();
+            auto *field = qobject_cast<QLineEdit *>(control.data());
+            const QString before = field ? field->text() : QString();
+            EXPECT_TRUE(scanFinds());
+            if (field)
+                EXPECT_EQ(field->text(), before);
+            ++tried;
+        }
+        EXPECT_GT(tried, 4);
     }
-    EXPECT_GT(tried, 4);
 }
 
 // A credit purchase is refunded to the supplier's account whatever is chosen: the screen

@@ -106,7 +106,7 @@ TEST(SaleCartScreenScan, EachScanAddsOneItemWhereverTheFocusIs)
     t.store().setBool("use_fixed_price", true);
     const qint64 category = t.addCategory();
     const qint64 tea = t.addItem(category, "شاي", "Tea", "6281000000011");
-    t.addUnit(tea, "كرتون", "Carton", 30, 10);
+    t.addUnit(tea, "كرتون", "Carton", 30, 100);   // stock for the quantities typed below
     {
         LocalSalesInvoiceAdd screen;
         screen.resize(1280, 800);

@@ -2,7 +2,9 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "support/invoice_lines.h"
+#include "support/key_stream.h"
 #include "support/sales_invoices_fixture.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/sales_invoice/local/local_add_invoice_line_dialog.h"
@@ -12,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -388,4 +391,44 @@ TEST(SalesInvoiceAddLine, TheAddedLineIsStoredWithItsAddOnsAndShown)
     EXPECT_DOUBLE_EQ(s.c->currentInvoice()->details.back().totalPrice.value_or(0), 20);
     EXPECT_NEAR(s.c->currentInvoice()->finalAmount.value_or(0), 124.2, 1e-9);   // 120 + 18 − 13.8
     EXPECT_EQ(s.dialogs.snacks.back().message, trKey("237"));
+}
+
+// A keyboard-only cashier of a riyal shop in the saved invoice's Edit Item dialog: what is
+// typed stays as typed, and a quantity that is not a positive whole number is refused with
+// a message, the dialog left open and the line unchanged. The price carries the shop's
+// currency sign, never a dollar.
+TEST(SalesInvoiceLineDialogs, TheEditDialogRefusesATypedQuantityThatIsNoSaleInTheShopsCurrency)
+{
+    LinesOnScreen s;
+    s.t.store().setString("selected_country",
+                          R"({"countryCode":"SA","countryNameAr":"السعودية","countryNameEn":"Saudi Arabia",)"
+                          R"("currencyCode":"SAR","currencyNameAr":"ريال سعودي","currencyNameEn":"Saudi Riyal",)"
+                          R"("currencySymbol":"ر.س","iconAssetPath":"assets/currencies/sar.png"})");
+    QApplication::setActiveWindow(&s.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.window));
+    ASSERT_TRUE(invoice_lines_test::click(s.section, 0, "32"));
+    auto *dialog = s.openCard<LocalCustomQuantityPriceEditDialog>();
+    ASSERT_TRUE(dialog);
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        EXPECT_FALSE(label->text().contains(QLatin1Char('$'))) << label->text().toStdString();
+    auto *sign = dialog->priceField()->findChild<DynamicCurrencyImage *>();
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->shownAsset(), "assets/currencies/sar.png");
+
+    key_stream::KeyStream keys(&s.window);
+    for (const char *typed : {"abc", "-1", "0"}) {
+        SCOPED_TRACE(typed);
+        dialog->quantityField()->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), dialog->quantityField());
+        keys.type(QString::fromLatin1(typed));
+        EXPECT_EQ(dialog->quantityField()->text(), QString::fromLatin1(typed));
+        keys.enter();
+        keys.enter();
+        ASSERT_TRUE(dialog->isOpen());
+        EXPECT_EQ(dialog->quantityError()->text(), trKey("226"));
+        EXPECT_TRUE(dialog->quantityError()->isVisible());
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(sqlvalue::number(s.t.db().queryValue("SELECT quantity FROM sales_invoice_details WHERE id = ?", {s.teaLine})), 2);
 }

@@ -1,9 +1,11 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "platform/number_text.h"
 
+#include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/invoice_totals.h"
 #include "core/functions/money.h"
+#include "core/functions/settings_options.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "platform/console.h"
@@ -310,6 +312,47 @@ void LocalSalesCartController::setLineQuantity(int index, qint64 quantity)
         line->quantity = quantity;
         update();
     }
+}
+
+LocalSalesCartController::QuantityRefusal LocalSalesCartController::lineQuantityRefusal(int index,
+                                                                                      const QString &digits) const
+{
+    if (index < 0 || index >= lineCount())
+        return {};
+    const CartItemsModel &line = m_cartItems[std::size_t(index)];
+    return quantityRefusal(line.items.units, line.unit.value_or(QString()), digits);
+}
+
+LocalSalesCartController::QuantityRefusal LocalSalesCartController::quantityRefusal(const std::vector<ItemUnit> &units,
+                                                                                  const QString &unit,
+                                                                                  const QString &digits,
+                                                                                  qint64 alongside) const
+{
+    const QString text = number_text::westernDigits(digits).trimmed();
+    bool ok = false;
+    const qint64 typed = text.toLongLong(&ok);
+    const QuantityRefusal tooLarge{trKey("105"), builtInText("الكمية أكبر من المسموح: 999999 على الأكثر",
+                                                             "The quantity is too large: at most 999999")};
+    if (!ok) {
+        // A figure too long to read is too large; anything else is no quantity at all.
+        static const QRegularExpression allDigits(QStringLiteral("^[0-9]+$"));
+        return allDigits.match(text).hasMatch() ? tooLarge : QuantityRefusal{};
+    }
+    if (typed > kMaxLineQuantity || typed + alongside > kMaxLineQuantity)
+        return tooLarge;
+    const qint64 quantity = typed + alongside;
+    const bool negativeAllowed = m_services && settings_options::isOn(m_services->store(), QStringLiteral("allow_negative_stock"));
+    if (negativeAllowed || unit.isEmpty())
+        return {};
+    for (const ItemUnit &u : units) {
+        if (u.unitNameAr != unit && u.unitNameEn != unit)
+            continue;
+        const std::optional<double> stock = number_text::parseNumber(u.quantity);
+        if (stock && double(quantity) > *stock)
+            return {trKey("1573"), trKey("1380") + QStringLiteral(" : ") + QString::number(*stock, 'g', 15)};
+        break;
+    }
+    return {};
 }
 
 void LocalSalesCartController::clearCart()

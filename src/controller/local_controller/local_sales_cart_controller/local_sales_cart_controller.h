@@ -133,6 +133,21 @@ public:
     void removeFromCart(int lineIndex);
     // Sets the quantity of one line (fixed-price entry); nothing outside the list.
     void setLineQuantity(int index, qint64 quantity);
+    // The most one line counts: a longer figure is a slip (a code typed into the quantity).
+    static constexpr qint64 kMaxLineQuantity = 999999;
+    struct QuantityRefusal {
+        QString title;
+        QString message;
+        bool refused() const { return !message.isEmpty(); }
+    };
+    // Why the line at `index` cannot hold the typed quantity (digits): more than
+    // kMaxLineQuantity, or, while negative stock is not allowed, more than its unit has in
+    // stock as the item record carries it. Nothing refused when it can.
+    QuantityRefusal lineQuantityRefusal(int index, const QString &digits) const;
+    // The same for a quantity of the unit (named as shown) going beside `alongside` of it
+    // already in the cart, the stock read from `units`.
+    QuantityRefusal quantityRefusal(const std::vector<ItemUnit> &units, const QString &unit, const QString &digits,
+                                    qint64 alongside = 0) const;
     // Ends the sale in progress; cash or credit, tax and rounding stay for the next one.
     void clearCart();
     // The sale in progress as the cashier left it: lines, customer, additional number,

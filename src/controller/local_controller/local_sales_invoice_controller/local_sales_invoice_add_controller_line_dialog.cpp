@@ -246,6 +246,16 @@ bool SalesLineDialogState::addLine()
     auto *cart = Registry::instance().find<LocalSalesCartController>();
     if (!cart)
         return false;
+    // The quantity joins what the cart holds of the same unit.
+    const QString unit = selectedUnit().value_or(QString());
+    qint64 alongside = 0;
+    for (const CartItemsModel &line : cart->cartItems())
+        if (line.items.itemsId == m_item.itemsId && line.unit.value_or(QString()) == unit)
+            alongside += line.quantity;
+    if (const auto refusal = cart->quantityRefusal(units(), unit, m_quantityText, alongside); refusal.refused()) {
+        CustomDefaultDialogs::warning(refusal.title, refusal.message);
+        return false;
+    }
     cart->addToCart(m_item, quantity, selectedUnit(), price,
                     LocalSalesInvoiceAddControllerImp::convertAddonsMapToList(m_chosenAddons), m_addonsTotal);
     Q_EMIT closeRequested();
@@ -266,6 +276,12 @@ bool SalesLineDialogState::writeLine()
     // The line must still be the one the dialog opened on.
     if (!line || line->items.itemsId != m_item.itemsId)
         return false;
+    const QString unit = !units().empty() && selectedUnit() ? *selectedUnit() : line->unit.value_or(QString());
+    if (const auto refusal = cart->quantityRefusal(units().empty() ? line->items.units : units(), unit, m_quantityText);
+        refusal.refused()) {
+        CustomDefaultDialogs::warning(refusal.title, refusal.message);
+        return false;
+    }
     line->quantity = quantity;
     line->price = price;
     line->addonsTotal = m_addonsTotal;

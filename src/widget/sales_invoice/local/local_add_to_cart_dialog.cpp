@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
 #include "core/functions/translate_database.h"
+#include "platform/number_text.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_cart.h"
@@ -362,6 +363,8 @@ bool LocalAddToCartDialog::eventFilter(QObject *watched, QEvent *event)
         return QFrame::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn)
         m_state->setActiveField(quantity ? State::Field::quantity : State::Field::price);
+    if (event->type() == QEvent::KeyPress && typedPadKey(static_cast<QKeyEvent *>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         // Enter adds the line (or saves the edit) from either field, the pad's too; in
         // the edit dialog the quantity's Enter moves on to the price first.
@@ -379,6 +382,39 @@ bool LocalAddToCartDialog::eventFilter(QObject *watched, QEvent *event)
     return QFrame::eventFilter(watched, event);
 }
 
+bool LocalAddToCartDialog::typedPadKey(const QKeyEvent *event)
+{
+    if (!m_state->useCustomKeyboard() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (event->key() == Qt::Key_Backspace) {
+        m_state->padKey(QStringLiteral("⌫"));
+        return true;
+    }
+    const QString text = number_text::westernDigits(event->text());
+    if (text.size() != 1)
+        return false;
+    if (text.at(0).isDigit() || text == QLatin1String(".")) {
+        m_state->padKey(text);
+        return true;
+    }
+    return false;
+}
+
+// Keys typed while the dialog itself has the focus (the pad's fields take none).
+void LocalAddToCartDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (typedPadKey(event))
+        return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_padAction && m_state->activeField() == State::Field::quantity)
+            m_state->next();
+        else
+            m_state->submit();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
 void LocalAddToCartDialog::refresh()
 {
     if (m_quantity->text() != m_state->quantityText())
@@ -386,7 +422,8 @@ void LocalAddToCartDialog::refresh()
     if (m_price && m_price->text() != m_state->priceText())
         m_price->setText(m_state->priceText());
     if (m_priceDisplay)
-        m_priceDisplay->setText(m_state->priceText().isEmpty() ? QStringLiteral("—") : m_state->priceText());
+        m_priceDisplay->setText(m_state->priceText().isEmpty() ? QStringLiteral("—")
+                                                                : money(State::readPrice(m_state->priceText())));
     m_total->setText(money(m_state->lineTotal()));
     const bool qActive = m_state->activeField() == State::Field::quantity || m_fixedPrice;
     m_quantityBox->setStyleSheet(kit_style::fieldBoxSheet(qActive));

@@ -49,8 +49,13 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // With the pad on, a digit, the point or Backspace typed on the keyboard works as
+    // the pad's key; answers whether the key was one.
+    bool typedPadKey(const QKeyEvent *event);
+
     struct AddonRow {
         QWidget *box = nullptr;
         QCheckBox *tick = nullptr;

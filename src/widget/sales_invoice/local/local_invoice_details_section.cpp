@@ -198,19 +198,19 @@ void LocalInvoiceDetailsSection::showAddonsView(QWidget *context, const SalesInv
 LocalCustomQuantityPriceEditDialog::LocalCustomQuantityPriceEditDialog(const SalesInvoiceDetailModel &line, OnSave onSave,
                                                                        QWidget *parent)
     : LocalCustomQuantityPriceEditDialog(sales_document::wholeNumber(line.quantity.value_or(0)), line.unitPrice.value_or(0),
-                                         false, std::move(onSave), parent)
+                                         std::move(onSave), parent)
 {
 }
 
 LocalCustomQuantityPriceEditDialog::LocalCustomQuantityPriceEditDialog(const PurchaseInvoiceDetailModel &line, OnSave onSave,
                                                                        QWidget *parent)
     : LocalCustomQuantityPriceEditDialog(invoice_lines::quantityText(line.quantity.value_or(0)), line.unitPrice.value_or(0),
-                                         true, std::move(onSave), parent)
+                                         std::move(onSave), parent)
 {
 }
 
 LocalCustomQuantityPriceEditDialog::LocalCustomQuantityPriceEditDialog(const QString &quantity, double unitPrice,
-                                                                       bool currencySign, OnSave onSave, QWidget *parent)
+                                                                       OnSave onSave, QWidget *parent)
     : InvoiceDialogCard(320, parent), m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("quantityPriceEdit"));
@@ -237,20 +237,13 @@ LocalCustomQuantityPriceEditDialog::LocalCustomQuantityPriceEditDialog(const QSt
     m_price = makeField(money(unitPrice), QStringLiteral("0.00"));
     m_price->setAccessibleName(trKey("58"));
     m_price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    // The sign stands before the figure inside the field.
-    QWidget *prefixLabel = nullptr;
-    if (currencySign) {
-        prefixLabel = new DynamicCurrencyImage(18, 18, m_price);
-    } else {
-        auto *dollar = new QLabel(QStringLiteral("$ "), m_price);
-        dollar->setStyleSheet(kit_style::priceSignSheet());
-        prefixLabel = dollar;
-    }
+    // The shop's currency sign stands before the figure inside the field.
+    QWidget *prefixLabel = new DynamicCurrencyImage(18, 18, m_price);
     auto *priceRow = new QHBoxLayout(m_price);
     priceRow->setContentsMargins(10, 0, 10, 0);
     priceRow->addWidget(prefixLabel);
     priceRow->addStretch(1);
-    // A figure reads left to right in both languages: "$ 12.00".
+    // A figure reads left to right in both languages, the sign first.
     m_price->setLayoutDirection(Qt::LeftToRight);
     m_price->setTextMargins(prefixLabel->sizeHint().width() + 4, 0, 0, 0);
     body()->addWidget(m_price);

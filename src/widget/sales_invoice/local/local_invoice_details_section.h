@@ -53,7 +53,7 @@ public:
 
     LocalCustomQuantityPriceEditDialog(const SalesInvoiceDetailModel &line, OnSave onSave, QWidget *parent = nullptr);
     // A purchase line: its quantity as stored (a fraction shows, so it is not cut off
-    // unseen) and its cost after the currency sign.
+    // unseen).
     LocalCustomQuantityPriceEditDialog(const PurchaseInvoiceDetailModel &line, OnSave onSave, QWidget *parent = nullptr);
 
     QLineEdit *quantityField() const { return m_quantity; }
@@ -75,8 +75,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    LocalCustomQuantityPriceEditDialog(const QString &quantity, double unitPrice, bool currencySign, OnSave onSave,
-                                       QWidget *parent);
+    LocalCustomQuantityPriceEditDialog(const QString &quantity, double unitPrice, OnSave onSave, QWidget *parent);
 
     OnSave m_onSave;
     QLineEdit *m_quantity;

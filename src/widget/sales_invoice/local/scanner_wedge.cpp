@@ -59,9 +59,21 @@ void ScannerWedge::setActive(bool on)
     m_installed = on;
 }
 
-// The first widget a key event is delivered to: the focus widget of this window, or the
-// window itself when nothing has the focus. Key events that go on to a parent are seen
-// once only.
+// The control the window hands its keys to: the application's focus widget while the
+// window is active; otherwise the control the window last gave the focus to, which still
+// gets the keys the window system sends (a till without a window manager never counts
+// its window active). Null: the window keeps them itself.
+QWidget *ScannerWedge::keyTarget() const
+{
+    QWidget *window = m_screen->window();
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus->window() == window)
+        return focus;
+    return window->focusWidget();
+}
+
+// The first widget a key event is delivered to: the window's key target, or the window
+// itself when there is none. Key events that go on to a parent are seen once only.
 bool ScannerWedge::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
@@ -69,10 +81,10 @@ bool ScannerWedge::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || !m_screen->isVisible() || w->window() != m_screen->window())
         return false;
-    QWidget *focus = QApplication::focusWidget();
-    if (focus && focus->window() == m_screen->window() ? w != focus : !w->isWindow())
+    QWidget *focus = keyTarget();
+    if (focus ? w != focus : !w->isWindow())
         return false;
-    if (m_hooks.hears && !m_hooks.hears(focus && focus->window() == m_screen->window() ? focus : nullptr))
+    if (m_hooks.hears && !m_hooks.hears(focus))
         return false;
     m_scanned = false;
     handleKey(static_cast<QKeyEvent *>(event));
@@ -84,7 +96,7 @@ bool ScannerWedge::eventFilter(QObject *watched, QEvent *event)
 bool ScannerWedge::targetIsOwnScanField() const
 {
     QWidget *area = m_hooks.ownScanArea ? m_hooks.ownScanArea() : nullptr;
-    const QWidget *focus = QApplication::focusWidget();
+    const QWidget *focus = keyTarget();
     if (m_hooks.takesOwnScans)
         return focus && m_hooks.takesOwnScans(focus);
     return focus && area && area->isAncestorOf(focus) && qobject_cast<const QLineEdit *>(focus);
@@ -133,7 +145,7 @@ void ScannerWedge::handleKey(QKeyEvent *event)
         const bool quickRun = run.size() > 1 && sinceBurstStart(event, now) <= kScannerAverageGapMs * run.size();
         const bool scanner = m_scannerBurst || quickRun;
         const QString code = m_scannerBurst || !quickRun ? m_buffer : run;
-        QWidget *focus = QApplication::focusWidget();
+        QWidget *focus = keyTarget();
         const QPointer<QLineEdit> field = m_burstField;
         const bool takenBack = m_scannerBurst;
         m_buffer.clear();
@@ -169,7 +181,7 @@ void ScannerWedge::handleKey(QKeyEvent *event)
         m_runStart = int(m_buffer.size());
         m_burstStart = now;
         m_burstStartStamp = event->timestamp();
-        m_burstField = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        m_burstField = qobject_cast<QLineEdit *>(keyTarget());
         m_burstFieldText = m_burstField ? m_burstField->text() : QString();
         if (m_hooks.burstStarts && !targetIsOwnScanField())
             m_hooks.burstStarts();

@@ -26,6 +26,8 @@ public:
         // area does.
         std::function<bool(const QWidget *focus)> takesOwnScans;
         // Whether keys typed with that focus (null: none) are heard at all; unset: all are.
+        // The focus handed to the hooks is the control the window gives its keys to,
+        // active or not.
         std::function<bool(const QWidget *focus)> hears;
         // A code's first keys reach the focused control before they are known to be a
         // scanner's: burstStarts is told as the first key arrives, burstIsScan once the
@@ -47,6 +49,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *keyTarget() const;
     bool targetIsOwnScanField() const;
     // Milliseconds since the previous key event.
     qint64 gapSinceLastKey(const QKeyEvent *event, const QDateTime &now) const;
