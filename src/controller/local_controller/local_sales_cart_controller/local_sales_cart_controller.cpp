@@ -704,7 +704,8 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
                 // note on the success dialog, which can print it again.
                 try {
                     auto printing = printInvoice(invoiceNumber);
-                    notice.savedTo = co_await printing;
+                    const sale_print::Delivery delivery = co_await printing;
+                    notice.savedTo = delivery.savedPath;
                     // A PDF saved to a folder is no printed receipt: the dialog says where it is.
                     notice.printed = notice.savedTo.isEmpty();
                 } catch (const std::exception &e) {

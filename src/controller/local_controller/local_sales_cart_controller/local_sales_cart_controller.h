@@ -221,7 +221,7 @@ public:
     // --- printing ---------------------------------------------------------------------
     // Prints the receipt of the sale saved under the number. Reads the sale through
     // saleToPrint(invoiceNumber) at the moment of the call. Errors reach the caller.
-    QCoro::Task<QString> printInvoice(QString invoiceNumber);
+    QCoro::Task<sale_print::Delivery> printInvoice(QString invoiceNumber);
     // The sale the receipt of that invoice number prints: the copy kept when it was
     // saved in this session (the cart may be cleared or hold the next sale by then),
     // else the live cart.
