@@ -705,9 +705,10 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
                 try {
                     auto printing = printInvoice(invoiceNumber);
                     const sale_print::Delivery delivery = co_await printing;
+                    // Shared counts as done, and the dialog says where the file is; a print
+                    // dialog closed without printing leaves the print button to try again.
                     notice.savedTo = delivery.savedPath;
-                    // A PDF saved to a folder is no printed receipt: the dialog says where it is.
-                    notice.printed = notice.savedTo.isEmpty();
+                    notice.printed = delivery.reached;
                 } catch (const std::exception &e) {
                     notice.printError = QString::fromUtf8(e.what());
                     console::line(QStringLiteral("❌ ") + notice.printError);

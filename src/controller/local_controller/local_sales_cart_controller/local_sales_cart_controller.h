@@ -61,7 +61,7 @@ struct SaleSnapshot {
 // What the success dialog of a saved sale shows.
 struct SavedSaleNotice {
     QString invoiceNumber;
-    bool printed = false;           // the receipt came out
+    bool printed = false;           // the receipt came out, or its PDF was shared
     QString savedTo;                // where its PDF was saved instead of printed
     QString printError;             // why it did not, when a print was asked for
     QString paymentMethod;
