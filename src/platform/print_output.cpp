@@ -60,6 +60,11 @@ void printDirect(const SettingsStore &store, const pdf::Document &document, cons
     service().printDirect(printer, document, jobName);
 }
 
+void printDirectOn(const QString &printer, const pdf::Document &document, const QString &jobName)
+{
+    service().printDirect(printer, document, jobName);
+}
+
 bool printWithDialog(const pdf::Document &document, const pdf::PageFormat &format, const QString &jobName)
 {
     return service().printWithDialog(document, format, jobName);

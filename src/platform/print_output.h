@@ -38,6 +38,9 @@ QString choosePrinter(const SettingsStore &store);
 // Direct route: the document on choosePrinter()'s printer.
 void printDirect(const SettingsStore &store, const pdf::Document &document, const QString &jobName);
 
+// The document on the named printer, without asking.
+void printDirectOn(const QString &printer, const pdf::Document &document, const QString &jobName);
+
 // Dialog route; answers whether the user printed.
 bool printWithDialog(const pdf::Document &document, const pdf::PageFormat &format = pdf::PageFormat::a4(),
                      const QString &jobName = QStringLiteral("Document"));

@@ -199,7 +199,8 @@ TEST(LocalClosureShift, AClosingClaimsExactlyTheUnclaimedDocumentsAndTheNextClai
 // One day at the counter, worked by hand: opening 50; cash sale 120; card sale 80; credit
 // sale 70; a 100 sale paid 60 by card and 40 in cash; exchange sale 30; a cash refund of
 // 25; a 15 expense paid from the drawer. Expected cash = 50 + 120 + 40 + 30 - 25 = 215
-// (expenses are not part of the shift); network = 80 + 60 = 140.
+// (expenses are not part of the shift); network = 80 + 60 = 140. Each row counts the
+// invoices its amount comes from: cash 120 and 40 (two), network 80 and 60 (two).
 TEST(LocalClosureShift, ADayWithEveryKindOfPaymentClosedTwice)
 {
     Shift s;
@@ -219,7 +220,7 @@ TEST(LocalClosureShift, ADayWithEveryKindOfPaymentClosedTwice)
 
     LocalCashierClosureData data;
     const Json summary = data.getCashierSummaryByUser(QString::number(s.sara));
-    EXPECT_EQ(summary["cash_sales"], pair(160, 1));
+    EXPECT_EQ(summary["cash_sales"], pair(160, 2));
     EXPECT_EQ(summary["network_sales"], pair(140, 2));
     EXPECT_EQ(summary["deferred_sales"], pair(70, 1));
     EXPECT_EQ(summary["exchange_sales"], pair(30, 1));
@@ -250,13 +251,14 @@ TEST(LocalClosureShift, ADayWithEveryKindOfPaymentClosedTwice)
     EXPECT_TRUE(s.claimedBy("sales_invoices", second).empty());
     EXPECT_EQ(s.claimedBy("sales_invoices", first).size(), 5u);
 
-    // A card-and-cash sale corrected down to 30 after 50 was taken in cash counts 30.
+    // A card-and-cash sale corrected down to 30 after 50 was taken in cash counts 30, as a
+    // cash sale only.
     s.clock.advanceSecs(60);
     mixed(30, 50, localIsoTimestamp(s.clock.now()));
     s.clock.advanceSecs(1);
     const Json corrected = data.getCashierSummaryByUser(QString::number(s.sara));
-    EXPECT_EQ(corrected["cash_sales"], pair(30, 0));
-    EXPECT_EQ(corrected["network_sales"], pair(0, 1));
+    EXPECT_EQ(corrected["cash_sales"], pair(30, 1));
+    EXPECT_EQ(corrected["network_sales"], pair(0, 0));
 }
 
 TEST(LocalClosureShift, AFailedClosingWritesAndStampsNothing)

@@ -1,4 +1,5 @@
 #include "controller/shared/admin_access.h"
+#include "core/localization/my_translation.h"
 #include "platform/translator.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/page.h"
@@ -11,6 +12,7 @@
 #include "widget/general/custom_local_form_main_layout.h"
 #include "widget/general/custom_local_main_layout.h"
 #include "widget/general/custom_online_main_layout.h"
+#include "widget/general/elided_label.h"
 #include "widget/general/menu.h"
 #include "widget/general/overlay_layer.h"
 
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -324,6 +327,50 @@ TEST(ScreenKitAdminRoutes, RefusedUnlessTheUserTableSaysAdmin)
     }
     router.clearPages();
     router.setAccessCheck({});
+}
+
+} // namespace
+
+namespace {
+
+// The user's name in the top bar is cut only when the bar has no room for it: where the
+// groups and the controls leave room, the first administrator's whole name shows, in the
+// screen's language (English needs a wider window than Arabic: its group titles are longer).
+TEST_F(ScreenKitFrame, TheUserNameIsCutOnlyWhenTheBarHasNoRoom)
+{
+    Translator::instance().setTables(MyTranslation::keys());
+    signIn("admin");
+    env.store().setString("name", QStringLiteral("مدير النظام"));
+    struct Case {
+        const char *language;
+        int width;
+        bool whole;
+    };
+    for (const Case &c : {Case{"en", 1600, true}, Case{"ar", 1280, true}, Case{"en", 1280, false}}) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.width));
+        Translator::instance().setLanguage(QString::fromLatin1(c.language));
+        QApplication::setLayoutDirection(QByteArray(c.language) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+        window.resize(c.width, 800);
+        ASSERT_TRUE(router.clearAllAndOpen("/localHome"));
+        QApplication::processEvents();
+        MainMenuBar *bar = frame()->menuBar();
+        auto *name = bar->findChild<ElidedLabel *>();
+        ASSERT_NE(name, nullptr);
+        const QString whole = QByteArray(c.language) == "ar" ? QStringLiteral("مدير النظام") : QStringLiteral("System Administrator");
+        EXPECT_EQ(name->text(), whole);
+        const bool fits = name->contentsRect().width() >= name->fontMetrics().horizontalAdvance(whole);
+        EXPECT_EQ(fits, c.whole) << "bar " << bar->width() << ", name " << name->width();
+        if (!fits) {
+            // Cut: the groups and the controls leave it no more than it has.
+            int others = 0;
+            for (QScrollArea *row : bar->findChildren<QScrollArea *>())
+                others += row->widget()->sizeHint().width();
+            others += bar->rightControls()->sizeHint().width();
+            EXPECT_GE(bar->userBlock()->width() + others, bar->width() - 2);
+        }
+        if (const QString dir = qEnvironmentVariable("MORVITH_SHOTS"); !dir.isEmpty())
+            window.grab().save(dir + QStringLiteral("/top_bar_name_%1_%2.png").arg(c.language).arg(c.width));
+    }
 }
 
 } // namespace

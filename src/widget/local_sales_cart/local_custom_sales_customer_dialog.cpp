@@ -9,6 +9,7 @@
 #include "widget/general/kit_style_cart.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/general/spinner.h"
+#include "widget/general/ui_texts.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
 
 #include <QFrame>
@@ -38,6 +39,14 @@ QString LocalCustomSalesCustomerDialog::chipKey(const QString &balanceText)
     if (balance < 0)
         return QStringLiteral("260");
     return QString();
+}
+
+QString LocalCustomSalesCustomerDialog::balanceText(const QString &stored)
+{
+    // Stored as the database or the server wrote it ("0.0", "12.5"): shown as an amount;
+    // a text that is no number stays as it came.
+    const std::optional<double> amount = sale_numbers::parseDecimal(stored);
+    return amount ? ui_texts::money(*amount) : stored;
 }
 
 bool LocalCustomSalesCustomerDialog::balanceIsOwed(const QString &balanceText)
@@ -200,7 +209,7 @@ void LocalCustomSalesCustomerDialog::rebuildList()
         auto *nameLabel = new QLabel(name, row);
         nameLabel->setFont(kit_style::font(13, QFont::DemiBold));
         // The number keeps its sign in front in either direction.
-        auto *balanceLabel = new QLabel(trKey("118") + QChar(0x2066) + balance + QChar(0x2069), row);
+        auto *balanceLabel = new QLabel(trKey("118") + QChar(0x2066) + balanceText(balance) + QChar(0x2069), row);
         balanceLabel->setObjectName(QStringLiteral("balance"));
         balanceLabel->setStyleSheet(kit_style::textColorSheet(balanceIsOwed(balance) ? kit_style::kRed : kit_style::kGreen));
         texts->addWidget(nameLabel);

@@ -34,6 +34,8 @@ public:
     // The row's chip text ("" without a chip) and the colour of its balance text.
     static QString chipKey(const QString &balanceText);
     static bool balanceIsOwed(const QString &balanceText);
+    // The balance as the row shows it: an amount with two decimals.
+    static QString balanceText(const QString &stored);
 
     // Opens the add-customer screen; the customer it saves becomes the sale's customer.
     static void addCustomer(LocalSalesCartController *cart);

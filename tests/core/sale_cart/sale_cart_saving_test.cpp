@@ -404,31 +404,44 @@ TEST(SaleCartSaving, TheNoticeSaysWhatBecameOfTheEInvoice)
 
 } // namespace
 
-// With printing set to save the PDF, the sale is not said to be printed: the notice
-// carries where the file went, and a printed sale carries no folder.
-TEST(SaleCartSaving, AReceiptSavedAsAFileIsNotCalledPrinted)
+// Save and Print: a receipt that reached a printer or was shared as a PDF is done, and the
+// notice says printed (with where the file went when shared); a print dialog closed
+// without printing is not, so the dialog still offers the print.
+TEST(SaleCartSaving, AReceiptPrintedOrSharedIsCalledPrintedACancelledOneIsNot)
 {
     Shop s;
     shop_company::add(QString());   // the seller its tax invoice names
     RecordingPrintService printer;
     PrintService::install(&printer);
     printer.installed = {PrinterInfo{QStringLiteral("Counter"), true}};
-    for (const bool autoPrint : {false, true}) {
-        SCOPED_TRACE(autoPrint);
-        s.t.store().setBool("auto_print", autoPrint);
-        s.t.store().setBool("printer_configured", autoPrint);
-        s.ringUp();
+    struct Case {
+        const char *name;
+        bool autoPrint, configured, dialogAccepts, printed;
+        RecordingPrintService::Job::Kind kind;
+    };
+    using Job = RecordingPrintService::Job;
+    for (const Case &c : {Case{"shared", false, false, true, true, Job::Share},
+                          Case{"printed directly", true, true, true, true, Job::Direct},
+                          Case{"printed from the dialog", true, false, true, true, Job::Dialog},
+                          Case{"dialog closed", true, false, false, false, Job::Dialog}}) {
+        SCOPED_TRACE(c.name);
+        s.t.store().setBool("auto_print", c.autoPrint);
+        s.t.store().setBool("printer_configured", c.configured);
+        printer.dialogAccepts = c.dialogAccepts;
+        printer.jobs.clear();
+        s.cart->addToCart(cartItem(s.coffee, "قهوة", "Coffee"), 1, std::nullopt, 20);
+        const std::size_t shown = s.presenter.shown.size();
         coro::wait(s.cart->saveAndPrintInvoice());
-        ASSERT_FALSE(s.presenter.shown.empty());
+        ASSERT_EQ(s.presenter.shown.size(), shown + 1) << (s.lastSnack() ? s.lastSnack()->message.toStdString() : "");
         const SavedSaleNotice notice = s.presenter.shown.back();
         EXPECT_TRUE(notice.printError.isEmpty()) << notice.printError.toStdString();
-        EXPECT_EQ(notice.printed, autoPrint);
-        if (autoPrint) {
-            EXPECT_TRUE(notice.savedTo.isEmpty());
-        } else {
-            ASSERT_EQ(printer.count(RecordingPrintService::Job::Share), 1);
+        EXPECT_EQ(notice.printed, c.printed);
+        ASSERT_FALSE(printer.jobs.empty());
+        EXPECT_EQ(printer.jobs.front().kind, c.kind);
+        if (c.kind == Job::Share)
             EXPECT_EQ(notice.savedTo, safePdfFileName(printer.jobs.back().fileName));
-        }
+        else
+            EXPECT_TRUE(notice.savedTo.isEmpty());
     }
     PrintService::install(nullptr);
 }

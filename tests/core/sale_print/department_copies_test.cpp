@@ -230,3 +230,51 @@ TEST_F(DepartmentCopies, DepartmentModeOrdersCustomerAndDepartmentCopies)
 }
 
 } // namespace
+
+namespace {
+
+// Printing on, no printer configured yet: the printer chosen in the first receipt's dialog
+// takes the cashier copy and the kitchen ticket of a department whose printer the system
+// does not list; a department naming a listed printer prints there. Nothing asks twice.
+TEST_F(DepartmentCopies, WithAutoPrintEveryPrintOfTheSaleGoesToItsChosenPrinter)
+{
+    addCompany();
+    const qint64 kitchen = db.addCategory(QStringLiteral("مطبخ"), QStringLiteral("Kitchen"));
+    const qint64 bar = db.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Bar"));
+    LocalCategoriesData().updatePrinterSettings(kitchen, 1, QStringLiteral("10.0.0.5"), std::nullopt,
+                                                QStringLiteral("Kitchen printer"), QStringLiteral("network"));
+    LocalCategoriesData().updatePrinterSettings(bar, 1, QString(), std::nullopt, QStringLiteral("Bar 58mm"),
+                                                QStringLiteral("network"));
+    db.store().setString(QStringLiteral("paper_size"), QStringLiteral("حراري"));
+    db.store().setBool(QStringLiteral("enable_department_printing"), true);
+    db.store().setBool(QStringLiteral("auto_print"), true);
+    printer.installed = {{QStringLiteral("Office A4"), true}, {QStringLiteral("Receipt 80mm"), false},
+                         {QStringLiteral("Bar 58mm"), false}};
+    printer.dialogChooses = QStringLiteral("Receipt 80mm");
+
+    SalesDocumentData data;
+    data.invoiceNumber = QStringLiteral("125");
+    data.dateText = QStringLiteral("2026-03-01 09:05");
+    data.paymentMethod = QStringLiteral("cash");
+    data.lines.push_back({QStringLiteral("برجر"), 1, 10, 10, 0, {}, {}});
+    data.lines.push_back({QStringLiteral("شاي"), 1, 5, 5, 0, {}, {}});
+    const std::vector<Line> lines{line(QString::number(kitchen), QStringLiteral("برجر")),
+                                  line(QString::number(bar), QStringLiteral("شاي"))};
+    coro::wait(sale_print::printSale(data, lines, QDateTime(QDate(2026, 3, 1), QTime(9, 5)), &bluetooth));
+
+    // Receipt (asked), cashier copy, kitchen ticket, bar ticket.
+    ASSERT_EQ(printer.jobs.size(), 4u);
+    EXPECT_EQ(printer.jobs[0].kind, Job::Dialog);
+    const QStringList expected{QStringLiteral("Receipt 80mm"), QStringLiteral("Receipt 80mm"),
+                               QStringLiteral("Receipt 80mm"), QStringLiteral("Bar 58mm")};
+    for (std::size_t i = 0; i < printer.jobs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(printer.jobs[i].printer, expected[int(i)]);
+        if (i > 0)
+            EXPECT_EQ(printer.jobs[i].kind, Job::Direct);
+    }
+    EXPECT_EQ(printer.jobs[2].jobName, QStringLiteral("Kitchen printer"));
+    EXPECT_TRUE(db.store().boolean(QStringLiteral("printer_configured")));
+}
+
+} // namespace

@@ -185,18 +185,29 @@ TEST_F(AfterSalePrint, CopiesRoutesAndPausesFollowThePrintSettings)
     addCompany();
     db.store().setString(QStringLiteral("paper_size"), QStringLiteral("حراري"));
 
-    // Two copies, printing on, no printer configured yet: receipt and cashier copy by the
-    // dialog each time, one second before each cashier copy.
+    // Two copies, printing on, no printer configured yet: the first receipt asks, and the
+    // printer chosen there takes its cashier copy and the second copy, never the system's
+    // default; one second before each cashier copy.
     db.store().setBool(QStringLiteral("auto_print"), true);
     db.store().setInt(QStringLiteral("number_of_copies"), 2);
+    printer.installed = {{QStringLiteral("Office A4"), true}, {QStringLiteral("Receipt 80mm"), false}};
+    printer.dialogChooses = QStringLiteral("Receipt 80mm");
     print(cashSale());
     ASSERT_EQ(printer.jobs.size(), 4u);
-    for (const Job &job : printer.jobs) {
-        EXPECT_EQ(job.kind, Job::Dialog);
-        EXPECT_NEAR(job.format.width, pdf::mm(50), 0.01);
+    EXPECT_EQ(printer.jobs[0].kind, Job::Dialog);
+    EXPECT_NEAR(printer.jobs[0].format.width, pdf::mm(50), 0.01);
+    for (std::size_t i = 0; i < printer.jobs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(printer.jobs[i].printer, QStringLiteral("Receipt 80mm"));
+        if (i > 0)
+            EXPECT_EQ(printer.jobs[i].kind, Job::Direct);
     }
+    // The second and fourth jobs are the one-page cashier copies.
+    for (std::size_t i : {1u, 3u})
+        EXPECT_TRUE(doctools::pdfText(rendered(printer.jobs[i].document), 1).contains(QStringLiteral("نسخة الكاشير")));
     EXPECT_EQ(pauses, (std::vector<int>{1000, 1000}));
     EXPECT_TRUE(db.store().boolean(QStringLiteral("printer_configured")));
+    printer.dialogChooses.clear();
 
     // Configured, 80 mm paper, no cashier copy: straight to the first printer, 72 mm pages.
     printer.jobs.clear();

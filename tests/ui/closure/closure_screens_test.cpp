@@ -137,3 +137,29 @@ TEST(ClosureScreens, HistoryAndDetailsInBothLanguages)
         delete details;
     }
 }
+
+namespace {
+
+// The first administrator closes the shift under the built-in name in the screen's
+// language, not the Arabic one it was created with.
+TEST(ClosureScreens, TheBuiltInAdministratorIsNamedInTheScreensLanguage)
+{
+    for (const auto &[language, shown] : {std::pair{"en", "System Administrator"}, std::pair{"ar", "مدير النظام"}}) {
+        SCOPED_TRACE(language);
+        FixedDay day;
+        screen_test::ScreenShop shop(QString::fromLatin1(language), "مدير النظام");
+        LocalCashierClosure screen;
+        screen.resize(1000, 1500);
+        screen.show();
+        settle();
+        ASSERT_TRUE(screen.controller()->isSummaryLoaded);
+        EXPECT_EQ(screen.controller()->cashierNameController->text(), QString::fromUtf8(shown));
+        bool fieldShowsIt = false;
+        for (QLineEdit *field : screen.findChildren<QLineEdit *>())
+            fieldShowsIt = fieldShowsIt || field->text() == QString::fromUtf8(shown);
+        EXPECT_TRUE(fieldShowsIt);
+        shop.shoot(screen, QStringLiteral("close_shift_administrator"));
+    }
+}
+
+} // namespace

@@ -293,3 +293,38 @@ TEST(SalesInvoicesScreen, StoredAmountsShowAsMoney)
     ASSERT_TRUE(s.view->invoicesTable());
     EXPECT_EQ(s.view->invoicesTable()->cellText(0, 4), QString("122.30"));
 }
+
+// The payment column and filter read "Cash" and "Credit" in the screen's language, never
+// the stored codes.
+TEST(SalesInvoicesScreen, PaymentsShowInTheScreensLanguage)
+{
+    const QHash<QString, Translator::Table> tables = Translator::instance().tables();
+    const QString language = Translator::instance().language();
+    Translator::instance().setTables(MyTranslation::keys());
+    for (const char *lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        const QString code = QString::fromLatin1(lang);
+        Translator::instance().setLanguage(code);
+        InvoicesScreen s;
+        s.t.env().services().setLang(code);
+        s.twelveSales();
+        s.open();
+        s.c()->setFromDate(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+        s.c()->applyFilters();
+        s.settle();
+        ASSERT_TRUE(s.view->invoicesTable());
+        QStringList shown;
+        for (int row = 0; row < s.view->invoicesTable()->rowCount(); ++row)
+            shown << s.view->invoicesTable()->cellText(row, 5);
+        EXPECT_TRUE(shown.contains(trKey("142"))) << shown.join('|').toStdString();
+        EXPECT_TRUE(shown.contains(trKey("143"))) << shown.join('|').toStdString();
+        EXPECT_FALSE(shown.contains("cash") || shown.contains("deferred")) << shown.join('|').toStdString();
+        QComboBox *payment = s.view->paymentField();
+        EXPECT_EQ(payment->itemText(payment->findData("cash")), trKey("142"));
+        EXPECT_EQ(payment->itemText(payment->findData("deferred")), trKey("143"));
+        if (const QString dir = qEnvironmentVariable("MORVITH_SHOTS"); !dir.isEmpty())
+            s.window.grab().save(dir + QStringLiteral("/sales_invoices_payments_%1.png").arg(code));
+    }
+    Translator::instance().setTables(tables);
+    Translator::instance().setLanguage(language);
+}

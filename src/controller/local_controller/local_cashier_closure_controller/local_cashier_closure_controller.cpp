@@ -2,6 +2,7 @@
 
 #include "platform/catalogue_window.h"
 #include "core/functions/bounded_text.h"
+#include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
 #include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
@@ -40,6 +41,18 @@ LocalCashierClosureControllerImp::LocalCashierClosureControllerImp(std::unique_p
 {
 }
 
+namespace {
+
+// The cashier as the signed-in user is named; the first administrator's built-in name in
+// the interface's language.
+QString signedInName(MyServices *services)
+{
+    return services ? boundedText(shownPersonName(services->store().string(QStringLiteral("name"))), bounded::kName)
+                    : QString();
+}
+
+} // namespace
+
 void LocalCashierClosureControllerImp::onInit()
 {
     m_backend->opening();
@@ -47,8 +60,7 @@ void LocalCashierClosureControllerImp::onInit()
     openingBalanceController = new TextController(this);
     actualCashController = new TextController(this);
     notesController = new TextController(this);
-    const QString name =
-        m_services ? boundedText(m_services->store().string(QStringLiteral("name")), bounded::kName) : QString();
+    const QString name = signedInName(m_services);
     if (!name.isEmpty())
         cashierNameController->setText(name);
     getCashierSummary();
@@ -99,8 +111,7 @@ QCoro::Task<void> LocalCashierClosureControllerImp::getCashierSummary()
     if (summaryData.contains("last_closure_balance") && !summaryData["last_closure_balance"].is_null()
         && openingBalanceController->text().isEmpty())
         openingBalanceController->setText(twoDecimals(safeToDouble(summaryData["last_closure_balance"])));
-    const QString name =
-        m_services ? boundedText(m_services->store().string(QStringLiteral("name")), bounded::kName) : QString();
+    const QString name = signedInName(m_services);
     if (!name.isEmpty())
         cashierNameController->setText(name);
     update();

@@ -189,8 +189,26 @@ std::unique_ptr<TicketPrinter> TicketPrinter::system()
     return std::make_unique<ServiceTicketPrinter>();
 }
 
+namespace {
+
+// The installed printer a category names for its tickets; empty when it names none the
+// system lists.
+QString listedPrinter(const CategoriesModel &category)
+{
+    const QString named = category.printerName.value_or(QString()).trimmed();
+    PrintService *service = PrintService::current();
+    if (named.isEmpty() || !service)
+        return {};
+    for (const PrinterInfo &p : service->printers())
+        if (p.name == named)
+            return p.name;
+    return {};
+}
+
+} // namespace
+
 QCoro::Task<void> printAll(std::vector<Department> departments, PageFormat format, QString dateTime,
-                           QString invoiceNumber, TicketPrinter &printer)
+                           QString invoiceNumber, TicketPrinter &printer, bool autoPrint, QString salePrinter)
 {
     for (const Department &department : departments) {
         const CategoriesModel &category = department.category;
@@ -214,7 +232,13 @@ QCoro::Task<void> printAll(std::vector<Department> departments, PageFormat forma
                 QString jobName = QStringLiteral("Document");
                 if (!category.printerIp.value_or(QString()).isEmpty())
                     jobName = category.printerName.value_or(QStringLiteral("Department Printer"));
-                printing::printWithDialog(document, format, jobName);
+                QString target = autoPrint ? listedPrinter(category) : QString();
+                if (target.isEmpty() && autoPrint)
+                    target = salePrinter;
+                if (!target.isEmpty())
+                    printing::printDirectOn(target, document, jobName);
+                else
+                    printing::printWithDialog(document, format, jobName);
             }
         } catch (const std::exception &e) {
             failure = QString::fromUtf8(e.what());

@@ -66,8 +66,11 @@ public:
 
 // Prints every department one after the other, with the awaited pause after each one that
 // was printed or attempted. A department that fails is written to the console and the
-// next one follows; nothing reaches the caller.
+// next one follows; nothing reaches the caller. A PDF ticket goes through the print
+// dialog, except with auto print on: then to the printer its category names when the
+// system lists it, else to the sale's printer when the sale has one.
 QCoro::Task<void> printAll(std::vector<Department> departments, pdf::PageFormat format, QString dateTime,
-                           QString invoiceNumber, TicketPrinter &printer);
+                           QString invoiceNumber, TicketPrinter &printer, bool autoPrint = false,
+                           QString salePrinter = {});
 
 } // namespace department_copies

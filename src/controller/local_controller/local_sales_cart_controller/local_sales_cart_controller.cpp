@@ -747,9 +747,11 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
                 // note on the success dialog, which can print it again.
                 try {
                     auto printing = printInvoice(invoiceNumber);
-                    notice.savedTo = co_await printing;
-                    // A PDF saved to a folder is no printed receipt: the dialog says where it is.
-                    notice.printed = notice.savedTo.isEmpty();
+                    const sale_print::Delivery delivery = co_await printing;
+                    // Shared counts as done, and the dialog says where the file is; a print
+                    // dialog closed without printing leaves the print button to try again.
+                    notice.savedTo = delivery.savedPath;
+                    notice.printed = delivery.reached;
                 } catch (const std::exception &e) {
                     notice.printError = QString::fromUtf8(e.what());
                     console::line(QStringLiteral("❌ ") + notice.printError);

@@ -61,7 +61,7 @@ struct SaleSnapshot {
 // What the success dialog of a saved sale shows.
 struct SavedSaleNotice {
     QString invoiceNumber;
-    bool printed = false;           // the receipt came out
+    bool printed = false;           // the receipt came out, or its PDF was shared
     QString savedTo;                // where its PDF was saved instead of printed
     QString printError;             // why it did not, when a print was asked for
     QString paymentMethod;
@@ -236,7 +236,7 @@ public:
     // --- printing ---------------------------------------------------------------------
     // Prints the receipt of the sale saved under the number. Reads the sale through
     // saleToPrint(invoiceNumber) at the moment of the call. Errors reach the caller.
-    QCoro::Task<QString> printInvoice(QString invoiceNumber);
+    QCoro::Task<sale_print::Delivery> printInvoice(QString invoiceNumber);
     // The sale the receipt of that invoice number prints: the copy kept when it was
     // saved in this session (the cart may be cleared or hold the next sale by then),
     // else the live cart.

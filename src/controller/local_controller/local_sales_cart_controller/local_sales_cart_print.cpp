@@ -7,8 +7,8 @@
 
 // Prints the sale saved under the number: receipts and cashier copies or the A4 invoice,
 // and the department copies, by the print settings. Failures reach the caller. Answers
-// where the PDF was saved when the settings save it instead of printing it.
-QCoro::Task<QString> LocalSalesCartController::printInvoice(QString invoiceNumber)
+// whether it reached a printer or was shared, and where the PDF was saved.
+QCoro::Task<sale_print::Delivery> LocalSalesCartController::printInvoice(QString invoiceNumber)
 {
     const SaleSnapshot sale = saleToPrint(invoiceNumber);
     const QDateTime now = Clock::current().now();

@@ -39,63 +39,94 @@ SettingsStore &settings()
     return services->store();
 }
 
-// The customer copies of department mode: never shared, the print dialog instead.
-QCoro::Task<void> printCustomerCopies(const SalesDocumentData &data, const SalesDocumentContext &context,
-                                      const SaleSettings &s, SettingsStore &store)
-{
-    const pdf::PageFormat format = pdf::PageFormat::roll(s.thermalWidthMm);
-    const bool configured = store.boolean(QStringLiteral("printer_configured"));
-    for (int copy = 1; copy <= s.copies; ++copy) {
-        const pdf::Document receipt = receiptDocument(data, context, s.thermalWidthMm, false);
-        if (s.autoPrint && configured) {
-            printing::printDirect(store, receipt, jobName(data));
-        } else {
-            const bool printed = told(printing::printWithDialog(receipt, format, jobName(data)));
-            if (s.autoPrint)
-                printing::markConfiguredWhenPrinted(store, printed);
+// Where the prints of one sale go. With auto print on, the printer that took the first
+// receipt (the configured one, or the one chosen in the print dialog) takes every later
+// print of the sale too, so one sale never asks twice nor lands on the system's default.
+struct SaleRun {
+    SettingsStore &store;
+    SaleSettings settings;
+    pdf::PageFormat format;
+    QString printer;   // the sale's printer; empty until known
+    Delivery delivery;
+
+    SaleRun(SettingsStore &s, const SaleSettings &read)
+        : store(s), settings(read), format(pdf::PageFormat::roll(read.thermalWidthMm))
+    {
+        if (settings.autoPrint && store.boolean(QStringLiteral("printer_configured")))
+            printer = printing::choosePrinter(store);
+    }
+
+    // A customer receipt: on the sale's printer, else through the dialog (whose printer
+    // becomes the sale's when auto print is on).
+    void receipt(const pdf::Document &document, const QString &job)
+    {
+        if (!printer.isEmpty()) {
+            printing::printDirectOn(printer, document, job);
+            delivery.reached = true;
+            return;
         }
+        const bool printed = told(printing::printWithDialog(document, format, job));
+        if (settings.autoPrint) {
+            printing::markConfiguredWhenPrinted(store, printed);
+            if (printed)
+                printer = service().lastDialogPrinter();
+        }
+        delivery.reached = delivery.reached || printed;
+    }
+
+    // A cashier copy: where its receipt went; with auto print on and no printer known yet,
+    // directly (department mode) or through the dialog, as before.
+    void cashierCopy(const pdf::Document &document, const QString &job, bool directWhenUnknown)
+    {
+        if (!printer.isEmpty())
+            printing::printDirectOn(printer, document, job);
+        else if (settings.autoPrint && directWhenUnknown)
+            printing::printDirect(store, document, job);
+        else
+            printing::printWithDialog(document, format, job);
+    }
+
+    static PrintService &service()
+    {
+        PrintService *s = PrintService::current();
+        if (!s)
+            throw PrintError(QStringLiteral("No print service"));
+        return *s;
+    }
+};
+
+// The customer copies of department mode: never shared, the print dialog instead.
+QCoro::Task<void> printCustomerCopies(const SalesDocumentData &data, const SalesDocumentContext &context, SaleRun &run)
+{
+    const SaleSettings &s = run.settings;
+    for (int copy = 1; copy <= s.copies; ++copy) {
+        run.receipt(receiptDocument(data, context, s.thermalWidthMm, false), jobName(data));
         if (s.cashierCopy) {
             co_await pause(1000);
-            const pdf::Document cashier = cashierDocument(data, context, s.thermalWidthMm);
-            if (s.autoPrint)
-                printing::printDirect(store, cashier, jobName(data));
-            else
-                printing::printWithDialog(cashier, format, jobName(data));
+            run.cashierCopy(cashierDocument(data, context, s.thermalWidthMm), jobName(data), true);
         }
         if (copy < s.copies)
             co_await pause(500);
     }
 }
 
-QCoro::Task<QString> printThermal(const SalesDocumentData &data, const SalesDocumentContext &context,
-                               const SaleSettings &s, SettingsStore &store)
+QCoro::Task<void> printThermal(const SalesDocumentData &data, const SalesDocumentContext &context, SaleRun &run)
 {
-    const pdf::PageFormat format = pdf::PageFormat::roll(s.thermalWidthMm);
-    const bool configured = store.boolean(QStringLiteral("printer_configured"));
-    QString saved;
+    const SaleSettings &s = run.settings;
     for (int copy = 1; copy <= s.copies; ++copy) {
         if (!s.autoPrint) {
             pdf::Document document = receiptDocument(data, context, s.thermalWidthMm, s.cashierCopy);
             QString fileName = shareFileName(data.invoiceNumber);
-            saved = co_await printing::share(std::move(document), std::move(fileName));
+            run.delivery.savedPath = co_await printing::share(std::move(document), std::move(fileName));
+            run.delivery.reached = true;
             continue;
         }
-        const pdf::Document receipt = receiptDocument(data, context, s.thermalWidthMm, false);
-        if (configured) {
-            printing::printDirect(store, receipt, jobName(data));
-        } else {
-            printing::markConfiguredWhenPrinted(store, told(printing::printWithDialog(receipt, format, jobName(data))));
-        }
+        run.receipt(receiptDocument(data, context, s.thermalWidthMm, false), jobName(data));
         if (!s.cashierCopy)
             continue;
         co_await pause(1000);
-        const pdf::Document cashier = cashierDocument(data, context, s.thermalWidthMm);
-        if (configured)
-            printing::printDirect(store, cashier, jobName(data));
-        else
-            printing::printWithDialog(cashier, format, jobName(data));
+        run.cashierCopy(cashierDocument(data, context, s.thermalWidthMm), jobName(data), false);
     }
-    co_return saved;
 }
 
 } // namespace
@@ -153,8 +184,8 @@ pdf::Document cashierDocument(const SalesDocumentData &data, const SalesDocument
     return document;
 }
 
-QCoro::Task<QString> printSale(SalesDocumentData data, std::vector<department_copies::Line> departmentLines,
-                            QDateTime invoiceTime, department_copies::TicketPrinter *printer, SaleSources sources)
+QCoro::Task<Delivery> printSale(SalesDocumentData data, std::vector<department_copies::Line> departmentLines,
+                                QDateTime invoiceTime, department_copies::TicketPrinter *printer, SaleSources sources)
 {
     SettingsStore &store = settings();
     const SaleSettings s = SaleSettings::read(store);
@@ -169,22 +200,26 @@ QCoro::Task<QString> printSale(SalesDocumentData data, std::vector<department_co
             own = department_copies::TicketPrinter::system();
             printer = own.get();
         }
-        const pdf::PageFormat format = pdf::PageFormat::roll(s.thermalWidthMm);
+        SaleRun run(store, s);
         if (s.customerCopyFirst)
-            co_await printCustomerCopies(data, context, s, store);
-        co_await department_copies::printAll(departments, format, data.dateText, data.invoiceNumber, *printer);
+            co_await printCustomerCopies(data, context, run);
+        co_await department_copies::printAll(departments, run.format, data.dateText, data.invoiceNumber, *printer,
+                                             s.autoPrint, run.printer);
         if (!s.customerCopyFirst)
-            co_await printCustomerCopies(data, context, s, store);
-        co_return QString();
+            co_await printCustomerCopies(data, context, run);
+        co_return run.delivery;
     }
-    if (s.thermal)
-        co_return co_await printThermal(data, context, s, store);
+    if (s.thermal) {
+        SaleRun run(store, s);
+        co_await printThermal(data, context, run);
+        co_return run.delivery;
+    }
     pdf::Document document = a4Document(data, context, s.a4Copies);
     printing::Output options{.shareFileName = shareFileName(data.invoiceNumber), .jobName = jobName(data)};
     const printing::Outcome outcome = co_await printing::output(store, std::move(document), std::move(options));
     if (outcome.cancelled())
         told(false);
-    co_return outcome.savedPath;
+    co_return Delivery{.reached = !outcome.cancelled(), .savedPath = outcome.savedPath};
 }
 
 } // namespace sale_print

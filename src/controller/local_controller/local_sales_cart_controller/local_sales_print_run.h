@@ -43,11 +43,18 @@ struct SaleSources {
     std::optional<std::vector<CategoriesModel>> categories;
 };
 
+// What became of a sale's customer copy: it reached a printer or was shared (not when
+// every print dialog was closed without printing), and where the PDF was saved when it
+// was saved to a folder instead of printed (empty when it went to a printer).
+struct Delivery {
+    bool reached = false;
+    QString savedPath;
+};
+
 // Prints the sale. The QR code carries the invoice's own time. The Bluetooth printer of
 // the department copies is the system's unless one is given. Failures reach the caller;
-// what was handed over before stays printed. Answers where the PDF was saved when it
-// was saved to a folder instead of printed (empty when it went to a printer).
-QCoro::Task<QString> printSale(SalesDocumentData data, std::vector<department_copies::Line> departmentLines,
+// what was handed over before stays printed.
+QCoro::Task<Delivery> printSale(SalesDocumentData data, std::vector<department_copies::Line> departmentLines,
                             QDateTime invoiceTime, department_copies::TicketPrinter *printer = nullptr,
                             SaleSources sources = {});
 

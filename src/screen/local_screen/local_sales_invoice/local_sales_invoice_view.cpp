@@ -9,7 +9,8 @@ const LocalInvoicesBrowserView::Side kSales{.titleKey = "419",
                                             .partyFilterKey = "418",
                                             .partyHeadingKey = "418",
                                             .partyCardKey = "411",
-                                            .extraHeadingKey = "444"};
+                                            .extraHeadingKey = "444",
+                                            .paymentWords = true};
 
 } // namespace
 

@@ -12,6 +12,7 @@ const LocalInvoicesBrowserView::Side kOnlineSales{.titleKey = "419",
                                                   .partyHeadingKey = "418",
                                                   .partyCardKey = "411",
                                                   .extraHeadingKey = "444",
+                                                  .paymentWords = true,
                                                   .makeFrame = &MainLayoutFrame::online};
 
 } // namespace

@@ -85,17 +85,21 @@ Json LocalCashierClosureData::_querySalesData(Database &executor, const QString 
 
     const Sum cashOnly = sumOf(executor, sales + " AND selected_payment_method = ? AND selected_network_or_cash_payment = ?",
                                with({"cash", "cash_payment"}));
-    // A card sale topped up in cash: its cash part is drawer cash, the rest is card.
-    const std::string mixed =
-        // A sale corrected later never counts more cash than its own final amount.
-        std::string("SELECT COALESCE(SUM(MAX(0, MIN(COALESCE(cash_amount, 0), final_amount))), 0) AS total, COUNT(*) AS count "
-                    "FROM sales_invoices") +
-        kOpenShift + " AND selected_payment_method = ? AND selected_network_or_cash_payment = ?";
+    // A card sale topped up in cash: its cash part is drawer cash, the rest is card. Each
+    // row counts the invoices whose money it holds, so a mixed sale counts once under cash
+    // and once under network, and a part of nothing is not counted.
+    // A sale corrected later never counts more cash than its own final amount.
+    const std::string cashPart = "MAX(0, MIN(COALESCE(cash_amount, 0), final_amount))";
+    const std::string cardPart = "(final_amount - " + cashPart + ")";
+    const std::string mixed = "SELECT COALESCE(SUM(" + cashPart + "), 0) AS total, COALESCE(SUM(" + cashPart +
+                              " > 0), 0) AS count FROM sales_invoices" + kOpenShift +
+                              " AND selected_payment_method = ? AND selected_network_or_cash_payment = ?";
+    const std::string card = "SELECT COALESCE(SUM(" + cardPart + "), 0) AS total, COALESCE(SUM(" + cardPart +
+                             " > 0), 0) AS count FROM sales_invoices" + kOpenShift +
+                             " AND selected_payment_method = ? AND selected_network_or_cash_payment = ?";
     const Sum cashParts = sumOf(executor, mixed, with({"cash", "network_payment"}));
-    const Sum cardSales = sumOf(executor, sales + " AND selected_payment_method = ? AND selected_network_or_cash_payment = ?",
-                                with({"cash", "network_payment"}));
-    const Sum cash{cashOnly.total + cashParts.total, cashOnly.count};
-    const Sum network{cardSales.total - cashParts.total, cardSales.count};
+    const Sum network = sumOf(executor, card, with({"cash", "network_payment"}));
+    const Sum cash{cashOnly.total + cashParts.total, cashOnly.count + cashParts.count};
     const Sum deferred = sumOf(executor, sales + " AND selected_payment_method = ?", with({"deferred"}));
     const Sum exchange = sumOf(executor, sales + " AND selected_network_or_cash_payment = ?", with({"exchange_payment"}));
     const Sum cashReturns = sumOf(executor, returns, with({QStringLiteral("نقدي")}));
