@@ -292,6 +292,18 @@ TEST_F(FinancialReportsPrint, EnglishPagesPrintAmountsWithTwoDecimalsAndNoArabic
          R"j({"returns_summary":[{"return_type":"sales_returns","return_type_name":"مرتجعات المبيعات","total_returns":2,
              "total_amount":12.5}]})j",
          {"Sales Returns", "12.50"}},
+        // The largest expenses under their title and category in English.
+        {"expenses",
+         R"j({"total_expenses":1500,"expenses_count":1,
+             "largest_expenses":[{"expense_date":"2025-02-03","expense_category":"إيجار","amount":1500,
+             "expense_title":"Shop rent"}]})j",
+         {"Expense title", "Rent", "1500.00"}},
+        // The stock levels by their English names.
+        {"inventory",
+         R"j({"inventory_summary":{"total_items":2},
+             "stock_analysis":[{"stock_level":"مخزون منخفض","items_count":1,"level_value":40},
+             {"stock_level":"نفاد المخزون","items_count":1,"level_value":0}]})j",
+         {"Low Stock", "Out of Stock", "40.00"}},
     };
     static const QRegularExpression rawNumber(QStringLiteral("\\d\\.\\d(?!\\d)|\\d\\.\\d{3,}"));
     for (const Case &k : cases) {

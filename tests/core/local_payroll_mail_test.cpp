@@ -125,6 +125,13 @@ TEST_F(PayrollMail, SalaryRunMailsEachEmployeeInBothLanguagesAndTheCompanyItsRep
     EXPECT_TRUE(en.contains("<strong>Advance &lt;Payment&gt;</strong>"));
     EXPECT_TRUE(en.contains("Reason: &lt;script&gt;x&lt;/script&gt;"));
     EXPECT_TRUE(en.contains("© 2025 All rights reserved"));
+    // The built-in department and position in the notice's language; the Arabic notice keeps them.
+    EXPECT_TRUE(en.contains("Sales &amp; Marketing")) << en.toStdString();
+    EXPECT_TRUE(en.contains("Sales Representative"));
+    EXPECT_FALSE(en.contains("المبيعات والتسويق"));
+    EXPECT_FALSE(en.contains("مندوب مبيعات"));
+    EXPECT_TRUE(ar.contains("المبيعات والتسويق"));
+    EXPECT_TRUE(ar.contains("مندوب مبيعات"));
 
     const auto *omar = mailTo("omar@shop.test", "Salary Payment Notification");
     ASSERT_TRUE(omar);

@@ -6,6 +6,7 @@
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"
+#include "core/functions/money.h"
 #include "core/functions/upload_files.h"
 #include "core/localization/locale_controller.h"
 #include "core/localization/my_translation.h"
@@ -317,9 +318,9 @@ TEST_P(PayrollScreensUi, TheMonthIsRunAndPaidFromTheSalaryScreen)
     for (const SqlRow &s : stored) {
         const int r = rowOf(sqlvalue::integer(s["employee_id"]));
         ASSERT_GE(r, 0);
-        EXPECT_EQ(screen->table()->cellText(r, 6), employee_reports::wholeAmount(s["net_salary"].get<double>()));
-        EXPECT_EQ(screen->table()->cellText(r, 7), employee_reports::wholeAmount(s["paid_amount"].get<double>()));
-        EXPECT_EQ(screen->table()->cellText(r, 8), employee_reports::wholeAmount(s["remaining_balance"].get<double>()));
+        EXPECT_EQ(screen->table()->cellText(r, 6), money_round::text(s["net_salary"].get<double>()));
+        EXPECT_EQ(screen->table()->cellText(r, 7), money_round::text(s["paid_amount"].get<double>()));
+        EXPECT_EQ(screen->table()->cellText(r, 8), money_round::text(s["remaining_balance"].get<double>()));
     }
     EXPECT_DOUBLE_EQ(c->totalPaid, 4500);
     EXPECT_EQ(c->pendingCount, 1);
@@ -339,6 +340,12 @@ TEST_P(PayrollScreensUi, TheMonthIsRunAndPaidFromTheSalaryScreen)
     QList<QComboBox *> combos = add->findChildren<QComboBox *>();
     ASSERT_EQ(combos.size(), 2);
     combos[0]->setCurrentIndex(combos[0]->findData(QString::number(omar)));
+    // The built-in deduction types in the screen's language.
+    ASSERT_GT(combos[1]->count(), 0);
+    const SqlRow firstType = db.db().queryFirst("SELECT deduction_name_ar, deduction_name_en FROM employee_deduction_types WHERE id = ?",
+                                                {combos[1]->itemData(0).toString()});
+    EXPECT_EQ(combos[1]->itemText(0),
+              sqlvalue::text(firstType[QByteArray(GetParam()) == "ar" ? "deduction_name_ar" : "deduction_name_en"]));
     combos[1]->setCurrentIndex(0);
     QLineEdit *amount = add->findChildren<QLineEdit *>().first();
     // A refused amount is said, and the dialog stays with what was typed.
@@ -363,7 +370,7 @@ TEST_P(PayrollScreensUi, TheMonthIsRunAndPaidFromTheSalaryScreen)
     buttonNamed(add, trKey("30"))->click();
     waitUntil([&] { return db.db().queryValue("SELECT net_salary FROM employee_salaries WHERE employee_id = ?", {omar}) == 1850.0
                            && c->statusRequest == StatusRequest::success && screen->table()->rowCount() == 3; });
-    EXPECT_EQ(screen->table()->cellText(rowOf(omar), 6), "1850");
+    EXPECT_EQ(screen->table()->cellText(rowOf(omar), 6), "1850.00");
     auto listing = screen->showDeductionsListDialog();
     waitUntil([&] { return screen->lastDialog() && screen->lastDialog()->windowTitle() == trKey("768"); });
     shot(screen->lastDialog(), "10_deductions");

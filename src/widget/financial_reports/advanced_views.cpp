@@ -153,7 +153,7 @@ QWidget *inventoryReport(const FinancialReportsSource &source)
         addEntries(c, rowsOf(levels), [stockValue](const Json &e) {
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::indigo);
-            const QString level = text(e, "stock_level");
+            const QString level = financial_report_print::stockLevelText(text(e, "stock_level"));
             b->addWidget(ends(column({label(level.isEmpty() ? trKey("457") : level, 10, true),
                                       label(labelled(trKey("1079"), count(e, "items_count")) + QStringLiteral(" | ")
                                                 + labelled(trKey("1080"), ltr(financial_report_print::shareOf(e, "level_value", stockValue))),

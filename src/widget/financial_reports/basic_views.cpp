@@ -82,13 +82,14 @@ QWidget *profitLossSummary(const FinancialReportsSource &source)
         v->addStretch(1);
         return w;
     };
-    std::vector<QString> revenueLines{labelled(trKey("909"), money(m, "total_sales")),
-                                      labelled(trKey("910"), ltr('-' + money(m, "total_returns")))};
+    // An amount taken off carries its minus only when there is something to take off.
+    const auto less = [&m](const char *key) { return number(m, key) > 0 ? ltr('-' + money(m, key)) : money(m, key); };
+    std::vector<QString> revenueLines{labelled(trKey("909"), money(m, "total_sales")), labelled(trKey("910"), less("total_returns"))};
     if (number(m, "tax_collected") > 0)
         revenueLines.push_back(labelled(trKey("1029"), money(m, "tax_collected")));
     std::vector<QString> costLines{labelled(trKey("912"), money(m, "total_purchases"))};
     if (m.is_object() && m.contains("total_purchase_returns"))
-        costLines.push_back(labelled(trKey("1115"), ltr('-' + money(m, "total_purchase_returns"))));
+        costLines.push_back(labelled(trKey("1115"), less("total_purchase_returns")));
     costLines.push_back(labelled(trKey("913"), money(m, "total_expenses")));
     costLines.push_back(labelled(trKey("914"), money(m, "total_salaries")));
     in->addWidget(equalRow({columnOf(trKey("1146"), p.revenue, colour::green, revenueLines, nullptr),
@@ -266,7 +267,7 @@ QWidget *expensesBreakdown(const FinancialReportsSource &source)
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::red);
             const QString title = text(e, "expense_title");
-            const QString category = text(e, "expense_category");
+            const QString category = expense_categories::displayName(text(e, "expense_category"));
             b->addWidget(ends(label(title.isEmpty() ? trKey("1048") : title, 10, true), amount(money(e, "amount"), 11, colour::red)));
             b->addWidget(ends(label(category.isEmpty() ? trKey("457") : category, 9, false, colour::greyText),
                               label(ltr(text(e, "expense_date")), 9, false, colour::greyText)));

@@ -2,12 +2,14 @@
 
 #include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
+#include "data/data_source/local/stock_data/local_stock_data.h"
 #include "core/functions/upload_files.h"
 #include "platform/registry.h"
 #include "platform/spreadsheet.h"
 #include "platform/translator.h"
 #include "support/zip_parts.h"
 #include "support/first_read.h"
+#include "support/zatca_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,6 +218,59 @@ TEST_F(CatalogueWorkbook, ImportingAnExportIntoAnEmptyDatabaseGivesTheSameCatalo
     EXPECT_EQ(list->allItems.size(), 3u);   // the list was reloaded
 }
 
+TEST_F(CatalogueWorkbook, AnImportedQuantityIsInTheInventoryAsAPurchaseWouldPutIt)
+{
+    seed();
+    const QString path = exportTo(db.env().dir() + QStringLiteral("/catalogue.xlsx"));
+    db.db().execute("DELETE FROM categories");
+    ASSERT_EQ(db.count("items"), 0);
+    importFrom(path);
+
+    // The inventory: the tea's cups and pots as exported, nothing for the slice of none.
+    QStringList shown;
+    for (const SqlRow &r : LocalStockData().getData())
+        shown << sqlvalue::text(r["item_name_en"]) + QStringLiteral(" ") + sqlvalue::text(r["unit_name"])
+                + QStringLiteral(" ") + QString::number(sqlvalue::number(r["quantity"]));
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Tea إبريق 2"), QStringLiteral("Tea كوب 4")}));
+    // Each with its movement, as a purchase's.
+    const SqlRows moves = db.db().query("SELECT s.unit_name, a.old_quantity, a.new_quantity, a.difference, a.reason "
+                                        "FROM stock_adjustments a JOIN stock s ON s.id = a.stock_id ORDER BY s.unit_name");
+    ASSERT_EQ(moves.size(), 2u);
+    for (const SqlRow &m : moves) {
+        EXPECT_EQ(sqlvalue::text(m["reason"]), QStringLiteral("purchase"));
+        EXPECT_EQ(sqlvalue::number(m["old_quantity"]), 0);
+        EXPECT_EQ(sqlvalue::number(m["new_quantity"]), sqlvalue::number(m["difference"]));
+    }
+    // The units keep their quantities, as the catalogue round trip expects.
+    EXPECT_EQ(db.db().queryValue("SELECT SUM(quantity) FROM items_units"), 6);
+}
+
+TEST_F(CatalogueWorkbook, TheSummariesCountItemsAsItemsInBothLanguages)
+{
+    seed();
+    const QString path = exportTo(db.env().dir() + QStringLiteral("/catalogue.xlsx"));
+    struct Case {
+        const char *language;
+        const char *items;   // what the count of items reads as
+    };
+    for (const Case &c : {Case{"en", "Item"}, Case{"ar", "صنف"}}) {
+        SCOPED_TRACE(c.language);
+        ZatcaScopedTexts texts(QString::fromLatin1(c.language));
+        dialogs.snacks.clear();
+        exportTo(db.env().dir() + QStringLiteral("/again.xlsx"));
+        ASSERT_EQ(dialogs.snacks.size(), 1u);
+        EXPECT_TRUE(dialogs.snacks[0].message.contains(QStringLiteral("\n• 3 ") + QString::fromUtf8(c.items) + QStringLiteral("\n")))
+            << dialogs.snacks[0].message.toStdString();
+        // Imported again over itself: every item is there already, and is skipped.
+        dialogs.snacks.clear();
+        importFrom(path);
+        ASSERT_EQ(dialogs.snacks.size(), 1u);
+        EXPECT_TRUE(dialogs.snacks[0].message.contains(trKey("1947") + QStringLiteral(" 3 ") + QString::fromUtf8(c.items)))
+            << dialogs.snacks[0].message.toStdString();
+    }
+}
+
 TEST_F(CatalogueWorkbook, ItemsOfUnknownCategoriesAreSkippedAndEmptyBarcodesGenerated)
 {
     const qint64 existing = db.addCategory(QStringLiteral("قائمة"), QStringLiteral("Existing"));
@@ -238,7 +293,7 @@ TEST_F(CatalogueWorkbook, ItemsOfUnknownCategoriesAreSkippedAndEmptyBarcodesGene
     EXPECT_EQ(db.db().queryValue("SELECT unit_price FROM items_units"), 0.0);   // a decimal comma reads as 0
     ASSERT_EQ(dialogs.snacks.size(), 1u);
     EXPECT_TRUE(dialogs.snacks[0].message.endsWith(QStringLiteral("⚠️ ") + trKey("1947") + QStringLiteral(" 2 ")
-                                                   + trKey("1948") + QStringLiteral("\n  – ")
+                                                   + trKey("584") + QStringLiteral("\n  – ")
                                                    + trKey("import_skip_category") + QStringLiteral(": 2")));
     EXPECT_TRUE(dialogs.snacks[0].message.contains(QStringLiteral("• 1 ") + trKey("1945") + QStringLiteral(" 1")));
     EXPECT_TRUE(db.consoleLines().contains(QStringLiteral("⚠️ الفئة 'قائمة' غير موجودة للصنف: قهوة")));

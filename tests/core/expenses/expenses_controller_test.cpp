@@ -297,6 +297,8 @@ TEST(ExpensesReport, WhatTheListShowsReadBack)
                                         QStringLiteral("1/3/2025"), QStringLiteral("31/3/2025"), trKey("922")})
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains("Old rent"));
+        // The title column under the form's name for it, not the address's.
+        EXPECT_TRUE(text.contains(trKey("892").simplified())) << text.toStdString();
         EXPECT_FALSE(c->isPrinting);
         EXPECT_EQ(s.lastSnack()->message, trKey("1011"));
 

@@ -155,6 +155,7 @@ TEST(PurchaseInvoicesListPrint, TheCardsPrintButtonReprintsTheStoredPurchase)
         EXPECT_TRUE(text.contains("230.00")) << text;      // the net
         EXPECT_TRUE(text.contains("2024-06-01")) << text;  // the day it was saved
         EXPECT_TRUE(text.contains(trKey("289").simplified())) << text;   // partly paid
+        EXPECT_FALSE(text.contains("-0.00")) << text;                     // no discount given
         EXPECT_TRUE(s.dialogs.snacks.empty());
     }
 }

@@ -50,6 +50,12 @@ TEST(ExpensesScreens, ListAndFormInBothLanguages)
             settle();
             EXPECT_EQ(list.controller()->filteredExpenses.size(), 3u);
             EXPECT_EQ(list.totalLabel()->text(), "1833.25");
+            // The title column is headed as the form names the field.
+            auto *table = list.findChild<CustomDataTable *>();
+            ASSERT_TRUE(table);
+            auto *head = qobject_cast<QLabel *>(table->header(1));
+            ASSERT_TRUE(head);
+            EXPECT_EQ(head->text(), trKey("892"));
             o.shoot(list, QStringLiteral("expenses_list"));
         }
         LocalExpenseForm form(std::nullopt);

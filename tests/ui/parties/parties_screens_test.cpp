@@ -287,3 +287,35 @@ TEST(PartiesScreens, TheCustomersListReopenedShowsTheBalanceAfterASale)
     settle(10);
     EXPECT_DOUBLE_EQ(shownBalance(again), 17.0875 + 37.0875);
 }
+
+TEST(PartiesScreens, ThePrintConfirmationSaysHowManyPartiesItPrints)
+{
+    for (const char *language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        Screens s(QString::fromLatin1(language));
+        s.t.addSupplier("Green Farms", 500);
+        s.t.addSupplier("Meat Co", 0);
+        s.t.addCustomer("Huda", -40);
+        s.dialogs.answer = false;   // the question is read, nothing printed
+        {
+            LocalSupplierView list;
+            list.resize(1280, 760);
+            list.show();
+            settle(10);
+            QTest::mouseClick(list.printButton(), Qt::LeftButton);
+            ASSERT_EQ(s.dialogs.questions.size(), 1u);
+            s.shoot(list, QStringLiteral("suppliers_list_print"));
+            EXPECT_EQ(s.dialogs.questions.back().message, trKey("320") + QStringLiteral("\n") + trKey("321") + QStringLiteral("2"));
+        }
+        {
+            LocalCustomersView list;
+            list.resize(1280, 760);
+            list.show();
+            settle(10);
+            QTest::mouseClick(list.printButton(), Qt::LeftButton);
+            ASSERT_EQ(s.dialogs.questions.size(), 2u);
+            EXPECT_EQ(s.dialogs.questions.back().message,
+                      trKey("407") + QStringLiteral("\n") + trKey("406") + QStringLiteral(" : 1"));
+        }
+    }
+}

@@ -100,7 +100,7 @@ TEST(FinancialReportViews, EachViewShowsItsMapAsAnOwnerReadsIt)
               {"tax_collected", 0}},
          [](MapSource &s) { return column({profitLossSummary(s), kpiCards(s), quickStats(s)}); },
          {"0.30", "1.30", "-1.00", "Loss", "-333.33%"},
-         {"0.30000000000000004", "Taxes"}},
+         {"0.30000000000000004", "Taxes", "-0.00"}},
         {"revenue chart",
          "profit_loss",
          Json{{"total_sales", 7500}, {"total_returns", 0}, {"total_purchases", 2500}},
@@ -153,8 +153,8 @@ TEST(FinancialReportViews, EachViewShowsItsMapAsAnOwnerReadsIt)
          Json{{"summary", {{"total_inventory_value", 700}, {"total_items_count", 2}}},
               {"stock_analysis", Json::array({{{"stock_level", "مخزون منخفض"}, {"items_count", 1}, {"level_value", 500}}})}},
          [](MapSource &s) { return inventoryReport(s); },
-         {"350.00", "مخزون منخفض", "71.43%"},
-         {"Low Items", "Out of Stock Items"}},
+         {"350.00", "Low Stock", "71.43%"},
+         {"Low Items", "Out of Stock Items", "مخزون منخفض"}},
         // Months and weekdays by name.
         // A category outside the fixed list (the stored "other" included) reads as "other", and
         // an English screen names the fixed ones in English.
@@ -166,6 +166,14 @@ TEST(FinancialReportViews, EachViewShowsItsMapAsAnOwnerReadsIt)
          [](MapSource &s) { return expensesBreakdown(s); },
          {"Other", "Rent", "20.00"},
          {"rent", "آخرى", "Not Specified"}},
+        // The largest expenses name their category in English too.
+        {"largest expenses",
+         "expenses",
+         Json{{"largest_expenses", Json::array({{{"expense_title", "Shop rent"}, {"expense_category", "إيجار"}, {"amount", 1500},
+                                                 {"expense_date", "2025-02-03"}}})}},
+         [](MapSource &s) { return expensesBreakdown(s); },
+         {"Shop rent", "Rent", "1500.00"},
+         {"إيجار"}},
         {"expenses",
          "expenses",
          Json{{"monthly_expenses", Json::array({{{"month_name", "01"}, {"year", "2025"}, {"monthly_total", 10}},

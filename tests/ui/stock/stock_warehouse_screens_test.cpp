@@ -63,14 +63,20 @@ TEST(StockScreens, StockListAndUpdateDialog)
         s.t.addStock(s.t.addItem(category, "حليب", "Milk", "222"), "لتر", 4);
         s.t.addStock(s.t.addItem(category, "سكر", "Sugar"), "كيس", 0);
         s.t.addStock(s.t.addItem(category, "أرز", "Rice"), "كيس", 35.5);
+        // Bought without a unit: the program's own unit name, in the screen's language.
+        const qint64 salt = s.t.addItem(category, "ملح", "Salt");
+        s.t.addStock(salt, "default", 20);
         LocalStockView view;
         view.resize(1280, 800);
         view.show();
         settle();
         auto *c = view.controller();
-        ASSERT_EQ(c->displayedStock.size(), 4u);
-        EXPECT_EQ(view.tableScreen()->table()->rowCount(), 4);
-        EXPECT_EQ(view.figureLabel(0)->text(), "4");
+        ASSERT_EQ(c->displayedStock.size(), 5u);
+        EXPECT_EQ(view.tableScreen()->table()->rowCount(), 5);
+        for (int row = 0; row < 5; ++row)
+            if (c->displayedStock[size_t(row)].itemsId == salt)
+                EXPECT_EQ(view.tableScreen()->table()->cellText(row, 3), s.ar() ? QStringLiteral("افتراضي") : QStringLiteral("Default"));
+        EXPECT_EQ(view.figureLabel(0)->text(), "5");
         EXPECT_EQ(view.figureLabel(2)->text(), "1");
         EXPECT_EQ(view.figureLabel(3)->text(), "1");
         EXPECT_EQ(view.captionLabel()->text(), trKey("1447"));

@@ -154,7 +154,7 @@ QCoro::Task<> writeAndSave(std::vector<CategoriesModel> categories, std::vector<
     progress(false, QString());
     CustomDefaultDialogs::success(trKey("1960"),
                                   trKey("1961") + QStringLiteral("\n• %1 ").arg(categories.size()) + trKey("1962")
-                                      + QStringLiteral("\n• %1 ").arg(items.size()) + trKey("1948")
+                                      + QStringLiteral("\n• %1 ").arg(items.size()) + trKey("584")
                                       + QStringLiteral("\n• %1 ").arg(unitCount) + trKey("1963")
                                       + QStringLiteral("\n\n📁 ") + trKey("1964") + QStringLiteral("\n")
                                       + path);
@@ -276,7 +276,7 @@ void showImported(const catalogue_import::Outcome &outcome, const std::function<
         + trKey("1946") + QStringLiteral(" %1").arg(outcome.items) + QStringLiteral("\n");
     if (outcome.skippedTotal() > 0) {
         summary += QStringLiteral("⚠️ ") + trKey("1947") + QStringLiteral(" %1 ").arg(outcome.skippedTotal())
-            + trKey("1948");
+            + trKey("584");   // items, whatever the reason they were left out
         for (int k = 0; k < catalogue_import::kSkipKinds; ++k)
             if (outcome.skipped[size_t(k)] > 0)
                 summary += QStringLiteral("\n  – ") + trKey(catalogue_import::skipKey(catalogue_import::Skip(k)))

@@ -114,7 +114,7 @@ Document document(const Input &input)
                             {.main = MainAxis::SpaceAround}),
                         {.padding = QMarginsF(8, 8, 8, 8), .fillWidth = true, .border = {0.5, kLine}});
     TableRow headings{.background = kShade};
-    for (const char *key : {"280", "231", "73", "965"})
+    for (const char *key : {"280", "231", "892", "965"})
         headings.cells.push_back(centred(trKey(key), 11, true));
     headings.cells.push_back(centred(QStringLiteral("#"), 11, true));
     std::vector<TableRow> rows;

@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print_parts.h"
 
+#include "core/functions/built_in_text.h"
 #include "platform/console.h"
 #include "platform/translator.h"
 
@@ -187,6 +188,19 @@ QString shareOf(const Json &entry, const char *valueKey, double total)
 QString oneDecimalText(double value)
 {
     return oneDecimal(value);
+}
+
+QString stockLevelText(const QString &stored)
+{
+    if (stored == QStringLiteral("نفاد المخزون"))
+        return trKey("1348");
+    if (stored == QStringLiteral("مخزون منخفض"))
+        return trKey("1347");
+    if (stored == QStringLiteral("مخزون متوسط"))
+        return builtInText("مخزون متوسط", "Medium Stock");
+    if (stored == QStringLiteral("مخزون مرتفع"))
+        return builtInText("مخزون مرتفع", "High Stock");
+    return stored;
 }
 
 Json topSellingItems(const Json &m)

@@ -76,6 +76,9 @@ QString paymentKind(const Json &entry);
 QString shareOf(const Json &entry, const char *valueKey, double total);
 // One decimal, no grouping, no "-0.0".
 QString oneDecimalText(double value);
+// A stock level the report stores in Arabic ("مخزون منخفض" ...) by its name in the
+// interface's language; any other text as it stands.
+QString stockLevelText(const QString &stored);
 // The ranked items of a best-sellers map: "top_items" when the source gives them, else the
 // items ranked by revenue with the quantities of the ranking by quantity. Each row has
 // "product_name", "total_revenue" and, when known, "total_quantity_sold", "average_price"

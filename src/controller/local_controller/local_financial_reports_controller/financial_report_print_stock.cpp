@@ -48,12 +48,13 @@ std::vector<Block> expensesBody(const Json &m, const QImage &currency)
         std::vector<TableRow> rows;
         for (size_t i = 0; i < largest.size() && i < 10; ++i) {
             const Json &e = largest[i];
-            rows.push_back(line({cell(reading::text(e, "expense_date")), cell(reading::text(e, "expense_category")),
+            rows.push_back(line({cell(reading::text(e, "expense_date")),
+                                 cell(expense_categories::displayName(reading::text(e, "expense_category"))),
                                  amount(fixed(record(e), "amount"), currency, 9, true, kRed),
                                  cell(reading::text(e, "expense_title"))}));
         }
         out.push_back(heading(trKey("1177")));
-        out.push_back(grid({trKey("231"), trKey("965"), trKey("280"), trKey("73")}, std::move(rows)));
+        out.push_back(grid({trKey("231"), trKey("965"), trKey("280"), trKey("892")}, std::move(rows)));
         out.push_back(spacer(10));
     }
     const Json &monthly = list(m, "monthly_expenses");
@@ -200,7 +201,8 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
         std::vector<TableRow> rows;
         for (const Json &e : levels)
             rows.push_back(line({cell(shareText(e, "level_value", stockValue)), amount(fixed(e, "level_value"), currency),
-                                 cell(count(e, "items_count")), cell(reading::text(e, "stock_level"))}));
+                                 cell(count(e, "items_count")),
+                                 cell(financial_report_print::stockLevelText(reading::text(e, "stock_level")))}));
         out.push_back(heading(trKey("1078")));
         out.push_back(grid({trKey("1153"), trKey("1186"), trKey("1044"), trKey("1187")}, std::move(rows)));
         out.push_back(spacer(10));

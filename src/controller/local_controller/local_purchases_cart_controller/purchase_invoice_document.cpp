@@ -146,7 +146,7 @@ Block a4Totals(const PurchaseDocumentData &d, const PurchaseDocumentContext &c)
     std::vector<TotalsBoxLine> lines{{trKey("198"), money(d.totalAmount)}};
     if (d.taxAmount > 0)
         lines.push_back({trKey("205").trimmed(), money(d.taxAmount)});
-    lines.push_back({trKey("199"), QStringLiteral("-") + money(d.discountAmount)});
+    lines.push_back({trKey("199"), d.discountAmount > 0 ? QStringLiteral("-") + money(d.discountAmount) : money(0)});
     return totalsBox(kTotalsLook, lines, {trKey("200"), money(d.finalAmount)}, c.currency);
 }
 

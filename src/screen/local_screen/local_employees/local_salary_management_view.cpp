@@ -8,6 +8,7 @@
 #include "controller/local_controller/local_employees_controller/payroll_backend.h"
 #include "widget/general/handling_data_view.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/money.h"
 #include "core/functions/translate_database.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/clock.h"
@@ -356,7 +357,7 @@ void LocalSalaryManagementView::rebuild()
             return {};
         const EmployeeSalaryModel &row = m_controller->filteredSalaries[size_t(r)];
         const auto amount = [](const OptText &value, const QColor &colour, const std::optional<QFont> &font = std::nullopt) {
-            return table_cells::text(wholeAmount(amountOf(value)), colour, font);
+            return table_cells::text(money_round::text(amountOf(value)), colour, font);
         };
         TableCell name = table_cells::text(nameOf(row));
         name.parts[0].tip = nameOf(row);
@@ -561,7 +562,9 @@ QCoro::Task<> LocalSalaryManagementView::showDeductionsListDialog()
             who->setStyleSheet(kit_style::boldSheet());
             texts->addWidget(who);
             auto *what = new QHBoxLayout;
-            what->addWidget(new QLabel(entry.deductionNameAr.value_or(QString()) + QStringLiteral(" - ")
+            what->addWidget(new QLabel(translateDatabase(entry.deductionNameAr.value_or(QString()),
+                                                         entry.deductionNameEn.value_or(QString()))
+                                       + QStringLiteral(" - ")
                                        + entry.deductionAmount.value_or(QString())));
             what->addWidget(new DynamicCurrencyImage(20, 20));
             what->addStretch(1);
@@ -621,7 +624,8 @@ QCoro::Task<> LocalSalaryManagementView::showAddDeductionDialog()
     type->setPlaceholderText(trKey("763"));
     type->setAccessibleName(trKey("763"));
     for (const EmployeeDeductionTypeModel &t : c->deductionTypes)
-        type->addItem(t.deductionNameAr.value_or(QString()), t.id.value_or(QString()));
+        type->addItem(translateDatabase(t.deductionNameAr.value_or(QString()), t.deductionNameEn.value_or(QString())),
+                      t.id.value_or(QString()));
     type->setCurrentIndex(-1);
     v->addWidget(new QLabel(trKey("762")));
     v->addWidget(employee);

@@ -408,7 +408,7 @@ void LocalExpensesView::rebuild()
     m_shownGeneration = c->listGeneration();
     m_shownCount = count;
     QList<QWidget *> headers;
-    for (const char *key : {"45", "73", "94", "280", "231", "887", "32", "34"})
+    for (const char *key : {"45", "892", "94", "280", "231", "887", "32", "34"})
         headers << cellText(trKey(key));
     m_table->setHeaders(headers);
     // The table draws the rows in view from the controller's records.

@@ -1,5 +1,6 @@
 #include "screen/local_screen/local_stock/local_stock_view.h"
 
+#include "core/functions/built_in_text.h"
 #include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
 #include "controller/local_controller/local_stock_controller/stock_view_rules.h"
 #include "controller/shared/branches_mixin.h"
@@ -53,6 +54,15 @@ QPushButton *controlButton(const QString &icon, const QColor &colour)
     b->setMinimumHeight(38);
     b->setStyleSheet(kit_style::stockControlButtonSheet(colour));
     return b;
+}
+
+// A stock row's unit as shown: the program's own "default" (goods moved without a unit)
+// in the screen's language; a unit the shop named as stored.
+QString unitShown(const QString &stored)
+{
+    if (stored == QLatin1String("default"))
+        return builtInText("افتراضي", "Default");
+    return stored;
 }
 
 // The quantity in a pill of its stock level's colours.
@@ -278,7 +288,7 @@ void LocalStockView::rebuild()
             table_cells::text(QString::number(row + 1)),
             table_cells::text(translateDatabase(entry.branchNameAr.value_or(QString()), entry.branchNameEn.value_or(QString()))),
             table_cells::text(translateDatabase(entry.itemNameAr.value_or(QString()), entry.itemNameEn.value_or(QString()))),
-            table_cells::text(entry.unitName),
+            table_cells::text(unitShown(entry.unitName)),
             quantityBadge(entry.quantity, c->lowThreshold),
             table_cells::text(stock_rules::money(price)),
             table_cells::text(stock_rules::money(price * entry.quantity)),

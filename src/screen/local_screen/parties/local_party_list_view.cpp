@@ -258,8 +258,10 @@ void LocalPartyListView::confirmDelete(const QString &id)
 void LocalPartyListView::confirmPrint()
 {
     Dialogs *dialogs = Dialogs::current();
-    const QString message = trKey(m_controller->side().printConfirmKey) + QStringLiteral("\n")
-        + trKey(m_controller->side().printConfirmKey) + QLatin1Char(' ') + QString::number(m_controller->matchCount);
+    // The question, then how many parties the list holds.
+    const PartySide &side = m_controller->side();
+    const QString count = side.isCustomer() ? trKey(side.printCountKey) + QStringLiteral(" : ") : trKey("321");
+    const QString message = trKey(side.printConfirmKey) + QStringLiteral("\n") + count + QString::number(m_controller->matchCount);
     if (!dialogs || !dialogs->confirm(trKey("273"), message, trKey("322"), trKey("141")))
         return;
     m_controller->print();

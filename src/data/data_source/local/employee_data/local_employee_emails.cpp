@@ -75,6 +75,26 @@ QString whole(const Json &value)
     return esc(value);
 }
 
+// The English name of the built-in department or position stored by its Arabic name;
+// any other text as it stands.
+QString englishBuiltInName(const QString &storedArabic)
+{
+    const auto field = [](const Json &entry, const char *key) {
+        const auto it = entry.find(key);
+        return it != entry.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+    };
+    if (storedArabic.isEmpty())
+        return storedArabic;
+    for (const Json &department : StaticEmployeeData::getDepartmentsList()) {
+        std::vector<Json> entries = StaticEmployeeData::getPositionsForDepartment(field(department, "id"));
+        entries.insert(entries.begin(), department);
+        for (const Json &entry : entries)
+            if (field(entry, "name_ar") == storedArabic && !field(entry, "name_en").isEmpty())
+                return field(entry, "name_en");
+    }
+    return storedArabic;
+}
+
 QString documentStart(bool arabic, const QString &title)
 {
     return QStringLiteral("<!DOCTYPE html>\n<html dir=\"%1\" lang=\"%2\">\n<head>\n<meta charset=\"UTF-8\">\n"
@@ -156,8 +176,12 @@ QString LocalEmployeeData::createEmployeeSalaryEmailTemplate(const Json &allowan
     html += QStringLiteral("<h3 style=\"color:#333333;\">%1</h3>\n<table style=\"width:100%;border-collapse:collapse;\">\n")
                 .arg(t(l.detailsHeading));
     html += row(l.employeeCode, esc(member(employee, "employee_code")));
-    html += row(l.department, esc(member(employee, "department_name")));
-    html += row(l.position, esc(member(employee, "position_name")));
+    // A built-in department or position is stored by its Arabic name.
+    const auto builtIn = [ar](const Json &stored) {
+        return ar ? esc(stored) : englishBuiltInName(sqlvalue::text(stored)).toHtmlEscaped();
+    };
+    html += row(l.department, builtIn(member(employee, "department_name")));
+    html += row(l.position, builtIn(member(employee, "position_name")));
     html += row(l.basicSalary, basic + unit);
     html += row(l.allowances, QStringLiteral("+") + allowanceTotal + unit, QStringLiteral("color:%1;").arg(t(kGreen)));
     html += row(l.deductions, QStringLiteral("-") + deductionTotal + unit, QStringLiteral("color:%1;").arg(t(kRed)));

@@ -1,6 +1,8 @@
 #include "data/data_source/local/items_data/local_catalogue_import_data.h"
 
+#include "core/functions/local_stock_functions.h"
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/local_fields.h"
 
 QHash<QString, qint64> LocalCatalogueImportData::categoryIds()
 {
@@ -59,10 +61,22 @@ qint64 LocalCatalogueImportData::addItem(const Json &item, const std::vector<Uni
 {
     return alone([&](Transaction &txn) {
         const qint64 id = txn.insertRow("items", item);
-        for (const Unit &unit : units)
+        const QString itemId = QString::number(id);
+        const QString name = sqlvalue::text(item.value("name_ar", Json()));
+        for (const Unit &unit : units) {
             txn.insert("INSERT INTO items_units (items_id, unit_name_ar, unit_name_en, unit_price, quantity) "
                        "VALUES (?, ?, ?, ?, ?)",
                        {id, unit.nameAr, unit.nameEn, unit.price, unit.quantity});
+            // The quantity on hand enters the stock as a purchase's does, with its movement,
+            // so the inventory and the stock reports count it. Its cost is not known.
+            if (unit.quantity <= 0)
+                continue;
+            const QString stockUnit = !unit.nameAr.isEmpty() ? unit.nameAr : unit.nameEn;
+            const QString notes = QStringLiteral("استيراد الأصناف - ") + name;
+            if (!LocalStockFunctions::updateStock(txn, itemId, stockUnit, QStringLiteral("purchase"),
+                                                  local_fields::signedInUserId(), notes, double(unit.quantity), 0))
+                throw DatabaseError("فشل في تحديث المخزون للمنتج: " + name.toStdString());
+        }
         return id;
     });
 }

@@ -30,8 +30,8 @@ public:
     void begin();
     // The new category's id. Throws DatabaseError when refused (nothing of it stays).
     qint64 addCategory(const QString &nameAr, const QString &nameEn);
-    // The new item's id, its units written in order. Throws DatabaseError when refused
-    // (nothing of it stays).
+    // The new item's id, its units written in order, each unit's quantity put into the
+    // stock as a purchase would. Throws DatabaseError when refused (nothing of it stays).
     qint64 addItem(const Json &item, const std::vector<Unit> &units);
     void commit();
 
