@@ -152,7 +152,8 @@ public:
     bool holdsNothing() const;
 
     // The cart's Delete All: the lines go; the customer, the additional number and the
-    // payment inputs stay for the lines scanned next.
+    // payment inputs stay for the lines scanned next. A cart emptied by any way is a new
+    // sale: a sale whose outcome was unknown no longer locks it.
     void removeAllLines();
 
     // --- customer and additional number -------------------------------------------------

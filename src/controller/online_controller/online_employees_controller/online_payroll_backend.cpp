@@ -26,15 +26,6 @@ PayrollAnswer fromResult(const RequestResult &result)
     return out;
 }
 
-// An upload's answer: a lost one may have been stored.
-WriteResult uploaded(const RequestResult &result)
-{
-    RequestOutcome outcome;
-    outcome.result = result;
-    outcome.outcomeUnknown = statusOf(result) == StatusRequest::serverException;
-    return judgeWrite(outcome);
-}
-
 } // namespace
 
 Crud &OnlinePayrollBackend::crud() const
@@ -61,9 +52,9 @@ QCoro::Task<WriteResult> OnlinePayrollBackend::saveEmployee(bool add, Json field
 {
     const QString url = add ? AppLink::employeeAdd() : AppLink::employeeEdit();
     if (photo && !photo->isEmpty()) {
-        auto request = crud().addRequestWithImageOne(url, std::move(fields), *photo);
-        const RequestResult result = co_await request;
-        co_return uploaded(result);
+        auto request = crud().submitUpload(url, std::move(fields), *photo);
+        const RequestOutcome outcome = co_await request;
+        co_return judgeByBody(outcome);
     }
     auto request = crud().submitData(url, std::move(fields));
     const RequestOutcome outcome = co_await request;
