@@ -5,6 +5,7 @@
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_controller.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_closures_history_controller.h"
 #include "core/class/crud.h"
+#include "core/class/server_write.h"
 #include "core/constant/link_api.h"
 #include "data/functions/online_company_info.h"
 #include "platform/clock.h"
@@ -263,7 +264,7 @@ TEST_F(OnlineClosing, AClosingThatFailsClaimsNothing)
         {"refused without a message", reply(R"({"status":"error"})"), trKey("629"), false},
         {"HTTP 500 saying why", {500, R"({"status":"fail","message":"الوردية مغلقة"})", "application/json"},
          QString::fromUtf8("الوردية مغلقة"), false},
-        {"HTTP 400", {400, "oops", "text/plain"}, trKey("626"), false},
+        {"HTTP 400", {400, "oops", "text/plain"}, online_texts::serverError(), false},
         // A server error may come after the closing was stored.
         {"HTTP 500", {500, "oops", "text/plain"}, QString(), true},
         {"no answer in time", {200, R"({"status":"success","closure_id":5})", "application/json", 1500ms}, QString(), true},

@@ -217,7 +217,7 @@ TEST_F(OnlineReturnsAdd, SubmissionOutcomes)
         {"second return", reply(R"({"status":"error","message":"لهذه الفاتورة مرتجع سابق"})"), "لهذه الفاتورة مرتجع سابق", true},
         {"reason in error", reply(R"({"status":"error","error":"الكمية أكبر من المباع"})"), "الكمية أكبر من المباع", true},
         {"no reason", reply(R"({"status":"error"})"), trKey("494"), true},
-        {"HTTP 400", reply("oops", 400), trKey("479"), true},
+        {"HTTP 400", reply("oops", 400), online_texts::serverError(), true},
         {"server error saying why", reply(R"({"status":"error","message":"الفاتورة مقفلة"})", 500), "الفاتورة مقفلة", true},
         // A server error without a readable answer may come after the return was stored.
         {"server error", reply("oops", 500), online_texts::outcomeUnknown(), false},
