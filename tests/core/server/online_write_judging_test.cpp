@@ -1,3 +1,5 @@
+#include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_backend.h"
 #include "controller/online_controller/online_employees_controller/online_payroll_backend.h"
 #include "controller/online_controller/online_expenses_controller/online_expenses_controller.h"
@@ -174,8 +176,9 @@ TEST(OnlineWriteJudging, EveryWriteIsJudgedByWhatTheServerSaid)
             const int before = server.requestCount() + int(front.hungUp().size());
             const Seen seen = w.send();
             EXPECT_EQ(fateName(seen.fate), std::string(fateName(r.fate)));
-            if (r.fate == Fate::notSaved)
+            if (r.fate == Fate::notSaved) {
                 EXPECT_EQ(seen.text, r.text);
+            }
             EXPECT_EQ(server.requestCount() + int(front.hungUp().size()) - before, r.down ? 0 : 1);
         }
     }

@@ -39,7 +39,7 @@ using screen_test::waitUntil;
 const QString kSave = QStringLiteral("/api/sales_invoice/add_sales_invoice.php");
 
 class OnlineUnknownSale : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         Dialogs::install(&dialogs);
@@ -145,9 +145,9 @@ TEST_F(OnlineUnknownSale, TheNextSaleIsSentAfterDeleteAllOrTheInvoicesList)
             SCOPED_TRACE(std::string(barcode ? "barcode cart, " : "cart panel, ") + way.name);
             Router::instance().clearAllAndOpen("/onlineHome");
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            Registry::instance().clear();
             db.store().setBool("use_barcode", barcode);
             ASSERT_NE(open(), nullptr);
+            ASSERT_NE(cart(), nullptr);
             const int before = saves();
             server.reply(kSave, {.status = 500, .body = "oops"});
             cart()->addToCart(cartItem(11, "شاي", "Tea"), 2, std::nullopt, 2.5);
