@@ -1,5 +1,6 @@
 #include "controller/login_controller_base.h"
 
+#include "core/class/server_write.h"
 #include "core/functions/bounded_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/request_failure_text.h"
@@ -141,8 +142,14 @@ QCoro::Task<> LoginControllerBase::login()
     }
     m_status = StatusRequest::success;
     const Json *reply = replyOf(result);
-    if (!isSuccessReply(result) || !reply->contains("data") || !writeSignedInUser(reply->at("data"))) {
+    if (!isSuccessReply(result)) {
         refuse();
+        co_return;
+    }
+    if (!reply->contains("data") || !writeSignedInUser(reply->at("data"))) {
+        // The server let the user in but sent no usable user record: no wrong password.
+        CustomDefaultDialogs::error(trKey("8"), online_texts::unreadableAnswer());
+        setStatus(StatusRequest::failure);
         co_return;
     }
     signedIn(*reply);

@@ -263,6 +263,9 @@ TEST_F(OnlineExpenses, ASaveIsJudgedByWhatTheReplySays)
         EXPECT_EQ(requestsTo(kAdd).size(), before + 1);
         if (!k.stored) {
             EXPECT_EQ(lastSnack(), k.told);
+            // "may have been saved" is no failure: its title says so.
+            ASSERT_FALSE(dialogs.snacks.empty());
+            EXPECT_EQ(dialogs.snacks.back().title, k.told == online_texts::outcomeUnknown() ? trKey("483") : trKey("8"));
             EXPECT_EQ(form->titleController->text(), "Printer paper");
         }
     }

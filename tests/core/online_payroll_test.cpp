@@ -427,6 +427,24 @@ TEST_F(OnlinePayroll, PaymentsArePostedOnceWithTheStationsBranch)
     EXPECT_FALSE(report.contains("3/2025"));
 }
 
+// A payment stored with amounts the reply does not give as numbers says they could not be
+// read: never "null", a blank or a 0 that was not said.
+TEST_F(OnlinePayroll, APaymentWithUnreadableAmountsSaysSo)
+{
+    OnlineSalaryControllerImp c;
+    QSignalSpy shown(&c, &LocalSalaryController::successDialog);
+    c.onInit();
+    settle(150ms);
+    server.reply(kPay, reply(R"({"status":"success","payment_amount":null,"total_paid":[1],"payment_status":"paid"})"));
+    coro::wait(c.paySalary("41", "", 1000, 1000));
+    ASSERT_EQ(shown.size(), 1);
+    const QString text = shown.last()[1].toString();
+    EXPECT_FALSE(text.contains("null")) << text.toStdString();
+    EXPECT_TRUE(text.contains(trKey("734") + online_texts::numberUnread())) << text.toStdString();
+    EXPECT_TRUE(text.contains(trKey("735") + online_texts::numberUnread())) << text.toStdString();
+    EXPECT_TRUE(text.contains(trKey("298") + online_texts::numberUnread())) << text.toStdString();
+}
+
 TEST_F(OnlinePayroll, DeductionsAreReadThroughNoiseAndChangedOnTheServer)
 {
     OnlineSalaryControllerImp c;

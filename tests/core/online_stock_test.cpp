@@ -246,6 +246,33 @@ TEST_F(OnlineStock, ATransferMovesTheItemAndUnitBetweenBranchesWithinWhatIsThere
     EXPECT_EQ(posts(kEdit), 2);
 }
 
+// A transfer is judged by what the reply says: a success body under HTTP 5xx moved the
+// stock, and an unreadable 5xx may have; both read the list again rather than have the
+// cashier send it twice, and neither speaks of a connection that failed.
+TEST_F(OnlineStock, ATransferAnsweredWithAServerErrorIsJudgedByItsBody)
+{
+    auto *c = open("admin", "1");
+    const StockModel north = row(c, 51);
+    struct Case {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool done;
+        QString told;
+    };
+    const Case cases[] = {
+        {"success body with HTTP 500", reply(R"({"status":"success"})", 500), true, "Stock transferred successfully"},
+        {"unreadable HTTP 502", {502, "<html>bad gateway</html>", "text/html"}, false, online_texts::outcomeUnknown()},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        server.reply(kEdit, k.reply);
+        const int reads = posts(kView);
+        EXPECT_EQ(coro::wait(c->transferStock(north, "1", "1", "")), k.done);
+        EXPECT_EQ(lastSnack(), k.told);
+        EXPECT_EQ(posts(kView), reads + 1);
+    }
+}
+
 TEST_F(OnlineStock, TheLogsReadTheServersRowsAndCountThem)
 {
     OnlineStockAdjustmentsHistoryController adjustments("51");

@@ -1,6 +1,7 @@
 #include "controller/home/home_controller.h"
 #include "controller/local_controller/auth/local_login_controller.h"
 #include "controller/online_controller/auth/online_login_controller.h"
+#include "core/class/server_write.h"
 #include "core/constant/link_api.h"
 #include "core/functions/password_hash.h"
 #include "core/localization/my_translation.h"
@@ -421,7 +422,10 @@ TEST_F(OnlineSignIn, RefusedOrUnusableRepliesWriteNothing)
         signIn();
         EXPECT_EQ(writtenKeys(env.store()), QStringList()) << body.toStdString();
         ASSERT_EQ(dialogs.snacks.size(), 1u) << body.toStdString();
-        EXPECT_EQ(dialogs.snacks[0].message, trKey("9"));
+        // Only a refusal speaks of a wrong password; a success without a usable user is
+        // an answer that could not be read.
+        const bool refused = body.contains(R"("fail")");
+        EXPECT_EQ(dialogs.snacks[0].message, refused ? trKey("9") : online_texts::unreadableAnswer());
         EXPECT_EQ(controller->statusRequest(), StatusRequest::failure);
     }
     EXPECT_TRUE(routes.isEmpty());

@@ -124,6 +124,40 @@ void expectEveryOutcomeOtherThanSuccessKeepsTheCart(const char *refusal, void (S
     }
 }
 
+// A way the screen offers to empty the cart (Delete All, removing each line, a new cart).
+template <class Shop>
+struct EmptyingWay {
+    const char *name;
+    std::function<void(Shop &)> empty;
+};
+
+// After a save whose outcome is unknown the same cart is never sent again, but a cart
+// emptied by any way the screen offers is a new one: ringing it up again sends it once.
+template <class Shop>
+void expectAnEmptiedCartIsSentAfterAnUnknownOutcome(void (Shop::*fill)(), const std::vector<EmptyingWay<Shop>> &ways)
+{
+    for (const EmptyingWay<Shop> &way : ways) {
+        SCOPED_TRACE(way.name);
+        Shop s;
+        s.server.reply(s.savePath, {.status = 500, .body = "oops"});
+        (s.*fill)();
+        coro::wait(s.cart->saveInvoice());
+        ASSERT_TRUE(s.cart->outcomeUnknown());
+        coro::wait(s.cart->saveInvoice());
+        EXPECT_EQ(s.savePosts(), 1);
+
+        way.empty(s);
+        EXPECT_TRUE(s.cart->cartItems().empty());
+        s.server.reply(s.savePath, {.body = R"({"status":"success","invoice_id":"58"})"});
+        (s.*fill)();
+        coro::wait(s.cart->saveInvoice());
+        EXPECT_EQ(s.savePosts(), 2);
+        EXPECT_TRUE(s.cart->cartItems().empty());
+        ASSERT_EQ(s.presenter.shown.size(), 1u);
+        EXPECT_EQ(s.presenter.shown.back().invoiceNumber, "58");
+    }
+}
+
 // A save is judged by what the reply says, whatever its HTTP status: a success stores the
 // invoice with its number, so that it is never sent again.
 template <class Shop>

@@ -146,6 +146,17 @@ TEST_F(ChooseMode, SaveAndContinueTrimsAndPointsTheEndpointsAtTheServer)
     EXPECT_EQ(dialogs.snacks.back().message, "API URL saved successfully");
 }
 
+// A trailing slash would make every path "//…": it goes once, when the address is stored.
+TEST_F(ChooseMode, TrailingSlashesAreDroppedWhenTheAddressIsStored)
+{
+    env.store().setString("currency_image_path", validIcon());
+    page->tapOnlineCard();
+    page->addressField()->setText("http://10.0.0.5/api// ");
+    page->saveAndContinue();
+    EXPECT_EQ(env.store().string("api_url"), "http://10.0.0.5/api");
+    EXPECT_EQ(AppLink::login(), "http://10.0.0.5/api/auth/login.php");
+}
+
 TEST_F(ChooseMode, CancelStoresNothingAndKeepsTheTypedText)
 {
     page->tapOnlineCard();

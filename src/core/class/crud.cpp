@@ -216,6 +216,16 @@ private:
 
 // A reply that is not JSON is printed only this far.
 constexpr qsizetype kShownNonJson = 300;
+// A JSON reply is printed only this far (a list may run to megabytes).
+constexpr qsizetype kShownReply = 4000;
+
+// The start of a reply already masked, and its size when it goes further.
+QString replyLine(const QString &masked, qsizetype limit = kShownReply)
+{
+    if (masked.size() <= limit)
+        return masked;
+    return masked.left(limit) + QStringLiteral(" … (%1 characters)").arg(masked.size());
+}
 
 void exceptionLines(const QString &error, const char *operation = "postData", const ConsoleMask &mask = {})
 {
@@ -401,7 +411,7 @@ QCoro::Task<RequestOutcome> judgeReply(Exchange x, ConsoleMask mask, const char 
         const QString start = QStringView(text).left(64).trimmed().toString();
         const bool json = r.map || (!accepted && (start.startsWith(QLatin1Char('{')) || start.startsWith(QLatin1Char('['))));
         if (json) {
-            r.bodyLine = mask(text);
+            r.bodyLine = replyLine(mask(text));
         } else {
             // Not JSON (an error page): only its start, and no secret in it.
             const bool cut = text.size() > kShownNonJson;
@@ -700,7 +710,7 @@ QCoro::Task<RequestOutcome> Crud::submitUpload(QString url, Json data, QString f
         }
         unknown = true;
         const QString text = decodeReplyText(answer, reply->rawHeader("Content-Type"));
-        console::line(maskSecrets(text));
+        console::line(replyLine(maskSecrets(text)));
         Json map = replyMap(text.toUtf8());
         co_return RequestOutcome{std::move(map), false};
     } catch (const std::exception &) {

@@ -119,4 +119,24 @@ QString printCancelled()
     return trKey("1728");
 }
 
+QString unreadableAnswer()
+{
+    return translateDatabase(QStringLiteral("تعذرت قراءة رد الخادم. حاول مرة أخرى أو راجع مسؤول الخادم."),
+                             QStringLiteral("The server's answer could not be read. Try again or ask the server's "
+                                            "administrator."));
+}
+
+QString numberUnread()
+{
+    return translateDatabase(QStringLiteral("(تعذرت قراءة الرقم من رد الخادم)"),
+                             QStringLiteral("(the number could not be read from the server's answer)"));
+}
+
+QString savedNumberUnread()
+{
+    return translateDatabase(QStringLiteral("تم الحفظ، لكن تعذرت قراءة رقمه من رد الخادم."),
+                             QStringLiteral("It was saved, but its number could not be read from the server's "
+                                            "answer."));
+}
+
 } // namespace online_texts

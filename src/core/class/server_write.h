@@ -38,4 +38,11 @@ QString refused();
 QString noBranchIdInReply();
 QString defaultBranchMissing();
 QString printCancelled();
+// A reply that says "success" but lacks what it must carry.
+QString unreadableAnswer();
+// A write the server stored whose number its reply does not give readably (missing,
+// null, another type): what is shown in place of the number.
+QString numberUnread();
+// The same, as one sentence: saved, and its number could not be read.
+QString savedNumberUnread();
 } // namespace online_texts

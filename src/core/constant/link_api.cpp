@@ -1,5 +1,6 @@
 #include "core/constant/link_api.h"
 
+#include "core/functions/mask_secrets.h"
 #include "core/services/my_services.h"
 #include "platform/console.h"
 
@@ -18,7 +19,7 @@ void AppLink::loadApiUrl()
     const std::optional<QString> stored = services ? services->store().getString(QStringLiteral("api_url")) : std::nullopt;
     g_server = stored.value_or(QString());
     if (stored)
-        console::line(QStringLiteral("✅ تم تحميل رابط API: ") + *stored);
+        console::line(QStringLiteral("✅ تم تحميل رابط API: ") + maskSecrets(*stored));
 }
 
 QString AppLink::server()

@@ -40,7 +40,11 @@ bool enterLocal(SettingsStore &store)
 
 void saveOnline(SettingsStore &store, const QString &address)
 {
-    store.setString(QStringLiteral("api_url"), address.trimmed());
+    // Every path starts with "/": a trailing one would double it.
+    QString base = address.trimmed();
+    while (base.endsWith(QLatin1Char('/')) && !base.endsWith(QLatin1String("://")))
+        base.chop(1);
+    store.setString(QStringLiteral("api_url"), base);
     store.setString(QStringLiteral("mode"), QStringLiteral("online"));
     store.setString(QStringLiteral("online_step"), QStringLiteral("1"));
     AppLink::loadApiUrl();

@@ -5,6 +5,7 @@
 #include "controller/local_controller/suppliers/local_view_supplier_controller.h"
 #include "controller/online_controller/online_parties_controller/online_party_list.h"
 #include "controller/online_controller/online_purchases_cart_controller/online_purchases_cart_controller.h"
+#include "core/class/server_write.h"
 #include "core/functions/translate_database.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -444,7 +445,9 @@ PurchaseSavedDialog::PurchaseSavedDialog(LocalPurchasesCartController *cart, con
     body()->addLayout(companyRow);
 
     const QString method = notice.paymentMethod == QLatin1String("deferred") ? trKey("143") : trKey("142");
-    for (const QString &line : {trKey("210") + notice.invoiceNumber, trKey("103") + money(notice.finalAmount),
+    // Stored, but the server's reply gave no readable number: said so, never a blank.
+    const QString shownNumber = notice.invoiceNumber.isEmpty() ? online_texts::numberUnread() : notice.invoiceNumber;
+    for (const QString &line : {trKey("210") + shownNumber, trKey("103") + money(notice.finalAmount),
                                 trKey("187") + method}) {
         auto *label = new QLabel(line, this);
         label->setFont(kit_style::font(11));

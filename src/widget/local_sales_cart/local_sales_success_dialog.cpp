@@ -1,5 +1,6 @@
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
 
+#include "core/class/server_write.h"
 #include "core/functions/bidi_text.h"
 #include "core/functions/translate_database.h"
 #include "platform/translator.h"
@@ -149,7 +150,9 @@ LocalSalesSuccessDialog::LocalSalesSuccessDialog(LocalSalesCartController *cart,
     }
     column->addWidget(tick, 0, Qt::AlignHCenter);
     column->addWidget(m_title);
-    column->addWidget(line(trKey("210") + notice.invoiceNumber, this, 13, QFont::DemiBold));
+    // Stored, but the server's reply gave no readable number: said so, never a blank.
+    const QString number = notice.invoiceNumber.isEmpty() ? online_texts::numberUnread() : notice.invoiceNumber;
+    column->addWidget(line(trKey("210") + number, this, 13, QFont::DemiBold));
     column->addWidget(line(trKey("103") + money(notice.finalAmount), this, 13, QFont::DemiBold));
     QString payment;
     if (notice.paymentMethod == QLatin1String("deferred"))

@@ -5,6 +5,7 @@
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_controller.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_closures_history_controller.h"
 #include "core/class/crud.h"
+#include "core/class/server_write.h"
 #include "core/constant/link_api.h"
 #include "data/functions/online_company_info.h"
 #include "platform/clock.h"
@@ -231,6 +232,30 @@ TEST_F(OnlineClosing, AClosingIsPostedOnceAndOpensItsReport)
     EXPECT_EQ(requestsTo(kClose).size(), 1u);
 }
 
+// A closing stored without a readable number is no "Closing Number : 0": the success says
+// its number could not be read and the closures history shows it.
+TEST_F(OnlineClosing, AClosingSavedWithoutAReadableNumberSaysSo)
+{
+    for (const char *id : {R"("closure_id":null,)", "", R"("closure_id":[31],)", R"("closure_id":"x",)"}) {
+        SCOPED_TRACE(id);
+        server.reply(kClose, reply(QByteArray(R"({"status":"success",)") + id + R"("data":{"id":99,"total_cash_sales":250.5}})"));
+        window.calls.clear();
+        dialogs.snacks.clear();
+        auto *c = openCloseShift();
+        c->actualCashController->setText("355");
+        coro::wait(c->closeCashierAccount());
+        EXPECT_EQ(c->closeStatusRequest, StatusRequest::success);
+        EXPECT_TRUE(c->closingLocked);
+        EXPECT_EQ(lastError(), QString());
+        ASSERT_FALSE(dialogs.snacks.empty());
+        EXPECT_EQ(dialogs.snacks.back().title, trKey("24"));
+        EXPECT_EQ(dialogs.snacks.back().message, trKey("628") + QLatin1Char('\n') + online_texts::savedNumberUnread());
+        ASSERT_EQ(window.calls.size(), 1u);
+        EXPECT_EQ(window.calls[0].route, "/onlineClosuresHistoryView");
+        Registry::instance().remove<OnlineCashierClosureControllerImp>();
+    }
+}
+
 // A closing is judged by what the reply says, whatever its HTTP status.
 TEST_F(OnlineClosing, ASuccessAnswerClosesTheShiftWhateverTheHttpStatus)
 {
@@ -263,7 +288,7 @@ TEST_F(OnlineClosing, AClosingThatFailsClaimsNothing)
         {"refused without a message", reply(R"({"status":"error"})"), trKey("629"), false},
         {"HTTP 500 saying why", {500, R"({"status":"fail","message":"الوردية مغلقة"})", "application/json"},
          QString::fromUtf8("الوردية مغلقة"), false},
-        {"HTTP 400", {400, "oops", "text/plain"}, trKey("626"), false},
+        {"HTTP 400", {400, "oops", "text/plain"}, online_texts::serverError(), false},
         // A server error may come after the closing was stored.
         {"HTTP 500", {500, "oops", "text/plain"}, QString(), true},
         {"no answer in time", {200, R"({"status":"success","closure_id":5})", "application/json", 1500ms}, QString(), true},

@@ -136,6 +136,21 @@ TEST(OnlinePurchaseCart, EveryOutcomeOtherThanSuccessKeepsTheCart)
     expectEveryOutcomeOtherThanSuccessKeepsTheCart<OnlinePurchaseShop>("Supplier closed", &OnlinePurchaseShop::fill);
 }
 
+// Delete All, the lines removed one by one or item by item, or a new purchase.
+TEST(OnlinePurchaseCart, AnEmptiedCartIsSentAfterAnUnknownOutcome)
+{
+    expectAnEmptiedCartIsSentAfterAnUnknownOutcome<OnlinePurchaseShop>(
+        &OnlinePurchaseShop::fill, {{"Delete All", [](OnlinePurchaseShop &s) { s.cart->clearCart(); }},
+                                    {"each line removed", [](OnlinePurchaseShop &s) {
+                                         while (!s.cart->cartItems().empty())
+                                             s.cart->removeLine(0);
+                                     }},
+                                    {"each item removed", [](OnlinePurchaseShop &s) {
+                                         s.cart->removeFromCart(QStringLiteral("21"));
+                                         s.cart->removeFromCart(QStringLiteral("22"));
+                                     }}});
+}
+
 TEST(OnlinePurchaseCart, ASuccessAnswerStoresTheInvoiceWhateverTheHttpStatus)
 {
     expectASuccessAnswerStoresWhateverTheStatus<OnlinePurchaseShop>(&OnlinePurchaseShop::fill);

@@ -128,6 +128,18 @@ TEST(OnlineSaleCart, EveryOutcomeOtherThanSuccessKeepsTheCart)
     expectEveryOutcomeOtherThanSuccessKeepsTheCart<OnlineShop>("Stock too low", &OnlineShop::ringUp);
 }
 
+// Delete All (both cart modes' button), the lines removed one by one, or a new sale.
+TEST(OnlineSaleCart, AnEmptiedCartIsSentAfterAnUnknownOutcome)
+{
+    expectAnEmptiedCartIsSentAfterAnUnknownOutcome<OnlineShop>(
+        &OnlineShop::ringUp, {{"Delete All", [](OnlineShop &s) { s.cart->removeAllLines(); }},
+                              {"each line removed", [](OnlineShop &s) {
+                                   while (!s.cart->cartItems().empty())
+                                       s.cart->removeFromCart(0);
+                               }},
+                              {"a new sale", [](OnlineShop &s) { s.cart->clearCart(); }}});
+}
+
 TEST(OnlineSaleCart, ASuccessAnswerStoresTheInvoiceWhateverTheHttpStatus)
 {
     expectASuccessAnswerStoresWhateverTheStatus<OnlineShop>(&OnlineShop::ringUp);

@@ -163,6 +163,33 @@ TEST_F(OnlineReturnsAdd, ASalesReturnIsSentOnceAndPrintsTheServersCompany)
     Registry::instance().remove<OnlineReturnsSalesInvoiceAddControllerImp>();
 }
 
+// A return the server stored without a readable number is one success that says the
+// number could not be read, in the screen's language: never a success and then an error.
+TEST_F(OnlineReturnsAdd, AReturnSavedWithoutAReadableNumberIsOneSuccess)
+{
+    for (const char *lang : {"en", "ar"}) {
+        setLanguage(QString::fromLatin1(lang));
+        for (const char *id : {R"(,"return_invoice_id":31)", R"(,"return_invoice_id":null)", "",
+                               R"(,"return_invoice_id":" ")", R"(,"return_invoice_id":["31"])"}) {
+            SCOPED_TRACE(std::string(lang) + id);
+            OnlineReturnsSalesInvoiceAddControllerImp c;
+            c.onInit();
+            server.reply(kSales, reply(kSalesInvoice));
+            pickTwoLines(c, QStringLiteral("7"));
+            server.reply(kSales, reply(QByteArray(R"({"status":"success","message":"تم")") + id + "}"));
+            dialogs.snacks.clear();
+            dialogs.answer = true;
+            coro::wait(c.processReturn());
+            EXPECT_EQ(lastError(), QString());
+            ASSERT_EQ(dialogs.snacks.size(), 1u);
+            EXPECT_EQ(dialogs.snacks[0].title, trKey("24"));
+            EXPECT_EQ(dialogs.snacks[0].message, trKey("493") + QLatin1Char('\n') + online_texts::savedNumberUnread());
+            EXPECT_FALSE(c.returnedInvoice());
+            EXPECT_TRUE(printer.jobs.empty());
+        }
+    }
+}
+
 // How the search tells an invoice that already has a return, a refusal and a failure.
 TEST_F(OnlineReturnsAdd, SearchAnswers)
 {
@@ -217,7 +244,7 @@ TEST_F(OnlineReturnsAdd, SubmissionOutcomes)
         {"second return", reply(R"({"status":"error","message":"لهذه الفاتورة مرتجع سابق"})"), "لهذه الفاتورة مرتجع سابق", true},
         {"reason in error", reply(R"({"status":"error","error":"الكمية أكبر من المباع"})"), "الكمية أكبر من المباع", true},
         {"no reason", reply(R"({"status":"error"})"), trKey("494"), true},
-        {"HTTP 400", reply("oops", 400), trKey("479"), true},
+        {"HTTP 400", reply("oops", 400), online_texts::serverError(), true},
         {"server error saying why", reply(R"({"status":"error","message":"الفاتورة مقفلة"})", 500), "الفاتورة مقفلة", true},
         // A server error without a readable answer may come after the return was stored.
         {"server error", reply("oops", 500), online_texts::outcomeUnknown(), false},

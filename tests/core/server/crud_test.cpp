@@ -232,6 +232,39 @@ TEST_F(CrudTest, ConsoleMasksSecretsInReplies)
     EXPECT_EQ(console.lines[3], QStringLiteral(R"(📄 Response Body: {"status":"success","token":"***","user":{"password":"***","name":"Ali"}})"));
 }
 
+// A long reply reaches the caller whole; the console shows its start and its size, with
+// no secret in it, for a form POST and for an upload alike.
+TEST_F(CrudTest, ConsoleShowsOnlyTheStartOfALongReply)
+{
+    QByteArray rows;
+    for (int i = 0; i < 20000; ++i)
+        rows += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"name":"row"})";
+    const QByteArray body = R"({"status":"success","token":"abc123","data":[)" + rows + "]}";
+    server.reply(QStringLiteral("/list.php"), {200, body, "application/json"});
+    const RequestResult result = post(QStringLiteral("/list.php"), Json::object());
+    ASSERT_NE(replyOf(result), nullptr);
+    EXPECT_EQ((*replyOf(result))["data"].size(), 20000u);
+
+    const QString masked = maskSecrets(QString::fromUtf8(body));
+    const QString shown = QStringLiteral("📄 Response Body: ") + masked.left(4000)
+                          + QStringLiteral(" … (%1 characters)").arg(masked.size());
+    EXPECT_EQ(console.lines[3], shown);
+    EXPECT_FALSE(console.all().contains(QStringLiteral("abc123")));
+    EXPECT_LT(console.all().size(), 6000);
+
+    console.lines.clear();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.png"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("png");
+    file.close();
+    const RequestOutcome uploaded = QCoro::waitFor(crud.submitUpload(server.url(QStringLiteral("/list.php")), Json::object(), path));
+    ASSERT_NE(replyOf(uploaded.result), nullptr);
+    EXPECT_FALSE(console.all().contains(QStringLiteral("abc123")));
+    EXPECT_LT(console.all().size(), 6000);
+}
+
 class UploadTest : public CrudTest {
 protected:
     QString writeFile(const QString &name, const QByteArray &bytes)

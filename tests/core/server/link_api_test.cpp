@@ -164,6 +164,18 @@ TEST_F(AppLinkTest, LoadsTheBaseFromTheSettingsAsStored)
     EXPECT_EQ(AppLink::stockEdit(), QStringLiteral("https://shop.example/stock/stockedit.php"));
 }
 
+// The line that announces the address hides its user and password; the address itself
+// keeps them.
+TEST_F(AppLinkTest, TheLoadedAddressIsAnnouncedWithoutItsPassword)
+{
+    QStringList lines;
+    console::setSink([&lines](const QString &line) { lines << line; });
+    env.store().setString(QStringLiteral("api_url"), QStringLiteral("http://shop:secret@10.0.0.2/pos"));
+    AppLink::loadApiUrl();
+    EXPECT_EQ(AppLink::login(), QStringLiteral("http://shop:secret@10.0.0.2/pos/auth/login.php"));
+    EXPECT_EQ(lines, QStringList{QStringLiteral("✅ تم تحميل رابط API: http://***@10.0.0.2/pos")});
+}
+
 TEST_F(AppLinkTest, BindingsRegisterOneCrud)
 {
     EXPECT_EQ(Crud::find(), nullptr);

@@ -20,6 +20,7 @@
 #include "support/routed_screens.h"
 #include "support/test_env.h"
 #include "widget/financial_reports/financial_reports_body.h"
+#include "widget/general/main_layout_frame.h"
 
 #include <QAbstractButton>
 #include <QChartView>
@@ -303,6 +304,17 @@ TEST_P(OnlineFinancialReportsScreen, AFailedReportSaysSoOnItsViewAndCanBeLoadedA
     const QString again = group(3);
     EXPECT_FALSE(again.contains(tr("could not be loaded", "تعذّر تحميل")));
     EXPECT_TRUE(again.contains("1200.50"));
+}
+
+// Framed like every other Online page: the title in the top bar, with Back.
+TEST_P(OnlineFinancialReportsScreen, TheTopBarHasTheTitleAndBack)
+{
+    ASSERT_TRUE(openScreen());
+    MainLayoutFrame *frame = screen->frame();
+    EXPECT_TRUE(frame->titleBar()->isVisible());
+    EXPECT_EQ(frame->title(), trKey("899"));
+    ASSERT_NE(frame->backButton(), nullptr);
+    EXPECT_TRUE(frame->backButton()->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OnlineFinancialReportsScreen, ::testing::Values("en", "ar"));

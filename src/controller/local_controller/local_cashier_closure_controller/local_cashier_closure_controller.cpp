@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_cashier_closure_controller/local_cashier_closure_controller.h"
 
+#include "core/class/server_write.h"
 #include "platform/catalogue_window.h"
 #include "core/functions/bounded_text.h"
 #include "core/functions/built_in_text.h"
@@ -192,7 +193,10 @@ QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
     closedId = answer.id;
     closeStatusRequest = StatusRequest::success;
     const QString prefix = m_backend->routePrefix();
-    if (!answer.closure.empty()) {
+    // A closing whose number the store did not give readably is no "Closing Number : 0":
+    // it is told as saved without its number, and the closures history shows it.
+    const bool numbered = closedId > 0;
+    if (numbered && !answer.closure.empty()) {
         // The report replaces this screen.
         actualCashController->clear();
         notesController->clear();
@@ -207,7 +211,8 @@ QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
         // The closing stands; its report can be printed again from the closures history.
         catalogue_window::replace(prefix + QStringLiteral("ClosuresHistoryView"));
     }
-    CustomDefaultDialogs::success(trKey("24"), trKey("628"));
+    CustomDefaultDialogs::success(trKey("24"), numbered ? trKey("628")
+                                                        : trKey("628") + QLatin1Char('\n') + online_texts::savedNumberUnread());
     update();
 }
 

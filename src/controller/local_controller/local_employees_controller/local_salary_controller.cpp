@@ -3,6 +3,7 @@
 
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/payroll_backend.h"
+#include "core/class/server_write.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
 #include "platform/clock.h"
@@ -39,11 +40,14 @@ QString messageOf(const Json &answer, const char *fallbackKey = nullptr)
     return fallbackKey ? trKey(fallbackKey) : QString();
 }
 
-// A number in its default text: 1500 as "1500.0"; nothing owed as "0".
+// A number in its default text: 1500 as "1500.0"; nothing owed as "0". An amount the
+// reply does not give as a number (missing, null, another type) is said to be unreadable.
 QString numberText(const Json &value)
 {
-    if (!value.is_number())
+    if (value.is_string() && number_text::parseNumber(QString::fromStdString(value.get<std::string>())))
         return json::formValue(value);
+    if (!value.is_number())
+        return online_texts::numberUnread();
     const double v = value.get<double>();
     return v == 0 ? QStringLiteral("0") : json::formNumber(v);
 }
@@ -463,9 +467,9 @@ QCoro::Task<> LocalSalaryControllerImp::pay(Json request, bool full)
     const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
     if (result.done()) {
-        QString text = trKey(full ? "733" : "738") + trKey("734") + numberText(answer.value("payment_amount", Json(0)))
-                       + QStringLiteral(" \n") + trKey("735") + numberText(answer.value("total_paid", Json(0)))
-                       + QStringLiteral(" \n") + trKey("298") + numberText(answer.value("remaining_balance", Json(0)))
+        QString text = trKey(full ? "733" : "738") + trKey("734") + numberText(answer.value("payment_amount", Json()))
+                       + QStringLiteral(" \n") + trKey("735") + numberText(answer.value("total_paid", Json()))
+                       + QStringLiteral(" \n") + trKey("298") + numberText(answer.value("remaining_balance", Json()))
                        + QLatin1Char(' ');
         if (!full) {
             text += QLatin1Char('\n') + trKey("739")

@@ -533,7 +533,8 @@ QCoro::Task<bool> LocalViewExpensesControllerImp::deleteExpense(QString id)
     if (!done.done()) {
         // The row stays: it is still there.
         const QString told = done.userText();
-        CustomDefaultDialogs::error(trKey("105"), told.isEmpty() ? trKey("8") : told);
+        const QString title = done.verdict == WriteVerdict::unknown ? trKey("483") : trKey("105");
+        CustomDefaultDialogs::error(title, told.isEmpty() ? trKey("8") : told);
         co_return false;
     }
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
@@ -759,7 +760,9 @@ QCoro::Task<bool> ExpenseFormController::save()
         // The form stays usable with every entry kept.
         statusRequest = StatusRequest::none;
         const QString told = done.userText();
-        CustomDefaultDialogs::error(trKey("8"), told.isEmpty() ? trKey("8") : told);
+        // An answer that never came is no failure: it may have been saved.
+        const QString title = done.verdict == WriteVerdict::unknown ? trKey("483") : trKey("8");
+        CustomDefaultDialogs::error(title, told.isEmpty() ? trKey("8") : told);
         update();
         co_return false;
     }

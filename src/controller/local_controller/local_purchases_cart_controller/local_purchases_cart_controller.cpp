@@ -167,6 +167,8 @@ void LocalPurchasesCartController::editLine(int index, qint64 quantity, double p
 void LocalPurchasesCartController::removeFromCart(const QString &itemId)
 {
     std::erase_if(m_cartItems, [&](const CartItemsModel &line) { return line.items.itemsId == itemId; });
+    if (m_cartItems.empty())
+        m_outcomeUnknown = false;
     update();
 }
 
@@ -175,6 +177,9 @@ void LocalPurchasesCartController::removeLine(int index)
     if (index < 0 || index >= lineCount())
         return;
     m_cartItems.erase(m_cartItems.begin() + index);
+    // The last line gone starts a new purchase: no second send of an unknown one.
+    if (m_cartItems.empty())
+        m_outcomeUnknown = false;
     update();
 }
 

@@ -462,21 +462,23 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
         _resetReturnForm();
         co_return false;
     case WriteVerdict::notDone:
-        CustomDefaultDialogs::error(trKey("105"), trKey("479"));
+        CustomDefaultDialogs::error(trKey("105"), written.userText());
         co_return false;
     }
     const Json &answer = written.reply;
     m_savedAt = textOf(answer, "created_at");
-    CustomDefaultDialogs::success(trKey("24"), trKey("493"));
     const auto number = answer.find("return_invoice_id");
-    if (number == answer.end() || !number->is_string()) {
-        // Saved, but without a number to print: nothing more to do with this form.
-        CustomDefaultDialogs::error(trKey("105"), QStringLiteral("حدث خطأ: ") +
-                                                      QStringLiteral("رقم المرتجع في رد الخادم غير مقروء"));
+    const QString returnNumber = number != answer.end() && number->is_string()
+                                     ? QString::fromStdString(number->get<std::string>()).trimmed()
+                                     : QString();
+    if (returnNumber.isEmpty()) {
+        // Saved, but without a number to print: told once as a success, and nothing more
+        // to do with this form.
+        CustomDefaultDialogs::success(trKey("24"), trKey("493") + QLatin1Char('\n') + online_texts::savedNumberUnread());
         _resetReturnForm();
         co_return true;
     }
-    const QString returnNumber = QString::fromStdString(number->get<std::string>());
+    CustomDefaultDialogs::success(trKey("24"), trKey("493"));
     // Signed before the print question, so the receipt carries the credit note's QR.
     if (!m_purchase) {
         auto reporting = reportCreditNote(returnNumber);

@@ -303,6 +303,9 @@ void LocalSalesCartController::removeFromCart(int lineIndex)
     if (lineIndex < 0 || lineIndex >= lineCount())
         return;
     m_cartItems.erase(m_cartItems.begin() + lineIndex);
+    // The last line gone starts a new sale: a new sale is no second send of an unknown one.
+    if (m_cartItems.empty())
+        m_outcomeUnknown = false;
     update();
 }
 
@@ -424,6 +427,7 @@ bool LocalSalesCartController::holdsNothing() const
 void LocalSalesCartController::removeAllLines()
 {
     m_cartItems.clear();
+    m_outcomeUnknown = false;
     update();
 }
 

@@ -38,7 +38,7 @@ void tell(const WriteResult &written, const QString &title, const char *doneKey,
         CustomDefaultDialogs::error(title, written.serverMessage.isEmpty() ? trKey(failedKey) : written.serverMessage);
         break;
     case WriteVerdict::notDone:
-        CustomDefaultDialogs::error(title, trKey("626"));
+        CustomDefaultDialogs::error(title, written.userText());
         break;
     case WriteVerdict::unknown:
         // It may have been stored: the list is read again rather than the change sent twice.

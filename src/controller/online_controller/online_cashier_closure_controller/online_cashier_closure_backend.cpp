@@ -130,10 +130,10 @@ QCoro::Task<ClosingAnswer> OnlineCashierClosureBackend::close(ClosingFields fiel
         const Json &reply = out.written.reply;
         const auto id = reply.find("closure_id");
         if (id != reply.end()) {
-            if (id->is_number())
+            if (id->is_number_integer())
                 out.id = id->get<qint64>();
             else if (id->is_string())
-                out.id = QString::fromStdString(id->get<std::string>()).toLongLong();
+                out.id = QString::fromStdString(id->get<std::string>()).trimmed().toLongLong();
         }
         const auto record = reply.find("data");
         if (record != reply.end() && record->is_object())
@@ -147,7 +147,7 @@ QCoro::Task<ClosingAnswer> OnlineCashierClosureBackend::close(ClosingFields fiel
     case WriteVerdict::unknown:
         break;
     case WriteVerdict::notDone:
-        out.written.told = trKey("626");
+        out.written.told = out.written.userText();
         break;
     }
     co_return out;

@@ -4,6 +4,8 @@
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
 #include "data/functions/online_company_info.h"
+#include "core/functions/bounded_text.h"
+#include "core/functions/mask_secrets.h"
 #include "core/functions/translate_database.h"
 #include "data/data_source/remote/online_employee_data/online_employee_data.h"
 #include "controller/online_controller/online_employees_controller/online_employees_view_controller.h"
@@ -24,15 +26,6 @@ PayrollAnswer fromResult(const RequestResult &result)
     PayrollAnswer out;
     out.failure = statusOf(result);
     return out;
-}
-
-// An upload's answer: a lost one may have been stored.
-WriteResult uploaded(const RequestResult &result)
-{
-    RequestOutcome outcome;
-    outcome.result = result;
-    outcome.outcomeUnknown = statusOf(result) == StatusRequest::serverException;
-    return judgeWrite(outcome);
 }
 
 } // namespace
@@ -61,9 +54,9 @@ QCoro::Task<WriteResult> OnlinePayrollBackend::saveEmployee(bool add, Json field
 {
     const QString url = add ? AppLink::employeeAdd() : AppLink::employeeEdit();
     if (photo && !photo->isEmpty()) {
-        auto request = crud().addRequestWithImageOne(url, std::move(fields), *photo);
-        const RequestResult result = co_await request;
-        co_return uploaded(result);
+        auto request = crud().submitUpload(url, std::move(fields), *photo);
+        const RequestOutcome outcome = co_await request;
+        co_return judgeByBody(outcome);
     }
     auto request = crud().submitData(url, std::move(fields));
     const RequestOutcome outcome = co_await request;
@@ -157,7 +150,11 @@ QCoro::Task<PayrollAnswer> OnlinePayrollBackend::deductions()
     }
     std::optional<Json> reply = embeddedObject(raw.body);
     if (!reply) {
-        console::line(QStringLiteral("❌ No valid JSON found in response: ") + QString::fromUtf8(raw.body.trimmed()));
+        // Only the start of it, and no secret in it: an error page may run long.
+        const QString body = QString::fromUtf8(raw.body.trimmed());
+        console::line(QStringLiteral("❌ No valid JSON found in response: ")
+                      + maskSecrets(boundedText(body, bounded::kMessage))
+                      + QStringLiteral(" (%1 characters)").arg(body.size()));
         out.failure = StatusRequest::serverException;
         co_return out;
     }

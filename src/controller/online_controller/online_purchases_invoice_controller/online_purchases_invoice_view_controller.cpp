@@ -214,7 +214,7 @@ QCoro::Task<WriteResult> OnlinePurchasesInvoicesBackend::changeLine(qint64 detai
     try {
         OnlinePurchasesInvoiceData data(crud());
         QCoro::Task<RequestOutcome> sending = data.submitInvoiceDetailUpdate(detailId, userId(), quantity, unitPrice);
-        co_return judgeWrite(co_await sending);
+        co_return judgeByBody(co_await sending);
     } catch (const std::exception &e) {
         co_return failureOf(e);
     }
@@ -225,7 +225,7 @@ QCoro::Task<WriteResult> OnlinePurchasesInvoicesBackend::removeLine(qint64 detai
     try {
         OnlinePurchasesInvoiceData data(crud());
         QCoro::Task<RequestOutcome> sending = data.submitInvoiceDetailDelete(detailId, userId());
-        co_return judgeWrite(co_await sending);
+        co_return judgeByBody(co_await sending);
     } catch (const std::exception &e) {
         co_return failureOf(e);
     }
@@ -250,7 +250,7 @@ QCoro::Task<WriteResult> OnlinePurchasesInvoicesBackend::addLine(PurchaseLineEnt
     try {
         OnlinePurchasesInvoiceData data(crud());
         QCoro::Task<RequestOutcome> sending = data.submitInvoiceItem(std::move(line));
-        co_return toldAsAddition(judgeWrite(co_await sending));
+        co_return toldAsAddition(judgeByBody(co_await sending));
     } catch (const std::exception &e) {
         co_return toldAsAddition(failureOf(e));
     }

@@ -187,7 +187,7 @@ QCoro::Task<WriteResult> OnlineSalesInvoicesBackend::changeLine(qint64 detailId,
         co_return noServer();
     OnlineSalesInvoiceData data(*m_crud);
     QCoro::Task<RequestOutcome> sending = data.submitDetailUpdate(detailId, quantity, unitPrice);
-    co_return judgeWrite(co_await sending);
+    co_return judgeByBody(co_await sending);
 }
 
 QCoro::Task<WriteResult> OnlineSalesInvoicesBackend::removeLine(qint64 detailId)
@@ -196,7 +196,7 @@ QCoro::Task<WriteResult> OnlineSalesInvoicesBackend::removeLine(qint64 detailId)
         co_return noServer();
     OnlineSalesInvoiceData data(*m_crud);
     QCoro::Task<RequestOutcome> sending = data.submitDetailDelete(detailId, userId());
-    co_return judgeWrite(co_await sending);
+    co_return judgeByBody(co_await sending);
 }
 
 QCoro::Task<WriteResult> OnlineSalesInvoicesBackend::addLine(SalesInvoiceLine line)
@@ -207,7 +207,7 @@ QCoro::Task<WriteResult> OnlineSalesInvoicesBackend::addLine(SalesInvoiceLine li
         line.addons = Json::array();
     OnlineSalesInvoiceData data(*m_crud);
     QCoro::Task<RequestOutcome> sending = data.submitInvoiceItem(std::move(line));
-    co_return judgeWrite(co_await sending);
+    co_return judgeByBody(co_await sending);
 }
 
 QCoro::Task<std::optional<Json>> OnlineSalesInvoicesBackend::catalogue(QString invoiceBranch)

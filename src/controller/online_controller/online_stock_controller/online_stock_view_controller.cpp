@@ -14,7 +14,7 @@ namespace {
 StockWriteAnswer judged(const RequestOutcome &outcome)
 {
     StockWriteAnswer answer;
-    answer.result = judgeWrite(outcome);
+    answer.result = judgeByBody(outcome);
     // It may have been stored when unknown: read again rather than send twice.
     answer.reload = answer.result.verdict == WriteVerdict::done || answer.result.verdict == WriteVerdict::unknown;
     answer.toldWhenClosed = false;

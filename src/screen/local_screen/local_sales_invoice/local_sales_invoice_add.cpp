@@ -418,6 +418,8 @@ void LocalSalesInvoiceAdd::showInvoiceOptionsDialog(QWidget *context)
 
 void LocalSalesInvoiceAdd::goBack()
 {
+    if (auto *cart = Registry::instance().find<LocalSalesCartController>())
+        cart->invoicesListOpened();
     Router::instance().clearAllAndOpen(QStringLiteral("/localSalesInvoiceView"));
     auto *view = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
     view->getData();

@@ -40,7 +40,8 @@ OnlineFinancialReportsView::OnlineFinancialReportsView(QWidget *parent) : Page(p
     connect(c, &Controller::updated, this, &OnlineFinancialReportsView::refreshInfo);
 
     m_body = new FinancialReportsBody(*m_source, filterRow);
-    m_frame = new CustomOnlineMainLayout(m_body, FrameOptions{false, QString(), {}, nullptr});
+    // Framed like every other Online page: its title and Back in the top bar.
+    m_frame = new CustomOnlineMainLayout(m_body, FrameOptions{true, trKey("899"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -66,6 +67,7 @@ void OnlineFinancialReportsView::refreshInfo()
 
 void OnlineFinancialReportsView::retranslate()
 {
+    m_frame->setTitle(trKey("899"));
     m_body->retranslate();
     m_branchFilter->rebuild();
     refreshInfo();

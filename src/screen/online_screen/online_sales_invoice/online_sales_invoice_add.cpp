@@ -3,6 +3,7 @@
 #include "controller/online_controller/online_items_controller/online_items_add_controller.h"
 #include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
 #include "controller/online_controller/online_sales_controller/online_sales_invoice_add_controller.h"
+#include "platform/registry.h"
 #include "platform/ui/router.h"
 
 LocalSalesInvoiceAdd::Entry OnlineSalesInvoiceAdd::onlineEntry()
@@ -27,5 +28,7 @@ QWidget *OnlineSalesInvoiceAdd::create(const QVariantMap &)
 
 void OnlineSalesInvoiceAdd::goBack()
 {
+    if (auto *cart = Registry::instance().find<LocalSalesCartController>())
+        cart->invoicesListOpened();
     Router::instance().clearAllAndOpen(QStringLiteral("/onlineSalesInvoiceView"));
 }
