@@ -111,7 +111,12 @@ protected:
         appEnv.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
         app.p->setProcessEnvironment(appEnv);
         app.p->setProcessChannelMode(QProcess::MergedChannels);
-        app.p->start(QStringLiteral(MORVITH_APP_PATH), {});
+        // Into a file: nothing reads a pipe while the reader runs, and a full pipe would
+        // stop the application at its next printed line.
+        app.p->setStandardOutputFile(appLog());
+        // A build of the application with a sanitizer may be named instead.
+        const QString program = qEnvironmentVariable("MORVITH_SCREEN_READER_APP", QStringLiteral(MORVITH_APP_PATH));
+        app.p->start(program, {});
         ASSERT_TRUE(app.p->waitForStarted(10000));
     }
 
@@ -125,16 +130,21 @@ protected:
         reader.start(QString::fromLatin1(kPython),
                      {QStringLiteral(SCREEN_READER_WALK), walk, QString::number(app.p->processId()),
                       QString::number(rounds), QString::number(walkSeconds), language});
-        // An Online round may read the tree twice (the list, then the notice).
-        const int budgetMs = int((rounds * (2 * walkSeconds + 6) + 90) * 1000);
+        // A round may read the tree twice (the list, then the notice; Managers, then
+        // Employees), with up to six controls found and clicked besides.
+        const int budgetMs = int((rounds * (2 * walkSeconds + 12) + 90) * 1000);
         if (!reader.waitForFinished(budgetMs))
             reader.kill();
         reader.waitForFinished(3000);
         app.p->waitForFinished(200);
+        QFile log(appLog());
+        const QByteArray printed = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
         output = QString::fromUtf8(reader.readAll()) + QStringLiteral("\n--- application ---\n")
-            + QString::fromUtf8(app.p->readAll().right(4000));
+            + QString::fromUtf8(printed.right(4000));
         return reader.exitStatus() == QProcess::NormalExit ? reader.exitCode() : -1;
     }
+
+    QString appLog() const { return home.path() + QStringLiteral("/application.log"); }
 
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -190,5 +200,69 @@ TEST_F(ScreenReaderSession, OnlineAdministrationAndADroppedWriteWhileTheTreeIsRe
     EXPECT_EQ(app.p->state(), QProcess::Running) << "exit code " << app.p->exitCode() << "\n" << output.toStdString();
     EXPECT_GT(front.hungUpCount(QStringLiteral("/api/managers/deletemanagers.php")), 0) << output.toStdString();
 }
+
+// A shop's users and staff as the server lists them: enough rows that the table fills a
+// screen and more.
+QByteArray managersList(int count)
+{
+    const char *const types[] = {"admin", "cashier", "manager", "accountant"};
+    // The administrator signed in comes first.
+    QByteArray rows = R"({"id":12,"name":"Amina","user_name":"admin","user_type":"admin","branch_id":2,"branch_name_ar":"فرع 2",)"
+                      R"("branch_name_en":"Branch 2","can_view_all_branches":1,"is_active":1})";
+    for (int i = 1; i < count; ++i) {
+        const int branch = 2 + i % 3;
+        rows += "," + QStringLiteral(
+            R"({"id":%1,"name":"User %1","user_name":"user%1","user_type":"%2","branch_id":%3,"branch_name_ar":"فرع %3",)"
+            R"("branch_name_en":"Branch %3","can_view_all_branches":%4,"can_update_stock":%5,"can_add_items":%6,"is_active":%7})")
+                    .arg(100 + i).arg(QLatin1String(types[i % 4])).arg(branch).arg(int(i % 5 == 0)).arg(i % 2).arg(int(i % 3 == 0))
+                    .arg(int(i % 7 != 0)).toUtf8();
+    }
+    return R"({"status":"success","data":[)" + rows + "]}";
+}
+
+QByteArray employeesList(int count)
+{
+    QByteArray rows;
+    for (int i = 0; i < count; ++i)
+        rows += (i ? "," : "") + QStringLiteral(
+            R"({"id":"%1","branch_id":"%2","employee_code":"EMP%3","name_ar":"موظف %1","name_en":"Employee %1",)"
+            R"("employee_status":"%4","department_name":"المبيعات","basic_salary":"%5"})")
+                    .arg(i + 1).arg(2 + i % 3).arg(100001 + i).arg(QLatin1String(i % 6 ? "active" : "inactive"))
+                    .arg(2500 + 50 * i).toUtf8();
+    return R"({"status":"success","data":[)" + rows + "]}";
+}
+
+// A screen reader of its own reads the whole tree every 100 ms while the administrator
+// opens Managers, waits, goes Back, then Employees, 40 times, in each language: the
+// managers' list lands and fills its table while the tree is read.
+class ScreenReaderPages : public ScreenReaderSession, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(ScreenReaderPages, ManagersAndEmployeesOpenedAndLeftWhileAReaderReadsAllTheTimeLeaveTheApplicationRunning)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    LoopbackServer server;
+    const auto late = [](QByteArray body) {
+        LoopbackServer::Reply reply{200, std::move(body)};
+        reply.delay = std::chrono::milliseconds(400);
+        return reply;
+    };
+    server.reply(QStringLiteral("/api/auth/login.php"),
+                 {200, R"({"status":"success","data":{"id":12,"user_name":"admin","name":"Amina","user_type":"admin"}})"});
+    server.reply(QStringLiteral("/api/managers/viewmanagers.php"), late(managersList(60)));
+    server.reply(QStringLiteral("/api/branches/viewbranches.php"),
+                 late(R"({"status":"success","data":[{"id":2,"name_ar":"فرع 2","name_en":"Branch 2"},)"
+                      R"({"id":3,"name_ar":"فرع 3","name_en":"Branch 3"},{"id":4,"name_ar":"فرع 4","name_en":"Branch 4"}]})"));
+    server.reply(QStringLiteral("/api/employee/employee_view.php"), late(employeesList(40)));
+    launch(QByteArray(R"({"mode": "online", "online_step": "1", "lang": ")") + GetParam() + R"(", "api_url": ")"
+           + server.url(QStringLiteral("/api")).toUtf8() + "\"}");
+    ASSERT_FALSE(HasFatalFailure());
+    QString output;
+    const int code = drive(QStringLiteral("pages"), 40, 2.5, output, language);
+    EXPECT_EQ(code, 0) << output.toStdString();
+    EXPECT_EQ(app.p->state(), QProcess::Running) << "exit code " << app.p->exitCode() << "\n" << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, ScreenReaderPages, ::testing::Values("ar", "en"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 } // namespace

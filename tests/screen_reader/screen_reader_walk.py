@@ -5,12 +5,15 @@ Finds controls by their accessible names over AT-SPI, clicks them with xdotool a
 place on the screen, and reads the whole accessibility tree (names, roles, states) every
 100 ms, as a screen reader does after a focus change.
 
-Usage: screen_reader_walk.py local|online APP_PID ROUNDS WALK_SECONDS [en|ar]
+Usage: screen_reader_walk.py local|online|pages APP_PID ROUNDS WALK_SECONDS [en|ar]
 Signs in the administrator (Local: the first one, setting its password first), then, ROUNDS
 times, opens Administration > Managers (Employees every other round) from the top menu while
 the tree is read. Online, each Managers round then deletes the first user, whose answer the
-server never sends, and reads the tree while the "may have been saved" notice shows. Exits 0
-when the application lived through every round, 3 when it died, 2 when a control was not found.
+server never sends, and reads the tree while the "may have been saved" notice shows.
+"pages" (Online) has a reader of its own read the whole tree every 100 ms from the desktop
+down, whatever the user does, while each round opens Managers, reads the tree once, waits,
+goes Back, then the same with Employees. Exits 0 when the application lived through every
+round, 3 when it died, 2 when a control was not found.
 """
 import os
 import subprocess
@@ -25,9 +28,9 @@ PASSWORD = 'Secret123'
 # The controls' names in the application's language.
 NAMES = {
     'en': {'user': 'Username', 'password': 'Password', 'login': 'Login', 'administration': 'Administration',
-           'managers': 'Managers', 'employees': 'Employees', 'delete': 'Delete', 'yes': 'Yes'},
+           'managers': 'Managers', 'employees': 'Employees', 'delete': 'Delete', 'yes': 'Yes', 'back': 'Back'},
     'ar': {'user': 'أسم المستخدم', 'password': 'كلمة المرور', 'login': 'دخول', 'administration': 'الإدارة',
-           'managers': 'المستخدمين', 'employees': 'الموظفين', 'delete': 'حذف', 'yes': 'نعم'},
+           'managers': 'المستخدمين', 'employees': 'الموظفين', 'delete': 'حذف', 'yes': 'نعم', 'back': 'رجوع'},
 }
 
 
@@ -58,7 +61,7 @@ def read_tree(node, found=None, name=None, role=None):
         count = node.childCount
     except Exception:
         return
-    if found is not None and node_name == name and (role is None or node_role == role) \
+    if found is not None and (name is None or node_name == name) and (role is None or node_role == role) \
             and states.contains(pyatspi.STATE_SHOWING):
         found.append(node)
     for i in range(min(count, 5000)):
@@ -94,6 +97,11 @@ def find(pid, name, role, wait=15.0):
             sys.exit(3)
         time.sleep(0.2)
     print('not found: %s (%s)' % (name, role), flush=True)
+    app = own_application(pid)
+    if app is not None:
+        shown = []
+        read_tree(app, shown, None, None)
+        print('showing:', [(n.name, n.getRoleName()) for n in shown if n.name][:60], flush=True)
     sys.exit(2)
 
 
@@ -140,11 +148,66 @@ def walk_for(pid, seconds):
     return alive(pid)
 
 
+def read_all(pid):
+    """The reader on its own: the whole tree every 100 ms, as long as the application lives."""
+    listen()
+    while alive(pid):
+        pump()
+        for app in applications():
+            read_tree(app)
+        time.sleep(0.1)
+
+
+def wait_alive(pid, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        pump()
+        if not alive(pid):
+            return False
+        time.sleep(0.05)
+    return alive(pid)
+
+
+def pages(pid, rounds, seconds, names):
+    """Managers and Employees, each left by Back, while a reader of its own reads all the time."""
+    reader = subprocess.Popen([sys.executable, os.path.abspath(__file__), 'read', str(pid)], stderr=subprocess.DEVNULL)
+    try:
+        type_into(pid, names['user'], 'text', 'admin')
+        type_into(pid, names['password'], 'password text', PASSWORD)
+        click(pid, names['login'])
+        if not walk_for(pid, 1.0):
+            sys.exit(3)
+        for r in range(rounds):
+            for page in ('managers', 'employees'):
+                click(pid, names['administration'])
+                time.sleep(0.2)
+                click(pid, names[page])
+                # What a reader does on the focus change the page brings.
+                app = own_application(pid)
+                if app is not None:
+                    read_tree(app)
+                if not wait_alive(pid, seconds):
+                    print('died on %s in round %d' % (page, r + 1), flush=True)
+                    sys.exit(3)
+                click(pid, names['back'])
+                time.sleep(0.3)
+            print('round %d read' % (r + 1), flush=True)
+    finally:
+        reader.kill()
+        reader.wait()
+    sys.exit(0 if alive(pid) else 3)
+
+
 def main():
+    if sys.argv[1] == 'read':
+        read_all(int(sys.argv[2]))
+        return
     mode, pid, rounds, seconds = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4])
     names = NAMES[sys.argv[5] if len(sys.argv) > 5 else 'en']
     online = mode == 'online'
     listen()
+    if mode == 'pages':
+        pages(pid, rounds, seconds, names)
     if not online:
         # The first administrator's password, before the sign-in.
         type_into(pid, 'Administrator password', 'password text', PASSWORD)

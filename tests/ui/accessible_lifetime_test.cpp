@@ -4,6 +4,7 @@
 
 #include "widget/general/handling_data_view.h"
 #include "platform/ui/qt_dialogs.h"
+#include "platform/ui/scroll_area_accessible.h"
 #include "support/test_env.h"
 #include "widget/general/custom_data_table.h"
 
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QTimer>
 
 namespace {
@@ -70,6 +73,38 @@ TEST(AccessibleLifetime, ReplacedHeadersAreNeverListedWhileTheyGo)
         EXPECT_TRUE(h.isNull());
     EXPECT_EQ(iface->child(0)->text(QAccessible::Name), "New 0");
     EXPECT_EQ(iface->tableInterface()->cellAt(1, 0)->text(QAccessible::Name), "row 1");
+}
+
+// A reader counts a scroll area's children, the page holding it gives way to another
+// (Administration > Managers over the home page), and the reader asks for the children it
+// counted: the scroll bars hid in between.
+TEST(AccessibleLifetime, AScrollAreaAskedForChildrenItListedBeforeItsPageWasSwappedAnswersNothingPastItsEnd)
+{
+    TestEnv env;
+    scroll_area_accessible::install();
+    QStackedWidget pages;
+    auto *home = new QWidget;
+    auto *area = new QScrollArea(home);
+    area->setGeometry(0, 0, 300, 200);
+    auto *content = new QLabel(QStringLiteral("cards"));
+    content->setFixedSize(900, 900);
+    area->setWidget(content);
+    pages.addWidget(home);
+    pages.addWidget(new QLabel(QStringLiteral("managers")));
+    pages.resize(400, 300);
+    pages.show();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(area);
+    ASSERT_NE(iface, nullptr);
+    const int counted = iface->childCount();
+    ASSERT_EQ(counted, 3);   // the viewport and both scroll bars
+    for (int i = 0; i < counted; ++i)
+        EXPECT_EQ(iface->indexOfChild(iface->child(i)), i);
+
+    pages.setCurrentIndex(1);
+    EXPECT_EQ(iface->childCount(), 1);
+    EXPECT_EQ(iface->child(0)->object(), area->viewport());
+    for (int i = 1; i < counted + 2; ++i)
+        EXPECT_EQ(iface->child(i), nullptr) << "child " << i;
 }
 
 TEST(AccessibleLifetime, AReplacedStatusLayerGoesOnceTheEventIsOver)

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -198,6 +199,22 @@ TEST_F(ChooseMode, CountryChoiceIsStoredShownAndFollowsTheLanguage)
     LocaleController::ensure().changLanguage("en");
     EXPECT_EQ(page->countryButton()->text(), "Egypt");
     EXPECT_EQ(env.store().string("lang"), "en");
+}
+
+// The page goes (the window closes, the route is replaced) while its dialogs are open:
+// they go with it, and none calls back into a page that is already half destroyed.
+TEST_F(ChooseMode, PageDestroyedWithItsDialogsOpenTakesThemWithoutCallingBackIntoItself)
+{
+    page->tapOnlineCard();
+    page->showCountrySelector();
+    page->showCurrencyInfo();
+    QList<QPointer<QDialog>> open{page->addressDialog(), page->countrySheet(), page->infoDialog()};
+    for (const QPointer<QDialog> &d : open)
+        ASSERT_FALSE(d.isNull());
+    delete page;
+    page = nullptr;
+    for (const QPointer<QDialog> &d : open)
+        EXPECT_TRUE(d.isNull());
 }
 
 TEST_F(ChooseMode, UnreadableCountryCountsAsNone)

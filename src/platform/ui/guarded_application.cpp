@@ -1,6 +1,7 @@
 #include "platform/ui/guarded_application.h"
 
 #include "platform/console.h"
+#include "platform/ui/scroll_area_accessible.h"
 #include "platform/ui/western_digit_keys.h"
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     installEventFilter(new WesternDigitKeys(this));
+    scroll_area_accessible::install();
 }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)

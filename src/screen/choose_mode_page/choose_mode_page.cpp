@@ -126,7 +126,14 @@ ChooseModePage::ChooseModePage(QWidget *parent) : Page(parent)
     retranslate();
 }
 
-ChooseModePage::~ChooseModePage() = default;
+ChooseModePage::~ChooseModePage()
+{
+    // The open dialogs are children, deleted after this: their destroyed signal must not
+    // reach a page that is no longer one.
+    for (QDialog *dialog : {m_addressDialog, m_countrySheet, m_infoDialog})
+        if (dialog)
+            disconnect(dialog, nullptr, this, nullptr);
+}
 
 FadeCover::FadeCover(const QColor &colour, QWidget *parent) : QWidget(parent), m_colour(colour)
 {
