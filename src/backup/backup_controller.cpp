@@ -3,8 +3,17 @@
 #include "backup/backup_dialogs.h"
 #include "backup/backup_manager.h"
 #include "backup/backup_security_service.h"
+#include "controller/shared/admin_access.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "platform/registry.h"
 #include "platform/translator.h"
+
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+#include <QPromise>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -13,6 +22,43 @@ BackupDialogs *g_dialogs = nullptr;
 void errorSnack(const QString &message)
 {
     CustomDefaultDialogs::error(trKey("105"), backup_texts::shown(message));
+}
+
+// Replacing every record of the shop and deleting backups are an administrator's, in
+// both modes: the signed-in user's own record decides, as for the administration
+// screens, and anyone else is told why.
+QCoro::Task<bool> administratorAllows()
+{
+    AdminRouteAccess *access = Registry::instance().find<AdminRouteAccess>();
+    if (!access) {
+        CustomDefaultDialogs::warning(trKey("8"), trKey("admin_action_refused"));
+        co_return false;
+    }
+    auto promise = std::make_shared<QPromise<bool>>();
+    QFuture<bool> answer = promise->future();
+    promise->start();
+    access->checkAdministrator([promise](bool allowed) {
+        promise->addResult(allowed);
+        promise->finish();
+    });
+    const bool allowed = co_await answer;
+    co_return allowed;
+}
+
+// The same for an action that does not wait: it runs once the record allows it, while
+// its owner lives.
+void whenAdministrator(QObject *owner, std::function<void()> action)
+{
+    AdminRouteAccess *access = Registry::instance().find<AdminRouteAccess>();
+    if (!access) {
+        CustomDefaultDialogs::warning(trKey("8"), trKey("admin_action_refused"));
+        return;
+    }
+    QPointer<QObject> alive(owner);
+    access->checkAdministrator([alive, action = std::move(action)](bool allowed) {
+        if (alive && allowed)
+            action();
+    });
 }
 
 } // namespace
@@ -116,6 +162,9 @@ QCoro::Task<void> BackupController::restoreEnhancedBackup(BackupInfo info)
     BackupDialogs *dialogs = BackupDialogs::current();
     if (!dialogs)
         co_return;
+    const bool allowed = co_await administratorAllows();
+    if (!allowed)
+        co_return;
     const std::optional<BackupSummary> summary = BackupManager::instance().getBackupSummary(info.filePath);
     if (!dialogs->confirmRestore(summary))
         co_return;
@@ -137,6 +186,9 @@ QCoro::Task<void> BackupController::restoreEnhancedBackup(BackupInfo info)
 
 QCoro::Task<void> BackupController::importBackup()
 {
+    const bool allowed = co_await administratorAllows();
+    if (!allowed)
+        co_return;
     const Result result = co_await m_export.importBackup();
     if (result.success) {
         CustomDefaultDialogs::success(trKey("1729"), trKey("1730"));
@@ -161,31 +213,36 @@ void BackupController::exportBackup(const BackupInfo &info)
 
 void BackupController::deleteBackup(const BackupInfo &info)
 {
-    BackupDialogs *dialogs = BackupDialogs::current();
-    if (!dialogs || !dialogs->confirm(trKey("1719"), trKey("1720").replace(QStringLiteral("{fileName}"), info.fileName), trKey("1721"), true))
-        return;
-    if (BackupManager::instance().deleteBackup(info.filePath)) {
-        CustomDefaultDialogs::success(trKey("1722"), trKey("1723"));
-        loadBackups();
-        loadStatistics();
-    } else {
-        errorSnack(trKey("1724"));
-    }
+    whenAdministrator(this, [this, info] {
+        BackupDialogs *dialogs = BackupDialogs::current();
+        if (!dialogs
+            || !dialogs->confirm(trKey("1719"), trKey("1720").replace(QStringLiteral("{fileName}"), info.fileName), trKey("1721"), true))
+            return;
+        if (BackupManager::instance().deleteBackup(info.filePath)) {
+            CustomDefaultDialogs::success(trKey("1722"), trKey("1723"));
+            loadBackups();
+            loadStatistics();
+        } else {
+            errorSnack(trKey("1724"));
+        }
+    });
 }
 
 void BackupController::applySmartRetention()
 {
-    BackupDialogs *dialogs = BackupDialogs::current();
-    if (!dialogs || !dialogs->confirm(trKey("1786"), trKey("1799"), trKey("597"), false))
-        return;
-    isLoading = true;
-    update();
-    BackupManager::instance().applySmartRetentionPolicy();
-    loadBackups();
-    loadStatistics();
-    isLoading = false;
-    update();
-    CustomDefaultDialogs::success(trKey("24"), trKey("1787"));
+    whenAdministrator(this, [this] {
+        BackupDialogs *dialogs = BackupDialogs::current();
+        if (!dialogs || !dialogs->confirm(trKey("1786"), trKey("1799"), trKey("597"), false))
+            return;
+        isLoading = true;
+        update();
+        BackupManager::instance().applySmartRetentionPolicy();
+        loadBackups();
+        loadStatistics();
+        isLoading = false;
+        update();
+        CustomDefaultDialogs::success(trKey("24"), trKey("1787"));
+    });
 }
 
 void BackupController::openBackupsFolder()

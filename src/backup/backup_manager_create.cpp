@@ -5,6 +5,7 @@
 #include "backup/backup_progress_service.h"
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
+#include "core/services/database_fault.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "platform/clock.h"
@@ -44,6 +45,18 @@
 // GCC 12 can destroy the temporaries of a co_await or co_return expression twice.
 using namespace backup_manager_parts;
 
+namespace {
+
+// Why the copy of the database failed, in the screen's language alone: the cause is
+// already the user's words (a full disk, a file in use), so the lead is too.
+Result copyFailure(const std::exception &e)
+{
+    return Result::fail(trKey("backup_create_error") + QStringLiteral(": ") + errorText(e),
+                        database_fault::of(e) == DatabaseFault::Locked);
+}
+
+} // namespace
+
 QCoro::Task<Result> BackupManager::createBackup(bool automatic)
 {
     const QString suffix = automatic ? QStringLiteral("_auto") : QString();
@@ -79,8 +92,7 @@ QCoro::Task<Result> BackupManager::createBackup(bool automatic)
                     snapshotDatabase(SqliteService::db(), plain, {}, stamp);
                     return Result::ok(plain);
                 } catch (const std::exception &e) {
-                    const bool busy = QString::fromUtf8(e.what()).contains(QLatin1String("lock"));
-                    return Result::fail(QStringLiteral("فشل النسخ الاحتياطي لـ SQLite: ") + errorText(e), busy);
+                    return copyFailure(e);
                 }
             });
             made = co_await snapshot;
@@ -91,7 +103,7 @@ QCoro::Task<Result> BackupManager::createBackup(bool automatic)
         auto sealing = offThread([&]() { return security.seal(plain, sealedPath, false, key); });
         Outcome<BackupSecurityService::Sealed> sealedOutcome = co_await sealing;
         if (!sealedOutcome.value)
-            { Result r_ = Result::fail(QStringLiteral("خطأ في إنشاء النسخة الاحتياطية: ") + sealedOutcome.error); co_return r_; }
+            { Result r_ = Result::fail(trKey("backup_create_error") + QStringLiteral(": ") + sealedOutcome.error); co_return r_; }
         Json meta = Json::object();
         meta["hash"] = sealedOutcome.value->sha256.toStdString();
         meta["version"] = appVersion().toStdString();
@@ -102,7 +114,7 @@ QCoro::Task<Result> BackupManager::createBackup(bool automatic)
         security.saveBackupMetadata(sealedPath, meta);
         { Result r_ = Result::ok(sealedPath); co_return r_; }
     } catch (const std::exception &e) {
-        { Result r_ = Result::fail(QStringLiteral("خطأ في إنشاء النسخة الاحتياطية: ") + errorText(e)); co_return r_; }
+        { Result r_ = Result::fail(trKey("backup_create_error") + QStringLiteral(": ") + errorText(e)); co_return r_; }
     }
 }
 
@@ -145,8 +157,7 @@ QCoro::Task<Result> BackupManager::createEnhancedBackup(bool compress, bool encr
                         stamp);
                     return Result::ok(plain);
                 } catch (const std::exception &e) {
-                    const bool busyDb = QString::fromUtf8(e.what()).contains(QLatin1String("lock"));
-                    return Result::fail(QStringLiteral("فشل النسخ الاحتياطي لـ SQLite: ") + errorText(e), busyDb);
+                    return copyFailure(e);
                 }
             });
             made = co_await snapshot;

@@ -178,9 +178,12 @@ QCoro::Task<Result> BackupManager::restoreWithRollback(QString path, QString pas
         });
         Outcome<BackupSecurityService::Opened> outcome = co_await opening;
         if (!outcome.value) {
-            const QString text = outcome.error == backup_texts::kWrongPassword || outcome.error == backup_texts::kNeedsPassword
-                ? outcome.error
-                : trKey("backup_invalid") + QStringLiteral(": ") + outcome.error;
+            // Only a fault of the file makes the backup not valid: a password, or a disk
+            // without room for it, says nothing of the backup itself.
+            const bool notTheFile = outcome.error == backup_texts::kWrongPassword
+                || outcome.error == backup_texts::kNeedsPassword || outcome.error == backup_texts::kWrongPasswordOrNotBackup
+                || outcome.error == trKey("backup_restore_no_room") || outcome.error == trKey("backup_disk_full");
+            const QString text = notTheFile ? outcome.error : trKey("backup_invalid") + QStringLiteral(": ") + outcome.error;
             progress.failOperation(text);
             { Result r_ = Result::fail(text); co_return r_; }
         }

@@ -583,15 +583,17 @@ BackupSecurityService::Opened BackupSecurityService::open(const QString &path, c
         opened.plainPath = workPath;
     } else if (needsPassword(path)) {
         // The older format: no header (its random IV may look like anything), so only the
-        // plain content tells a right password.
+        // plain content tells a right password, and nothing tells a wrong one from a file
+        // that was never a backup.
         if (password.isEmpty())
             throw BackupError(backup_texts::kNeedsPassword);
         opened.encrypted = true;
         // That layout was written whole from memory, so no sound one is this large.
         if (info.size() > 4 * 1024LL * 1024 * 1024)
             throw BackupError(backup_texts::kTooLarge);
+        // Its IV and whole blocks: any other length was never written in it.
         if (info.size() < 32 || (info.size() - 16) % 16 != 0)
-            throw BackupError(backup_texts::kWrongPassword);
+            throw BackupError(backup_texts::kNotBackup);
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly))
             throw BackupError(QStringLiteral("تعذر قراءة الملف: ") + in.errorString());
@@ -599,20 +601,23 @@ BackupSecurityService::Opened BackupSecurityService::open(const QString &path, c
         AutoSink sink(file);
         try {
             legacyDecryptStream(in, password, sink, progress);
-        } catch (const BackupError &) {
-            throw BackupError(backup_texts::kWrongPassword);
+        } catch (const BackupError &e) {
+            // A disk without room for the plain copy says nothing of the password.
+            if (e.message() == overCap || e.message() == trKey("backup_disk_full"))
+                throw;
+            throw BackupError(backup_texts::kWrongPasswordOrNotBackup);
         }
         opened.compressed = sink.compressed();
         opened.plainPath = workPath;
         if (meta && meta->contains("hash")) {
             expectedSha = QByteArray::fromHex(QByteArray::fromStdString(meta->value("hash", std::string())));
             if (file.sha256() != expectedSha)
-                throw BackupError(backup_texts::kWrongPassword);
+                throw BackupError(backup_texts::kWrongPasswordOrNotBackup);
         }
         try {
             opened.type = checkPlain(workPath);
         } catch (const BackupError &) {
-            throw BackupError(backup_texts::kWrongPassword);
+            throw BackupError(backup_texts::kWrongPasswordOrNotBackup);
         }
         return opened;
     } else if (head.startsWith("\x1f\x8b")) {

@@ -48,7 +48,8 @@ SettingsStore *store()
 
 QStringList backup_texts::textKeys()
 {
-    return {QStringLiteral("backup_wrong_password"),    QStringLiteral("backup_damaged"),
+    return {QStringLiteral("backup_wrong_password"),    QStringLiteral("backup_wrong_password_or_not_backup"),
+            QStringLiteral("backup_not_a_backup"),      QStringLiteral("backup_damaged"),
             QStringLiteral("backup_truncated"),         QStringLiteral("backup_needs_password"),
             QStringLiteral("backup_unknown_type"),      QStringLiteral("backup_too_large"),
             QStringLiteral("backup_empty"),             QStringLiteral("backup_bad_format"),

@@ -30,6 +30,8 @@ struct Text {
     operator QString() const { return trKey(key); }
 };
 inline constexpr Text kWrongPassword{"backup_wrong_password"};
+inline constexpr Text kWrongPasswordOrNotBackup{"backup_wrong_password_or_not_backup"};
+inline constexpr Text kNotBackup{"backup_not_a_backup"};
 inline constexpr Text kDamaged{"backup_damaged"};
 inline constexpr Text kTruncated{"backup_truncated"};
 inline constexpr Text kNeedsPassword{"backup_needs_password"};

@@ -45,7 +45,7 @@ TEST(LocalWriteJudge, EveryAnswerOfTheDatabaseHasOneShape)
              t.db().execute("PRAGMA query_only = OFF");
              return r;
          },
-         WriteVerdict::notDone, StatusRequest::none, failed},
+         WriteVerdict::notDone, StatusRequest::none, trKey("database_read_only")},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
@@ -62,11 +62,9 @@ TEST(LocalWriteJudge, EveryAnswerOfTheDatabaseHasOneShape)
 TEST(LocalWriteJudge, ADatabaseFailureMayBeToldInTheDatabasesWords)
 {
     TempDatabase t;
-    t.db().execute("PRAGMA query_only = ON");
-    const WriteResult r = local_write::judge([] { return LocalCategoriesData().addData({{"name_ar", "أ"}, {"name_en", "A"}}); },
+    const WriteResult r = local_write::judge([] { return LocalCategoriesData().addData({{"name_ar", "أ"}, {"colour", "A"}}); },
                                              local_write::databaseWords);
-    t.db().execute("PRAGMA query_only = OFF");
     EXPECT_EQ(r.verdict, WriteVerdict::notDone);
-    EXPECT_TRUE(r.userText().contains(QStringLiteral("readonly"))) << r.userText().toStdString();
+    EXPECT_TRUE(r.userText().contains(QStringLiteral("no such column"))) << r.userText().toStdString();
     EXPECT_FALSE(t.consoleLines().isEmpty());
 }

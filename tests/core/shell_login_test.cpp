@@ -8,6 +8,7 @@
 #include "core/services/sqlite_service.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
+#include "support/busy_wait_passes.h"
 #include "support/loopback_server.h"
 #include "support/temp_database.h"
 #include "support/test_env.h"
@@ -242,6 +243,7 @@ TEST(LocalSignInDatabaseFaults, AFileHeldByAnotherProgramSaysSo)
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(t.file()).constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE myadmin SET name = name;", nullptr, nullptr, nullptr), SQLITE_OK);
+    const BusyWaitPasses passing;
     LocalLoginControllerImp controller;
     controller.onInit();
     controller.setUserName("admin");

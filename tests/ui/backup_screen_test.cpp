@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "support/coro_wait.h"
+#include "support/signed_in_user_type.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,7 @@ protected:
 
     TempDatabase db;
     RecordingDialogs snacks;
+    SignedInUserType administrator{db.store()};
 };
 
 } // namespace

@@ -225,6 +225,50 @@ void AdminRouteAccess::refuse(const QString &route, Verdict verdict)
         m_refused(route);
 }
 
+bool AdminRouteAccess::decideAction(const Verdict &verdict)
+{
+    if (!verdict.unreadable && verdict.userType == QStringLiteral("admin"))
+        return true;
+    console::line(QStringLiteral("⚠️ Administrator's action refused"));
+    if (verdict.unreadable) {
+        const QString why = verdict.why.trimmed();
+        CustomDefaultDialogs::error(trKey("8"), why.isEmpty() ? trKey("admin_action_unreadable")
+                                                              : trKey("admin_action_unreadable") + QLatin1Char('\n') + why);
+    } else {
+        CustomDefaultDialogs::warning(trKey("8"), trKey("admin_action_refused"));
+    }
+    return false;
+}
+
+void AdminRouteAccess::checkAdministrator(std::function<void(bool)> done)
+{
+    const QString id = m_store.string(QStringLiteral("id"));
+    const QString mode = m_store.string(QStringLiteral("mode"));
+    if (m_verdict && m_verdict->mode == mode && m_verdict->id == id && !m_verdict->unreadable) {
+        done(decideAction(*m_verdict));
+        return;
+    }
+    const auto lookup = m_lookups.value(mode);
+    if (id.isEmpty() || !lookup) {
+        done(decideAction(Verdict{mode, id, std::nullopt}));
+        return;
+    }
+    QPointer<AdminRouteAccess> self(this);
+    const quint64 generation = m_generation;
+    lookup->activeUserRecord(id, [self, lookup, mode, id, generation, done](UserRecordAnswer answer) {
+        // The user may have signed out or switched mode while the record was read.
+        if (!self || self->m_generation != generation || self->m_store.string(QStringLiteral("id")) != id
+            || self->m_store.string(QStringLiteral("mode")) != mode) {
+            done(false);
+            return;
+        }
+        const Verdict verdict{mode, id, answer.userType, answer.unreadable, answer.why};
+        if (!self->m_reading)
+            self->m_verdict = verdict;
+        done(decideAction(verdict));
+    });
+}
+
 void AdminRouteAccess::prefetch()
 {
     const QString id = m_store.string(QStringLiteral("id"));

@@ -74,6 +74,11 @@ public:
     // screen and the sign-in screens only.
     bool allows(const QString &route);
     bool confinesToWarehouse() const;
+    // For an action only an administrator may take on a screen every user opens (restoring
+    // a backup over the shop's data, deleting backups): done(true) when the signed-in
+    // user's own record says "admin", read now when not known yet; otherwise the user is
+    // told why and done(false). done may run before the call returns.
+    void checkAdministrator(std::function<void(bool)> done);
     // Reads the signed-in user's record ahead of need, when it is not read yet.
     void prefetch();
     // Drops what was read (sign-out).
@@ -90,6 +95,7 @@ private:
     static bool permits(const std::optional<QString> &userType, const QString &route);
     void lookUp(const QString &mode, const QString &id);
     void refuse(const QString &route, Verdict verdict);
+    static bool decideAction(const Verdict &verdict);
 
     SettingsStore &m_store;
     std::function<void(const QString &)> m_retry;

@@ -1,6 +1,7 @@
 #include "core/class/local_write.h"
 
 #include "core/class/operation_error.h"
+#include "core/services/database_fault.h"
 #include "platform/console.h"
 #include "platform/translator.h"
 
@@ -56,7 +57,13 @@ WriteResult ofError(const std::exception &e, const NotDoneText &told)
     }
     out.verdict = WriteVerdict::notDone;
     out.failure = StatusRequest::none;
-    out.told = told ? told(e) : failed(e);
+    // A busy file or a disk that refused the write is the reason, whatever the form says
+    // of other failures.
+    const DatabaseFault fault = database_fault::of(e);
+    if (database_fault::isStorageFault(fault))
+        out.told = trKey(database_fault::messageKey(fault));
+    else
+        out.told = told ? told(e) : failed(e);
     return out;
 }
 

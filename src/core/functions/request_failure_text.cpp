@@ -58,7 +58,8 @@ QStringList textKeys()
             QStringLiteral("request_failure_cut_short"),         QStringLiteral("request_failure_http_refused"),
             QStringLiteral("request_failure_http_not_found"),    QStringLiteral("request_failure_http_server_error"),
             QStringLiteral("request_failure_http_other"),        QStringLiteral("admin_access_unreadable"),
-            QStringLiteral("admin_access_refused")};
+            QStringLiteral("admin_access_refused"),              QStringLiteral("admin_action_unreadable"),
+            QStringLiteral("admin_action_refused")};
 }
 
 } // namespace request_failure

@@ -1,5 +1,9 @@
 #include "core/services/database.h"
 
+#include "core/services/busy_wait.h"
+#include "core/services/database_fault.h"
+#include "platform/translator.h"
+
 #include <algorithm>
 
 #include <sqlite3.h>
@@ -67,6 +71,17 @@ Json columnValue(sqlite3_stmt *stmt, int i)
     }
 }
 
+// SQLite's words for a file another program holds or a disk that will not take the
+// write ("database is locked", "disk I/O error") mean nothing at the till: every
+// statement that meets one says it in the screen's language, whatever shows it.
+std::string messageOf(int rc, const char *sqliteWords)
+{
+    const DatabaseFault fault = database_fault::ofCode(rc);
+    if (database_fault::isStorageFault(fault))
+        return trKey(database_fault::messageKey(fault)).toStdString();
+    return sqliteWords;
+}
+
 // Resets a cached statement whatever happens, so its locks are released.
 struct StatementReset {
     sqlite3_stmt *stmt;
@@ -93,8 +108,8 @@ std::unique_ptr<Database> Database::open(const QString &path)
         throw DatabaseError(message, rc);
     }
     sqlite3_extended_result_codes(db, 1);
-    // Another process (a backup tool, a second window) may hold the file briefly.
-    sqlite3_busy_timeout(db, 5000);
+    // Another process (a backup tool, a second window or till) may hold the file a while.
+    sqlite3_busy_handler(db, busy_wait::onBusy, nullptr);
     return std::unique_ptr<Database>(new Database(db, path));
 }
 
@@ -109,7 +124,7 @@ Database::~Database()
 
 void Database::fail(int rc)
 {
-    throw DatabaseError(sqlite3_errmsg(m_db), rc);
+    throw DatabaseError(messageOf(rc, sqlite3_errmsg(m_db)), rc);
 }
 
 sqlite3_stmt *Database::prepare(std::string_view sql)
@@ -287,7 +302,7 @@ void Database::executeScript(std::string_view sql)
     char *error = nullptr;
     const int rc = sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
-        const std::string message = error ? error : sqlite3_errstr(rc);
+        const std::string message = messageOf(rc, error ? error : sqlite3_errstr(rc));
         sqlite3_free(error);
         throw DatabaseError(message, rc);
     }

@@ -11,12 +11,15 @@ DatabaseFault of(const std::exception &e)
     if (const auto *open = dynamic_cast<const DatabaseOpenError *>(&e))
         return open->fault();
     const auto *db = dynamic_cast<const DatabaseError *>(&e);
-    if (!db)
-        return DatabaseFault::None;
+    return db ? ofCode(db->code()) : DatabaseFault::None;
+}
+
+DatabaseFault ofCode(int code)
+{
     // Extended result codes are on: the primary code is the low byte.
-    if (db->code() == SQLITE_IOERR_SHORT_READ)
+    if (code == SQLITE_IOERR_SHORT_READ)
         return DatabaseFault::Damaged;
-    switch (db->code() & 0xFF) {
+    switch (code & 0xFF) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return DatabaseFault::Damaged;
@@ -27,6 +30,8 @@ DatabaseFault of(const std::exception &e)
         return DatabaseFault::ReadOnly;
     case SQLITE_FULL:
         return DatabaseFault::DiskFull;
+    case SQLITE_IOERR:
+        return DatabaseFault::DiskError;
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
@@ -36,10 +41,15 @@ DatabaseFault of(const std::exception &e)
     }
 }
 
+bool isStorageFault(DatabaseFault fault)
+{
+    return fault == DatabaseFault::DiskFull || fault == DatabaseFault::ReadOnly || fault == DatabaseFault::DiskError
+        || fault == DatabaseFault::Locked;
+}
+
 bool isStorageFault(const std::exception &e)
 {
-    const DatabaseFault fault = of(e);
-    return fault == DatabaseFault::DiskFull || fault == DatabaseFault::ReadOnly;
+    return isStorageFault(of(e));
 }
 
 QString messageKey(DatabaseFault fault)
@@ -51,6 +61,7 @@ QString messageKey(DatabaseFault fault)
     case DatabaseFault::NoPermission: return QStringLiteral("database_no_permission");
     case DatabaseFault::ReadOnly: return QStringLiteral("database_read_only");
     case DatabaseFault::DiskFull: return QStringLiteral("database_disk_full");
+    case DatabaseFault::DiskError: return QStringLiteral("database_disk_error");
     case DatabaseFault::None: break;
     }
     return {};

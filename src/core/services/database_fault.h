@@ -15,6 +15,7 @@ enum class DatabaseFault {
     NoPermission,   // the folder or the file cannot be opened or written
     ReadOnly,       // the file opens for reading only (made read-only, a read-only disk)
     DiskFull,       // no room left on the disk
+    DiskError,      // the disk failed a read or a write (a folder turned read-only, a failing disk)
 };
 
 // Raised while opening the file when the reason is known before SQLite answers.
@@ -31,9 +32,14 @@ namespace database_fault {
 
 // The fault behind an error raised by the database service or a query.
 DatabaseFault of(const std::exception &e);
+// The fault behind one of SQLite's (extended) result codes.
+DatabaseFault ofCode(int code);
 
-// A fault of the storage itself (full disk, read-only file): whatever step met it, it
-// is the reason to show, not that step's own failure.
+// A fault of the file or its storage (another program holds the file, a full, read-only
+// or failing disk): whatever step met it, it is the reason to show, not that step's own
+// failure. The connection raises these with the fault's own text, in the screen's
+// language, as what() (not SQLite's words).
+bool isStorageFault(DatabaseFault fault);
 bool isStorageFault(const std::exception &e);
 
 // The translation key of the fault's message; empty for None.

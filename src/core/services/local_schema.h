@@ -11,6 +11,11 @@ namespace local_schema {
 
 inline constexpr int kVersion = 7;
 
+// Brings the file on this connection to this program's version (a new file gets the
+// schema and the first administrator), or refuses a newer program's file untouched
+// (DatabaseOpenError). Another start on the same file may be doing the same at once.
+void bringUpToDate(Database &db);
+
 // The 36 CREATE TABLE statements, in creation order.
 const std::vector<const char *> &tableStatements();
 // The 21 CREATE INDEX statements, in creation order (after the tables).

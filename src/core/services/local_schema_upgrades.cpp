@@ -1,6 +1,8 @@
 #include "core/services/local_schema.h"
 
 #include "core/services/database.h"
+#include "core/services/database_fault.h"
+#include "core/services/sqlite_service.h"
 
 #include <string>
 
@@ -398,6 +400,40 @@ void addSalesSummaries(Database &db)
                "JOIN sales_invoice_addons a ON a.invoice_detail_id = l.id WHERE l.m IS NOT NULL "
                "AND typeof(a.addons_name) = 'text' GROUP BY l.m, l.product_id, l.product_name, a.addons_name");
     db.execute("DROP TABLE temp.sale_months_fill");
+}
+
+namespace {
+
+qint64 fileVersion(Database &db)
+{
+    const qint64 version = sqlvalue::integer(db.queryValue("PRAGMA user_version"));
+    // A newer program's file is refused untouched rather than marked as ours.
+    if (version > kVersion)
+        throw DatabaseOpenError(DatabaseFault::Newer, "the database file has version " + std::to_string(version)
+                                 + ", newer than this program supports ("
+                                 + std::to_string(kVersion) + "); it was left unchanged");
+    return version;
+}
+
+} // namespace
+
+void bringUpToDate(Database &db)
+{
+    if (fileVersion(db) == kVersion)
+        return;
+    db.execute("BEGIN EXCLUSIVE");
+    try {
+        // Read again inside the transaction: another start may have built or upgraded
+        // the file while this one waited for it.
+        const qint64 version = fileVersion(db);
+        if (version != kVersion)
+            SqliteService::upgrade(db, version);
+        db.execute("COMMIT");
+    } catch (...) {
+        if (db.inTransaction())
+            db.execute("ROLLBACK");
+        throw;
+    }
 }
 
 } // namespace local_schema

@@ -113,24 +113,8 @@ std::unique_ptr<Database> SqliteService::_initDB()
         // fail, so the file is refused as it is (its mode untouched).
         if (sqlite3_db_readonly(db->handle(), "main") == 1)
             throw DatabaseOpenError(DatabaseFault::ReadOnly, "the database file is read-only; it was left unchanged");
-        const qint64 version = sqlvalue::integer(db->queryValue("PRAGMA user_version"));
-        // A newer program's file is refused untouched rather than marked as ours.
-        if (version > local_schema::kVersion)
-            throw DatabaseOpenError(DatabaseFault::Newer, "the database file has version " + std::to_string(version)
-                                     + ", newer than this program supports ("
-                                     + std::to_string(local_schema::kVersion) + "); it was left unchanged");
+        local_schema::bringUpToDate(*db);
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (version != local_schema::kVersion) {
-            db->execute("BEGIN EXCLUSIVE");
-            try {
-                upgrade(*db, version);
-                db->execute("COMMIT");
-            } catch (...) {
-                if (db->inTransaction())
-                    db->execute("ROLLBACK");
-                throw;
-            }
-        }
         console::line(QStringLiteral("✅ تم فتح قاعدة البيانات بنجاح"));
         db->execute("PRAGMA foreign_keys = ON");
         console::line(QStringLiteral("✅ تم تهيئة قاعدة البيانات بنجاح"));

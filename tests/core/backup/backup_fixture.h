@@ -5,6 +5,7 @@
 #include "core/services/sqlite_service.h"
 #include "platform/dialogs.h"
 #include "support/coro_wait.h"
+#include "support/signed_in_user_type.h"
 #include "support/temp_database.h"
 #include "support/zatca_support.h"
 
@@ -87,12 +88,16 @@ protected:
         db.addSupplier(QStringLiteral("مورد"), 4);
         Dialogs::install(&snacks);
         BackupDialogs::install(&dialogs);
+        administrator.emplace(db.store());
     }
     void TearDown() override
     {
         Dialogs::install(nullptr);
         BackupDialogs::install(nullptr);
     }
+
+    // Restoring and deleting backups are an administrator's.
+    std::optional<SignedInUserType> administrator;
 
     // Every table's rows, in row order.
     std::map<std::string, Json> tables()

@@ -2,6 +2,7 @@
 #include "core/services/local_schema.h"
 #include "backup_fixture.h"
 #include "platform/translator.h"
+#include "support/busy_wait_passes.h"
 #include "support/zatca_support.h"
 
 #include <QFileInfo>
@@ -186,6 +187,7 @@ TEST_F(BackupTest, ARestoreBlockedByAnotherProgramGivesUpAndChangesNothing)
     ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);   // holds its read while the statement runs
 
     BackupManager::instance().databaseWaitLimit = std::chrono::milliseconds(100);
+    const BusyWaitPasses passing;
     const Result result = restore(made.data.toString());
     BackupManager::instance().databaseWaitLimit = std::chrono::milliseconds(30000);
     sqlite3_finalize(reading);

@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -444,6 +445,41 @@ TEST_F(CatalogueWorkbook, HostileFilesAreRefusedWithinTheCapAndAddNothing)
         EXPECT_EQ(db.count("items"), 0);
         EXPECT_FALSE(form->isImporting());
     }
+}
+
+// A workbook without one of the catalogue's sheets, or with a sheet too narrow, is
+// refused in the screen's language alone, whatever language the program started in.
+TEST_F(CatalogueWorkbook, AWorkbookOfTheWrongShapeIsRefusedInTheScreensLanguage)
+{
+    const std::vector<QStringList> categories{{"name_ar", "name_en"}, {"مشروبات", "Drinks"}};
+    const std::vector<QStringList> items{kItemsHeader, {"شاي", "Tea", "", "", "", "مشروبات", "1"}};
+    const QString noUnits = workbookFile({{"categories", categories}, {"items", items}});
+    const QString narrow = workbookFile({{"categories", categories}, {"items", {{"name_ar", "name_en"}, {"شاي", "Tea"}}},
+                                         {"items_units", {kUnitsHeader}}});
+    const struct {
+        const char *language;
+        QString noSheet;
+        QString tooNarrow;
+    } screens[] = {
+        {"en", QStringLiteral("The file has no sheet \"items_units\""), QStringLiteral("The sheet \"items\" has fewer than 7 columns")},
+        {"ar", QStringLiteral("لا توجد ورقة \"items_units\" في الملف"), QStringLiteral("الورقة \"items\" أقل من 7 أعمدة")},
+    };
+    const QRegularExpression arabic(QStringLiteral("[\\x{0600}-\\x{06FF}]"));
+    for (const auto &screen : screens) {
+        Translator::instance().setLanguage(QString::fromLatin1(screen.language));
+        for (const auto &[path, says] : {std::pair{noUnits, screen.noSheet}, std::pair{narrow, screen.tooNarrow}}) {
+            SCOPED_TRACE(std::string(screen.language) + ": " + says.toStdString());
+            dialogs.snacks.clear();
+            importFrom(path);
+            ASSERT_EQ(dialogs.snacks.size(), 1u);
+            const QString message = dialogs.snacks[0].message;
+            EXPECT_TRUE(message.contains(says)) << message.toStdString();
+            if (QLatin1String(screen.language) == QLatin1String("en"))
+                EXPECT_FALSE(message.contains(arabic)) << message.toStdString();
+            EXPECT_EQ(db.count("items"), 0);
+        }
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
 }
 
 TEST_F(CatalogueWorkbook, ValuesAreCheckedAsTheItemFormChecksThem)

@@ -160,8 +160,8 @@ QString Refused::message() const
             text.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value());
         return text;
     }
-    const MyServices *services = MyServices::find();
-    if (!arabic.isEmpty() && (!services || services->lang() == QLatin1String("ar")))
+    // The screen's language, which the translator holds from the first screen on.
+    if (!arabic.isEmpty() && Translator::instance().language() != QLatin1String("en"))
         return arabic;
     return QString::fromUtf8(what());
 }

@@ -1,0 +1,137 @@
+#include "backup/backup_security_service.h"
+#include "backup_fixture.h"
+#include "platform/translator.h"
+#include "support/zatca_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <sys/mount.h>
+
+namespace {
+
+// A small memory disk over a folder for one test (the folder is hidden meanwhile).
+class SmallDisk {
+public:
+    SmallDisk(const QString &folder, const char *size) : m_path(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, (QByteArray("size=") + size).constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray randomBytes(int size)
+{
+    QFile random(QStringLiteral("/dev/urandom"));
+    EXPECT_TRUE(random.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    return random.read(size);
+}
+
+bool hasArabic(const QString &text)
+{
+    return text.contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]")));
+}
+
+class BackupWords : public BackupTest {
+protected:
+    // A shop file of a few megabytes.
+    void grow(int rows)
+    {
+        Transaction txn(db.db());
+        const std::string note(1000, 'n');
+        for (int i = 0; i < rows; ++i)
+            txn.insert("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
+                       "selected_network_or_cash_payment, notes, user_id, created_at) "
+                       "VALUES (1, 0, 0, 1, 'cash', 'cash_payment', ?, 1, '2025-01-01T10:00:00')",
+                       {note + std::to_string(i)});
+        txn.commit();
+    }
+};
+
+} // namespace
+
+// A backup that meets a full disk says so in the screen's language alone.
+TEST_F(BackupWords, ABackupOnAFullDiskSaysSoInOneLanguage)
+{
+    grow(400);
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        const ZatcaScopedTexts screen{QString::fromLatin1(language)};
+        SmallDisk disk(folder(), "96k");
+        if (!disk.mounted())
+            GTEST_SKIP() << "no memory disk can be mounted here";
+        const Result made = backup(false, {});
+        EXPECT_FALSE(made.success);
+        EXPECT_TRUE(made.error.contains(trKey("backup_disk_full"))) << made.error.toStdString();
+        if (QLatin1String(language) == QLatin1String("en"))
+            EXPECT_FALSE(hasArabic(made.error)) << made.error.toStdString();
+        EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("backup_*")}, QDir::Files), QStringList());
+    }
+}
+
+// A sound protected backup that cannot be unpacked for want of room says there is no
+// room, not that the backup is not valid; the shop's data stays as it was.
+TEST_F(BackupWords, AProtectedRestoreWithoutRoomDoesNotCallTheBackupInvalid)
+{
+    const ZatcaScopedTexts english(QStringLiteral("en"));
+    grow(3000);
+    const Result made = backup(true, QStringLiteral("right-pass"));
+    ASSERT_TRUE(made.success) << made.error.toStdString();
+    changeData();
+    const auto before = tables();
+    // The room left is what the unpacking keeps free, and 2 MB more.
+    SmallDisk disk(SqliteService::databaseFolder() + QStringLiteral("/backup_work"), "66m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no memory disk can be mounted here";
+    const Result result = restore(made.data.toString(), QStringLiteral("right-pass"));
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.error, trKey("backup_restore_no_room"));
+    EXPECT_FALSE(result.error.contains(trKey("backup_invalid"))) << result.error.toStdString();
+    EXPECT_EQ(tables(), before);
+}
+
+// Random bytes named as a protected backup are no backup: a length the older layout
+// never had says so outright; any other cannot be told from a wrong password by that
+// layout, so the words say both rather than blame the password alone.
+TEST_F(BackupWords, RandomBytesNamedEncryptedAreNotTakenForAWrongPassword)
+{
+    const ZatcaScopedTexts english(QStringLiteral("en"));
+    const auto before = tables();
+    const struct {
+        const char *name;
+        int size;
+        QString says;
+    } cases[] = {
+        {"a length no backup has", (1 << 20) + 5, trKey("backup_not_a_backup")},
+        {"whole blocks", 1 << 20, trKey("backup_wrong_password_or_not_backup")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder() + QStringLiteral("/backup_sqlite_1742472000000.db.encrypted");
+        writeFile(path, randomBytes(c.size));
+        const Result result = restore(path, QStringLiteral("any-pass"));
+        EXPECT_FALSE(result.success);
+        EXPECT_TRUE(result.error.contains(c.says)) << result.error.toStdString();
+        EXPECT_NE(result.error, trKey("backup_wrong_password"));
+        EXPECT_EQ(tables(), before);
+        QFile::remove(path);
+    }
+}
