@@ -162,7 +162,9 @@ QString zatcaErrorText(const std::exception &error)
     return QStringLiteral("Exception: ") + QString::fromUtf8(error.what());
 }
 
-QStringList zatcaGatewayMessages(const QString &body)
+namespace {
+
+QStringList gatewayMessages(const QString &body, bool warningsOnly)
 {
     QStringList messages;
     Json reply;
@@ -190,14 +192,31 @@ QStringList zatcaGatewayMessages(const QString &body)
     if (!reply.is_object())
         return messages;
     if (const auto results = reply.find("validationResults"); results != reply.end() && results->is_object()) {
-        addAll(results->value("errorMessages", Json()));
+        if (!warningsOnly)
+            addAll(results->value("errorMessages", Json()));
         addAll(results->value("warningMessages", Json()));
+    }
+    if (warningsOnly) {
+        messages.removeAll(QString());
+        return messages;
     }
     addAll(reply.value("errors", Json()));
     if (const auto message = reply.find("message"); message != reply.end() && message->is_string())
         messages << text(*message);
     messages.removeAll(QString());
     return messages;
+}
+
+} // namespace
+
+QStringList zatcaGatewayMessages(const QString &body)
+{
+    return gatewayMessages(body, false);
+}
+
+QStringList zatcaGatewayWarnings(const QString &body)
+{
+    return gatewayMessages(body, true);
 }
 
 QString ZatcaAPIService::gatewayHost()

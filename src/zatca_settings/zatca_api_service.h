@@ -27,6 +27,9 @@ QString zatcaErrorText(const std::exception &error);
 // The authority's messages in a gateway reply ("code: message" for each error and
 // warning of its validation results, and any "errors" or "message" it carries).
 QStringList zatcaGatewayMessages(const QString &body);
+// Only the warnings of its validation results ("code: message"), as an accepted
+// document may carry them.
+QStringList zatcaGatewayWarnings(const QString &body);
 
 // The client of the tax authority's e-invoicing gateway: the reachability test, the
 // compliance and production certificates, single-invoice reporting, and the CSR text.

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/translator.h"
 #include "zatca_settings/zatca_station.h"
 
 #include <QRegularExpression>
@@ -214,6 +215,26 @@ std::vector<ZatcaInvoiceService::Rejection> ZatcaInvoiceService::rejections()
     return out;
 }
 
+std::vector<ZatcaInvoiceService::Notice> ZatcaInvoiceService::notices()
+{
+    std::vector<Notice> out;
+    const SqlRows rows = m_db.database().query(
+        "SELECT invoiceId, action, errorMessage FROM zatca_logs WHERE action IN (?, ?) ORDER BY id DESC LIMIT 100",
+        {QString::fromLatin1(kAcceptedWithWarnings), QString::fromLatin1(kCreditNoteNotReported)});
+    for (const SqlRow &row : rows) {
+        // Written by this service: the Arabic line, the English line, then the authority's.
+        QStringList lines = sqlvalue::text(row.value("errorMessage", Json(nullptr))).split(QLatin1Char('\n'));
+        Notice n;
+        n.invoiceId = sqlvalue::text(row.value("invoiceId", Json(nullptr)));
+        n.warning = sqlvalue::text(row.value("action", Json(nullptr))) == QLatin1String(kAcceptedWithWarnings);
+        n.arabic = lines.value(0);
+        n.english = lines.value(1);
+        n.messages = lines.mid(2);
+        out.push_back(std::move(n));
+    }
+    return out;
+}
+
 QString ZatcaInvoiceService::getSimpleQRCode(const QString &sellerName, const std::optional<QString> &vatNumber,
                                              double taxAmount, double totalAmount)
 {
@@ -303,6 +324,8 @@ QCoro::Task<ZatcaInvoiceService::Settled> ZatcaInvoiceService::deliver(qint64 qu
             settled.outcome = Outcome::Rejected;
         else
             settled.outcome = Outcome::Unavailable;
+        if (settled.outcome == Outcome::Done)
+            settled.warnings = zatcaGatewayWarnings(answer.body);
         if (settled.messages.isEmpty() && settled.outcome != Outcome::Done && settled.outcome != Outcome::AlreadyHad)
             settled.messages << QStringLiteral("HTTP %1").arg(status);
     } catch (const std::exception &e) {
@@ -339,6 +362,15 @@ void ZatcaInvoiceService::settle(qint64 queueId, const Prepared &prepared, Settl
         }
         db.execute("DELETE FROM zatca_queue WHERE id = ?", {queueId});
         station.dropQueuedDocument(queueId);
+        if (!settled.warnings.isEmpty()) {
+            // Accepted, yet the authority says what to mend: kept where rejections are.
+            const QString note = QStringLiteral("قبلت الهيئة الفاتورة %1 مع تحذيرات (HTTP %2):\n"
+                                                "The authority accepted invoice %1 with warnings (HTTP %2):\n")
+                                     .arg(prepared.invoiceId)
+                                     .arg(status)
+                + settled.warnings.join(QLatin1Char('\n'));
+            m_db.saveLog(prepared.invoiceId, QString::fromLatin1(kAcceptedWithWarnings), QStringLiteral("SUCCESS"), note);
+        }
         return;
     }
     Json kept = station.queuedDocument(queueId).value_or(Json::object());
@@ -436,11 +468,18 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
         const std::string joined = settled.messages.join(QLatin1Char('\n')).toStdString();
         switch (settled.outcome) {
         case Outcome::Done:
-        case Outcome::AlreadyHad:
-            co_return Json{{"success", true}, {"offline", false}, {"invoiceType", type},
-                           {"message", settled.outcome == Outcome::Done ? kReported : kAlreadyReported},
-                           {"uuid", prepared.uuid.toStdString()}, {"qrCode", qrCode},
-                           {"hash", prepared.hash.toStdString()}, {"zatcaResponse", settled.reply}};
+        case Outcome::AlreadyHad: {
+            Json done{{"success", true}, {"offline", false}, {"invoiceType", type},
+                      {"message", settled.outcome == Outcome::Done ? kReported : kAlreadyReported},
+                      {"uuid", prepared.uuid.toStdString()}, {"qrCode", qrCode},
+                      {"hash", prepared.hash.toStdString()}, {"zatcaResponse", settled.reply}};
+            if (!settled.warnings.isEmpty()) {
+                done["warnings"] = Json::array();
+                for (const QString &w : settled.warnings)
+                    done["warnings"].push_back(w.toStdString());
+            }
+            co_return done;
+        }
         case Outcome::Rejected:
             co_return Json{{"success", true}, {"offline", false}, {"queued", false}, {"rejected", true},
                            {"invoiceType", type}, {"message", std::string(kRejectedMessage) + joined},
@@ -477,26 +516,77 @@ std::optional<QString> elementIn(const QString &block, const QString &name)
 
 } // namespace
 
+std::optional<QDateTime> ZatcaInvoiceService::switchedOnAt(const ZatcaSettings &settings)
+{
+    std::optional<QDateTime> since = settings.lastSync;
+    // A new certificate clears the activation time; the first document signed here is older.
+    const Json first = m_db.database().queryValue("SELECT MIN(createdAt) FROM zatca_documents");
+    if (const std::optional<QDateTime> signedFirst = ZatcaSettings::parseIso(sqlvalue::text(first)))
+        if (!since || *signedFirst < *since)
+            since = signedFirst;
+    return since;
+}
+
+Json ZatcaInvoiceService::notReported(const QString &returnNumber, const QString &arabic, const QString &english)
+{
+    m_db.saveLog(returnNumber, QString::fromLatin1(kCreditNoteNotReported), QStringLiteral("FAILED"),
+                 arabic + QLatin1Char('\n') + english);
+    const bool inEnglish = Translator::instance().language() == QLatin1String("en");
+    return Json{{"success", false}, {"notReported", true}, {"message", (inEnglish ? english : arabic).toStdString()}};
+}
+
 QCoro::Task<Json> ZatcaInvoiceService::processCreditNote(QString returnNumber, QString originalInvoice, Json items,
                                                          QString sellerName, double taxAmount, double totalAmount,
                                                          QString reason, std::optional<double> taxPercent,
-                                                         std::optional<QDateTime> issued)
+                                                         std::optional<QDateTime> issued, ZatcaReturnedSale sale)
 {
     try {
         const std::optional<ZatcaSettings> settings = m_db.getSettings();
-        const SqlRow original = m_db.document(QString::fromLatin1(ZatcaDatabase::kInvoiceKind), originalInvoice);
-        if (!settings || !settings->isActive || original.is_null()
-            || sqlvalue::text(original.value("status", Json(nullptr))) == QLatin1String("rejected"))
+        if (!settings || !settings->isActive)
             co_return Json{{"success", false}, {"skipped", true}};
-        // The note names the buyer the invoice named: same subtype, same party.
-        const QString xml = sqlvalue::text(original.value("xml", Json(nullptr)));
-        const QString buyer = xml.section(QStringLiteral("<cac:AccountingCustomerParty>"), 1)
-                                  .section(QStringLiteral("</cac:AccountingCustomerParty>"), 0, 0);
+        const SqlRow original = m_db.document(QString::fromLatin1(ZatcaDatabase::kInvoiceKind), originalInvoice);
+        const QString xml = original.is_null() ? QString() : sqlvalue::text(original.value("xml", Json(nullptr)));
         Customer customer;
-        customer.name = elementIn(buyer, QStringLiteral("cbc:RegistrationName"));
-        customer.address = elementIn(buyer, QStringLiteral("cbc:StreetName"));
-        if (xml.contains(QStringLiteral("name=\"%1\"").arg(zatca_document::typeName(true))))
-            customer.vatNumber = elementIn(buyer, QStringLiteral("cbc:CompanyID"));
+        if (!original.is_null() && sqlvalue::text(original.value("status", Json(nullptr))) == QLatin1String("rejected")) {
+            co_return notReported(
+                returnNumber,
+                QStringLiteral("لم يُبلَّغ عن المرتجع %1 للهيئة كإشعار دائن: رفضت الهيئة الفاتورة %2، فليست لديها فاتورة "
+                               "يصححها الإشعار.").arg(returnNumber, originalInvoice),
+                QStringLiteral("Return %1 is not reported to the authority as a credit note: the authority rejected "
+                               "invoice %2, so it has no invoice for the note to correct.").arg(returnNumber, originalInvoice));
+        } else if (xml.contains(QStringLiteral("<cac:AccountingCustomerParty>"))) {
+            // The note names the buyer the invoice named: same subtype, same party.
+            const QString buyer = xml.section(QStringLiteral("<cac:AccountingCustomerParty>"), 1)
+                                      .section(QStringLiteral("</cac:AccountingCustomerParty>"), 0, 0);
+            customer.name = elementIn(buyer, QStringLiteral("cbc:RegistrationName"));
+            customer.address = elementIn(buyer, QStringLiteral("cbc:StreetName"));
+            if (xml.contains(QStringLiteral("name=\"%1\"").arg(zatca_document::typeName(true))))
+                customer.vatNumber = elementIn(buyer, QStringLiteral("cbc:CompanyID"));
+        } else {
+            // Not signed here: the authority has it when it was made while e-invoicing was on.
+            if (!sale.sold)
+                co_return notReported(
+                    returnNumber,
+                    QStringLiteral("لم يُبلَّغ عن المرتجع %1 للهيئة كإشعار دائن: تعذرت قراءة تاريخ الفاتورة %2، فلا "
+                                   "يُعرف إن كانت لدى الهيئة.").arg(returnNumber, originalInvoice),
+                    QStringLiteral("Return %1 is not reported to the authority as a credit note: the date of invoice %2 "
+                                   "cannot be read, so whether the authority has it is not known.")
+                        .arg(returnNumber, originalInvoice));
+            const std::optional<QDateTime> since = switchedOnAt(*settings);
+            if (since && *sale.sold < *since) {
+                const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
+                const QString sold = sale.sold->toLocalTime().toString(format);
+                const QString on = since->toLocalTime().toString(format);
+                co_return notReported(
+                    returnNumber,
+                    QStringLiteral("لم يُبلَّغ عن المرتجع %1 للهيئة كإشعار دائن: الفاتورة %2 (%3) سابقة لتفعيل الفوترة "
+                                   "الإلكترونية (%4)، فليست لدى الهيئة.").arg(returnNumber, originalInvoice, sold, on),
+                    QStringLiteral("Return %1 is not reported to the authority as a credit note: invoice %2 of %3 "
+                                   "predates e-invoicing (switched on %4), so the authority does not have it.")
+                        .arg(returnNumber, originalInvoice, sold, on));
+            }
+            customer = sale.buyer;
+        }
         Facts facts;
         facts.kind = Kind::CreditNote;
         facts.billingReference = originalInvoice;

@@ -25,6 +25,13 @@ struct ZatcaDocumentFacts {
     QString reason;                      // credit notes: why
 };
 
+// The sale a return corrects, as its own record states it: what a credit note is built
+// from when the sale's signed document is not on this station.
+struct ZatcaReturnedSale {
+    std::optional<QDateTime> sold;   // nothing when the record's date cannot be read
+    zatca_document::Customer buyer;
+};
+
 // Reports each sale to the e-invoicing gateway, or queues it when the gateway cannot be
 // reached; resends the queue on request. Every outcome comes back as a result map with
 // "success" and "message": reporting never undoes a sale.
@@ -63,6 +70,10 @@ public:
     static constexpr const char *kSending = "sending";
     static constexpr const char *kPending = "pending";
     static constexpr const char *kRejected = "rejected";
+    // Log actions of what needs a person beside the rejections: a document the authority
+    // accepted with warnings, a return that no credit note can be made for.
+    static constexpr const char *kAcceptedWithWarnings = "INVOICE_ACCEPTED_WITH_WARNINGS";
+    static constexpr const char *kCreditNoteNotReported = "CREDIT_NOTE_NOT_REPORTED";
 
     ZatcaInvoiceService() = default;
 
@@ -79,14 +90,19 @@ public:
     QCoro::Task<Json> processInvoice(QString invoiceId, Json items, QString sellerName, double taxAmount,
                                      double totalAmount, Customer customer = {}, Facts facts = {});
 
-    // A return of an invoice signed here (and not rejected) as a credit note of the same
-    // subtype and buyer, referring to it: signed with the next counter and previous hash,
-    // then reported or cleared like a sale. `items` are the returned lines, the amounts
-    // their VAT and total. Answers as processInvoice, or "skipped" true when the invoice
-    // was never signed here or e-invoicing is off. Never raises.
+    // A return as a credit note referring to its invoice, of the invoice's subtype and
+    // buyer: signed with the next counter and previous hash, then reported or cleared like
+    // a sale. `items` are the returned lines, the amounts their VAT and total. The buyer is
+    // the one of the invoice's document when it was signed here, else the one of `sale`,
+    // the invoice's record (a sale of another station, which the authority has when it
+    // was made after e-invoicing was switched on here). Answers as processInvoice, or
+    // "skipped" true while e-invoicing is off. When no credit note can be right (the
+    // invoice was rejected, predates e-invoicing, or its date cannot be read) nothing is
+    // signed: the reason is logged and answered, with "notReported" true. Never raises.
     QCoro::Task<Json> processCreditNote(QString returnNumber, QString originalInvoice, Json items, QString sellerName,
                                         double taxAmount, double totalAmount, QString reason,
-                                        std::optional<double> taxPercent, std::optional<QDateTime> issued);
+                                        std::optional<double> taxPercent, std::optional<QDateTime> issued,
+                                        ZatcaReturnedSale sale = {});
 
     // Resends the queue rows that are due, one after the other, each as it was signed:
     // pending rows past their pause, and signed or sending rows whose first request has
@@ -101,6 +117,18 @@ public:
         QStringList messages;
     };
     std::vector<Rejection> rejections();
+
+    // What else the log keeps for a person, the 100 newest, newest first: documents
+    // accepted with the authority's warnings, and returns that were not reported (with
+    // the reason). Each says it in both languages; `messages` are the authority's own.
+    struct Notice {
+        QString invoiceId;
+        bool warning = false;   // accepted with warnings; else a return not reported
+        QString arabic;
+        QString english;
+        QStringList messages;
+    };
+    std::vector<Notice> notices();
 
     // The five-field QR payload of a printed invoice at the current time (the stored VAT
     // number when none is given).
@@ -129,6 +157,7 @@ private:
     struct Settled {
         Outcome outcome = Outcome::Unavailable;
         QStringList messages;
+        QStringList warnings;   // of an accepted document
         Json reply;
     };
 
@@ -145,6 +174,11 @@ private:
     // sender took it first.
     bool claim(qint64 queueId, const QString &from);
     void keepDocument(const Prepared &prepared);
+    // When e-invoicing began on this station: its activation or its first signed
+    // document, whichever came first; nothing when neither is known.
+    std::optional<QDateTime> switchedOnAt(const ZatcaSettings &settings);
+    // Logs, in both languages, that a return is not reported, and answers it.
+    Json notReported(const QString &returnNumber, const QString &arabic, const QString &english);
     void release(qint64 queueId, const char *status);
     std::chrono::seconds inFlightLimit() const;
 

@@ -331,7 +331,7 @@ TEST_F(ZatcaReporting, EachGatewayAnswerIsKeptShownAndRetriedAsItMeans)
     } cases[] = {
         {"200", {200, reported}, "✓ تم إرسال", "", "SUCCESS", {200, reported}, 0, 0},
         {"202 with warnings", {202, R"({"validationResults":{"warningMessages":[{"code":"BR-KSA-08","message":"w"}]}})"},
-         "✓ تم إرسال", "", "SUCCESS", {200, reported}, 0, 0},
+         "✓ تم إرسال", "", "SUCCESS,SUCCESS", {200, reported}, 0, 0},
         {"400 with messages", {400, refused}, "❌ رفضت الهيئة", "rejected:1", "FAILED,FAILED", {200, reported}, 0, 0},
         {"401", {401, R"({"message":"unauthorised"})"}, "⚠️ رفضت الهيئة بيانات", "pending:1", "FAILED", {200, reported}, 1, 0},
         {"409", {409, R"({"reportingStatus":"REPORTED_SUCCESSFULLY_EARLIER"})"}, "✓ الفاتورة مسجلة", "", "SUCCESS",
@@ -743,14 +743,153 @@ TEST_F(ZatcaReporting, AReturnOfAReportedSaleIsACreditNoteReferringToIt)
             EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList()) << standard;
     }
 
-    // A sale never signed here, or one the authority rejected, has no credit note.
+    // A sale the authority rejected has no credit note, nor one never signed here whose
+    // record tells no date: each says why, and nothing is signed.
+    const qint64 counter = t.store().integer(ZatcaStation::kCounterKey);
     EXPECT_EQ(QCoro::waitFor(service.processCreditNote("R-9", "9", items, "Hope Store", 15, 115, "x", 15.0,
-                                                       std::nullopt))["skipped"], true);
+                                                       std::nullopt))["notReported"], true);
+    EXPECT_EQ(t.store().integer(ZatcaStation::kCounterKey), counter);
     gateway.reply(kReportPath, {400, R"({"errors":["bad"]})"});
     sell(QStringLiteral("302"));
     gateway.reply(kReportPath, {200, R"({"reportingStatus":"REPORTED"})"});
-    EXPECT_EQ(QCoro::waitFor(service.processCreditNote("R-302", "302", items, "Hope Store", 15, 115, "x", 15.0,
+    const int sentBefore = reportsSent();
+    const Json refused = QCoro::waitFor(service.processCreditNote("R-302", "302", items, "Hope Store", 15, 115, "x",
+                                                                  15.0, std::nullopt));
+    EXPECT_EQ(refused["notReported"], true);
+    EXPECT_EQ(reportsSent(), sentBefore);
+    EXPECT_EQ(t.db().queryValue("SELECT group_concat(invoiceId) FROM zatca_logs WHERE action = 'CREDIT_NOTE_NOT_REPORTED'"),
+              "R-9,R-302");
+    // Switched off, a return is not reported, as a sale is not.
+    ZatcaSettings off = settings;
+    off.isActive = false;
+    store.saveSettings(off);
+    EXPECT_EQ(QCoro::waitFor(service.processCreditNote("R-300", "300", items, "Hope Store", 15, 115, "x", 15.0,
                                                        std::nullopt))["skipped"], true);
+}
+
+} // namespace
+
+namespace {
+
+// An accepted document may still carry the authority's warnings: they are logged where a
+// rejection is, in both languages, and come back with the result.
+TEST_F(ZatcaReporting, TheWarningsOfAnAcceptedDocumentAreLoggedInBothLanguages)
+{
+    const QByteArray warned = R"({"validationResults":{"warningMessages":[{"code":"BR-KSA-08","message":"w1"},)"
+                              R"({"code":"BR-KSA-F-06","message":"w2"}],"errorMessages":[]},"reportingStatus":"REPORTED",)"
+                              R"("clearanceStatus":"CLEARED"})";
+    const struct {
+        const char *name;
+        Reply answer;
+        Customer buyer;
+        bool warnings;
+    } cases[] = {
+        {"reported with warnings", {200, warned}, {}, true},
+        {"202", {202, warned}, {}, true},
+        {"cleared with warnings", {200, warned}, {QStringLiteral("Ali"), QStringLiteral("311111111111113"), std::nullopt}, true},
+        {"plain", {200, R"({"reportingStatus":"REPORTED"})"}, {}, false},
+    };
+    for (const auto &c : cases) {
+        t.db().execute("DELETE FROM zatca_logs");
+        gateway.reply(kReportPath, c.answer);
+        gateway.reply(kClearancePath, c.answer);
+        const Json result = sell(QStringLiteral("17"), c.buyer);
+        EXPECT_EQ(result["success"], true) << c.name;
+        EXPECT_EQ(t.count("zatca_queue"), 0) << c.name;
+        const SqlRow log = t.db().queryFirst("SELECT * FROM zatca_logs WHERE action = 'INVOICE_ACCEPTED_WITH_WARNINGS'");
+        if (!c.warnings) {
+            EXPECT_TRUE(log.is_null()) << c.name;
+            EXPECT_FALSE(result.contains("warnings")) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(log.is_null()) << c.name;
+        EXPECT_EQ(log["invoiceId"], "17") << c.name;
+        EXPECT_EQ(log["status"], "SUCCESS") << c.name;
+        const QString note = QString::fromStdString(log["errorMessage"].get<std::string>());
+        for (const char *part : {"قبلت الهيئة الفاتورة 17", "The authority accepted invoice 17 with warnings",
+                                 "BR-KSA-08: w1", "BR-KSA-F-06: w2"})
+            EXPECT_TRUE(note.contains(QString::fromUtf8(part))) << c.name << " " << note.toStdString();
+        EXPECT_EQ(result["warnings"], Json::array({"BR-KSA-08: w1", "BR-KSA-F-06: w2"})) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A sale this station never signed, as its record states it: a credit note of the record's
+// subtype and buyer, chained like any, passing the authority's schema and rules; or, when
+// none can be right, nothing signed and the reason logged.
+TEST_F(ZatcaReporting, AReturnOfASaleSignedElsewhereIsACreditNoteFromItsRecord)
+{
+    settings.lastSync = saleTime.addDays(-2);   // switched on then
+    store.saveSettings(settings);
+    const Json back = Json::parse(R"([{"product_id":"7","product_name":"قهوة","quantity":1,"unit_price":50.0,)"
+                                  R"("total_price":50.0,"unit":"كوب","addons":[],"addons_price":0}])");
+    for (const bool standard : {false, true}) {
+        gateway.clear();
+        const qint64 counter = t.store().integer(ZatcaStation::kCounterKey);
+        const QString previous = t.store().string(ZatcaStation::kPreviousHashKey);
+        ZatcaReturnedSale sale;
+        sale.sold = saleTime.addDays(-1);
+        if (standard)
+            sale.buyer = Customer{QStringLiteral("Ali Trading"), QStringLiteral("311111111111113"), std::nullopt};
+        const QString number = standard ? QStringLiteral("401") : QStringLiteral("400");
+        const Json result = QCoro::waitFor(service.processCreditNote(
+            QStringLiteral("R-") + number, number, back, QStringLiteral("Hope Store"), 7.5, 57.5,
+            QStringLiteral("منتج معيب"), 15.0, std::nullopt, sale));
+        EXPECT_EQ(result["success"], true) << result.dump();
+        EXPECT_EQ(lastSent().path, standard ? kClearancePath : kReportPath);
+        const QString note = sentDocument();
+        const QMap<QString, QString> f = fieldsOf(note);
+        EXPECT_EQ(f.value("Invoice/ID"), QStringLiteral("R-") + number);
+        EXPECT_EQ(f.value("Invoice/InvoiceTypeCode"), "381");
+        EXPECT_TRUE(note.contains(QStringLiteral("name=\"%1\"").arg(standard ? "0100000" : "0200000")));
+        EXPECT_EQ(f.value("Invoice/BillingReference/InvoiceDocumentReference/ID"), number);
+        EXPECT_EQ(f.value("Invoice/PaymentMeans/InstructionNote"), "منتج معيب");
+        EXPECT_EQ(f.value("Invoice/LegalMonetaryTotal/PayableAmount"), "57.50");
+        EXPECT_EQ(f.value("Invoice/AccountingCustomerParty/Party/PartyTaxScheme/CompanyID"),
+                  standard ? "311111111111113" : "");
+        EXPECT_EQ(f.value("Invoice/AccountingCustomerParty/Party/PartyLegalEntity/RegistrationName"),
+                  standard ? "Ali Trading" : "");
+        EXPECT_TRUE(note.contains(QStringLiteral("<cbc:UUID>%1</cbc:UUID>").arg(counter + 1)));
+        if (counter > 0)
+            EXPECT_TRUE(note.contains(previous));
+        EXPECT_EQ(store.printedQr(ZatcaDatabase::kCreditNoteKind, QStringLiteral("R-") + number),
+                  QString::fromStdString(result["qrCode"].get<std::string>()));
+        if (zatca_authority::schemaAvailable())
+            EXPECT_EQ(zatca_authority::schemaErrors(note), QString()) << standard;
+        if (zatca_authority::rulesAvailable())
+            EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList()) << standard;
+    }
+
+    // A sale from before e-invoicing was switched on, or one whose record tells no date.
+    const struct {
+        const char *name;
+        std::optional<QDateTime> sold;
+        const char *english;
+    } refused[] = {
+        {"before", saleTime.addDays(-3), "invoice 402 of 2024-03-02 10:15 predates e-invoicing (switched on 2024-03-03 10:15)"},
+        {"no date", std::nullopt, "the date of invoice 402 cannot be read"},
+    };
+    for (const auto &c : refused) {
+        gateway.clear();
+        t.db().execute("DELETE FROM zatca_logs");
+        const qint64 counter = t.store().integer(ZatcaStation::kCounterKey);
+        ZatcaReturnedSale sale;
+        sale.sold = c.sold;
+        const Json result = QCoro::waitFor(service.processCreditNote("R-402", "402", back, "Hope Store", 7.5, 57.5, "x",
+                                                                     15.0, std::nullopt, sale));
+        EXPECT_EQ(result["notReported"], true) << c.name;
+        EXPECT_EQ(reportsSent(), 0) << c.name;
+        EXPECT_EQ(t.store().integer(ZatcaStation::kCounterKey), counter) << c.name;   // nothing signed
+        EXPECT_EQ(t.count("zatca_queue"), 0) << c.name;
+        const QString why = QString::fromStdString(
+            t.db().queryValue("SELECT errorMessage FROM zatca_logs WHERE invoiceId = 'R-402' AND "
+                              "action = 'CREDIT_NOTE_NOT_REPORTED' AND status = 'FAILED'").get<std::string>());
+        EXPECT_TRUE(why.contains(QString::fromLatin1(c.english))) << why.toStdString();
+        EXPECT_TRUE(why.startsWith(QStringLiteral("لم يُبلَّغ عن المرتجع R-402"))) << why.toStdString();
+    }
 }
 
 } // namespace

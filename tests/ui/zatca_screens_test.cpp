@@ -464,3 +464,43 @@ TEST_F(ZatcaScreens, PendingBannerShowsTheAuthoritysRefusalsInBothLanguages)
 }
 
 } // namespace
+
+namespace {
+
+// Beside the rejections, the banner tells the documents the authority accepted with
+// warnings and the returns that were not reported as credit notes, with why.
+TEST_F(ZatcaScreens, PendingBannerShowsWarningsAndUnreportedReturnsInBothLanguages)
+{
+    ZatcaSettings s = zatcaSellerSettings();
+    s.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(t.store()).makePrivateKey()).toBase64());
+    s.isActive = true;
+    store.saveSettings(s);
+    gateway.reply(kSandbox + "/invoices/reporting/single",
+                  {202, R"({"validationResults":{"warningMessages":[{"code":"BR-KSA-08","message":"Seller id"}]}})"});
+    ZatcaInvoiceService sales;
+    QCoro::waitFor(sales.processInvoice("4", Json::array(), "Shop", 15, 115));
+    // A return of a sale this station never signed, whose record tells no date.
+    QCoro::waitFor(sales.processCreditNote("R-5", "5", Json::array(), "Shop", 15, 115, "x", 15.0, std::nullopt));
+
+    auto banner = std::make_unique<ZatcaPendingInvoicesWidget>();
+    EXPECT_FALSE(banner->isHidden());
+    EXPECT_EQ(banner->shownCount(), 0);
+    auto *notices = banner->findChild<QLabel *>("zatcaNotices");
+    ASSERT_NE(notices, nullptr);
+    EXPECT_FALSE(notices->isHidden());
+    EXPECT_EQ(notices->text(),
+              "Returns not reported to the authority as credit notes: 1\n"
+              "Return R-5 is not reported to the authority as a credit note: the date of invoice 5 cannot be read, so "
+              "whether the authority has it is not known.\n"
+              "Invoices the authority accepted with warnings: 1\nInvoice 4: BR-KSA-08: Seller id");
+    {
+        ZatcaScopedTexts arabic{QStringLiteral("ar")};
+        EXPECT_EQ(notices->text(),
+                  QStringLiteral("مرتجعات لم تُبلَّغ للهيئة كإشعارات دائنة: 1\n"
+                                 "لم يُبلَّغ عن المرتجع R-5 للهيئة كإشعار دائن: تعذرت قراءة تاريخ الفاتورة 5، فلا يُعرف "
+                                 "إن كانت لدى الهيئة.\n"
+                                 "فواتير قبلتها الهيئة مع تحذيرات: 1\nفاتورة 4: BR-KSA-08: Seller id"));
+    }
+}
+
+} // namespace

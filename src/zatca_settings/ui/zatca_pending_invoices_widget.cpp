@@ -72,6 +72,13 @@ ZatcaPendingInvoicesWidget::ZatcaPendingInvoicesWidget(QWidget *parent)
     m_rejected->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_rejected->hide();
     column->addWidget(m_rejected);
+    m_notices = new QLabel(this);
+    m_notices->setObjectName(QStringLiteral("zatcaNotices"));
+    m_notices->setStyleSheet(kit_style::tightColorSheet(QStringLiteral("#E65100")));
+    m_notices->setWordWrap(true);
+    m_notices->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_notices->hide();
+    column->addWidget(m_notices);
     connect(&Translator::instance(), &Translator::languageChanged, this, [this] { retranslate(); });
     hide();
     retranslate();
@@ -85,12 +92,13 @@ void ZatcaPendingInvoicesWidget::refresh()
     try {
         m_count = m_db->getPendingCount();
         m_rejections = m_service->rejections();
+        m_noticeList = m_service->notices();
     } catch (const std::exception &e) {
         // The last count stays shown.
         console::line(QStringLiteral("❌ تعذر عد الفواتير المعلقة: ") + QString::fromUtf8(e.what()));
     }
     retranslate();
-    setVisible(m_count.value_or(0) > 0 || !m_rejections.empty());
+    setVisible(m_count.value_or(0) > 0 || !m_rejections.empty() || !m_noticeList.empty());
 }
 
 void ZatcaPendingInvoicesWidget::retranslate()
@@ -111,6 +119,30 @@ void ZatcaPendingInvoicesWidget::retranslate()
     m_rejected->setText(lines.join(QLatin1Char('\n')));
     m_rejected->setAccessibleName(m_rejected->text());
     m_rejected->setVisible(!lines.isEmpty());
+
+    QStringList returns;
+    QStringList warned;
+    for (const ZatcaInvoiceService::Notice &n : m_noticeList) {
+        if (!n.warning)
+            returns << (arabic ? n.arabic : n.english);
+        else
+            warned << (arabic ? QStringLiteral("فاتورة %1: %2") : QStringLiteral("Invoice %1: %2"))
+                          .arg(n.invoiceId, n.messages.join(QStringLiteral("; ")));
+    }
+    QStringList notices;
+    if (!returns.isEmpty())
+        notices << (arabic ? QStringLiteral("مرتجعات لم تُبلَّغ للهيئة كإشعارات دائنة: %1")
+                           : QStringLiteral("Returns not reported to the authority as credit notes: %1"))
+                       .arg(returns.size())
+                << returns;
+    if (!warned.isEmpty())
+        notices << (arabic ? QStringLiteral("فواتير قبلتها الهيئة مع تحذيرات: %1")
+                           : QStringLiteral("Invoices the authority accepted with warnings: %1"))
+                       .arg(warned.size())
+                << warned;
+    m_notices->setText(notices.join(QLatin1Char('\n')));
+    m_notices->setAccessibleName(m_notices->text());
+    m_notices->setVisible(!notices.isEmpty());
 }
 
 void ZatcaPendingInvoicesWidget::resend()

@@ -27,6 +27,9 @@ public:
     QPushButton *resendButton() const { return m_button; }
     // The invoices the authority rejected and its messages; hidden when there are none.
     QLabel *rejectedText() const { return m_rejected; }
+    // The documents accepted with the authority's warnings and the returns not reported
+    // as credit notes, with why; hidden when there are none.
+    QLabel *noticesText() const { return m_notices; }
 
 Q_SIGNALS:
     // The resend has finished (whatever its outcome) and the count was read again.
@@ -40,7 +43,9 @@ private:
     std::shared_ptr<ZatcaInvoiceService> m_service;
     std::optional<qint64> m_count;
     std::vector<ZatcaInvoiceService::Rejection> m_rejections;
+    std::vector<ZatcaInvoiceService::Notice> m_noticeList;
     QLabel *m_rejected = nullptr;
+    QLabel *m_notices = nullptr;
     QLabel *m_text = nullptr;
     QPushButton *m_button = nullptr;
 };

@@ -12,6 +12,8 @@
 
 #include "../sale_print/sale_print_fixture.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString kCash = QStringLiteral("نقدي");
@@ -353,5 +355,112 @@ TEST_F(ReturnsAdd, AReturnOfAReportedSaleIsReportedAsACreditNoteAndPrintsItsQr)
     const QMap<int, QString> qr = qrRecordsAmong(symbolsOf(pdf));
     EXPECT_EQ(qr.size(), 9) << qr.keys().size();
     EXPECT_EQ(qr.value(6), zatca_document::invoiceHash(note));
+    Registry::instance().remove<LocalReturnsSalesInvoiceAddControllerImp>();
+}
+
+namespace {
+
+// What the gateway was sent, decoded.
+QString documentOf(const ZatcaFakeGateway::Request &r)
+{
+    return QString::fromUtf8(QByteArray::fromBase64(
+        QByteArray::fromStdString(Json::parse(r.body.toStdString())["invoice"].get<std::string>())));
+}
+
+} // namespace
+
+// A return of a sale whose signed document is not on this station: a credit note built
+// from the sale's record when the authority has the sale, else the reason it is not
+// reported, in the log and to the cashier. Never nothing.
+TEST_F(ReturnsAdd, AReturnOfASaleNotSignedHereIsACreditNoteFromItsRecordOrSaysWhyNot)
+{
+    addCompany();
+    setLanguage(QStringLiteral("en"));
+    ZatcaFakeGateway gateway;
+    gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED","clearanceStatus":"CLEARED"})"});
+    db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+    ZatcaSettings settings = zatcaSellerSettings();
+    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
+    settings.secret = QStringLiteral("S");
+    settings.isActive = true;
+    settings.lastSync = QDateTime(QDate(2026, 3, 1), QTime(9, 0));   // switched on then
+    ZatcaDatabase().saveSettings(settings);
+    Registry::instance().put(std::make_unique<LocalReturnsSalesInvoiceAddControllerImp>());
+    auto &c = *Registry::instance().find<LocalReturnsSalesInvoiceAddControllerImp>();
+
+    const struct {
+        const char *name;
+        const char *soldAt;
+        bool rejected;           // the sale was reported here and refused
+        const char *why;         // the reason given; null when a credit note is sent
+    } cases[] = {
+        {"signed on another station", "2026-03-04T10:00:00.000", false, nullptr},
+        {"before e-invoicing", "2026-02-20T10:00:00.000", false, "predates e-invoicing"},
+        {"rejected", "2026-03-04T11:00:00.000", true, "the authority rejected invoice"},
+        {"unreadable date", "soon", false, "cannot be read"},
+    };
+    for (const auto &k : cases) {
+        const qint64 sale = sell("cash");
+        db.db().update("UPDATE sales_invoices SET created_at = ? WHERE id = ?", {QString::fromLatin1(k.soldAt), sale});
+        if (k.rejected) {
+            gateway.reply("/e-invoicing/developer-portal/invoices/clearance/single",
+                          {400, R"({"validationResults":{"errorMessages":[{"code":"BR-KSA-37","message":"x"}]}})"});
+            ZatcaInvoiceService reporting;
+            coro::wait(reporting.processInvoice(QString::number(sale), Json::array(), "Shop", 22.5, 155.25,
+                                                {QStringLiteral("محمد أحمد"), QStringLiteral("310000000000003"), std::nullopt}));
+            gateway.reply("/e-invoicing/developer-portal/invoices/clearance/single",
+                          {200, R"({"clearanceStatus":"CLEARED"})"});
+        }
+        gateway.clear();
+        dialogs.snacks.clear();
+        db.db().execute("DELETE FROM zatca_logs");
+        coro::wait(c.searchInvoiceByBarcode(QString::number(sale)));
+        ASSERT_TRUE(c.returnedInvoice()) << k.name;
+        c.addToReturn(lineId(c, 1));   // the coffee
+        c.setSelectedReason(LocalReturnsInvoiceAddController::returnReasons().at(0));
+        confirm(c);
+        const QString returnNumber = db.db().queryValue("SELECT MAX(id) FROM returns_sales_invoices").dump().c_str();
+
+        std::vector<ZatcaFakeGateway::Request> notes;
+        for (const auto &r : gateway.requests())
+            if (r.path.contains("/invoices/"))
+                notes.push_back(r);
+        if (!k.why) {
+            // The buyer had a VAT number: a standard note, cleared like the sale was.
+            ASSERT_EQ(notes.size(), 1u) << k.name;
+            EXPECT_TRUE(notes[0].path.endsWith("/invoices/clearance/single")) << k.name;
+            const QString note = documentOf(notes[0]);
+            EXPECT_TRUE(note.contains(R"(<cbc:InvoiceTypeCode name="0100000">381</cbc:InvoiceTypeCode>)")) << k.name;
+            EXPECT_TRUE(note.contains(QStringLiteral("<cbc:ID>%1</cbc:ID>\n").arg(returnNumber))) << note.toStdString();
+            EXPECT_TRUE(note.contains(
+                QRegularExpression(QStringLiteral(R"(<cac:InvoiceDocumentReference>\s*<cbc:ID>%1</cbc:ID>)").arg(sale))))
+                << note.toStdString();
+            EXPECT_TRUE(note.contains("<cbc:CompanyID>310000000000003</cbc:CompanyID>")) << k.name;
+            EXPECT_TRUE(note.contains("<cbc:RegistrationName>محمد أحمد</cbc:RegistrationName>")) << k.name;
+            EXPECT_TRUE(note.contains("<cbc:Name>قهوة</cbc:Name>")) << k.name;
+            EXPECT_FALSE(note.contains("<cbc:Name>شاي</cbc:Name>")) << k.name;
+            EXPECT_TRUE(note.contains("<cbc:ID>PIH</cbc:ID>")) << k.name;
+            if (zatca_authority::schemaAvailable())
+                EXPECT_EQ(zatca_authority::schemaErrors(note), QString()) << k.name;
+            if (zatca_authority::rulesAvailable())
+                EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList()) << k.name;
+            EXPECT_EQ(db.db().queryValue("SELECT COUNT(*) FROM zatca_logs WHERE action = 'CREDIT_NOTE_NOT_REPORTED'"), 0);
+            continue;
+        }
+        EXPECT_TRUE(notes.empty()) << k.name;
+        const SqlRow log = db.db().queryFirst("SELECT * FROM zatca_logs WHERE action = 'CREDIT_NOTE_NOT_REPORTED'");
+        ASSERT_FALSE(log.is_null()) << k.name;
+        EXPECT_EQ(sqlvalue::text(log["invoiceId"]), returnNumber) << k.name;
+        EXPECT_EQ(sqlvalue::text(log["status"]), "FAILED") << k.name;
+        const QString why = sqlvalue::text(log["errorMessage"]);
+        EXPECT_TRUE(why.contains(QString::fromLatin1(k.why))) << why.toStdString();
+        EXPECT_TRUE(why.contains(QStringLiteral("%1").arg(sale))) << why.toStdString();
+        EXPECT_TRUE(why.contains(QStringLiteral("لم يُبلَّغ"))) << why.toStdString();   // and in Arabic
+        // The cashier hears it too.
+        bool told = false;
+        for (const auto &s : dialogs.snacks)
+            told = told || s.message.contains(QString::fromLatin1(k.why));
+        EXPECT_TRUE(told) << k.name;
+    }
     Registry::instance().remove<LocalReturnsSalesInvoiceAddControllerImp>();
 }

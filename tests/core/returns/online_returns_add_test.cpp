@@ -6,11 +6,17 @@
 #include "platform/registry.h"
 #include "support/coro_wait.h"
 #include "support/loopback_server.h"
+#include "support/zatca_authority.h"
+#include "support/zatca_fake_gateway.h"
+#include "support/zatca_seller.h"
+#include "zatca_settings/zatca_invoice_service.h"
 #include "zatca_settings/zatca_qr_service.h"
+#include "zatca_settings/zatca_station.h"
 
 #include "../sale_print/sale_print_fixture.h"
 
 #include <QCoroTimer>
+#include <QRegularExpression>
 
 #include <tuple>
 
@@ -358,4 +364,79 @@ TEST_F(OnlineReturnsAdd, PurchaseSideAndTheSignedInUser)
     EXPECT_TRUE(submissions(kSales).empty());
     EXPECT_TRUE(lastError().startsWith(QStringLiteral("حدث خطأ: "))) << lastError();
     EXPECT_TRUE(s.returnedInvoice());
+}
+
+// A return of a sale another station of the shop made: it was never signed here, yet the
+// authority has it when it was made after e-invoicing was switched on, so the return
+// goes as a credit note built from the sale's record; one made before says why not.
+TEST_F(OnlineReturnsAdd, AReturnOfAnotherStationsSaleIsACreditNoteFromItsRecord)
+{
+    setLanguage(QStringLiteral("en"));
+    ZatcaFakeGateway gateway;
+    gateway.setDefaultReply({200, R"({"clearanceStatus":"CLEARED","reportingStatus":"REPORTED"})"});
+    db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+    ZatcaSettings settings = zatcaSellerSettings();
+    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
+    settings.secret = QStringLiteral("S");
+    settings.isActive = true;
+    const struct {
+        const char *name;
+        QDateTime switchedOn;
+        bool credited;
+    } cases[] = {
+        {"sold after e-invoicing was switched on", QDateTime(QDate(2026, 3, 1), QTime(9, 0)), true},
+        {"sold before", QDateTime(QDate(2026, 3, 4), QTime(12, 0)), false},
+    };
+    for (const auto &k : cases) {
+        settings.lastSync = k.switchedOn;
+        ZatcaDatabase().saveSettings(settings);
+        gateway.clear();
+        dialogs.snacks.clear();
+        auto &c = *Registry::instance().put(std::make_unique<OnlineReturnsSalesInvoiceAddControllerImp>());
+        c.onInit();
+        server.reply(kSales, reply(kSalesInvoice));
+        pickTwoLines(c, QStringLiteral("INV-7"));
+        server.reply(kSales, reply(R"({"status":"success","message":"تم","return_invoice_id":"31",)"
+                                   R"("created_at":"2026-03-05 14:30:00"})"));
+        dialogs.answer = true;
+        const size_t before = submissions(kSales).size();
+        coro::wait(c.processReturn());
+        Registry::instance().remove<OnlineReturnsSalesInvoiceAddControllerImp>();
+        ASSERT_EQ(submissions(kSales).size(), before + 1) << k.name;
+
+        std::vector<ZatcaFakeGateway::Request> notes;
+        for (const auto &r : gateway.requests())
+            if (r.path.contains("/invoices/"))
+                notes.push_back(r);
+        const QString log = ZatcaDatabase().database()
+                                .queryValue("SELECT group_concat(invoiceId || ':' || action) FROM zatca_logs "
+                                            "WHERE action = 'CREDIT_NOTE_NOT_REPORTED'")
+                                .dump()
+                                .c_str();
+        if (!k.credited) {
+            EXPECT_TRUE(notes.empty()) << k.name;
+            EXPECT_EQ(log, QStringLiteral("\"31:CREDIT_NOTE_NOT_REPORTED\"")) << k.name;
+            continue;
+        }
+        ASSERT_EQ(notes.size(), 1u) << k.name;
+        // The buyer named a VAT number: a standard note, cleared.
+        EXPECT_TRUE(notes[0].path.endsWith("/invoices/clearance/single")) << k.name;
+        const QString note = QString::fromUtf8(QByteArray::fromBase64(
+            QByteArray::fromStdString(Json::parse(notes[0].body.toStdString())["invoice"].get<std::string>())));
+        EXPECT_TRUE(note.contains(R"(<cbc:InvoiceTypeCode name="0100000">381</cbc:InvoiceTypeCode>)")) << note.toStdString();
+        EXPECT_TRUE(note.contains("<cbc:ID>31</cbc:ID>")) << k.name;
+        EXPECT_TRUE(note.contains(QRegularExpression(R"(<cac:InvoiceDocumentReference>\s*<cbc:ID>7</cbc:ID>)")))
+            << note.toStdString();
+        EXPECT_TRUE(note.contains("<cbc:IssueDate>2026-03-05</cbc:IssueDate>")) << k.name;
+        EXPECT_TRUE(note.contains("<cbc:CompanyID>310000000000003</cbc:CompanyID>")) << k.name;
+        EXPECT_TRUE(note.contains("<cbc:RegistrationName>محمد أحمد</cbc:RegistrationName>")) << k.name;
+        EXPECT_TRUE(note.contains("<cbc:Percent>15.00</cbc:Percent>")) << k.name;
+        EXPECT_TRUE(note.contains(R"(<cbc:PayableAmount currencyID="SAR">28.75</cbc:PayableAmount>)")) << note.toStdString();
+        EXPECT_TRUE(note.contains(QString::fromLatin1(ZatcaStation::kFirstPreviousHash))) << k.name;   // the chain's first
+        if (zatca_authority::schemaAvailable())
+            EXPECT_EQ(zatca_authority::schemaErrors(note), QString()) << k.name;
+        if (zatca_authority::rulesAvailable())
+            EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList()) << k.name;
+        EXPECT_EQ(log, "null") << k.name;
+    }
 }

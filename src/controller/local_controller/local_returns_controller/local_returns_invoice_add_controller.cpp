@@ -522,17 +522,29 @@ QCoro::Task<> LocalReturnsInvoiceAddController::reportCreditNote(QString returnN
                              {"addons_price", std::max(0.0, value - pick.quantity * line->unitPrice)}});
     }
     const QDateTime now = Clock::current().now();
+    // The sale as its record states it, for a sale whose document was not signed here.
+    ZatcaReturnedSale sale;
+    const QDateTime sold = return_document::storedTime(m_returnedInvoice->createdAt, QDateTime());
+    if (sold.isValid())
+        sale.sold = sold;
+    if (!m_returnedInvoice->partyName.trimmed().isEmpty())
+        sale.buyer.name = m_returnedInvoice->partyName;
+    if (!m_returnedInvoice->partyTaxNumber.isEmpty())
+        sale.buyer.vatNumber = m_returnedInvoice->partyTaxNumber;
     auto reporting = m_zatca.processCreditNote(returnNumber, QString::number(m_returnedInvoice->id), std::move(items),
                                                QString(), amounts.tax, amounts.net, m_selectedReason,
                                                m_returnedInvoice->taxPercent,
-                                               return_document::storedTime(m_savedAt, now));
+                                               return_document::storedTime(m_savedAt, now), std::move(sale));
     const Json result = co_await reporting;
     if (result.value("skipped", false) == true)
         co_return;
     console::line(json::toQString(result.value("message", Json())));
-    // The authority's refusal needs a person; anything else waits in the queue.
+    // The authority's refusal, or a return no credit note can be made for, needs a
+    // person; anything else waits in the queue.
     if (result.value("rejected", false) == true)
         CustomDefaultDialogs::error(trKey("105"), json::toQString(result.value("message", Json())));
+    else if (result.value("notReported", false) == true)
+        CustomDefaultDialogs::warning(trKey("483"), json::toQString(result.value("message", Json())));
 }
 
 ReturnDocumentData LocalReturnsInvoiceAddController::documentData(const QString &returnNumber) const
