@@ -228,13 +228,10 @@ std::vector<Block> taxBody(const Json &m, const QImage &currency)
     const QColor red = kRed, green = kGreen;
     std::vector<Block> out{textBlock(trKey("1256"), 16, true), textBlock(simplePeriod(m), 12, false, kGrey), spacer(8)};
     const Json &net = object(m, "net_tax_calculation");
-    // Each line is printed with the sign it enters the amount due with, so the lines add
-    // up to the amount due as read.
-    const auto signedAmount = [&net](const char *key, double sign) {
-        const QString asRead = fixed(net, key);
-        return asRead == QStringLiteral("—") ? asRead : twoDecimals(sign * number(net, key));
-    };
-    const QString output = signedAmount("total_output_tax", 1), input = signedAmount("total_input_tax", -1);
+    // The input tax is printed as paid; the returns lines with the sign they enter the
+    // amount due with. A total that is missing or no number counts as 0.
+    const auto signedAmount = [&net](const char *key, double sign) { return twoDecimals(sign * number(net, key)); };
+    const QString output = signedAmount("total_output_tax", 1), input = signedAmount("total_input_tax", 1);
     const QString salesReturns = signedAmount("sales_returns_tax", -1), purchaseReturns = signedAmount("purchase_returns_tax", 1);
     const double owed = number(net, "net_tax_payable");
     if (!net.empty()) {
