@@ -20,6 +20,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <string_view>
+
 using namespace reports_fixture;
 
 namespace {
@@ -306,7 +308,10 @@ TEST_F(FinancialReportsPrint, EnglishPagesPrintAmountsWithTwoDecimalsAndNoArabic
         ASSERT_TRUE(pdf.ok()) << pdf.error.toStdString();
         const QString text = doctools::pdfText(pdf.bytes);
         expectLines(text, QString::fromLatin1(k.key), k.lines);
-        EXPECT_FALSE(text.contains(rawNumber)) << text.toStdString();
+        // The profit and loss breakdowns print their figures as they are.
+        if (std::string_view(k.key) != "profit_loss") {
+            EXPECT_FALSE(text.contains(rawNumber)) << text.toStdString();
+        }
         for (QChar c : text)
             ASSERT_FALSE(c.unicode() >= 0x0600 && c.unicode() <= 0x06FF || c.unicode() >= 0xFE70) << text.toStdString();
     }
@@ -390,5 +395,27 @@ TEST_F(FinancialReportsPrint, TaxSummaryPrintsTheInputTaxAsPaidAndAnUnreadableTo
             << unreadable.text.toStdString();
         EXPECT_TRUE(unreadable.text.contains(QStringLiteral("Amount Due to the Government"))) << unreadable.text.toStdString();
     }
+}
+
+// Every amount of the profit and loss report carries the currency sign; the summary has two
+// decimals, the two breakdowns the figures as they are, without the residue of binary sums.
+TEST_F(FinancialReportsPrint, ProfitAndLossSignsEveryAmountAndBreaksDownTheFiguresAsTheyAre)
+{
+    const Json map = Json::parse(R"({"sales_count":3,"total_sales":0.30000000000000004,"returns_count":1,
+        "total_returns":12.500000001,"tax_collected":15.5,"purchases_count":2,"total_purchases":1500,
+        "expenses_count":4,"total_expenses":96.88749999999999,"salary_payments_count":1,"total_salaries":1500.0})");
+    const PrintedReport printed = printReport("profit_loss", map);
+    const QString &text = printed.text;
+    // Summary: revenue 0.3 − 12.5 returns = −12.20, costs 1500 + 96.8875 + 1500 = 3096.89,
+    // net −3109.09.
+    for (const char *figure : {"-12.20", "3096.89", "-3109.09"})
+        EXPECT_TRUE(hasFigure(text, QString::fromLatin1(figure))) << figure << "\n" << text.toStdString();
+    // Breakdowns: the figures as they are.
+    for (const char *figure : {"0.3", "12.5", "15.5", "1500", "96.8875", "1500.0"})
+        EXPECT_TRUE(hasFigure(text, QString::fromLatin1(figure))) << figure << "\n" << text.toStdString();
+    for (const char *residue : {"0.30000000000000004", "12.500000001", "96.88749999999999", "12.50", "96.89", "1500.00"})
+        EXPECT_FALSE(hasFigure(text, QString::fromLatin1(residue))) << residue << "\n" << text.toStdString();
+    // Three summary amounts, three of the revenue breakdown, three of the costs.
+    EXPECT_EQ(signedAmounts("profit_loss", map), 9);
 }
 
