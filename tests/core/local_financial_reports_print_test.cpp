@@ -419,3 +419,27 @@ TEST_F(FinancialReportsPrint, ProfitAndLossSignsEveryAmountAndBreaksDownTheFigur
     EXPECT_EQ(signedAmounts("profit_loss", map), 9);
 }
 
+// The best sellers print the first 15 products; a product's missing quantity is 0 and its
+// missing average price 0.00.
+TEST_F(FinancialReportsPrint, TopSellingPrintsFifteenProductsWithZerosForWhatIsMissing)
+{
+    Json items = Json::array();
+    for (int i = 1; i <= 20; ++i)
+        items.push_back({{"product_name", QStringLiteral("Item%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()},
+                         {"total_quantity_sold", 3},
+                         {"total_revenue", 30},
+                         {"average_price", 10},
+                         {"category_name", "Drinks"}});
+    const PrintedReport many = printReport("top_selling", Json{{"top_items", items}});
+    EXPECT_TRUE(many.text.contains(QStringLiteral("Item15"))) << many.text.toStdString();
+    EXPECT_FALSE(many.text.contains(QStringLiteral("Item16"))) << many.text.toStdString();
+
+    const Json bare = Json::parse(R"({"summary":{"unique_products":1,"total_quantity":3,"total_revenue":30,"average_unit_price":10},
+        "top_items":[{"product_name":"Tea","total_revenue":30}]})");
+    const PrintedReport one = printReport("top_selling", bare);
+    EXPECT_TRUE(hasFigure(one.text, QStringLiteral("0"))) << one.text.toStdString();
+    EXPECT_TRUE(hasFigure(one.text, QStringLiteral("0.00"))) << one.text.toStdString();
+    EXPECT_TRUE(one.text.contains(QStringLiteral("Not Specified"))) << one.text.toStdString();
+    // The badge, the average and total of the summary, the row's revenue and average price.
+    EXPECT_EQ(signedAmounts("top_selling", bare), 5);
+}
