@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
 #include "data/data_source/local/returns_purchases_invoice_data/local_returns_purchases_invoice_data.h"
 #include "data/data_source/local/returns_sales_invoice_data/local_returns_sales_invoice_data.h"
+#include "platform/print_service.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_view.h"
 #include "support/screen_shop.h"
 #include "screen/local_screen/local_returns/return_cards.h"
@@ -8,14 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 using screen_test::ScreenShop;
 using screen_test::settle;
@@ -216,4 +222,35 @@ TEST(ReturnsHistoryScreen, FarScrollKeepsABoundedWindow)
     EXPECT_EQ(LocalReturnsInvoiceViewController::textOf(held.front(), "id"), firstId);
     EXPECT_EQ(cards->model()->rowCount(), 1502);
     EXPECT_LE(held.heldRows(), 8 * LocalReturnsInvoiceViewController::kPageSize);
+}
+
+namespace {
+
+QStringList labelTexts(QWidget *root)
+{
+    QStringList out;
+    for (QLabel *l : root->findChildren<QLabel *>())
+        out << l->text().remove(QChar(0x200E)).remove(QChar(0x2066)).remove(QChar(0x2069));
+    return out;
+}
+
+} // namespace
+
+// The print-results dialog names the number filter by the invoice number and says what the
+// print will hold.
+TEST(ReturnsHistoryScreen, PrintResultsNameTheNumberFilterAndWhatIsPrinted)
+{
+    ScreenShop shop(QStringLiteral("en"));
+    seed(shop.t);
+    LocalReturnsSalesInvoiceView screen;
+    screen.resize(1000, 900);
+    screen.show();
+    waitLoaded(screen);
+    const QString number = LocalReturnsInvoiceViewController::textOf(screen.controller()->filteredReturns().front(), "original_invoice_id");
+    screen.controller()->setSearchText(number);
+    std::unique_ptr<QDialog> results(screen.printResultsDialog());
+    const QStringList texts = labelTexts(results.get());
+    EXPECT_TRUE(texts.contains(QStringLiteral("• ") + trKey("230") + QStringLiteral(": ") + number)) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.join('|').contains(trKey("530"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(trKey("603"))) << texts.join('|').toStdString();
 }

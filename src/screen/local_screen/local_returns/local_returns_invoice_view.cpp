@@ -493,8 +493,13 @@ QDialog *LocalReturnsInvoiceView::printResultsDialog()
         if (m_controller->refundFilter() != QLatin1String("all"))
             v->addWidget(text(QStringLiteral("• ") + trKey("511") + QStringLiteral(": ") + m_controller->refundFilter(), 9));
         if (!m_controller->searchText().isEmpty())
-            v->addWidget(text(QStringLiteral("• ") + trKey("530") + QStringLiteral(": ") + m_controller->searchText(), 9));
+            v->addWidget(text(QStringLiteral("• ") + trKey("230") + QStringLiteral(": ") + m_controller->searchText(), 9));
     }
+    auto *note = card(QStringLiteral("printNote"), QStringLiteral("background: #E3F2FD; border: 1px solid #90CAF9; border-radius: 8px;"));
+    auto *nh = new QHBoxLayout(note);
+    nh->addWidget(icon(QStringLiteral("help"), kBlue));
+    nh->addWidget(text(trKey("603"), 9, false, kBlue), 1);
+    v->addWidget(note);
     auto *buttons = new QHBoxLayout;
     auto *cancel = new QPushButton(trKey("141"));
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
