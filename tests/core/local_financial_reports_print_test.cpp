@@ -15,7 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <string_view>
 
 using namespace reports_fixture;
 
@@ -145,7 +150,7 @@ TEST_F(FinancialReportsPrint, UpdateReportLoadsEveryReportForItsPeriodAndPrintsI
         // and 40 × 25 % = 10: owed (90 − 20) − (40 − 10) = 40.
         {"tax",
          {"Tax Report", "Comprehensive Tax Report", "From 2025-02-01 To 2025-02-28", "Net Tax Summary", "90.00", "40.00",
-          "-40.00", "-20.00", "10.00", "Net Tax Payable", "600.00", "680.00", "260.00", "300.00", "Return Taxes", "Amount Due to the Government"}},
+          "-20.00", "10.00", "Net Tax Payable", "600.00", "680.00", "260.00", "300.00", "Return Taxes", "Amount Due to the Government"}},
         {"expenses",
          {"Expenses Report", "Comprehensive Expense Report", "(28 Day)", "Key Indicators", "Number of Expenses : 1",
           "Expenses Breakdown by Category", "Other", "rent", "60.00", "Top 10 Expenses", "2025-02-07"}},
@@ -281,13 +286,13 @@ TEST_F(FinancialReportsPrint, EnglishPagesPrintAmountsWithTwoDecimalsAndNoArabic
              "cash_inflows":[{"flow_type":"sales","description":"النقد من المبيعات","amount":59.8}],
              "cash_outflows":[{"flow_type":"purchases","description":"النقد للمشتريات","amount":3000.0}]})j",
          {"Cash from Sales", "Cash for Purchases", "59.80", "3000.00"}},
-        // Output 90, input 40, returns 20 and 10: each line signed as it counts, due 40.
+        // Output 90, input 40 (printed as paid), returns 20 and 10, due 40.
         {"tax",
          R"j({"net_tax_calculation":{"total_output_tax":90,"total_input_tax":40,"sales_returns_tax":20,
              "purchase_returns_tax":10,"net_tax_payable":40},
              "tax_summary":[{"tax_type":"sales_tax","tax_description":"ضرائب المبيعات (مستحقة)","transactions_count":3.0,
              "total_before_tax":600,"total_tax_amount":90,"total_after_tax":690,"average_tax_rate":15}]})j",
-         {"Sales Taxes", "(Payable)", "90.00", "-40.00", "-20.00", "10.00", "40.00"}},
+         {"Sales Taxes", "(Payable)", "90.00", "-20.00", "10.00", "40.00"}},
         {"returns",
          R"j({"returns_summary":[{"return_type":"sales_returns","return_type_name":"مرتجعات المبيعات","total_returns":2,
              "total_amount":12.5}]})j",
@@ -315,10 +320,138 @@ TEST_F(FinancialReportsPrint, EnglishPagesPrintAmountsWithTwoDecimalsAndNoArabic
         ASSERT_TRUE(pdf.ok()) << pdf.error.toStdString();
         const QString text = doctools::pdfText(pdf.bytes);
         expectLines(text, QString::fromLatin1(k.key), k.lines);
-        EXPECT_FALSE(text.contains(rawNumber)) << text.toStdString();
+        // The profit and loss breakdowns print their figures as they are.
+        if (std::string_view(k.key) != "profit_loss") {
+            EXPECT_FALSE(text.contains(rawNumber)) << text.toStdString();
+        }
         for (QChar c : text)
             ASSERT_FALSE(c.unicode() >= 0x0600 && c.unicode() <= 0x06FF || c.unicode() >= 0xFE70) << text.toStdString();
     }
 }
 
 } // namespace
+
+namespace {
+
+// The report's pages as text, and how many pictures they draw, from a map as a loader
+// leaves it; the currency sign is a small red square.
+struct PrintedReport {
+    QString text;
+    int pictures = 0;
+};
+
+int picturesIn(const QByteArray &pdf)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("report.pdf")));
+    file.open(QIODevice::WriteOnly);
+    file.write(pdf);
+    file.close();
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file.fileName()});
+    p.waitForFinished(60000);
+    int n = 0;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        n += QString::fromLatin1(line).simplified().split(QLatin1Char(' ')).value(2) == QLatin1String("image");
+    return n;
+}
+
+PrintedReport printReport(const char *key, const Json &map, bool withCurrency = true)
+{
+    financial_report_print::Header header;
+    header.reportKey = QString::fromLatin1(key);
+    header.printTime = QStringLiteral("15-2-2025 9:5");
+    QImage currency;
+    if (withCurrency) {
+        currency = QImage(12, 12, QImage::Format_RGB32);
+        currency.fill(Qt::red);
+    }
+    const pdf::Rendered pdf = pdf::render(financial_report_print::document(header, map, currency));
+    EXPECT_TRUE(pdf.ok()) << pdf.error.toStdString();
+    return {doctools::pdfText(pdf.bytes), picturesIn(pdf.bytes)};
+}
+
+// The amounts of a report that carry the currency sign: the pictures of its pages with
+// the sign, less those without it.
+int signedAmounts(const char *key, const Json &map)
+{
+    return printReport(key, map).pictures - printReport(key, map, false).pictures;
+}
+
+bool hasFigure(const QString &text, const QString &figure)
+{
+    return text.contains(QRegularExpression(QStringLiteral("(?<![\\d.])") + QRegularExpression::escape(figure)
+                                            + QStringLiteral("(?![\\d.])")));
+}
+
+} // namespace
+
+// The tax paid on purchases is printed as paid, not as a deduction; a tax total that is
+// missing or unreadable counts as 0.00 in the summary and in the result.
+TEST_F(FinancialReportsPrint, TaxSummaryPrintsTheInputTaxAsPaidAndAnUnreadableTotalAsZero)
+{
+    const PrintedReport paid = printReport(
+        "tax", Json::parse(R"({"net_tax_calculation":{"total_output_tax":90,"total_input_tax":150,"net_tax_payable":-60}})"));
+    EXPECT_TRUE(hasFigure(paid.text, QStringLiteral("150.00"))) << paid.text.toStdString();
+    EXPECT_FALSE(paid.text.contains(QStringLiteral("-150.00"))) << paid.text.toStdString();
+    EXPECT_TRUE(paid.text.contains(QStringLiteral("-60.00"))) << paid.text.toStdString();
+    EXPECT_TRUE(paid.text.contains(QStringLiteral("Refundable Amount"))) << paid.text.toStdString();
+
+    for (const char *totals : {R"({"total_output_tax":"abc","total_input_tax":"","net_tax_payable":"n/a"})",
+                               R"({"total_output_tax":null,"total_input_tax":"—","net_tax_payable":"abc"})",
+                               R"({"net_tax_payable":"abc"})"}) {
+        SCOPED_TRACE(totals);
+        const PrintedReport unreadable = printReport("tax", Json{{"net_tax_calculation", Json::parse(totals)}});
+        EXPECT_FALSE(unreadable.text.contains(QStringLiteral("—"))) << unreadable.text.toStdString();
+        EXPECT_EQ(unreadable.text.count(QRegularExpression(QStringLiteral("(?<![\\d.])0\\.00(?![\\d])"))), 4)
+            << unreadable.text.toStdString();
+        EXPECT_TRUE(unreadable.text.contains(QStringLiteral("Amount Due to the Government"))) << unreadable.text.toStdString();
+    }
+}
+
+// Every amount of the profit and loss report carries the currency sign; the summary has two
+// decimals, the two breakdowns the figures as they are, without the residue of binary sums.
+TEST_F(FinancialReportsPrint, ProfitAndLossSignsEveryAmountAndBreaksDownTheFiguresAsTheyAre)
+{
+    const Json map = Json::parse(R"({"sales_count":3,"total_sales":0.30000000000000004,"returns_count":1,
+        "total_returns":12.500000001,"tax_collected":15.5,"purchases_count":2,"total_purchases":1500,
+        "expenses_count":4,"total_expenses":96.88749999999999,"salary_payments_count":1,"total_salaries":1500.0})");
+    const PrintedReport printed = printReport("profit_loss", map);
+    const QString &text = printed.text;
+    // Summary: revenue 0.3 − 12.5 returns = −12.20, costs 1500 + 96.8875 + 1500 = 3096.89,
+    // net −3109.09.
+    for (const char *figure : {"-12.20", "3096.89", "-3109.09"})
+        EXPECT_TRUE(hasFigure(text, QString::fromLatin1(figure))) << figure << "\n" << text.toStdString();
+    // Breakdowns: the figures as they are.
+    for (const char *figure : {"0.3", "12.5", "15.5", "1500", "96.8875", "1500.0"})
+        EXPECT_TRUE(hasFigure(text, QString::fromLatin1(figure))) << figure << "\n" << text.toStdString();
+    for (const char *residue : {"0.30000000000000004", "12.500000001", "96.88749999999999", "12.50", "96.89", "1500.00"})
+        EXPECT_FALSE(hasFigure(text, QString::fromLatin1(residue))) << residue << "\n" << text.toStdString();
+    // Three summary amounts, three of the revenue breakdown, three of the costs.
+    EXPECT_EQ(signedAmounts("profit_loss", map), 9);
+}
+
+// The best sellers print the first 15 products; a product's missing quantity is 0 and its
+// missing average price 0.00.
+TEST_F(FinancialReportsPrint, TopSellingPrintsFifteenProductsWithZerosForWhatIsMissing)
+{
+    Json items = Json::array();
+    for (int i = 1; i <= 20; ++i)
+        items.push_back({{"product_name", QStringLiteral("Item%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()},
+                         {"total_quantity_sold", 3},
+                         {"total_revenue", 30},
+                         {"average_price", 10},
+                         {"category_name", "Drinks"}});
+    const PrintedReport many = printReport("top_selling", Json{{"top_items", items}});
+    EXPECT_TRUE(many.text.contains(QStringLiteral("Item15"))) << many.text.toStdString();
+    EXPECT_FALSE(many.text.contains(QStringLiteral("Item16"))) << many.text.toStdString();
+
+    const Json bare = Json::parse(R"({"summary":{"unique_products":1,"total_quantity":3,"total_revenue":30,"average_unit_price":10},
+        "top_items":[{"product_name":"Tea","total_revenue":30}]})");
+    const PrintedReport one = printReport("top_selling", bare);
+    EXPECT_TRUE(hasFigure(one.text, QStringLiteral("0"))) << one.text.toStdString();
+    EXPECT_TRUE(hasFigure(one.text, QStringLiteral("0.00"))) << one.text.toStdString();
+    EXPECT_TRUE(one.text.contains(QStringLiteral("Not Specified"))) << one.text.toStdString();
+    // The badge, the average and total of the summary, the row's revenue and average price.
+    EXPECT_EQ(signedAmounts("top_selling", bare), 5);
+}

@@ -234,11 +234,12 @@ TEST(LocalReportsAdvanced, CustomersReportCountsTwoPaymentsAndTwoReturnsOnOneInv
     expectRow(d["customers_with_balances"][1], R"({"customer_name":"Dana","phone":"","outstanding_balance":40.0,
         "deferred_invoices_count":0,"total_deferred_amount":0})");
 
-    // 2 customers bought in March (Ali, Badr) of 4; 3 invoices with a customer (1150 + 230 +
-    // 115 = 1495, mean 498.33…); balances 150 + 0 − 20 + 40 = 170, each customer once (Ali's
-    // two invoices would make 320).
+    // All 4 customers count, as the suppliers report counts every supplier, though only 2
+    // bought in March (Ali, Badr); 3 invoices with a customer (1150 + 230 + 115 = 1495,
+    // mean 498.33…); balances 150 + 0 − 20 + 40 = 170, each customer once (Ali's two
+    // invoices would make 320).
     const Json &stats = d["general_stats"];
-    EXPECT_EQ(stats["total_active_customers"], 2);
+    EXPECT_EQ(stats["total_active_customers"], 4);
     EXPECT_EQ(stats["total_invoices"], 3);
     EXPECT_EQ(stats["total_revenue"].dump(), "1495.0");
     EXPECT_NEAR(stats["average_invoice_value"].get<double>(), 1495.0 / 3, 1e-9);

@@ -269,7 +269,7 @@ TEST_F(OnlineFinancialReports, EachReportPrintsTheServersFigures)
         {"returns",
          {"Comprehensive Returns Report", "Sales returns", "100.00", "50.00", "12.50%", "6.67%", "R1", "Ali", "P1", "Not Specified",
           "Tea", "40.00", "Damaged"}},
-        {"tax", {"Comprehensive Tax Report", "1200.50", "-200.00", "-250.50", "Refundable Amount", "250.50", "VAT 15%", "15.00%", "90.00", "13.50"}},
+        {"tax", {"Comprehensive Tax Report", "1200.50", "200.00", "-250.50", "Refundable Amount", "250.50", "VAT 15%", "15.00%", "90.00", "13.50"}},
         {"employee_performance",
          {"Employee Performance", "General Employee Statistics", "12", "3000.00", "1500.50", "Salem", "375.13",
           "Employee Performance in Salaries and Commissions", "3045.00", "Department Performance (with Ratings and Productivity)",

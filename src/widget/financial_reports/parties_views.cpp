@@ -75,14 +75,14 @@ QWidget *customersReport(const FinancialReportsSource &source)
             return box2(colour::amber,
                         ends(label(nameOr(e, "customer_name", na), 10, true), amount(money(e, "total_revenue"), 11, colour::darkAmber)),
                         spread({labelled(trKey("1091"), nameOr(e, "phone", na)), labelled(trKey("1065"), count(e, "invoices_count")),
-                                labelled(trKey("1059"), money(number(e, "average_invoice_amount")))}));
+                                labelled(trKey("1059"), oneDecimal(number(e, "average_invoice_amount")))}));
         }));
     }
     if (const Json &top = list(m, "top_by_frequency"); !top.empty()) {
         parts.push_back(section(QStringLiteral("redo"), trKey("1092"), colour::darkBlue, rowsOf(top, 5), [na](const Json &e) {
             QWidget *middle = column({label(nameOr(e, "customer_name", na), 10, true),
                                       label(labelled(trKey("1091"), nameOr(e, "phone", na)) + QStringLiteral(" | ")
-                                                + labelled(trKey("1059"), money(number(e, "average_invoice_amount"))),
+                                                + labelled(trKey("1059"), oneDecimal(number(e, "average_invoice_amount"))),
                                             9, false, colour::greyText)},
                                      2);
             QWidget *start = equalRow({badge(count(e, "invoices_count"), QColor(0x90, 0xCA, 0xF9), colour::darkBlue), middle}, 8);

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 using screen_test::settle;
@@ -163,3 +165,35 @@ TEST(ClosureScreens, TheBuiltInAdministratorIsNamedInTheScreensLanguage)
 }
 
 } // namespace
+
+// The difference of a closure's details is green only when it reads as a number of zero or
+// more: a shortfall, and a stored difference that is no number at all, are red.
+TEST(ClosureScreens, DetailsShowADifferenceThatIsNoNumberInRed)
+{
+    Counter c{QStringLiteral("en")};
+    LocalClosuresHistoryView screen;
+    struct Case {
+        const char *name;
+        Json difference;
+        bool red;
+    };
+    const Case cases[] = {
+        {"shortfall", -4.5, true},  {"even", 0.0, false},     {"surplus", 3.25, false}, {"text shortfall", "-5", true},
+        {"letters", "abc", true},   {"empty text", "", true}, {"not a number", "NaN", true},
+        {"absent", Json(), false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        Json closure{{"id", 7}, {"cashier_name", "سارة"}};
+        if (!k.difference.is_null())
+            closure["cash_difference"] = k.difference;
+        std::unique_ptr<QDialog> details(screen.detailsDialog(closure));
+        int red = 0, green = 0;
+        for (QLabel *l : details->findChildren<QLabel *>(QStringLiteral("value"))) {
+            red += l->styleSheet().contains(QStringLiteral("#d32f2f"));
+            green += l->styleSheet().contains(QStringLiteral("#388e3c"));
+        }
+        EXPECT_EQ(red, k.red ? 1 : 0);
+        EXPECT_EQ(green, k.red ? 0 : 1);
+    }
+}

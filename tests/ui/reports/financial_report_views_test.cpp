@@ -137,16 +137,19 @@ TEST(FinancialReportViews, EachViewShowsItsMapAsAnOwnerReadsIt)
          [](MapSource &s) { return returnsReport(s); },
          {"Sales Returns", "Purchase Returns"},
          {"مرتجعات"}},
-        // A settled balance reads the same on both party views: green, never black.
+        // A settled balance reads the same on both party views: green, never black. The
+        // customers' averages in the two top lists have one decimal, the amounts two.
         {"parties",
          "customers",
          Json{{"customers_report", Json::array({{{"customer_name", "Ali"}, {"current_balance", 0}},
                                                 {{"customer_name", "Sara"}, {"current_balance", 0.004}}})},
               {"top_by_revenue", Json::array({{{"customer_name", "Ali"}, {"total_revenue", 245.55}, {"average_invoice_amount", 245.55},
-                                                {"invoices_count", 1}}})}},
+                                                {"invoices_count", 1}}})},
+              {"top_by_frequency", Json::array({{{"customer_name", "Sara"}, {"total_revenue", 100}, {"average_invoice_amount", 100.0 / 3},
+                                                  {"invoices_count", 3}}})}},
          [](MapSource &s) { return customersReport(s); },
-         {"Ali", "Sara", "245.55", "Average : 245.55", "Not Specified"},
-         {}},
+         {"Ali", "Sara", "245.55", "Average : 245.6", "Average : 33.3", "100.00", "Not Specified"},
+         {"Average : 245.55", "33.33"}},
         // The inventory shows no "0 out of stock" it does not know; the average is worked out.
         {"inventory",
          "inventory",

@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
 #include "data/data_source/local/returns_purchases_invoice_data/local_returns_purchases_invoice_data.h"
 #include "data/data_source/local/returns_sales_invoice_data/local_returns_sales_invoice_data.h"
+#include "platform/print_service.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_view.h"
 #include "support/screen_shop.h"
 #include "screen/local_screen/local_returns/return_cards.h"
@@ -8,14 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 using screen_test::ScreenShop;
 using screen_test::settle;
@@ -216,4 +222,138 @@ TEST(ReturnsHistoryScreen, FarScrollKeepsABoundedWindow)
     EXPECT_EQ(LocalReturnsInvoiceViewController::textOf(held.front(), "id"), firstId);
     EXPECT_EQ(cards->model()->rowCount(), 1502);
     EXPECT_LE(held.heldRows(), 8 * LocalReturnsInvoiceViewController::kPageSize);
+}
+
+namespace {
+
+// One return of either side, stored without a refund method: 57.5 of an invoice of 115
+// bought on 4 March 2025 at 10:00, returned on 7 March at 09:05; one line without a unit.
+void seedOneReturn(TempDatabase &t, bool purchase)
+{
+    const std::string side = purchase ? "purchases" : "sales";
+    const qint64 invoice = purchase
+        ? t.db().insert("INSERT INTO purchases_invoices (total_amount, tax_amount, discount_amount, final_amount, "
+                        "selected_payment_method, created_at) VALUES (115, 0, 0, 115, 'cash', '2025-03-04T10:00:00.000')")
+        : t.db().insert("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, "
+                        "selected_payment_method, selected_network_or_cash_payment, created_at) "
+                        "VALUES (115, 0, 0, 115, 'cash', 'cash_payment', '2025-03-04T10:00:00.000')");
+    const qint64 line = t.db().insert("INSERT INTO " + side + "_invoice_details (invoice_id, product_id, product_name, quantity, "
+                                      "unit_price, total_price, unit) VALUES (?, '1', 'Tea', 2, 57.5, 115, '')",
+                                      {invoice});
+    const qint64 ret = t.db().insert("INSERT INTO returns_" + side + "_invoices (original_invoice_id, total_return_amount, "
+                                     "tax_return_percent, final_return_amount, return_reason, created_at) "
+                                     "VALUES (?, 57.5, 0, 57.5, 'Damaged', '2025-03-07T09:05:00.000')",
+                                     {invoice});
+    t.db().insert("INSERT INTO returns_" + side + "_invoice_details (return_invoice_id, original_item_id, product_id, "
+                  "product_name, return_quantity, unit_price, return_amount) VALUES (?, ?, 1, 'Tea', 1, 57.5, 57.5)",
+                  {ret, line});
+}
+
+QStringList labelTexts(QWidget *root)
+{
+    QStringList out;
+    for (QLabel *l : root->findChildren<QLabel *>())
+        out << l->text().remove(QChar(0x200E)).remove(QChar(0x2066)).remove(QChar(0x2069));
+    return out;
+}
+
+// Tells, when the document reaches the printer, whether the dialog then showed it printing.
+struct WatchedPrinter : RecordingPrintService {
+    std::function<void()> meanwhile;
+    QString sharePdf(const QByteArray &pdf, const QString &fileName) override
+    {
+        if (meanwhile)
+            meanwhile();
+        return RecordingPrintService::sharePdf(pdf, fileName);
+    }
+};
+
+} // namespace
+
+// The details of either side: its own name for the returned invoice, both times as day,
+// month, year and time, a refund method never chosen as the system's own words, a close
+// icon in the heading, and while the return prints a layer over the dialog that says so.
+TEST(ReturnsHistoryScreen, DetailsOfEitherSideAsTheShopReadsThem)
+{
+    for (const bool purchase : {false, true}) {
+        SCOPED_TRACE(purchase ? "purchase" : "sales");
+        ScreenShop shop(QStringLiteral("en"));
+        WatchedPrinter printer;
+        PrintService::install(&printer);
+        seedOneReturn(shop.t, purchase);
+        std::unique_ptr<LocalReturnsInvoiceView> screen;
+        if (purchase)
+            screen = std::make_unique<LocalReturnsPurchasesInvoiceView>();
+        else
+            screen = std::make_unique<LocalReturnsSalesInvoiceView>();
+        screen->resize(1000, 900);
+        screen->show();
+        waitLoaded(*screen);
+        ASSERT_TRUE(coro_wait_details(*screen));
+        QPointer<QDialog> details = screen->detailsDialog();
+        details->resize(800, 700);
+        details->show();
+        settle(2);
+        const QStringList texts = labelTexts(details);
+        const QString invoiceLabel = trKey(purchase ? "490" : "530") + QLatin1Char(':');
+        EXPECT_TRUE(texts.contains(invoiceLabel)) << texts.join('|').toStdString();
+        if (purchase) {
+            EXPECT_FALSE(texts.contains(trKey("530") + QLatin1Char(':'))) << texts.join('|').toStdString();
+        }
+        EXPECT_TRUE(texts.contains(QStringLiteral("7/3/2025 9:05"))) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("4/3/2025 10:00"))) << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("غير محدد"))) << texts.join('|').toStdString();
+        EXPECT_FALSE(texts.contains(trKey("457"))) << texts.join('|').toStdString();
+
+        auto *closeIcon = details->findChild<QAbstractButton *>(QStringLiteral("closeDetails"));
+        ASSERT_NE(closeIcon, nullptr);
+        EXPECT_EQ(closeIcon->accessibleName(), trKey("152"));
+        auto *print = details->findChild<QPushButton *>(QStringLiteral("printReturn"));
+        ASSERT_NE(print, nullptr);
+        bool covered = false, locked = false;
+        printer.meanwhile = [&] {
+            if (!details)
+                return;
+            QWidget *cover = details->findChild<QWidget *>(QStringLiteral("printingCover"));
+            covered = cover && cover->isVisible() && labelTexts(cover).contains(trKey("505"))
+                && cover->geometry() == details->rect();
+            locked = !closeIcon->isEnabled() && !print->isEnabled();
+        };
+        print->click();
+        screen_test::waitUntil([&] { return printer.jobs.size() == 1 && !details; });
+        EXPECT_EQ(printer.jobs.size(), 1u);
+        EXPECT_TRUE(covered);
+        EXPECT_TRUE(locked);
+        EXPECT_TRUE(!details || !details->isVisible());
+
+        // The close icon closes the dialog.
+        QPointer<QDialog> again = screen->detailsDialog();
+        again->show();
+        settle(1);
+        auto *icon = again->findChild<QAbstractButton *>(QStringLiteral("closeDetails"));
+        ASSERT_NE(icon, nullptr);
+        icon->click();
+        settle(2);
+        EXPECT_TRUE(!again || !again->isVisible());
+        PrintService::install(nullptr);
+    }
+}
+
+// The print-results dialog names the number filter by the invoice number and says what the
+// print will hold.
+TEST(ReturnsHistoryScreen, PrintResultsNameTheNumberFilterAndWhatIsPrinted)
+{
+    ScreenShop shop(QStringLiteral("en"));
+    seed(shop.t);
+    LocalReturnsSalesInvoiceView screen;
+    screen.resize(1000, 900);
+    screen.show();
+    waitLoaded(screen);
+    const QString number = LocalReturnsInvoiceViewController::textOf(screen.controller()->filteredReturns().front(), "original_invoice_id");
+    screen.controller()->setSearchText(number);
+    std::unique_ptr<QDialog> results(screen.printResultsDialog());
+    const QStringList texts = labelTexts(results.get());
+    EXPECT_TRUE(texts.contains(QStringLiteral("• ") + trKey("230") + QStringLiteral(": ") + number)) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.join('|').contains(trKey("530"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(trKey("603"))) << texts.join('|').toStdString();
 }

@@ -302,7 +302,7 @@ Profit profitOf(const Json &m)
 std::vector<Block> body(const QString &reportKey, const Json &map, const QImage &currency)
 {
     if (reportKey == QLatin1String("profit_loss"))
-        return profitLossBody(map);
+        return profitLossBody(map, currency);
     if (reportKey == QLatin1String("sales"))
         return tradeBody(map, kSalesSide, currency);
     if (reportKey == QLatin1String("purchases"))

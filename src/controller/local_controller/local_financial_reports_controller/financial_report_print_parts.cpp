@@ -182,6 +182,18 @@ QString count(const Json &entry, const char *key)
     return v.is_null() ? QStringLiteral("0") : plain(v);
 }
 
+QString asItIs(const Json &entry, const char *key)
+{
+    const Json &v = entry.is_object() && entry.contains(key) ? entry[key] : Json();
+    if (!v.is_number_float())
+        return count(entry, key);
+    // 0.1 + 0.2 is 0.30000000000000004: a millionth is finer than any price or quantity.
+    double d = v.get<double>();
+    if (std::isfinite(d) && std::abs(d) < 1e9)
+        d = std::round(d * 1e6) / 1e6;
+    return plain(Json(d == 0 ? 0.0 : d));
+}
+
 QString ratio(const Json &map, const char *key)
 {
     const Json &v = map.is_object() && map.contains(key) ? map[key] : Json();

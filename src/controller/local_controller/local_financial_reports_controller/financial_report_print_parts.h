@@ -42,6 +42,9 @@ QString simplePeriod(const Json &m);
 QString paymentKindText(const Json &entry);
 QString paymentChoiceText(const Json &entry);
 QString count(const Json &entry, const char *key);
+// A figure as it is ("0" when missing, a text as sent, 1500.0, 12.5), without the residue
+// sums of doubles leave in the last digits.
+QString asItIs(const Json &entry, const char *key);
 QString ratio(const Json &map, const char *key);
 QString oneDecimal(double value);
 // Sunday is 0, as SQLite's strftime('%w') gives it.
@@ -64,7 +67,7 @@ extern const TradeSide kSalesSide;
 extern const TradeSide kPurchasesSide;
 
 // Trade: profit and loss, sales and purchases, tax, returns.
-std::vector<pdf::Block> profitLossBody(const Json &m);
+std::vector<pdf::Block> profitLossBody(const Json &m, const QImage &currency);
 // Sales and purchases share one layout over their own keys.
 std::vector<pdf::Block> tradeBody(const Json &m, const TradeSide &side, const QImage &currency);
 std::vector<pdf::Block> taxBody(const Json &m, const QImage &currency);

@@ -140,18 +140,21 @@ std::vector<Block> topSellingBody(const Json &m, const QImage &currency)
                         QColor(0xFA, 0xFA, 0xFA), QColor(0xE0, 0xE0, 0xE0)));
     out.push_back(heading(trKey("935"), QColor(0x15, 0x65, 0xC0)));
     // The ranked items: "top_items" when the source gives them, else the items ranked by
-    // revenue with the quantities of the ranking by quantity. Every item is printed: the
-    // limit chosen on screen (10, 20 or 50) already bounds the list.
+    // revenue with the quantities of the ranking by quantity; the first 15 of them. A
+    // source's item without a quantity or average price sold none at no price; an item of
+    // the revenue ranking missing from the quantity ranking has them unknown, left blank.
+    constexpr size_t kRowsPrinted = 15;
     std::vector<TableRow> rows;
     const bool ranked = !list(m, "top_items").empty();
     const Json items = topSellingItems(m);
-    for (size_t i = 0; i < items.size(); ++i) {
+    for (size_t i = 0; i < items.size() && i < kRowsPrinted; ++i) {
         const Json &e = items[i];
         const QString category = reading::text(e, "category_name");
+        const bool known = ranked || e.contains("total_quantity_sold");
         rows.push_back(line({cell(reading::text(e, "product_name")),
-                             cell(e.contains("total_quantity_sold") ? count(e, "total_quantity_sold") : QString()),
+                             cell(known ? count(e, "total_quantity_sold") : QString()),
                              amount(fixed(e, "total_revenue"), currency),
-                             e.contains("average_price") ? amount(fixed(e, "average_price"), currency) : cell(QString()),
+                             known ? amount(fixed(e, "average_price"), currency) : cell(QString()),
                              cell(ranked && category.isEmpty() ? trKey("457") : category)}));
     }
     if (rows.empty()) {

@@ -11,7 +11,7 @@ namespace financial_report_print::parts {
 
 using namespace reading;
 
-std::vector<Block> profitLossBody(const Json &m)
+std::vector<Block> profitLossBody(const Json &m, const QImage &currency)
 {
     const Profit p = profitOf(m);
     const bool loss = p.loss();
@@ -24,9 +24,9 @@ std::vector<Block> profitLossBody(const Json &m)
     Block badge = box(textBlock(trKey("927") + QStringLiteral(" : ") + twoDecimals(p.margin) + '%', 9, true, Qt::white),
                       {.padding = QMarginsF(6, 3, 6, 3), .background = netColour, .radius = 8});
     Block summary = grid({trKey("945"), trKey("688")},
-                         {line({cell(twoDecimals(p.revenue), true, kGreen), cell(trKey("1146"))}),
-                          line({cell(twoDecimals(p.costs), true, kRed), cell(trKey("911"))}),
-                          line({cell(twoDecimals(p.net), true, netColour),
+                         {line({amount(twoDecimals(p.revenue), currency, 9, true, kGreen), cell(trKey("1146"))}),
+                          line({amount(twoDecimals(p.costs), currency, 9, true, kRed), cell(trKey("911"))}),
+                          line({amount(twoDecimals(p.net), currency, 9, true, netColour),
                                 cell(trKey("1021") + ' ' + trKey(loss ? "1023" : "1022"), true)},
                                loss ? QColor(0xFF, 0xCD, 0xD2) : QColor(0xC8, 0xE6, 0xC9))});
     out.push_back(panel({row({textBlock(trKey("1020"), 12, true), badge},
@@ -35,26 +35,26 @@ std::vector<Block> profitLossBody(const Json &m)
                         loss ? QColor(0xFF, 0xEB, 0xEE) : QColor(0xE8, 0xF5, 0xE9),
                         loss ? QColor(0xEF, 0x9A, 0x9A) : QColor(0xA5, 0xD6, 0xA7)));
 
+    // The breakdowns show the figures as they are, each with the currency sign.
+    const auto asIs = [&m, &currency](const char *key, const QColor &colour = {}) {
+        return amount(asItIs(m, key), currency, 9, false, colour);
+    };
     std::vector<TableRow> revenue{
-        line({cell(count(m, "sales_count")), cell(fixed(m, "total_sales")), cell(trKey("998"))}),
-        line({cell(count(m, "returns_count")), cell(fixed(m, "total_returns"), false, kRed),
-              cell(trKey("566"))})};
+        line({cell(count(m, "sales_count")), asIs("total_sales"), cell(trKey("998"))}),
+        line({cell(count(m, "returns_count")), asIs("total_returns", kRed), cell(trKey("566"))})};
     if (number(m, "tax_collected") > 0)
-        revenue.push_back(line({cell(QStringLiteral("-")), cell(fixed(m, "tax_collected")), cell(trKey("1148"))}));
+        revenue.push_back(line({cell(QStringLiteral("-")), asIs("tax_collected"), cell(trKey("1148"))}));
     out.push_back(panel({heading(trKey("1147"), QColor(0x2E, 0x7D, 0x32)),
                          grid({trKey("1044"), trKey("280"), trKey("687")}, std::move(revenue), QColor(0xC8, 0xE6, 0xC9))},
                         QColor(0xE8, 0xF5, 0xE9), QColor(0xA5, 0xD6, 0xA7)));
 
     std::vector<TableRow> costs{
-        line({cell(count(m, "purchases_count")), cell(fixed(m, "total_purchases")),
-              cell(trKey("422"))})};
+        line({cell(count(m, "purchases_count")), asIs("total_purchases"), cell(trKey("422"))})};
     if (m.contains("total_purchase_returns"))
-        costs.push_back(line({cell(count(m, "purchase_returns_count")),
-                              cell(fixed(m, "total_purchase_returns"), false, kGreen), cell(trKey("1115"))}));
-    costs.push_back(line({cell(count(m, "expenses_count")), cell(fixed(m, "total_expenses")),
-                          cell(trKey("433"))}));
-    costs.push_back(line({cell(count(m, "salary_payments_count")),
-                          cell(fixed(m, "total_salaries")), cell(trKey("875"))}));
+        costs.push_back(line({cell(count(m, "purchase_returns_count")), asIs("total_purchase_returns", kGreen),
+                              cell(trKey("1115"))}));
+    costs.push_back(line({cell(count(m, "expenses_count")), asIs("total_expenses"), cell(trKey("433"))}));
+    costs.push_back(line({cell(count(m, "salary_payments_count")), asIs("total_salaries"), cell(trKey("875"))}));
     out.push_back(panel({heading(trKey("1149"), QColor(0xC6, 0x28, 0x28)),
                          grid({trKey("1044"), trKey("280"), trKey("687")}, std::move(costs), QColor(0xFF, 0xCD, 0xD2))},
                         QColor(0xFF, 0xEB, 0xEE), QColor(0xEF, 0x9A, 0x9A)));
@@ -62,7 +62,7 @@ std::vector<Block> profitLossBody(const Json &m)
     if (const Json &methods = list(m, "payment_methods"); !methods.empty()) {
         std::vector<TableRow> rows;
         for (const Json &e : methods)
-            rows.push_back(line({cell(count(record(e), "count")), cell(fixed(record(e), "amount")),
+            rows.push_back(line({cell(count(record(e), "count")), amount(fixed(record(e), "amount"), currency),
                                  cell(paymentKindText(e)), cell(paymentChoiceText(e))}));
         out.push_back(heading(trKey("1033")));
         out.push_back(grid({trKey("1044"), trKey("280"), trKey("1150"), trKey("274")}, std::move(rows)));
@@ -71,7 +71,8 @@ std::vector<Block> profitLossBody(const Json &m)
     if (const Json &categories = list(m, "expenses_by_category"); !categories.empty()) {
         std::vector<TableRow> rows;
         for (const Json &e : categories)
-            rows.push_back(line({cell(count(e, "count")), cell(count(e, "amount")), cell(reading::text(e, "expense_category"))}));
+            rows.push_back(line({cell(count(e, "count")), amount(asItIs(e, "amount"), currency),
+                                 cell(reading::text(e, "expense_category"))}));
         out.push_back(heading(trKey("1034")));
         out.push_back(grid({trKey("1044"), trKey("280"), trKey("965")}, std::move(rows)));
         out.push_back(spacer(10));
@@ -80,7 +81,8 @@ std::vector<Block> profitLossBody(const Json &m)
         std::vector<TableRow> rows;
         for (size_t n = 0; n < daily.size() && n < 10; ++n) {
             const Json &e = daily[daily.size() - 1 - n];
-            rows.push_back(line({cell(count(e, "daily_count")), cell(count(e, "daily_sales")), cell(reading::text(e, "sale_date"))}));
+            rows.push_back(line({cell(count(e, "daily_count")), amount(asItIs(e, "daily_sales"), currency),
+                                 cell(reading::text(e, "sale_date"))}));
         }
         out.push_back(heading(trKey("1151")));
         out.push_back(grid({trKey("1044"), trKey("420"), trKey("943")}, std::move(rows)));
@@ -228,13 +230,10 @@ std::vector<Block> taxBody(const Json &m, const QImage &currency)
     const QColor red = kRed, green = kGreen;
     std::vector<Block> out{textBlock(trKey("1256"), 16, true), textBlock(simplePeriod(m), 12, false, kGrey), spacer(8)};
     const Json &net = object(m, "net_tax_calculation");
-    // Each line is printed with the sign it enters the amount due with, so the lines add
-    // up to the amount due as read.
-    const auto signedAmount = [&net](const char *key, double sign) {
-        const QString asRead = fixed(net, key);
-        return asRead == QStringLiteral("—") ? asRead : twoDecimals(sign * number(net, key));
-    };
-    const QString output = signedAmount("total_output_tax", 1), input = signedAmount("total_input_tax", -1);
+    // The input tax is printed as paid; the returns lines with the sign they enter the
+    // amount due with. A total that is missing or no number counts as 0.
+    const auto signedAmount = [&net](const char *key, double sign) { return twoDecimals(sign * number(net, key)); };
+    const QString output = signedAmount("total_output_tax", 1), input = signedAmount("total_input_tax", 1);
     const QString salesReturns = signedAmount("sales_returns_tax", -1), purchaseReturns = signedAmount("purchase_returns_tax", 1);
     const double owed = number(net, "net_tax_payable");
     if (!net.empty()) {

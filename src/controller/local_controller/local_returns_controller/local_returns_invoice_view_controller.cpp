@@ -431,24 +431,31 @@ QCoro::Task<bool> LocalReturnsInvoiceViewController::getReturnDetails(QString re
     }
     if (!alive)
         co_return false;
+    // The store could not be asked: the sales side tells why, the purchase side that the
+    // connection failed.
+    const auto unanswered = [this](const QString &why) {
+        CustomDefaultDialogs::error(trKey("105"), m_purchase ? trKey("479") : trKey("502") + why);
+    };
     if (!raised.isEmpty()) {
         update();
-        CustomDefaultDialogs::error(trKey("105"), trKey("502") + raised);
+        unanswered(raised);
         co_return false;
     }
     if (isStatus(result)) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("479"));
+        unanswered(online_texts::notReached());
         co_return false;
     }
     const Json &answer = *replyOf(result);
     if (answer.value("status", "") != "success") {
-        CustomDefaultDialogs::error(trKey("105"), answer.contains("message") ? textOf(answer, "message") : trKey("503"));
+        CustomDefaultDialogs::error(trKey("105"), answer.contains("message") ? textOf(answer, "message")
+                                                                             : trKey(m_purchase ? "502" : "503"));
         co_return false;
     }
     m_shownReturn = answer.value("return_info", Json());
     m_shownReturnLines = answer.value("return_details", Json::array());
     update();
-    co_return true;
+    // A success without the return has nothing to show.
+    co_return m_shownReturn.is_object();
 }
 
 ReturnDocumentData LocalReturnsInvoiceViewController::reprintData(const Json &header, const Json &lines) const

@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <memory>
 
 using catalogue_cells::cellText;
@@ -56,6 +57,20 @@ QLabel *coloured(const QString &text, const QColor &colour, int size = 10, bool 
 QColor differenceColour(const Json &value)
 {
     return std::round(LocalClosuresHistoryControllerImp::parseDouble(value) * 100) < 0 ? kRed : kGreen;
+}
+
+// A closure's difference reads as even or over when it is a number of zero or more (to the
+// cent, so -0.004 is even); a shortfall, and a stored difference that is no number at all,
+// are not.
+bool differenceIsEvenOrOver(const Json &value)
+{
+    if (value.is_null())
+        return true;
+    bool readable = value.is_number();
+    if (value.is_string())
+        QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&readable);
+    const double d = LocalClosuresHistoryControllerImp::parseDouble(value);
+    return readable && std::isfinite(d) && std::round(d * 100) >= 0;
 }
 
 const Json &valueOf(const Json &row, const char *key)
@@ -443,7 +458,7 @@ QDialog *LocalClosuresHistoryView::detailsDialog(const Json &closure)
     section("1492");
     item("678", money("expected_cash"), kPurple, 0);
     item("652", money("actual_cash"), kIndigo, 1);
-    const bool up = std::round(LocalClosuresHistoryControllerImp::parseDouble(valueOf(closure, "cash_difference")) * 100) >= 0;
+    const bool up = differenceIsEvenOrOver(valueOf(closure, "cash_difference"));
     item("679", money("cash_difference"), up ? QColor(0x38, 0x8E, 0x3C) : QColor(0xD3, 0x2F, 0x2F), 0, true);
     section("1468");
     auto *stats = new QHBoxLayout;

@@ -27,13 +27,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -102,6 +105,70 @@ QWidget *infoRow(const QString &label, const QString &value)
 {
     return infoRow(label, text(value, 10, true));
 }
+
+// A stored time as the details show it, as written (no zone applied): 7/3/2025 9:05, a
+// date alone at 0:00; missing: key 457; a text that is no time: as stored.
+QString detailsTime(const Json &row, const char *key)
+{
+    const QString stored = LocalReturnsInvoiceViewController::textOf(row, key);
+    if (stored.trimmed().isEmpty())
+        return trKey("457");
+    const auto at = local_time::splitStamp(stored);
+    if (!at)
+        return stored;
+    return at->date.toString(QStringLiteral("d/M/yyyy")) + QLatin1Char(' ') + at->time.toString(QStringLiteral("H:mm"));
+}
+
+// One return's details. While the return prints, a layer covers the dialog and nothing
+// closes it.
+class ReturnDetailsDialog : public QDialog {
+public:
+    explicit ReturnDetailsDialog(QWidget *parent) : QDialog(parent)
+    {
+        m_cover = new QFrame(this);
+        m_cover->setObjectName(QStringLiteral("printingCover"));
+        m_cover->setStyleSheet(QStringLiteral("QFrame#printingCover { background: rgba(0, 0, 0, 77); border-radius: 12px; }"
+                                              "QFrame#printingCard { background: white; border-radius: 12px; }"));
+        auto *centre = new QVBoxLayout(m_cover);
+        auto *panel = new QFrame;
+        panel->setObjectName(QStringLiteral("printingCard"));
+        auto *pv = new QVBoxLayout(panel);
+        pv->setContentsMargins(24, 20, 24, 20);
+        auto *spinner = new QProgressBar;
+        spinner->setRange(0, 0);
+        spinner->setTextVisible(false);
+        spinner->setFixedWidth(160);
+        pv->addWidget(spinner, 0, Qt::AlignHCenter);
+        pv->addWidget(text(trKey("505"), 16, false, QColor(0x42, 0x42, 0x42)), 0, Qt::AlignHCenter);
+        centre->addWidget(panel, 0, Qt::AlignCenter);
+        m_cover->hide();
+    }
+
+    void setPrinting(bool printing)
+    {
+        m_printing = printing;
+        m_cover->setGeometry(rect());
+        m_cover->setVisible(printing);
+        if (printing)
+            m_cover->raise();
+    }
+    void reject() override
+    {
+        if (!m_printing)
+            QDialog::reject();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QDialog::resizeEvent(event);
+        m_cover->setGeometry(rect());
+    }
+
+private:
+    QFrame *m_cover = nullptr;
+    bool m_printing = false;
+};
 
 } // namespace
 
@@ -296,7 +363,7 @@ QDialog *LocalReturnsInvoiceView::detailsDialog()
     using C = LocalReturnsInvoiceViewController;
     const Json header = m_controller->shownReturn();
     const Json lines = m_controller->shownReturnLines();
-    auto *dialog = new QDialog(this);
+    auto *dialog = new ReturnDetailsDialog(this);
     dialog->setObjectName(QStringLiteral("returnDetails"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
@@ -304,7 +371,17 @@ QDialog *LocalReturnsInvoiceView::detailsDialog()
         dialog->resize(w->width() * 9 / 10, w->height() * 8 / 10);
     auto *v = new QVBoxLayout(dialog);
     v->setContentsMargins(20, 20, 20, 20);
-    v->addWidget(text(trKey("504") + QLatin1Char(' ') + ltrIsolated(QStringLiteral("#") + C::textOf(header, "id")), 15, true));
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(text(trKey("504") + QLatin1Char(' ') + ltrIsolated(QStringLiteral("#") + C::textOf(header, "id")), 15, true), 1);
+    auto *closeIcon = new QToolButton;
+    closeIcon->setObjectName(QStringLiteral("closeDetails"));
+    closeIcon->setIcon(kit_icons::icon(QStringLiteral("cancel"), kGrey));
+    closeIcon->setAutoRaise(true);
+    closeIcon->setAccessibleName(trKey("152"));
+    closeIcon->setToolTip(trKey("152"));
+    connect(closeIcon, &QToolButton::clicked, dialog, &QDialog::reject);
+    heading->addWidget(closeIcon, 0, Qt::AlignTop);
+    v->addLayout(heading);
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -315,12 +392,14 @@ QDialog *LocalReturnsInvoiceView::detailsDialog()
     auto *iv = new QVBoxLayout(info);
     iv->addWidget(text(trKey("506"), 12, true));
     iv->addWidget(infoRow(trKey("507"), ltrIsolated(QStringLiteral("#") + C::textOf(header, "id"))));
-    iv->addWidget(infoRow(trKey("530"), ltrIsolated(QStringLiteral("#") + C::textOf(header, "original_invoice_number"))));
-    iv->addWidget(infoRow(trKey("508"), ltr(C::printDate(header.value("created_at", Json())))));
-    iv->addWidget(infoRow(trKey("509"), ltr(C::printDate(header.value("original_invoice_date", Json())))));
+    iv->addWidget(infoRow(trKey(m_controller->purchase() ? "490" : "530"),
+                          ltrIsolated(QStringLiteral("#") + C::textOf(header, "original_invoice_number"))));
+    iv->addWidget(infoRow(trKey("508"), ltr(detailsTime(header, "created_at"))));
+    iv->addWidget(infoRow(trKey("509"), ltr(detailsTime(header, "original_invoice_date"))));
     iv->addWidget(infoRow(trKey("510"), withCurrency(text(ltr(stored(header, "final_return_amount")), 10, true))));
-    const QString method = C::textOf(header, "refund_method");
-    iv->addWidget(infoRow(trKey("511"), method.isEmpty() ? trKey("457") : method));
+    // A refund method is shown as stored, in Arabic in both languages, as the cards show it.
+    const bool noMethod = !header.contains("refund_method") || header["refund_method"].is_null();
+    iv->addWidget(infoRow(trKey("511"), noMethod ? QStringLiteral("غير محدد") : C::textOf(header, "refund_method")));
     const QString reason = C::textOf(header, "return_reason");
     iv->addWidget(infoRow(trKey("512"), reason.isEmpty() ? trKey("457") : reason));
     if (!C::textOf(header, "notes").isEmpty())
@@ -381,22 +460,25 @@ QDialog *LocalReturnsInvoiceView::detailsDialog()
     close->setStyleSheet(kit_style::returnsDetailsCloseSheet());
     connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     QPointer<QDialog> guard(dialog);
-    connect(print, &QPushButton::clicked, dialog, [this, guard, print, close] {
-        print->setEnabled(false);
-        close->setEnabled(false);
-        print->setText(trKey("505"));
-        [](QPointer<QDialog> guard, LocalReturnsInvoiceViewController *c, QPushButton *print, QPushButton *close) -> QCoro::Task<> {
+    const QIcon printIcon = print->icon();
+    const auto printing = [dialog, print, close, closeIcon, printIcon](bool on) {
+        print->setEnabled(!on);
+        close->setEnabled(!on);
+        closeIcon->setEnabled(!on);
+        print->setText(trKey(on ? "505" : "319"));
+        print->setIcon(on ? QIcon() : printIcon);
+        dialog->setPrinting(on);
+    };
+    connect(print, &QPushButton::clicked, dialog, [this, guard, printing] {
+        printing(true);
+        [](QPointer<QDialog> guard, LocalReturnsInvoiceViewController *c, std::function<void(bool)> printing) -> QCoro::Task<> {
             const bool done = co_await c->_handlePrintReturnDetails();
             if (!guard)
                 co_return;
-            if (done) {
+            printing(false);
+            if (done)
                 guard->accept();
-                co_return;
-            }
-            print->setEnabled(true);
-            close->setEnabled(true);
-            print->setText(trKey("319"));
-        }(guard, m_controller, print, close);
+        }(guard, m_controller, printing);
     });
     buttons->addWidget(print, 1);
     buttons->addSpacing(12);
@@ -493,8 +575,13 @@ QDialog *LocalReturnsInvoiceView::printResultsDialog()
         if (m_controller->refundFilter() != QLatin1String("all"))
             v->addWidget(text(QStringLiteral("• ") + trKey("511") + QStringLiteral(": ") + m_controller->refundFilter(), 9));
         if (!m_controller->searchText().isEmpty())
-            v->addWidget(text(QStringLiteral("• ") + trKey("530") + QStringLiteral(": ") + m_controller->searchText(), 9));
+            v->addWidget(text(QStringLiteral("• ") + trKey("230") + QStringLiteral(": ") + m_controller->searchText(), 9));
     }
+    auto *note = card(QStringLiteral("printNote"), QStringLiteral("background: #E3F2FD; border: 1px solid #90CAF9; border-radius: 8px;"));
+    auto *nh = new QHBoxLayout(note);
+    nh->addWidget(icon(QStringLiteral("help"), kBlue));
+    nh->addWidget(text(trKey("603"), 9, false, kBlue), 1);
+    v->addWidget(note);
     auto *buttons = new QHBoxLayout;
     auto *cancel = new QPushButton(trKey("141"));
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -334,11 +334,12 @@ Json LocalFinancialReportsData::getCustomersReport(const QDateTime &start, const
             "CASE WHEN d.invoices > 0 THEN d.amount ELSE 0 END AS total_deferred_amount "
             "FROM customers c LEFT JOIN customer_deferred_sales d ON d.customer_id = CAST(c.id AS TEXT) "
             "WHERE c.balance > 0 ORDER BY c.balance DESC, c.id");
-        // Each customer's balance once, however many invoices it has; an active customer is
-        // one who bought in the period (the buyers above). The sums add up customer by
-        // customer, as the pass over the parties read them.
+        // Each customer's balance once, however many invoices it has; every customer is
+        // counted, whether or not they bought in the period, as the suppliers report counts
+        // its suppliers. The sums add up customer by customer, as the pass over the parties
+        // read them.
         Json stats = Json::object();
-        stats["total_active_customers"] = qint64(buyers.size());
+        stats["total_active_customers"] = sums.parties;
         stats["total_invoices"] = sums.invoices;
         stats["total_revenue"] = sums.amount.any ? sums.amount.value() : Json(0);
         stats["average_invoice_value"] = sums.amounts ? Json(sums.amount.inOrder / double(sums.amounts)) : Json(0);
