@@ -7,6 +7,19 @@
 
 #include <QTimer>
 
+namespace {
+
+const char *const kSaleQuestion = "sale_in_progress_close";
+const char *const kSaleLeave = "sale_in_progress_leave";
+const char *const kSaleBack = "sale_in_progress_back";
+
+} // namespace
+
+QStringList windowCloseTextKeys()
+{
+    return {QString::fromLatin1(kSaleQuestion), QString::fromLatin1(kSaleLeave), QString::fromLatin1(kSaleBack)};
+}
+
 void clearSignedInUser(SettingsStore &store)
 {
     for (const char *key : {"id", "userName", "name", "userType"})
@@ -21,8 +34,7 @@ void clearSignedInUser(SettingsStore &store)
 void onWindowClose(Dialogs &dialogs, SettingsStore &store, WindowService &window,
                    std::function<void()> done, std::function<void()> backToSale)
 {
-    const bool yes = backToSale ? dialogs.confirm(trKey("14"), trKey("sale_in_progress_close"),
-                                                  trKey("sale_in_progress_leave"), trKey("sale_in_progress_back"))
+    const bool yes = backToSale ? dialogs.confirm(trKey("14"), trKey(kSaleQuestion), trKey(kSaleLeave), trKey(kSaleBack))
                                 : dialogs.confirm(trKey("14"), trKey("18"), trKey("16"), trKey("17"));
     if (!yes) {
         if (backToSale)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <functional>
 
 class Dialogs;
@@ -13,6 +15,9 @@ class WindowService;
 // offers to go back to it, which `backToSale` does.
 void onWindowClose(Dialogs &dialogs, SettingsStore &store, WindowService &window,
                    std::function<void()> done = {}, std::function<void()> backToSale = {});
+
+// The named texts of the question asked with a sale under way.
+QStringList windowCloseTextKeys();
 
 // Removes the signed-in user's keys and sets the mode's step key back to "1".
 void clearSignedInUser(SettingsStore &store);

@@ -504,6 +504,17 @@ double LocalSalesCartController::taxAmount() const
     return invoice_totals::compute(totalAmount(), sale_numbers::decimalOrZero(m_taxPercent->text()), 0).taxAmount;
 }
 
+bool LocalSalesCartController::discountInRange() const
+{
+    const std::optional<double> discount = sale_numbers::parseDecimal(m_discountPercent->text());
+    return discount && *discount >= 0 && *discount <= 100;
+}
+
+QString LocalSalesCartController::discountRangeText()
+{
+    return builtIn("نسبة الخصم يجب أن تكون بين 0 و 100", "The discount percent must be between 0 and 100");
+}
+
 double LocalSalesCartController::discountPercent() const
 {
     return appliedDiscountPercent(m_discountPercent->text());
@@ -690,10 +701,8 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
     }
     // The discount posted is the one the totals apply: a percent outside 0..100 is refused
     // rather than silently dropped.
-    const std::optional<double> discount = sale_numbers::parseDecimal(m_discountPercent->text());
-    if (!discount || !(*discount >= 0 && *discount <= 100)) {
-        CustomDefaultDialogs::error(trKey("105"), builtIn("نسبة الخصم يجب أن تكون بين 0 و 100",
-                                                         "The discount percent must be between 0 and 100"));
+    if (!discountInRange()) {
+        CustomDefaultDialogs::error(trKey("105"), discountRangeText());
         co_return;
     }
     if (!sale_numbers::parseDecimal(m_taxPercent->text())) {

@@ -226,6 +226,9 @@ public:
     bool outcomeUnknown() const { return m_outcomeUnknown; }
     // What the cashier is told then.
     static QString unknownOutcomeText();
+    // A discount typed outside 0..100 counts as none and is refused on saving, in these words.
+    bool discountInRange() const;
+    static QString discountRangeText();
     // The payment dialog's Save: stores the sale, reports it to e-invoicing, shows the
     // success dialog (which offers the print) and clears the cart.
     QCoro::Task<void> saveInvoice();

@@ -1,5 +1,7 @@
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 
+#include "core/functions/custom_default_dialogs.h"
+
 #include "controller/form_controls.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "platform/registry.h"
@@ -176,8 +178,14 @@ LocalCustomSalesBottomBarSummary::LocalCustomSalesBottomBarSummary(std::function
     m_taxField = numberField(m_cart ? m_cart->taxPercentController() : nullptr, m_cart, this);
     number_input::decimalOnly(m_taxField);
     m_discountField = numberField(m_cart ? m_cart->discountPercentController() : nullptr, m_cart, this);
-    number_input::percentOnly(m_discountField);
+    // What is typed stays in view: a percent above 100 is not cut to its first digits but
+    // refused in words, and counts as no discount until it is put right.
+    number_input::decimalOnly(m_discountField);
     if (m_cart) {
+        connect(m_discountField, &QLineEdit::textEdited, this, [this] {
+            if (m_cart && !m_discountField->text().trimmed().isEmpty() && !m_cart->discountInRange())
+                CustomDefaultDialogs::error(trKey("105"), LocalSalesCartController::discountRangeText());
+        });
         connect(m_cart, &Controller::updated, this, &LocalCustomSalesBottomBarSummary::refresh);
         connect(m_cart, &LocalSalesCartController::savingChanged, this,
                 &LocalCustomSalesBottomBarSummary::updateActionButton);

@@ -1,0 +1,48 @@
+// The bottom bar's discount shows what the cashier typed; a percent above 100 is refused in
+// words and counts as no discount, as the save refuses it.
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "core/localization/my_translation.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "support/temp_database.h"
+#include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+TEST(SalesBottomBar, ADiscountAboveAHundredStaysInViewAndIsRefused)
+{
+    TempDatabase db;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    MyTranslation::install();
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    auto *cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
+    {
+        QWidget host;
+        auto *bar = new LocalCustomSalesBottomBarSummary({}, &host);
+        host.show();
+        QLineEdit *discount = bar->discountField();
+        discount->setFocus();
+        discount->selectAll();
+        QTest::keyClicks(discount, "15");
+        EXPECT_EQ(cart->discountPercent(), 15);
+        EXPECT_TRUE(dialogs.snacks.empty());
+        QTest::keyClicks(discount, "0");
+        EXPECT_EQ(discount->text(), "150");
+        EXPECT_EQ(cart->discountPercentController()->text(), "150");
+        EXPECT_EQ(cart->discountPercent(), 0);
+        ASSERT_EQ(dialogs.snacks.size(), 1u);
+        EXPECT_EQ(dialogs.snacks.back().message, LocalSalesCartController::discountRangeText());
+        discount->selectAll();
+        QTest::keyClicks(discount, "100");
+        EXPECT_EQ(cart->discountPercent(), 100);
+        EXPECT_EQ(dialogs.snacks.size(), 1u);
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+    Translator::instance().setLanguage(QString());
+}
