@@ -374,6 +374,9 @@ TEST(SaleCartSaving, TheNoticeSaysWhatBecameOfTheEInvoice)
         bool rejected;
     } cases[] = {
         {"reported", {401}, {200, R"({"reportingStatus":"REPORTED"})"}, "The e-invoice was reported to the authority", false},
+        {"accepted with warnings", {401},
+         {202, R"({"validationResults":{"warningMessages":[{"code":"BR-KSA-08","message":"Seller id"}]}})"},
+         "The e-invoice was reported to the authority, with its warnings: BR-KSA-08: Seller id", false},
         {"rejected", {401}, {400, R"({"validationResults":{"errorMessages":[{"code":"BR-KSA-37","message":"Building"}]}})"},
          "The authority rejected the e-invoice; it will not be sent again: BR-KSA-37: Building", true},
         {"unreachable", {503}, {200, "{}"}, "The authority could not be reached: the e-invoice is kept and will be sent later",

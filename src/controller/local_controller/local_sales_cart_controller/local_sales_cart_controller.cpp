@@ -836,6 +836,14 @@ QString LocalSalesCartController::eInvoiceText(const Json &result)
         return builtIn("تعذر الوصول إلى الهيئة: الفاتورة الإلكترونية محفوظة وستُرسل لاحقاً",
                        "The authority could not be reached: the e-invoice is kept and will be sent later");
     }
+    // Accepted, yet the authority says what to mend.
+    QStringList warnings;
+    for (const Json &w : result.value("warnings", Json::array()))
+        warnings << json::toQString(w);
+    if (!warnings.isEmpty())
+        return builtIn("تم إرسال الفاتورة الإلكترونية للهيئة، مع تحذيراتها: ",
+                       "The e-invoice was reported to the authority, with its warnings: ")
+            + warnings.join(QStringLiteral("; "));
     return builtIn("تم إرسال الفاتورة الإلكترونية للهيئة", "The e-invoice was reported to the authority");
 }
 
