@@ -307,7 +307,8 @@ TEST_F(Counter, OptionsPricesAndNumberFields)
     EXPECT_EQ(priceField()->text(), "7.25");
     shot("counter_04_unit_price");
 
-    // The discount of the sales screen takes a percentage, the tax a positive number.
+    // The discount of the sales screen takes a positive number (one above 100 stays in view
+    // and is refused in words), the tax a positive number.
     auto *sale = fromHome<LocalSalesInvoiceAdd>("/localSalesInvoiceAdd");
     ASSERT_NE(sale, nullptr);
     QLineEdit *discount = sale->bottomBar()->discountField();
@@ -316,7 +317,7 @@ TEST_F(Counter, OptionsPricesAndNumberFields)
         QLineEdit *field;
         const char *typed, *kept;
     };
-    for (const Case &c : {Case{discount, "-5", "5"}, Case{discount, "150", "15"}, Case{discount, "12.5x", "12.5"},
+    for (const Case &c : {Case{discount, "-5", "5"}, Case{discount, "150", "150"}, Case{discount, "12.5x", "12.5"},
                           Case{discount, "100", "100"}, Case{tax, "-1a5", "15"}}) {
         c.field->clear();
         QTest::keyClicks(c.field, c.typed);
