@@ -68,7 +68,7 @@ protected:
                          {"items_id":"12","items_name_ar":"قهوة","items_name_en":"Coffee","items_barcode":"6281000000028",
                           "items_categories_id":"4"}]})"});
         server.reply("/api/items/get_units.php",
-                     {.body = R"({"status":"success","data":[{"unit_name_ar":"حبة","unit_name_en":"Piece","unit_price":"2.5","quantity":"1"}]})"});
+                     {.body = R"({"status":"success","data":[{"unit_name_ar":"حبة","unit_name_en":"Piece","unit_price":"2.5","quantity":"10"}]})"});
         server.reply("/api/items/get_addons.php",
                      {.body = R"({"status":"success","data":[{"addons_name_ar":"سكر","addons_name_en":"Sugar","addons_price":"0.5","quantity":"1"}]})"});
 
