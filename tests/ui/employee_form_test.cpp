@@ -22,6 +22,7 @@
 #include "widget/general/custom_text_form.h"
 #include "widget/general/form_screen_base.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,7 @@ bool inView(LocalEmployeesForm *form, QWidget *w)
 void pressSave(LocalEmployeesForm *form)
 {
     QPushButton *save = form->form()->submitButton();
+    screen_test::settle();   // rows just added are laid out first
     scrollOf(form)->ensureWidgetVisible(save);
     QApplication::processEvents();
     ASSERT_TRUE(inView(form, save));
@@ -100,6 +103,75 @@ void fillAllButTheEmail(LocalEmployeesForm *form)
     type(form, "821", "0509876543");
     Q_EMIT form->choice("805")->activated(2);
     Q_EMIT form->choice("806")->activated(0);
+}
+
+// The allowance rows as the user sees them: the "Select Allowance" drop-downs still shown.
+QList<QComboBox *> allowancePickers(LocalEmployeesForm *form)
+{
+    QList<QComboBox *> shown;
+    for (QComboBox *combo : form->findChildren<QComboBox *>())
+        if (combo->accessibleName() == trKey("824") && combo->isVisible())
+            shown << combo;
+    return shown;
+}
+
+// Add Allowance pressed, an allowance chosen from the list with the mouse, another with
+// the keyboard, then a row deleted by its own button: the rows are drawn anew from the
+// very control that was used, and the typed form stays.
+void walkAllowanceRows(LocalEmployeesForm *form)
+{
+    type(form, "66", "Layla Hassan");
+    type(form, "807", "4000");
+    QPushButton *add = nullptr;
+    for (QPushButton *b : form->findChildren<QPushButton *>())
+        if (b->accessibleName() == trKey("830"))
+            add = b;
+    ASSERT_TRUE(add);
+    scrollOf(form)->ensureWidgetVisible(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTest::mouseClick(add, Qt::LeftButton);
+    screen_test::settle();
+    ASSERT_EQ(allowancePickers(form).size(), 2);
+
+    // By the mouse: the list opened, the second allowance clicked.
+    QPointer<QComboBox> first = allowancePickers(form).at(0);
+    scrollOf(form)->ensureWidgetVisible(first);
+    first->showPopup();
+    // The list ignores a release that comes as fast as a double click after it opened.
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    const QString firstChoice = first->itemData(1).toString();
+    QAbstractItemView *list = first->view();
+    const QRect item = list->visualRect(first->model()->index(1, 0));
+    QTest::mouseMove(list->viewport(), item.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    screen_test::settle();
+    ASSERT_EQ(allowancePickers(form).size(), 2);
+    EXPECT_EQ(form->controller()->employeeAllowances[0].allowanceId.value_or(QString()), firstChoice);
+    EXPECT_EQ(allowancePickers(form).at(0)->currentIndex(), 1);
+
+    // By the keyboard: Down on the second row's closed list takes its first allowance.
+    QComboBox *second = allowancePickers(form).at(1);
+    scrollOf(form)->ensureWidgetVisible(second);
+    const QString secondChoice = second->itemData(0).toString();
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Down);
+    screen_test::settle();
+    ASSERT_EQ(allowancePickers(form).size(), 2);
+    EXPECT_EQ(form->controller()->employeeAllowances[1].allowanceId.value_or(QString()), secondChoice);
+
+    // The first row's delete button.
+    QToolButton *remove = nullptr;
+    for (QToolButton *b : allowancePickers(form).at(0)->parentWidget()->findChildren<QToolButton *>())
+        if (b->accessibleName() == trKey("34"))
+            remove = b;
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    screen_test::settle();
+    EXPECT_EQ(allowancePickers(form).size(), 1);
+    ASSERT_EQ(form->controller()->employeeAllowances.size(), 1u);
+    EXPECT_EQ(allowancePickers(form).at(0)->currentIndex(), 0);
+    EXPECT_EQ(fieldNamed(form, trKey("66"))->editor()->property("text").toString(), "Layla Hassan");
+    EXPECT_EQ(form->controller()->basicSalaryController->text(), "4000");
 }
 
 // What the walk of a new employee shows, the same in both modes: the refused field out of
@@ -309,6 +381,26 @@ TEST_P(OnlineEmployeeFormUi, TheEditReadsTheStoredHireDateOrAsksForIt)
 {
     Router::instance().clearAllAndOpen("/onlineEmployeesView");
     walkStoredHireDates(dialogs, "/onlineEmployeesEdit");
+}
+
+TEST_P(EmployeeFormUi, AnAllowanceChosenFromItsListRedrawsTheRowsAndKeepsTheForm)
+{
+    Router::instance().clearAllAndOpen("/localEmployeesView");
+    Router::instance().push("/localEmployeesAdd");
+    QApplication::processEvents();
+    ASSERT_TRUE(current());
+    walkAllowanceRows(current());
+    shot(&window, "allowance_rows");
+}
+
+TEST_P(OnlineEmployeeFormUi, AnAllowanceChosenFromItsListRedrawsTheRowsAndKeepsTheForm)
+{
+    Router::instance().clearAllAndOpen("/onlineEmployeesView");
+    Router::instance().push("/onlineEmployeesAdd");
+    QApplication::processEvents();
+    ASSERT_TRUE(current());
+    walkAllowanceRows(current());
+    shot(&window, "allowance_rows");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, EmployeeFormUi, ::testing::Values("en", "ar"));
