@@ -3,6 +3,7 @@
 // stored dates an edit opens with.
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
+#include "core/functions/built_in_text.h"
 #include "data/data_source/local/employee_data/local_employee_data.h"
 #include "data/model/employee_model.h"
 #include "platform/clock.h"
@@ -172,6 +173,45 @@ void walkAllowanceRows(LocalEmployeesForm *form)
     EXPECT_EQ(allowancePickers(form).at(0)->currentIndex(), 0);
     EXPECT_EQ(fieldNamed(form, trKey("66"))->editor()->property("text").toString(), "Layla Hassan");
     EXPECT_EQ(form->controller()->basicSalaryController->text(), "4000");
+}
+
+// A figure below zero is refused on Save with a message, the form kept as typed: the
+// basic salary, then an allowance's amount.
+void walkNegativeFigures(LocalEmployeesForm *form, RecordingDialogs &dialogs, const char *formRoute)
+{
+    fillAllButTheEmail(form);
+    type(form, "72", "layla@shop.test");
+    type(form, "807", "-3000");
+    form->datePicker = [](const std::optional<QDate> &, const QDate &) { return std::optional<QDate>(QDate(2024, 3, 5)); };
+    QTest::mouseClick(form->dateButton(true), Qt::LeftButton);
+    dialogs.snacks.clear();
+    pressSave(form);
+    EXPECT_EQ(Router::instance().currentRoute(), formRoute);
+    const QString belowZero = builtInText("لا يمكن أن يكون المبلغ أقل من صفر", "The amount cannot be below zero");
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks.back().message, belowZero);
+    EXPECT_EQ(form->controller()->basicSalaryController->text(), "-3000");
+
+    type(form, "807", "3000");
+    form->controller()->addAllowance();
+    screen_test::settle();
+    QComboBox *pick = allowancePickers(form).value(0);
+    ASSERT_TRUE(pick);
+    pick->setFocus();
+    QTest::keyClick(pick, Qt::Key_Down);
+    screen_test::settle();
+    QLineEdit *amount = nullptr;
+    for (QLineEdit *line : allowancePickers(form).at(0)->parentWidget()->findChildren<QLineEdit *>())
+        amount = line;
+    ASSERT_TRUE(amount);
+    amount->setFocus();
+    amount->selectAll();
+    QTest::keyClicks(amount, "-200");
+    dialogs.snacks.clear();
+    pressSave(form);
+    EXPECT_EQ(Router::instance().currentRoute(), formRoute);
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks.back().message, belowZero);
 }
 
 // What the walk of a new employee shows, the same in both modes: the refused field out of
@@ -401,6 +441,28 @@ TEST_P(OnlineEmployeeFormUi, AnAllowanceChosenFromItsListRedrawsTheRowsAndKeepsT
     ASSERT_TRUE(current());
     walkAllowanceRows(current());
     shot(&window, "allowance_rows");
+}
+
+TEST_P(EmployeeFormUi, ASalaryOrAllowanceBelowZeroIsRefused)
+{
+    Router::instance().clearAllAndOpen("/localEmployeesView");
+    Router::instance().push("/localEmployeesAdd");
+    QApplication::processEvents();
+    ASSERT_TRUE(current());
+    walkNegativeFigures(current(), dialogs, "/localEmployeesAdd");
+    shot(&window, "below_zero");
+    EXPECT_EQ(db.count("employees"), 0);
+}
+
+TEST_P(OnlineEmployeeFormUi, ASalaryOrAllowanceBelowZeroIsRefused)
+{
+    Router::instance().clearAllAndOpen("/onlineEmployeesView");
+    Router::instance().push("/onlineEmployeesAdd");
+    QApplication::processEvents();
+    ASSERT_TRUE(current());
+    walkNegativeFigures(current(), dialogs, "/onlineEmployeesAdd");
+    shot(&window, "below_zero");
+    EXPECT_TRUE(sent("/api/employee/employee_add.php").isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, EmployeeFormUi, ::testing::Values("en", "ar"));

@@ -4,6 +4,7 @@
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "controller/local_controller/local_employees_controller/payroll_backend.h"
+#include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/upload_files.h"
 #include "data/model/static_employee_data.h"
@@ -228,6 +229,14 @@ bool LocalEmployeesFormController::readyToSave()
     const char *missing = !selectedDepartmentId ? "717" : !selectedPositionId ? "718" : !hireDate ? "719" : nullptr;
     if (missing) {
         CustomDefaultDialogs::error(trKey("8"), trKey(missing));
+        return false;
+    }
+    // No salary is paid below zero: neither the basic salary nor an allowance.
+    bool belowZero = parsed(basicSalaryController->text()) < 0;
+    for (const EmployeeAllowanceRow &row : employeeAllowances)
+        belowZero = belowZero || parsed(row.amountText) < 0;
+    if (belowZero) {
+        CustomDefaultDialogs::error(trKey("8"), builtInText("لا يمكن أن يكون المبلغ أقل من صفر", "The amount cannot be below zero"));
         return false;
     }
     return true;
