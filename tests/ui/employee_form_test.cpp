@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "core/functions/built_in_text.h"
+#include "core/functions/upload_files.h"
 #include "data/data_source/local/employee_data/local_employee_data.h"
 #include "data/model/employee_model.h"
 #include "platform/clock.h"
@@ -26,12 +27,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -212,6 +216,44 @@ void walkNegativeFigures(LocalEmployeesForm *form, RecordingDialogs &dialogs, co
     EXPECT_EQ(Router::instance().currentRoute(), formRoute);
     ASSERT_EQ(dialogs.snacks.size(), 1u);
     EXPECT_EQ(dialogs.snacks.back().message, belowZero);
+}
+
+// A file that does not read as a picture is refused with a message, as the expense
+// form refuses it; the photo chosen before stays.
+void walkPhotoChoices(LocalEmployeesForm *form, RecordingDialogs &dialogs, const QString &folder)
+{
+    struct Chooser : FileChooser {
+        QString path;
+        std::optional<QString> chooseFile(const QStringList &) override { return path; }
+    } chooser;
+    FileChooser::install(&chooser);
+    QImage face(40, 40, QImage::Format_RGB32);
+    face.fill(Qt::darkCyan);
+    const QString picture = folder + "/face.png", notPicture = folder + "/notes.png";
+    ASSERT_TRUE(face.save(picture));
+    QFile notes(notPicture);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture at all");
+    notes.close();
+
+    QPushButton *photo = nullptr;
+    for (QPushButton *b : form->findChildren<QPushButton *>())
+        if (b->accessibleName() == trKey("837"))
+            photo = b;
+    ASSERT_TRUE(photo);
+    scrollOf(form)->ensureWidgetVisible(photo);
+    chooser.path = picture;
+    QTest::mouseClick(photo, Qt::LeftButton);
+    EXPECT_EQ(form->controller()->imageFile.value_or(QString()), picture);
+    EXPECT_EQ(photo->text(), trKey("370"));
+    dialogs.snacks.clear();
+    chooser.path = notPicture;
+    QTest::mouseClick(photo, Qt::LeftButton);
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks.back().message,
+              builtInText("الملف ليس صورة يمكن قراءتها", "The file is not a picture that can be read"));
+    EXPECT_EQ(form->controller()->imageFile.value_or(QString()), picture);
+    FileChooser::install(nullptr);
 }
 
 // What the walk of a new employee shows, the same in both modes: the refused field out of
@@ -463,6 +505,28 @@ TEST_P(OnlineEmployeeFormUi, ASalaryOrAllowanceBelowZeroIsRefused)
     walkNegativeFigures(current(), dialogs, "/onlineEmployeesAdd");
     shot(&window, "below_zero");
     EXPECT_TRUE(sent("/api/employee/employee_add.php").isEmpty());
+}
+
+TEST_P(EmployeeFormUi, AFileThatIsNoPictureIsRefusedAsThePhoto)
+{
+    Router::instance().clearAllAndOpen("/localEmployeesView");
+    Router::instance().push("/localEmployeesAdd");
+    QApplication::processEvents();
+    ASSERT_TRUE(current());
+    QTemporaryDir folder;
+    walkPhotoChoices(current(), dialogs, folder.path());
+    shot(&window, "photo_kept");
+}
+
+TEST_P(OnlineEmployeeFormUi, AFileThatIsNoPictureIsRefusedAsThePhoto)
+{
+    Router::instance().clearAllAndOpen("/onlineEmployeesView");
+    Router::instance().push("/onlineEmployeesAdd");
+    QApplication::processEvents();
+    ASSERT_TRUE(current());
+    QTemporaryDir folder;
+    walkPhotoChoices(current(), dialogs, folder.path());
+    shot(&window, "photo_kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, EmployeeFormUi, ::testing::Values("en", "ar"));

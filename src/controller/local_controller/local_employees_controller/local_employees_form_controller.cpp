@@ -16,6 +16,8 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPointer>
 #include <QRandomGenerator>
 
@@ -51,6 +53,15 @@ QDate storedDay(QString text)
     if (text.size() == 10)
         return QDate::fromString(text, Qt::ISODate);
     return QDateTime::fromString(text, Qt::ISODate).date();
+}
+
+// A photo that does not read as a picture: why it is refused. Empty when it reads.
+QString photoProblem(const QString &path)
+{
+    QImageReader reader(path);
+    if (QFileInfo(path).isFile() && reader.canRead() && !reader.size().isEmpty())
+        return {};
+    return builtInText("الملف ليس صورة يمكن قراءتها", "The file is not a picture that can be read");
 }
 
 } // namespace
@@ -155,7 +166,15 @@ std::optional<int> LocalEmployeesFormController::calculateExperienceYears() cons
 
 void LocalEmployeesFormController::choseImage()
 {
-    imageFile = fileUploadGallery();
+    const std::optional<QString> chosen = fileUploadGallery();
+    // A file that is no picture is refused, and the photo chosen before stays.
+    if (chosen) {
+        if (const QString problem = photoProblem(*chosen); !problem.isEmpty()) {
+            CustomDefaultDialogs::error(trKey("105"), problem);
+            return;
+        }
+    }
+    imageFile = chosen;
     update();
 }
 
