@@ -255,7 +255,8 @@ bool LocalEmployeesFormController::readyToSave()
     for (const EmployeeAllowanceRow &row : employeeAllowances)
         belowZero = belowZero || parsed(row.amountText) < 0;
     if (belowZero) {
-        CustomDefaultDialogs::error(trKey("8"), builtInText("لا يمكن أن يكون المبلغ أقل من صفر", "The amount cannot be below zero"));
+        CustomDefaultDialogs::error(trKey("8"),
+                                    builtInText("لا يمكن أن يكون المبلغ أقل من صفر", "The amount cannot be below zero"));
         return false;
     }
     return true;
