@@ -1,5 +1,6 @@
 #include "backup/backup_export_service.h"
 
+#include "core/functions/built_in_text.h"
 #include "backup/backup_dialogs.h"
 #include "backup/backup_manager.h"
 #include "platform/translator.h"
@@ -24,7 +25,8 @@ Result BackupExportService::exportSpecificBackup(const BackupInfo &backup)
             return Result::fail(kCancelled);
         // The file's own ending, so a compressed or encrypted backup keeps it.
         const QString extension = QFileInfo(backup.fileName).suffix();
-        const std::optional<QString> target = dialogs->saveFile(QStringLiteral("تصدير النسخة الاحتياطية"), backup.fileName, extension);
+        const std::optional<QString> target = dialogs->saveFile(builtInText("تصدير النسخة الاحتياطية", "Export Backup"),
+                                                                      backup.fileName, extension);
         if (!target || target->isEmpty())
             return Result::fail(kCancelled);
         if (QFileInfo(*target).canonicalFilePath() == QFileInfo(backup.filePath).canonicalFilePath())
@@ -49,7 +51,7 @@ QCoro::Task<Result> BackupExportService::importBackup()
     BackupDialogs *dialogs = dialogsOrNull();
     if (!dialogs)
         { Result r_ = Result::fail(kCancelled); co_return r_; }
-    const std::optional<QString> path = dialogs->openFile(QStringLiteral("اختر ملف النسخة الاحتياطية"),
+    const std::optional<QString> path = dialogs->openFile(builtInText("اختر ملف النسخة الاحتياطية", "Choose the backup file"),
                                                           {QStringLiteral("db"), QStringLiteral("json"), QStringLiteral("gz"),
                                                            QStringLiteral("encrypted"), QStringLiteral("enc")});
     if (!path || path->isEmpty())

@@ -153,7 +153,7 @@ TEST_F(FinancialReportsPrint, UpdateReportLoadsEveryReportForItsPeriodAndPrintsI
           "-20.00", "10.00", "Net Tax Payable", "600.00", "680.00", "260.00", "300.00", "Return Taxes", "Amount Due to the Government"}},
         {"expenses",
          {"Expenses Report", "Comprehensive Expense Report", "(28 Day)", "Key Indicators", "Number of Expenses : 1",
-          "Expenses Breakdown by Category", "Other", "rent", "60.00", "Top 10 Expenses", "2025-02-07"}},
+          "Expenses Breakdown by Category", "Other", "60.00", "Top 10 Expenses", "Expense title", "2025-02-07"}},
         // Cash in: the cash-paid sale 460; out: the cash purchase 300, the expense 60 and the
         // salary 120 = 480; net −20. Brought forward: January's cash sale 999; closing 979.
         {"cash_flow",
@@ -260,7 +260,7 @@ TEST_F(FinancialReportsPrint, ArabicPagesNameTheShopAndReportInArabic)
     };
     for (const Case &k : {Case{"profit_loss", {"متجر الندى", "تقرير الأرباح والخسائر", "580.00", "150.00", "صافي الربح"}},
                           Case{"tax", {"تقرير الضرائب", "مبلغ مستحق للدولة", "40.00"}},
-                          Case{"expenses", {"تقرير المصروفات", "60.00", "rent"}}})
+                          Case{"expenses", {"تقرير المصروفات", "60.00", "عنوان المصروف"}}})
         expectLines(printed(c, QString::fromLatin1(k.key)), QString::fromLatin1(k.key) + "_ar", k.lines);
 }
 

@@ -3,6 +3,8 @@
 // stored dates an edit opens with.
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
+#include "core/functions/built_in_text.h"
+#include "core/functions/upload_files.h"
 #include "data/data_source/local/employee_data/local_employee_data.h"
 #include "data/model/employee_model.h"
 #include "platform/clock.h"
@@ -22,15 +24,20 @@
 #include "widget/general/custom_text_form.h"
 #include "widget/general/form_screen_base.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +87,7 @@ bool inView(LocalEmployeesForm *form, QWidget *w)
 void pressSave(LocalEmployeesForm *form)
 {
     QPushButton *save = form->form()->submitButton();
+    screen_test::settle();   // rows just added are laid out first
     scrollOf(form)->ensureWidgetVisible(save);
     QApplication::processEvents();
     ASSERT_TRUE(inView(form, save));
@@ -100,6 +108,152 @@ void fillAllButTheEmail(LocalEmployeesForm *form)
     type(form, "821", "0509876543");
     Q_EMIT form->choice("805")->activated(2);
     Q_EMIT form->choice("806")->activated(0);
+}
+
+// The allowance rows as the user sees them: the "Select Allowance" drop-downs still shown.
+QList<QComboBox *> allowancePickers(LocalEmployeesForm *form)
+{
+    QList<QComboBox *> shown;
+    for (QComboBox *combo : form->findChildren<QComboBox *>())
+        if (combo->accessibleName() == trKey("824") && combo->isVisible())
+            shown << combo;
+    return shown;
+}
+
+// Add Allowance pressed, an allowance chosen from the list with the mouse, another with
+// the keyboard, then a row deleted by its own button: the rows are drawn anew from the
+// very control that was used, and the typed form stays.
+void walkAllowanceRows(LocalEmployeesForm *form)
+{
+    type(form, "66", "Layla Hassan");
+    type(form, "807", "4000");
+    QPushButton *add = nullptr;
+    for (QPushButton *b : form->findChildren<QPushButton *>())
+        if (b->accessibleName() == trKey("830"))
+            add = b;
+    ASSERT_TRUE(add);
+    scrollOf(form)->ensureWidgetVisible(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTest::mouseClick(add, Qt::LeftButton);
+    screen_test::settle();
+    ASSERT_EQ(allowancePickers(form).size(), 2);
+
+    // By the mouse: the list opened, the second allowance clicked.
+    QPointer<QComboBox> first = allowancePickers(form).at(0);
+    scrollOf(form)->ensureWidgetVisible(first);
+    first->showPopup();
+    // The list ignores a release that comes as fast as a double click after it opened.
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    const QString firstChoice = first->itemData(1).toString();
+    QAbstractItemView *list = first->view();
+    const QRect item = list->visualRect(first->model()->index(1, 0));
+    QTest::mouseMove(list->viewport(), item.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    screen_test::settle();
+    ASSERT_EQ(allowancePickers(form).size(), 2);
+    EXPECT_EQ(form->controller()->employeeAllowances[0].allowanceId.value_or(QString()), firstChoice);
+    EXPECT_EQ(allowancePickers(form).at(0)->currentIndex(), 1);
+
+    // By the keyboard: Down on the second row's closed list takes its first allowance.
+    QComboBox *second = allowancePickers(form).at(1);
+    scrollOf(form)->ensureWidgetVisible(second);
+    const QString secondChoice = second->itemData(0).toString();
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Down);
+    screen_test::settle();
+    ASSERT_EQ(allowancePickers(form).size(), 2);
+    EXPECT_EQ(form->controller()->employeeAllowances[1].allowanceId.value_or(QString()), secondChoice);
+
+    // The first row's delete button.
+    QToolButton *remove = nullptr;
+    for (QToolButton *b : allowancePickers(form).at(0)->parentWidget()->findChildren<QToolButton *>())
+        if (b->accessibleName() == trKey("34"))
+            remove = b;
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    screen_test::settle();
+    EXPECT_EQ(allowancePickers(form).size(), 1);
+    ASSERT_EQ(form->controller()->employeeAllowances.size(), 1u);
+    EXPECT_EQ(allowancePickers(form).at(0)->currentIndex(), 0);
+    EXPECT_EQ(fieldNamed(form, trKey("66"))->editor()->property("text").toString(), "Layla Hassan");
+    EXPECT_EQ(form->controller()->basicSalaryController->text(), "4000");
+}
+
+// A figure below zero is refused on Save with a message, the form kept as typed: the
+// basic salary, then an allowance's amount.
+void walkNegativeFigures(LocalEmployeesForm *form, RecordingDialogs &dialogs, const char *formRoute)
+{
+    fillAllButTheEmail(form);
+    type(form, "72", "layla@shop.test");
+    type(form, "807", "-3000");
+    form->datePicker = [](const std::optional<QDate> &, const QDate &) { return std::optional<QDate>(QDate(2024, 3, 5)); };
+    QTest::mouseClick(form->dateButton(true), Qt::LeftButton);
+    dialogs.snacks.clear();
+    pressSave(form);
+    EXPECT_EQ(Router::instance().currentRoute(), formRoute);
+    const QString belowZero = builtInText("لا يمكن أن يكون المبلغ أقل من صفر", "The amount cannot be below zero");
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks.back().message, belowZero);
+    EXPECT_EQ(form->controller()->basicSalaryController->text(), "-3000");
+
+    type(form, "807", "3000");
+    form->controller()->addAllowance();
+    screen_test::settle();
+    QComboBox *pick = allowancePickers(form).value(0);
+    ASSERT_TRUE(pick);
+    pick->setFocus();
+    QTest::keyClick(pick, Qt::Key_Down);
+    screen_test::settle();
+    QLineEdit *amount = nullptr;
+    for (QLineEdit *line : allowancePickers(form).at(0)->parentWidget()->findChildren<QLineEdit *>())
+        amount = line;
+    ASSERT_TRUE(amount);
+    amount->setFocus();
+    amount->selectAll();
+    QTest::keyClicks(amount, "-200");
+    dialogs.snacks.clear();
+    pressSave(form);
+    EXPECT_EQ(Router::instance().currentRoute(), formRoute);
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks.back().message, belowZero);
+}
+
+// A file that does not read as a picture is refused with a message, as the expense
+// form refuses it; the photo chosen before stays.
+void walkPhotoChoices(LocalEmployeesForm *form, RecordingDialogs &dialogs, const QString &folder)
+{
+    struct Chooser : FileChooser {
+        QString path;
+        std::optional<QString> chooseFile(const QStringList &) override { return path; }
+    } chooser;
+    FileChooser::install(&chooser);
+    QImage face(40, 40, QImage::Format_RGB32);
+    face.fill(Qt::darkCyan);
+    const QString picture = folder + "/face.png", notPicture = folder + "/notes.png";
+    ASSERT_TRUE(face.save(picture));
+    QFile notes(notPicture);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture at all");
+    notes.close();
+
+    QPushButton *photo = nullptr;
+    for (QPushButton *b : form->findChildren<QPushButton *>())
+        if (b->accessibleName() == trKey("837"))
+            photo = b;
+    ASSERT_TRUE(photo);
+    scrollOf(form)->ensureWidgetVisible(photo);
+    chooser.path = picture;
+    QTest::mouseClick(photo, Qt::LeftButton);
+    EXPECT_EQ(form->controller()->imageFile.value_or(QString()), picture);
+    EXPECT_EQ(photo->text(), trKey("370"));
+    dialogs.snacks.clear();
+    chooser.path = notPicture;
+    QTest::mouseClick(photo, Qt::LeftButton);
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks.back().message,
+              builtInText("الملف ليس صورة يمكن قراءتها", "The file is not a picture that can be read"));
+    EXPECT_EQ(form->controller()->imageFile.value_or(QString()), picture);
+    FileChooser::install(nullptr);
 }
 
 // What the walk of a new employee shows, the same in both modes: the refused field out of
@@ -309,6 +463,70 @@ TEST_P(OnlineEmployeeFormUi, TheEditReadsTheStoredHireDateOrAsksForIt)
 {
     Router::instance().clearAllAndOpen("/onlineEmployeesView");
     walkStoredHireDates(dialogs, "/onlineEmployeesEdit");
+}
+
+TEST_P(EmployeeFormUi, AnAllowanceChosenFromItsListRedrawsTheRowsAndKeepsTheForm)
+{
+    Router::instance().clearAllAndOpen("/localEmployeesView");
+    Router::instance().push("/localEmployeesAdd");
+    QApplication::processEvents();
+    ASSERT_TRUE(current());
+    walkAllowanceRows(current());
+    shot(&window, "allowance_rows");
+}
+
+TEST_P(OnlineEmployeeFormUi, AnAllowanceChosenFromItsListRedrawsTheRowsAndKeepsTheForm)
+{
+    Router::instance().clearAllAndOpen("/onlineEmployeesView");
+    Router::instance().push("/onlineEmployeesAdd");
+    QApplication::processEvents();
+    ASSERT_TRUE(current());
+    walkAllowanceRows(current());
+    shot(&window, "allowance_rows");
+}
+
+TEST_P(EmployeeFormUi, ASalaryOrAllowanceBelowZeroIsRefused)
+{
+    Router::instance().clearAllAndOpen("/localEmployeesView");
+    Router::instance().push("/localEmployeesAdd");
+    QApplication::processEvents();
+    ASSERT_TRUE(current());
+    walkNegativeFigures(current(), dialogs, "/localEmployeesAdd");
+    shot(&window, "below_zero");
+    EXPECT_EQ(db.count("employees"), 0);
+}
+
+TEST_P(OnlineEmployeeFormUi, ASalaryOrAllowanceBelowZeroIsRefused)
+{
+    Router::instance().clearAllAndOpen("/onlineEmployeesView");
+    Router::instance().push("/onlineEmployeesAdd");
+    QApplication::processEvents();
+    ASSERT_TRUE(current());
+    walkNegativeFigures(current(), dialogs, "/onlineEmployeesAdd");
+    shot(&window, "below_zero");
+    EXPECT_TRUE(sent("/api/employee/employee_add.php").isEmpty());
+}
+
+TEST_P(EmployeeFormUi, AFileThatIsNoPictureIsRefusedAsThePhoto)
+{
+    Router::instance().clearAllAndOpen("/localEmployeesView");
+    Router::instance().push("/localEmployeesAdd");
+    QApplication::processEvents();
+    ASSERT_TRUE(current());
+    QTemporaryDir folder;
+    walkPhotoChoices(current(), dialogs, folder.path());
+    shot(&window, "photo_kept");
+}
+
+TEST_P(OnlineEmployeeFormUi, AFileThatIsNoPictureIsRefusedAsThePhoto)
+{
+    Router::instance().clearAllAndOpen("/onlineEmployeesView");
+    Router::instance().push("/onlineEmployeesAdd");
+    QApplication::processEvents();
+    ASSERT_TRUE(current());
+    QTemporaryDir folder;
+    walkPhotoChoices(current(), dialogs, folder.path());
+    shot(&window, "photo_kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, EmployeeFormUi, ::testing::Values("en", "ar"));

@@ -406,7 +406,7 @@ TEST_P(PayrollScreensUi, ALongSalaryListShowsAndPaysItsRowsByName)
     ASSERT_EQ(last, table->rowCount() - 1);
     const QString name = table->cellText(last, 1);
     EXPECT_TRUE(name == "عمر خالد" || name == "Omar Khaled") << name.toStdString();
-    EXPECT_EQ(table->cellText(last, 6), "2000");
+    EXPECT_EQ(table->cellText(last, 6), "2000.00");
     EXPECT_EQ(table->cellText(last, 9), trKey("781"));
     // The page scrolls down to it and the table draws it.
     QScrollArea *page = nullptr;

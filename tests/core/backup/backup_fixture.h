@@ -59,8 +59,17 @@ public:
     bool confirm(const QString &, const QString &, const QString &, bool) override { return ++confirms, confirmAnswer; }
     std::function<void()> showProgress(const QString &) override { return ++progressShown, [] {}; }
     std::function<void()> showSpinner() override { return [] {}; }
-    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override { return saveAnswer; }
-    std::optional<QString> openFile(const QString &, const QStringList &) override { return openAnswer; }
+    QStringList fileTitles;   // the titles the file dialogs were opened with
+    std::optional<QString> saveFile(const QString &title, const QString &, const QString &) override
+    {
+        fileTitles << title;
+        return saveAnswer;
+    }
+    std::optional<QString> openFile(const QString &title, const QStringList &) override
+    {
+        fileTitles << title;
+        return openAnswer;
+    }
     DetailsAction showDetails(const BackupInfo &, const std::optional<BackupSummary> &, const std::optional<Json> &) override
     {
         return DetailsAction::None;

@@ -154,13 +154,16 @@ TEST_F(ReturnsAdd, ASalesReturnOfTwoLinesRefundsWhatWasPaidAndPrints)
     EXPECT_EQ(c.selectedRefundMethod(), kCash);
 
     ASSERT_EQ(printer.jobs.size(), 1u);
-    EXPECT_EQ(printer.jobs[0].fileName, QStringLiteral("Sales Return Invoice1.pdf"));
+    EXPECT_EQ(printer.jobs[0].fileName, QStringLiteral("Sales_Return_Invoice1.pdf"));
     keep(pdf, QStringLiteral("sales-return-en"));
     const QString text = textOf(pdf);
+    // The refund by its label and the invoice's day as the reprint gives them.
     for (const QString &expected :
          {QStringLiteral("Sales Return Invoice"), QStringLiteral("محمد أحمد"), QStringLiteral("70.00"), QStringLiteral("10.50"),
-          QStringLiteral("8.05"), QStringLiteral("72.45"), QStringLiteral("علبة مفتوحة"), kAccount})
+          QStringLiteral("8.05"), QStringLiteral("72.45"), QStringLiteral("علبة مفتوحة"), trKey("594"), QStringLiteral("04/03/2026")})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
+    EXPECT_FALSE(text.contains(kAccount)) << text;
+    EXPECT_FALSE(text.contains(QStringLiteral("2026-03-04T10:00:00"))) << text;
     const QStringList symbols = symbolsOf(pdf);
     EXPECT_TRUE(symbols.contains(QStringLiteral("1"))) << symbols.join('|');   // Code 39 of the return number
     const QMap<int, QString> qr = qrRecordsAmong(symbols);
@@ -246,7 +249,7 @@ TEST_F(ReturnsAdd, APurchaseReturnLowersStockAndTheSupplierBalance)
     EXPECT_EQ(header["refund_method"], kAccount.toStdString());   // a credit purchase
 
     ASSERT_EQ(printer.jobs.size(), 1u);
-    EXPECT_EQ(printer.jobs[0].fileName, trKey("499") + QStringLiteral("1.pdf"));
+    EXPECT_EQ(printer.jobs[0].fileName, trKey("532") + QStringLiteral("1.pdf"));
     keep(pdf, QStringLiteral("purchase-return-ar"));
     const QString text = textOf(pdf);
     for (const QString &expected : {QStringLiteral("مؤسسة النور"), QStringLiteral("60.00"), trKey("499"), QStringLiteral("رصيد مورد")})
@@ -256,6 +259,29 @@ TEST_F(ReturnsAdd, APurchaseReturnLowersStockAndTheSupplierBalance)
     coro::wait(c.searchInvoiceByBarcode(QString::number(purchase)));
     EXPECT_FALSE(c.returnedInvoice());
     EXPECT_EQ(dialogs.snacks.back().message, trKey("484") + QLatin1Char('\n') + trKey("485"));
+}
+
+// On an English screen the supplier's account reads as a supplier's, and the purchase's day
+// as the reprint prints it.
+TEST_F(ReturnsAdd, AnEnglishPurchaseReturnPrintsTheSuppliersAccountAndTheInvoiceDay)
+{
+    addCompany();
+    setLanguage(QStringLiteral("en"));
+    const qint64 purchase = buy();
+    LocalReturnsPurchasesInvoiceAddControllerImp c;
+    c.onInit();
+    coro::wait(c.searchInvoiceByBarcode(QString::number(purchase)));
+    ASSERT_EQ(c.invoiceItems().size(), 2u);
+    c.addToReturn(lineId(c, 0));
+    const QByteArray pdf = confirm(c);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].fileName, QStringLiteral("Purchase_Return_Invoice1.pdf"));
+    keep(pdf, QStringLiteral("purchase-return-en"));
+    const QString text = textOf(pdf);
+    for (const QString &expected : {QStringLiteral("Supplier Credit"), QStringLiteral("01/03/2026"), QStringLiteral("20.00")})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
+    for (const QString &raw : {kAccount, QStringLiteral("رصيد مورد"), QStringLiteral("2026-03-01T09:00:00")})
+        EXPECT_FALSE(text.contains(raw)) << raw << "\n" << text;
 }
 
 // Failures leave the form usable: an unknown number, an empty one, nothing picked.
@@ -304,8 +330,9 @@ TEST_F(ReturnsAdd, TheRollPrintsTheTrueRateAndTheRefundWithoutAParty)
     d.lines.push_back({QStringLiteral("Tea"), QString(), 1, 10.40, 10.40});
     const ReturnDocumentContext context = return_document::loadContext(d);
     const QString text = textOf(rendered(return_document::document(d, context, true)));
-    for (const QString &expected : {QStringLiteral("(15.5%)"), QStringLiteral("1.61"), QStringLiteral("12.01"),
-                                    QStringLiteral("تحويل بنكي"), QStringLiteral("منتج معيب")})
+    // The refund by its label; the reason, which has none, as stored.
+    for (const QString &expected : {QStringLiteral("(15.5%)"), QStringLiteral("1.61"), QStringLiteral("12.01"), trKey("593"),
+                                    QStringLiteral("منتج معيب")})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
 }
 

@@ -123,7 +123,7 @@ TEST_P(FinancialReportsScreen, EveryViewShowsTheMonthsFigures)
     // Revenue 680 − 100 returns = 580; costs 300 − 50 + 60 + 120 = 430; net 150 on 580: 25.86 %.
     const std::vector<Case> cases{
         {0, {"580.00", "430.00", "150.00", "25.86% ", "680.00", "-100.00", "-50.00", "120.00", "25.86%", "340.00", "Ali", "Cake",
-             "Flour", "Nile", "60.00", "rent", "2025-02-01", "(28 "}},
+             "Flour", "Nile", "60.00", "مصروف", "2025-02-01", "(28 "}},
         // January's 999 brought forward; cash in 460, out 300 + 60 + 120 salary = 480, net -20;
         // stock 700 over two units; best sellers by revenue.
         {1, {"999.00", "460.00", "480.00", "-20.00", "979.00", "700.00", "350.00", "500.00", "كعك", "شاي", "Cake", "400.00", "Tea", "200.00", "600.00"}},

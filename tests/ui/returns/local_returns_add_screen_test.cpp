@@ -49,6 +49,15 @@ QList<QWidget *> cards(LocalReturnsInvoiceAdd &screen)
     return out;
 }
 
+// Every label's text, the direction marks left out.
+QStringList labelTexts(QWidget &root)
+{
+    QStringList out;
+    for (QLabel *l : root.findChildren<QLabel *>())
+        out << l->text().remove(QChar(0x200E)).remove(QChar(0x200F));
+    return out;
+}
+
 } // namespace
 
 // The sales screen in both languages: a number typed and searched, lines ticked with
@@ -94,13 +103,23 @@ TEST(ReturnsAddScreen, FindPickAndSummariseInBothLanguages)
         lines = cards(screen);
         EXPECT_FALSE(lines[0]->findChild<QToolButton *>(QStringLiteral("plus"))->isEnabled());   // all 3 taken
         EXPECT_EQ(lines[0]->findChild<QLabel *>(QStringLiteral("returnQuantity"))->text().remove(QChar(0x200E)),
-                  QStringLiteral("3.0"));
+                  QStringLiteral("3"));
+        // Amounts to the cent, quantities as counted.
+        const QStringList shown = labelTexts(screen);
+        for (const QString &figure : {QStringLiteral("45.50"), trKey("264") + QStringLiteral("3"), QStringLiteral("12.50"),
+                                      trKey("264") + QStringLiteral("1"), QStringLiteral("8.00")})
+            EXPECT_TRUE(shown.contains(figure)) << figure.toStdString() << "\n" << shown.join(" | ").toStdString();
+        for (const QString &raw : {QStringLiteral("45.5"), trKey("264") + QStringLiteral("3.0"), QStringLiteral("12.5"),
+                                   QStringLiteral("8.0")})
+            EXPECT_FALSE(shown.contains(raw)) << raw.toStdString();
         ASSERT_TRUE(screen.summaryPanel());
         EXPECT_EQ(screen.summaryPanel()->findChild<QLabel *>(QStringLiteral("itemCount"))->text(), QStringLiteral("1"));
         const QString total = screen.summaryPanel()->findChild<QWidget *>(QStringLiteral("returnTotal"))->findChild<QLabel *>()->text();
         EXPECT_TRUE(total.contains(QStringLiteral("37.50"))) << total.toStdString();
         auto *refund = screen.summaryPanel()->findChild<QComboBox *>(QStringLiteral("refundMethod"));
-        EXPECT_EQ(refund->itemText(2), QStringLiteral("رصيد عميل"));   // Arabic in both languages
+        // Stored in Arabic, shown by its label.
+        EXPECT_EQ(refund->itemData(2).toString(), QStringLiteral("رصيد عميل"));
+        EXPECT_EQ(refund->itemText(2), trKey("594"));
         screen.summaryPanel()->findChild<QPlainTextEdit *>(QStringLiteral("notes"))->setPlainText(QStringLiteral("note"));
         lines[1]->findChild<QCheckBox *>(QStringLiteral("pick"))->click();
         settle();
@@ -232,10 +251,12 @@ TEST(ReturnsAddScreen, ACreditPurchaseShowsTheAccountRefundItStores)
         ASSERT_TRUE(screen.summaryPanel());
         auto *refund = screen.summaryPanel()->findChild<QComboBox *>(QStringLiteral("refundMethod"));
         const bool credit = method == QLatin1String("deferred");
-        EXPECT_EQ(refund->currentText(), credit ? QStringLiteral("رصيد عميل") : QStringLiteral("نقدي"));
+        EXPECT_EQ(refund->currentData().toString(), credit ? QStringLiteral("رصيد عميل") : QStringLiteral("نقدي"));
+        // The account refund of a purchase is the supplier's.
+        EXPECT_EQ(refund->currentText(), credit ? QStringLiteral("رصيد مورد") : trKey("592"));
         EXPECT_EQ(refund->isEnabled(), !credit);
         // What is shown is what is saved.
         screen.controller()->setSelectedRefundMethod(QStringLiteral("نقدي"));
-        EXPECT_EQ(screen.controller()->selectedRefundMethod(), refund->currentText());
+        EXPECT_EQ(screen.controller()->selectedRefundMethod(), refund->currentData().toString());
     }
 }

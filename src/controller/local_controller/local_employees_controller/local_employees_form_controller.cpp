@@ -4,6 +4,7 @@
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "controller/local_controller/local_employees_controller/payroll_backend.h"
+#include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/upload_files.h"
 #include "data/model/static_employee_data.h"
@@ -15,6 +16,8 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPointer>
 #include <QRandomGenerator>
 
@@ -50,6 +53,15 @@ QDate storedDay(QString text)
     if (text.size() == 10)
         return QDate::fromString(text, Qt::ISODate);
     return QDateTime::fromString(text, Qt::ISODate).date();
+}
+
+// A photo that does not read as a picture: why it is refused. Empty when it reads.
+QString photoProblem(const QString &path)
+{
+    QImageReader reader(path);
+    if (QFileInfo(path).isFile() && reader.canRead() && !reader.size().isEmpty())
+        return {};
+    return builtInText("الملف ليس صورة يمكن قراءتها", "The file is not a picture that can be read");
 }
 
 } // namespace
@@ -154,7 +166,15 @@ std::optional<int> LocalEmployeesFormController::calculateExperienceYears() cons
 
 void LocalEmployeesFormController::choseImage()
 {
-    imageFile = fileUploadGallery();
+    const std::optional<QString> chosen = fileUploadGallery();
+    // A file that is no picture is refused, and the photo chosen before stays.
+    if (chosen) {
+        if (const QString problem = photoProblem(*chosen); !problem.isEmpty()) {
+            CustomDefaultDialogs::error(trKey("105"), problem);
+            return;
+        }
+    }
+    imageFile = chosen;
     update();
 }
 
@@ -228,6 +248,15 @@ bool LocalEmployeesFormController::readyToSave()
     const char *missing = !selectedDepartmentId ? "717" : !selectedPositionId ? "718" : !hireDate ? "719" : nullptr;
     if (missing) {
         CustomDefaultDialogs::error(trKey("8"), trKey(missing));
+        return false;
+    }
+    // No salary is paid below zero: neither the basic salary nor an allowance.
+    bool belowZero = parsed(basicSalaryController->text()) < 0;
+    for (const EmployeeAllowanceRow &row : employeeAllowances)
+        belowZero = belowZero || parsed(row.amountText) < 0;
+    if (belowZero) {
+        CustomDefaultDialogs::error(trKey("8"),
+                                    builtInText("لا يمكن أن يكون المبلغ أقل من صفر", "The amount cannot be below zero"));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_add_controller.h"
 
+#include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
 #include "core/class/local_write.h"
 #include "core/class/server_write.h"
 #include "core/functions/custom_default_dialogs.h"
@@ -558,7 +559,8 @@ ReturnDocumentData LocalReturnsInvoiceAddController::documentData(const QString 
     if (m_returnedInvoice) {
         const ReturnedInvoice &i = *m_returnedInvoice;
         d.invoiceNumber = QString::number(i.id);
-        d.invoiceDate = i.createdAt;
+        // The invoice's day as the reprint prints it, not the stored time.
+        d.invoiceDate = LocalReturnsInvoiceViewController::printDate(Json(i.createdAt.toStdString()));
         d.partyName = i.partyName;
         d.partyTaxNumber = i.partyTaxNumber;
         d.deliveryNumber = i.deliveryNumber;

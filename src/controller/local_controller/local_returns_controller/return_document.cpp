@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_returns_controller/return_document.h"
 
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
+#include "core/functions/built_in_text.h"
 #include "core/services/my_services.h"
 #include "dynamic_currency_image/load_dynamic_currency_image.h"
 #include "platform/clock.h"
@@ -70,13 +71,9 @@ Block infoLine(const QColor &bar, const QString &key, const QString &value)
     return barLine(bar, key, value, 4);
 }
 
-// The account refund is stored as the customer's balance on both sides; on a purchase
-// return it is the supplier's.
 QString refundText(const ReturnDocumentData &d)
 {
-    if (d.purchase && d.refundMethod == QStringLiteral("رصيد عميل"))
-        return QStringLiteral("رصيد مورد");
-    return d.refundMethod;
+    return return_document::refundMethodLabel(d.refundMethod, d.purchase);
 }
 
 QString notesLine(const ReturnDocumentData &d)
@@ -291,8 +288,21 @@ QString title(const ReturnDocumentData &data)
 
 QString shareFileName(const ReturnDocumentData &data)
 {
-    const char *key = data.purchase ? (data.reprint ? "532" : "499") : (data.reprint ? "543" : "540");
-    return trKey(key) + data.returnNumber + QStringLiteral(".pdf");
+    // The texts meant for a file name, without blanks, after creation as on a reprint.
+    return trKey(data.purchase ? "532" : "543") + data.returnNumber + QStringLiteral(".pdf");
+}
+
+QString refundMethodLabel(const QString &stored, bool purchase)
+{
+    if (stored == QStringLiteral("نقدي"))
+        return trKey("592");
+    if (stored == QStringLiteral("تحويل بنكي"))
+        return trKey("593");
+    if (stored == QStringLiteral("رصيد عميل"))
+        return purchase ? builtInText("رصيد مورد", "Supplier Credit") : trKey("594");
+    if (stored == QStringLiteral("إستبدال"))
+        return trKey("596");
+    return stored;
 }
 
 Section a4Document(const ReturnDocumentData &data, const ReturnDocumentContext &context)

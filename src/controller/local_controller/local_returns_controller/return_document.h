@@ -86,8 +86,12 @@ ReturnDocumentContext loadContext(const ReturnDocumentData &data, const document
 
 // The title (keys 540 / 499) after creation, keys 543 / 532 on a reprint.
 QString title(const ReturnDocumentData &data);
-// The title, the return number and ".pdf".
+// The file-name text (keys 543 / 532), the return number and ".pdf".
 QString shareFileName(const ReturnDocumentData &data);
+// A stored refund method ("نقدي" ...) by its label in the interface's language; the
+// account refund is stored as the customer's balance on both sides, and a purchase
+// return's is the supplier's. Any other text as it stands.
+QString refundMethodLabel(const QString &stored, bool purchase);
 
 // Builds the document by "paper_size" and sends it by the print settings. Failures reach
 // the caller.

@@ -180,8 +180,13 @@ QDialog *dialog(QWidget *parent, const QString &title, int width)
 
 void clearLayout(QLayout *layout)
 {
+    // A row's own control may be what asked for the new rows, and is still emitting its
+    // signal: the old rows go once that event is over, hidden meanwhile.
     while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
 }

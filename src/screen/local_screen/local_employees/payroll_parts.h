@@ -57,7 +57,8 @@ constexpr int kNoticeMs = 4000;
 QWidget *successMessage(QWidget *screen, const QString &title, const QString &text);
 // The dialog every payroll dialog starts from: modal, deleted when closed.
 QDialog *dialog(QWidget *parent, const QString &title, int width);
-// Empties a layout that is filled again at once, its widgets deleted with it.
+// Empties a layout that is filled again at once; its widgets are hidden at once and
+// deleted once the event being answered is over.
 void clearLayout(QLayout *layout);
 
 } // namespace payroll_parts

@@ -1,4 +1,6 @@
 #include "screen/local_screen/local_returns/local_returns_invoice_add.h"
+#include "controller/local_controller/local_returns_controller/return_document.h"
+#include "core/functions/money.h"
 #include "screen/local_screen/local_returns/local_returns_widgets.h"
 
 #include "controller/local_controller/local_returns_purchases_invoice_controller/local_returns_purchases_invoice_add_controller.h"
@@ -42,13 +44,10 @@ const QColor kGreen{0x4C, 0xAF, 0x50};
 const QColor kOrange{0xFF, 0x98, 0x00};
 const QColor kGrey{0x75, 0x75, 0x75};
 
-// The default text of a double: the shortest that reads back, with a point (2.0, 12.5).
-QString plain(double value)
+// A quantity as counted: 3 as "3", 2.5 as "2.5".
+QString counted(double value)
 {
-    QString text = QString::number(value, 'g', 15);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
+    return QString::number(value, 'g', 15);
 }
 
 using returns_widgets::card;
@@ -358,7 +357,7 @@ QWidget *LocalReturnsInvoiceAdd::invoiceCard()
     };
     row->addWidget(info(trKey("230"), text(QString::number(invoice.id), 11, true), QStringLiteral("number")), 1);
     row->addWidget(info(trKey("231"), text(ltr(local_time::shown(invoice.createdAt)), 11, true), QStringLiteral("calendar")), 1);
-    row->addWidget(info(trKey("555"), amount(plain(invoice.finalAmount), 11, true), QStringLiteral("money")), 1);
+    row->addWidget(info(trKey("555"), amount(money_round::text(invoice.finalAmount), 11, true), QStringLiteral("money")), 1);
     v->addLayout(row);
     return c;
 }
@@ -386,8 +385,8 @@ QWidget *LocalReturnsInvoiceAdd::lineCard(qint64 lineId)
         h->addWidget(content);
         return f;
     };
-    chips->addWidget(chip(text(trKey("264") + plain(line->quantity), 9), QStringLiteral("inventory")));
-    chips->addWidget(chip(amount(plain(line->unitPrice), 9, false), QStringLiteral("money")));
+    chips->addWidget(chip(text(trKey("264") + counted(line->quantity), 9), QStringLiteral("inventory")));
+    chips->addWidget(chip(amount(money_round::text(line->unitPrice), 9, false), QStringLiteral("money")));
     chips->addStretch(1);
     texts->addLayout(chips);
     top->addLayout(texts, 1);
@@ -412,7 +411,7 @@ QWidget *LocalReturnsInvoiceAdd::lineCard(qint64 lineId)
         minus->setStyleSheet(kit_style::returnsStepButtonSheet(QStringLiteral("#E53935")));
         minus->setEnabled(pick->quantity > 0);
         connect(minus, &QToolButton::clicked, this, [this, lineId] { m_controller->decreaseReturnQuantity(lineId); });
-        auto *value = text(ltr(plain(pick->quantity)), 11, true);
+        auto *value = text(ltr(counted(pick->quantity)), 11, true);
         value->setObjectName(QStringLiteral("returnQuantity"));
         value->setStyleSheet(kit_style::returnsQuantityBoxSheet());
         auto *plus = new QToolButton;
@@ -455,21 +454,28 @@ QWidget *LocalReturnsInvoiceAdd::summary()
     auto *info = card(QStringLiteral("returnInfo"), QStringLiteral("background: #FAFAFA; border: 1px solid #EEEEEE; border-radius: 8px;"));
     auto *iv = new QVBoxLayout(info);
     iv->addWidget(text(trKey("560"), 11, true));
-    auto combo = [this, iv](const char *key, const QStringList &items, const QString &current, auto setter) {
+    // Each choice shows its label and keeps the stored text.
+    auto combo = [this, iv](const char *key, const QStringList &items, const QString &current, auto setter,
+                            const std::function<QString(const QString &)> &label) {
         iv->addWidget(text(trKey(key), 10, true));
         auto *box = new QComboBox;
         box->setAccessibleName(trKey(key));
-        box->addItems(items);
-        box->setCurrentText(current);
-        connect(box, &QComboBox::activated, this, [this, box, setter](int) { (m_controller->*setter)(box->currentText()); });
+        for (const QString &stored : items)
+            box->addItem(label(stored), stored);
+        box->setCurrentIndex(box->findData(current));
+        connect(box, &QComboBox::activated, this,
+                [this, box, setter](int) { (m_controller->*setter)(box->currentData().toString()); });
         iv->addWidget(box);
         return box;
     };
+    // The reasons have no labels of their own: they show as stored.
     combo("561", LocalReturnsInvoiceAddController::returnReasons(), m_controller->selectedReason(),
-          &LocalReturnsInvoiceAddController::setSelectedReason)
+          &LocalReturnsInvoiceAddController::setSelectedReason, [](const QString &stored) { return stored; })
         ->setObjectName(QStringLiteral("reason"));
+    const bool purchase = m_controller->purchase();
     auto *refund = combo("562", LocalReturnsInvoiceAddController::refundMethods(), m_controller->selectedRefundMethod(),
-                         &LocalReturnsInvoiceAddController::setSelectedRefundMethod);
+                         &LocalReturnsInvoiceAddController::setSelectedRefundMethod,
+                         [purchase](const QString &stored) { return return_document::refundMethodLabel(stored, purchase); });
     refund->setObjectName(QStringLiteral("refundMethod"));
     refund->setEnabled(!m_controller->refundMethodFixed());
     iv->addWidget(text(trKey("300"), 10, true));

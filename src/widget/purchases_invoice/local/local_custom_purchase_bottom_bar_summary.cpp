@@ -95,6 +95,16 @@ void LocalCustomPurchaseBottomBarSummary::resizeEvent(QResizeEvent *event)
         rebuild();
 }
 
+namespace {
+
+// Whether the discount percent or the rounding down takes anything off the net.
+bool takesOff(const LocalPurchasesCartController *cart)
+{
+    return cart && cart->discountAmount() > 0.004;
+}
+
+} // namespace
+
 void LocalCustomPurchaseBottomBarSummary::refresh()
 {
     // Rebuilding while a percent is typed would take its keyboard away: only the figures
@@ -125,6 +135,10 @@ void LocalCustomPurchaseBottomBarSummary::refresh()
     set(m_content->findChild<QWidget *>(QStringLiteral("taxBox")), cart->taxAmount(),
         trKey("205").trimmed() + QLatin1Char(' ') + m_taxField->text() + QLatin1Char('%'));
     set(m_content->findChild<QWidget *>(QStringLiteral("netBox")), cart->finalAmount());
+    if (QWidget *discount = m_content->findChild<QWidget *>(QStringLiteral("discountBox"))) {
+        set(discount, cart->discountAmount());
+        discount->setVisible(takesOff(cart));
+    }
 }
 
 void LocalCustomPurchaseBottomBarSummary::rebuild()
@@ -192,6 +206,13 @@ void LocalCustomPurchaseBottomBarSummary::rebuild()
         tax->setObjectName(QStringLiteral("taxBox"));
         amounts->addWidget(tax);
     }
+    // What the discount percent or "Change Discount" takes off, so the figures add up; made
+    // always and only shown while something is taken off, so typing a percent keeps its field.
+    QWidget *discount = buildAmountBox(kit_style::kRed, QStringLiteral("money"), trKey("199"),
+                                       cart ? cart->discountAmount() : 0, false, m_content);
+    discount->setObjectName(QStringLiteral("discountBox"));
+    discount->setVisible(takesOff(cart));
+    amounts->addWidget(discount);
     QWidget *net = buildAmountBox(kit_style::kAccentBlue, QStringLiteral("cash"), trKey("200"),
                                   cart ? cart->finalAmount() : 0, true, m_content);
     net->setObjectName(QStringLiteral("netBox"));
