@@ -40,7 +40,8 @@ inline QString folder()
     if (qEnvironmentVariableIsSet("MORVITH_FIXTURES"))
         candidates << qEnvironmentVariable("MORVITH_FIXTURES") + QStringLiteral("/counter_day");
     const QString source = QStringLiteral(MORVITH_SOURCE_DIR);
-    candidates << source + QStringLiteral("/../shared/fixtures/counter_day")
+    candidates << source + QStringLiteral("/tests/fixtures/counter_day")
+               << source + QStringLiteral("/../shared/fixtures/counter_day")
                << source + QStringLiteral("/../../shared/fixtures/counter_day");
     for (const QString &c : candidates)
         if (QFileInfo::exists(c + QStringLiteral("/local_vantrel.db")))

@@ -27,6 +27,8 @@
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 #include "widget/sales_invoice/local/local_custom_sales_invoice_items_list.h"
 
+#include "support/counter_day.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -39,7 +41,6 @@
 
 namespace {
 
-const QString kFixture = QStringLiteral("/work/shared/fixtures/counter_day");
 
 void waitUntil(const std::function<bool()> &done, int ms = 10000)
 {
@@ -51,7 +52,8 @@ class CounterDay : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override
     {
-        if (!QFile::exists(kFixture + "/local_vantrel.db"))
+        const QString kFixture = counter_day::folder();
+        if (kFixture.isEmpty())
             GTEST_SKIP() << "no counter_day fixture";
         // The shop's own database, copied: the original stays as it is.
         for (const char *suffix : {"", "-wal", "-shm", "-journal"})

@@ -358,6 +358,26 @@ TEST_F(SalesScreen, ACashierTypingInTheSearchKeepsTheirEnter)
     EXPECT_TRUE(lastError().isEmpty());
 }
 
+// A cashier typing a search as fast as a scanner (a tool typing for them, say) and no
+// Enter: once the pause shows it was no scan, what was typed is in the search and
+// narrows the grid.
+TEST_F(SalesScreen, ASearchTypedAtScannerSpeedWithoutEnterStaysInTheSearch)
+{
+    LocalSalesInvoiceAdd *screen = open();
+    screen->searchField()->setFocus();
+    for (QChar c : QString("Bre"))
+        typeChar(c, 5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->searchField()->text() == "Bre"; }, 3000))
+        << screen->searchField()->text().toStdString();
+    EXPECT_EQ(picker()->shownItems().size(), 1u);
+    EXPECT_EQ(lineDialog(), nullptr);
+    // A scan right after still opens its item and leaves the search as it was.
+    clock.set(clock.now().addSecs(2));
+    scan("55");
+    ASSERT_NE(lineDialog(), nullptr);
+    EXPECT_EQ(screen->searchField()->text(), "Bre");
+}
+
 TEST_F(SalesScreen, CategoryChipsAndTheItemCardsOpenTheDialog)
 {
     db.store().setBool("show_images", true);

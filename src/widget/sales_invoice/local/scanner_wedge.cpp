@@ -40,6 +40,25 @@ bool isTextEntry(const QWidget *w)
 ScannerWedge::ScannerWedge(QWidget *screen, Hooks hooks)
     : QObject(screen), m_screen(screen), m_hooks(std::move(hooks)), m_lastKeyTime(Clock::current().now())
 {
+    m_burstEnd.setSingleShot(true);
+    m_burstEnd.setInterval(int(kScanGapMs));
+    connect(&m_burstEnd, &QTimer::timeout, this, &ScannerWedge::giveBackUnfinishedBurst);
+}
+
+void ScannerWedge::giveBackUnfinishedBurst()
+{
+    if (!m_scannerBurst || m_buffer.isEmpty())
+        return;
+    const QPointer<QLineEdit> field = m_burstField;
+    const QString typed = m_burstFieldText + m_buffer;
+    m_buffer.clear();
+    m_burstField.clear();
+    m_scannerBurst = false;
+    m_runStart = 0;
+    if (field && field->isEnabled() && !field->isReadOnly() && field->text() == m_burstFieldText) {
+        field->setText(typed);
+        Q_EMIT field->textEdited(typed);
+    }
 }
 
 ScannerWedge::~ScannerWedge()
@@ -124,6 +143,8 @@ void ScannerWedge::handleKey(QKeyEvent *event)
     const QDateTime now = Clock::current().now();
     const qint64 gap = gapSinceLastKey(event, now);
     if (gap > kScanGapMs) {
+        giveBackUnfinishedBurst();
+        m_burstEnd.stop();
         m_buffer.clear();
         m_burstField.clear();
         m_scannerBurst = false;
@@ -137,6 +158,7 @@ void ScannerWedge::handleKey(QKeyEvent *event)
     if (text.isEmpty())
         return;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        m_burstEnd.stop();
         if (m_buffer.isEmpty())
             return;
         // Keys a person typed just before a scanner fired are not part of its code.
@@ -201,4 +223,6 @@ void ScannerWedge::handleKey(QKeyEvent *event)
             m_hooks.burstIsScan();
     }
     m_scanned = m_scannerBurst && !targetIsOwnScanField();
+    if (m_scannerBurst)
+        m_burstEnd.start();
 }

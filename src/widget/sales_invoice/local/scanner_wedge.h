@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QString>
 
 #include <functional>
@@ -54,6 +55,9 @@ private:
     // Milliseconds since the previous key event.
     qint64 gapSinceLastKey(const QKeyEvent *event, const QDateTime &now) const;
     qint64 sinceBurstStart(const QKeyEvent *event, const QDateTime &now) const;
+    // Keys at scanner speed that no Enter followed were a person typing fast: what was
+    // kept from the field goes back into it.
+    void giveBackUnfinishedBurst();
 
     QWidget *m_screen;
     Hooks m_hooks;
@@ -72,4 +76,5 @@ private:
     int m_runStart = 0;           // where in the buffer the keys at scanner speed began
     bool m_scannerBurst = false;  // the buffer is being typed by a scanner
     bool m_scanned = false;       // the last key event belongs to a scan
+    QTimer m_burstEnd;            // a burst without its Enter ends here
 };
