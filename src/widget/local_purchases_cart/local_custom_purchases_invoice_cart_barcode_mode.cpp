@@ -406,7 +406,7 @@ bool LocalCustomPurchasesInvoiceCartBarcodeMode::eventFilter(QObject *watched, Q
     }
     if ((watched == m_barcode || watched == m_table) && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         // Listening rule of the area: the scan field or the table holds the keyboard, or
-        // the scanner listens again 10 seconds after both let it go.
+        // the scanner stops as both let it go and listens again 10 seconds later.
         QTimer::singleShot(0, this, [this] {
             QWidget *focus = QApplication::focusWidget();
             if (focus == m_barcode || focus == m_table) {
