@@ -5,6 +5,7 @@
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
+#include "platform/catalogue_window.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "data/functions/online_company_info.h"
@@ -59,6 +60,7 @@ protected:
         Dialogs::install(&dialogs);
         PrintService::install(&printer);
         Clock::install(&clock);
+        CatalogueWindow::install(&window);
         env.store().setString("id", "12");
         env.store().setString("userType", "admin");
         env.store().setString("selected_branch_id", "3");
@@ -77,6 +79,7 @@ protected:
     }
     void TearDown() override
     {
+        CatalogueWindow::install(nullptr);
         Clock::install(nullptr);
         PrintService::install(nullptr);
         Dialogs::install(nullptr);
@@ -110,6 +113,7 @@ protected:
     ZatcaScopedTexts texts{QStringLiteral("en")};
     RecordingDialogs dialogs;
     RecordingPrintService printer;
+    RecordingCatalogueWindow window;
     FixedClock clock{QDateTime(QDate(2025, 4, 20), QTime(10, 0))};
     std::vector<std::unique_ptr<OnlineWarehouseControllerImp>> owned;
 };
@@ -172,6 +176,85 @@ TEST_F(OnlineWarehouse, AVoucherAndAllItsLinesGoToTheStationsBranch)
     env.store().remove("selected_branch_id");
     EXPECT_FALSE(coro::wait(c->addItem("4", "Rye", "Rye")));
     EXPECT_TRUE(requestsTo(kAddItem).empty());
+}
+
+// Opened at a station without a branch, the warehouse warns at once and its one button
+// leads home; the lists still load. A station with a branch is not warned.
+TEST_F(OnlineWarehouse, AStationWithoutABranchIsWarnedOnOpeningAndLedHome)
+{
+    env.store().remove("selected_branch_id");
+    auto *c = open();
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].title, trKey("483"));
+    EXPECT_EQ(dialogs.questions[0].message, trKey("1352"));
+    EXPECT_EQ(dialogs.questions[0].yes, trKey("1353"));
+    EXPECT_EQ(dialogs.questions[0].no, QString());
+    ASSERT_EQ(window.calls.size(), 1u);
+    EXPECT_EQ(window.calls[0].what, "clearAllAndOpen");
+    EXPECT_EQ(window.calls[0].route, "/onlineHome");
+    EXPECT_EQ(c->statusRequest, StatusRequest::success);
+    EXPECT_EQ(c->items.size(), 2u);
+
+    env.store().setString("selected_branch_id", "3");
+    open();
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(window.calls.size(), 1u);
+}
+
+// New records go to the station's branch, whoever adds them; without one every add is
+// refused in the same words and nothing is sent.
+TEST_F(OnlineWarehouse, NewRecordsGoToTheStationsBranchForEveryUser)
+{
+    struct Case {
+        const char *type;
+        const char *ownBranch;
+        const char *station;  // null: none chosen
+        QString branchSent;   // empty: refused
+    };
+    const Case cases[] = {
+        {"admin", "1", "3", "3"},
+        {"warehouse", "1", "3", "3"},
+        {"cashier", "2", "3", "3"},
+        {"admin", "1", nullptr, {}},
+        {"warehouse", "1", nullptr, {}},
+    };
+    const QString kAddCategory = QStringLiteral("/api/warehouse/add_categories.php");
+    server.reply(kAddItem, reply(R"({"status":"success","code":"FLR-0003"})"));
+    server.reply(kAddCategory, reply(R"({"status":"success"})"));
+    server.reply(kAddVoucher, reply(R"({"status":"success"})"));
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::string(k.type) + " at station " + (k.station ? k.station : "none"));
+        user(k.type, k.ownBranch);
+        env.store().setString("userType", k.type);
+        if (k.station)
+            env.store().setString("selected_branch_id", k.station);
+        else
+            env.store().remove("selected_branch_id");
+        auto *c = open();
+        const size_t items = requestsTo(kAddItem).size(), categories = requestsTo(kAddCategory).size(),
+                     vouchers = requestsTo(kAddVoucher).size();
+        const bool stored = !k.branchSent.isEmpty();
+        EXPECT_EQ(coro::wait(c->addItem("4", "دقيق ذرة", "Corn flour")), stored);
+        EXPECT_EQ(coro::wait(c->addCategory("بقول", "Pulses", "PLS", "#4CAF50", "grain")), stored);
+        EXPECT_EQ(coro::wait(c->addTransaction("in", "IN-0008", {{"8", "2"}}, "")), stored);
+        if (stored) {
+            ASSERT_EQ(requestsTo(kAddItem).size(), items + 1);
+            ASSERT_EQ(requestsTo(kAddCategory).size(), categories + 1);
+            ASSERT_EQ(requestsTo(kAddVoucher).size(), vouchers + 1);
+            EXPECT_EQ(formValue(fieldsOf(requestsTo(kAddItem).back().body), "branch_id"), k.branchSent);
+            EXPECT_EQ(formValue(fieldsOf(requestsTo(kAddCategory).back().body), "branch_id"), k.branchSent);
+            const Fields voucher = fieldsOf(requestsTo(kAddVoucher).back().body);
+            EXPECT_EQ(formValue(voucher, "branch_id"), k.branchSent);
+            EXPECT_EQ(json::parse(formValue(voucher, "items"))[0].value("branch_id", Json()), k.branchSent.toStdString());
+        } else {
+            EXPECT_EQ(requestsTo(kAddItem).size(), items);
+            EXPECT_EQ(requestsTo(kAddCategory).size(), categories);
+            EXPECT_EQ(requestsTo(kAddVoucher).size(), vouchers);
+            ASSERT_FALSE(dialogs.snacks.empty());
+            EXPECT_EQ(dialogs.snacks.back().title, trKey("105"));
+            EXPECT_EQ(lastSnack(), trKey("1351"));
+        }
+    }
 }
 
 TEST_F(OnlineWarehouse, ItemWritesAndBothPrints)

@@ -140,10 +140,12 @@ public:
 };
 }
 
-LocalCustomPurchasesInvoiceCartBarcodeMode::LocalCustomPurchasesInvoiceCartBarcodeMode(QWidget *parent)
+LocalCustomPurchasesInvoiceCartBarcodeMode::LocalCustomPurchasesInvoiceCartBarcodeMode(QWidget *parent,
+                                                                                       ScanFieldArrows arrows)
     : QWidget(parent),
       m_cart(Registry::instance().put(std::make_unique<LocalPurchasesCartController>())),
-      m_picker(Registry::instance().put(std::make_unique<LocalPurchasesInvoiceAddControllerImp>()))
+      m_picker(Registry::instance().put(std::make_unique<LocalPurchasesInvoiceAddControllerImp>())),
+      m_arrows(arrows)
 {
     setObjectName(QStringLiteral("purchaseBarcodeCart"));
     auto *column = new QVBoxLayout(this);
@@ -404,12 +406,13 @@ bool LocalCustomPurchasesInvoiceCartBarcodeMode::eventFilter(QObject *watched, Q
     }
     if ((watched == m_barcode || watched == m_table) && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         // Listening rule of the area: the scan field or the table holds the keyboard, or
-        // the scanner listens again 10 seconds after both let it go.
+        // the scanner stops as both let it go and listens again 10 seconds later.
         QTimer::singleShot(0, this, [this] {
             QWidget *focus = QApplication::focusWidget();
             if (focus == m_barcode || focus == m_table) {
                 m_restore.stop();
             } else if (m_picker) {
+                m_picker->setBarcodeListenerActive(false);
                 m_restore.start();
             }
         });
@@ -417,9 +420,12 @@ bool LocalCustomPurchasesInvoiceCartBarcodeMode::eventFilter(QObject *watched, Q
     if (event->type() == QEvent::KeyPress && (watched == m_table || watched == m_barcode)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == m_barcode) {
-            // The scan field keeps its editing keys; Up and Down do nothing there.
-            if (key == Qt::Key_Up || key == Qt::Key_Down)
+            // The scan field keeps its editing keys; Up and Down never move its caret.
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                if (m_arrows == ScanFieldArrows::selectLine)
+                    handleKey(key);
                 return true;
+            }
             if (key != Qt::Key_Escape)
                 return false;
         }

@@ -16,11 +16,17 @@ class QTableWidget;
 
 // The purchase cart worked with a scanner and the keyboard: the supplier field, a scan
 // field, the total and delete-all above a table of the lines. Up and Down select a line,
-// Enter edits it, Delete removes it, Escape goes back to the scan field.
+// Enter edits it, Delete removes it, Escape goes back to the scan field. While neither the
+// scan field nor the table holds the keyboard the scanner does not listen, until 10
+// seconds later.
 class LocalCustomPurchasesInvoiceCartBarcodeMode : public QWidget {
     Q_OBJECT
 public:
-    explicit LocalCustomPurchasesInvoiceCartBarcodeMode(QWidget *parent = nullptr);
+    // Up and Down typed into the scan field: nothing, or a line selected as in the table.
+    enum class ScanFieldArrows { stay, selectLine };
+
+    explicit LocalCustomPurchasesInvoiceCartBarcodeMode(QWidget *parent = nullptr,
+                                                        ScanFieldArrows arrows = ScanFieldArrows::stay);
 
     QLineEdit *supplierField() const { return m_supplier; }
     QLineEdit *barcodeField() const { return m_barcode; }
@@ -54,6 +60,7 @@ private:
     QLabel *m_hint = nullptr;
     void fitFigureColumns();
 
+    ScanFieldArrows m_arrows;
     int m_selected = -1;
     QTimer m_restore;
     // Per line, the width each figure column needs for it; measured when its text changes.

@@ -177,7 +177,9 @@ void PurchaseLineDialog::build(const QString &title, const QString &name, const 
     connect(plus, &QPushButton::clicked, this, [this] { step(1); });
     connect(m_quantity, &QLineEdit::textChanged, this, &PurchaseLineDialog::refreshTotal);
     connect(m_cost, &QLineEdit::textChanged, this, &PurchaseLineDialog::refreshTotal);
-    connect(m_quantity, &QLineEdit::returnPressed, m_cost, [this] { m_cost->setFocus(); });
+    // Adding, Enter goes on to the cost; editing, it has nothing of its own to do.
+    if (!m_editing)
+        connect(m_quantity, &QLineEdit::returnPressed, m_cost, [this] { m_cost->setFocus(); });
     connect(m_cost, &QLineEdit::returnPressed, this, &PurchaseLineDialog::submit);
     connect(m_cancel, &QPushButton::clicked, this, &InvoiceDialogCard::close);
     connect(m_save, &QPushButton::clicked, this, &PurchaseLineDialog::submit);

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -158,6 +159,111 @@ TEST(OnlinePurchaseScreen, AScanLandsInTheCartAndThePurchaseReachesTheServer)
         ASSERT_NE(saved, nullptr);
         waitUntil([saved] { return saved->last && saved->last->isOpen(); });
         EXPECT_TRUE(saved->last && saved->last->isOpen());
+    }
+}
+
+// The item's units are read before its dialog opens: a reply that is no success opens it
+// without a unit choice and adds a line without a unit; a request that fails opens nothing,
+// and the scanner listens again.
+TEST(OnlinePurchaseScreen, AFailedUnitsRequestOpensNoDialog)
+{
+    struct Case {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"no success", {.body = R"({"status":"failure"})"}, true},
+        {"HTTP 500", {.status = 500, .body = "oops", .contentType = "text/plain"}, false},
+        {"not JSON", {.body = "<html>", .contentType = "text/html"}, false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        OnlinePurchaseStation s;
+        s.server.reply("/api/items/get_units.php", k.reply);
+        OnlinePurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        waitUntil([] { return picker() && picker()->allItems().size() == 2; });
+        ASSERT_EQ(picker()->allItems().size(), 2u);
+        screen.cartArea()->scan("6281000000011");
+        waitUntil([&] { return !s.requestsTo("/api/items/get_units.php").empty(); });
+        settle();
+        PurchaseLineDialog *dialog = openLineDialog();
+        EXPECT_EQ(dialog != nullptr, k.opens);
+        if (dialog) {
+            EXPECT_EQ(dialog->unitChooser(), nullptr);
+            dialog->costField()->setText("4");
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+            settle();
+            ASSERT_EQ(cart()->lineCount(), 1);
+            EXPECT_FALSE(cart()->cartItems()[0].unit.has_value());
+        } else {
+            EXPECT_EQ(cart()->lineCount(), 0);
+        }
+        EXPECT_TRUE(picker()->barcodeListenerActive());
+    }
+}
+
+// The barcode cart in both modes. Up and Down typed into the scan field: Online they select
+// a line as they do in the table, Local they stay there and do nothing. The focus leaving
+// both the scan field and the table stops the listening at once, and the focus coming back
+// keeps it stopped. Enter in the edit dialog's quantity does nothing of its own; Enter in
+// its cost saves.
+TEST(PurchaseBarcodeCart, ScanFieldArrowsListeningAndTheEditDialogsEnterInBothModes)
+{
+    OnlinePurchaseStation s;
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online ? "Online" : "Local");
+        std::unique_ptr<LocalPurchasesInvoiceAdd> screen(online ? new OnlinePurchasesInvoiceAdd
+                                                                : new LocalPurchasesInvoiceAdd);
+        screen->resize(1280, 800);
+        screen->show();
+        QApplication::setActiveWindow(screen.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        settle();
+        ASSERT_TRUE(screen->barcodeMode());
+        LocalCustomPurchasesInvoiceCartBarcodeMode *area = screen->cartArea();
+        for (const char *unit : {"كرتون", "حبة", "كيس"})
+            cart()->addToCart(cartItem(11, "شاي أخضر", "Green Tea"), 1, QString::fromUtf8(unit), 2);
+        settle();
+
+        area->barcodeField()->setFocus();
+        settle();
+        QTest::keyClick(area->barcodeField(), Qt::Key_Down);
+        EXPECT_EQ(area->selectedIndex(), online ? 0 : -1);
+        EXPECT_EQ(QApplication::focusWidget(), online ? static_cast<QWidget *>(area->table()) : area->barcodeField());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), area->barcodeField());
+        QTest::keyClick(area->barcodeField(), Qt::Key_Up);
+        EXPECT_EQ(area->selectedIndex(), online ? 2 : -1);
+        settle();
+
+        ASSERT_TRUE(picker()->barcodeListenerActive());
+        screen->setFocus();
+        settle();
+        EXPECT_FALSE(picker()->barcodeListenerActive());
+        area->barcodeField()->setFocus();
+        settle();
+        EXPECT_FALSE(picker()->barcodeListenerActive());
+
+        picker()->showEditCartItemDialog(area, 0);
+        settle();
+        PurchaseLineDialog *dialog = openLineDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), dialog->quantityField());
+        dialog->quantityField()->setText("5");
+        QTest::keyClick(dialog->quantityField(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(openLineDialog(), dialog);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->quantityField());
+        EXPECT_EQ(cart()->cartItems()[0].quantity, 1);
+        dialog->costField()->setText("3");
+        QTest::keyClick(dialog->costField(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(openLineDialog(), nullptr);
+        EXPECT_EQ(cart()->cartItems()[0].quantity, 5);
+        cart()->clearCart();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "controller/online_controller/online_purchases_invoice_controller/online_purchases_invoice_add_controller.h"
 
 #include "data/data_source/remote/items_data/items_data.h"
+#include "platform/console.h"
 
 #include <QPointer>
 
@@ -24,9 +25,19 @@ QCoro::Task<> OnlinePurchasesInvoiceAddControllerImp::openWithUnits(QWidget *par
     std::vector<ItemUnit> units;
     if (m_crud) {
         OnlineItemsData items(*m_crud);
-        auto reading = items.getUnitsForItem(item.itemsId);
-        // A failed load leaves the list empty: the dialog opens without the unit choice.
-        units = online_catalogue::rowsOf<ItemUnit>(co_await reading);
+        auto reading = items.readUnitsForItem(item.itemsId);
+        const RequestResult read = co_await reading;
+        if (!self)
+            co_return;
+        if (const std::optional<StatusRequest> failure = statusOf(read)) {
+            // Without the item's units no line is offered; the scanner listens again.
+            console::line(QStringLiteral("❌ ") + toString(*failure));
+            lineDialogClosed();
+            co_return;
+        }
+        // A reply that is no success leaves the list empty: the dialog opens without the
+        // unit choice.
+        units = online_catalogue::rowsOf<ItemUnit>(*replyOf(read));
     }
     if (!self)
         co_return;

@@ -1,5 +1,6 @@
 #include "controller/online_controller/online_warehouse_controller/online_warehouse_controller.h"
 
+#include "controller/shared/branch_manager.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
@@ -155,15 +156,22 @@ QCoro::Task<WriteResult> OnlineWarehouseBackend::addTransaction(Json v)
 
 OnlineWarehouseControllerImp::OnlineWarehouseControllerImp(Crud *crud) : BranchesMixinBase(static_cast<Controller &>(*this))
 {
-    setBackend(std::make_shared<OnlineWarehouseBackend>(crud, this));
+    setBackend(std::make_shared<OnlineWarehouseBackend>(crud, this, this));
 }
 
 void OnlineWarehouseBackend::whenReady(std::function<void()> then)
 {
-    if (m_branches)
-        m_branches->afterBranches(std::move(then));
-    else
+    if (!m_branches) {
         then();
+        return;
+    }
+    // Once the user is known: a station without a branch is warned and sent home, while
+    // the lists load behind the warning.
+    m_branches->afterBranches([screen = m_screen, then = std::move(then)] {
+        if (screen)
+            branch_scope::turnAwayWithoutBranch(screen);
+        then();
+    });
 }
 
 bool OnlineWarehouseBackend::mayList() const
@@ -199,12 +207,15 @@ bool OnlineWarehouseBackend::keepsBranch(const QString &branchId, const QString 
 
 WarehouseRecordBranch OnlineWarehouseBackend::newRecordBranch() const
 {
-    if (!m_branches)
+    // The warehouse is the station's: whoever adds, a new record goes to its branch.
+    const std::optional<QString> station =
+        branch_scope::stationHasBranch() ? BranchManager::getSelectedBranchId() : std::nullopt;
+    if (!station || station->trimmed().isEmpty())
         return {std::nullopt, trKey("1351")};
-    const branch_scope::WriteBranch branch = m_branches->writeBranch();
-    if (!branch.ok())
-        return {std::nullopt, branch.refusal.isEmpty() ? trKey("1351") : branch.refusal};
-    return {branch.branchId, {}};
+    // A branch the server no longer lists would hide what is written.
+    if (m_branches && !branch_scope::stationBranchValid(m_branches->branches))
+        return {std::nullopt, online_texts::defaultBranchMissing()};
+    return {station, {}};
 }
 
 QString OnlineWarehouseBackend::branchName(const QString &branchId) const

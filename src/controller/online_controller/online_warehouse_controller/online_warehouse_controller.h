@@ -3,6 +3,8 @@
 #include "controller/local_controller/local_warehouse_controller/local_warehouse_controller.h"
 #include "controller/shared/branches_mixin.h"
 
+#include <QPointer>
+
 class Crud;
 
 // The warehouse on the business server: the "/warehouse/" endpoints, the server giving
@@ -10,9 +12,11 @@ class Crud;
 class OnlineWarehouseBackend : public WarehouseBackend {
 public:
     // Without a request class, the one registered for the process at each call.
-    // `branches`: the warehouse screen's branch state, alive as long as the backend.
-    explicit OnlineWarehouseBackend(Crud *crud = nullptr, BranchesMixinBase *branches = nullptr)
-        : m_crud(crud), m_branches(branches)
+    // `branches`: the warehouse screen's branch state, alive as long as the backend;
+    // `screen`: its controller, which the branch warning of the start belongs to.
+    explicit OnlineWarehouseBackend(Crud *crud = nullptr, BranchesMixinBase *branches = nullptr,
+                                    QObject *screen = nullptr)
+        : m_crud(crud), m_branches(branches), m_screen(screen)
     {
     }
 
@@ -27,8 +31,8 @@ public:
 
     // Per branch: an administrator sees every warehouse and narrows by one; anyone else
     // sees the own branch only, and nothing before the user is known. New categories,
-    // items and vouchers (header and every line) go to one branch: the user's own, an
-    // administrator's to the station's.
+    // items and vouchers (header and every line) go to the station's branch, whoever adds
+    // them; a station without one adds nothing.
     BranchesMixinBase *branchState() const override { return m_branches; }
     void whenReady(std::function<void()> then) override;
     bool mayList() const override;
@@ -42,6 +46,7 @@ private:
     Crud &crud() const;
     Crud *m_crud;
     BranchesMixinBase *m_branches;
+    QPointer<QObject> m_screen;
 };
 
 // "/onlineWarehouseView": the shared warehouse over the server, with the branch state its

@@ -92,7 +92,9 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(const Entry &entry, QWidget *
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (m_barcodeMode) {
-        m_cart = new LocalCustomPurchasesInvoiceCartBarcodeMode(body);
+        m_cart = new LocalCustomPurchasesInvoiceCartBarcodeMode(
+            body, entry.scanFieldArrowsSelectLine ? LocalCustomPurchasesInvoiceCartBarcodeMode::ScanFieldArrows::selectLine
+                                                  : LocalCustomPurchasesInvoiceCartBarcodeMode::ScanFieldArrows::stay);
         column->addWidget(m_cart, 1);
     } else {
         auto *row = new QHBoxLayout;

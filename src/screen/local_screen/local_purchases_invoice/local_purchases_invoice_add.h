@@ -41,6 +41,8 @@ public:
         void (*openQuickAddItem)(LocalPurchasesInvoiceAdd &screen) = nullptr;
         // The frame's back button.
         void (*goBack)() = nullptr;
+        // Up and Down typed into the barcode cart's scan field select a line.
+        bool scanFieldArrowsSelectLine = false;
     };
 
     explicit LocalPurchasesInvoiceAdd(QWidget *parent = nullptr);

@@ -24,7 +24,8 @@ LocalPurchasesInvoiceAdd::Entry OnlinePurchasesInvoiceAdd::onlineEntry()
                         serverForm->clearAddItemsForm();
                     LocalQuickAddItemDialog::open(&screen, Registry::instance().putNew<OnlineItemsAddControllerImp>());
                 },
-            .goBack = &OnlinePurchasesInvoiceAdd::goBack};
+            .goBack = &OnlinePurchasesInvoiceAdd::goBack,
+            .scanFieldArrowsSelectLine = true};
 }
 
 OnlinePurchasesInvoiceAdd::OnlinePurchasesInvoiceAdd(QWidget *parent) : LocalPurchasesInvoiceAdd(onlineEntry(), parent) {}

@@ -17,6 +17,11 @@ QCoro::Task<Json> OnlineItemsData::getUnitsForItem(QString itemId)
     return replyOrFailure(post(&AppLink::getUnitsForItem, formOf({{"items_id", itemId}})));
 }
 
+QCoro::Task<RequestResult> OnlineItemsData::readUnitsForItem(QString itemId)
+{
+    return post(&AppLink::getUnitsForItem, formOf({{"items_id", itemId}}));
+}
+
 QCoro::Task<RequestOutcome> OnlineItemsData::submitAdd(Json data, QString picturePath)
 {
     return submitOrUpload(&AppLink::itemsAdd, std::move(data), std::move(picturePath));

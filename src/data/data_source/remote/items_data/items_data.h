@@ -18,4 +18,6 @@ public:
     // These two answer {"status": "failure"} when the request failed.
     QCoro::Task<Json> getAddonsForItem(QString itemId);
     QCoro::Task<Json> getUnitsForItem(QString itemId);
+    // The same request, its failure told apart from a reply that is no success.
+    QCoro::Task<RequestResult> readUnitsForItem(QString itemId);
 };
