@@ -54,6 +54,7 @@ const QHash<QString, QString> &bodies()
         {"email", R"(<rect x="3" y="5" width="18" height="14" rx="2"/><path d="M3 7l9 6 9-6"/>)"},
         {"location", R"(<path d="M12 21s-7-6.5-7-12a7 7 0 0 1 14 0c0 5.5-7 12-7 12z"/><circle cx="12" cy="9" r="2.5"/>)"},
         {"tag", R"(<path d="M3 12V4a1 1 0 0 1 1-1h8l9 9-9 9z"/><circle cx="7.5" cy="7.5" r="1.5"/>)"},
+        {"summary", R"(<path d="M14 3H5a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h14a2 2 0 0 0 2-2V10z"/><path d="M14 3v7h7"/><path d="M7 14h2M11 14h6M7 18h2M11 18h6"/>)"},
         {"notes", R"(<rect x="4" y="3" width="16" height="18" rx="2"/><path d="M8 8h8M8 12h8M8 16h5"/>)"},
         {"lock", R"(<rect x="4" y="10" width="16" height="11" rx="2"/><path d="M8 10V7a4 4 0 0 1 8 0v3"/>)"},
         {"number", R"(<path d="M5 9h15M4 15h15M10 3 8 21M16 3l-2 18"/>)"},

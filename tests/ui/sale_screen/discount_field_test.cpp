@@ -46,3 +46,32 @@ TEST(SalesBottomBar, ADiscountAboveAHundredStaysInViewAndIsRefused)
     Dialogs::install(nullptr);
     Translator::instance().setLanguage(QString());
 }
+
+// The three amounts in their own colours and marks: subtotal dark green with a summary,
+// tax dark orange with a receipt, net dark blue with payments.
+TEST(SalesBottomBar, TheAmountBoxesCarryTheirColoursAndMarks)
+{
+    TempDatabase db;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    Registry::instance().put(std::make_unique<LocalSalesCartController>());
+    {
+        QWidget host;
+        auto *bar = new LocalCustomSalesBottomBarSummary({}, &host);
+        host.show();
+        struct Box {
+            QWidget *box;
+            const char *icon;
+            QColor colour;
+        };
+        for (const Box &b : {Box{bar->subtotalBox(), "summary", QColor(0x2E, 0x7D, 0x32)},
+                             Box{bar->taxBox(), "receipt", QColor(0xE6, 0x51, 0x00)},
+                             Box{bar->netBox(), "payments", QColor(0x15, 0x65, 0xC0)}}) {
+            ASSERT_NE(b.box, nullptr) << b.icon;
+            EXPECT_EQ(b.box->property("icon").toString(), QString::fromLatin1(b.icon));
+            EXPECT_EQ(b.box->property("colour").value<QColor>(), b.colour) << b.icon;
+        }
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}

@@ -26,6 +26,10 @@ namespace {
 using ui_texts::money;
 
 const QColor kOrange{0xF5, 0x7C, 0x00};
+// The amount boxes: subtotal, tax and net.
+const QColor kDarkGreen{0x2E, 0x7D, 0x32};
+const QColor kDarkOrange{0xE6, 0x51, 0x00};
+const QColor kDarkBlue{0x15, 0x65, 0xC0};
 
 // "Tax 15%": the Arabic text of the key carries no blank of its own before the percent.
 QString taxLabel(const LocalSalesCartController *cart)
@@ -144,6 +148,8 @@ QWidget *buildAmountBox(const QColor &color, const QString &icon, const QString 
 {
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("amountBox"));
+    box->setProperty("icon", icon);
+    box->setProperty("colour", color);
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(kit_style::amountBoxSheet(color, isMain));
     auto *row = new QHBoxLayout(box);
@@ -315,17 +321,17 @@ void LocalCustomSalesBottomBarSummary::rebuild()
 
     auto *amounts = new QHBoxLayout;
     amounts->setSpacing(8);
-    m_subtotalBox = buildAmountBox(kit_style::kAccentBlue, QStringLiteral("receipt"), trKey("198"),
+    m_subtotalBox = buildAmountBox(kDarkGreen, QStringLiteral("summary"), trKey("198"),
                                    cart ? cart->totalAmount() : 0, false, m_content);
     amounts->addWidget(m_subtotalBox);
     m_taxBox = nullptr;
     if (taxOn) {
-        m_taxBox = buildAmountBox(kOrange, QStringLiteral("receipt"),
+        m_taxBox = buildAmountBox(kDarkOrange, QStringLiteral("receipt"),
                                   taxLabel(cart),
                                   cart ? cart->taxAmount() : 0, false, m_content);
         amounts->addWidget(m_taxBox);
     }
-    m_netBox = buildAmountBox(kit_style::kGreen, QStringLiteral("cash"), trKey("200"), cart ? cart->finalAmount() : 0,
+    m_netBox = buildAmountBox(kDarkBlue, QStringLiteral("payments"), trKey("200"), cart ? cart->finalAmount() : 0,
                               true, m_content);
     amounts->addWidget(m_netBox);
 

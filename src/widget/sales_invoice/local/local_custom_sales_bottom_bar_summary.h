@@ -44,7 +44,9 @@ public:
     QToolButton *roundDownSwitch() const { return m_roundSwitch; }
     QLineEdit *taxField() const { return m_taxField; }
     QLineEdit *discountField() const { return m_discountField; }
+    QWidget *subtotalBox() const { return m_subtotalBox; }
     QWidget *taxBox() const { return m_taxBox; }
+    QWidget *netBox() const { return m_netBox; }
     QPushButton *cashChip() const { return m_cashChip; }
     QPushButton *creditChip() const { return m_creditChip; }
     // The "Continuing" button; hidden while the cart is empty.
