@@ -211,16 +211,20 @@ bool AdminRouteAccess::allows(const QString &route)
     return allowed;
 }
 
+void AdminRouteAccess::tellRefusal(const Verdict &verdict, const char *unreadableKey, const char *refusedKey)
+{
+    if (verdict.unreadable) {
+        const QString why = verdict.why.trimmed();
+        CustomDefaultDialogs::error(trKey("8"), why.isEmpty() ? trKey(unreadableKey) : trKey(unreadableKey) + QLatin1Char('\n') + why);
+    } else {
+        CustomDefaultDialogs::warning(trKey("8"), trKey(refusedKey));
+    }
+}
+
 void AdminRouteAccess::refuse(const QString &route, Verdict verdict)
 {
     console::line(QStringLiteral("⚠️ Administration screen refused: %1").arg(route));
-    if (verdict.unreadable) {
-        const QString why = verdict.why.trimmed();
-        CustomDefaultDialogs::error(trKey("8"), why.isEmpty() ? trKey("admin_access_unreadable")
-                                                              : trKey("admin_access_unreadable") + QLatin1Char('\n') + why);
-    } else {
-        CustomDefaultDialogs::warning(trKey("8"), trKey("admin_access_refused"));
-    }
+    tellRefusal(verdict, "admin_access_unreadable", "admin_access_refused");
     if (m_refused)
         m_refused(route);
 }
@@ -230,13 +234,7 @@ bool AdminRouteAccess::decideAction(const Verdict &verdict)
     if (!verdict.unreadable && verdict.userType == QStringLiteral("admin"))
         return true;
     console::line(QStringLiteral("⚠️ Administrator's action refused"));
-    if (verdict.unreadable) {
-        const QString why = verdict.why.trimmed();
-        CustomDefaultDialogs::error(trKey("8"), why.isEmpty() ? trKey("admin_action_unreadable")
-                                                              : trKey("admin_action_unreadable") + QLatin1Char('\n') + why);
-    } else {
-        CustomDefaultDialogs::warning(trKey("8"), trKey("admin_action_refused"));
-    }
+    tellRefusal(verdict, "admin_action_unreadable", "admin_action_refused");
     return false;
 }
 

@@ -96,6 +96,8 @@ private:
     void lookUp(const QString &mode, const QString &id);
     void refuse(const QString &route, Verdict verdict);
     static bool decideAction(const Verdict &verdict);
+    // Why the user is turned away: the record could not be read, or is not an administrator's.
+    static void tellRefusal(const Verdict &verdict, const char *unreadableKey, const char *refusedKey);
 
     SettingsStore &m_store;
     std::function<void(const QString &)> m_retry;

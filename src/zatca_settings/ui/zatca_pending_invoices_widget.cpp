@@ -65,20 +65,19 @@ ZatcaPendingInvoicesWidget::ZatcaPendingInvoicesWidget(QWidget *parent)
     row->addWidget(m_button);
     column->addLayout(row);
     // The invoices the authority refused: they are never sent again and need a person.
-    m_rejected = new QLabel(this);
-    m_rejected->setObjectName(QStringLiteral("zatcaRejected"));
-    m_rejected->setStyleSheet(kit_style::tightColorSheet(QStringLiteral("#C62828")));
-    m_rejected->setWordWrap(true);
-    m_rejected->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_rejected->hide();
-    column->addWidget(m_rejected);
-    m_notices = new QLabel(this);
-    m_notices->setObjectName(QStringLiteral("zatcaNotices"));
-    m_notices->setStyleSheet(kit_style::tightColorSheet(QStringLiteral("#E65100")));
-    m_notices->setWordWrap(true);
-    m_notices->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_notices->hide();
-    column->addWidget(m_notices);
+    // A hidden list of lines, shown once it has something to say.
+    const auto listLabel = [this, column](const QString &name, const QString &colour) {
+        auto *label = new QLabel(this);
+        label->setObjectName(name);
+        label->setStyleSheet(kit_style::tightColorSheet(colour));
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->hide();
+        column->addWidget(label);
+        return label;
+    };
+    m_rejected = listLabel(QStringLiteral("zatcaRejected"), QStringLiteral("#C62828"));
+    m_notices = listLabel(QStringLiteral("zatcaNotices"), QStringLiteral("#E65100"));
     connect(&Translator::instance(), &Translator::languageChanged, this, [this] { retranslate(); });
     hide();
     retranslate();
