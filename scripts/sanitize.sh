@@ -2,7 +2,8 @@
 # Builds the application and its tests with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-sanitize/ and runs the tests there: a use after free, an overflow or undefined
 # behaviour stops the test with the sanitizer's report (what was freed, and by whom).
-# Arguments go to ctest, e.g.: scripts/sanitize.sh -R 'ui_tests|core_tests' or -L screen_reader
+# Arguments go to ctest, e.g.: scripts/sanitize.sh -LE screen_reader (all but the screen
+# reader sessions), -L screen_reader, or -R 'EmployeeFormUi' (tests by name)
 # TARGETS names what to build (default: every test binary and the application), JOBS the
 # parallel jobs (default: all cores).
 set -euo pipefail

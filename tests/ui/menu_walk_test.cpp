@@ -159,7 +159,13 @@ TEST_F(MenuWalk, TwoHundredMenuMovesKeepFewPagesAndAScreenReaderReadsEveryOne)
     EXPECT_GT(reader.announced + g_events, 100);
     EXPECT_LE(mostPages, Router::kMenuDepth + 1);   // one more while a closed page awaits deletion
     EXPECT_LE(Router::instance().depth(), Router::kMenuDepth);
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed memory aside to catch late uses: the resident size then
+    // says nothing of what the program holds.
     EXPECT_LT(residentKb() - settled, 8 * 1024) << "memory grew with the moves";
+#else
+    (void)settled;
+#endif
 }
 
 } // namespace

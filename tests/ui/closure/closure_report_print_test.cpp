@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -40,7 +40,8 @@ TEST(ClosureReportPrint, LeavingWhileTheCompanyIsReadFinishesThePrintQuietly)
         const std::shared_ptr<QTimer> timer = gate;   // the lambda may be gone when this resumes
         bool *done = &read;
         timer->start(50);
-        co_await qCoro(timer.get(), &QTimer::timeout);
+        // The timer's own awaiter: a wait on its private timeout signal would be handed a null argument.
+        co_await timer.get();
         *done = true;
         co_return document_company::Header{};
     };

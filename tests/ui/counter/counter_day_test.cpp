@@ -177,7 +177,7 @@ TEST_P(CounterDay, TheSalesInvoicesListNamesThePayments)
     ASSERT_TRUE(first_read::wait(*view->controller()));
     view->controller()->setFromDate(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
     view->controller()->applyFilters();
-    QTest::qWaitFor([view] { return !view->controller()->isFiltering(); }, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([view] { return !view->controller()->isFiltering(); }, 3000));
     QApplication::processEvents();
     ASSERT_NE(view->invoicesTable(), nullptr);
     ASSERT_EQ(view->invoicesTable()->rowCount(), 4);

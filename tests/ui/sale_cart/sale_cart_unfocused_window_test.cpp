@@ -259,7 +259,7 @@ TEST(SaleCartUnfocusedWindow, EachScanOpensTheItemsDialogWhenNoWidgetHoldsTheFoc
                 auto *field = qobject_cast<QLineEdit *>(control.data());
                 const QString before = field ? field->text() : QString();
                 keys.scan(tea);
-                QTest::qWaitFor([&] { return lineDialog(&screen) != nullptr; }, 2000);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return lineDialog(&screen) != nullptr; }, 2000));
                 ASSERT_NE(lineDialog(&screen), nullptr);
                 EXPECT_EQ(lineDialog(&screen)->state()->item().itemsBarcode.value_or(QString()), tea);
                 ASSERT_EQ(cart->lineCount(), 1);
@@ -270,7 +270,7 @@ TEST(SaleCartUnfocusedWindow, EachScanOpensTheItemsDialogWhenNoWidgetHoldsTheFoc
                     EXPECT_EQ(field->text(), before);
                 for (OverlayLayer *layer : OverlayLayer::openLayers(&screen))
                     layer->dismiss();
-                QTest::qWaitFor([&] { return lineDialog(&screen) == nullptr; }, 2000);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return lineDialog(&screen) == nullptr; }, 2000));
                 ++tried;
             }
             EXPECT_GT(tried, 3);

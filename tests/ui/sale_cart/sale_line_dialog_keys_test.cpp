@@ -49,7 +49,7 @@ TEST(SaleLineDialogKeys, TheKeyboardWritesTheQuantityAsThePadDoesAndThePriceRead
         ASSERT_TRUE(first_read::waitCatalogue());
         key_stream::KeyStream keys(&screen);
         keys.scan(QString::fromLatin1(counter_day::kTeaBarcode));
-        QTest::qWaitFor([&] { return lineDialog(&screen) != nullptr; }, 3000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lineDialog(&screen) != nullptr; }, 3000));
         LocalAddToCartDialog *d = lineDialog(&screen);
         ASSERT_NE(d, nullptr);
         ASSERT_NE(d->padKey("1"), nullptr);
@@ -67,7 +67,7 @@ TEST(SaleLineDialogKeys, TheKeyboardWritesTheQuantityAsThePadDoesAndThePriceRead
         keys.type("12");
         EXPECT_EQ(d->state()->quantityText(), "12");
         keys.enter();
-        QTest::qWaitFor([&] { return lineDialog(&screen) == nullptr; }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lineDialog(&screen) == nullptr; }, 3000));
         EXPECT_EQ(lineDialog(&screen), nullptr);
         auto *cart = Registry::instance().find<LocalSalesCartController>();
         ASSERT_NE(cart, nullptr);
@@ -79,7 +79,7 @@ TEST(SaleLineDialogKeys, TheKeyboardWritesTheQuantityAsThePadDoesAndThePriceRead
         // correction: 40 more Boxes beside the 12 than the 47 in stock, or a figure no
         // shop counts.
         keys.scan(QString::fromLatin1(counter_day::kTeaBarcode));
-        QTest::qWaitFor([&] { return lineDialog(&screen) != nullptr; }, 3000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lineDialog(&screen) != nullptr; }, 3000));
         d = lineDialog(&screen);
         ASSERT_NE(d, nullptr);
         const std::size_t shown = dialogs.snacks.size();
@@ -102,7 +102,7 @@ TEST(SaleLineDialogKeys, TheKeyboardWritesTheQuantityAsThePadDoesAndThePriceRead
             keys.key(Qt::Key_Backspace);
         keys.type("35");
         keys.enter();
-        QTest::qWaitFor([&] { return lineDialog(&screen) == nullptr; }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lineDialog(&screen) == nullptr; }, 3000));
         EXPECT_EQ(cart->cartItems()[0].quantity, 47);
     }
     Registry::instance().clear();

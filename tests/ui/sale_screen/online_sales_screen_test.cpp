@@ -17,6 +17,7 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
 #include "screen/online_screen/online_sales_invoice/online_sales_invoice_add.h"
+#include "support/cart_items.h"
 #include "support/coro_wait.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
@@ -24,6 +25,7 @@
 #include "support/settle.h"
 #include "support/temp_database.h"
 #include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/general/placeholder_page.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
@@ -33,6 +35,7 @@
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 #include "widget/sales_invoice/local/local_quick_add_item_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -42,9 +45,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using screen_test::waitUntil;
+
+const QString kSaveSale = QStringLiteral("/api/sales_invoice/add_sales_invoice.php");
 
 class OnlineSalesScreen : public ::testing::Test {
 protected:
@@ -132,6 +139,14 @@ protected:
                 out.push_back(r);
         return out;
     }
+    // The visible button of the screen with that accessible name.
+    QAbstractButton *visibleButton(const QString &name)
+    {
+        for (QAbstractButton *b : window.findChildren<QAbstractButton *>())
+            if (b->accessibleName() == name && b->isVisible())
+                return b;
+        return nullptr;
+    }
     void shot(const QString &name)
     {
         const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
@@ -203,12 +218,12 @@ TEST_F(OnlineSalesScreen, AScanLandsInTheCartAndTheSaleIsPosted)
         EXPECT_EQ(cart()->cartItems().size(), 1u);
         shot(QStringLiteral("online_sale_screen_%1").arg(lang));
 
-        const std::size_t before = requestsTo("/api/sales_invoice/add_sales_invoice.php").size();
+        const std::size_t before = requestsTo(kSaveSale).size();
         LocalSalesPaymentDialog *payment = LocalSalesPaymentDialog::open(cart(), screen);
         ASSERT_NE(payment, nullptr);
         payment->saveButton()->click();
         waitUntil([this] { return cart()->cartItems().empty(); });
-        EXPECT_EQ(requestsTo("/api/sales_invoice/add_sales_invoice.php").size(), before + 1);
+        EXPECT_EQ(requestsTo(kSaveSale).size(), before + 1);
         EXPECT_TRUE(cart()->cartItems().empty());
         LocalSalesSuccessDialog *done = nullptr;
         waitUntil([&] {
@@ -280,4 +295,64 @@ TEST_F(OnlineSalesScreen, ASaleUnderWayOutlivesAVisitToAnotherScreen)
     ASSERT_EQ(cart()->lineCount(), 1);
     EXPECT_EQ(cart()->cartItems()[0].quantity, 2);
     EXPECT_EQ(cart()->customerNameController()->text(), "Salem Ali");
+}
+
+// After a sale whose outcome is unknown the cashier follows the message (Delete All, or
+// Back to the invoices list) and rings up the next sale, in both cart modes of the screen.
+TEST_F(OnlineSalesScreen, TheNextSaleIsSentAfterDeleteAllOrTheInvoicesList)
+{
+    struct Way {
+        const char *name;
+        std::function<void()> follow;
+        std::size_t linesLeft;   // the lines the next save sends without more being added
+    };
+    const std::vector<Way> ways = {
+        {"Delete All", [this] {
+             // The cart panel's button, or the barcode cart's.
+             QAbstractButton *all = visibleButton(trKey("129"));
+             if (!all)
+                 all = visibleButton(trKey("251"));
+             ASSERT_NE(all, nullptr);
+             all->click();
+         }, 0},
+        {"Back to the invoices list", [this] {
+             auto *screen = qobject_cast<LocalSalesInvoiceAdd *>(Router::instance().currentPage());
+             ASSERT_NE(screen, nullptr);
+             ASSERT_NE(screen->frame()->backButton(), nullptr);
+             screen->frame()->backButton()->click();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             EXPECT_EQ(Router::instance().currentRoute(), "/onlineSalesInvoiceView");
+             // The held sale comes back, no longer locked: the list showed whether it was stored.
+             open();
+         }, 1},
+    };
+    for (const bool barcode : {false, true}) {
+        for (const Way &way : ways) {
+            SCOPED_TRACE(std::string(barcode ? "barcode cart, " : "cart panel, ") + way.name);
+            Router::instance().clearAllAndOpen("/onlineHome");
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            db.store().setBool("use_barcode", barcode);
+            ASSERT_NE(open(), nullptr);
+            ASSERT_NE(cart(), nullptr);
+            const int before = int(requestsTo(kSaveSale).size());
+            server.reply(kSaveSale, {.status = 500, .body = "oops"});
+            cart()->addToCart(cartItem(11, "شاي", "Tea"), 2, std::nullopt, 2.5);
+            coro::wait(cart()->saveInvoice());
+            ASSERT_TRUE(cart()->outcomeUnknown());
+            coro::wait(cart()->saveInvoice());
+            EXPECT_EQ(int(requestsTo(kSaveSale).size()), before + 1);
+
+            way.follow();
+            QApplication::processEvents();
+            ASSERT_NE(cart(), nullptr);
+            EXPECT_EQ(cart()->cartItems().size(), way.linesLeft);
+            EXPECT_FALSE(cart()->outcomeUnknown());
+            server.reply(kSaveSale, {.body = R"({"status":"success","invoice_id":"58"})"});
+            if (cart()->cartItems().empty())
+                cart()->addToCart(cartItem(11, "شاي", "Tea"), 1, std::nullopt, 2.5);
+            coro::wait(cart()->saveInvoice());
+            EXPECT_EQ(int(requestsTo(kSaveSale).size()), before + 2);
+            EXPECT_TRUE(cart()->cartItems().empty());
+        }
+    }
 }

@@ -476,10 +476,11 @@ void LocalEmployeesForm::refresh()
 
     // The rows are drawn anew only when their number or choices change, so typing keeps
     // its field.
-    int signature = int(c->employeeAllowances.size());
+    QStringList signature;
     for (const EmployeeAllowanceRow &row : c->employeeAllowances)
-        signature = signature * 31 + int(qHash(row.allowanceId.value_or(QString()) + row.type));
-    if (signature != m_shownRows) {
+        signature << row.allowanceId.value_or(QString()) + QLatin1Char('\n') + row.type;
+    if (!m_rowsShown || signature != m_shownRows) {
+        m_rowsShown = true;
         m_shownRows = signature;
         rebuildAllowances();
     }

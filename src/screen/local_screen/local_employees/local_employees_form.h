@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -77,5 +78,7 @@ private:
     QLabel *m_net = nullptr;
     QLabel *m_photo = nullptr;
     QPushButton *m_photoButton = nullptr;
-    int m_shownRows = -1;
+    // The rows as last drawn: each allowance and its type.
+    QStringList m_shownRows;
+    bool m_rowsShown = false;
 };
