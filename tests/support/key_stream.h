@@ -12,9 +12,15 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QList>
+#include <QPointer>
 #include <QWindow>
 #include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
 
 namespace key_stream {
 
@@ -92,6 +98,36 @@ inline QList<QWidget *> focusableControls(QWidget *screen)
             && !w->focusProxy())
             out << w;
     return out;
+}
+
+// Gives the keyboard focus to each of `controls` in turn (first to none, when `withNone`:
+// the window then remembers no control) and runs `body` with the control, the line field
+// it is (if any) and the text that field held. A control a step before hid or disabled is
+// passed over; a fatal failure ends the walk. Answers how many controls were tried.
+using FocusStep = std::function<void(QWidget *control, QLineEdit *field, const QString &before)>;
+inline int eachFocus(QWidget *screen, const QList<QWidget *> &controls, bool withNone, const FocusStep &body,
+                     const std::function<void()> &settle = [] { QApplication::processEvents(); })
+{
+    const QList<QPointer<QWidget>> steps(controls.begin(), controls.end());
+    int tried = 0;
+    for (qsizetype i = withNone ? -1 : 0; i < steps.size(); ++i) {
+        QWidget *control = i < 0 ? nullptr : steps[i].data();
+        if (i >= 0 && (!control || !control->isEnabled() || !control->isVisible()))
+            continue;
+        SCOPED_TRACE(control ? control->metaObject()->className() + (" " + control->objectName()).toStdString()
+                             : std::string("nothing"));
+        if (control)
+            control->setFocus();
+        else if (QWidget *f = screen->focusWidget())
+            f->clearFocus();
+        settle();
+        auto *field = qobject_cast<QLineEdit *>(control);
+        body(control, field, field ? field->text() : QString());
+        ++tried;
+        if (::testing::Test::HasFatalFailure())
+            break;
+    }
+    return tried;
 }
 
 } // namespace key_stream

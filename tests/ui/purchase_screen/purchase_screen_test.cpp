@@ -828,22 +828,9 @@ TEST(PurchaseScreenScan, EachScanOpensTheItemWhateverControlHasTheFocus)
             key_stream::KeyStream keys(&screen, delivery);
             const QList<QWidget *> found = key_stream::focusableControls(&screen);
             ASSERT_TRUE(found.contains(screen.cartArea()->table()));
-            QList<QPointer<QWidget>> controls(found.begin(), found.end());
-            if (delivery == Delivery::ThroughWindow)
-                controls.prepend(nullptr);   // the window remembers no control
-            int tried = 0;
-            for (const QPointer<QWidget> &control : controls) {
-                if (control && (!control->isEnabled() || !control->isVisible()))
-                    continue;
-                SCOPED_TRACE(control ? control->metaObject()->className() + (" " + control->objectName()).toStdString()
-                                     : std::string("nothing"));
-                if (control)
-                    control->setFocus();
-                else if (QWidget *f = screen.focusWidget())
-                    f->clearFocus();
-                settle();
-                auto *field = qobject_cast<QLineEdit *>(control.data());
-                const QString before = field ? field->text() : QString();
+            // Through the window, first with no control remembered at all.
+            const bool withNone = delivery == Delivery::ThroughWindow;
+            const auto step = [&](QWidget *, QLineEdit *field, const QString &before) {
                 keys.scan("6281000000011");
                 settle();
                 PurchaseLineDialog *dialog = openLineDialog();
@@ -853,9 +840,8 @@ TEST(PurchaseScreenScan, EachScanOpensTheItemWhateverControlHasTheFocus)
                     EXPECT_EQ(field->text(), before);
                 PurchaseLineDialogPresenter::current()->closeOpenDialog();
                 settle();
-                ++tried;
-            }
-            EXPECT_GT(tried, 4);
+            };
+            EXPECT_GT(key_stream::eachFocus(&screen, found, withNone, step, [] { settle(); }), 4);
         }
         const auto errors = std::count_if(dialogs.snacks.begin(), dialogs.snacks.end(),
                                           [](const auto &s) { return s.title == trKey("105"); });

@@ -195,27 +195,13 @@ TEST(ReturnsAddScreen, EachScanFindsTheInvoiceWhateverControlHasTheFocus)
         ASSERT_TRUE(scanFinds());
         settle();
         const QList<QWidget *> found = key_stream::focusableControls(&screen);
-        QList<QPointer<QWidget>> controls(found.begin(), found.end());
-        if (delivery == Delivery::ThroughWindow)
-            controls.prepend(nullptr);   // the window remembers no control
-        int tried = 0;
-        for (const QPointer<QWidget> &control : controls) {
-            if (control && (!control->isEnabled() || !control->isVisible()))
-                continue;
-            SCOPED_TRACE(control ? control->metaObject()->className() + (" " + control->objectName()).toStdString()
-                                 : std::string("nothing"));
-            if (control)
-                control->setFocus();
-            else if (QWidget *f = screen.focusWidget())
-                f->clearFocus();
-            settle();
-            auto *field = qobject_cast<QLineEdit *>(control.data());
-            const QString before = field ? field->text() : QString();
+        // Through the window, first with no control remembered at all.
+        const bool withNone = delivery == Delivery::ThroughWindow;
+        const int tried = key_stream::eachFocus(&screen, found, withNone, [&](QWidget *, QLineEdit *field, const QString &before) {
             EXPECT_TRUE(scanFinds());
             if (field)
                 EXPECT_EQ(field->text(), before);
-            ++tried;
-        }
+        }, [] { settle(); });
         EXPECT_GT(tried, 4);
     }
 }

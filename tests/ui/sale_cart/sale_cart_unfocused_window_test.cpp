@@ -129,15 +129,7 @@ TEST(SaleCartUnfocusedWindow, EachScanAddsOneItemWhenNoWidgetHoldsTheFocus)
             const QList<QWidget *> found = key_stream::focusableControls(&screen);
             ASSERT_TRUE(found.contains(mode->cartTable()));
             ASSERT_TRUE(found.contains(mode->customerField()));
-            const QList<QPointer<QWidget>> controls(found.begin(), found.end());
-            for (const QPointer<QWidget> &control : controls) {
-                if (!control || !control->isEnabled() || !control->isVisible())
-                    continue;
-                SCOPED_TRACE(control->metaObject()->className() + (" " + control->objectName()).toStdString());
-                control->setFocus();
-                QApplication::processEvents();
-                auto *field = qobject_cast<QLineEdit *>(control.data());
-                const QString before = field ? field->text() : QString();
+            key_stream::eachFocus(&screen, found, false, [&](QWidget *, QLineEdit *field, const QString &before) {
                 keys.scan(tea);
                 for (OverlayLayer *layer : OverlayLayer::openLayers(&screen))
                     layer->dismiss();
@@ -146,7 +138,7 @@ TEST(SaleCartUnfocusedWindow, EachScanAddsOneItemWhenNoWidgetHoldsTheFocus)
                 EXPECT_EQ(mode->quantityBuffer(), "");
                 if (field && field != mode->scanField())
                     EXPECT_EQ(field->text(), before);
-            }
+            });
             EXPECT_EQ(warnings(dialogs), 1);
 
             // A person on the selected line.
@@ -243,21 +235,7 @@ TEST(SaleCartUnfocusedWindow, EachScanOpensTheItemsDialogWhenNoWidgetHoldsTheFoc
             key_stream::KeyStream keys(&screen, key_stream::KeyStream::Delivery::ThroughWindow);
 
             const QList<QWidget *> found = key_stream::focusableControls(&screen);
-            QList<QPointer<QWidget>> controls{nullptr};
-            for (QWidget *w : found)
-                controls << w;
-            int tried = 0;
-            for (const QPointer<QWidget> &control : controls) {
-                if (control && (!control->isEnabled() || !control->isVisible()))
-                    continue;
-                SCOPED_TRACE(control ? control->metaObject()->className() : "nothing");
-                if (control)
-                    control->setFocus();
-                else if (QWidget *f = screen.focusWidget())
-                    f->clearFocus();
-                QApplication::processEvents();
-                auto *field = qobject_cast<QLineEdit *>(control.data());
-                const QString before = field ? field->text() : QString();
+            const int tried = key_stream::eachFocus(&screen, found, true, [&](QWidget *, QLineEdit *field, const QString &before) {
                 keys.scan(tea);
                 ASSERT_TRUE(QTest::qWaitFor([&] { return lineDialog(&screen) != nullptr; }, 2000));
                 ASSERT_NE(lineDialog(&screen), nullptr);
@@ -271,8 +249,7 @@ TEST(SaleCartUnfocusedWindow, EachScanOpensTheItemsDialogWhenNoWidgetHoldsTheFoc
                 for (OverlayLayer *layer : OverlayLayer::openLayers(&screen))
                     layer->dismiss();
                 ASSERT_TRUE(QTest::qWaitFor([&] { return lineDialog(&screen) == nullptr; }, 2000));
-                ++tried;
-            }
+            });
             EXPECT_GT(tried, 3);
             EXPECT_EQ(warnings(dialogs), 0);
         }

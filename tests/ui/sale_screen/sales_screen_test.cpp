@@ -649,16 +649,7 @@ TEST_F(SalesScreen, EachScanOpensTheItemWhateverControlHasTheFocus)
     key_stream::KeyStream keys(&window);
     const QList<QWidget *> found = key_stream::focusableControls(screen);
     ASSERT_TRUE(found.contains(screen->searchField()));
-    const QList<QPointer<QWidget>> controls(found.begin(), found.end());
-    int tried = 0;
-    for (const QPointer<QWidget> &control : controls) {
-        if (!control || !control->isEnabled() || !control->isVisible())
-            continue;
-        SCOPED_TRACE(control->metaObject()->className() + (" " + control->objectName()).toStdString());
-        control->setFocus();
-        QApplication::processEvents();
-        auto *field = qobject_cast<QLineEdit *>(control.data());
-        const QString before = field ? field->text() : QString();
+    const int tried = key_stream::eachFocus(screen, found, false, [&](QWidget *, QLineEdit *field, const QString &before) {
         keys.scan("6281000000028");
         waitUntil([&] { return lineDialog() != nullptr; });
         LocalAddToCartDialog *d = lineDialog();
@@ -669,8 +660,7 @@ TEST_F(SalesScreen, EachScanOpensTheItemWhateverControlHasTheFocus)
         for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
             layer->dismiss();
         waitUntil([&] { return lineDialog() == nullptr; });
-        ++tried;
-    }
+    });
     EXPECT_GT(tried, 5);
     EXPECT_TRUE(lastError().isEmpty());
 }
