@@ -11,17 +11,22 @@ namespace {
 // starts from the ones the process started with, whichever ran before it.
 class ProcessLook : public ::testing::EmptyTestEventListener {
 public:
-    ProcessLook() : m_font(QApplication::font()), m_language(Translator::instance().language()) {}
+    ProcessLook()
+        : m_font(QApplication::font()), m_language(Translator::instance().language()),
+          m_direction(QApplication::layoutDirection())
+    {
+    }
     void OnTestEnd(const ::testing::TestInfo &) override
     {
         QApplication::setFont(m_font);
         Translator::instance().setLanguage(m_language);
-        QApplication::setLayoutDirection(Qt::LeftToRight);
+        QApplication::setLayoutDirection(m_direction);
     }
 
 private:
     QFont m_font;
     QString m_language;
+    Qt::LayoutDirection m_direction;
 };
 
 } // namespace

@@ -479,8 +479,7 @@ void LocalEmployeesForm::refresh()
     QStringList signature;
     for (const EmployeeAllowanceRow &row : c->employeeAllowances)
         signature << row.allowanceId.value_or(QString()) + QLatin1Char('\n') + row.type;
-    if (!m_rowsShown || signature != m_shownRows) {
-        m_rowsShown = true;
+    if (signature != m_shownRows) {
         m_shownRows = signature;
         rebuildAllowances();
     }

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class FormScreenBase;
@@ -78,7 +79,6 @@ private:
     QLabel *m_net = nullptr;
     QLabel *m_photo = nullptr;
     QPushButton *m_photoButton = nullptr;
-    // The rows as last drawn: each allowance and its type.
-    QStringList m_shownRows;
-    bool m_rowsShown = false;
+    // The rows as last drawn, each allowance and its type; nothing before the first.
+    std::optional<QStringList> m_shownRows;
 };
