@@ -8,6 +8,7 @@
 #include "core/services/database_fault.h"
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"
 #include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
+#include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "platform/translator.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ QStringList noticeKeys()
         keys << database_fault::messageKey(f);
     keys << request_failure::textKeys();
     keys << LocalPurchasesInvoiceData::textKeys();
+    keys << LocalSalesInvoiceData::textKeys();
     keys << LocalSalaryControllerImp::textKeys();
     keys << backup_texts::textKeys();
     keys << document_company::textKeys();
@@ -103,7 +105,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     }
     EXPECT_EQ(expected.size(), 1917 + 21);
     const QStringList notices = noticeKeys();
-    EXPECT_EQ(notices.size(), 22 + 19 + 1 + 34 + 2 + 3 + 3);
+    EXPECT_EQ(notices.size(), 22 + 19 + 1 + 34 + 2 + 3 + 3 + 1);
     for (const QString &key : notices) {
         EXPECT_FALSE(expected.contains(key)) << key.toStdString();
         expected.insert(key);
@@ -112,7 +114,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     for (const Translator::Table *table : {&ar, &en}) {
         const QList<QString> keyList = table->keys();
         const QSet<QString> keys(keyList.begin(), keyList.end());
-        EXPECT_EQ(keys.size(), 1917 + 21 + 22 + 19 + 1 + 34 + 2 + 3 + 3);
+        EXPECT_EQ(keys.size(), 1917 + 21 + 22 + 19 + 1 + 34 + 2 + 3 + 3 + 1);
         EXPECT_EQ(keys - expected, QSet<QString>());
         EXPECT_EQ(expected - keys, QSet<QString>());
         for (auto it = table->constBegin(); it != table->constEnd(); ++it)

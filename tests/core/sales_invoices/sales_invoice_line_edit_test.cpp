@@ -1,5 +1,8 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/localization/my_translation.h"
+#include "data/data_source/local/returns_sales_invoice_data/local_returns_sales_invoice_data.h"
+#include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "support/sales_invoices_fixture.h"
@@ -184,4 +187,112 @@ TEST(SalesInvoiceLineEdits, TheStoreRefusesWhenTheWindowClosedWhileShown)
     EXPECT_EQ(s.dialogs.snacks[0].message, trKey("244"));
     EXPECT_DOUBLE_EQ(s.shownLine(s.teaLine)->quantity.value_or(0), 2);
     EXPECT_DOUBLE_EQ(s.stored("final_amount"), 103.5);
+}
+
+namespace {
+
+// One tea of the sale's two, given back for cash, as the returns screen records it.
+void returnOneTea(SaleOnScreen &s)
+{
+    ReturnForm form;
+    form.originalInvoiceId = s.invoice;
+    form.returnItems = Json::array({{{"original_item_id", s.teaLine}, {"product_id", s.tea}, {"product_name", "شاي"},
+                                     {"return_quantity", 1.0}, {"unit_price", 40.0}, {"return_amount", 40.0}}});
+    form.returnReason = QStringLiteral("منتج معيب");
+    form.refundMethod = QStringLiteral("نقدي");
+    form.totalReturnAmount = QStringLiteral("40.0");
+    form.taxReturnPercent = QStringLiteral("15.00");
+    form.finalReturnAmount = QStringLiteral("20.00");
+    const Json done = LocalReturnsSalesInvoiceData().processReturn(form, QStringLiteral("1"));
+    ASSERT_EQ(done["status"], "success") << done.dump();
+}
+
+} // namespace
+
+// A returned sale keeps its lines in both languages: deleting the returned line used to
+// take the return's own lines with it (foreign keys on) and put the returned tea back in
+// stock a second time, while the return kept its refund.
+TEST(SalesInvoiceLineEdits, ALineOfAReturnedSaleCannotBeChangedOrDeleted)
+{
+    const QHash<QString, Translator::Table> savedTables = Translator::instance().tables();
+    const QString savedLanguage = Translator::instance().language();
+    Translator::instance().setTables(MyTranslation::keys());
+    struct Case {
+        const char *language, *refusal;
+    };
+    for (const Case &c : {Case{"en", "This invoice has a return: its lines can no longer be changed"},
+                          Case{"ar", "لا يمكن تعديل أصناف فاتورة عليها مرتجع"}}) {
+        SCOPED_TRACE(c.language);
+        Translator::instance().setLanguage(c.language);
+        SaleOnScreen s;
+        returnOneTea(s);
+        const double teaStock = s.t.stockQuantity(s.tea, "default");
+        const auto returnLines = [&s] { return s.t.count("returns_sales_invoice_details"); };
+        ASSERT_EQ(returnLines(), 1);
+
+        coro::wait(s.c->deleteInvoiceDetail(s.teaLine));
+        coro::wait(s.c->updateInvoiceDetail(s.teaLine, 1, 40));
+        coro::wait(s.c->updateInvoiceDetail(s.coffeeLine, 2, 16));
+        coro::wait(s.c->deleteInvoiceDetail(s.coffeeLine));
+        coro::wait(s.c->addLineFromDialog(waterLine("2", "10")));
+        ASSERT_EQ(s.dialogs.snacks.size(), 5u);
+        for (const auto &snack : s.dialogs.snacks) {
+            EXPECT_EQ(snack.background, CustomDefaultDialogs::kError);
+            EXPECT_TRUE(snack.message.contains(QString::fromUtf8(c.refusal))) << snack.message;
+        }
+        EXPECT_EQ(returnLines(), 1);
+        EXPECT_EQ(s.lines(), 2);
+        EXPECT_DOUBLE_EQ(s.t.stockQuantity(s.tea, "default"), teaStock);
+        EXPECT_DOUBLE_EQ(s.t.stockQuantity(s.water, "default"), 10);
+        EXPECT_DOUBLE_EQ(s.stored("final_amount"), 103.5);
+
+        // The data layer refuses any caller by itself, and says so in the screen's language.
+        LocalSalesInvoiceData data;
+        for (const Json &answer : {data.deleteInvoiceItem(s.teaLine), data.updateInvoiceItem(s.coffeeLine, 3, 16),
+                                   data.addItemToInvoice(s.invoice, QString::number(s.water), "ماء", 1, 10, 0, 10, "")}) {
+            EXPECT_EQ(answer["status"], "error");
+            EXPECT_EQ(QString::fromStdString(answer["message"].get<std::string>()), QString::fromUtf8(c.refusal));
+        }
+        EXPECT_EQ(returnLines(), 1);
+        EXPECT_EQ(s.lines(), 2);
+        EXPECT_DOUBLE_EQ(s.t.stockQuantity(s.tea, "default"), teaStock);
+    }
+    Translator::instance().setTables(savedTables);
+    Translator::instance().setLanguage(savedLanguage);
+}
+
+// A credit sale saved with "Change Discount": 41.5 of lines and 15 % tax make 47.725,
+// stored as 47.00. An edit that changes nothing used to store 47.725 and raise the
+// customer's balance by 0.725; an edit that changes the lines rounds down as the cart did.
+TEST(SalesInvoiceLineEdits, AnEditKeepsTheRoundingTheSaleWasSavedWith)
+{
+    SavedSales s;
+    const qint64 tea = s.t.addItem(s.category, "شاي", "Tea");
+    s.t.addStock(tea, "default", 10);
+    const qint64 customer = s.t.addCustomer("أحمد", 47);
+    const qint64 invoice = s.addInvoice(s.hoursAgo(1), "deferred", customer, 41.5, 15, 0);
+    s.t.db().update("UPDATE sales_invoices SET final_amount = 47 WHERE id = ?", {invoice});
+    const qint64 line = s.addLine(invoice, tea, "شاي", 1, 41.5);
+    auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
+    first_read::wait(*c);
+    const auto stored = [&](const char *column) {
+        return sqlvalue::number(
+            s.t.db().queryValue(std::string("SELECT ") + column + " FROM sales_invoices WHERE id = ?", {invoice}));
+    };
+    const auto balance = [&] {
+        return sqlvalue::number(s.t.db().queryValue("SELECT balance FROM customers WHERE id = ?", {customer}));
+    };
+
+    coro::wait(c->updateInvoiceDetail(line, 1, 41.5));
+    EXPECT_TRUE(s.dialogs.snacks.empty());
+    EXPECT_DOUBLE_EQ(stored("final_amount"), 47);
+    EXPECT_DOUBLE_EQ(c->currentInvoice()->finalAmount.value_or(0), 47);
+    EXPECT_NEAR(balance(), 47, 1e-9);
+
+    // Two at 41.5: 83 + 12.45 = 95.45, stored 95.
+    coro::wait(c->updateInvoiceDetail(line, 2, 41.5));
+    EXPECT_DOUBLE_EQ(stored("final_amount"), 95);
+    EXPECT_NEAR(stored("tax_amount"), 12.45, 1e-9);
+    EXPECT_DOUBLE_EQ(c->currentInvoice()->finalAmount.value_or(0), 95);
+    EXPECT_NEAR(balance(), 95, 1e-9);
 }

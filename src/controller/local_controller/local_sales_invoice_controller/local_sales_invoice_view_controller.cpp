@@ -58,14 +58,27 @@ bool LocalSalesInvoiceViewControllerImp::isValidLineChange(double quantity, doub
 
 namespace {
 
-void recalculateTotals(SalesInvoiceModel &invoice)
+// The amounts are recomputed from the lines; `roundedDown` is how the invoice was saved,
+// read before its lines changed.
+bool savedRoundedDown(const SalesInvoiceModel &invoice)
+{
+    return invoice_totals::isRoundedDown(invoice.finalAmount.value_or(0),
+                                         invoice_totals::compute(invoice.totalAmount.value_or(0),
+                                                                 invoice.taxPercent.value_or(0),
+                                                                 invoice.discountPercent.value_or(0)));
+}
+
+void recalculateTotals(SalesInvoiceModel &invoice, bool roundedDown)
 {
     double total = 0;
     for (const SalesInvoiceDetailModel &line : invoice.details)
         total += line.totalPrice.value_or(0.0);
-    // The data layer stores the same amounts by the same formula.
-    const InvoiceTotals totals = invoice_totals::compute(total, invoice.taxPercent.value_or(0.0),
-                                                         invoice.discountPercent.value_or(0.0));
+    // The data layer stores the same amounts by the same rule, a net the cart rounded down
+    // rounded down again.
+    InvoiceTotals totals = invoice_totals::compute(total, invoice.taxPercent.value_or(0.0),
+                                                   invoice.discountPercent.value_or(0.0));
+    if (roundedDown)
+        totals.finalAmount = std::floor(totals.finalAmount);
     invoice.totalAmount = totals.totalAmount;
     invoice.taxAmount = totals.taxAmount;
     invoice.discountAmount = totals.discountAmount;
@@ -76,6 +89,7 @@ void recalculateTotals(SalesInvoiceModel &invoice)
 
 void changeLine(SalesInvoiceModel &invoice, qint64 detailId, double quantity, double unitPrice)
 {
+    const bool roundedDown = savedRoundedDown(invoice);
     for (SalesInvoiceDetailModel &line : invoice.details) {
         if (line.id != detailId)
             continue;
@@ -85,23 +99,32 @@ void changeLine(SalesInvoiceModel &invoice, qint64 detailId, double quantity, do
         line.totalPrice = invoice_totals::lineTotal(unitPrice, quantity, line.addonsPrice.value_or(0.0));
         break;
     }
-    recalculateTotals(invoice);
+    recalculateTotals(invoice, roundedDown);
+}
+
+// A return refers to the invoice's lines and amounts as they were: they stay so.
+bool refusedForReturns(const std::optional<SalesInvoiceModel> &invoice)
+{
+    if (!invoice || invoice->hasReturns.value_or(0) == 0)
+        return false;
+    CustomDefaultDialogs::error(trKey("105"), trKey("sales_lines_returned"));
+    return true;
 }
 
 } // namespace
 
-void LocalSalesInvoiceViewControllerImp::_recalculateTotals()
+void LocalSalesInvoiceViewControllerImp::_recalculateTotals(bool roundedDown)
 {
     if (!m_currentInvoice)
         return;
-    recalculateTotals(*m_currentInvoice);
+    recalculateTotals(*m_currentInvoice, roundedDown);
     storeShown();
     update();
 }
 
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice)
 {
-    if (!linesOpen())
+    if (!linesOpen() || refusedForReturns(m_currentInvoice))
         co_return;
     if (!isValidLineChange(quantity, unitPrice)) {
         CustomDefaultDialogs::error(trKey("105"), trKey("106"));
@@ -133,7 +156,7 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::updateInvoiceDetail(qint64 det
 
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::deleteInvoiceDetail(qint64 detailId)
 {
-    if (!linesOpen())
+    if (!linesOpen() || refusedForReturns(m_currentInvoice))
         co_return;
     const std::optional<qint64> invoiceId = m_currentInvoice->id;
     QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
@@ -147,11 +170,12 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::deleteInvoiceDetail(qint64 det
         if (!alive)
             co_return;
     } else if (m_currentInvoice && m_currentInvoice->id == invoiceId) {
+        const bool roundedDown = savedRoundedDown(*m_currentInvoice);
         auto &lines = m_currentInvoice->details;
         lines.erase(std::remove_if(lines.begin(), lines.end(),
                                    [detailId](const SalesInvoiceDetailModel &line) { return line.id == detailId; }),
                     lines.end());
-        _recalculateTotals();
+        _recalculateTotals(roundedDown);
     }
     CustomDefaultDialogs::warning(trKey("127"), trKey("265"));
 }
@@ -161,6 +185,8 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::addNewItemToInvoice(Json addon
                                                                       double quantity, double lineTotal, double unitPrice)
 {
     if (m_editLocked)
+        co_return;
+    if (m_currentInvoice && m_currentInvoice->id == invoiceId && refusedForReturns(m_currentInvoice))
         co_return;
     QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
     SalesInvoiceLine line;

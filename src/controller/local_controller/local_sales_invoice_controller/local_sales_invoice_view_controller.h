@@ -60,8 +60,9 @@ protected:
     QString extraOf(const SalesInvoiceModel &invoice) const override;
 
 private:
-    // Totals of the shown invoice from its lines, by the one invoice formula.
-    void _recalculateTotals();
+    // Totals of the shown invoice from its lines, by the one invoice formula; roundedDown:
+    // the invoice was saved with its net rounded down.
+    void _recalculateTotals(bool roundedDown);
 
     std::shared_ptr<SalesInvoicesBackend> m_backend;
 };

@@ -5,6 +5,7 @@
 #include "platform/json.h"
 
 #include <QString>
+#include <QStringList>
 
 // A sale as the sales screen hands it over for saving.
 struct NewSalesInvoice {
@@ -77,13 +78,16 @@ public:
     // Removes a line and gives its stock back. Success: 706; errors: 707 (no line), 244,
     // 266 (the invoice's last line), the error.
     Json deleteInvoiceItem(qint64 detailId);
+    // The three refuse an invoice that has a return with the text "sales_lines_returned".
+    static QStringList textKeys();
 
     // True when the invoice is not open to changes (edit_window): missing, its creation
     // time unreadable or not readable from the file, or 24 hours or more old.
     bool isInvoiceExpired(qint64 invoiceId);
     static bool _isInvoiceExpired(Database &executor, qint64 invoiceId);
     // Inside the caller's transaction: total = sum of the line totals, then tax, discount
-    // and final amount by invoice_totals::compute; a credit invoice's customer balance
+    // and final amount by invoice_totals::compute (a net the cart rounded down is rounded
+    // down again); a credit invoice's customer balance
     // moves by the change of the final amount.
     static void _updateInvoiceTotals(Transaction &txn, qint64 invoiceId);
     // Inside the caller's transaction: the first items_units row of the item whose Arabic

@@ -32,6 +32,15 @@ Json errorOf(const std::exception &e, const QString &prefix = {})
 
 const char *kLineSelect = "SELECT * FROM sales_invoice_details WHERE id = ?";
 
+// Once goods of the invoice came back, a changed, removed or added line would change what
+// the return refunded and move the returned quantity a second time.
+bool hasReturns(Transaction &txn, qint64 invoiceId)
+{
+    return sqlvalue::integer(txn.queryValue("SELECT has_returns FROM sales_invoices WHERE id = ?", {invoiceId})) != 0
+           || !txn.queryFirst("SELECT id FROM returns_sales_invoices WHERE original_invoice_id = ? LIMIT 1", {invoiceId})
+                   .is_null();
+}
+
 } // namespace
 
 bool LocalSalesInvoiceData::isInvoiceExpired(qint64 invoiceId)
@@ -48,13 +57,21 @@ void LocalSalesInvoiceData::_updateInvoiceTotals(Transaction &txn, qint64 invoic
 {
     const double total = sqlvalue::number(
         txn.queryValue("SELECT SUM(total_price) as total FROM sales_invoice_details WHERE invoice_id = ?", {invoiceId}));
-    const SqlRow invoice = txn.queryFirst("SELECT discount_percent, tax_percent, selected_payment_method, customer_id, "
-                                          "final_amount FROM sales_invoices WHERE id = ?",
+    const SqlRow invoice = txn.queryFirst("SELECT total_amount, discount_percent, tax_percent, selected_payment_method, "
+                                          "customer_id, final_amount FROM sales_invoices WHERE id = ?",
                                           {invoiceId});
     if (invoice.is_null())
         return;
-    const InvoiceTotals totals = invoice_totals::compute(total, sqlvalue::number(invoice["tax_percent"]),
-                                                         sqlvalue::number(invoice["discount_percent"]));
+    const double taxPercent = sqlvalue::number(invoice["tax_percent"]);
+    const double discountPercent = sqlvalue::number(invoice["discount_percent"]);
+    // A net the cart rounded down ("Change Discount") stays rounded down; the discount is
+    // kept as the cart stores it.
+    const bool roundedDown = invoice_totals::isRoundedDown(
+        sqlvalue::number(invoice["final_amount"]),
+        invoice_totals::compute(sqlvalue::number(invoice["total_amount"]), taxPercent, discountPercent));
+    InvoiceTotals totals = invoice_totals::compute(total, taxPercent, discountPercent);
+    if (roundedDown)
+        totals.finalAmount = std::floor(totals.finalAmount);
     txn.update("UPDATE sales_invoices SET total_amount = ?, discount_amount = ?, tax_amount = ?, final_amount = ? WHERE id = ?",
                {totals.totalAmount, totals.discountAmount, totals.taxAmount, totals.finalAmount, invoiceId});
 
@@ -87,6 +104,8 @@ Json LocalSalesInvoiceData::addItemToInvoice(qint64 invoiceId, const QString &it
         Transaction txn(SqliteService::db());
         if (_isInvoiceExpired(txn.db(), invoiceId))
             return answer("error", trKey("244"));
+        if (hasReturns(txn, invoiceId))
+            return answer("error", trKey("sales_lines_returned"));
 
         const qint64 detailId = txn.insert(
             "INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, addons_price, "
@@ -125,6 +144,8 @@ Json LocalSalesInvoiceData::updateInvoiceItem(qint64 detailId, double quantity, 
         const qint64 invoiceId = sqlvalue::integer(line["invoice_id"]);
         if (_isInvoiceExpired(txn.db(), invoiceId))
             return answer("error", trKey("244"));
+        if (hasReturns(txn, invoiceId))
+            return answer("error", trKey("sales_lines_returned"));
 
         const QString itemId = sqlvalue::text(line["product_id"]);
         const QString unitName = sqlvalue::text(line["unit"]);
@@ -171,6 +192,8 @@ Json LocalSalesInvoiceData::deleteInvoiceItem(qint64 detailId)
         const qint64 invoiceId = sqlvalue::integer(line["invoice_id"]);
         if (_isInvoiceExpired(txn.db(), invoiceId))
             return answer("error", trKey("244"));
+        if (hasReturns(txn, invoiceId))
+            return answer("error", trKey("sales_lines_returned"));
         const qint64 lines =
             sqlvalue::integer(txn.queryValue("SELECT COUNT(*) as count FROM sales_invoice_details WHERE invoice_id = ?", {invoiceId}));
         if (lines <= 1)
@@ -195,6 +218,11 @@ Json LocalSalesInvoiceData::deleteInvoiceItem(qint64 detailId)
     } catch (const std::exception &e) {
         return errorOf(e);
     }
+}
+
+QStringList LocalSalesInvoiceData::textKeys()
+{
+    return {QStringLiteral("sales_lines_returned")};
 }
 
 Json LocalSalesInvoiceData::getItemsByCategory(qint64 categoryId)
