@@ -1,6 +1,7 @@
 #include "core/services/database.h"
 #include "core/services/local_schema.h"
 #include "core/services/sqlite_service.h"
+#include "support/counter_day.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <set>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -135,3 +137,89 @@ TEST(LocalDbUpgrade, PaymentTimesTurnLocalOnce)
     tzset();
 }
 
+
+// The walked shop as the older program left it after two returns: a purchase return of
+// 4 Kg of dates stored as product 3 (water, the purchase line's id) and a sales return of
+// a box of tea stored as product 9 (the sale line's id; item 9, sugar, also sold by the
+// box, had its box count raised instead of tea's). Opened, each line names its item and
+// the unit counts agree with the stock; opened again, nothing moves.
+TEST(LocalDbUpgrade, ReturnLinesNameTheirItemsAndUnitCountsFollowTheStock)
+{
+    TempDatabase t;
+    ASSERT_TRUE(counter_day::load(t)) << "the counter_day shop is missing";
+    Database &db = t.db();
+    // Read through the connection of the moment: the file is opened again below.
+    const auto unit = [&t](qint64 item, const char *name) {
+        return sqlvalue::number(t.db().queryValue("SELECT quantity FROM items_units WHERE items_id = ? AND unit_name_en = ?",
+                                              {item, QString::fromUtf8(name)}));
+    };
+    const auto stock = [&t](qint64 item, const char *name) {
+        return sqlvalue::number(t.db().queryValue("SELECT quantity FROM stock WHERE items_id = ? AND unit_name = ?",
+                                              {item, QString::fromUtf8(name)}));
+    };
+    const qint64 tea = 1, water = 3, dates = 4, juice = 5;
+    qint64 sugar = 0;
+    for (const char *name : {"خبز", "أرز", "ملح", "سكر"})
+        sugar = t.addItem(1, QString::fromUtf8(name), QStringLiteral("x"));
+    ASSERT_EQ(sugar, 9);
+    db.insert("INSERT INTO items_units (items_id, unit_name_ar, unit_name_en, unit_price, quantity) "
+              "VALUES (?, 'علبة', 'Box', 5, 20)",
+              {sugar});
+
+    // The purchase: water, juice, then 10 Kg of dates on its third line; 4 Kg went back.
+    db.update("UPDATE items_units SET quantity = 38 WHERE items_id = ? AND unit_name_en = 'Kg'", {dates});
+    db.update("UPDATE stock SET quantity = 38 WHERE items_id = ? AND unit_name = 'كيلو'", {dates});
+    const qint64 purchase = db.insert("INSERT INTO purchases_invoices (total_amount, tax_amount, discount_amount, final_amount, "
+                                      "selected_payment_method, created_at, has_returns) "
+                                      "VALUES (300, 0, 0, 300, 'cash', '2026-12-19T20:00:00.000', 1)");
+    for (const auto &[item, name, unitName] : {std::tuple{water, "ماء", "قارورة"}, std::tuple{juice, "عصير", "علبة"},
+                                               std::tuple{dates, "تمر", "كيلو"}})
+        db.insert("INSERT INTO purchases_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
+                  "total_price, unit) VALUES (?, ?, ?, 10, 10, 100, ?)",
+                  {purchase, QString::number(item), QString::fromUtf8(name), QString::fromUtf8(unitName)});
+    const qint64 datesLine = sqlvalue::integer(db.queryValue("SELECT MAX(id) FROM purchases_invoice_details"));
+    ASSERT_EQ(datesLine, water);
+    const qint64 purchaseReturn = db.insert("INSERT INTO returns_purchases_invoices (original_invoice_id, total_return_amount, "
+                                            "tax_return_percent, final_return_amount, refund_method) VALUES (?, 40, 0, 40, 'نقدي')",
+                                            {purchase});
+    db.insert("INSERT INTO returns_purchases_invoice_details (return_invoice_id, original_item_id, product_id, product_name, "
+              "return_quantity, unit_price, return_amount, unit) VALUES (?, ?, ?, 'تمر', 4, 10, 40, 'كيلو')",
+              {purchaseReturn, datesLine, datesLine});
+    db.update("UPDATE stock SET quantity = quantity - 4 WHERE items_id = ? AND unit_name = 'كيلو'", {dates});
+
+    // The sale of a box of tea on line 9, given back.
+    const qint64 sale = db.insert("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, "
+                                  "selected_payment_method, selected_network_or_cash_payment, created_at, has_returns) "
+                                  "VALUES (12.5, 0, 0, 12.5, 'cash', 'cash_payment', '2026-12-19T20:10:00.000', 1)");
+    const qint64 teaLine = db.insert("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, "
+                                     "unit_price, total_price, unit) VALUES (?, '1', 'Tea', 1, 12.5, 12.5, 'Box')",
+                                     {sale});
+    ASSERT_EQ(teaLine, sugar);
+    const qint64 saleReturn = db.insert("INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, "
+                                        "tax_return_percent, final_return_amount, refund_method) VALUES (?, 12.5, 0, 12.5, 'نقدي')",
+                                        {sale});
+    db.insert("INSERT INTO returns_sales_invoice_details (return_invoice_id, original_item_id, product_id, product_name, "
+              "return_quantity, unit_price, return_amount, unit) VALUES (?, ?, ?, 'Tea', 1, 12.5, 12.5, 'Box')",
+              {saleReturn, teaLine, teaLine});
+    db.update("UPDATE items_units SET quantity = quantity + 1 WHERE items_id = ? AND unit_name_en = 'Box'", {sugar});
+    const double teaBoxes = unit(tea, "Box");
+
+    ASSERT_DOUBLE_EQ(unit(dates, "Kg"), 38);
+    ASSERT_DOUBLE_EQ(stock(dates, "كيلو"), 34);
+    db.execute("PRAGMA user_version = 7");
+    t.reopen();
+
+    EXPECT_EQ(sqlvalue::integer(t.db().queryValue("PRAGMA user_version")), local_schema::kVersion);
+    const auto named = [&t](const char *table) { return sqlvalue::integer(t.db().queryValue(std::string("SELECT product_id FROM ") + table)); };
+    for (int opened = 0; opened < 2; ++opened) {
+        SCOPED_TRACE(opened);
+        EXPECT_EQ(named("returns_purchases_invoice_details"), dates);
+        EXPECT_EQ(named("returns_sales_invoice_details"), tea);
+        EXPECT_DOUBLE_EQ(unit(dates, "Kg"), 34);
+        EXPECT_DOUBLE_EQ(stock(dates, "كيلو"), 34);
+        EXPECT_DOUBLE_EQ(unit(tea, "Box"), teaBoxes + 1);
+        EXPECT_DOUBLE_EQ(unit(sugar, "Box"), 20);
+        EXPECT_DOUBLE_EQ(unit(water, "Bottle"), 190);
+        t.reopen();
+    }
+}

@@ -9,7 +9,7 @@ class Database;
 // (new files too).
 namespace local_schema {
 
-inline constexpr int kVersion = 7;
+inline constexpr int kVersion = 8;
 
 // Brings the file on this connection to this program's version (a new file gets the
 // schema and the first administrator), or refuses a newer program's file untouched
@@ -57,5 +57,11 @@ void addReportSummaries(Database &db);
 // characters. Kept by triggers on the invoices, their lines and add-ons, and filled from
 // what the file already holds. Safe to run again: it refills them.
 void addSalesSummaries(Database &db);
+// Step to version 8: each return line names the item it returned. Return lines used to
+// keep the invoice line's id as their product id, and the unit quantity moved by the
+// return went to the unit row of the item with that id (when it had a unit of that name)
+// instead of the returned item's: each such line gets its invoice line's product id, and
+// the move is taken off the wrongly named item's row and put on the item's own.
+void returnLinesNameTheirItems(Database &db);
 
 } // namespace local_schema

@@ -46,6 +46,40 @@ void addEInvoiceDocuments(Database &db)
     db.execute("CREATE INDEX IF NOT EXISTS idx_zatca_documents_invoice ON zatca_documents(kind, invoiceId)");
 }
 
+void returnLinesNameTheirItems(Database &db)
+{
+    struct Side {
+        const char *returnDetails, *invoiceDetails;
+        double direction;   // how the return moved the unit quantity: back in (+) or out (−)
+    };
+    for (const Side &side : {Side{"returns_sales_invoice_details", "sales_invoice_details", 1.0},
+                             Side{"returns_purchases_invoice_details", "purchases_invoice_details", -1.0}}) {
+        const SqlRows lines = db.query(std::string("SELECT r.id, r.product_id AS named, d.product_id AS item, r.unit, "
+                                                   "r.return_quantity FROM ")
+                                       + side.returnDetails + " r JOIN " + side.invoiceDetails
+                                       + " d ON d.id = r.original_item_id WHERE CAST(r.product_id AS TEXT) IS NOT "
+                                         "CAST(d.product_id AS TEXT)");
+        const std::string firstUnit = "SELECT id FROM items_units WHERE items_id = ? AND (unit_name_ar = ? OR "
+                                      "unit_name_en = ?) ORDER BY id LIMIT 1";
+        for (const SqlRow &line : lines) {
+            const QString unit = sqlvalue::text(line["unit"]);
+            const double moved = side.direction * sqlvalue::number(line["return_quantity"]);
+            if (!unit.isEmpty()) {
+                // The return moved the unit row of the item it named: that move is undone
+                // and made on the item's own row, as the stock row already had it.
+                const Json wrong = db.queryValue(firstUnit, {line["named"], unit, unit});
+                if (!wrong.is_null())
+                    db.update("UPDATE items_units SET quantity = COALESCE(quantity, 0) - ? WHERE id = ?", {moved, wrong});
+                const Json right = db.queryValue(firstUnit, {line["item"], unit, unit});
+                if (!right.is_null())
+                    db.update("UPDATE items_units SET quantity = COALESCE(quantity, 0) + ? WHERE id = ?", {moved, right});
+            }
+            db.update(std::string("UPDATE ") + side.returnDetails + " SET product_id = ? WHERE id = ?",
+                      {line["item"], line["id"]});
+        }
+    }
+}
+
 } // namespace local_schema
 
 namespace local_schema {

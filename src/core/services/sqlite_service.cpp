@@ -142,6 +142,8 @@ void SqliteService::upgrade(Database &db, qint64 fromVersion)
         local_schema::addReportSummaries(db);
     if (fromVersion >= 0 && fromVersion < 7)
         local_schema::addSalesSummaries(db);
+    if (fromVersion >= 1 && fromVersion < 8)
+        local_schema::returnLinesNameTheirItems(db);
     db.execute("PRAGMA user_version = " + std::to_string(local_schema::kVersion));
 }
 

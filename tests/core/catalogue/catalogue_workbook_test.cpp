@@ -560,3 +560,23 @@ TEST_F(CatalogueWorkbook, ARetryFinishesAnInterruptedImportWithoutDoublingIt)
     EXPECT_TRUE(dialogs.snacks[0].message.contains(QStringLiteral("• 1 ") + trKey("1946") + QStringLiteral(" 3")));
     EXPECT_TRUE(dialogs.snacks[0].message.endsWith(trKey("import_skip_existing") + QStringLiteral(": 2")));
 }
+
+// Dates kept by weight: 35.5 Kg on its unit row, as the stock holds them once a return
+// of 4 Kg is counted. The export wrote 0 for any count that is not whole.
+TEST_F(CatalogueWorkbook, AUnitCountKeptByWeightIsExportedAsTheStockHoldsIt)
+{
+    const qint64 food = db.addCategory(QStringLiteral("تمور"), QStringLiteral("Dates"));
+    const qint64 dates = db.addItem(food, QStringLiteral("تمر"), QStringLiteral("Dates"), QStringLiteral("6281234500035"));
+    const qint64 kg = db.addUnit(dates, QStringLiteral("كيلو"), QStringLiteral("Kg"), 33.33, 0);
+    db.db().update("UPDATE items_units SET quantity = 35.5 WHERE id = ?", {kg});
+    db.addUnit(dates, QStringLiteral("علبة"), QStringLiteral("Box"), 60, 3);
+    QFile file(exportTo(db.env().dir() + QStringLiteral("/out/dates")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<xlsx::Workbook> book = xlsx::read(file.readAll());
+    ASSERT_TRUE(book);
+    const xlsx::Sheet &units = *book->sheet(QStringLiteral("items_units"));
+    ASSERT_EQ(units.rowCount(), 3);
+    EXPECT_TRUE(units.cell(1, 4).isNumber());
+    EXPECT_DOUBLE_EQ(units.cell(1, 4).decimalValue(), 35.5);
+    EXPECT_EQ(units.cell(2, 4).integerValue(), 3);
+}

@@ -491,3 +491,59 @@ TEST_F(ReturnsAdd, AReturnOfASaleNotSignedHereIsACreditNoteFromItsRecordOrSaysWh
     }
     Registry::instance().remove<LocalReturnsSalesInvoiceAddControllerImp>();
 }
+
+// A return line names the item it gives back, not the invoice line: the tea carton sold on
+// line 3 used to be stored as product 3 (sugar), so sugar's carton count rose and tea's
+// stayed behind its stock; bought on line 2 it named coffee and tea's carton count stayed.
+TEST_F(ReturnsAdd, EachReturnLineNamesTheItemItGivesBackAndMovesItsUnit)
+{
+    const qint64 teaCarton = db.addUnit(tea, "كرتون", "Carton", 60, 10);
+    const qint64 sugarCarton = db.addUnit(sugar, "كرتون", "Carton", 30, 10);
+    db.addStock(tea, "كرتون", 10);
+    const qint64 sale = db.db().insert(
+        "INSERT INTO sales_invoices (total_amount, tax_percent, discount_percent, tax_amount, discount_amount, "
+        "final_amount, selected_payment_method, selected_network_or_cash_payment, created_at) "
+        "VALUES (180, 0, 0, 0, 0, 180, 'cash', 'cash_payment', '2026-03-04T10:00:00.000')");
+    addLine("sales_invoice_details", sale, coffee, "قهوة", 1, 30);
+    addLine("sales_invoice_details", sale, coffee, "قهوة", 1, 30);
+    const qint64 soldCartons = db.db().insert(
+        "INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, total_price, unit) "
+        "VALUES (?, ?, 'شاي', 2, 60, 120, 'Carton')",
+        {sale, QString::number(tea)});
+    ASSERT_EQ(soldCartons, sugar);
+
+    LocalReturnsSalesInvoiceAddControllerImp sales;
+    sales.onInit();
+    coro::wait(sales.searchInvoiceByBarcode(QString::number(sale)));
+    ASSERT_EQ(sales.invoiceItems().size(), 3u);
+    sales.addToReturn(soldCartons);
+    confirm(sales, false);
+    ASSERT_EQ(db.count("returns_sales_invoice_details"), 1);
+    EXPECT_EQ(sqlvalue::text(db.db().queryValue("SELECT product_id FROM returns_sales_invoice_details")), QString::number(tea));
+    EXPECT_DOUBLE_EQ(db.stockQuantity(tea, "كرتون"), 11);
+    EXPECT_EQ(db.unitQuantity(teaCarton), 11);
+    EXPECT_EQ(db.unitQuantity(sugarCarton), 10);
+
+    const qint64 purchase = db.db().insert(
+        "INSERT INTO purchases_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
+        "created_at) VALUES (150, 0, 0, 150, 'cash', '2026-03-01T09:00:00.000')");
+    addLine("purchases_invoice_details", purchase, sugar, "سكر", 1, 30);
+    const qint64 boughtCartons = db.db().insert(
+        "INSERT INTO purchases_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, total_price, unit) "
+        "VALUES (?, ?, 'شاي', 3, 40, 120, 'كرتون')",
+        {purchase, QString::number(tea)});
+    ASSERT_NE(boughtCartons, tea);
+    LocalReturnsPurchasesInvoiceAddControllerImp purchases;
+    purchases.onInit();
+    coro::wait(purchases.searchInvoiceByBarcode(QString::number(purchase)));
+    ASSERT_EQ(purchases.invoiceItems().size(), 2u);
+    purchases.addToReturn(boughtCartons);
+    purchases.increaseReturnQuantity(boughtCartons);
+    confirm(purchases, false);
+    ASSERT_EQ(db.count("returns_purchases_invoice_details"), 1);
+    EXPECT_EQ(sqlvalue::text(db.db().queryValue("SELECT product_id FROM returns_purchases_invoice_details")),
+              QString::number(tea));
+    EXPECT_DOUBLE_EQ(db.stockQuantity(tea, "كرتون"), 9);
+    EXPECT_EQ(db.unitQuantity(teaCarton), 9);
+    EXPECT_EQ(db.unitQuantity(sugarCarton), 10);
+}

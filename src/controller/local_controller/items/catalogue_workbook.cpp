@@ -20,6 +20,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -102,12 +103,15 @@ QCoro::Task<> writeAndSave(std::vector<CategoriesModel> categories, std::vector<
             double price = unit.unitPrice.toDouble(&ok);
             if (!ok)
                 price = 0;
-            qint64 quantity = unit.quantity.toLongLong(&ok);
-            if (!ok)
+            // A unit sold by weight keeps its fraction (35.5 Kg), as the stock does.
+            double quantity = unit.quantity.toDouble(&ok);
+            if (!ok || !std::isfinite(quantity))
                 quantity = 0;
+            const bool whole = std::floor(quantity) == quantity && std::abs(quantity) < 1e15;
             unitSheet.appendRow({xlsx::Cell::text(items[i].itemsNameAr.value_or(QString())),
                                  xlsx::Cell::text(unit.unitNameAr), xlsx::Cell::text(unit.unitNameEn),
-                                 xlsx::Cell::decimal(price), xlsx::Cell::integer(quantity)});
+                                 xlsx::Cell::decimal(price),
+                                 whole ? xlsx::Cell::integer(qint64(quantity)) : xlsx::Cell::decimal(quantity)});
             ++unitCount;
         }
         if (i % 10 == 0) {

@@ -69,6 +69,7 @@ ReturnedInvoiceLine lineFrom(const Json &row)
 {
     ReturnedInvoiceLine l;
     l.id = sqlvalue::integer(row.at("id"));
+    l.productId = textOf(row, "product_id");
     l.productName = sqlvalue::text(row.at("product_name"));
     l.unit = textOf(row, "unit");
     l.quantity = sqlvalue::number(row.at("quantity"));
@@ -363,8 +364,13 @@ Json LocalReturnsInvoiceAddController::returnLines() const
         const ReturnedInvoiceLine *line = lineOf(pick.lineId);
         if (!line)
             continue;
+        // The item returned, not the line: stock, unit quantities and reports follow it.
+        bool whole = false;
+        const qint64 item = line->productId.toLongLong(&whole);
         Json l{{"original_item_id", line->id},
-               {"product_id", line->id},
+               {"product_id", whole                        ? Json(item)
+                              : line->productId.isEmpty() ? Json(line->id)
+                                                          : Json(line->productId.toStdString())},
                {"product_name", line->productName.toStdString()},
                {"return_quantity", pick.quantity},
                {"unit_price", line->unitPrice},

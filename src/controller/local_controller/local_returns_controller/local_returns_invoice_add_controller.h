@@ -35,6 +35,7 @@ struct ReturnedInvoice {
 
 struct ReturnedInvoiceLine {
     qint64 id = 0;
+    QString productId;   // the item sold or bought on the line
     QString productName;
     QString unit;
     double quantity = 0;

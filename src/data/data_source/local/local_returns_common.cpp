@@ -74,7 +74,8 @@ double writeLine(Transaction &txn, const LocalReturnsSide &side, qint64 invoiceI
     if (alreadyReturned + quantity > sqlvalue::number(original["quantity"]) + kQuantityTolerance)
         throw OperationError(QStringLiteral("كمية الإرجاع أكبر من الكمية المتاحة للإرجاع للمنتج: ") + productName);
 
-    const Json productId = valueOr(line, "product_id", nullptr);
+    // The item returned is the invoice line's own, whatever id the caller put on the line.
+    const Json productId = original["product_id"];
     const QString lineUnit = sqlvalue::text(valueOr(line, "unit", ""));
     txn.insert("INSERT INTO " + table(side.returnDetails) +
                    " (return_invoice_id, original_item_id, product_id, product_name, return_quantity, unit_price, "
@@ -84,7 +85,7 @@ double writeLine(Transaction &txn, const LocalReturnsSide &side, qint64 invoiceI
 
     const QString stockUnit = sqlvalue::text(original["unit"]);
     const QString note = QString::fromUtf8(side.stockNotePrefix) + QString::number(invoiceId) + QStringLiteral(" - ") + productName;
-    if (!LocalStockFunctions::updateStock(txn, sqlvalue::text(original["product_id"]),
+    if (!LocalStockFunctions::updateStock(txn, sqlvalue::text(productId),
                                           stockUnit.isEmpty() ? QStringLiteral("default") : stockUnit,
                                           QString::fromLatin1(side.stockMovement), movementUser, note,
                                           side.stockDirection * quantity))
