@@ -129,6 +129,35 @@ TEST(PurchaseCartSaving, AUnitNameSharedWithAnotherItemRaisesOnlyThisItemsUnit)
     EXPECT_EQ(s.unitQuantity(otherCarton), 2);
 }
 
+// Juice first sold in English left its stock under "Can"; bought by the can, in either
+// language, it stays one row: a second row "علبة" used to split the cans in two, and the
+// negative-stock check of the next sale read the wrong one. A pair of rows a file already
+// holds is kept as it is and gets no third.
+TEST(PurchaseCartSaving, AUnitKeepsOneStockRowWhateverLanguageItWasSoldAndBoughtIn)
+{
+    for (const char *language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        Shop s;
+        s.t.env().services().setLang(language);
+        const qint64 juice = s.t.addItem(s.t.addCategory(), "عصير", "Juice", "444");
+        const qint64 can = s.t.addUnit(juice, "علبة", "Can", 4, 3);
+        s.t.addStock(juice, "Can", 3);
+        s.t.addStock(s.tea, "Carton", 2);   // tea already holds both rows
+        const auto rows = [&s](qint64 item) {
+            return sqlvalue::integer(s.t.db().queryValue("SELECT COUNT(*) FROM stock WHERE items_id = ?", {item}));
+        };
+        s.cart->addToCart(cartItem(juice, "عصير", "Juice"), 5, QString::fromUtf8(language == std::string("ar") ? "علبة" : "Can"), 2);
+        s.cart->addToCart(cartItem(s.tea, "شاي", "Tea"), 1, QStringLiteral("Carton"), 20);
+        coro::wait(s.cart->saveInvoice());
+        ASSERT_EQ(s.invoices(), 1) << (s.lastSnack() ? s.lastSnack()->message : QString());
+        EXPECT_EQ(rows(juice), 1);
+        EXPECT_DOUBLE_EQ(s.stock(juice, "Can"), 8);
+        EXPECT_EQ(s.unitQuantity(can), 8);
+        EXPECT_EQ(rows(s.tea), 2);
+        EXPECT_DOUBLE_EQ(s.stock(s.tea, "كرتون") + s.stock(s.tea, "Carton"), 13);
+    }
+}
+
 TEST(PurchaseCartSaving, TheSameItemInTwoUnitsStaysTwoLines)
 {
     Shop s;

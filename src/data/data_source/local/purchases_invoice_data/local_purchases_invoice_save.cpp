@@ -46,12 +46,9 @@ qint64 LocalPurchasesInvoiceData::createPurchaseInvoice(const NewPurchaseInvoice
                    "total_price, unit) VALUES (?, ?, ?, ?, ?, ?, ?)",
                    {invoiceId, line.itemId, line.name, line.quantity, line.unitPrice, line.totalPrice, unit});
 
+        // The stock routine finds the unit's row under either of its names and makes one
+        // only when the unit has none: one row per unit, whatever language it was sold in.
         const QString stockUnit = unit.isEmpty() ? QStringLiteral("default") : unit;
-        // The stock routine falls back to any row of the item when this unit has none:
-        // goods bought by the box must not be counted as pieces.
-        if (txn.queryFirst("SELECT id FROM stock WHERE items_id = ? AND unit_name = ?", {line.itemId, stockUnit}).is_null())
-            txn.insert("INSERT INTO stock (items_id, unit_name, quantity, last_purchase_price) VALUES (?, ?, 0, ?)",
-                       {line.itemId, stockUnit, line.unitPrice});
         const QString notes = QStringLiteral("فاتورة مشتريات رقم: ") + QString::number(invoiceId) + QStringLiteral(" - ")
                               + line.name;
         if (!LocalStockFunctions::updateStock(txn, line.itemId, stockUnit, QStringLiteral("purchase"), invoice.userId,
