@@ -455,3 +455,68 @@ TEST_F(FinancialReportsPrint, TopSellingPrintsFifteenProductsWithZerosForWhatIsM
     // The badge, the average and total of the summary, the row's revenue and average price.
     EXPECT_EQ(signedAmounts("top_selling", bare), 5);
 }
+
+namespace {
+
+// The pixels of a rendered report near one colour (text edges are blended, so near).
+int pixelsOf(const Json &map, const QColor &colour)
+{
+    financial_report_print::Header header;
+    header.reportKey = QStringLiteral("employee_performance");
+    header.printTime = QStringLiteral("15-2-2025 9:5");
+    const pdf::Rendered pdf = pdf::render(financial_report_print::document(header, map, QImage()));
+    EXPECT_TRUE(pdf.ok()) << pdf.error.toStdString();
+    int n = 0;
+    for (int page = 1; page <= int(doctools::pdfPageSizes(pdf.bytes).size()); ++page) {
+        const QImage image = doctools::pdfPageImage(pdf.bytes, page, 100).convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                         + std::abs(c.blue() - colour.blue()) < 40;
+            }
+    }
+    return n;
+}
+
+} // namespace
+
+// The employee performance report's closings table has its "Accuracy %" column, green at
+// 90 or more and red below; the appraisal, accuracy and department ratings and the
+// revenue-to-salaries ratio carry the colours of their values.
+TEST_F(FinancialReportsPrint, EmployeePerformanceColoursAccuracyRatingsAndTheRevenueToSalaries)
+{
+    const QColor green(0x4C, 0xAF, 0x50), red(0xF4, 0x43, 0x36), orange(0xFF, 0x98, 0x00);
+    const auto closures = [](double accuracy, const char *rating) {
+        return Json{{"employee_user_link", true},
+                    {"closure_performance", Json::array({{{"employee_name", "Huda"}, {"total_closures", 3},
+                                                          {"accuracy_percentage", accuracy}, {"accuracy_rating", rating}}})}};
+    };
+    financial_report_print::Header header;
+    header.reportKey = QStringLiteral("employee_performance");
+    const pdf::Rendered printed = pdf::render(financial_report_print::document(header, closures(96.456, "ممتاز"), QImage()));
+    ASSERT_TRUE(printed.ok());
+    const QString text = doctools::pdfText(printed.bytes);
+    // The heading reads right to left on the page: "% Accuracy" to pdftotext.
+    EXPECT_TRUE(text.contains(QStringLiteral("% Accuracy")) || text.contains(QStringLiteral("Accuracy %"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("96.46%"))) << text.toStdString();
+
+    // 96 % and "excellent" are green; 80 % and "needs improvement" red.
+    EXPECT_GT(pixelsOf(closures(96.456, "ممتاز"), green), pixelsOf(closures(80, "يحتاج تحسين"), green) + 20);
+    EXPECT_GT(pixelsOf(closures(80, "يحتاج تحسين"), red), pixelsOf(closures(96.456, "ممتاز"), red) + 20);
+
+    const auto department = [](double ratio, const char *rating) {
+        return Json{{"employee_user_link", true},
+                    {"department_performance", Json::array({{{"department_name", "Sales"}, {"department_rating", rating},
+                                                             {"revenue_to_salary_ratio", ratio}}})}};
+    };
+    EXPECT_GT(pixelsOf(department(2.5, "ممتاز"), green), pixelsOf(department(1.5, "ضعيف"), green) + 20);
+    EXPECT_GT(pixelsOf(department(1.5, "ضعيف"), orange), pixelsOf(department(2.5, "ممتاز"), orange) + 10);
+    EXPECT_GT(pixelsOf(department(1.5, "ضعيف"), red), pixelsOf(department(2.5, "ممتاز"), red) + 10);
+
+    const auto sales = [](const char *rating) {
+        return Json{{"employee_user_link", true},
+                    {"sales_performance", Json::array({{{"employee_name", "Huda"}, {"performance_rating", rating}}})}};
+    };
+    EXPECT_GT(pixelsOf(sales("جيد"), QColor(0x21, 0x96, 0xF3)), pixelsOf(sales("ضعيف"), QColor(0x21, 0x96, 0xF3)) + 10);
+}

@@ -442,3 +442,28 @@ TEST_F(PayrollScreens, ARunTellsWhatBecameOfItsMails)
             EXPECT_NE(snack.title, trKey("1542"));
     }
 }
+
+// The employees report's first summary row adds up: one active employee of five, the
+// others inactive, terminated, of a status the register does not know, and of none. The
+// ones of no known status used to count in none of its figures.
+TEST_F(PayrollScreens, TheEmployeesReportSummaryCountsEveryEmployee)
+{
+    ZatcaScopedTexts texts{QStringLiteral("en")};
+    employee_reports::EmployeesReportInput input;
+    for (const std::optional<QString> &status : std::vector<std::optional<QString>>{
+             QStringLiteral("active"), QStringLiteral("inactive"), QStringLiteral("terminated"), QStringLiteral("on_leave"),
+             std::nullopt}) {
+        EmployeeModel e;
+        e.nameEn = QStringLiteral("Employee ") + status.value_or(QStringLiteral("none"));
+        e.basicSalary = QStringLiteral("3000");
+        e.employeeStatus = status;
+        input.employees.push_back(e);
+    }
+    const employee_reports::Company company{QStringLiteral("Nada Shop"), {}, {}, {}, QImage()};
+    const pdf::Rendered rendered = pdf::render(employee_reports::employeesReport(input, company, "15-3-2025 10:0", QImage()));
+    ASSERT_TRUE(rendered.error.isEmpty()) << rendered.error.toStdString();
+    doctools::keepPdf(rendered.bytes, "employees_report_statuses", true);
+    const QString text = doctools::pdfText(rendered.bytes).simplified();
+    // The figures stand right to left under their titles: not active, active, all.
+    EXPECT_TRUE(text.contains(QStringLiteral("Inactive Active Employees Total Employees 4 1 5"))) << text.toStdString();
+}

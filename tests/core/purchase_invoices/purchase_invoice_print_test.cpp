@@ -159,3 +159,34 @@ TEST(PurchaseInvoicesListPrint, TheCardsPrintButtonReprintsTheStoredPurchase)
         EXPECT_TRUE(s.dialogs.snacks.empty());
     }
 }
+
+// The A4 list's totals row puts the sum under "Amount" and "Subtotal" beside it under
+// "Payment", as the sales list does; it used to print "Subtotal" under Amount and the
+// sum under Payment.
+TEST(PurchaseInvoicesListPrint, TheSumStandsUnderTheAmountsAndItsLabelBesideIt)
+{
+    PurchasesToPrint s(QStringLiteral("en"));
+    s.c->setPaymentMethod(QStringLiteral("deferred"));
+    s.c->setFromDate(QDate(2024, 5, 1).startOfDay());
+    s.c->setToDate(QDate(2024, 5, 31).startOfDay());
+    coro::wait(s.c->applyFilters());
+    coro::wait(s.c->printFilteredInvoices());
+    const QByteArray pdf = s.lastShared();
+    ASSERT_FALSE(pdf.isEmpty());
+    // Where each word stands across its line, laid out as on the page.
+    const QStringList lines = doctools::pdfText(pdf, 1, true).split(QLatin1Char('\n'));
+    const auto centreOf = [&lines](const QString &word) {
+        for (const QString &line : lines) {
+            const int at = line.indexOf(word);
+            if (at >= 0)
+                return at + word.size() / 2.0;
+        }
+        return -1000.0;
+    };
+    const double amount = centreOf(QStringLiteral("Amount")), payment = centreOf(QStringLiteral("Payment"));
+    const double sum = centreOf(QStringLiteral("232.30")), label = centreOf(QStringLiteral("Subtotal"));
+    ASSERT_GT(amount, 0);
+    ASSERT_GT(payment, 0);
+    EXPECT_LT(std::abs(sum - amount), std::abs(sum - payment)) << lines.join('\n').toStdString();
+    EXPECT_LT(std::abs(label - payment), std::abs(label - amount)) << lines.join('\n').toStdString();
+}

@@ -327,25 +327,22 @@ pdf::Document employeesReport(const EmployeesReportInput &input, const Company &
     const auto &list = input.employees;
     const double n = double(list.size());
     double totalBasic = 0, totalAllowances = 0;
-    // The three statuses counted apart, as the list's cards count them.
-    int active = 0, inactive = 0, terminated = 0;
+    // Active and not active add up to the total: an employee inactive, terminated, of a
+    // status not known or of none is not active.
+    int active = 0;
     for (const EmployeeModel &e : list) {
         totalBasic += amountOf(e.basicSalary);
         totalAllowances += fixedAllowances(e, true);
-        const QString status = e.employeeStatus.value_or(QString());
-        active += status == QLatin1String("active");
-        inactive += status == QLatin1String("inactive");
-        terminated += status == QLatin1String("terminated");
+        active += e.employeeStatus.value_or(QString()) == QLatin1String("active");
     }
+    const int notActive = int(list.size()) - active;
     const double payroll = totalBasic + totalAllowances;
 
     std::vector<pdf::Block> body;
     body.push_back(summaryCard(
         figureRow({figure(t("990"), 10, QColor(0x15, 0x65, 0xC0), centred(QString::number(list.size()), style(16, QColor(0x1E, 0x88, 0xE5)))),
                    figure(t("839"), 10, QColor(0x2E, 0x7D, 0x32), centred(QString::number(active), style(16, QColor(0x43, 0xA0, 0x47)))),
-                   figure(t("840"), 10, QColor(0xEF, 0x6C, 0x00), centred(QString::number(inactive), style(16, QColor(0xFB, 0x8C, 0x00)))),
-                   figure(t("841"), 10, QColor(0xC6, 0x28, 0x28),
-                          centred(QString::number(terminated), style(16, QColor(0xE5, 0x39, 0x35))))}),
+                   figure(t("840"), 10, QColor(0xEF, 0x6C, 0x00), centred(QString::number(notActive), style(16, QColor(0xFB, 0x8C, 0x00))))}),
         figureRow({figure(t("1272"), 10, QColor(0x6A, 0x1B, 0x9A), amount(n > 0 ? totalBasic / n : 0, currency, 12, style(14, QColor(0x8E, 0x24, 0xAA)))),
                    figure(t("1318"), 10, QColor(0xEF, 0x6C, 0x00), amount(n > 0 ? totalAllowances / n : 0, currency, 12, style(14, QColor(0xFB, 0x8C, 0x00)))),
                    figure(t("1319"), 10, QColor(0x00, 0x69, 0x5C), amount(payroll, currency, 12, style(14, QColor(0x00, 0x89, 0x7B))))}),

@@ -12,9 +12,12 @@ using namespace reading;
 
 namespace {
 
-// Figure: two decimals; Figure1: one decimal, both without the currency; Rounded: an
-// amount without decimals.
-enum class Kind { Text, Count, Amount, Average, PaymentChoice, Figure, Figure1, Rounded };
+// Figure: two decimals; Figure1: one decimal, both without the currency; Percent: two
+// decimals and "%"; Rounded: an amount without decimals.
+enum class Kind { Text, Count, Amount, Average, PaymentChoice, Figure, Figure1, Percent, Rounded };
+
+// A cell's colour read from its own entry.
+using ColourOf = QColor (*)(const Json &entry);
 
 struct Column {
     const char *header;
@@ -22,7 +25,71 @@ struct Column {
     Kind kind = Kind::Text;
     bool bold = false;
     QColor colour;
+    ColourOf colourOf = nullptr;   // when set, instead of `colour`
 };
+
+const QColor kRatingGreen(0x4C, 0xAF, 0x50), kRatingLightGreen(0x8B, 0xC3, 0x4A), kRatingBlue(0x21, 0x96, 0xF3),
+    kRatingOrange(0xFF, 0x98, 0x00), kRatingRed(0xF4, 0x43, 0x36), kRatingGrey(0x9E, 0x9E, 0x9E),
+    kRatingPurple(0x9C, 0x27, 0xB0);
+
+// The rating words the reports give, each with its colour; any other text is grey.
+QColor ratingColour(const QString &label, bool weakIsRed)
+{
+    if (label == QStringLiteral("ممتاز"))
+        return kRatingGreen;
+    if (label == QStringLiteral("جيد جداً"))
+        return kRatingLightGreen;
+    if (label == QStringLiteral("جيد"))
+        return kRatingBlue;
+    if (label == QStringLiteral("مقبول"))
+        return kRatingOrange;
+    if (label == QStringLiteral("ضعيف"))
+        return weakIsRed ? kRatingRed : kRatingGrey;
+    if (label == QStringLiteral("يحتاج تحسين"))
+        return weakIsRed ? kRatingGrey : kRatingRed;
+    return kRatingGrey;
+}
+
+QColor performanceRatingColour(const Json &e)
+{
+    return ratingColour(reading::text(e, "performance_rating"), true);
+}
+
+QColor accuracyRatingColour(const Json &e)
+{
+    return ratingColour(reading::text(e, "accuracy_rating"), false);
+}
+
+QColor departmentRatingColour(const Json &e)
+{
+    return ratingColour(reading::text(e, "department_rating"), true);
+}
+
+QColor activityLevelColour(const Json &e)
+{
+    const QString level = reading::text(e, "activity_level");
+    if (level == QStringLiteral("نشاط استثنائي"))
+        return kRatingPurple;
+    if (level == QStringLiteral("نشاط عالي"))
+        return kRatingGreen;
+    if (level == QStringLiteral("نشاط جيد"))
+        return kRatingBlue;
+    if (level == QStringLiteral("نشاط مقبول"))
+        return kRatingOrange;
+    if (level == QStringLiteral("نشاط ضعيف"))
+        return kRatingRed;
+    return kRatingGrey;
+}
+
+QColor accuracyColour(const Json &e)
+{
+    return reading::number(e, "accuracy_percentage") >= 90 ? kRatingGreen : kRatingRed;
+}
+
+QColor revenueToSalaryColour(const Json &e)
+{
+    return reading::number(e, "revenue_to_salary_ratio") >= 2 ? kRatingGreen : kRatingOrange;
+}
 
 struct ListSection {
     const char *list;
@@ -32,8 +99,10 @@ struct ListSection {
     std::vector<Column> columns;   // left to right
 };
 
-Block valueCell(const Json &e, const Column &c, const QImage &currency)
+Block valueCell(const Json &e, Column c, const QImage &currency)
 {
+    if (c.colourOf)
+        c.colour = c.colourOf(e);
     switch (c.kind) {
     case Kind::Count:
         return cell(count(e, c.field), c.bold, c.colour);
@@ -47,6 +116,8 @@ Block valueCell(const Json &e, const Column &c, const QImage &currency)
         return cell(fixed(e, c.field), c.bold, c.colour);
     case Kind::Figure1:
         return cell(fixed(e, c.field, 1), c.bold, c.colour);
+    case Kind::Percent:
+        return cell(fixed(e, c.field) + QLatin1Char('%'), c.bold, c.colour);
     case Kind::Rounded:
         return amount(fixed(e, c.field, 0), currency, 8, c.bold, c.colour);
     case Kind::Text:
@@ -219,14 +290,16 @@ std::vector<Block> employeePerformanceBody(const Json &m, const QImage &currency
     }
     addSection(out, m,
                {"sales_performance", "1275", QColor(), kHeaderRow, 15,
-                {{"1276", "performance_rating", Kind::Text, true}, {"1277", "calculated_commission", Kind::Amount, false, kGreen},
+                {{"1276", "performance_rating", Kind::Text, true, {}, performanceRatingColour}, {"1277", "calculated_commission", Kind::Amount, false, kGreen},
                  {"1278", "lowest_sale", Kind::Amount}, {"1279", "highest_sale", Kind::Amount, false, kGreen},
                  {"1280", "average_sale_amount", Kind::Amount}, {"670", "total_sales_amount", Kind::Amount, true, QColor(0x2E, 0x7D, 0x32)},
                  {"997", "total_sales", Kind::Count}, {"805", "department_name"}, {"995", "employee_name", Kind::Text, true}}},
                currency);
     addSection(out, m,
                {"closure_performance", "1281", QColor(), kHeaderRow, 15,
-                {{"1283", "accuracy_rating", Kind::Text, true}, {"1285", "perfect_closures", Kind::Count, false, kGreen},
+                {{"1283", "accuracy_rating", Kind::Text, true, {}, accuracyRatingColour},
+                 {"1284", "accuracy_percentage", Kind::Percent, true, {}, accuracyColour},
+                 {"1285", "perfect_closures", Kind::Count, false, kGreen},
                  {"1286", "average_cash_difference", Kind::Amount}, {"670", "total_handled_sales", Kind::Amount},
                  {"566", "total_handled_returns", Kind::Amount, false, orange}, {"1287", "total_closures", Kind::Count},
                  {"995", "employee_name", Kind::Text, true}}},
@@ -242,9 +315,10 @@ std::vector<Block> employeePerformanceBody(const Json &m, const QImage &currency
                currency);
     addSection(out, m,
                {"department_performance", "1291", QColor(0x28, 0x35, 0x93), QColor(0xC5, 0xCA, 0xE9), 0,
-                {{"1292", "department_rating", Kind::Text, true}, {"1293", "revenue_per_active_employee", Kind::Amount},
+                {{"1292", "department_rating", Kind::Text, true, {}, departmentRatingColour},
+                 {"1293", "revenue_per_active_employee", Kind::Amount},
                  {"1294", "active_sales_employees", Kind::Count, false, kGreen},
-                 {"1295", "revenue_to_salary_ratio", Kind::Figure, true}, {"856", "total_department_salaries", Kind::Amount, false, red},
+                 {"1295", "revenue_to_salary_ratio", Kind::Figure, true, {}, revenueToSalaryColour}, {"856", "total_department_salaries", Kind::Amount, false, red},
                  {"1296", "average_sale_per_transaction", Kind::Amount},
                  {"963", "total_department_revenue", Kind::Amount, true, kGreen}, {"997", "total_department_sales", Kind::Count},
                  {"1297", "employees_count", Kind::Count}, {"1298", "department_name", Kind::Text, true}}},
@@ -260,7 +334,7 @@ std::vector<Block> employeePerformanceBody(const Json &m, const QImage &currency
                currency);
     addSection(out, m,
                {"most_active_employees", "1300", darkOrange, QColor(0xFF, 0xCC, 0x80), 15,
-                {{"1301", "activity_level", Kind::Text, true}, {"1289", "total_sales_amount", Kind::Rounded, false, kGreen},
+                {{"1301", "activity_level", Kind::Text, true, {}, activityLevelColour}, {"1289", "total_sales_amount", Kind::Rounded, false, kGreen},
                  {"1302", "weighted_activity_score", Kind::Count, true, orange},
                  {"1303", "total_activity_score", Kind::Count, true, purple}, {"566", "returns_handled", Kind::Count},
                  {"1304", "closures_count", Kind::Count}, {"420", "sales_count", Kind::Count}, {"806", "position_name"},

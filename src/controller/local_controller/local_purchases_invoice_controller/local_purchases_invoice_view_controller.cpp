@@ -204,9 +204,10 @@ invoice_list_print::Sheet LocalPurchasesInvoiceViewController::listSheet(const s
     invoice_list_print::Sheet sheet;
     sheet.title = trKey("283");
     sheet.columns = {{trKey("231"), 1.5}, {trKey("279"), 2}, {trKey("280"), 2}, {trKey("281"), 1.5}, {trKey("45"), 1}};
+    // The sum under the amounts, "Subtotal" beside it, as on the sales list.
     sheet.amountColumn = 2;
-    sheet.totalLabelColumn = 2;
-    sheet.totalColumn = 3;
+    sheet.totalColumn = 2;
+    sheet.totalLabelColumn = 3;
     sheet.fromDate = fromDate;
     sheet.toDate = toDate;
     for (const PurchaseInvoiceModel &invoice : invoices) {
