@@ -219,6 +219,64 @@ TEST_F(ReturnsHistory, TheListPrintsTheFilteredReturnsAndTheirTotal)
         EXPECT_TRUE(text.contains(QStringLiteral("Grand Total"))) << text;
         EXPECT_TRUE(text.contains(QStringLiteral("12.50"))) << text;
         EXPECT_FALSE(text.contains(QStringLiteral("30.00"))) << text;
-        EXPECT_TRUE(text.contains(QStringLiteral("نقدي"))) << text;
+        EXPECT_TRUE(text.contains(trKey("592"))) << text;   // the refund by its label, not as stored
+        EXPECT_FALSE(text.contains(QStringLiteral("نقدي"))) << text;
+    }
+}
+
+// The reprint from the history is the history's own layout: the return's date under
+// "Return Date" (the print time under "Print Date", not "Date :" alone, which read as the
+// return's), the returned invoice's amount, and the refund under "Refund Method" rather
+// than "Payment Method"; on the roll too, the purchase side with its own labels.
+TEST_F(ReturnsHistory, TheReprintShowsTheReturnsOwnDateTheInvoiceAmountAndTheRefundMethod)
+{
+    addCompany();
+    setLanguage(QStringLiteral("en"));
+    const qint64 sale = addReturn(QDateTime(QDate(2024, 5, 17), QTime(16, 45)), 40, "نقدي", 12);
+    const qint64 purchase = db.db().insert(
+        "INSERT INTO purchases_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
+        "created_at) VALUES (80, 0, 0, 80, 'cash', '2024-05-10T09:00:00.000')");
+    const qint64 bought = db.db().insert("INSERT INTO purchases_invoice_details (invoice_id, product_id, product_name, quantity, "
+                                         "unit_price, total_price, unit) VALUES (?, '1', 'شاي', 4, 20, 80, '')",
+                                         {purchase});
+    const qint64 purchaseReturn = db.db().insert(
+        "INSERT INTO returns_purchases_invoices (original_invoice_id, total_return_amount, tax_return_percent, "
+        "final_return_amount, return_reason, refund_method, created_at) VALUES (?, 20, 0, 20, 'منتج معيب', 'رصيد عميل', "
+        "'2024-05-18T08:00:00.000')",
+        {purchase});
+    db.db().insert("INSERT INTO returns_purchases_invoice_details (return_invoice_id, original_item_id, product_id, "
+                   "product_name, return_quantity, unit_price, return_amount) VALUES (?, ?, 1, 'شاي', 1, 20, 20)",
+                   {purchaseReturn, bought});
+
+    LocalReturnsSalesInvoiceViewControllerImp sales;
+    LocalReturnsPurchasesInvoiceViewControllerImp purchases;
+    struct Case {
+        const char *paper;
+        bool purchase;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"A4", false, {"Print Date: 2024-05-20 12:00", "Return Date: 17/05/2024", "Returned Invoice Date: 17/05/2024",
+                       "92.00 Returned Invoice Amount", "40.00 Return Total", "6.00 Tax (15%)", "46.00Grand Total :",
+                       "Refund Method: Cash"}},
+        {"حراري", false, {"Return Date: 17/05/2024", "Refund Method: Cash", "46.00"}},
+        {"A4", true, {"Return Date: 18/05/2024", "Returned Invoice Date: 10/05/2024", "Refund Method: Supplier Credit",
+                      "20.00 Amount", "20.00Total :"}},
+        {"حراري", true, {"Return Date: 18/05/2024", "Refund Method : Supplier Credit", "20.00 Total :"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.paper) + (c.purchase ? " purchase" : " sales"));
+        db.store().setString(QStringLiteral("paper_size"), QString::fromUtf8(c.paper));
+        printer.jobs.clear();
+        LocalReturnsInvoiceViewController &history = c.purchase ? static_cast<LocalReturnsInvoiceViewController &>(purchases)
+                                                                : sales;
+        ASSERT_TRUE(coro::wait(history.getReturnDetails(QString::number(c.purchase ? purchaseReturn : sale))));
+        ASSERT_TRUE(coro::wait(history._handlePrintReturnDetails()));
+        ASSERT_EQ(printer.jobs.size(), 1u);
+        const QString text = textOf(printer.jobs[0].pdf).simplified();
+        for (const QString &expected : c.expected)
+            EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
+        EXPECT_FALSE(text.contains(trKey("187").trimmed())) << text;   // "Payment Method"
+        EXPECT_FALSE(text.contains(QStringLiteral("رصيد عميل"))) << text;
     }
 }

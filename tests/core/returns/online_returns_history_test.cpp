@@ -199,3 +199,44 @@ TEST_F(OnlineReturnsHistory, DetailsAndPrints)
     for (const QString &expected : {QStringLiteral("Nada Shop"), QStringLiteral("28.75"), QStringLiteral("#31")})
         EXPECT_TRUE(list.contains(expected)) << expected << "\n" << list;
 }
+
+// A return of 100 at 15 % on a sale with 20 % off, made on 4 March and reprinted on the
+// 5th: the reply carries no tax of the invoice, and the reprint used to take the net under
+// the total for no tax (VAT 0.00, a "discount" of 8.00, no QR) and the print time for the
+// return's date. It now prints the return's own date, the invoice's amount, the refund by
+// its label, the VAT of the percent sent and the QR, as the Local reprint does.
+TEST_F(OnlineReturnsHistory, TheReprintTakesTheVatFromThePercentSentAndShowsTheReturnsOwnDate)
+{
+    setLanguage(QStringLiteral("en"));
+    OnlineReturnsSalesInvoiceViewControllerImp c;
+    coro::wait(c.ensureBranchesInitialized());
+    server.reply(kSales, reply(R"({"status":"success","return_info":{"id":32,"created_at":"2026-03-04 18:20:00",
+        "final_return_amount":92,"total_return_amount":"100.00","tax_return_percent":"15.00","refund_method":"نقدي",
+        "return_reason":"منتج معيب","notes":"","original_invoice_number":8,"original_invoice_date":"2026-03-04 10:00:00",
+        "original_invoice_amount":184},"return_details":[
+        {"product_name":"شاي","unit":"كوب","unit_price":50,"return_quantity":2,"return_amount":100}]})"));
+    for (const QString paper : {QStringLiteral("A4"), QStringLiteral("حراري")}) {
+        SCOPED_TRACE(paper.toStdString());
+        db.store().setString(QStringLiteral("paper_size"), paper);
+        printer.jobs.clear();
+        ASSERT_TRUE(coro::wait(c.getReturnDetails(QStringLiteral("32"))));
+        ASSERT_TRUE(coro::wait(c._handlePrintReturnDetails()));
+        ASSERT_EQ(printer.jobs.size(), 1u);
+        const QByteArray pdf = printer.jobs[0].pdf;
+        keep(pdf, QStringLiteral("online-sales-return-reprint-discounted-") + (paper == QLatin1String("A4") ? "a4" : "roll"));
+        const QString text = textOf(pdf);
+        for (const QString &expected : {QStringLiteral("Return Date"), QStringLiteral("04/03/2026"), QStringLiteral("Refund Method"),
+                                        QStringLiteral("Cash"), QStringLiteral("100.00"), QStringLiteral("15.00"),
+                                        QStringLiteral("23.00"), QStringLiteral("92.00")})
+            EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
+        if (paper == QLatin1String("A4")) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Returned Invoice Amount"))) << text;
+            EXPECT_TRUE(text.contains(QStringLiteral("184.00"))) << text;
+        }
+        EXPECT_FALSE(text.contains(QStringLiteral("Payment Method"))) << text;
+        EXPECT_FALSE(text.contains(QStringLiteral("-8.00"))) << text;
+        const QMap<int, QString> qr = qrRecordsAmong(symbolsOf(pdf));
+        EXPECT_EQ(qr.value(4), QStringLiteral("92.00"));
+        EXPECT_EQ(qr.value(5), QStringLiteral("15.00"));
+    }
+}

@@ -467,20 +467,32 @@ ReturnDocumentData LocalReturnsInvoiceViewController::reprintData(const Json &he
     d.returnNumber = textOf(header, "id");
     d.invoiceNumber = textOf(header, "original_invoice_number").isEmpty() ? textOf(header, "original_invoice_id")
                                                                           : textOf(header, "original_invoice_number");
-    d.invoiceDate = textOf(header, "original_invoice_date");
+    // The invoice's day as the history prints dates: day/month/year, else the stored text
+    // up to its first blank.
+    const QString invoiceDate = textOf(header, "original_invoice_date").trimmed();
+    const QDateTime invoiceTime = return_document::storedTime(invoiceDate, QDateTime());
+    d.invoiceDate = invoiceDate.isEmpty()   ? trKey("457")
+                    : invoiceTime.isValid() ? invoiceTime.toString(QStringLiteral("dd/MM/yyyy"))
+                                            : invoiceDate.section(QLatin1Char(' '), 0, 0);
     d.printTime = now.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     // The QR carries the return's own time; an unreadable one gives the print time.
     d.returnTime = return_document::storedTime(textOf(header, "created_at"), now);
+    const QDateTime returned = return_document::storedTime(textOf(header, "created_at"), QDateTime());
+    d.returnDate = returned.isValid() ? returned.toString(QStringLiteral("dd/MM/yyyy")) : trKey("457");
+    if (header.contains("original_invoice_amount") && !header["original_invoice_amount"].is_null())
+        d.invoiceAmount = numberOf(header, "original_invoice_amount");
     d.refundMethod = textOf(header, "refund_method").isEmpty() ? kUnspecified : textOf(header, "refund_method");
     d.reason = textOf(header, "return_reason").isEmpty() ? kUnspecified : textOf(header, "return_reason");
     d.notes = textOf(header, "notes");
     d.taxPercent = numberOf(header, "tax_return_percent");
     const double total = numberOf(header, "total_return_amount");
     const double net = numberOf(header, "final_return_amount");
-    // Tax only when the returned invoice carried tax; the stored percent alone says nothing.
+    // Tax when the returned invoice carried tax, as the file holds it; a reply without the
+    // invoice's tax goes by the percent the return was sent with, never by its amounts (a
+    // discount can bring a taxed net under the total).
     d.taxed = header.contains("original_invoice_tax_amount") && !header["original_invoice_tax_amount"].is_null()
                   ? numberOf(header, "original_invoice_tax_amount") != 0
-                  : net > total + 0.005;
+                  : d.taxPercent > 0;
     d.amounts.total = total;
     d.amounts.tax = d.taxed ? total * d.taxPercent / 100 : 0;
     d.amounts.net = net;
@@ -558,7 +570,7 @@ pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal, cons
     if (m_dateFilter != QLatin1String("all"))
         filters.push_back(label(QStringLiteral("• ") + trKey("526") + m_dateFilter, 9));
     if (m_refundFilter != QLatin1String("all"))
-        filters.push_back(label(QStringLiteral("• ") + trKey("527") + m_refundFilter, 9));
+        filters.push_back(label(QStringLiteral("• ") + trKey("527") + return_document::refundMethodLabel(m_refundFilter, m_purchase), 9));
     if (!m_searchText.isEmpty())
         filters.push_back(label(QStringLiteral("• ") + trKey("210") + m_searchText, 9));
     if (filters.empty())
@@ -612,7 +624,7 @@ pdf::Document LocalReturnsInvoiceViewController::listDocument(bool thermal, cons
     for (const Json &row : shown) {
         TableRow r;
         const QString method = textOf(row, "refund_method");
-        r.cells = {centred(method.isEmpty() ? kUnspecified : method, 9),
+        r.cells = {centred(method.isEmpty() ? trKey("457") : return_document::refundMethodLabel(method, m_purchase), 9),
                    pdf::row({amountWithSign(money(numberOf(row, "final_return_amount")), currency, 9, false, 14)},
                         {.main = MainAxis::Center}),
                    centred(printDate(row.value("created_at", Json())), 9),

@@ -257,6 +257,202 @@ Block rollTotals(const ReturnDocumentData &d, const ReturnDocumentContext &c)
     return framed(stretched(std::move(lines), 1), 1, QMarginsF(6, 6, 6, 6));
 }
 
+// ---- reprint from the history ---------------------------------------------------------
+
+const QColor kPaleRed{0xFF, 0xEB, 0xEE};
+const QColor kPaleGrey{0xF5, 0xF5, 0xF5};
+const QColor kHeadGrey{0xE0, 0xE0, 0xE0};
+const QColor kPaleGreen{0xE8, 0xF5, 0xE9};
+
+QString reprintTitle(const ReturnDocumentData &d)
+{
+    return trKey(d.purchase ? "533" : "544") + QLatin1Char(' ') + d.returnNumber + QLatin1Char('#');
+}
+
+// A returned quantity as it was stored, its fraction kept (1.5 Kg).
+QString quantityText(double quantity)
+{
+    return std::isfinite(quantity) ? QString::number(quantity, 'g', 15) : QStringLiteral("0");
+}
+
+// "key : value" where the key carries no colon of its own.
+QString keyed(const char *key, const QString &value)
+{
+    return trKey(key) + QStringLiteral(" : ") + value;
+}
+
+Block reprintA4Header(const ReturnDocumentData &d, const ReturnDocumentContext &c)
+{
+    std::vector<Block> company{label(c.company.name, 18, true), spacer(5), label(trKey("523") + embedded(c.company.phone), 10),
+                               label(trKey("524") + c.company.address, 10),
+                               label(trKey("184") + embedded(c.company.taxNumber), 10)};
+    std::vector<Block> top{column(std::move(company), {.cross = CrossAxis::Start})};
+    if (!c.logo.isNull())
+        top.push_back(image(c.logo, 80, 80));
+    return column({invoiceBarcode(d.returnNumber), spacer(5),
+                   row(std::move(top), {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Start}), spacer(15),
+                   box(centred(reprintTitle(d), 16, true),
+                       {.padding = QMarginsF(10, 10, 10, 10), .background = kPaleRed, .border = {1, kLineGrey}}),
+                   spacer(10),
+                   row({label(trKey("534") + embedded(d.printTime), 11), label(trKey("535") + embedded(d.returnDate), 11, true)},
+                       {.main = MainAxis::SpaceBetween}),
+                   spacer(15)},
+                  {.cross = CrossAxis::Stretch});
+}
+
+Block reprintA4Details(const ReturnDocumentData &d)
+{
+    const Block invoice = column({label(trKey("536") + embedded(d.invoiceNumber + QLatin1Char('#')), 11),
+                                  label(trKey("500") + embedded(d.invoiceDate), 11), label(keyed("512", d.reason), 11)},
+                                 {.cross = CrossAxis::Start, .spacing = 3});
+    const Block refund = column({label(trKey("527") + refundText(d), 11, true),
+                                 label(keyed("518", QString::number(d.lines.size())), 11)},
+                                {.cross = CrossAxis::End, .spacing = 3});
+    return box(row({invoice, refund}, {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Start}),
+               {.padding = QMarginsF(10, 10, 10, 10), .background = kPaleGrey, .border = {0.5, kLineGrey}});
+}
+
+Block reprintCell(const QString &text, bool header = false)
+{
+    return box(centred(text, header ? 10 : 9, header), {.padding = QMarginsF(4, 4, 4, 4)});
+}
+
+Block reprintA4Lines(const ReturnDocumentData &d, const ReturnDocumentContext &c)
+{
+    std::vector<TableRow> rows;
+    TableRow head{{reprintCell(trKey("280"), true), reprintCell(trKey("58"), true), reprintCell(trKey("59"), true),
+                   reprintCell(trKey("70"), true), reprintCell(QStringLiteral("#"), true)},
+                  kHeadGrey};
+    rows.push_back(std::move(head));
+    int number = 0;
+    for (const ReturnDocumentLine &line : d.lines) {
+        const QString quantity = quantityText(line.quantity) + QLatin1Char(' ') + line.unit;
+        rows.push_back({{row({amountWithSign(money(line.amount), c.currency, 9, false, 14)}, {.main = MainAxis::Center}),
+                         row({amountWithSign(money(line.unitPrice), c.currency, 9, false, 14)}, {.main = MainAxis::Center}),
+                         reprintCell(quantity.trimmed()), reprintCell(line.name), reprintCell(QString::number(++number))},
+                        {}});
+    }
+    TableStyle style = TableStyle::grid(0.5, kDarkGrey);
+    style.headerRows = 1;
+    return table({ColumnWidth::flex(1.5), ColumnWidth::flex(1.5), ColumnWidth::flex(1.5), ColumnWidth::flex(3),
+                  ColumnWidth::flex(1)},
+                 std::move(rows), style);
+}
+
+QString taxLabel(const ReturnDocumentData &d)
+{
+    return trKey("205") + QStringLiteral(" (") + QString::number(std::round(d.taxPercent)) + QStringLiteral("%)");
+}
+
+Block reprintA4Summary(const ReturnDocumentData &d, const ReturnDocumentContext &c)
+{
+    const ReturnAmounts &a = d.amounts;
+    const auto line = [&c](const QString &text, const QString &amount) {
+        return box(totalsLine(text, amount, c.currency, 10, false, 15), {.padding = QMarginsF(0, 2, 0, 2)});
+    };
+    std::vector<Block> totals;
+    if (d.purchase) {
+        totals.push_back(line(trKey("280"), money(a.total)));
+    } else {
+        totals.push_back(divider(0.5, kLineGrey, 2));
+        totals.push_back(line(trKey("517"), d.invoiceAmount ? money(*d.invoiceAmount) : trKey("457")));
+        totals.push_back(line(trKey("510"), money(a.total)));
+    }
+    if (d.taxed)
+        totals.push_back(line(taxLabel(d), money(a.tax)));
+    // The invoice's discount taken off the return, so the lines add up to its total.
+    if (a.discount > 0.004)
+        totals.push_back(line(trKey("199"), QStringLiteral("-") + money(a.discount)));
+    totals.push_back(spacer(5));
+    const QString grand = d.purchase ? trKey("133") : trKey("135") + QLatin1Char(' ');
+    totals.push_back(row({label(grand, 14, true), amountWithSign(money(a.net), c.currency, 14, true, 15)},
+                         {.main = MainAxis::Center}));
+    const Block totalsBox = box(column(std::move(totals), {.cross = CrossAxis::Stretch}),
+                                {.padding = QMarginsF(10, 10, 10, 10), .width = 200, .background = kPaleGreen,
+                                 .border = {1, kLineGrey}});
+    const Block qr = d.taxed ? column({centred(trKey("233"), 8), spacer(5), qrSymbol(c.qrText)}, {.cross = CrossAxis::Center})
+                             : Block();
+    return row({totalsBox, qr}, {.main = MainAxis::SpaceBetween, .cross = CrossAxis::End});
+}
+
+Section reprintA4(const ReturnDocumentData &data, const ReturnDocumentContext &context)
+{
+    Section s;
+    s.format = PageFormat::a4(15);
+    s.theme.face = FontFace::BoldOnly;
+    s.theme.direction = Qt::RightToLeft;
+    s.header = [data, context](const PageContext &) { return reprintA4Header(data, context); };
+    s.body = {reprintA4Details(data),
+              spacer(8),
+              reprintA4Lines(data, context),
+              spacer(8),
+              label(notesLine(data), 10),
+              spacer(8),
+              reprintA4Summary(data, context),
+              spacer(10),
+              divider(0.5, kLineGrey, 0),
+              spacer(10),
+              centred(trKey("196") + embedded(context.company.phone), 9),
+              spacer(10)};
+    return s;
+}
+
+Section reprintRoll(const ReturnDocumentData &d, const ReturnDocumentContext &c)
+{
+    std::vector<Block> body{invoiceBarcode(d.returnNumber), spacer(5)};
+    if (!c.logo.isNull()) {
+        body.push_back(row({image(c.logo, 40, 40)}, {.main = MainAxis::Center}));
+        body.push_back(spacer(3));
+    }
+    body.push_back(centred(c.company.name, 10, true));
+    body.push_back(amountText(c.company.phone, {.size = 7}));
+    body.push_back(spacer(5));
+    body.push_back(box(centred(reprintTitle(d), 8, true), {.padding = QMarginsF(3, 3, 3, 3), .border = {1, kLineGrey}}));
+    body.push_back(spacer(5));
+    body.push_back(label(trKey("183") + embedded(d.printTime), 7));
+    body.push_back(label(trKey("535") + embedded(d.returnDate), 7));
+    body.push_back(label(d.purchase ? keyed("530", d.invoiceNumber + QLatin1Char('#'))
+                                    : trKey("536") + embedded(d.invoiceNumber + QLatin1Char('#')),
+                         7));
+    body.push_back(spacer(5));
+    body.push_back(divider(0.5, Qt::black, 0.5));
+    for (const ReturnDocumentLine &line : d.lines) {
+        body.push_back(spacer(2));
+        body.push_back(label(line.name, 7, true));
+        body.push_back(row({row({amountText(money(line.unitPrice) + QStringLiteral(" × ") + quantityText(line.quantity), {.size = 6}),
+                                 hspace(2), image(c.currency, 12, 12)}),
+                            amountWithSign(money(line.amount), c.currency, 7, true, 12)},
+                           {.main = MainAxis::SpaceBetween}));
+        body.push_back(spacer(2));
+    }
+    body.push_back(divider(0.5, Qt::black, 0.5));
+    body.push_back(spacer(3));
+    const ReturnAmounts &a = d.amounts;
+    std::vector<Block> totals{totalsLine(trKey("191"), money(a.total), c.currency, 9, true, 12)};
+    if (d.taxed)
+        totals.push_back(totalsLine(taxLabel(d) + QStringLiteral(" :"), money(a.tax), c.currency, 9, true, 12));
+    if (a.discount > 0.004)
+        totals.push_back(totalsLine(trKey("212"), QStringLiteral("-") + money(a.discount), c.currency, 9, true, 12));
+    totals.push_back(totalsLine(trKey(d.purchase ? "103" : "194"), money(a.net), c.currency, 9, true, 12));
+    body.push_back(column(std::move(totals), {.cross = CrossAxis::Stretch, .spacing = 2}));
+    body.push_back(spacer(5));
+    body.push_back(label(d.purchase ? keyed("512", d.reason) : trKey("501") + d.reason, 7));
+    body.push_back(spacer(5));
+    body.push_back(label(d.purchase ? keyed("511", refundText(d)) : trKey("527") + refundText(d), 7));
+    body.push_back(spacer(8));
+    if (d.taxed) {
+        body.push_back(row({qrSymbol(c.qrText)}, {.main = MainAxis::Center}));
+        body.push_back(spacer(5));
+    }
+    body.push_back(centred(trKey("196") + embedded(c.company.phone), d.purchase ? 9 : 7));
+    Section s;
+    s.format = PageFormat::roll(58);
+    s.theme.face = FontFace::BoldOnly;
+    s.theme.direction = Qt::RightToLeft;
+    s.body = {box(column(std::move(body), {.cross = CrossAxis::Stretch}), {.padding = QMarginsF(5, 5, 5, 5)})};
+    return s;
+}
+
 } // namespace
 
 namespace return_document {
@@ -307,6 +503,8 @@ QString refundMethodLabel(const QString &stored, bool purchase)
 
 Section a4Document(const ReturnDocumentData &data, const ReturnDocumentContext &context)
 {
+    if (data.reprint)
+        return reprintA4(data, context);
     Section s;
     s.format = PageFormat::a4(15);
     s.theme.face = FontFace::BoldOnly;
@@ -330,6 +528,8 @@ Section a4Document(const ReturnDocumentData &data, const ReturnDocumentContext &
 
 Section thermalDocument(const ReturnDocumentData &data, const ReturnDocumentContext &context)
 {
+    if (data.reprint)
+        return reprintRoll(data, context);
     std::vector<Block> body{rollHead(data, context), spacer(6), rollParty(data), spacer(6), rollLines(data), spacer(6),
                             rollTotals(data, context), spacer(8), label(notesLine(data), 10), spacer(8)};
     if (data.taxed) {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The amounts of a return of lines worth `total` of a returned invoice: its tax when the
@@ -56,6 +57,10 @@ struct ReturnDocumentData {
     bool taxed = false;
     double taxPercent = 0;
     ReturnAmounts amounts;
+    // Reprint only: the returned invoice's final amount as stored (none when absent) and
+    // the return's own date ("03/05/2024", key 457 when absent).
+    std::optional<double> invoiceAmount;
+    QString returnDate;
     std::vector<ReturnDocumentLine> lines;
 };
 
