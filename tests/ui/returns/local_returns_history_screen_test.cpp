@@ -3,6 +3,7 @@
 #include "data/data_source/local/returns_sales_invoice_data/local_returns_sales_invoice_data.h"
 #include "platform/print_service.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_view.h"
+#include "support/document_tools.h"
 #include "support/screen_shop.h"
 #include "screen/local_screen/local_returns/return_cards.h"
 #include "widget/general/main_layout_frame.h"
@@ -356,4 +357,62 @@ TEST(ReturnsHistoryScreen, PrintResultsNameTheNumberFilterAndWhatIsPrinted)
     EXPECT_TRUE(texts.contains(QStringLiteral("• ") + trKey("230") + QStringLiteral(": ") + number)) << texts.join('|').toStdString();
     EXPECT_FALSE(texts.join('|').contains(trKey("530"))) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(trKey("603"))) << texts.join('|').toStdString();
+}
+
+// An English purchase-return history with a refund to the supplier's account: the card,
+// the filter, the details dialog and the returns list spoke of a customer's balance
+// ("رصيد عميل") where only the creation screen said "Supplier Credit", and the details
+// showed "80.6", "Price: 12.5" and an invoice amount of "350.106".
+TEST(ReturnsHistoryScreen, ASuppliersRefundIsNamedForTheSupplierAndAmountsReadToTheCent)
+{
+    ScreenShop shop(QStringLiteral("en"));
+    RecordingPrintService printer;
+    PrintService::install(&printer);
+    const qint64 purchase = shop.t.db().insert(
+        "INSERT INTO purchases_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
+        "created_at) VALUES (304.44, 45.666, 0, 350.106, 'deferred', '2025-03-04T10:00:00.000')");
+    const qint64 line = shop.t.db().insert("INSERT INTO purchases_invoice_details (invoice_id, product_id, product_name, "
+                                           "quantity, unit_price, total_price, unit) VALUES (?, '1', 'Tea', 20, 12.5, 250, '')",
+                                           {purchase});
+    const qint64 ret = shop.t.db().insert("INSERT INTO returns_purchases_invoices (original_invoice_id, total_return_amount, "
+                                          "tax_return_percent, final_return_amount, return_reason, refund_method, created_at) "
+                                          "VALUES (?, 70.09, 15, 80.6, 'Damaged', 'رصيد عميل', '2025-03-07T09:05:00.000')",
+                                          {purchase});
+    shop.t.db().insert("INSERT INTO returns_purchases_invoice_details (return_invoice_id, original_item_id, product_id, "
+                       "product_name, return_quantity, unit_price, return_amount) VALUES (?, ?, 1, 'Tea', 5.6072, 12.5, 70.09)",
+                       {ret, line});
+    LocalReturnsPurchasesInvoiceView screen;
+    screen.resize(1000, 900);
+    screen.show();
+    waitLoaded(screen);
+    const QString card = screen.cards()->model()->index(0, 0).data(Qt::AccessibleTextRole).toString();
+    EXPECT_TRUE(card.contains(QStringLiteral("Supplier Credit"))) << card.toStdString();
+    EXPECT_TRUE(card.contains(QStringLiteral("80.60"))) << card.toStdString();
+    EXPECT_FALSE(card.contains(QStringLiteral("رصيد عميل"))) << card.toStdString();
+
+    QDialog *filter = screen.filterDialog();
+    auto *refund = filter->findChild<QComboBox *>(QStringLiteral("refund"));
+    ASSERT_NE(refund, nullptr);
+    EXPECT_NE(refund->findText(QStringLiteral("Supplier Credit")), -1);
+    EXPECT_EQ(refund->findText(trKey("594")), -1);
+    filter->close();
+
+    ASSERT_TRUE(coro_wait_details(screen));
+    QPointer<QDialog> details = screen.detailsDialog();
+    details->show();
+    settle(2);
+    const QString texts = labelTexts(details).join('|');
+    for (const QString &expected : {QStringLiteral("Supplier Credit"), QStringLiteral("80.60"),
+                                    trKey("132") + QStringLiteral("12.50"), QStringLiteral("70.09"), QStringLiteral("350.11")})
+        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << "\n" << texts.toStdString();
+    for (const QString &wrong : {QStringLiteral("رصيد عميل"), QStringLiteral("350.106"), trKey("132") + QStringLiteral("12.5|")})
+        EXPECT_FALSE(texts.contains(wrong)) << wrong.toStdString() << "\n" << texts.toStdString();
+    details->close();
+
+    QCoro::waitFor(screen.controller()->printFilteredResults());
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const QString list = doctools::pdfText(printer.jobs[0].pdf);
+    EXPECT_TRUE(list.contains(QStringLiteral("Supplier Credit"))) << list.toStdString();
+    EXPECT_FALSE(list.contains(QStringLiteral("رصيد عميل"))) << list.toStdString();
+    PrintService::install(nullptr);
 }

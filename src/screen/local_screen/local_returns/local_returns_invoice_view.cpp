@@ -6,6 +6,8 @@
 #include "screen/local_screen/local_returns/return_cards.h"
 
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
+#include "controller/local_controller/local_returns_controller/return_document.h"
+#include "core/functions/money.h"
 #include "controller/local_controller/local_returns_purchases_invoice_controller/local_returns_purchases_invoice_view_controller.h"
 #include "controller/local_controller/local_returns_sales_invoice_controller/local_returns_sales_invoice_view_controller.h"
 #include "core/functions/custom_default_dialogs.h"
@@ -69,7 +71,13 @@ QWidget *withCurrency(QLabel *value)
     return w;
 }
 
-// The stored value's plain text: 115.0, 57.5.
+// An amount to the cent: 115.00, 57.50.
+QString money(const Json &row, const char *key)
+{
+    return money_round::text(LocalReturnsInvoiceViewController::numberOf(row, key));
+}
+
+// The stored value's plain text: 2.0, 1.5.
 QString stored(const Json &row, const char *key)
 {
     const double v = LocalReturnsInvoiceViewController::numberOf(row, key);
@@ -396,10 +404,13 @@ QDialog *LocalReturnsInvoiceView::detailsDialog()
                           ltrIsolated(QStringLiteral("#") + C::textOf(header, "original_invoice_number"))));
     iv->addWidget(infoRow(trKey("508"), ltr(detailsTime(header, "created_at"))));
     iv->addWidget(infoRow(trKey("509"), ltr(detailsTime(header, "original_invoice_date"))));
-    iv->addWidget(infoRow(trKey("510"), withCurrency(text(ltr(stored(header, "final_return_amount")), 10, true))));
-    // A refund method is shown as stored, in Arabic in both languages, as the cards show it.
+    iv->addWidget(infoRow(trKey("510"), withCurrency(text(ltr(money(header, "final_return_amount")), 10, true))));
+    // The refund method by its label, for the side it belongs to, as the cards show it; one
+    // never chosen in the system's own words.
     const bool noMethod = !header.contains("refund_method") || header["refund_method"].is_null();
-    iv->addWidget(infoRow(trKey("511"), noMethod ? QStringLiteral("غير محدد") : C::textOf(header, "refund_method")));
+    iv->addWidget(infoRow(trKey("511"), noMethod ? QStringLiteral("غير محدد")
+                                                 : return_document::refundMethodLabel(C::textOf(header, "refund_method"),
+                                                                                      m_controller->purchase())));
     const QString reason = C::textOf(header, "return_reason");
     iv->addWidget(infoRow(trKey("512"), reason.isEmpty() ? trKey("457") : reason));
     if (!C::textOf(header, "notes").isEmpty())
@@ -421,12 +432,12 @@ QDialog *LocalReturnsInvoiceView::detailsDialog()
             auto *first = new QHBoxLayout;
             const QString name = C::textOf(l, "product_name");
             first->addWidget(text(name.isEmpty() ? trKey("457") : name, 11, true), 1);
-            first->addWidget(withCurrency(text(ltr(stored(l, "return_amount")), 11, true, kRed)));
+            first->addWidget(withCurrency(text(ltr(money(l, "return_amount")), 11, true, kRed)));
             lv->addLayout(first);
             auto *second = new QHBoxLayout;
             second->addWidget(text(trKey("264") + stored(l, "return_quantity") + QLatin1Char(' ') + C::textOf(l, "unit"), 9, false, kGrey));
             second->addSpacing(20);
-            second->addWidget(withCurrency(text(trKey("132") + stored(l, "unit_price"), 9, false, kGrey)));
+            second->addWidget(withCurrency(text(trKey("132") + money(l, "unit_price"), 9, false, kGrey)));
             second->addStretch(1);
             lv->addLayout(second);
             pv->addWidget(lc);
@@ -438,7 +449,7 @@ QDialog *LocalReturnsInvoiceView::detailsDialog()
     auto *more = card(QStringLiteral("more"), QStringLiteral("background: #FAFAFA; border: 1px solid #EEEEEE; border-radius: 8px;"));
     auto *mv = new QVBoxLayout(more);
     mv->addWidget(text(trKey("516"), 12, true));
-    mv->addWidget(infoRow(trKey("517"), withCurrency(text(ltr(stored(header, "original_invoice_amount")), 10, true))));
+    mv->addWidget(infoRow(trKey("517"), withCurrency(text(ltr(money(header, "original_invoice_amount")), 10, true))));
     mv->addWidget(infoRow(trKey("518"), QString::number(lines.is_array() ? lines.size() : 0)));
     if (header.contains("original_invoice_amount") && !header["original_invoice_amount"].is_null()) {
         const double invoiceAmount = C::numberOf(header, "original_invoice_amount");
@@ -508,10 +519,9 @@ QDialog *LocalReturnsInvoiceView::filterDialog()
     auto *refund = new QComboBox;
     refund->setObjectName(QStringLiteral("refund"));
     refund->addItem(trKey("591"), QStringLiteral("all"));
-    const char *labels[4] = {"592", "593", "594", "596"};
     const QStringList methods{QStringLiteral("نقدي"), QStringLiteral("تحويل بنكي"), QStringLiteral("رصيد عميل"), QStringLiteral("إستبدال")};
-    for (int i = 0; i < 4; ++i)
-        refund->addItem(trKey(labels[i]), methods[i]);
+    for (const QString &method : methods)
+        refund->addItem(return_document::refundMethodLabel(method, m_controller->purchase()), method);
     refund->setCurrentIndex(std::max(0, refund->findData(m_controller->refundFilter())));
     connect(refund, &QComboBox::activated, this, [this, refund] { m_controller->setRefundFilter(refund->currentData().toString()); });
     v->addWidget(refund);
@@ -573,7 +583,9 @@ QDialog *LocalReturnsInvoiceView::printResultsDialog()
         if (m_controller->dateFilter() != QLatin1String("all"))
             v->addWidget(text(QStringLiteral("• ") + trKey("587") + QStringLiteral(": ") + dateFilterText(m_controller->dateFilter()), 9));
         if (m_controller->refundFilter() != QLatin1String("all"))
-            v->addWidget(text(QStringLiteral("• ") + trKey("511") + QStringLiteral(": ") + m_controller->refundFilter(), 9));
+            v->addWidget(text(QStringLiteral("• ") + trKey("511") + QStringLiteral(": ")
+                                  + return_document::refundMethodLabel(m_controller->refundFilter(), m_controller->purchase()),
+                              9));
         if (!m_controller->searchText().isEmpty())
             v->addWidget(text(QStringLiteral("• ") + trKey("230") + QStringLiteral(": ") + m_controller->searchText(), 9));
     }

@@ -1,6 +1,7 @@
 #include "screen/local_screen/local_returns/return_cards.h"
 
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
+#include "controller/local_controller/local_returns_controller/return_document.h"
 #include "core/functions/bidi_text.h"
 #include "core/functions/local_time.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
@@ -123,7 +124,7 @@ ReturnCardTexts ReturnCardTexts::of(const Json &row, bool purchase)
     t.amount = ltr(QString::number(C::numberOf(row, "final_return_amount"), 'f', 2));
     const QString method = C::textOf(row, "refund_method");
     t.refundColour = methodColour(method);
-    t.refund = t.refundColour != kGrey ? method : trKey("457");
+    t.refund = t.refundColour != kGrey ? return_document::refundMethodLabel(method, purchase) : trKey("457");
     return t;
 }
 
