@@ -463,8 +463,19 @@ QWidget *tradeSection(const FinancialReportsSource &source, const Side &side)
         QWidget *box = card(c);
         c->addWidget(titleRow(QStringLiteral("receipt"), trKey(side.detailsTitle), colour::green));
         const Json &invoices = list(m, "invoices");
-        if (invoices.empty())
+        if (invoices.empty()) {
             c->addWidget(label(trKey(side.noData), 10, false, colour::greyText));
+        } else {
+            // The heading of the five columns each row draws.
+            std::vector<QWidget *> heading;
+            for (const char *key : side.columns)
+                heading.push_back(label(trKey(key), 9, true, colour::greyText));
+            QVBoxLayout *hb = nullptr;
+            QWidget *head = entryBox(hb, colour::grey);
+            head->setObjectName(QStringLiteral("invoicesHeading"));
+            hb->addWidget(equalRow(heading));
+            c->addWidget(head);
+        }
         addEntries(c, rowsOf(invoices, 20), [&side](const Json &e) {
             const QString party = text(e, side.partyName);
             QVBoxLayout *bx = nullptr;

@@ -313,3 +313,33 @@ TEST(FinancialReportViews, AFailedReportSaysSoEvenWithoutEarlierFigures)
 }
 
 } // namespace
+
+// The invoices card of the sales and purchases sections drew five values a row with no
+// heading over them: it now names its columns, in the screen's language, above the rows.
+TEST(FinancialReportViews, TheInvoicesCardNamesItsFiveColumns)
+{
+    screen_test::ScreenShop shop(QStringLiteral("en"));
+    MapSource source;
+    const Json invoices = Json::array({{{"id", 17}, {"created_at", "2025-02-03 10:00:00"}, {"customer_name", "Ali"},
+                                        {"supplier_name", "Nile"}, {"final_amount", 115}, {"selected_payment_method", "cash"}}});
+    source.maps["sales"] = Json{{"invoices", invoices}};
+    source.maps["purchases"] = Json{{"invoices", invoices}};
+    struct Side {
+        std::function<QWidget *(MapSource &)> view;
+        QStringList heading;
+    };
+    for (const Side &side : {Side{[](MapSource &s) { return report_views::salesSection(s); },
+                                  {"Invoice Number", "Date", "Customer", "Amount", "Payment Method"}},
+                             Side{[](MapSource &s) { return report_views::purchasesSection(s); },
+                                  {"Invoice Number", "Date", "Supplier", "Amount", "Payment Method"}}}) {
+        SCOPED_TRACE(side.heading.join(' ').toStdString());
+        std::unique_ptr<QWidget> view(side.view(source));
+        QWidget *heading = view->findChild<QWidget *>(QStringLiteral("invoicesHeading"));
+        ASSERT_NE(heading, nullptr) << textsOf(view.get()).toStdString();
+        QStringList names;
+        for (QLabel *l : heading->findChildren<QLabel *>())
+            names << l->text();
+        EXPECT_EQ(names, side.heading);
+        EXPECT_TRUE(textsOf(view.get()).contains(QStringLiteral("17"))) << textsOf(view.get()).toStdString();
+    }
+}
