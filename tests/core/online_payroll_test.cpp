@@ -184,9 +184,11 @@ TEST_F(OnlinePayroll, TheRegisterIsListedByBranchAndDeletesFollowTheServer)
     EXPECT_TRUE(printer.jobs[0].fileName.startsWith("Employees_Report_"));
     const QString report = doctools::pdfText(printer.jobs[0].pdf);
     doctools::keepPdf(printer.jobs[0].pdf, "online_employees_report", true);
-    for (const char *expected : {"Employees Report", "Nada Shop", "accounts@shop.test", "Ahmad", "Sara", "Omar", "Inactive",
-                                 "Terminated"})
+    for (const char *expected : {"Employees Report", "Nada Shop", "accounts@shop.test", "Ahmad", "Sara", "Omar", "Inactive"})
         EXPECT_TRUE(report.contains(QString::fromUtf8(expected))) << expected;
+    // Sara inactive and Omar terminated are the two not active of three.
+    EXPECT_TRUE(report.simplified().contains(QStringLiteral("Inactive Active Employees Total Employees 2 1 3")))
+        << report.toStdString();
 
     // A report of one branch says so in its title.
     c->applyBranchFilter("3");
