@@ -125,7 +125,7 @@ TEST_F(PayrollScreens, AMonthIsRunPaidAndDeductedThroughTheSalaryScreen)
     coro::wait(c.paySalary(*row(c, ahmad).id, "TR-9", 3500, ahmadLeft));
     EXPECT_EQ(row(c, ahmad).paymentStatus, "paid");
     EXPECT_EQ(row(c, ahmad).remainingBalance, "0.0");
-    EXPECT_EQ(shown.last()[1].toString(), "Salary paid in full successfully\nAmount Paid: 3500.0 \nTotal Paid: 3500.0 \nRemaining : 0 ");
+    EXPECT_EQ(shown.last()[1].toString(), "Salary paid in full successfully\nAmount Paid: 3500.00 \nTotal Paid: 3500.00 \nRemaining : 0.00 ");
 
     // Sara is paid in part; the full dialog given less records a part payment too.
     const double saraLeft = LocalSalaryControllerImp::remainingOf(row(c, sara));

@@ -297,6 +297,24 @@ TEST_F(OnlinePayroll, ANewEmployeeIsUploadedWithThePhotoAndADuplicateCodeIsDrawn
     EXPECT_EQ(lastSnack(), online_texts::outcomeUnknown());
     EXPECT_EQ(add.nameEnController->text(), "Layla Hassan");
 
+    // A server that is down, or one that sends the form elsewhere, is told like on every
+    // other screen: nothing stays unsaid.
+    {
+        dialogs.snacks.clear();
+        AppLink::setServer(QStringLiteral("http://127.0.0.1:1/api"));
+        coro::wait(add.addEmployee());
+        ASSERT_FALSE(dialogs.snacks.empty());
+        EXPECT_EQ(dialogs.snacks.back().title, trKey("105"));
+        EXPECT_EQ(lastSnack(), online_texts::notReached());
+        AppLink::setServer(server.url(QStringLiteral("/api")));
+        dialogs.snacks.clear();
+        server.reply(kAdd, {302, "", "text/html"});
+        coro::wait(add.addEmployee());
+        ASSERT_FALSE(dialogs.snacks.empty());
+        EXPECT_EQ(lastSnack(), online_texts::outcomeUnknown());
+        EXPECT_EQ(add.nameEnController->text(), "Layla Hassan");
+    }
+
     // Without the station's branch nothing is sent.
     env.store().remove("selected_branch_id");
     const int sent = count(kAdd);
@@ -429,22 +447,43 @@ TEST_F(OnlinePayroll, PaymentsArePostedOnceWithTheStationsBranch)
     EXPECT_FALSE(report.contains("3/2025"));
 }
 
-// A payment stored with amounts the reply does not give as numbers says they could not be
-// read: never "null", a blank or a 0 that was not said.
-TEST_F(OnlinePayroll, APaymentWithUnreadableAmountsSaysSo)
+// A payment's notice shows money as money. An amount the reply leaves out falls back: the
+// amount paid to the amount posted, the remainder to 0, the total paid to nothing; one it
+// gives as no number says it could not be read, never "null".
+TEST_F(OnlinePayroll, APaymentNoticeShowsMoneyAndFallsBackForWhatTheReplyLeavesOut)
 {
     OnlineSalaryControllerImp c;
     QSignalSpy shown(&c, &LocalSalaryController::successDialog);
     c.onInit();
     settle(150ms);
-    server.reply(kPay, reply(R"({"status":"success","payment_amount":null,"total_paid":[1],"payment_status":"paid"})"));
-    coro::wait(c.paySalary("41", "", 1000, 1000));
-    ASSERT_EQ(shown.size(), 1);
-    const QString text = shown.last()[1].toString();
-    EXPECT_FALSE(text.contains("null")) << text.toStdString();
-    EXPECT_TRUE(text.contains(trKey("734") + online_texts::numberUnread())) << text.toStdString();
-    EXPECT_TRUE(text.contains(trKey("735") + online_texts::numberUnread())) << text.toStdString();
-    EXPECT_TRUE(text.contains(trKey("298") + online_texts::numberUnread())) << text.toStdString();
+    struct Case {
+        const char *name;
+        QByteArray reply;
+        QString paid, total, remaining;
+    };
+    const Case cases[] = {
+        {"every amount as the server writes it",
+         R"({"status":"success","payment_amount":"5400.0","total_paid":5400,"remaining_balance":"0","payment_status":"paid"})",
+         "5400.00", "5400.00", "0.00"},
+        {"no amount paid", R"({"status":"success","total_paid":"5400.5","remaining_balance":12.345})", "1000.00", "5400.50",
+         "12.35"},
+        {"amounts null or missing", R"({"status":"success","payment_amount":null,"total_paid":null})", "1000.00", "",
+         "0.00"},
+        {"amounts of another type", R"({"status":"success","payment_amount":[1],"total_paid":{"a":1},"remaining_balance":true})",
+         online_texts::numberUnread(), online_texts::numberUnread(), online_texts::numberUnread()},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        server.reply(kPay, reply(k.reply));
+        const int before = int(shown.size());
+        coro::wait(c.paySalary("41", "", 1000, 1000));
+        ASSERT_EQ(int(shown.size()), before + 1);
+        const QString text = shown.last()[1].toString();
+        EXPECT_FALSE(text.contains("null")) << text.toStdString();
+        EXPECT_TRUE(text.contains(trKey("734") + k.paid + QStringLiteral(" \n"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(trKey("735") + k.total + QStringLiteral(" \n"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(trKey("298") + k.remaining + QLatin1Char(' '))) << text.toStdString();
+    }
 }
 
 TEST_F(OnlinePayroll, DeductionsAreReadThroughNoiseAndChangedOnTheServer)

@@ -198,7 +198,8 @@ TEST_F(OnlineStock, AQuantityChangePostsTheTypedCountForUsersWithTheRight)
     server.reply(kEdit, reply(R"({"status":"fail","message":"Stock is locked"})"));
     EXPECT_FALSE(coro::wait(c->updateStock(row(c, 51), "4", "found", "")));
     EXPECT_EQ(lastSnack(), "Stock is locked");
-    EXPECT_EQ(dialogs.snacks.back().title, "Units");
+    // Titled as every screen titles its errors, not "Units".
+    EXPECT_EQ(dialogs.snacks.back().title, trKey("105"));
 
     // A cashier is refused before anything is sent.
     auto *cashier = open("cashier", "5");
@@ -269,6 +270,7 @@ TEST_F(OnlineStock, ATransferAnsweredWithAServerErrorIsJudgedByItsBody)
         const int reads = posts(kView);
         EXPECT_EQ(coro::wait(c->transferStock(north, "1", "1", "")), k.done);
         EXPECT_EQ(lastSnack(), k.told);
+        EXPECT_EQ(dialogs.snacks.back().title, k.done ? trKey("24") : trKey("105"));
         EXPECT_EQ(posts(kView), reads + 1);
     }
 }

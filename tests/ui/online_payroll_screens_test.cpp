@@ -26,7 +26,9 @@
 #include "support/test_env.h"
 #include "widget/general/custom_data_table.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QComboBox>
 #include <QDialog>
 #include <QBuffer>
@@ -35,6 +37,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -198,6 +202,53 @@ TEST_P(OnlinePayrollScreensUi, TheRegisterAndTheSalariesShowTheServersRowsWithBr
     waitUntil([&] { return !paid().isEmpty(); });
     EXPECT_EQ(paid(), "action=pay_salary_full&salary_id=41&payment_amount=3500.0&payment_method=cash"
                       "&transaction_reference=&notes=&branch_id=2");
+}
+
+// The notice of a payment is in the tree a screen reader reads, whole: every line shown at
+// its width, money as money, and the amount posted where the reply gives none.
+TEST_P(OnlinePayrollScreensUi, APaymentsNoticeIsReadWholeWithMoneyAsMoney)
+{
+    server.reply("/api/employee/salary_processing.php",
+                 {200, R"({"status":"success","total_paid":"3500.0","remaining_balance":"0.0"})"});
+    auto *salaries = open<OnlineSalaryManagementView>("/onlineSalaryManagementView");
+    ASSERT_TRUE(salaries);
+    waitUntil([&] { return salaries->table()->rowCount() == 2; });
+    int ahmad = -1;
+    for (int r = 0; r < salaries->table()->rowCount(); ++r)
+        if (salaries->table()->cellText(r, 0) == "EMP100001")
+            ahmad = r;
+    ASSERT_GE(ahmad, 0);
+    ASSERT_TRUE(salaries->table()->pressAction(ahmad, 10, trKey("870")));
+    QDialog *pay = salaries->lastDialog();
+    ASSERT_TRUE(pay);
+    for (QPushButton *b : pay->findChildren<QPushButton *>())
+        if (b->accessibleName() == trKey("756"))
+            b->click();
+    QPointer<QWidget> notice;
+    waitUntil([&] { return (notice = salaries->findChild<QWidget *>(QStringLiteral("payrollSuccess"))) != nullptr; });
+    ASSERT_TRUE(notice);
+    shot(&window, "05_paid_notice");
+    const QString expected = trKey("734") + QStringLiteral("3500.00");
+    // Found by walking the tree from the window, as a reader does.
+    std::function<bool(QAccessibleInterface *, int)> holds = [&](QAccessibleInterface *iface, int depth) {
+        if (!iface || !iface->isValid() || depth > 60)
+            return false;
+        if (iface->object() == notice && iface->text(QAccessible::Name).contains(expected)
+            && !iface->state().invisible)
+            return true;
+        for (int i = 0; i < iface->childCount(); ++i)
+            if (holds(iface->child(i), depth + 1))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(holds(QAccessible::queryAccessibleInterface(&window), 0));
+    EXPECT_FALSE(notice->accessibleName().contains(QStringLiteral("3500.0 "))) << notice->accessibleName().toStdString();
+    // No line cut off: as tall as its wrapped text needs.
+    EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
+    for (QLabel *label : notice->findChildren<QLabel *>())
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()) > 0 ? label->heightForWidth(label->width())
+                                                                             : label->sizeHint().height())
+            << label->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlinePayrollScreensUi, ::testing::Values("en", "ar"));

@@ -223,4 +223,24 @@ TEST_P(OnlineStockExpensesUi, TheWarehouseShowsEveryBranchToAnAdministrator)
     shot(&window, "08_warehouse_vouchers");
 }
 
+// An expense the server sends without an amount reads "Not Specified" in the list, in the
+// screen's language, never "null"; the others read to the cent.
+TEST_P(OnlineStockExpensesUi, AnExpenseWithoutAnAmountIsNotShownAsNull)
+{
+    server.reply("/api/expenses/viewexpenses.php", ok(R"([
+ {"id":"1","branch_id":"2","expense_title":"Water","expense_description":"April","expense_category":"إيجار","expense_date":"2025-04-01"},
+ {"id":"2","branch_id":"2","expense_title":"Rent","expense_description":"April","expense_amount":"1500.5","expense_category":"إيجار","expense_date":"2025-04-02"}])"));
+    auto *expenses = open<LocalExpensesView>("/onlineExpensesView");
+    ASSERT_TRUE(expenses);
+    CustomDataTable *table = expenses->tableScreen()->table();
+    waitUntil([&] { return table->rowCount() == 2; });
+    ASSERT_EQ(table->rowCount(), 2);
+    QStringList amounts;
+    for (int r = 0; r < table->rowCount(); ++r)
+        amounts << table->cellText(r, 3);
+    EXPECT_FALSE(amounts.join(QLatin1Char(' ')).contains(QStringLiteral("null"))) << amounts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(amounts.contains(trKey("457"))) << amounts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(amounts.contains(QStringLiteral("1500.50"))) << amounts.join(QStringLiteral(" | ")).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineStockExpensesUi, ::testing::Values("en", "ar"));

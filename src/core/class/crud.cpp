@@ -439,6 +439,8 @@ QCoro::Task<RequestOutcome> judgeReply(Exchange x, ConsoleMask mask, const char 
         if (r.map)
             out.statusReply = std::move(*r.map);
         out.failure = x.status >= 300 && x.status < 400 ? RequestFailure::Redirected : RequestFailure::HttpStatus;
+        // The server read the request before it sent it elsewhere: it may have acted.
+        out.outcomeUnknown = out.failure == RequestFailure::Redirected;
         co_return out;
     }
     if (!r.map) {
@@ -701,7 +703,10 @@ QCoro::Task<RequestOutcome> Crud::submitUpload(QString url, Json data, QString f
         const int status = httpStatus(*reply);
         const QByteArray answer = reply->readAll();
         if (status != 200 && status != 201) {
-            RequestOutcome refused{StatusRequest::serverFailure, false, RequestFailure::HttpStatus, status};
+            // A redirect came after the server read the upload: it may have stored it.
+            const bool redirected = status >= 300 && status < 400;
+            RequestOutcome refused{StatusRequest::serverFailure, redirected,
+                                   redirected ? RequestFailure::Redirected : RequestFailure::HttpStatus, status};
             try {
                 refused.statusReply = replyMap(decodeReplyText(answer, reply->rawHeader("Content-Type")).toUtf8());
             } catch (const std::exception &) {

@@ -6,6 +6,9 @@
 
 namespace {
 
+// An answer that does not say what became of a write leaves it unknown, since the server
+// read the request and may have stored the record: a redirect (told by the request), a
+// server error (5xx) without a readable answer, a map without a "status".
 WriteResult judged(const RequestOutcome &outcome, bool byBody)
 {
     WriteResult out;
@@ -18,8 +21,13 @@ WriteResult judged(const RequestOutcome &outcome, bool byBody)
         if (message != reply->end() && message->is_string())
             out.serverMessage = boundedText(QString::fromStdString(message->get<std::string>()), bounded::kMessage);
         const auto status = reply->find("status");
-        const bool success = status != reply->end() && status->is_string() && status->get<std::string>() == "success";
-        out.verdict = success ? WriteVerdict::done : WriteVerdict::refused;
+        if (status == reply->end() || !status->is_string()) {
+            // A map that does not say what became of the write: it may have been stored.
+            out.failure = StatusRequest::none;
+            out.verdict = WriteVerdict::unknown;
+            return out;
+        }
+        out.verdict = status->get<std::string>() == "success" ? WriteVerdict::done : WriteVerdict::refused;
         return out;
     }
     out.failure = statusOf(outcome.result);
@@ -77,10 +85,11 @@ namespace online_texts {
 
 QString outcomeUnknown()
 {
+    // Said both when no answer came and when one came that does not say (an error page).
     return translateDatabase(
-        QStringLiteral("لم يصل رد الخادم، وقد يكون الحفظ قد تم. راجع القائمة قبل الإرسال مرة أخرى."),
-        QStringLiteral("The server did not answer; the change may have been saved. Check the list before sending "
-                       "it again."));
+        QStringLiteral("لم يصل من الخادم رد يبيّن هل تم الحفظ، وقد يكون قد تم. راجع القائمة قبل الإرسال مرة أخرى."),
+        QStringLiteral("No answer from the server said whether it was saved; the change may have been saved. Check "
+                       "the list before sending it again."));
 }
 
 QString notReached()

@@ -1,6 +1,7 @@
 #include "core/constant/link_api.h"
 
 #include "core/functions/mask_secrets.h"
+#include "core/functions/server_address.h"
 #include "core/services/my_services.h"
 #include "platform/console.h"
 
@@ -17,7 +18,8 @@ void AppLink::loadApiUrl()
 {
     MyServices *services = MyServices::find();
     const std::optional<QString> stored = services ? services->store().getString(QStringLiteral("api_url")) : std::nullopt;
-    g_server = stored.value_or(QString());
+    // Read as it was stored: an older settings file may end it with slashes.
+    g_server = cleanServerAddress(stored.value_or(QString()));
     if (stored)
         console::line(QStringLiteral("✅ تم تحميل رابط API: ") + maskSecrets(*stored));
 }

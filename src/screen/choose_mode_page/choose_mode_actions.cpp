@@ -1,6 +1,7 @@
 #include "screen/choose_mode_page/choose_mode_actions.h"
 
 #include "core/constant/link_api.h"
+#include "core/functions/server_address.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
 
@@ -41,10 +42,7 @@ bool enterLocal(SettingsStore &store)
 void saveOnline(SettingsStore &store, const QString &address)
 {
     // Every path starts with "/": a trailing one would double it.
-    QString base = address.trimmed();
-    while (base.endsWith(QLatin1Char('/')) && !base.endsWith(QLatin1String("://")))
-        base.chop(1);
-    store.setString(QStringLiteral("api_url"), base);
+    store.setString(QStringLiteral("api_url"), cleanServerAddress(address));
     store.setString(QStringLiteral("mode"), QStringLiteral("online"));
     store.setString(QStringLiteral("online_step"), QStringLiteral("1"));
     AppLink::loadApiUrl();

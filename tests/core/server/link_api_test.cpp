@@ -140,7 +140,7 @@ TEST_F(AppLinkTest, EveryEndpointIsTheBaseFollowedByItsPath)
     }
 }
 
-TEST_F(AppLinkTest, LoadsTheBaseFromTheSettingsAsStored)
+TEST_F(AppLinkTest, LoadsTheBaseFromTheSettingsWithoutTrailingSlashes)
 {
     QStringList lines;
     console::setSink([&lines](const QString &line) { lines << line; });
@@ -151,12 +151,17 @@ TEST_F(AppLinkTest, LoadsTheBaseFromTheSettingsAsStored)
     EXPECT_EQ(AppLink::login(), QStringLiteral("/auth/login.php"));
     EXPECT_TRUE(lines.isEmpty());
 
-    // Used as stored: the trailing slash gives a double slash.
-    env.store().setString(QStringLiteral("api_url"), QStringLiteral("http://10.0.0.2/pos/"));
+    // An older settings file kept the address as typed, trailing slashes and all: they
+    // go when it is read, so no path starts with "//".
+    env.store().setString(QStringLiteral("api_url"), QStringLiteral("http://10.0.0.2/pos///"));
     AppLink::loadApiUrl();
-    EXPECT_EQ(AppLink::login(), QStringLiteral("http://10.0.0.2/pos//auth/login.php"));
-    EXPECT_EQ(AppLink::imageLogo(), QStringLiteral("http://10.0.0.2/pos//upload/logo"));
-    EXPECT_EQ(lines, QStringList{QStringLiteral("✅ تم تحميل رابط API: http://10.0.0.2/pos/")});
+    EXPECT_EQ(AppLink::login(), QStringLiteral("http://10.0.0.2/pos/auth/login.php"));
+    EXPECT_EQ(AppLink::viewManagers(), QStringLiteral("http://10.0.0.2/pos/managers/viewmanagers.php"));
+    EXPECT_EQ(AppLink::imageLogo(), QStringLiteral("http://10.0.0.2/pos/upload/logo"));
+    EXPECT_EQ(lines, QStringList{QStringLiteral("✅ تم تحميل رابط API: http://10.0.0.2/pos///")});
+    env.store().setString(QStringLiteral("api_url"), QStringLiteral(" https://shop.example/ "));
+    AppLink::loadApiUrl();
+    EXPECT_EQ(AppLink::login(), QStringLiteral("https://shop.example/auth/login.php"));
 
     // A new address takes effect at once.
     env.store().setString(QStringLiteral("api_url"), QStringLiteral("https://shop.example"));

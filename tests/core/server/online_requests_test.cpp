@@ -65,6 +65,9 @@ TEST_F(OnlineRequests, AWriteIsJudgedByWhatCameBack)
          V::notDone, V::done, StatusRequest::serverFailure, true},
         {"HTTP 400 saying why", LoopbackServer::Reply{400, R"({"status":"fail","message":"الاسم مكرر"})"},
          V::notDone, V::refused, StatusRequest::serverFailure, true},
+        // The server read the form before it sent it elsewhere.
+        {"redirect", LoopbackServer::Reply{302, "", "text/html"}, V::unknown, V::unknown, StatusRequest::serverFailure,
+         true},
         {"time-out after sending", silent, V::unknown, V::unknown, StatusRequest::serverException, true},
         {"200 that cannot be read", LoopbackServer::Reply{200, R"({"status":"succ)"}, V::unknown, V::unknown,
          StatusRequest::serverException, true},

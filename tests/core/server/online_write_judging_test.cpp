@@ -164,6 +164,11 @@ TEST(OnlineWriteJudging, EveryWriteIsJudgedByWhatTheServerSaid)
         {"id of another type", {.body = success(R"({"n":41})")}, Fate::saved},
         {"id null", {.body = success("null")}, Fate::saved},
         {"array for an object", {.body = R"([{"status":"success"}])"}, Fate::unknown},
+        {"HTTP 503 empty", {.status = 503, .body = ""}, Fate::unknown},
+        // The server read the request before it sent it elsewhere.
+        {"redirect", {.status = 302, .body = ""}, Fate::unknown},
+        {"map that does not say", {.body = R"({"data":{"id":41}})"}, Fate::unknown},
+        {"refusal", {.body = R"({"status":"failure","message":"Closed for the day"})"}, Fate::notSaved},
     };
 
     for (const Reply &r : replies) {
@@ -176,7 +181,7 @@ TEST(OnlineWriteJudging, EveryWriteIsJudgedByWhatTheServerSaid)
             const int before = server.requestCount() + int(front.hungUp().size());
             const Seen seen = w.send();
             EXPECT_EQ(fateName(seen.fate), std::string(fateName(r.fate)));
-            if (r.fate == Fate::notSaved) {
+            if (r.fate == Fate::notSaved && !r.text.isEmpty()) {
                 EXPECT_EQ(seen.text, r.text);
             }
             EXPECT_EQ(server.requestCount() + int(front.hungUp().size()) - before, r.down ? 0 : 1);

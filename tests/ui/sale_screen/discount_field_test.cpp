@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 TEST(SalesBottomBar, ADiscountAboveAHundredStaysInViewAndIsRefused)
@@ -70,6 +73,42 @@ TEST(SalesBottomBar, TheAmountBoxesCarryTheirColoursAndMarks)
             ASSERT_NE(b.box, nullptr) << b.icon;
             EXPECT_EQ(b.box->property("icon").toString(), QString::fromLatin1(b.icon));
             EXPECT_EQ(b.box->property("colour").value<QColor>(), b.colour) << b.icon;
+        }
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// Cash or Credit reads to a screen reader as it is drawn and as the sale goes, however
+// often either is pressed: the chosen one checked, the other not.
+TEST(SalesBottomBar, ThePaymentChoiceReadsAsItIsDrawnAfterRepeatedPresses)
+{
+    TempDatabase db;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    auto *cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
+    {
+        QWidget host;
+        auto *bar = new LocalCustomSalesBottomBarSummary({}, &host);
+        host.show();
+        const auto checked = [](QWidget *chip) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(chip);
+            return iface && iface->state().checked;
+        };
+        struct Press {
+            bool credit;
+            const char *method;
+        };
+        for (const Press &p : {Press{true, "deferred"}, Press{true, "deferred"}, Press{false, "cash"}, Press{false, "cash"},
+                               Press{true, "deferred"}}) {
+            (p.credit ? bar->creditChip() : bar->cashChip())->click();
+            QApplication::processEvents();
+            SCOPED_TRACE(p.method);
+            EXPECT_EQ(cart->selectedPaymentMethod(), p.method);
+            EXPECT_EQ(checked(bar->creditChip()), p.credit);
+            EXPECT_EQ(checked(bar->cashChip()), !p.credit);
+            EXPECT_EQ(bar->creditChip()->isChecked(), p.credit);
+            EXPECT_EQ(bar->cashChip()->isChecked(), !p.credit);
         }
     }
     Registry::instance().clear();

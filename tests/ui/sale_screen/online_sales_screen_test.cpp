@@ -6,6 +6,7 @@
 #include "controller/online_controller/online_items_controller/online_items_add_controller.h"
 #include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
 #include "controller/online_controller/online_sales_controller/online_sales_invoice_add_controller.h"
+#include "core/constant/link_api.h"
 #include "core/localization/locale_controller.h"
 #include "core/localization/my_translation.h"
 #include "platform/clock.h"
@@ -21,6 +22,7 @@
 #include "support/coro_wait.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
+#include "support/online_replies.h"
 #include "support/online_station_replies.h"
 #include "support/settle.h"
 #include "support/temp_database.h"
@@ -298,13 +300,28 @@ TEST_F(OnlineSalesScreen, ASaleUnderWayOutlivesAVisitToAnotherScreen)
 }
 
 // After a sale whose outcome is unknown the cashier follows the message (Delete All, or
-// Back to the invoices list) and rings up the next sale, in both cart modes of the screen.
+// Back to the invoices list and Add Sales Invoice again) and rings up the next sale, in
+// both cart modes of the screen, whatever left the outcome unknown. The old lines are never
+// sent again: Back discards the sale with the screen, and the screen opened again, through
+// the list or the menu, starts from an empty cart.
 TEST_F(OnlineSalesScreen, TheNextSaleIsSentAfterDeleteAllOrTheInvoicesList)
 {
+    HangUpFront front(server);
+    front.hangUpOn(kSaveSale);
+    struct Outcome {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool hangUp = false;
+    };
+    const std::vector<Outcome> outcomes = {
+        {"HTTP 500", {.status = 500, .body = "oops"}},
+        {"HTTP 503 with an error page", {.status = 503, .body = "<html>down</html>", .contentType = "text/html"}},
+        {"connection dropped after the request was read", {}, true},
+        {"redirect", {.status = 302, .body = ""}},
+    };
     struct Way {
         const char *name;
         std::function<void()> follow;
-        std::size_t linesLeft;   // the lines the next save sends without more being added
     };
     const std::vector<Way> ways = {
         {"Delete All", [this] {
@@ -314,45 +331,65 @@ TEST_F(OnlineSalesScreen, TheNextSaleIsSentAfterDeleteAllOrTheInvoicesList)
                  all = visibleButton(trKey("251"));
              ASSERT_NE(all, nullptr);
              all->click();
-         }, 0},
-        {"Back to the invoices list", [this] {
+         }},
+        {"Back to the invoices list, then Add Sales Invoice", [this] {
              auto *screen = qobject_cast<LocalSalesInvoiceAdd *>(Router::instance().currentPage());
              ASSERT_NE(screen, nullptr);
              ASSERT_NE(screen->frame()->backButton(), nullptr);
              screen->frame()->backButton()->click();
              QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
              EXPECT_EQ(Router::instance().currentRoute(), "/onlineSalesInvoiceView");
-             // The held sale comes back, no longer locked: the list showed whether it was stored.
-             open();
-         }, 1},
+             Router::instance().push("/onlineSalesInvoiceAdd");
+             waitUntil([this] { return picker() && picker()->allItems().size() == 2; });
+         }},
+        {"the menu there and back", [this] {
+             Router::instance().openFromMenu("/onlineHome");
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             Router::instance().openFromMenu("/onlineSalesInvoiceAdd");
+             waitUntil([this] { return picker() && picker()->allItems().size() == 2; });
+         }},
     };
-    for (const bool barcode : {false, true}) {
-        for (const Way &way : ways) {
-            SCOPED_TRACE(std::string(barcode ? "barcode cart, " : "cart panel, ") + way.name);
-            Router::instance().clearAllAndOpen("/onlineHome");
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            db.store().setBool("use_barcode", barcode);
-            ASSERT_NE(open(), nullptr);
-            ASSERT_NE(cart(), nullptr);
-            const int before = int(requestsTo(kSaveSale).size());
-            server.reply(kSaveSale, {.status = 500, .body = "oops"});
-            cart()->addToCart(cartItem(11, "شاي", "Tea"), 2, std::nullopt, 2.5);
-            coro::wait(cart()->saveInvoice());
-            ASSERT_TRUE(cart()->outcomeUnknown());
-            coro::wait(cart()->saveInvoice());
-            EXPECT_EQ(int(requestsTo(kSaveSale).size()), before + 1);
+    const auto saves = [&] { return int(requestsTo(kSaveSale).size()) + front.hungUpCount(kSaveSale); };
+    for (const Outcome &outcome : outcomes) {
+        for (const bool barcode : {false, true}) {
+            for (const Way &way : ways) {
+                SCOPED_TRACE(std::string(outcome.name) + (barcode ? ", barcode cart, " : ", cart panel, ") + way.name);
+                Router::instance().clearAllAndOpen("/onlineHome");
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                db.store().setBool("use_barcode", barcode);
+                AppLink::setServer(outcome.hangUp ? front.url(QStringLiteral("/api")) : server.url(QStringLiteral("/api")));
+                ASSERT_NE(open(), nullptr);
+                ASSERT_NE(cart(), nullptr);
+                const int before = saves();
+                server.reply(kSaveSale, outcome.reply);
+                cart()->addToCart(cartItem(11, "شاي", "Tea"), 2, std::nullopt, 2.5);
+                coro::wait(cart()->saveInvoice());
+                ASSERT_TRUE(cart()->outcomeUnknown());
+                coro::wait(cart()->saveInvoice());
+                EXPECT_EQ(saves(), before + 1);
 
-            way.follow();
-            QApplication::processEvents();
-            ASSERT_NE(cart(), nullptr);
-            EXPECT_EQ(cart()->cartItems().size(), way.linesLeft);
-            EXPECT_FALSE(cart()->outcomeUnknown());
-            server.reply(kSaveSale, {.body = R"({"status":"success","invoice_id":"58"})"});
-            if (cart()->cartItems().empty())
-                cart()->addToCart(cartItem(11, "شاي", "Tea"), 1, std::nullopt, 2.5);
-            coro::wait(cart()->saveInvoice());
-            EXPECT_EQ(int(requestsTo(kSaveSale).size()), before + 2);
-            EXPECT_TRUE(cart()->cartItems().empty());
+                way.follow();
+                QApplication::processEvents();
+                ASSERT_NE(cart(), nullptr);
+                EXPECT_TRUE(cart()->cartItems().empty());
+                EXPECT_FALSE(cart()->outcomeUnknown());
+                // The next customer's two teas go alone.
+                AppLink::setServer(server.url(QStringLiteral("/api")));
+                server.reply(kSaveSale, {.body = R"({"status":"success","invoice_id":"58"})"});
+                coro::wait(cart()->saveInvoice());
+                EXPECT_EQ(saves(), before + 1);   // an empty cart sends nothing
+                cart()->addToCart(cartItem(11, "شاي", "Tea"), 2, std::nullopt, 2.5);
+                coro::wait(cart()->saveInvoice());
+                ASSERT_EQ(saves(), before + 2);
+                QString posted;
+                for (const auto &[name, value] : online_test::fieldsOf(requestsTo(kSaveSale).back().body))
+                    if (name == "items")
+                        posted = value;
+                const Json items = json::parse(posted);
+                ASSERT_EQ(items.size(), 1u);
+                EXPECT_EQ(items[0].value("quantity", Json()), Json(2));
+                EXPECT_TRUE(cart()->cartItems().empty());
+            }
         }
     }
 }

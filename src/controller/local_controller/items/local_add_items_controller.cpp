@@ -1,5 +1,6 @@
 #include "controller/local_controller/items/local_add_items_controller.h"
 
+#include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/settings_options.h"
 #include "platform/translator.h"
@@ -121,6 +122,17 @@ QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
     if (!m_form->connected())
         co_return;
 
+    const Json record{{"name_ar", nameAr->text().toStdString()},
+                      {"name_en", nameEn->text().toStdString()},
+                      {"description_ar", descriptionAr->text().toStdString()},
+                      {"description_en", descriptionEn->text().toStdString()},
+                      {"barcode", barcode.value_or(QString()).toStdString()},
+                      {"category", categoryId->toStdString()},
+                      {"units", unitRows},
+                      {"addons", addonRows},
+                      {"picture", selectedImage.value_or(QString()).toStdString()}};
+    if (!unknown_writes::maySend(unknown_writes::kItem, record))
+        co_return;
     const std::shared_ptr<ItemFormBackend> store = m_form;
     QPointer<LocalAddItemsControllerImp> self(this);
     isSaving = true;
@@ -141,6 +153,8 @@ QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
     if (!self)
         co_return;
     isSaving = false;
+    if (result.verdict == WriteVerdict::unknown)
+        unknown_writes::remember(unknown_writes::kItem, record);
     if (!catalogue_form::tellWrite(*this, statusRequest, store->stateAfter(result), result))
         co_return;
     if (barcode)

@@ -1,6 +1,7 @@
 #include "controller/local_controller/items/local_view_items_controller.h"
 
 #include "platform/catalogue_window.h"
+#include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
@@ -82,6 +83,8 @@ LocalViewItemsControllerImp::LocalViewItemsControllerImp(std::shared_ptr<ItemsBa
 
 void LocalViewItemsControllerImp::onInit()
 {
+    // The user sees here whether an item of unknown outcome was stored.
+    unknown_writes::listOpened(unknown_writes::kItem);
     getData();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "controller/local_controller/local_employees_controller/payroll_backend.h"
+#include "core/class/unknown_writes.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/upload_files.h"
@@ -318,6 +319,11 @@ Json LocalEmployeesFormController::employeeMap() const
 
 QCoro::Task<> LocalEmployeesFormController::save(bool add, Json map, const char *successKey)
 {
+    Json record = map;
+    record["allowance_rows"] = allowanceList();
+    record["photo"] = imageFile.value_or(QString()).toStdString();
+    if (!unknown_writes::maySend(unknown_writes::kEmployee, record))
+        co_return;
     statusRequest = StatusRequest::loading;
     update();
     auto saving = m_backend->saveEmployee(add, map, allowanceList(), imageFile);
@@ -326,17 +332,15 @@ QCoro::Task<> LocalEmployeesFormController::save(bool add, Json map, const char 
     if (!self)
         co_return;
     if (!answer.done()) {
-        // The form stays usable with what was typed; a write that never reached the store
-        // shows its failure.
+        // The form stays usable with what was typed, and says what went wrong.
         statusRequest = answer.verdict == WriteVerdict::notDone ? answer.status() : StatusRequest::none;
         if (answer.verdict == WriteVerdict::unknown) {
             // Perhaps stored: the form keeps what was typed, and the user looks at the list
-            // before sending again.
+            // before sending it again.
+            unknown_writes::remember(unknown_writes::kEmployee, record);
             CustomDefaultDialogs::warning(trKey("483"), answer.userText());
         } else if (answer.verdict == WriteVerdict::notDone) {
-            // The station's database says why; the server's failure is the form's state.
-            if (answer.told)
-                CustomDefaultDialogs::error(trKey("105"), *answer.told);
+            CustomDefaultDialogs::error(trKey("105"), answer.userText());
         } else if (answer.reply.is_object() && answer.reply.value("status", Json()) == "duplicate_error") {
             // A code the server holds already: a new one is drawn, ready to send again.
             if (add)

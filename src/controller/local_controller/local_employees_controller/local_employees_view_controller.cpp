@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 
+#include "core/class/unknown_writes.h"
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/payroll_backend.h"
@@ -30,6 +31,8 @@ LocalEmployeesViewControllerImp::~LocalEmployeesViewControllerImp() = default;
 
 void LocalEmployeesViewControllerImp::onInit()
 {
+    // The user sees here whether an employee of unknown outcome was stored.
+    unknown_writes::listOpened(unknown_writes::kEmployee);
     searchController = new TextController(this);
     m_backend->whenReady([this] { getData(); });
 }

@@ -4,6 +4,8 @@
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
 #include "controller/local_controller/local_employees_controller/payroll_backend.h"
 #include "core/class/server_write.h"
+#include "core/class/unknown_writes.h"
+#include "core/functions/money.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
 #include "platform/clock.h"
@@ -40,16 +42,20 @@ QString messageOf(const Json &answer, const char *fallbackKey = nullptr)
     return fallbackKey ? trKey(fallbackKey) : QString();
 }
 
-// A number in its default text: 1500 as "1500.0"; nothing owed as "0". An amount the
-// reply does not give as a number (missing, null, another type) is said to be unreadable.
-QString numberText(const Json &value)
+// An amount of the reply as money ("5400.00"). A missing or null one is `absent` (nothing
+// when none is given); one the reply gives as no number (another type) is said to be
+// unreadable.
+QString moneyText(const Json &reply, const char *key, std::optional<double> absent)
 {
-    if (value.is_string() && number_text::parseNumber(QString::fromStdString(value.get<std::string>())))
-        return json::formValue(value);
-    if (!value.is_number())
-        return online_texts::numberUnread();
-    const double v = value.get<double>();
-    return v == 0 ? QStringLiteral("0") : json::formNumber(v);
+    const Json value = reply.is_object() ? reply.value(key, Json()) : Json();
+    if (value.is_null())
+        return absent ? money_round::text(*absent) : QString();
+    std::optional<double> amount;
+    if (value.is_number())
+        amount = value.get<double>();
+    else if (value.is_string())
+        amount = number_text::parseNumber(QString::fromStdString(value.get<std::string>()));
+    return amount ? money_round::text(*amount) : online_texts::numberUnread();
 }
 
 bool contains(const OptText &value, const QString &needle)
@@ -78,6 +84,8 @@ LocalSalaryControllerImp::~LocalSalaryControllerImp() = default;
 
 void LocalSalaryControllerImp::onInit()
 {
+    // The user sees here whether a payment of unknown outcome was stored.
+    unknown_writes::listOpened(unknown_writes::kSalaryPayment);
     searchController = new TextController(this);
     paymentAmountController = new TextController(this);
     transactionRefController = new TextController(this);
@@ -455,6 +463,10 @@ QCoro::Task<> LocalSalaryControllerImp::pay(Json request, bool full)
         CustomDefaultDialogs::error(trKey("105"), refusal);
         co_return;
     }
+    // A payment whose outcome was unknown is not sent again on its own.
+    if (!unknown_writes::maySend(unknown_writes::kSalaryPayment, request))
+        co_return;
+    const Json sent = request;
     isPaying = true;
     statusRequest = StatusRequest::loading;
     update();
@@ -467,9 +479,12 @@ QCoro::Task<> LocalSalaryControllerImp::pay(Json request, bool full)
     const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
     if (result.done()) {
-        QString text = trKey(full ? "733" : "738") + trKey("734") + numberText(answer.value("payment_amount", Json()))
-                       + QStringLiteral(" \n") + trKey("735") + numberText(answer.value("total_paid", Json()))
-                       + QStringLiteral(" \n") + trKey("298") + numberText(answer.value("remaining_balance", Json()))
+        // Without the amount in the reply, the amount posted.
+        const std::optional<double> posted =
+            number_text::parseNumber(QString::fromStdString(sent.value("payment_amount", std::string())));
+        QString text = trKey(full ? "733" : "738") + trKey("734") + moneyText(answer, "payment_amount", posted.value_or(0))
+                       + QStringLiteral(" \n") + trKey("735") + moneyText(answer, "total_paid", std::nullopt)
+                       + QStringLiteral(" \n") + trKey("298") + moneyText(answer, "remaining_balance", 0.0)
                        + QLatin1Char(' ');
         if (!full) {
             text += QLatin1Char('\n') + trKey("739")
@@ -485,6 +500,7 @@ QCoro::Task<> LocalSalaryControllerImp::pay(Json request, bool full)
         // and the reloaded rows show whether it does.
         CustomDefaultDialogs::error(trKey("105"), payrollFailureText(result, "736"));
         if (result.verdict == WriteVerdict::unknown) {
+            unknown_writes::remember(unknown_writes::kSalaryPayment, sent);
             auto reloading = getSalariesList();
             co_await reloading;
             if (!self)

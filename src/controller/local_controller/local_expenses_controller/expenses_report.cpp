@@ -123,8 +123,7 @@ Document document(const Input &input)
         TableRow r{.background = index % 2 == 0 ? QColor(Qt::white) : kZebra};
         // As the list shows them: the amount to the cent, the day, the category in the
         // document's language.
-        const std::optional<double> amount = number_text::parseNumber(text(e.expenseAmount));
-        r.cells = {row({amountWithSign(amount ? money_round::text(*amount) : text(e.expenseAmount), input.currency, 9, true, 14)},
+        r.cells = {row({amountWithSign(expenseAmountText(e), input.currency, 9, true, 14)},
                        {.main = MainAxis::Center}),
                    centred(ltr(local_time::shown(text(e.expenseDate), true)), 9), centred(text(e.expenseTitle), 9),
                    centred(expense_categories::displayName(text(e.expenseCategory)), 9),

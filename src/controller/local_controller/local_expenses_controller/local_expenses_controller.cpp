@@ -3,7 +3,9 @@
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/local_expenses_controller/expenses_report.h"
 #include "core/class/local_write.h"
+#include "core/class/unknown_writes.h"
 #include "core/functions/built_in_text.h"
+#include "core/functions/money.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/upload_files.h"
 #include "core/functions/valid_input.h"
@@ -11,6 +13,7 @@
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/expenses_data/local_expenses_data.h"
 #include "platform/console.h"
+#include "platform/number_text.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -26,6 +29,16 @@
 #include <QVariant>
 
 #include <exception>
+
+QString expenseAmountText(const ExpensesModel &expense)
+{
+    const QString stored = expense.expenseAmount.value_or(QString()).trimmed();
+    // The model reads an absent amount as the text "null".
+    if (stored.isEmpty() || stored == QLatin1String("null"))
+        return trKey("457");
+    const std::optional<double> value = number_text::parseNumber(stored);
+    return value ? money_round::text(*value) : stored;
+}
 
 namespace expense_categories {
 
@@ -295,6 +308,8 @@ LocalViewExpensesControllerImp::LocalViewExpensesControllerImp(std::shared_ptr<E
 
 void LocalViewExpensesControllerImp::onInit()
 {
+    // The user sees here whether an expense of unknown outcome was stored.
+    unknown_writes::listOpened(unknown_writes::kExpense);
     statusRequest = StatusRequest::loading;
     m_backend->whenReady([this] { getData(); });
 }
@@ -750,6 +765,19 @@ QCoro::Task<bool> ExpenseFormController::save()
     update();
     ExpenseEntry entry{titleController->text(), descriptionController->text(), amountController->text(), *selectedCategory,
                        date, branch.branchId};
+    const Json record{{"id", m_edited ? text(m_edited->id).toStdString() : std::string()},
+                      {"title", entry.title.toStdString()},
+                      {"description", entry.description.toStdString()},
+                      {"amount", entry.amount.toStdString()},
+                      {"category", entry.category.toStdString()},
+                      {"date", entry.date.toStdString()},
+                      {"branch", entry.branchId.value_or(QString()).toStdString()},
+                      {"invoice", invoiceFile.value_or(QString()).toStdString()}};
+    if (!unknown_writes::maySend(unknown_writes::kExpense, record)) {
+        statusRequest = StatusRequest::none;
+        update();
+        co_return false;
+    }
     QPointer<ExpenseFormController> self(this);
     std::shared_ptr<ExpensesBackend> source = m_backend;
     QCoro::Task<WriteResult> saving = source->save(m_edited, std::move(entry), invoiceFile);
@@ -761,6 +789,8 @@ QCoro::Task<bool> ExpenseFormController::save()
         statusRequest = StatusRequest::none;
         const QString told = done.userText();
         // An answer that never came is no failure: it may have been saved.
+        if (done.verdict == WriteVerdict::unknown)
+            unknown_writes::remember(unknown_writes::kExpense, record);
         const QString title = done.verdict == WriteVerdict::unknown ? trKey("483") : trKey("8");
         CustomDefaultDialogs::error(title, told.isEmpty() ? trKey("8") : told);
         update();

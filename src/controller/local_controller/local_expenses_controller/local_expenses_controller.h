@@ -28,6 +28,10 @@ QString displayName(const QString &stored);
 QColor colour(const QString &stored);
 } // namespace expense_categories
 
+// An expense's amount as the list and its report show it: to the cent; a text that is no
+// number as stored; none at all (the server sent no amount) as "Not Specified".
+QString expenseAmountText(const ExpensesModel &expense);
+
 namespace expense_invoice {
 // Why a chosen invoice file cannot be attached (missing, over 10 MB, neither a picture nor
 // a PDF); empty when it can.

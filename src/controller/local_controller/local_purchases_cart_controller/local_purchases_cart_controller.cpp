@@ -252,10 +252,11 @@ QCoro::Task<void> LocalPurchasesCartController::saveAndPrintInvoice()
 
 QString LocalPurchasesCartController::unknownOutcomeText()
 {
-    return builtIn("لم يصل رد الخادم، وقد تكون فاتورة الشراء قد حُفظت. راجع قائمة فواتير المشتريات؛ إن لم تجدها "
-                   "فاحذف الأصناف وأدخل الشراء من جديد.",
-                   "The server did not answer; the purchase invoice may have been saved. Check the purchase "
-                   "invoices list; if it is not there, delete all items and enter the purchase again.");
+    // Said both when no answer came and when one came that does not say (an error page).
+    return builtIn("لم يصل من الخادم رد يبيّن هل حُفظت فاتورة الشراء، وقد تكون حُفظت. راجع قائمة فواتير المشتريات؛ "
+                   "إن لم تجدها فاحذف الأصناف وأدخل الشراء من جديد.",
+                   "No answer from the server said whether the purchase invoice was saved; it may have been. Check "
+                   "the purchase invoices list; if it is not there, delete all items and enter the purchase again.");
 }
 
 QCoro::Task<void> LocalPurchasesCartController::save(bool print)

@@ -808,10 +808,11 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
 
 QString LocalSalesCartController::unknownOutcomeText()
 {
-    return builtIn("لم يصل رد الخادم، وقد تكون الفاتورة قد حُفظت. راجع قائمة فواتير المبيعات؛ إن لم تجدها فاحذف "
-                   "الأصناف وأعد إدخال البيع.",
-                   "The server did not answer; the invoice may have been saved. Check the sales invoices list; if "
-                   "it is not there, delete all items and ring the sale up again.");
+    // Said both when no answer came and when one came that does not say (an error page).
+    return builtIn("لم يصل من الخادم رد يبيّن هل حُفظت الفاتورة، وقد تكون حُفظت. راجع قائمة فواتير المبيعات؛ إن لم "
+                   "تجدها فاحذف الأصناف وأعد إدخال البيع.",
+                   "No answer from the server said whether the invoice was saved; it may have been. Check the sales "
+                   "invoices list; if it is not there, delete all items and ring the sale up again.");
 }
 
 QString LocalSalesCartController::eInvoiceText(const Json &result)

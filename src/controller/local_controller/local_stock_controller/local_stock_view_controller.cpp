@@ -3,6 +3,7 @@
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/local_stock_controller/stock_report.h"
 #include "controller/local_controller/local_stock_controller/stock_view_rules.h"
+#include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
@@ -58,6 +59,8 @@ LocalStockViewController::LocalStockViewController(std::shared_ptr<StockViewBack
 
 void LocalStockViewController::onInit()
 {
+    // The user sees here whether a transfer of unknown outcome was made.
+    unknown_writes::listOpened(unknown_writes::kStockTransfer);
     statusRequest = StatusRequest::loading;
     m_backend->whenReady([this] { getData(); });
 }
@@ -264,12 +267,19 @@ QCoro::Task<bool> LocalStockViewController::transferStock(StockModel entry, QStr
                                                              + stock_rules::quantityText(entry.quantity));
         co_return false;
     }
+    const Json record{{"from", entry.branchId},    {"to", toBranchId.toStdString()},
+                      {"item", entry.itemsId},      {"unit", entry.unitName.toStdString()},
+                      {"quantity", quantityText.trimmed().toStdString()}, {"notes", notes.toStdString()}};
+    if (!unknown_writes::maySend(unknown_writes::kStockTransfer, record))
+        co_return false;
     isTransferring = true;
     statusRequest = StatusRequest::loading;
     update();
     QPointer<LocalStockViewController> self(this);
     auto sending = store->transfer(std::move(entry), toBranchId, quantityText.trimmed(), notes);
     StockWriteAnswer answer = co_await sending;
+    if (answer.result.verdict == WriteVerdict::unknown)
+        unknown_writes::remember(unknown_writes::kStockTransfer, record);
     if (!self) {
         if (answer.toldWhenClosed)
             tell(answer.result, store->errorTitle(), "1377", "1378");

@@ -30,7 +30,8 @@ Crud &OnlineStockViewBackend::crud() const
 
 QString OnlineStockViewBackend::errorTitle() const
 {
-    return trKey("150");
+    // Titled as every other screen titles its errors.
+    return trKey("105");
 }
 
 bool OnlineStockViewBackend::mayChange() const

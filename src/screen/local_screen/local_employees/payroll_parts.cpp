@@ -5,8 +5,10 @@
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_staff.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QFrame>
+#include <QPointer>
 #include <QTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -154,17 +156,34 @@ QWidget *successMessage(QWidget *screen, const QString &title, const QString &te
     v->setContentsMargins(16, 10, 16, 10);
     auto *heading = new QLabel(title, note);
     heading->setFont(kit_style::font(14, QFont::Bold));
+    heading->setTextFormat(Qt::PlainText);
     v->addWidget(heading);
     auto *body = new QLabel(text, note);
+    body->setTextFormat(Qt::PlainText);
     body->setWordWrap(true);
     v->addWidget(body);
     const int width = qMin(420, qMax(0, screen->width() - 24));
     note->setFixedWidth(width);
-    note->adjustSize();
+    // As tall as its wrapped lines need at that width, so that none is cut.
+    note->setFixedHeight(qMax(note->heightForWidth(width), v->totalMinimumSize().height()));
     note->move((screen->width() - width) / 2, 12);
     note->raise();
     note->show();
-    QTimer::singleShot(kNoticeMs, note, &QObject::deleteLater);
+    // A reader learns of the new notice and reads it out.
+    QAccessibleEvent created(note, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&created);
+    QAccessibleEvent alert(note, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+    QPointer<QWidget> owner(screen);
+    QTimer::singleShot(kNoticeMs, note, [note, owner] {
+        // Out of the reader's cache before it goes.
+        note->hide();
+        if (owner) {
+            QAccessibleEvent reorder(owner, QAccessible::ObjectReorder);
+            QAccessible::updateAccessibility(&reorder);
+        }
+        note->deleteLater();
+    });
     return note;
 }
 

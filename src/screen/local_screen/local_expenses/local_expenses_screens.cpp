@@ -425,8 +425,7 @@ void LocalExpensesView::rebuild()
         QColor tint = colour;
         tint.setAlpha(26);
         // The server may send "3000.0" or a bare number: shown to the cent like every amount.
-        const std::optional<double> value = number_text::parseNumber(text(e.expenseAmount));
-        const QString amountText = value ? money_round::text(*value) : text(e.expenseAmount);
+        const QString amountText = expenseAmountText(e);
         const CellPart chip = table_cells::badge(expense_categories::displayName(stored), colour, tint, QMargins(8, 2, 8, 2), 10,
                                                  std::nullopt, colour);
         return TableRow{table_cells::text(id),

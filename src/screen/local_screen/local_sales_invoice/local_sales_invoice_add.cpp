@@ -176,7 +176,9 @@ void LocalSalesInvoiceAdd::leaving()
     auto *cart = Registry::instance().find<LocalSalesCartController>();
     if (key.isEmpty() || !cart)
         return;
-    if (cart->holdsNothing()) {
+    // A sale that may be stored already is not brought back: the next sales screen starts
+    // from an empty cart, and the cashier rings it up again only after seeing the list.
+    if (cart->holdsNothing() || cart->outcomeUnknown()) {
         if (auto *held = Registry::instance().find<HeldSales>())
             held->byKey.remove(key);
         return;
@@ -418,8 +420,6 @@ void LocalSalesInvoiceAdd::showInvoiceOptionsDialog(QWidget *context)
 
 void LocalSalesInvoiceAdd::goBack()
 {
-    if (auto *cart = Registry::instance().find<LocalSalesCartController>())
-        cart->invoicesListOpened();
     Router::instance().clearAllAndOpen(QStringLiteral("/localSalesInvoiceView"));
     auto *view = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
     view->getData();

@@ -28,7 +28,8 @@ QWidget *OnlineSalesInvoiceAdd::create(const QVariantMap &)
 
 void OnlineSalesInvoiceAdd::goBack()
 {
+    // The sale in progress is discarded with the screen.
     if (auto *cart = Registry::instance().find<LocalSalesCartController>())
-        cart->invoicesListOpened();
+        cart->clearCart();
     Router::instance().clearAllAndOpen(QStringLiteral("/onlineSalesInvoiceView"));
 }

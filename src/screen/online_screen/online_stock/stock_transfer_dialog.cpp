@@ -121,4 +121,8 @@ void StockTransferDialog::submit()
     m_busy = true;
     m_transfer->setEnabled(false);
     send(this, m_controller, m_entry, to, m_quantity->text(), m_notes->toPlainText(), &m_busy);
+    // On its way, the transfer is told by the list, not by this dialog: it closes at once. A
+    // transfer refused before it was sent leaves the dialog open to be corrected.
+    if (m_controller && m_controller->isTransferring)
+        accept();
 }

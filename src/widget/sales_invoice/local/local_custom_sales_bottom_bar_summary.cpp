@@ -136,7 +136,10 @@ QPushButton *buildPaymentMethod(const QString &current, const QString &icon, con
     b->setIcon(kit_icons::icon(icon, marked ? kit_style::kAccentBlue : kit_style::kSlate, 16));
     b->setMinimumHeight(34);
     b->setStyleSheet(kit_style::barChoiceSheet(marked));
-    QObject::connect(b, &QPushButton::clicked, b, [onSelect = std::move(onSelect), own] {
+    QObject::connect(b, &QPushButton::clicked, b, [b, onSelect = std::move(onSelect), own] {
+        // A press toggles a checkable button, but the chosen method stays chosen: it reads
+        // checked, as it is drawn, however often it is pressed.
+        b->setChecked(true);
         if (onSelect)
             onSelect(own);
     });

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/json.h"
+
+#include <QString>
+
+// Writes whose outcome was unknown, by kind ("expense", "salary payment"). The same record
+// is not sent again unchanged until the user has opened the list that would hold it, or has
+// answered a question that it was not saved. A record that differs goes as usual.
+namespace unknown_writes {
+
+// The kinds, each named after the list that would hold it.
+inline constexpr const char *kExpense = "expense";
+inline constexpr const char *kItem = "item";
+inline constexpr const char *kEmployee = "employee";
+inline constexpr const char *kSalaryPayment = "salary payment";
+inline constexpr const char *kStockTransfer = "stock transfer";
+
+// `record` (the fields a write sends) went, and no answer said what became of it.
+void remember(const QString &kind, const Json &record);
+// Whether `record` may go: nothing of its kind is unknown, it differs from the one that is,
+// or the user answers that the earlier one was not saved (which releases it).
+bool maySend(const QString &kind, const Json &record);
+// The list that would hold a record of this kind was opened: the user can see there
+// whether it was stored.
+void listOpened(const QString &kind);
+
+// The question asked, in the current language.
+QString questionTitle();
+QString questionText();
+
+} // namespace unknown_writes

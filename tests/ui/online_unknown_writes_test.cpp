@@ -1,0 +1,339 @@
+// The Online writes that leave their screen as it was after an answer that did not say
+// whether they were stored (an expense, an item, an employee, a salary payment, a stock
+// transfer), through their screens: the same record is not sent again unchanged, by the
+// same button or through the menu, until the user has opened the list that would hold it
+// or has answered that it was not saved.
+#include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
+#include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
+#include "controller/online_controller/online_items_controller/online_items_add_controller.h"
+#include "core/class/server_write.h"
+#include "core/class/unknown_writes.h"
+#include "core/constant/link_api.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/router.h"
+#include "screen/local_screen/local_employees/local_salary_management_view.h"
+#include "screen/local_screen/local_expenses/local_expenses_screens.h"
+#include "screen/online_screen/online_employees/online_employees_screens.h"
+#include "screen/online_screen/online_items/online_items_screens.h"
+#include "screen/online_screen/online_stock/online_stock_screens.h"
+#include "screen/online_screen/online_stock/stock_transfer_dialog.h"
+#include "support/loopback_server.h"
+#include "support/online_connection.h"
+#include "support/online_replies.h"
+#include "support/routed_screens.h"
+#include "support/settle.h"
+#include "support/test_env.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/custom_table_view_screen.h"
+#include "widget/general/custom_online_form_screen.h"
+#include "widget/general/form_screen_base.h"
+#include "widget/general/placeholder_page.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using online_test::ok;
+using screen_test::waitUntil;
+
+// Answers every question yes, but the one about a record of unknown outcome as told.
+class AnsweringDialogs : public RecordingDialogs {
+public:
+    bool notSaved = false;   // the answer to "are you sure it was not saved?"
+    int askedAboutUnknown = 0;
+
+    bool confirm(const QString &title, const QString &message, const QString &yes, const QString &no) override
+    {
+        RecordingDialogs::confirm(title, message, yes, no);
+        if (message != unknown_writes::questionText())
+            return true;
+        ++askedAboutUnknown;
+        return notSaved;
+    }
+};
+
+// One write: where it goes, the list that would hold it, and how its screen sends it.
+struct Write {
+    const char *name;
+    QString path;        // the server's endpoint
+    QString listRoute;   // the list that would hold the record
+    // Opens the screen the write is made on, as the menu does.
+    std::function<void()> openScreen;
+    // Fills in the same record as before and presses the screen's button.
+    std::function<void()> send;
+    // The write is made from its list (a row's button): opening the screen shows the list.
+    bool madeOnTheList = false;
+};
+
+class OnlineUnknownWrites : public RoutedScreensTest {
+protected:
+    OnlineUnknownWrites() : RoutedScreensTest(QStringLiteral("online_unknown_")) {}
+
+    void SetUp() override
+    {
+        enterLanguage(&dialogs, &clock);
+        connectToLoopback(server);
+        env.store().setString("id", "12");
+        env.store().setString("userType", "admin");
+        env.store().setString("selected_branch_id", "2");
+        env.store().setString("selected_branch_name", "Main branch");
+        for (const char *key : {"use_units", "use_barcode", "show_images"})
+            env.store().setBool(QString::fromLatin1(key), false);
+        server.reply("/api/managers/viewmanagers.php", ok(R"([{"id":12,"name":"Amina","user_type":"admin","branch_id":2}])"));
+        server.reply("/api/branches/viewbranches.php",
+                     ok(R"([{"id":2,"name_ar":"الفرع الرئيسي","name_en":"Main branch"},{"id":3,"name_ar":"فرع الشمال","name_en":"North branch"}])"));
+        server.reply("/api/expenses/viewexpenses.php", ok("[]"));
+        server.reply("/api/items/viewitems.php", ok("[]"));
+        server.reply("/api/categories/viewcategories.php", ok(R"([{"id":5,"name_ar":"مشروبات","name_en":"Drinks"}])"));
+        server.reply("/api/employee/employee_view.php", ok("[]"));
+        server.reply("/api/employee/employee_salaries_view.php", ok(R"([
+ {"id":"41","employee_id":"1","name_ar":"أحمد علي","name_en":"Ahmad Ali","employee_code":"EMP100001","salary_month":"4","salary_year":"2025",
+  "basic_salary":"3000","allowances":"500","deductions":"0","net_salary":"3500","paid_amount":"0","remaining_balance":"3500","payment_status":"pending"}])"));
+        server.reply("/api/employee/salary_manual_processor.php", {200, R"({"status":"success","can_download":true})"});
+        server.reply("/api/stock/viewstock.php", ok(R"([
+ {"id":21,"branch_id":2,"items_id":7,"unit_name":"Box","quantity":"30","last_updated":"2025-04-01 09:00:00",
+  "branch_name_ar":"الفرع الرئيسي","branch_name_en":"Main branch","item_name_ar":"شاي","item_name_en":"Tea","unit_price":"45.5"}])"));
+        Router &router = Router::instance();
+        router.clearPages();
+        router.setAccessCheck({});
+        router.setHost(window.pages());
+        router.addPage({QStringLiteral("/onlineHome"), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("10")); }, {}});
+        router.addPage({QStringLiteral("/onlineExpensesView"), &LocalExpensesView::createOnline, {}});
+        router.addPage({QStringLiteral("/onlineExpensesAdd"), &LocalExpenseForm::createOnlineAdd, {}});
+        router.addPage({QStringLiteral("/onlineItemsView"), [](const QVariantMap &) { return new OnlineItemsView; }, {}});
+        router.addPage({QStringLiteral("/onlineItemsAdd"), [](const QVariantMap &) { return new OnlineItemsAdd; }, {}});
+        router.addPage({QStringLiteral("/onlineEmployeesView"), [](const QVariantMap &) { return new OnlineEmployeesView; }, {}});
+        router.addPage({QStringLiteral("/onlineEmployeesAdd"), &OnlineEmployeesForm::createAdd, {}});
+        router.addPage({QStringLiteral("/onlineSalaryManagementView"),
+                        [](const QVariantMap &) { return new OnlineSalaryManagementView; }, {}});
+        router.addPage({QStringLiteral("/onlineStockView"), [](const QVariantMap &) { return new OnlineStockView; }, {}});
+        window.resize(1280, 860);
+        window.show();
+    }
+    void TearDown() override { leave(window); }
+
+    int posts(const QString &path) const
+    {
+        int n = 0;
+        for (const auto &r : server.requests())
+            n += r.path == path;
+        return n;
+    }
+    template <class T>
+    T *current() const { return qobject_cast<T *>(Router::instance().currentPage()); }
+    void openByMenu(const QString &route)
+    {
+        Router::instance().openFromMenu(route);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        screen_test::settle(6);
+    }
+
+    // Sent once with an answer that does not say, the record goes again only when the user
+    // says it was not saved, or after the list that would hold it was opened.
+    void expectHeldBackUntilTheListIsSeen(const Write &w)
+    {
+        SCOPED_TRACE(w.name);
+        server.reply(w.path, {.status = 503, .body = "<html>Service Unavailable</html>", .contentType = "text/html"});
+        w.openScreen();
+        w.send();
+        waitUntil([&] { return posts(w.path) == 1 && !dialogs.snacks.empty(); });
+        ASSERT_EQ(posts(w.path), 1);
+        ASSERT_FALSE(dialogs.snacks.empty());
+        // Told as an answer that did not say, not as one that never came.
+        EXPECT_EQ(dialogs.snacks.back().message, online_texts::outcomeUnknown());
+        EXPECT_FALSE(dialogs.snacks.back().message.contains(QStringLiteral("did not answer")));
+
+        // The same button again: the user is asked, and "no" sends nothing.
+        dialogs.notSaved = false;
+        w.send();
+        screen_test::settle(6);
+        EXPECT_EQ(posts(w.path), 1);
+        EXPECT_EQ(dialogs.askedAboutUnknown, 1);
+        // The user says it was not saved: it goes, and its outcome is unknown again.
+        dialogs.notSaved = true;
+        w.send();
+        waitUntil([&] { return posts(w.path) == 2; });
+        EXPECT_EQ(posts(w.path), 2);
+        EXPECT_EQ(dialogs.askedAboutUnknown, 2);
+        screen_test::settle(6);
+
+        dialogs.notSaved = false;
+        if (!w.madeOnTheList) {
+            // The screen opened again through the menu, without the list: asked again.
+            openByMenu(QStringLiteral("/onlineHome"));
+            w.openScreen();
+            w.send();
+            screen_test::settle(6);
+            EXPECT_EQ(posts(w.path), 2);
+            EXPECT_EQ(dialogs.askedAboutUnknown, 3);
+        }
+        // Back to the list, then the screen again: the list showed whether it was stored.
+        const int asked = dialogs.askedAboutUnknown;
+        openByMenu(QStringLiteral("/onlineHome"));
+        openByMenu(w.listRoute);
+        if (!w.madeOnTheList)
+            w.openScreen();
+        server.reply(w.path, {.body = R"({"status":"success","message":"ok"})"});
+        w.send();
+        waitUntil([&] { return posts(w.path) == 3; });
+        EXPECT_EQ(posts(w.path), 3);
+        EXPECT_EQ(dialogs.askedAboutUnknown, asked);
+        // A saved form shows its message for a second, then opens its list: over before
+        // the next test.
+        QTest::qWait(1300);
+        screen_test::settle(10);
+    }
+
+    TestEnv env;
+    LoopbackServer server;
+    FixedClock clock{QDateTime(QDate(2025, 4, 20), QTime(10, 0))};
+    AnsweringDialogs dialogs;
+    MainWindow window;
+};
+
+} // namespace
+
+TEST_P(OnlineUnknownWrites, AnExpenseIsNotSentTwiceUnchanged)
+{
+    expectHeldBackUntilTheListIsSeen(
+        {"expense", QStringLiteral("/api/expenses/addexpense.php"), QStringLiteral("/onlineExpensesView"),
+         [this] {
+             Router::instance().push(QStringLiteral("/onlineExpensesAdd"));
+             QApplication::processEvents();
+         },
+         [this] {
+             auto *form = current<LocalExpenseForm>();
+             ASSERT_TRUE(form);
+             ExpenseFormController *c = form->controller();
+             // Waits for the user's branch.
+             waitUntil([c] { return c->backend().saveBranch(std::nullopt, std::nullopt).refusal.isEmpty(); });
+             c->titleController->setText(QStringLiteral("Rent"));
+             c->descriptionController->setText(QStringLiteral("April"));
+             c->amountController->setText(QStringLiteral("1500"));
+             c->selectedCategory = QStringLiteral("إيجار");
+             c->selectedDate = QDate(2025, 4, 1);
+             form->saveButton()->click();
+         }});
+}
+
+TEST_P(OnlineUnknownWrites, AnItemIsNotSentTwiceUnchanged)
+{
+    expectHeldBackUntilTheListIsSeen({"item", QStringLiteral("/api/items/additems.php"), QStringLiteral("/onlineItemsView"),
+                                      [this] {
+                                          Router::instance().push(QStringLiteral("/onlineItemsAdd"));
+                                          QApplication::processEvents();
+                                      },
+                                      [this] {
+                                          auto *form = current<OnlineItemsAdd>();
+                                          ASSERT_TRUE(form);
+                                          OnlineItemsAddControllerImp *c = form->controller();
+                                          waitUntil([c] { return !c->categoriesList.empty(); });
+                                          c->nameAr->setText(QStringLiteral("شاي"));
+                                          c->nameEn->setText(QStringLiteral("Tea"));
+                                          c->descriptionAr->setText(QStringLiteral("ساخن"));
+                                          c->descriptionEn->setText(QStringLiteral("Hot"));
+                                          c->categoryId = QStringLiteral("5");
+                                          c->toggleAutoGenerate(false);
+                                          c->barcodeController->setText(QStringLiteral("6281000000011"));
+                                          form->form()->submitButton()->click();
+                                      }});
+}
+
+TEST_P(OnlineUnknownWrites, AnEmployeeIsNotSentTwiceUnchanged)
+{
+    expectHeldBackUntilTheListIsSeen(
+        {"employee", QStringLiteral("/api/employee/employee_add.php"), QStringLiteral("/onlineEmployeesView"),
+         [this] {
+             Router::instance().push(QStringLiteral("/onlineEmployeesAdd"));
+             QApplication::processEvents();
+         },
+         [this] {
+             auto *form = current<OnlineEmployeesForm>();
+             ASSERT_TRUE(form);
+             LocalEmployeesFormController *c = form->controller();
+             c->employeeCodeController->setText(QStringLiteral("EMP100009"));
+             c->nameArController->setText(QStringLiteral("ليلى حسن"));
+             c->nameEnController->setText(QStringLiteral("Layla Hassan"));
+             c->emailController->setText(QStringLiteral("layla@shop.test"));
+             c->phoneController->setText(QStringLiteral("0501234567"));
+             c->nationalIdController->setText(QStringLiteral("1098765432"));
+             c->basicSalaryController->setText(QStringLiteral("4000"));
+             c->experienceController->setText(QStringLiteral("3"));
+             c->bankAccountController->setText(QStringLiteral("123456789"));
+             c->emergencyPhoneController->setText(QStringLiteral("0509876543"));
+             QComboBox *department = form->choice(QStringLiteral("805"));
+             ASSERT_TRUE(department);
+             Q_EMIT department->activated(2);
+             QComboBox *position = form->choice(QStringLiteral("806"));
+             ASSERT_TRUE(position);
+             Q_EMIT position->activated(0);
+             c->hireDate = QDate(2024, 3, 5);
+             form->form()->submitButton()->click();
+         }});
+}
+
+TEST_P(OnlineUnknownWrites, ASalaryPaymentIsNotPaidTwiceFromTheSameRow)
+{
+    const auto pay = [this] {
+        auto *screen = current<OnlineSalaryManagementView>();
+        ASSERT_TRUE(screen) << Router::instance().currentRoute().toStdString() << " "
+                            << Router::instance().stackNames().join(",").toStdString();
+        waitUntil([screen] { return screen->table()->rowCount() == 1; });
+        ASSERT_TRUE(screen->table()->pressAction(0, 10, trKey("870")));
+        QDialog *dialog = screen->lastDialog();
+        ASSERT_TRUE(dialog);
+        for (QPushButton *b : dialog->findChildren<QPushButton *>())
+            if (b->accessibleName() == trKey("756")) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no Pay button";
+    };
+    expectHeldBackUntilTheListIsSeen({"salary payment", QStringLiteral("/api/employee/salary_processing.php"),
+                                      QStringLiteral("/onlineSalaryManagementView"),
+                                      [this] { openByMenu(QStringLiteral("/onlineSalaryManagementView")); }, pay, true});
+}
+
+TEST_P(OnlineUnknownWrites, AStockTransferIsNotMadeTwiceAndItsDialogClosesAtOnce)
+{
+    const auto transfer = [this] {
+        auto *screen = current<OnlineStockView>();
+        ASSERT_TRUE(screen);
+        CustomDataTable *table = screen->tableScreen()->table();
+        waitUntil([table] { return table->rowCount() == 1 && !table->cellActions(0, 8).isEmpty(); });
+        ASSERT_TRUE(table->pressAction(0, 8, trKey("1383")));
+        auto *dialog = window.findChild<StockTransferDialog *>();
+        ASSERT_TRUE(dialog);
+        waitUntil([dialog] { return dialog->destinationChooser()->count() == 2; });
+        dialog->destinationChooser()->setCurrentIndex(1);
+        dialog->quantityField()->setText(QStringLiteral("2"));
+        QPointer<StockTransferDialog> shown(dialog);
+        dialog->transferButton()->click();
+        // Sent, it closes without waiting for the answer; held back, it stays.
+        const bool sent = screen->controller()->isTransferring;
+        EXPECT_EQ(shown && shown->isVisible(), !sent);
+        if (shown && shown->isVisible())
+            shown->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    expectHeldBackUntilTheListIsSeen({"stock transfer", QStringLiteral("/api/stock/stockedit.php"),
+                                      QStringLiteral("/onlineStockView"),
+                                      [this] { openByMenu(QStringLiteral("/onlineStockView")); }, transfer, true});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineUnknownWrites, ::testing::Values("en", "ar"));
