@@ -11,6 +11,7 @@
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/expenses_data/local_expenses_data.h"
 #include "platform/console.h"
+#include "platform/number_text.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -648,10 +649,13 @@ QString ExpenseFormController::descriptionError() const
 
 QString ExpenseFormController::amountError() const
 {
-    if (auto message = validInput(amountController->text(), 1, 10, QStringLiteral("number")))
+    const std::optional<double> amount = number_text::parseNumber(amountController->text());
+    if (!amount)
+        return trKey("1544");
+    if (auto message = validInput(amountController->text(), 1, 10, QString()))
         return *message;
     // An expense is money paid out: a zero or negative amount would turn the reports.
-    if (amountController->text().trimmed().toDouble() <= 0)
+    if (*amount <= 0)
         return builtInText("يجب أن يكون المبلغ أكبر من صفر", "The amount must be above zero");
     return {};
 }
@@ -748,8 +752,9 @@ QCoro::Task<bool> ExpenseFormController::save()
     }
     statusRequest = StatusRequest::loading;
     update();
-    ExpenseEntry entry{titleController->text(), descriptionController->text(), amountController->text(), *selectedCategory,
-                       date, branch.branchId};
+    const QString amount = number_text::plainText(amountController->text()).value_or(amountController->text());
+    ExpenseEntry entry{titleController->text(), descriptionController->text(), amount, *selectedCategory, date,
+                       branch.branchId};
     QPointer<ExpenseFormController> self(this);
     std::shared_ptr<ExpensesBackend> source = m_backend;
     QCoro::Task<WriteResult> saving = source->save(m_edited, std::move(entry), invoiceFile);

@@ -6,6 +6,7 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
+#include "platform/number_text.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
 
@@ -237,7 +238,7 @@ QCoro::Task<bool> LocalStockViewController::updateStock(StockModel entry, QStrin
     statusRequest = StatusRequest::loading;
     update();
     QPointer<LocalStockViewController> self(this);
-    auto sending = store->writeCount(std::move(entry), *quantity, quantityText.trimmed(), reason, notes);
+    auto sending = store->writeCount(std::move(entry), *quantity, *number_text::plainText(quantityText), reason, notes);
     StockWriteAnswer answer = co_await sending;
     if (!self) {
         if (answer.toldWhenClosed)
@@ -268,7 +269,7 @@ QCoro::Task<bool> LocalStockViewController::transferStock(StockModel entry, QStr
     statusRequest = StatusRequest::loading;
     update();
     QPointer<LocalStockViewController> self(this);
-    auto sending = store->transfer(std::move(entry), toBranchId, quantityText.trimmed(), notes);
+    auto sending = store->transfer(std::move(entry), toBranchId, *number_text::plainText(quantityText), notes);
     StockWriteAnswer answer = co_await sending;
     if (!self) {
         if (answer.toldWhenClosed)
