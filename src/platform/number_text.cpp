@@ -1,5 +1,8 @@
 #include "platform/number_text.h"
 
+#include <QList>
+#include <QStringView>
+
 #include <cmath>
 
 namespace number_text {
@@ -23,41 +26,86 @@ QString westernDigits(const QString &text)
 
 namespace {
 
-// Drops "," between digits; a "," anywhere else leaves the text unreadable.
-std::optional<QString> withoutGrouping(const QString &text)
+bool digitsOnly(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char(',')) {
-            out += text[i];
-            continue;
-        }
-        const bool between = i > 0 && text[i - 1].isDigit() && i + 1 < text.size() && text[i + 1].isDigit();
-        if (!between)
+    for (const QChar ch : text)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// "1,500" and "12,345,678": a first group of one to three digits that does not start
+// with 0, then groups of exactly three.
+bool groupedThousands(QStringView whole)
+{
+    const QList<QStringView> groups = whole.split(QLatin1Char(','));
+    if (groups.size() < 2 || groups.front().isEmpty() || groups.front().size() > 3
+        || groups.front().front() == QLatin1Char('0'))
+        return false;
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        if (!digitsOnly(groups[i]) || (i > 0 && groups[i].size() != 3))
+            return false;
+    return true;
+}
+
+// The typed text as plain "-123.45": Western digits, no grouping. A "," that cannot be
+// thousands grouping is the decimal point when it is the only separator ("12,5");
+// anything else is no number.
+std::optional<QString> plainNumber(const QString &text)
+{
+    QString s = westernDigits(text).trimmed();
+    QString sign;
+    if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
+        if (s.front() == QLatin1Char('-'))
+            sign = QStringLiteral("-");
+        s.remove(0, 1);
+    }
+    const qsizetype point = s.indexOf(QLatin1Char('.'));
+    bool decimal = point >= 0;
+    QString whole = point < 0 ? s : s.left(point);
+    QString fraction = point < 0 ? QString() : s.mid(point + 1);
+    if (whole.contains(QLatin1Char(','))) {
+        if (groupedThousands(whole))
+            whole.remove(QLatin1Char(','));
+        else if (point < 0 && whole.count(QLatin1Char(',')) == 1 && !whole.startsWith(QLatin1Char(','))
+                 && !whole.endsWith(QLatin1Char(','))) {
+            const qsizetype comma = whole.indexOf(QLatin1Char(','));
+            fraction = whole.mid(comma + 1);
+            whole.truncate(comma);
+            decimal = true;
+        } else
             return std::nullopt;
     }
-    return out;
+    if (!digitsOnly(whole) || !digitsOnly(fraction) || (whole.isEmpty() && fraction.isEmpty()))
+        return std::nullopt;
+    return sign + (whole.isEmpty() ? QStringLiteral("0") : whole) + (decimal ? QLatin1Char('.') + fraction : QString());
 }
 
 } // namespace
 
 std::optional<double> parseNumber(const QString &text)
 {
-    const auto plain = withoutGrouping(westernDigits(text).trimmed());
-    if (!plain || plain->isEmpty())
+    const auto plain = plainNumber(text);
+    if (!plain)
         return std::nullopt;
     bool ok = false;
     const double value = plain->toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
-    return value;
+    return value == 0 ? 0.0 : value;
+}
+
+std::optional<QString> plainText(const QString &text)
+{
+    if (!parseNumber(text))
+        return std::nullopt;
+    return plainNumber(text);
 }
 
 std::optional<qint64> parseWhole(const QString &text)
 {
-    const auto plain = withoutGrouping(westernDigits(text).trimmed());
-    if (!plain || plain->isEmpty())
+    const auto plain = plainNumber(text);
+    if (!plain || plain->contains(QLatin1Char('.')))
         return std::nullopt;
     bool ok = false;
     const qint64 value = plain->toLongLong(&ok);

@@ -1,5 +1,6 @@
 #include "zatca_settings/zatca_invoice_document.h"
 
+#include "core/functions/money.h"
 #include "zatca_settings/zatca_canonical.h"
 #include "zatca_settings/zatca_qr_service.h"
 
@@ -128,7 +129,7 @@ public:
     }
     void amount(const QString &name, double value)
     {
-        element(name, ZatcaQRService::amountText(value), QStringLiteral(R"( currencyID="SAR")"));
+        element(name, money_round::text(value), QStringLiteral(R"( currencyID="SAR")"));
     }
     void comment(const QString &text) { line(QStringLiteral("<!-- ") + text + QStringLiteral(" -->")); }
     void line(const QString &text) { m_text += QString(m_depth * 4, QLatin1Char(' ')) + text + QLatin1Char('\n'); }
@@ -143,7 +144,7 @@ private:
 
 double round2(double value)
 {
-    return ZatcaQRService::amountText(value).toDouble();
+    return money_round::text(value).toDouble();
 }
 
 QString textOr(const std::optional<QString> &value)
@@ -153,7 +154,7 @@ QString textOr(const std::optional<QString> &value)
 
 QString percentText(double percent)
 {
-    return ZatcaQRService::amountText(percent);
+    return money_round::text(percent);
 }
 
 double number(const Json &map, const char *key)
@@ -494,8 +495,8 @@ QString signedQRCode(const QString &sellerName, const QString &vatNumber, const 
     payload += ZatcaQRService::getTLVBytes(ZatcaQRService::VatNumber, vatNumber);
     payload += ZatcaQRService::getTLVBytes(ZatcaQRService::Timestamp,
                                            issued.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
-    payload += ZatcaQRService::getTLVBytes(ZatcaQRService::InvoiceTotal, ZatcaQRService::amountText(taxInclusive));
-    payload += ZatcaQRService::getTLVBytes(ZatcaQRService::VatTotal, ZatcaQRService::amountText(tax));
+    payload += ZatcaQRService::getTLVBytes(ZatcaQRService::InvoiceTotal, money_round::text(taxInclusive));
+    payload += ZatcaQRService::getTLVBytes(ZatcaQRService::VatTotal, money_round::text(tax));
     payload += tlv(6, hash.toLatin1());
     payload += tlv(7, signature.toLatin1());
     payload += tlv(8, certificate.publicKeyDer);

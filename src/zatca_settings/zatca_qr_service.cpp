@@ -1,11 +1,9 @@
 #include "zatca_settings/zatca_qr_service.h"
 
+#include "core/functions/money.h"
 #include "zatca_settings/zatca_canonical.h"
 
 #include <QTimeZone>
-
-#include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -43,41 +41,6 @@ QString ZatcaQRService::timestampText(const QDateTime &when, int microsecond)
     return text + QLatin1Char('Z');
 }
 
-QString ZatcaQRService::amountText(double amount)
-{
-    if (!std::isfinite(amount))
-        return QStringLiteral("0.00");
-    // glibc prints the exact binary expansion; round its decimal digits by hand so that
-    // only a true half rounds up (away from zero).
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.60f", std::fabs(amount));
-    QByteArray digits(buf);
-    const int dot = digits.indexOf('.');
-    QByteArray whole = digits.left(dot);
-    QByteArray frac = digits.mid(dot + 1);
-    const bool up = frac.at(2) >= '5';
-    QByteArray kept = whole + frac.left(2);   // the amount in hundredths
-    if (up) {
-        int i = kept.size() - 1;
-        while (i >= 0) {
-            if (kept[i] == '9') {
-                kept[i] = '0';
-                --i;
-            } else {
-                kept[i] = char(kept[i] + 1);
-                break;
-            }
-        }
-        if (i < 0)
-            kept.prepend('1');
-    }
-    QString text = QString::fromLatin1(kept.left(kept.size() - 2)) + QLatin1Char('.')
-                   + QString::fromLatin1(kept.right(2));
-    if (amount < 0)
-        text.prepend(QLatin1Char('-'));
-    return text;
-}
-
 QString ZatcaQRService::generateQRCode(const QString &sellerName, const QString &vatNumber,
                                        const QDateTime &invoiceDate, const QString &invoiceTotal,
                                        const QString &vatTotal, int microsecond)
@@ -101,5 +64,5 @@ QString ZatcaQRService::simpleQRCode(const QString &sellerName, const std::optio
                                      double totalAmount, const QDateTime &now)
 {
     const QString vat = vatNumber ? *vatNumber : storedVatNumber.value_or(QString());
-    return generateQRCode(sellerName, vat, now, amountText(totalAmount), amountText(taxAmount));
+    return generateQRCode(sellerName, vat, now, money_round::text(totalAmount), money_round::text(taxAmount));
 }

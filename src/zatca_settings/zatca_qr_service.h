@@ -30,10 +30,6 @@ public:
     // "yyyy-MM-ddTHH:mm:ss.zzz[uuu]Z" in UTC; the microsecond digits only when not zero.
     static QString timestampText(const QDateTime &when, int microsecond = 0);
 
-    // Two decimals rounded from the exact binary value, halves away from zero, "-" for
-    // negatives, no grouping (10 → "10.00", 2.675 → "2.67", 0.125 → "0.13").
-    static QString amountText(double amount);
-
     // The payload of a printed invoice: the given VAT number when there is one (an empty
     // text counts as given), else the stored one, else empty; total and tax as amounts.
     static QString simpleQRCode(const QString &sellerName, const std::optional<QString> &vatNumber,

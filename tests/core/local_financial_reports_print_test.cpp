@@ -409,9 +409,9 @@ TEST_F(FinancialReportsPrint, TaxSummaryPrintsTheInputTaxAsPaidAndAnUnreadableTo
     }
 }
 
-// Every amount of the profit and loss report carries the currency sign; the summary has two
-// decimals, the two breakdowns the figures as they are, without the residue of binary sums.
-TEST_F(FinancialReportsPrint, ProfitAndLossSignsEveryAmountAndBreaksDownTheFiguresAsTheyAre)
+// Every amount of the profit and loss report carries the currency sign, and every one is
+// in cents, the breakdowns as the summary: no residue of binary sums, no "96.8875".
+TEST_F(FinancialReportsPrint, ProfitAndLossSignsEveryAmountAndBreaksDownTheFiguresInCents)
 {
     const Json map = Json::parse(R"({"sales_count":3,"total_sales":0.30000000000000004,"returns_count":1,
         "total_returns":12.500000001,"tax_collected":15.5,"purchases_count":2,"total_purchases":1500,
@@ -422,10 +422,10 @@ TEST_F(FinancialReportsPrint, ProfitAndLossSignsEveryAmountAndBreaksDownTheFigur
     // net −3109.09.
     for (const char *figure : {"-12.20", "3096.89", "-3109.09"})
         EXPECT_TRUE(hasFigure(text, QString::fromLatin1(figure))) << figure << "\n" << text.toStdString();
-    // Breakdowns: the figures as they are.
-    for (const char *figure : {"0.3", "12.5", "15.5", "1500", "96.8875", "1500.0"})
+    // Breakdowns: the same figures to the cent.
+    for (const char *figure : {"0.30", "12.50", "15.50", "1500.00", "96.89"})
         EXPECT_TRUE(hasFigure(text, QString::fromLatin1(figure))) << figure << "\n" << text.toStdString();
-    for (const char *residue : {"0.30000000000000004", "12.500000001", "96.88749999999999", "12.50", "96.89", "1500.00"})
+    for (const char *residue : {"0.30000000000000004", "12.500000001", "96.88749999999999", "96.8875", "1500.0", "0.3"})
         EXPECT_FALSE(hasFigure(text, QString::fromLatin1(residue))) << residue << "\n" << text.toStdString();
     // Three summary amounts, three of the revenue breakdown, three of the costs.
     EXPECT_EQ(signedAmounts("profit_loss", map), 9);

@@ -317,13 +317,14 @@ TEST_F(PayrollScreens, TheEditFormSavesOnlyWhatChangedAndTheSummaryCountsFixedAl
         EXPECT_TRUE(c.isDataChanged()) << k.what;
     }
 
-    // A percentage allowance stays in the form and never enters the summary.
+    // A percentage allowance stays in the form and never enters the summary, which counts
+    // what the salary run pays: basic 5,000 and the fixed 500, not 10 % more.
     edit.addAllowance();
     edit.updateAllowance(1, "sales_commission");
     edit.setAllowanceAmount(1, "10");
-    edit.basicSalaryController->setText("abc");
+    edit.basicSalaryController->setText("5,000");
     EXPECT_DOUBLE_EQ(edit.totalAllowances, 500);
-    EXPECT_DOUBLE_EQ(edit.netSalary, 500);
+    EXPECT_DOUBLE_EQ(edit.netSalary, 5500);
 
     // Codes are EMP and six digits, leading zeros kept.
     for (int i = 0; i < 20; ++i)
@@ -365,7 +366,8 @@ TEST(PayrollReportArabic, TheSalariesReportReadsInArabicWithTheMonthAndNames)
     // A long list runs over pages, each under the company header.
     ASSERT_GE(doctools::pdfPageSizes(rendered.bytes).size(), 2);
     const QString first = doctools::pdfText(rendered.bytes, 1), second = doctools::pdfText(rendered.bytes, 2);
-    for (const char *expected : {"تقرير الرواتب", "مارس", "موظف رقم 1", "2500"})
+    // Amounts in cents, as every other paper prints them.
+    for (const char *expected : {"تقرير الرواتب", "مارس", "موظف رقم 1", "2499.50"})
         EXPECT_TRUE(first.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(second.contains(QString::fromUtf8("متجر الندى")));
     EXPECT_TRUE(doctools::pdfText(rendered.bytes).contains(QString::fromUtf8("موظف رقم 45")));

@@ -507,13 +507,14 @@ TEST_F(OnlinePayroll, DeductionsAreReadThroughNoiseAndChangedOnTheServer)
     coro::wait(c.addEmployeeDeduction(entry));
     EXPECT_EQ(count(kDeductions), before);
 
+    // Typed with its thousands grouping, it goes as the number the check read.
     Json good = entry;
-    good["deduction_amount"] = "150";
+    good["deduction_amount"] = "1,500";
     server.reply(kDeductions, reply(R"({"status":"success","data":[]})"));
     coro::wait(c.addEmployeeDeduction(good));
     bool posted = false;
     for (const auto &r : server.requests())
-        posted |= r.body == QByteArray("action=add_employee_deduction&employee_id=1&deduction_type_id=3&deduction_amount=150"
+        posted |= r.body == QByteArray("action=add_employee_deduction&employee_id=1&deduction_type_id=3&deduction_amount=1500"
                                        "&deduction_reason=%D8%B3%D9%84%D9%81%D8%A9&salary_month=4&salary_year=2025");
     EXPECT_TRUE(posted);
     EXPECT_EQ(dialogs.snacks[dialogs.snacks.size() - 1].message, trKey("741"));

@@ -287,3 +287,41 @@ TEST(ZatcaSigningRequest, CarriesTheAuthoritysFieldsAndTheStationsKey)
 }
 
 } // namespace
+
+// One line at 15 % VAT, the prices a shop meets: the document states the cents the receipt
+// and its QR code print (the VAT of the line rounded half away from zero as the decimal it
+// stands for), needs no rounding line, and passes the schema and the authority's rules.
+TEST_F(ZatcaDocument, TheCentsOfTheReceiptAreTheDocumentsAndPassTheRules)
+{
+    const struct {
+        double price;
+        const char *tax;       // by hand: price × 15 %, to the cent
+        const char *payable;   // price + that VAT
+    } cases[] = {{14.10, "2.12", "16.22"}, {4.30, "0.65", "4.95"},   {23.10, "3.47", "26.57"},
+                 {2.30, "0.35", "2.65"},   {41.50, "6.23", "47.73"}};
+    std::vector<QString> documents;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.price);
+        // As the counter stores the sale: VAT and net unrounded.
+        const double tax = c.price * 15 / 100;
+        Document d = sale("INV-7", Json::array({line("قهوة", 1, c.price)}), tax, c.price + tax);
+        d.taxPercent = 15;
+        const zatca_document::Amounts a = zatca_document::amountsOf(d);
+        EXPECT_EQ(QString::number(a.tax, 'f', 2), QLatin1String(c.tax));
+        EXPECT_EQ(QString::number(a.payable, 'f', 2), QLatin1String(c.payable));
+        EXPECT_EQ(a.rounding, 0);
+        const zatca_document::Signed s = signOne(d);
+        EXPECT_TRUE(s.xml.contains(QStringLiteral("<cbc:TaxAmount currencyID=\"SAR\">%1</cbc:TaxAmount>").arg(QLatin1String(c.tax))));
+        EXPECT_FALSE(s.xml.contains(QStringLiteral("PayableRoundingAmount")));
+        const std::map<int, QByteArray> qr = qrRecords(s.qrCode);
+        EXPECT_EQ(qr.at(4), QByteArray(c.payable));
+        EXPECT_EQ(qr.at(5), QByteArray(c.tax));
+        EXPECT_EQ(zatca_authority::schemaErrors(s.xml), QString());
+        documents.push_back(s.xml);
+    }
+    if (!zatca_authority::rulesAvailable())
+        GTEST_SKIP() << "Java with Saxon-HE is needed for the authority's rule sets";
+    const std::vector<QStringList> errors = zatca_authority::ruleErrors(documents);
+    for (size_t i = 0; i < documents.size(); ++i)
+        EXPECT_EQ(errors[i], QStringList()) << cases[i].price << "\n" << documents[i].toStdString();
+}

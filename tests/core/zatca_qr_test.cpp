@@ -56,20 +56,6 @@ TEST(ZatcaQr, OverlongValueIsCutAtACharacterBoundary)
     EXPECT_EQ(QString::fromUtf8(record.mid(2)), QString(127, QChar(0x0634)));
 }
 
-TEST(ZatcaQr, AmountTextRoundsTheBinaryValue)
-{
-    const struct {
-        double value;
-        const char *text;
-    } cases[] = {
-        {10, "10.00"},    {0.125, "0.13"},  {2.675, "2.67"},   {-3.5, "-3.50"}, {1.005, "1.00"},
-        {0.005, "0.01"},  {999.995, "1000.00"}, {0, "0.00"}, {1234567.891, "1234567.89"}, {-0.125, "-0.13"},
-        {9.995, "9.99"},  {115, "115.00"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(ZatcaQRService::amountText(c.value), QString::fromLatin1(c.text)) << c.value;
-}
-
 TEST(ZatcaQr, TimestampIsUtcWithMicrosecondsOnlyWhenPresent)
 {
     const QDateTime riyadh(QDate(2024, 1, 1), QTime(3, 0, 0, 250), QTimeZone(3 * 3600));

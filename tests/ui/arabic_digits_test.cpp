@@ -26,7 +26,9 @@ TEST(ArabicDigits, TypedAndPastedArabicDigitsReachEveryFieldAsWesternDigits)
         {Field::Decimal, "۱۵", "15"},
         {Field::Decimal, "١٢٫٥٠", "12.50"},
         {Field::Decimal, "٣5۰.٢", "350.2"},
-        {Field::Decimal, "١٬٢٣٤", "1234"},   // the thousands separator is dropped
+        {Field::Decimal, "١٬٢٣٤", "1,234"},   // the thousands separator is kept: it is read as grouping
+        {Field::Decimal, "١٢,٥", "12,5"},     // a comma is never dropped: it is read as the decimal point
+        {Field::Percent, "١٥٠", "15", ""},    // no percent above 100
         {Field::Decimal, "١٥ر", "15", ""},    // a letter is still refused
         {Field::Percent, "۱۰۰", "100"},
         {Field::Percent, "٧٫٥", "7.5"},

@@ -21,6 +21,7 @@
 #include "support/settle.h"
 #include "support/temp_database.h"
 #include "support/test_env.h"
+#include "support/typed_numbers.h"
 #include "widget/general/custom_text_form.h"
 #include "widget/general/form_screen_base.h"
 
@@ -38,6 +39,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +219,47 @@ void walkNegativeFigures(LocalEmployeesForm *form, RecordingDialogs &dialogs, co
     EXPECT_EQ(Router::instance().currentRoute(), formRoute);
     ASSERT_EQ(dialogs.snacks.size(), 1u);
     EXPECT_EQ(dialogs.snacks.back().message, belowZero);
+}
+
+// Each typed text in a fixed allowance's amount, beside a basic salary typed "5,000": the
+// summary counts the number the text reads as; one that reads as no number is refused on
+// Save with a message, not dropped. Saved with "1,500", the employee is stored with 5000
+// and 1500.
+void walkTypedAllowances(LocalEmployeesForm *form, RecordingDialogs &dialogs, const char *formRoute)
+{
+    fillAllButTheEmail(form);
+    type(form, "72", "layla@shop.test");
+    type(form, "807", "5,000");
+    form->datePicker = [](const std::optional<QDate> &, const QDate &) { return std::optional<QDate>(QDate(2024, 3, 5)); };
+    QTest::mouseClick(form->dateButton(true), Qt::LeftButton);
+    form->controller()->addAllowance();
+    screen_test::settle();
+    QComboBox *pick = allowancePickers(form).value(0);
+    ASSERT_TRUE(pick);
+    pick->setFocus();
+    QTest::keyClick(pick, Qt::Key_Down);   // the first allowance, housing: a fixed amount
+    screen_test::settle();
+    ASSERT_EQ(form->controller()->allowanceKind(0), "fixed");
+    QLineEdit *amount = nullptr;
+    for (QLineEdit *line : allowancePickers(form).at(0)->parentWidget()->findChildren<QLineEdit *>())
+        amount = line;
+    ASSERT_TRUE(amount);
+    for (const typed_numbers::Typed &t : typed_numbers::cases()) {
+        SCOPED_TRACE(t.text);
+        typed_numbers::typeInto(amount, QString::fromUtf8(t.text));
+        EXPECT_DOUBLE_EQ(form->controller()->totalAllowances, t.amount.value_or(0));
+        EXPECT_DOUBLE_EQ(form->controller()->netSalary, 5000 + t.amount.value_or(0));
+        if (!t.amount && !amount->text().trimmed().isEmpty()) {
+            dialogs.snacks.clear();
+            pressSave(form);
+            EXPECT_EQ(Router::instance().currentRoute(), formRoute);
+            ASSERT_EQ(dialogs.snacks.size(), 1u);
+            EXPECT_EQ(dialogs.snacks.back().message, trKey("226"));
+        }
+    }
+    typed_numbers::typeInto(amount, QStringLiteral("1,500"));
+    dialogs.snacks.clear();
+    pressSave(form);
 }
 
 // A file that does not read as a picture is refused with a message, as the expense
@@ -505,6 +549,38 @@ TEST_P(OnlineEmployeeFormUi, ASalaryOrAllowanceBelowZeroIsRefused)
     walkNegativeFigures(current(), dialogs, "/onlineEmployeesAdd");
     shot(&window, "below_zero");
     EXPECT_TRUE(sent("/api/employee/employee_add.php").isEmpty());
+}
+
+TEST_P(EmployeeFormUi, TheSalaryAndAnAllowanceAreTheTypedNumbers)
+{
+    Router::instance().clearAllAndOpen("/localEmployeesView");
+    Router::instance().push("/localEmployeesAdd");
+    QApplication::processEvents();
+    ASSERT_TRUE(current());
+    walkTypedAllowances(current(), dialogs, "/localEmployeesAdd");
+    // Stored, the form goes back to the list, which opens anew a second later.
+    waitUntil([&] { return db.count("employees") == 1 && Router::instance().currentRoute() != "/localEmployeesAdd"; });
+    QTest::qWait(1200);
+    EXPECT_EQ(db.db().queryValue("SELECT basic_salary FROM employees"), Json(5000.0));
+    EXPECT_EQ(db.db().queryValue("SELECT allowance_amount FROM employee_allowances_data"), Json(1500.0));
+}
+
+TEST_P(OnlineEmployeeFormUi, TheSalaryAndAnAllowanceAreTheTypedNumbers)
+{
+    Router::instance().clearAllAndOpen("/onlineEmployeesView");
+    Router::instance().push("/onlineEmployeesAdd");
+    QApplication::processEvents();
+    ASSERT_TRUE(current());
+    walkTypedAllowances(current(), dialogs, "/onlineEmployeesAdd");
+    waitUntil([&] {
+        return !sent("/api/employee/employee_add.php").isEmpty() && Router::instance().currentRoute() != "/onlineEmployeesAdd";
+    });
+    QTest::qWait(1200);
+    const QByteArray body = sent("/api/employee/employee_add.php");
+    const QUrlQuery form(QString::fromUtf8(body).replace(QLatin1Char('+'), QLatin1Char(' ')));
+    EXPECT_EQ(form.queryItemValue("basic_salary", QUrl::FullyDecoded), "5000") << body.toStdString();
+    EXPECT_TRUE(form.queryItemValue("allowances", QUrl::FullyDecoded).contains(R"("allowance_amount":"1500.0")"))
+        << body.toStdString();
 }
 
 TEST_P(EmployeeFormUi, AFileThatIsNoPictureIsRefusedAsThePhoto)

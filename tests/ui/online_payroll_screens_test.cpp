@@ -18,6 +18,7 @@
 #include "platform/ui/main_window.h"
 #include "platform/ui/router.h"
 #include "screen/online_screen/online_employees/online_employees_screens.h"
+#include "support/coro_wait.h"
 #include "support/loopback_server.h"
 #include "support/settle.h"
 #include "support/online_connection.h"
@@ -33,6 +34,7 @@
 #include <QDialog>
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -172,6 +174,24 @@ TEST_P(OnlinePayrollScreensUi, TheRegisterAndTheSalariesShowTheServersRowsWithBr
     // A payment in cash from the full-payment dialog: the method chosen, the station's branch.
     auto *sc = qobject_cast<OnlineSalaryControllerImp *>(salaries->controller());
     ASSERT_TRUE(sc);
+    // The cards sum every salary the server sent, whatever the search keeps: 3500 + 1900
+    // net, 900 paid, 3500 + 1000 remaining, one pending.
+    auto cards = [&] {
+        QStringList shown;
+        for (QLabel *value : salaries->findChildren<QLabel *>(QStringLiteral("statValue")))
+            shown << value->text();
+        return shown;
+    };
+    const QStringList everySalary{"5400.00", "900.00", "4500.00", "1"};
+    EXPECT_EQ(cards(), everySalary);
+    sc->searchController->setText("Omar");
+    coro::wait(sc->filterSalaries());
+    waitUntil([&] { return salaries->table()->rowCount() == 1; });
+    EXPECT_EQ(salaries->table()->rowCount(), 1);
+    EXPECT_EQ(cards(), everySalary);
+    sc->searchController->setText("");
+    coro::wait(sc->filterSalaries());
+    waitUntil([&] { return salaries->table()->rowCount() == 2; });
     int ahmadSalary = -1;
     for (int r = 0; r < salaries->table()->rowCount(); ++r)
         if (salaries->table()->cellText(r, 0) == "EMP100001")

@@ -22,6 +22,7 @@
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
 #include "support/routed_screens.h"
 #include "support/temp_database.h"
+#include "support/typed_numbers.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_form_screen.h"
 #include "widget/general/lazy_rows.h"
@@ -364,13 +365,30 @@ TEST_P(PayrollScreensUi, TheMonthIsRunAndPaidFromTheSalaryScreen)
         EXPECT_EQ(dialogs.snacks.back().message, trKey("774"));
         EXPECT_EQ(db.count("employee_deduction_entries"), entriesBefore);
     }
-    amount->setText("150");
-    Q_EMIT amount->textEdited("150");
+    // Typed key by key: the dialog's check takes the number the text reads as, and refuses
+    // in words, the dialog kept, what reads as no amount above 0.
+    for (const typed_numbers::Typed &t : typed_numbers::cases()) {
+        SCOPED_TRACE(t.text);
+        typed_numbers::typeInto(amount, QString::fromUtf8(t.text));
+        EXPECT_EQ(LocalSalaryControllerImp::deductionAmountAccepted(amount->text()), t.amount && *t.amount > 0);
+        if (t.amount)
+            continue;
+        dialogs.snacks.clear();
+        buttonNamed(add, trKey("30"))->click();
+        QTest::qWait(20);
+        EXPECT_TRUE(add->isVisible());
+        ASSERT_FALSE(dialogs.snacks.empty());
+        EXPECT_EQ(dialogs.snacks.back().message, trKey("774"));
+        EXPECT_EQ(db.count("employee_deduction_entries"), entriesBefore);
+    }
+    // "1,500" passes the check and is stored as 1500.
+    typed_numbers::typeInto(amount, QStringLiteral("1,500"));
     shot(add, "09_add_deduction");
     buttonNamed(add, trKey("30"))->click();
-    waitUntil([&] { return db.db().queryValue("SELECT net_salary FROM employee_salaries WHERE employee_id = ?", {omar}) == 1850.0
+    waitUntil([&] { return db.db().queryValue("SELECT net_salary FROM employee_salaries WHERE employee_id = ?", {omar}) == 500.0
                            && c->statusRequest == StatusRequest::success && screen->table()->rowCount() == 3; });
-    EXPECT_EQ(screen->table()->cellText(rowOf(omar), 6), "1850.00");
+    EXPECT_EQ(db.db().queryValue("SELECT deduction_amount FROM employee_deduction_entries ORDER BY id DESC LIMIT 1"), Json(1500.0));
+    EXPECT_EQ(screen->table()->cellText(rowOf(omar), 6), "500.00");
     auto listing = screen->showDeductionsListDialog();
     waitUntil([&] { return screen->lastDialog() && screen->lastDialog()->windowTitle() == trKey("768"); });
     shot(screen->lastDialog(), "10_deductions");
@@ -483,9 +501,10 @@ TEST_P(PayrollScreensUi, ALongSalaryListIsReadInPagesWithTheCardsOfEverySalary)
         QStringList shown;
         for (QLabel *value : screen->findChildren<QLabel *>(QStringLiteral("statValue")))
             shown << value->text();
-        EXPECT_EQ(shown, (QStringList{employee_reports::wholeAmount(sqlvalue::number(sums["net"])),
-                                      employee_reports::wholeAmount(sqlvalue::number(sums["paid"])),
-                                      employee_reports::wholeAmount(sqlvalue::number(sums["rest"])),
+        // In cents, as the table's rows.
+        EXPECT_EQ(shown, (QStringList{money_round::text(sqlvalue::number(sums["net"])),
+                                      money_round::text(sqlvalue::number(sums["paid"])),
+                                      money_round::text(sqlvalue::number(sums["rest"])),
                                       QString::number(sqlvalue::integer(sums["pending"]))}));
     };
 

@@ -1,5 +1,7 @@
 #include "core/functions/money.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace money_round {
@@ -16,6 +18,13 @@ double cents(double amount)
 QString text(double amount)
 {
     return QString::number(cents(amount), 'f', 2);
+}
+
+QString fieldText(double amount)
+{
+    if (!std::isfinite(amount) || cents(amount) == amount)
+        return text(amount);
+    return QString::number(amount, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace money_round

@@ -1,5 +1,6 @@
 #include "core/functions/valid_input.h"
 
+#include "platform/number_text.h"
 #include "platform/translator.h"
 
 #include <QRegularExpression>
@@ -26,13 +27,11 @@ bool isEmail(const QString &v)
     return matchesWhole(local + QStringLiteral("@") + domain, v);
 }
 
-// Integers (decimal or "0x" hexadecimal) and finite decimals. "NaN" and "Infinity"
-// are words, not amounts, so a number field refuses them.
+// What the one reader of typed numbers reads, so a number field's check passes exactly
+// the texts its value is read from ("NaN" and "Infinity" are words, not amounts).
 bool isNumber(const QString &raw)
 {
-    const QString v = raw.trimmed();
-    return matchesWhole(QStringLiteral("[+-]?(?:0[xX][0-9a-fA-F]+|[0-9]+)"), v)
-        || matchesWhole(QStringLiteral("[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?"), v);
+    return number_text::parseNumber(raw).has_value();
 }
 
 bool isPhone(const QString &v)

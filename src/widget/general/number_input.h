@@ -7,9 +7,10 @@ class QLineEdit;
 // Texts set by the program are not filtered.
 namespace number_input {
 
-// A decimal amount that is not negative: digits with at most one point ("12.5", "0.").
+// A decimal amount that is not negative, as number_text::parseNumber reads it: digits with
+// at most one point, thousands grouped by "," ("1,500", "12.5", "12,5", "0.").
 void decimalOnly(QLineEdit *edit);
-// A percentage from 0 to 100, with decimals ("7.5", "100").
+// A percentage from 0 to 100, with decimals ("7.5", "7,5", "100").
 void percentOnly(QLineEdit *edit);
 
 } // namespace number_input

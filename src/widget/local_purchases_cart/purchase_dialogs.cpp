@@ -1,12 +1,14 @@
 #include "widget/local_purchases_cart/purchase_dialogs.h"
 
 #include "controller/local_controller/local_party/party_list.h"
+#include "core/functions/money.h"
 #include "data/functions/document_company.h"
 #include "controller/local_controller/suppliers/local_view_supplier_controller.h"
 #include "controller/online_controller/online_parties_controller/online_party_list.h"
 #include "controller/online_controller/online_purchases_cart_controller/online_purchases_cart_controller.h"
 #include "core/class/server_write.h"
 #include "core/functions/translate_database.h"
+#include "platform/number_text.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
@@ -106,7 +108,7 @@ PurchaseLineDialog::PurchaseLineDialog(int lineIndex, QWidget *parent)
     build(trKey("112"), line ? itemName(line->items) : QString(), {}, {});
     if (line) {
         m_quantity->setText(QString::number(line->quantity));
-        m_cost->setText(QString::number(line->price, 'f', 2));
+        m_cost->setText(money_round::fieldText(line->price));
     }
     refreshTotal();
 }
@@ -197,10 +199,7 @@ void PurchaseLineDialog::refreshTotal()
 {
     const auto read = LocalPurchasesInvoiceAddControllerImp::readQuantity(m_quantity->text());
     const qint64 quantity = read.value_or(m_editing ? 0 : 1);
-    bool ok = false;
-    double cost = m_cost->text().trimmed().toDouble(&ok);
-    if (!ok)
-        cost = 0;
+    const double cost = number_text::parseNumber(m_cost->text()).value_or(0);
     m_total->setText(trKey("103") + money(double(quantity) * cost));
 }
 

@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_party/party_list.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "platform/number_text.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
@@ -33,7 +34,7 @@ constexpr int kMaxHeight = 600;
 QString LocalCustomSalesCustomerDialog::chipKey(const QString &balanceText)
 {
     // An owed balance is a debit, as the customers list names it.
-    const double balance = sale_numbers::decimalOrZero(balanceText);
+    const double balance = number_text::parseNumber(balanceText).value_or(0);
     if (balance > 0)
         return QStringLiteral("259");
     if (balance < 0)
@@ -45,13 +46,13 @@ QString LocalCustomSalesCustomerDialog::balanceText(const QString &stored)
 {
     // Stored as the database or the server wrote it ("0.0", "12.5"): shown as an amount;
     // a text that is no number stays as it came.
-    const std::optional<double> amount = sale_numbers::parseDecimal(stored);
+    const std::optional<double> amount = number_text::parseNumber(stored);
     return amount ? ui_texts::money(*amount) : stored;
 }
 
 bool LocalCustomSalesCustomerDialog::balanceIsOwed(const QString &balanceText)
 {
-    return sale_numbers::decimalOrZero(balanceText) > 0;
+    return number_text::parseNumber(balanceText).value_or(0) > 0;
 }
 
 LocalCustomSalesCustomerDialog *LocalCustomSalesCustomerDialog::open(LocalSalesCartController *cart, QWidget *context)

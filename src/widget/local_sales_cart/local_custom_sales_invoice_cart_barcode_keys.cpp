@@ -9,6 +9,7 @@
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "platform/console.h"
+#include "platform/number_text.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
@@ -118,12 +119,12 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
         const ItemUnit *unit = &item.units.front();
         for (const ItemUnit &u : item.units) {
             console::line(u.unitNameAr + QStringLiteral(": ") + u.unitPrice);
-            if (sale_numbers::decimalOrZero(u.unitPrice) > 0) {
+            if (number_text::parseNumber(u.unitPrice).value_or(0) > 0) {
                 unit = &u;
                 break;
             }
         }
-        const double price = sale_numbers::decimalOrZero(unit->unitPrice);
+        const double price = number_text::parseNumber(unit->unitPrice).value_or(0);
         console::line(QStringLiteral("💰 ") + sale_numbers::shortestText(price));
         if (!(price > 0)) {
             CustomDefaultDialogs::warning(trKey("123"), builtInText("سعر الصنف غير صحيح أو يساوي صفر", "The item's price is wrong or zero"));

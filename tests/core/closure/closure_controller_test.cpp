@@ -101,8 +101,9 @@ TEST(CashierClosureController, FieldChecksAndMissingUser)
         const char *text;
         const char *opening;   // message key, "" for none
         const char *actual;
-    } cases[] = {{"", "631", "633"}, {"12,5", "632", "632"}, {"abc", "632", "632"},
-                 {"-5", "", ""},     {"1e3", "", ""},        {"12.50", "", ""}};
+    } cases[] = {{"", "631", "633"},  {"12,5", "", ""},      {"abc", "632", "632"}, {"-5", "632", "632"},
+                 {"1e3", "632", "632"}, {"inf", "632", "632"}, {"nan", "632", "632"}, {"12.50", "", ""},
+                 {"1,500", "", ""},    {" ١٢٫٥ ", "", ""}};
     ClosureShop s;
     for (const Case &k : cases) {
         SCOPED_TRACE(k.text);

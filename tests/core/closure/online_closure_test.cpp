@@ -153,7 +153,7 @@ TEST_F(OnlineClosing, TheShiftSummaryOfTheStationsBranch)
         {"100", "335", 340, -5},     // 100 + 250.5 + 20 - 20.5 - 10
         {"100", "340", 340, 0},
         {"", "", 240, -240},         // an empty opening counts as 0
-        {"-5", "240", 235, 5},
+        {"-5", "240", 240, 0},       // a negative opening is refused, and counts as 0 meanwhile
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.opening);

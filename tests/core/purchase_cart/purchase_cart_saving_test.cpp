@@ -283,7 +283,8 @@ TEST(PurchaseCartSaving, RefusalsWriteNothing)
 }
 
 // Totals of a 100.00 purchase; the stored amounts always add up: total + tax − discount
-// = final.
+// = final. A percent that is none from 0 to 100 counts as none on screen and is refused in
+// words on Save, never stored as 0 while the paper says what was typed.
 TEST(PurchaseCartSaving, TotalsAndStoredAmounts)
 {
     struct Case {
@@ -292,15 +293,17 @@ TEST(PurchaseCartSaving, TotalsAndStoredAmounts)
         const char *tax, *discount;
         bool roundDown;
         double taxAmount, discountAmount, finalAmount, storedTaxPercent, storedDiscountPercent;
+        bool refused = false;
     };
     const std::vector<Case> cases = {
         {"tax and discount", true, "15", "10", false, 15, 11.5, 103.5, 15, 10},
         {"change discount floors the net into the discount", true, "15", "10", true, 15, 12, 103, 15, 10},
-        {"discount above 100 counts as none", true, "15", "150", false, 15, 0, 115, 15, 0},
-        {"negative discount counts as none", true, "15", "-5", false, 15, 0, 115, 15, 0},
-        {"negative tax counts as none", true, "-15", "0", false, 0, 0, 100, 0, 0},
-        {"tax above 100 counts as none", true, "150", "0", false, 0, 0, 100, 0, 0},
-        {"unreadable tax", true, "abc", "0", false, 0, 0, 100, 0, 0},
+        {"discount above 100", true, "15", "150", false, 15, 0, 115, 15, 0, true},
+        {"negative discount", true, "15", "-5", false, 15, 0, 115, 15, 0, true},
+        {"negative tax", true, "-15", "0", false, 0, 0, 100, 0, 0, true},
+        {"tax above 100", true, "150", "0", false, 0, 0, 100, 0, 0, true},
+        {"unreadable tax", true, "abc", "0", false, 0, 0, 100, 0, 0, true},
+        {"tax typed with a decimal comma", true, "7,5", "0", false, 7.5, 0, 107.5, 7.5, 0},
         {"tax switched off", false, "", "10", false, 0, 10, 90, 0, 10},
     };
     for (const Case &k : cases) {
@@ -315,6 +318,12 @@ TEST(PurchaseCartSaving, TotalsAndStoredAmounts)
         EXPECT_NEAR(s.cart->finalAmount(), k.finalAmount, 1e-9);
         coro::wait(s.cart->saveInvoice());
         const SqlRow invoice = s.t.db().queryFirst("SELECT * FROM purchases_invoices");
+        if (k.refused) {
+            EXPECT_TRUE(invoice.is_null());
+            ASSERT_FALSE(s.dialogs.snacks.empty());
+            EXPECT_TRUE(s.dialogs.snacks.back().message.contains(QStringLiteral("100"))) << s.dialogs.snacks.back().message;
+            continue;
+        }
         ASSERT_FALSE(invoice.is_null());
         EXPECT_NEAR(sqlvalue::number(invoice["tax_amount"]), k.taxAmount, 1e-9);
         EXPECT_NEAR(sqlvalue::number(invoice["discount_amount"]), k.discountAmount, 1e-9);

@@ -211,18 +211,8 @@ TEST(SaleCartTotals, ClearingEndsTheSaleButKeepsTaxRoundingAndCreditChoice)
     EXPECT_TRUE(c.cart.roundDown());
 }
 
-TEST(SaleCartTotals, DecimalTextsReadLikeTypedNumbers)
+TEST(SaleCartTotals, ShortestTextKeepsOneDecimal)
 {
-    using sale_numbers::parseDecimal;
-    EXPECT_EQ(parseDecimal("12.5"), 12.5);
-    EXPECT_EQ(parseDecimal(" 7 "), 7);
-    EXPECT_EQ(parseDecimal("1."), 1);
-    EXPECT_EQ(parseDecimal(".5"), 0.5);
-    EXPECT_EQ(parseDecimal("-3e2"), -300);
-    EXPECT_EQ(parseDecimal(QString::fromUtf8("٥")), 5);   // as an Arabic keyboard types it
-    EXPECT_EQ(parseDecimal(QString::fromUtf8("۱٫۵")), 1.5);
-    for (const char *bad : {"", " ", "1,5", "abc", "12a", "0x10", "inf"})
-        EXPECT_FALSE(parseDecimal(QString::fromUtf8(bad))) << bad;
     EXPECT_EQ(sale_numbers::shortestText(50), "50.0");
     EXPECT_EQ(sale_numbers::shortestText(12.25), "12.25");
 }

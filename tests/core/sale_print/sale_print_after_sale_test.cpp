@@ -69,8 +69,8 @@ TEST_F(AfterSalePrint, ReceiptAndA4CarryTheSaleFigures)
     db.store().setBool(QStringLiteral("use_stamp"), true);
     db.store().setBool(QStringLiteral("use_invoice_barcode"), true);
     db.store().setString(QStringLiteral("name"), QStringLiteral("سارة"));
-    // 7.50 + 2.00 + 20.00 = 29.50; VAT 4.425 and net 33.925 print as 4.42 and 33.92 on paper
-    // and in the QR code alike (rounded from the binary values, which lie just below).
+    // 7.50 + 2.00 + 20.00 = 29.50; VAT 4.425 and net 33.925 print as 4.43 and 33.93 on paper
+    // and in the QR code alike (the half cent of the decimal amount away from zero).
     for (const QString lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
         setLanguage(lang);
         const bool ar = lang == QLatin1String("ar");
@@ -90,13 +90,13 @@ TEST_F(AfterSalePrint, ReceiptAndA4CarryTheSaleFigures)
                 const QString cashier = doctools::pdfText(pdf, 2).simplified();
                 EXPECT_TRUE(cashier.contains(ar ? QStringLiteral("نسخة الكاشير") : QStringLiteral("Cashier Copy"))) << cashier;
                 EXPECT_TRUE(cashier.contains(QStringLiteral("9.50"))) << cashier;   // 7.50 + its add-ons
-                EXPECT_TRUE(cashier.contains(QStringLiteral("33.92"))) << cashier;
+                EXPECT_TRUE(cashier.contains(QStringLiteral("33.93"))) << cashier;
             }
             const QString text = doctools::pdfText(pdf, 1).simplified();
             for (const QString &expected :
                  {ar ? QStringLiteral("عصير برتقال") : QStringLiteral("Orange juice"), QStringLiteral("ثلج"),
                   QStringLiteral("7.50"), QStringLiteral("2.00"), QStringLiteral("20.00"), QStringLiteral("29.50"),
-                  QStringLiteral("4.42"), QStringLiteral("33.92"), QStringLiteral("125"), QStringLiteral("2026-03-01 09:05"),
+                  QStringLiteral("4.43"), QStringLiteral("33.93"), QStringLiteral("125"), QStringLiteral("2026-03-01 09:05"),
                   QStringLiteral("محمد أحمد"), ar ? QStringLiteral("شبكة") : QStringLiteral("Network"),
                   ar ? QStringLiteral("مدفوع") : QStringLiteral("Paid"), QStringLiteral("سارة")})
                 EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
@@ -107,8 +107,8 @@ TEST_F(AfterSalePrint, ReceiptAndA4CarryTheSaleFigures)
             EXPECT_EQ(records.value(1), ar ? QStringLiteral("متجر الأمل") : QStringLiteral("Al Amal Store"));
             EXPECT_EQ(records.value(2), QStringLiteral("300000000000003"));
             EXPECT_EQ(records.value(3), ZatcaQRService::timestampText(saleTime));
-            EXPECT_EQ(records.value(4), QStringLiteral("33.92"));
-            EXPECT_EQ(records.value(5), QStringLiteral("4.42"));
+            EXPECT_EQ(records.value(4), QStringLiteral("33.93"));
+            EXPECT_EQ(records.value(5), QStringLiteral("4.43"));
         }
     }
 }

@@ -12,6 +12,9 @@
 
 #include <QDialog>
 #include "support/screen_shop.h"
+#include "support/coro_wait.h"
+#include "support/typed_numbers.h"
+#include "core/functions/money.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +98,36 @@ TEST(ClosureScreens, CloseShiftAndReportInBothLanguages)
             EXPECT_TRUE(values.contains(QString::fromLatin1(expected))) << expected << " in " << values.join('|').toStdString();
         c.shoot(report, QStringLiteral("closure_report"));
     }
+}
+
+// The cash counted, typed key by key: the difference shown and the check take the number
+// the text reads as; a text that reads as no amount is refused with the field's message.
+// "1,500" closes the shift with 1500 stored.
+TEST(ClosureScreens, TheCountedCashIsTheTypedNumber)
+{
+    Counter c{QStringLiteral("en")};
+    LocalCashierClosure screen;
+    screen.resize(1000, 1500);
+    screen.show();
+    settle();
+    LocalCashierClosureControllerImp *controller = screen.controller();
+    ASSERT_TRUE(controller->isSummaryLoaded);
+    const double expected = 330;   // an opening of 0, 250 + 40 + 40 in cash
+    for (const typed_numbers::Typed &t : typed_numbers::cases()) {
+        SCOPED_TRACE(t.text);
+        typed_numbers::typeInto(screen.actualField(), QString::fromUtf8(t.text));
+        const QString check = LocalCashierClosureControllerImp::validateActualCash(controller->actualCashController->text());
+        if (t.amount) {
+            EXPECT_EQ(check, QString());
+            EXPECT_DOUBLE_EQ(controller->actualCash(), *t.amount);
+            EXPECT_EQ(screen.differenceLabel()->text(), money_round::text(*t.amount - expected));
+        } else {
+            EXPECT_FALSE(check.isEmpty());
+        }
+    }
+    typed_numbers::typeInto(screen.actualField(), QStringLiteral("1,500"));
+    coro::wait(controller->requestClosing());
+    EXPECT_EQ(c.t.db().queryValue("SELECT actual_cash FROM cashier_closures ORDER BY id DESC LIMIT 1"), Json(1500.0));
 }
 
 // The history with a date filter set, its table, totals and the details of one closing.

@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
 #include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
+#include "core/functions/money.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -12,6 +13,7 @@
 #include "support/key_stream.h"
 #include "support/purchase_screen_kit.h"
 #include "support/temp_database.h"
+#include "support/typed_numbers.h"
 #include "support/zatca_support.h"
 #include "widget/general/placeholder_page.h"
 #include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_barcode_mode.h"
@@ -51,6 +53,88 @@ using purchase_screen_kit::openLineDialog;
 using purchase_screen_kit::settle;
 
 } // namespace
+
+// The quantity and the cost of the add-to-cart dialog, typed key by key: the line added
+// is the number each text reads as ("12,5" costs 12.50, "١٢" pieces are 12); a text that
+// reads as no number is refused with the dialog's message and adds nothing. An edit that
+// changes only the quantity keeps the stored cost: 0.125 a piece, 2,000 pieces, 250.00.
+TEST(PurchaseScreenTyping, QuantityAndCostAreTheTypedNumbers)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    t.store().setBool("use_barcode", true);
+    const qint64 category = t.addCategory();
+    t.addItem(category, "مسمار", "Nail", "6281000000028");
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+        ASSERT_NE(cart, nullptr);
+        LocalCustomPurchasesInvoiceCartBarcodeMode *area = screen.cartArea();
+        auto openDialog = [&] {
+            QTest::qWait(600);   // a new code, not the tail of the last one
+            area->barcodeField()->setFocus();
+            settle();
+            typeAtFocus("6281000000028");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return openLineDialog();
+        };
+        for (const typed_numbers::Typed &typed : typed_numbers::cases()) {
+            const QString text = QString::fromUtf8(typed.text);
+            for (const bool quantity : {true, false}) {
+                SCOPED_TRACE(std::string(typed.text) + (quantity ? " pieces" : " cost"));
+                cart->clearCart();
+                PurchaseLineDialog *dialog = openDialog();
+                ASSERT_NE(dialog, nullptr);
+                typed_numbers::typeInto(dialog->quantityField(), quantity ? text : QStringLiteral("2"));
+                typed_numbers::typeInto(dialog->costField(), quantity ? QStringLiteral("3") : text);
+                dialogs.snacks.clear();
+                QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+                settle();
+                const bool reads = quantity ? typed.whole.has_value() : typed.amount.has_value();
+                if (!reads) {
+                    EXPECT_EQ(cart->lineCount(), 0);
+                    ASSERT_FALSE(dialogs.snacks.empty());
+                    EXPECT_EQ(dialogs.snacks.front().message, trKey("225"));
+                    PurchaseLineDialogPresenter::current()->closeOpenDialog();
+                    settle();
+                    continue;
+                }
+                ASSERT_EQ(cart->lineCount(), 1);
+                EXPECT_EQ(cart->cartItems()[0].quantity, quantity ? *typed.whole : 2);
+                EXPECT_DOUBLE_EQ(cart->cartItems()[0].price, quantity ? 3 : *typed.amount);
+            }
+        }
+
+        cart->clearCart();
+        PurchaseLineDialog *dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        typed_numbers::typeInto(dialog->quantityField(), QStringLiteral("1"));
+        typed_numbers::typeInto(dialog->costField(), QStringLiteral("0.125"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(cart->lineCount(), 1);
+        PurchaseLineDialogPresenter::current()->openEditLine(&screen, 0);
+        settle();
+        PurchaseLineDialog *edit = openLineDialog();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->costField()->text(), "0.125");
+        typed_numbers::typeInto(edit->quantityField(), QStringLiteral("2,000"));
+        QTest::mouseClick(edit->saveButton(), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(cart->lineCount(), 1);
+        EXPECT_EQ(cart->cartItems()[0].quantity, 2000);
+        EXPECT_DOUBLE_EQ(cart->cartItems()[0].price, 0.125);
+        EXPECT_EQ(money_round::text(cart->cartItems()[0].price * cart->cartItems()[0].quantity), "250.00");
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
 
 // A scanner fires while the scan field, a percent field of the bottom bar, the supplier
 // field or the lines table has the keyboard: each time the item's add-to-cart dialog

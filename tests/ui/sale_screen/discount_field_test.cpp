@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "support/temp_database.h"
+#include "support/typed_numbers.h"
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,34 @@ TEST(SalesBottomBar, ADiscountAboveAHundredStaysInViewAndIsRefused)
         QTest::keyClicks(discount, "100");
         EXPECT_EQ(cart->discountPercent(), 100);
         EXPECT_EQ(dialogs.snacks.size(), 1u);
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+    Translator::instance().setLanguage(QString());
+}
+
+// Each text typed into the discount, key by key: the discount the totals apply is the
+// percent the text reads as ("12,5" is 12.5 %, never 125); above 100, or no number, it is
+// no discount, and the save refuses it in words.
+TEST(SalesBottomBar, TheDiscountIsTheTypedNumber)
+{
+    TempDatabase db;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    MyTranslation::install();
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    auto *cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
+    {
+        QWidget host;
+        auto *bar = new LocalCustomSalesBottomBarSummary({}, &host);
+        host.show();
+        for (const typed_numbers::Typed &t : typed_numbers::cases()) {
+            SCOPED_TRACE(t.text);
+            typed_numbers::typeInto(bar->discountField(), QString::fromUtf8(t.text));
+            const bool applies = t.amount && *t.amount <= 100;
+            EXPECT_DOUBLE_EQ(cart->discountPercent(), applies ? *t.amount : 0);
+            EXPECT_EQ(cart->discountInRange(), applies);
+        }
     }
     Registry::instance().clear();
     Dialogs::install(nullptr);

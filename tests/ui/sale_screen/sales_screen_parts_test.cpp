@@ -7,6 +7,7 @@
 #include "platform/translator.h"
 #include "support/coro_wait.h"
 #include "support/temp_database.h"
+#include "support/typed_numbers.h"
 #include "widget/sales_invoice/local/custom_local_sales_chose_units.h"
 #include "widget/sales_invoice/local/local_custom_sales_invoice_items_list.h"
 #include "widget/sales_invoice/local/local_quick_add_item_dialog.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -146,6 +149,41 @@ TEST_F(SalesScreenParts, QuickAddItemSavesANewItemWithItsCategory)
     for (int i = 0; i < 300 && db.count("items") == before; ++i)
         QTest::qWait(10);
     EXPECT_EQ(db.count("items"), before + 1);
+}
+
+// The unit and add-on prices of the quick add-item dialog, typed key by key: the price the
+// item is saved with is what the field's text reads as ("12,5" is 12.50, never 125); a text
+// that reads as no number is no price.
+TEST_F(SalesScreenParts, QuickAddItemPricesAreTheTypedNumbers)
+{
+    db.store().setBool("use_units", true);
+    db.store().setBool("use_additions", true);
+    form->clearAddItemsForm();
+    form->addUnit();
+    form->addAddons();
+    QWidget window;
+    window.resize(900, 800);
+    window.show();
+    auto *dialog = LocalQuickAddItemDialog::open(&window);
+    ASSERT_NE(dialog, nullptr);
+    QApplication::processEvents();
+    auto field = [&](const char *key) {
+        for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+            if (edit->accessibleName() == trKey(key))
+                return edit;
+        return static_cast<QLineEdit *>(nullptr);
+    };
+    for (const typed_numbers::Typed &t : typed_numbers::cases()) {
+        SCOPED_TRACE(t.text);
+        for (const auto &[key, row, column] : {std::tuple{"156", &form->unitRows, "unit_price"},
+                                               std::tuple{"449", &form->addonRows, "addons_price"}}) {
+            QLineEdit *price = field(key);
+            ASSERT_TRUE(price) << key;
+            typed_numbers::typeInto(price, QString::fromUtf8(t.text));
+            EXPECT_DOUBLE_EQ((*row)[0][column].get<double>(), t.amount.value_or(0)) << key;
+        }
+    }
+    dialog->cancelButton()->click();
 }
 
 TEST_F(SalesScreenParts, ACardGrowsUnderThePointerAndReturnsWhenItLeaves)

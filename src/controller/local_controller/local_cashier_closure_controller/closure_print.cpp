@@ -65,7 +65,7 @@ QString countOf(const Json &row, const char *key)
 // Grouped thousands, two decimals, whatever the interface language.
 QString grouped(const Json &row, const char *key)
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(amount(row, key), 'f', 2);
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(money_round::cents(amount(row, key)), 'f', 2);
 }
 
 Block centred(const QString &t, double size, bool bold = false, const QColor &color = {})

@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_cashier_closure_controller/local_cashier_closure_controller.h"
 
 #include "core/class/server_write.h"
+#include "core/functions/money.h"
 #include "platform/catalogue_window.h"
 #include "core/functions/bounded_text.h"
 #include "core/functions/built_in_text.h"
@@ -9,6 +10,7 @@
 #include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
 #include "platform/console.h"
 #include "platform/dialogs.h"
+#include "platform/number_text.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
 
@@ -22,7 +24,7 @@ namespace {
 
 QString twoDecimals(double value)
 {
-    return QString::number(value, 'f', 2);
+    return money_round::text(value);
 }
 
 QVariantMap toVariantMap(const Json &row)
@@ -172,8 +174,10 @@ QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
         update();
         co_return;
     }
-    auto closing = m_backend->close({cashierNameController->text(), id, openingBalanceController->text(),
-                                     actualCashController->text(), notesController->text()});
+    // The amounts sent are the ones the checks read, not the texts as typed ("1,500").
+    const QString opening = number_text::plainText(openingBalanceController->text()).value_or(QString());
+    const QString actual = number_text::plainText(actualCashController->text()).value_or(QString());
+    auto closing = m_backend->close({cashierNameController->text(), id, opening, actual, notesController->text()});
     QPointer<LocalCashierClosureControllerImp> self(this);
     ClosingAnswer answer = co_await closing;
     if (!self)
@@ -258,9 +262,9 @@ double LocalCashierClosureControllerImp::safeToDouble(const Json &value)
 
 std::optional<double> LocalCashierClosureControllerImp::parseAmount(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || text.trimmed().isEmpty())
+    // Cash counted: a finite amount, never below nothing.
+    const std::optional<double> value = number_text::parseNumber(text);
+    if (!value || *value < 0)
         return std::nullopt;
     return value;
 }

@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_cashier_closure_controller/closure_print.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/local_time.h"
+#include "core/functions/money.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
@@ -153,13 +154,13 @@ double LocalClosuresHistoryControllerImp::parseDouble(const Json &value)
 QString LocalClosuresHistoryControllerImp::money(const Json &value)
 {
     const double v = parseDouble(value);
-    return QString::number(std::round(v * 100) == 0 ? 0.0 : v, 'f', 2);
+    return money_round::text(v);
 }
 
 QString LocalClosuresHistoryControllerImp::formatMoney(const Json &value)
 {
     const double v = parseDouble(value);
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(std::round(v * 100) == 0 ? 0.0 : v, 'f', 2);
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(money_round::cents(v), 'f', 2);
 }
 
 QString LocalClosuresHistoryControllerImp::formatDateTime(const Json &value)

@@ -1,4 +1,5 @@
 #include "controller/local_controller/local_employees_controller/employee_reports.h"
+#include "core/functions/money.h"
 #include "platform/number_text.h"
 
 #include "core/functions/custom_default_dialogs.h"
@@ -68,7 +69,7 @@ pdf::Block captionLine(const QString &text, const pdf::TextStyle &s, pdf::Align 
 // An amount with the currency sign directly to its left.
 pdf::Block amount(double value, const QImage &currency, double symbol, const pdf::TextStyle &s)
 {
-    return pdf::row({pdf::text(wholeAmount(value), s), pdf::image(currency, symbol, symbol)},
+    return pdf::row({pdf::text(money_round::text(value), s), pdf::image(currency, symbol, symbol)},
                     pdf::FlexOptions{pdf::MainAxis::Center, pdf::CrossAxis::Center, 2});
 }
 

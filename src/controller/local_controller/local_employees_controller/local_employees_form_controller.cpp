@@ -107,14 +107,11 @@ void LocalEmployeesFormController::calculateNetSalary()
 {
     const double basic = parsed(basicSalaryController ? basicSalaryController->text() : QString());
     totalAllowances = 0;
-    // What the employee is paid: the active allowances, a percentage one as its share of
-    // the basic salary.
-    for (const EmployeeAllowanceRow &row : employeeAllowances) {
-        if (!row.active)
-            continue;
-        const double amount = parsed(row.amountText);
-        totalAllowances += row.type == QLatin1String("fixed") ? amount : basic * amount / 100;
-    }
+    // What the salary run pays: the active allowances of a fixed amount; a percentage one
+    // is kept with the employee but enters no salary.
+    for (const EmployeeAllowanceRow &row : employeeAllowances)
+        if (row.active && (row.type.isEmpty() || row.type == QLatin1String("fixed")))
+            totalAllowances += parsed(row.amountText);
     netSalary = basic + totalAllowances;
     update();
 }
@@ -251,6 +248,12 @@ bool LocalEmployeesFormController::readyToSave()
         CustomDefaultDialogs::error(trKey("8"), trKey(missing));
         return false;
     }
+    // An allowance amount that is no number is said, not dropped on the way to the store.
+    for (const EmployeeAllowanceRow &row : employeeAllowances)
+        if (row.allowanceId && !row.amountText.trimmed().isEmpty() && !number_text::parseNumber(row.amountText)) {
+            CustomDefaultDialogs::error(trKey("8"), trKey("226"));
+            return false;
+        }
     // No salary is paid below zero: neither the basic salary nor an allowance.
     bool belowZero = parsed(basicSalaryController->text()) < 0;
     for (const EmployeeAllowanceRow &row : employeeAllowances)
@@ -269,9 +272,8 @@ Json LocalEmployeesFormController::allowanceList() const
     for (const EmployeeAllowanceRow &row : employeeAllowances) {
         if (!row.allowanceId)
             continue;
-        bool ok = false;
-        const double amount = row.amountText.trimmed().toDouble(&ok);
-        if (!ok || !(amount > 0))
+        const double amount = parsed(row.amountText);
+        if (!(amount > 0))
             continue;
         Json entry = {{"allowance_id", row.allowanceId->toStdString()},
                       {"allowance_amount", json::formNumber(amount).toStdString()},
@@ -298,7 +300,7 @@ Json LocalEmployeesFormController::employeeMap() const
     map["national_id"] = t(nationalIdController);
     map["department_name"] = StaticEmployeeData::getDepartmentName(department).toStdString();
     map["position_name"] = StaticEmployeeData::getPositionName(department, selectedPositionId.value_or(QString())).toStdString();
-    map["basic_salary"] = t(basicSalaryController);
+    map["basic_salary"] = number_text::plainText(basicSalaryController->text()).value_or(basicSalaryController->text()).toStdString();
     map["hire_date"] = hireDate ? hireDate->toString(QStringLiteral("yyyy-MM-dd")).toStdString() : std::string();
     map["contract_type"] = contractType.toStdString();
     map["employee_status"] = employeeStatus.toStdString();

@@ -68,6 +68,13 @@ std::optional<double> typedAmount(const QString &text)
     return number_text::parseNumber(text);
 }
 
+// A typed amount as the plain number it was read as.
+QString typedText(const Json &value)
+{
+    const QString text = json::formValue(value);
+    return number_text::plainText(text).value_or(text);
+}
+
 } // namespace
 
 LocalSalaryControllerImp::LocalSalaryControllerImp(std::shared_ptr<MailService> mail)
@@ -254,7 +261,8 @@ void LocalSalaryControllerImp::_calculateStatistics()
 {
     totalNetSalaries = totalPaid = totalRemaining = 0;
     pendingCount = 0;
-    for (const EmployeeSalaryModel &row : filteredSalaries) {
+    // Every salary read, whatever the filters show: the cards change with a load only.
+    for (const EmployeeSalaryModel &row : salaryList) {
         totalNetSalaries += employee_reports::amountOf(row.netSalary);
         totalPaid += employee_reports::amountOf(row.paidAmount);
         totalRemaining += employee_reports::amountOf(row.remainingBalance);
@@ -575,6 +583,8 @@ QCoro::Task<> LocalSalaryControllerImp::addEmployeeDeduction(Json map)
     for (auto it = map.begin(); it != map.end(); ++it)
         if (it.key() != "action")
             request[it.key()] = it.value();
+    // What is stored is the amount the check read ("1,500" goes as 1500).
+    request["deduction_amount"] = typedText(map.value("deduction_amount", Json(""))).toStdString();
     auto changing = changeDeduction(std::move(request), "741", "742");
     co_await changing;
 }
@@ -588,7 +598,7 @@ QCoro::Task<> LocalSalaryControllerImp::updateDeduction(QString deductionId, Jso
     }
     Json request = {{"action", "update_employee_deduction"},
                     {"deduction_id", deductionId.toStdString()},
-                    {"deduction_amount", map.value("deduction_amount", Json(""))},
+                    {"deduction_amount", typedText(map.value("deduction_amount", Json(""))).toStdString()},
                     {"deduction_reason", map.value("deduction_reason", Json(""))}};
     auto changing = changeDeduction(std::move(request), "746", nullptr);
     co_await changing;

@@ -88,7 +88,7 @@ public:
     QCoro::Task<> getDeductionTypes();
     QCoro::Task<> getActiveEmployees();
     QCoro::Task<> checkCanDownloadSalaries(int month, int year);
-    // The cards' figures of the rows held in memory.
+    // The cards' figures of every row held in memory, whatever the filters keep.
     void _calculateStatistics();
     QCoro::Task<> filterSalaries() override;
     QCoro::Task<> clearFilters() override;

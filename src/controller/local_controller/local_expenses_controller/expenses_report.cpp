@@ -106,7 +106,7 @@ double totalOf(const Input &input)
 
 Document document(const Input &input)
 {
-    const QString total = QString::number(totalOf(input), 'f', 2);
+    const QString total = money_round::text(totalOf(input));
     Block summary = box(row({column({centred(trKey("1035"), 12, true), centred(QString::number(input.expenses.size()), 16)},
                                     {.cross = CrossAxis::Center}),
                              column({centred(trKey("1216"), 12, true), amountWithSign(total, input.currency, 16, false, 16)},

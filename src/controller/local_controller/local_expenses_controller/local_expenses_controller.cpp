@@ -663,10 +663,13 @@ QString ExpenseFormController::descriptionError() const
 
 QString ExpenseFormController::amountError() const
 {
-    if (auto message = validInput(amountController->text(), 1, 10, QStringLiteral("number")))
+    const std::optional<double> amount = number_text::parseNumber(amountController->text());
+    if (!amount)
+        return trKey("1544");
+    if (auto message = validInput(amountController->text(), 1, 10, QString()))
         return *message;
     // An expense is money paid out: a zero or negative amount would turn the reports.
-    if (amountController->text().trimmed().toDouble() <= 0)
+    if (*amount <= 0)
         return builtInText("يجب أن يكون المبلغ أكبر من صفر", "The amount must be above zero");
     return {};
 }
@@ -763,8 +766,9 @@ QCoro::Task<bool> ExpenseFormController::save()
     }
     statusRequest = StatusRequest::loading;
     update();
-    ExpenseEntry entry{titleController->text(), descriptionController->text(), amountController->text(), *selectedCategory,
-                       date, branch.branchId};
+    const QString amount = number_text::plainText(amountController->text()).value_or(amountController->text());
+    ExpenseEntry entry{titleController->text(), descriptionController->text(), amount, *selectedCategory, date,
+                       branch.branchId};
     const Json record{{"id", m_edited ? text(m_edited->id).toStdString() : std::string()},
                       {"title", entry.title.toStdString()},
                       {"description", entry.description.toStdString()},

@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print_parts.h"
 
 #include "core/functions/built_in_text.h"
+#include "core/functions/money.h"
 #include "platform/console.h"
 #include "platform/translator.h"
 
@@ -104,6 +105,8 @@ QString fixed(const Json &map, const char *key, int decimals)
         return QStringLiteral("—");
     }
     double value = *read;
+    if (decimals == 2)
+        return money_round::text(value);
     const double scale = std::pow(10.0, decimals);
     if (std::round(value * scale) == 0)
         value = 0;   // no "-0.00"
@@ -112,9 +115,7 @@ QString fixed(const Json &map, const char *key, int decimals)
 
 QString twoDecimals(double value)
 {
-    if (std::round(value * 100) == 0)
-        value = 0;   // no "-0.00"
-    return QString::number(value, 'f', 2);
+    return money_round::text(value);
 }
 
 QString plain(const Json &value)

@@ -37,7 +37,7 @@ std::vector<Block> profitLossBody(const Json &m, const QImage &currency)
 
     // The breakdowns show the figures as they are, each with the currency sign.
     const auto asIs = [&m, &currency](const char *key, const QColor &colour = {}) {
-        return amount(asItIs(m, key), currency, 9, false, colour);
+        return amount(fixed(m, key), currency, 9, false, colour);
     };
     std::vector<TableRow> revenue{
         line({cell(count(m, "sales_count")), asIs("total_sales"), cell(trKey("998"))}),
@@ -71,7 +71,7 @@ std::vector<Block> profitLossBody(const Json &m, const QImage &currency)
     if (const Json &categories = list(m, "expenses_by_category"); !categories.empty()) {
         std::vector<TableRow> rows;
         for (const Json &e : categories)
-            rows.push_back(line({cell(count(e, "count")), amount(asItIs(e, "amount"), currency),
+            rows.push_back(line({cell(count(e, "count")), amount(fixed(e, "amount"), currency),
                                  cell(reading::text(e, "expense_category"))}));
         out.push_back(heading(trKey("1034")));
         out.push_back(grid({trKey("1044"), trKey("280"), trKey("965")}, std::move(rows)));
@@ -81,7 +81,7 @@ std::vector<Block> profitLossBody(const Json &m, const QImage &currency)
         std::vector<TableRow> rows;
         for (size_t n = 0; n < daily.size() && n < 10; ++n) {
             const Json &e = daily[daily.size() - 1 - n];
-            rows.push_back(line({cell(count(e, "daily_count")), amount(asItIs(e, "daily_sales"), currency),
+            rows.push_back(line({cell(count(e, "daily_count")), amount(fixed(e, "daily_sales"), currency),
                                  cell(reading::text(e, "sale_date"))}));
         }
         out.push_back(heading(trKey("1151")));

@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_context.h"
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/money.h"
 #include "core/services/my_services.h"
 #include "dynamic_currency_image/load_dynamic_currency_image.h"
 #include "platform/console.h"
@@ -79,9 +80,10 @@ QString periodText(const std::optional<QDateTime> &fromDate, const std::optional
 
 double totalOf(const Sheet &sheet)
 {
+    // The sum of the rows as printed, so the paper adds up.
     double total = 0;
     for (const Entry &entry : sheet.entries)
-        total += entry.amount;
+        total += money_round::cents(entry.amount);
     return total;
 }
 

@@ -7,6 +7,7 @@
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_party_data.h"
 #include "platform/console.h"
+#include "platform/number_text.h"
 #include "platform/translator.h"
 
 #include <QCoro/QCoroFuture>
@@ -108,10 +109,7 @@ QCoro::Task<bool> PartyPaymentController::confirm()
 {
     if (!chosenInvoice || saving)
         co_return false;
-    bool ok = false;
-    double value = amount->text().trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        value = 0;
+    double value = number_text::parseNumber(amount->text()).value_or(0);
     if (!(value > 0)) {
         amountError = trKey("301");
         Q_EMIT changed();
@@ -159,7 +157,7 @@ QCoro::Task<bool> PartyPaymentController::confirm()
 
 QString PartyPaymentController::amountText(double value)
 {
-    return QString::number(cents(value), 'f', 2);
+    return money_round::text(value);
 }
 
 QString PartyPaymentController::paidAmountText(double value)

@@ -56,8 +56,7 @@ double of(const QString &balanceText)
 
 QString text(double balance)
 {
-    const double cents = money_round::cents(balance);
-    return QString::number(cents == 0 ? 0.0 : cents, 'f', 2);
+    return money_round::text(balance);
 }
 
 QString labelKey(double balance)

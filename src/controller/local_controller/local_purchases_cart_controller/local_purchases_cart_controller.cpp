@@ -8,6 +8,7 @@
 #include "core/services/my_services.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/number_text.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 
@@ -31,12 +32,15 @@ QString builtIn(const char *arabic, const char *english)
 } // namespace
 
 namespace purchase_numbers {
+bool percentReads(const QString &text)
+{
+    const auto value = number_text::parseNumber(text);
+    return value && *value >= 0 && *value <= 100;
+}
+
 double appliedPercent(const QString &text)
 {
-    const auto value = sale_numbers::parseDecimal(text);
-    if (!value || !(*value >= 0 && *value <= 100))
-        return 0;
-    return *value;
+    return percentReads(text) ? *number_text::parseNumber(text) : 0;
 }
 } // namespace purchase_numbers
 
@@ -281,6 +285,18 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
     const PurchaseSnapshot saved = snapshot();
     if (!m_backend->mayStore(saved))
         co_return;
+    // The percents stored are the ones the totals apply: a text that is no percent from 0
+    // to 100 is refused in words rather than counted as 0.
+    if (!purchase_numbers::percentReads(saved.discountPercentText)) {
+        CustomDefaultDialogs::error(trKey("105"), builtIn("نسبة الخصم يجب أن تكون بين 0 و 100",
+                                                         "The discount percent must be between 0 and 100"));
+        co_return;
+    }
+    if (saved.taxEnabled && !purchase_numbers::percentReads(saved.taxPercentText)) {
+        CustomDefaultDialogs::error(trKey("105"), builtIn("نسبة الضريبة يجب أن تكون بين 0 و 100",
+                                                         "The tax percent must be between 0 and 100"));
+        co_return;
+    }
 
     setSaving(true);
     QPointer<LocalPurchasesCartController> self(this);

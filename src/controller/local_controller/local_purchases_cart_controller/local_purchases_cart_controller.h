@@ -183,6 +183,8 @@ private:
 };
 
 namespace purchase_numbers {
+// Whether the typed text is a percent from 0 to 100.
+bool percentReads(const QString &text);
 // A percent that counts: the typed number within 0..100, else 0.
 double appliedPercent(const QString &text);
 } // namespace purchase_numbers

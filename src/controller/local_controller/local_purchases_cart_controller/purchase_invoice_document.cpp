@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
+#include "core/functions/money.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "data/model/purchase_invoice_model.h"
@@ -50,9 +51,7 @@ const StampLook kRollStamp{.diameter = 100, .rings = {{0, 3}, {8, 2}}, .titleSiz
 
 QString statusWord(const PurchaseDocumentData &d)
 {
-    if (d.finalAmount == d.paidAmount)
-        return trKey("288");
-    return d.paidAmount < d.finalAmount ? trKey("289") : trKey("143");
+    return sales_document::paymentStatus(d.finalAmount, d.paidAmount);
 }
 
 Block paymentStamp(const PurchaseDocumentData &d, const PurchaseDocumentContext &c, const StampLook &look)
@@ -395,8 +394,8 @@ PurchaseDocumentContext contextOf(const PurchaseDocumentData &data, const docume
     context.logo = header.logo;
     context.currency = loadDynamicCurrencyImage().image;
     context.qrText = ZatcaQRService::generateQRCode(context.company.name, context.company.taxNumber, invoiceTime,
-                                                    ZatcaQRService::amountText(data.finalAmount),
-                                                    ZatcaQRService::amountText(data.taxAmount));
+                                                    money_round::text(data.finalAmount),
+                                                    money_round::text(data.taxAmount));
     return context;
 }
 

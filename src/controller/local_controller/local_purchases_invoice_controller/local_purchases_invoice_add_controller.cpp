@@ -7,6 +7,7 @@
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "platform/console.h"
+#include "platform/number_text.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 
@@ -23,9 +24,8 @@ constexpr int kListenerRestoreMs = 10000;
 
 std::optional<double> readCost(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !(value > 0) || !std::isfinite(value))
+    const std::optional<double> value = number_text::parseNumber(text);
+    if (!value || !(*value > 0))
         return std::nullopt;
     return value;
 }
@@ -272,9 +272,7 @@ void LocalPurchasesInvoiceAddControllerImp::lineDialogClosed()
 
 std::optional<qint64> LocalPurchasesInvoiceAddControllerImp::readQuantity(const QString &text)
 {
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
+    return number_text::parseWhole(text);
 }
 
 bool LocalPurchasesInvoiceAddControllerImp::submitAddToCart(const ItemsModel &item, const QString &quantityText,

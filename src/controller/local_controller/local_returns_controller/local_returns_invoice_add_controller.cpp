@@ -4,6 +4,7 @@
 #include "core/class/local_write.h"
 #include "core/class/server_write.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/money.h"
 #include "core/services/database.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
@@ -390,7 +391,7 @@ QCoro::Task<> LocalReturnsInvoiceAddController::processReturn()
     Dialogs *dialogs = Dialogs::current();
     const QString summary = trKey("490") + QStringLiteral(" : ") + QString::number(m_returnedInvoice->id) +
                             QLatin1Char('\n') + trKey("491") + QString::number(m_returnItems.size()) + QLatin1Char('\n') +
-                            trKey("492") + QString::number(returnAmounts().net, 'f', 2);
+                            trKey("492") + money_round::text(returnAmounts().net);
     if (!dialogs || !dialogs->confirm(trKey("489"), summary, trKey("14"), trKey("141")))
         co_return;
     QPointer<LocalReturnsInvoiceAddController> alive(this);
@@ -407,9 +408,9 @@ ReturnForm LocalReturnsInvoiceAddController::returnForm() const
     form.returnItems = returnLines();
     form.returnReason = m_selectedReason;
     form.notes = m_returnNotes;
-    form.totalReturnAmount = m_purchase ? QString::number(a.total, 'f', 2) : shortest(a.total);
+    form.totalReturnAmount = m_purchase ? money_round::text(a.total) : shortest(a.total);
     form.taxReturnPercent = QString::number(m_returnedInvoice->taxPercent, 'f', 2);
-    form.finalReturnAmount = QString::number(a.net, 'f', 2);
+    form.finalReturnAmount = money_round::text(a.net);
     form.refundMethod = m_selectedRefundMethod;
     return form;
 }

@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
 #include "core/functions/built_in_text.h"
+#include "core/functions/money.h"
 #include "core/services/my_services.h"
 #include "dynamic_currency_image/load_dynamic_currency_image.h"
 #include "platform/clock.h"
@@ -473,8 +474,8 @@ QDateTime storedTime(const QString &createdAt, const QDateTime &fallback)
 QString qrText(const ReturnDocumentData &data, const DocumentCompany &company)
 {
     return ZatcaQRService::generateQRCode(company.name, company.taxNumber, data.returnTime,
-                                          ZatcaQRService::amountText(data.amounts.net),
-                                          ZatcaQRService::amountText(data.amounts.tax));
+                                          money_round::text(data.amounts.net),
+                                          money_round::text(data.amounts.tax));
 }
 
 QString title(const ReturnDocumentData &data)

@@ -46,7 +46,7 @@ const KnownReason kKnownReasons[] = {
 // A discount outside 0..100 (or no number) is no discount.
 double appliedDiscountPercent(const QString &text)
 {
-    const auto value = sale_numbers::parseDecimal(text);
+    const auto value = number_text::parseNumber(text);
     if (!value || !(*value >= 0 && *value <= 100))
         return 0;
     return *value;
@@ -82,27 +82,6 @@ QString failureReason(const QString &stored)
 
 namespace sale_numbers {
 
-std::optional<double> parseDecimal(const QString &text)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$|^[+-]?Infinity$|^NaN$)"));
-    const QString trimmed = number_text::westernDigits(text).trimmed();
-    if (trimmed.isEmpty() || !pattern.match(trimmed).hasMatch())
-        return std::nullopt;
-    if (trimmed == QLatin1String("NaN"))
-        return std::nan("");
-    if (trimmed.endsWith(QLatin1String("Infinity")))
-        return trimmed.startsWith(QLatin1Char('-')) ? -INFINITY : INFINITY;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
-double decimalOrZero(const QString &text)
-{
-    return parseDecimal(text).value_or(0.0);
-}
-
 QString shortestText(double value)
 {
     return json::formNumber(value);
@@ -123,7 +102,7 @@ double SaleSnapshot::totalAmount() const
 
 double SaleSnapshot::taxPercent() const
 {
-    return sale_numbers::decimalOrZero(taxPercentText);
+    return number_text::parseNumber(taxPercentText).value_or(0);
 }
 
 double SaleSnapshot::taxAmount() const
@@ -153,22 +132,22 @@ double SaleSnapshot::finalAmount() const
 
 double SaleSnapshot::exchangeAmount() const
 {
-    return sale_numbers::decimalOrZero(exchangeAmountText);
+    return number_text::parseNumber(exchangeAmountText).value_or(0);
 }
 
 double SaleSnapshot::receivedAmount() const
 {
-    return sale_numbers::decimalOrZero(receivedAmountText) + exchangeAmount();
+    return number_text::parseNumber(receivedAmountText).value_or(0) + exchangeAmount();
 }
 
 double SaleSnapshot::networkAmount() const
 {
-    return sale_numbers::decimalOrZero(receivedAmountText);
+    return number_text::parseNumber(receivedAmountText).value_or(0);
 }
 
 double SaleSnapshot::cashAmount() const
 {
-    return sale_numbers::decimalOrZero(cashAmountText);
+    return number_text::parseNumber(cashAmountText).value_or(0);
 }
 
 // Against the net as shown and asked for, to the cent: paying the shown 43.13 of a net
@@ -232,7 +211,7 @@ void LocalSalesCartController::onInit()
     });
     m_taxPercent->setText(m_taxEnabled ? QStringLiteral("15") : QStringLiteral("0"));
     if (m_paymentChoice == QLatin1String("network_payment"))
-        m_receivedAmount->setText(QString::number(finalAmount(), 'f', 2));
+        m_receivedAmount->setText(money_round::text(finalAmount()));
     else
         m_receivedAmount->clear();
 }
@@ -501,12 +480,12 @@ double LocalSalesCartController::taxAmount() const
 {
     if (!m_taxEnabled)
         return 0;
-    return invoice_totals::compute(totalAmount(), sale_numbers::decimalOrZero(m_taxPercent->text()), 0).taxAmount;
+    return invoice_totals::compute(totalAmount(), number_text::parseNumber(m_taxPercent->text()).value_or(0), 0).taxAmount;
 }
 
 bool LocalSalesCartController::discountInRange() const
 {
-    const std::optional<double> discount = sale_numbers::parseDecimal(m_discountPercent->text());
+    const std::optional<double> discount = number_text::parseNumber(m_discountPercent->text());
     return discount && *discount >= 0 && *discount <= 100;
 }
 
@@ -535,22 +514,22 @@ double LocalSalesCartController::finalAmount() const
 
 double LocalSalesCartController::exchangeAmount() const
 {
-    return sale_numbers::decimalOrZero(m_exchangeAmount->text());
+    return number_text::parseNumber(m_exchangeAmount->text()).value_or(0);
 }
 
 double LocalSalesCartController::receivedAmount() const
 {
-    return sale_numbers::decimalOrZero(m_receivedAmount->text()) + exchangeAmount();
+    return number_text::parseNumber(m_receivedAmount->text()).value_or(0) + exchangeAmount();
 }
 
 double LocalSalesCartController::networkAmount() const
 {
-    return sale_numbers::decimalOrZero(m_receivedAmount->text());
+    return number_text::parseNumber(m_receivedAmount->text()).value_or(0);
 }
 
 double LocalSalesCartController::cashAmount() const
 {
-    return sale_numbers::decimalOrZero(m_cashAmount->text());
+    return number_text::parseNumber(m_cashAmount->text()).value_or(0);
 }
 
 double LocalSalesCartController::remainingAmount() const
@@ -705,7 +684,7 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         CustomDefaultDialogs::error(trKey("105"), discountRangeText());
         co_return;
     }
-    if (!sale_numbers::parseDecimal(m_taxPercent->text())) {
+    if (!number_text::parseNumber(m_taxPercent->text())) {
         CustomDefaultDialogs::error(trKey("105"), builtIn("نسبة الضريبة ليست رقماً", "The tax percent is not a number"));
         co_return;
     }

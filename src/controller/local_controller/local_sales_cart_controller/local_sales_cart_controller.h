@@ -83,11 +83,6 @@ public:
 };
 
 namespace sale_numbers {
-// A typed amount or percent: a decimal number with optional sign, fraction and exponent,
-// blanks around it allowed; nothing for any other text (the empty one included).
-std::optional<double> parseDecimal(const QString &text);
-// A decimal read leniently: 0 when it does not read.
-double decimalOrZero(const QString &text);
 // The shortest text of a decimal, a whole number keeping one decimal place (50.0).
 QString shortestText(double value);
 } // namespace sale_numbers

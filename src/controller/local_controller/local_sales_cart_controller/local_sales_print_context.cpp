@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_context.h"
 
+#include "core/functions/money.h"
 #include "data/functions/document_company.h"
 #include "core/services/my_services.h"
 #include "data/model/read_rules.h"
@@ -27,8 +28,8 @@ QString invoiceQrText(const SalesDocumentCompany &company, double taxAmount, dou
     if (company.taxNumber.trimmed().isEmpty())
         console::line(QStringLiteral("⚠️ لا يوجد رقم ضريبي للشركة، يُبنى رمز QR محلياً"));
     return ZatcaQRService::generateQRCode(company.name, company.taxNumber, invoiceTime,
-                                          ZatcaQRService::amountText(finalAmount),
-                                          ZatcaQRService::amountText(taxAmount));
+                                          money_round::text(finalAmount),
+                                          money_round::text(taxAmount));
 }
 
 std::optional<QDateTime> savedInvoiceTime(const QString &createdAt)

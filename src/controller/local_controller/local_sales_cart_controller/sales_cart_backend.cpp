@@ -7,6 +7,7 @@
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "platform/console.h"
+#include "platform/number_text.h"
 #include "platform/registry.h"
 
 #include <QCoro/QCoroFuture>
@@ -20,7 +21,7 @@ namespace {
 // The strict read of a percent: the save stops on a text that is not a number.
 double strictPercent(const QString &text)
 {
-    if (const auto value = sale_numbers::parseDecimal(text))
+    if (const auto value = number_text::parseNumber(text))
         return *value;
     throw std::invalid_argument(("FormatException: Invalid double: " + text).toStdString());
 }

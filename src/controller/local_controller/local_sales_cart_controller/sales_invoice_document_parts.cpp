@@ -1,7 +1,7 @@
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
 
+#include "core/functions/money.h"
 #include "platform/translator.h"
-#include "zatca_settings/zatca_qr_service.h"
 
 #include <cmath>
 
@@ -11,9 +11,8 @@ namespace sales_document {
 
 QString money(double amount)
 {
-    // The same rounding as the QR code's amounts, so paper and code never differ by a cent.
-    const QString text = ZatcaQRService::amountText(amount);
-    return text == QLatin1String("-0.00") ? QStringLiteral("0.00") : text;
+    // The one rounding of money, the QR code's and the e-invoice's too.
+    return money_round::text(amount);
 }
 
 namespace {
@@ -59,10 +58,10 @@ QString paymentWord(const QString &method, const QString &cashOrNetwork)
 
 QString paymentStatus(double finalAmount, double paidAmount)
 {
-    // Stored amounts carry binary fractions (an edit recomputes them), so a fully paid
-    // invoice must not read as credit for a difference far below a cent.
-    const qint64 net = std::llround(finalAmount * 100);
-    const qint64 paid = std::llround(paidAmount * 100);
+    // In the cents printed: stored amounts carry binary fractions (an edit recomputes
+    // them), and a net of 47.725 is paid in full by the 47.73 the paper asks for.
+    const qint64 net = std::llround(money_round::cents(finalAmount) * 100);
+    const qint64 paid = std::llround(money_round::cents(paidAmount) * 100);
     if (net == paid)
         return trKey("288");
     if (paid < net)

@@ -1,4 +1,5 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "core/functions/money.h"
 #include "data/functions/item_search.h"
 
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
@@ -270,7 +271,7 @@ QCoro::Task<std::shared_ptr<SalesLineDialogState>> LocalSalesInvoiceAddControlle
     auto state = std::make_shared<SalesLineDialogState>(SalesLineDialogState::Kind::editLine, line.items);
     state->setLineIndex(lineIndex);
     state->setQuantityText(QString::number(line.quantity));
-    QString price = QString::number(line.price, 'f', 2);
+    QString price = money_round::fieldText(line.price);
     state->setUseCustomKeyboard(useCustomKeyboard());
     LocalAddItemsControllerImp *form = itemForm();
     state->setForm(form);

@@ -4,6 +4,7 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
+#include "platform/number_text.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "core/functions/settings_options.h"
@@ -200,17 +201,12 @@ void SalesLineDialogState::unitChanged(const QString &name)
 
 std::optional<qint64> SalesLineDialogState::readQuantity(const QString &text)
 {
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
+    return number_text::parseWhole(text);
 }
 
 double SalesLineDialogState::readPrice(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    // "nan" and "inf" read as numbers but are no price.
-    return ok && std::isfinite(value) ? value : 0.0;
+    return number_text::parseNumber(text).value_or(0.0);
 }
 
 double SalesLineDialogState::lineTotal() const

@@ -7,6 +7,7 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
+#include "platform/number_text.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
 
@@ -240,7 +241,7 @@ QCoro::Task<bool> LocalStockViewController::updateStock(StockModel entry, QStrin
     statusRequest = StatusRequest::loading;
     update();
     QPointer<LocalStockViewController> self(this);
-    auto sending = store->writeCount(std::move(entry), *quantity, quantityText.trimmed(), reason, notes);
+    auto sending = store->writeCount(std::move(entry), *quantity, *number_text::plainText(quantityText), reason, notes);
     StockWriteAnswer answer = co_await sending;
     if (!self) {
         if (answer.toldWhenClosed)
@@ -276,7 +277,7 @@ QCoro::Task<bool> LocalStockViewController::transferStock(StockModel entry, QStr
     statusRequest = StatusRequest::loading;
     update();
     QPointer<LocalStockViewController> self(this);
-    auto sending = store->transfer(std::move(entry), toBranchId, quantityText.trimmed(), notes);
+    auto sending = store->transfer(std::move(entry), toBranchId, *number_text::plainText(quantityText), notes);
     StockWriteAnswer answer = co_await sending;
     if (answer.result.verdict == WriteVerdict::unknown)
         unknown_writes::remember(unknown_writes::kStockTransfer, record);

@@ -1,6 +1,8 @@
 #include "controller/local_controller/local_stock_controller/stock_view_rules.h"
 
+#include "core/functions/money.h"
 #include "platform/json.h"
+#include "platform/number_text.h"
 #include "platform/settings_store.h"
 
 
@@ -56,7 +58,7 @@ QString quantityShown(double quantity)
 
 QString money(double amount)
 {
-    return QString::number(amount, 'f', 2);
+    return money_round::text(amount);
 }
 
 QString listDate(const QDateTime &at)
@@ -81,9 +83,8 @@ const std::vector<std::pair<QString, QString>> &manualReasons()
 
 std::optional<double> readCount(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < 0)
+    const std::optional<double> value = number_text::parseNumber(text);
+    if (!value || *value < 0)
         return std::nullopt;
     return value;
 }

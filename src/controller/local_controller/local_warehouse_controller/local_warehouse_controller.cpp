@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/dialogs.h"
 #include "platform/json.h"
+#include "platform/number_text.h"
 #include "platform/print_output.h"
 #include "platform/translator.h"
 
@@ -450,9 +451,8 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addTransaction(QString type, QStr
             co_return false;
         }
         // Only a quantity above zero moves stock the way the voucher says.
-        bool ok = false;
-        const double q = line.quantity.trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(q) || q <= 0) {
+        const std::optional<double> q = number_text::parseNumber(line.quantity);
+        if (!q || *q <= 0) {
             CustomDefaultDialogs::error(trKey("105"), trKey("1572"));
             co_return false;
         }
@@ -462,7 +462,7 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addTransaction(QString type, QStr
         std::vector<std::pair<QString, double>> asked;
         for (const VoucherLineInput &line : lines) {
             auto it = std::find_if(asked.begin(), asked.end(), [&](const auto &a) { return a.first == line.itemId; });
-            const double q = line.quantity.trimmed().toDouble();
+            const double q = number_text::parseNumber(line.quantity).value_or(0);
             if (it == asked.end())
                 asked.emplace_back(line.itemId, q);
             else
@@ -486,7 +486,7 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addTransaction(QString type, QStr
                    {"item_code", item ? item->code.toStdString() : std::string()},
                    {"item_name_ar", item ? item->nameAr.toStdString() : std::string()},
                    {"item_name_en", item ? item->nameEn.toStdString() : std::string()},
-                   {"quantity", line.quantity.toStdString()}};
+                   {"quantity", number_text::plainText(line.quantity).value_or(line.quantity).toStdString()}};
         // The voucher and every line in one warehouse.
         if (branch.branchId)
             entry["branch_id"] = branch.branchId->toStdString();

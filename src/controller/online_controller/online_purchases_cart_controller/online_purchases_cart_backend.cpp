@@ -10,26 +10,11 @@
 #include "core/functions/translate_database.h"
 #include "data/data_source/remote/purchases_invoice_data/online_purchases_invoice_data.h"
 #include "platform/console.h"
+#include "platform/number_text.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 
 #include <stdexcept>
-
-namespace {
-
-bool percentReads(const QString &text)
-{
-    const std::optional<double> value = sale_numbers::parseDecimal(text);
-    return value && *value >= 0 && *value <= 100;
-}
-
-QString builtIn(const char *arabic, const char *english)
-{
-    return Translator::instance().language() == QLatin1String("ar") ? QString::fromUtf8(arabic)
-                                                                     : QString::fromUtf8(english);
-}
-
-} // namespace
 
 OnlinePurchasesCartBackend::OnlinePurchasesCartBackend(Crud *crud) : m_crud(crud)
 {
@@ -74,23 +59,9 @@ document_company::Header OnlinePurchasesCartBackend::dialogCompany() const
     return header;
 }
 
-bool OnlinePurchasesCartBackend::mayStore(const PurchaseSnapshot &purchase)
+bool OnlinePurchasesCartBackend::mayStore(const PurchaseSnapshot &)
 {
-    if (!online_cart::branchReadyToStore())
-        return false;
-    // The percents posted are the ones the totals apply: a text that does not read as a
-    // percent is refused rather than sent as typed and counted as 0.
-    if (!percentReads(purchase.discountPercentText)) {
-        CustomDefaultDialogs::error(trKey("105"), builtIn("نسبة الخصم يجب أن تكون بين 0 و 100",
-                                                         "The discount percent must be between 0 and 100"));
-        return false;
-    }
-    if (purchase.taxEnabled && !percentReads(purchase.taxPercentText)) {
-        CustomDefaultDialogs::error(trKey("105"), builtIn("نسبة الضريبة يجب أن تكون بين 0 و 100",
-                                                         "The tax percent must be between 0 and 100"));
-        return false;
-    }
-    return true;
+    return online_cart::branchReadyToStore();
 }
 
 Json OnlinePurchasesCartBackend::itemsJson(const std::vector<CartItemsModel> &lines)
@@ -110,8 +81,10 @@ Json OnlinePurchasesCartBackend::purchaseForm(const PurchaseSnapshot &purchase, 
     put("branch_id", online_cart::stationBranch().value_or(QString()));
     put("user_id", userId);
     put("total_amount", sale_numbers::shortestText(purchase.totalAmount()));
-    put("tax_percent", purchase.taxEnabled ? purchase.taxPercentText : QStringLiteral("0"));
-    put("discount_percent", purchase.discountPercentText);
+    // The percents as the totals read them ("7,5" goes as 7.5).
+    const auto plain = [](const QString &typed) { return number_text::plainText(typed).value_or(typed); };
+    put("tax_percent", purchase.taxEnabled ? plain(purchase.taxPercentText) : QStringLiteral("0"));
+    put("discount_percent", plain(purchase.discountPercentText));
     put("tax_amount", sale_numbers::shortestText(purchase.taxAmount()));
     put("discount_amount", sale_numbers::shortestText(purchase.discountAmount()));
     put("final_amount", sale_numbers::shortestText(purchase.finalAmount()));

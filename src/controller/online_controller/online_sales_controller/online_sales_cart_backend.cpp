@@ -12,6 +12,7 @@
 #include "data/data_source/remote/sales_invoice_data/online_sales_invoice_data.h"
 #include "data/model/categories_model.h"
 #include "platform/console.h"
+#include "platform/number_text.h"
 #include "platform/registry.h"
 
 #include <stdexcept>
@@ -78,8 +79,10 @@ Json OnlineSalesCartBackend::saleForm(const SaleSnapshot &sale, const QString &u
     put("branch_id", online_cart::stationBranch().value_or(QString()));
     put("user_id", userId);
     put("total_amount", sale_numbers::shortestText(sale.totalAmount()));
-    put("tax_percent", sale.taxPercentText);
-    put("discount_percent", sale.discountPercentText);
+    // The percents as the totals read them ("7,5" goes as 7.5).
+    const auto plain = [](const QString &typed) { return number_text::plainText(typed).value_or(typed); };
+    put("tax_percent", plain(sale.taxPercentText));
+    put("discount_percent", plain(sale.discountPercentText));
     put("tax_amount", sale_numbers::shortestText(sale.taxAmount()));
     put("discount_amount", sale_numbers::shortestText(sale.discountAmount()));
     put("final_amount", sale_numbers::shortestText(sale.finalAmount()));
@@ -123,7 +126,7 @@ QCoro::Task<ExchangeCredit> OnlineSalesCartBackend::exchangeCredit(QString retur
         if (amount.is_number())
             value = amount.get<double>();
         else if (amount.is_string())
-            value = sale_numbers::decimalOrZero(QString::fromStdString(amount.get<std::string>()));
+            value = number_text::parseNumber(QString::fromStdString(amount.get<std::string>())).value_or(0);
         co_return ExchangeCredit{ExchangeCredit::Kind::found, value};
     }
     const Json &message = reply->value("message", Json());

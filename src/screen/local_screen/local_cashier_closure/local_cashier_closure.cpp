@@ -1,6 +1,7 @@
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
 
 #include "controller/local_controller/local_cashier_closure_controller/local_cashier_closure_controller.h"
+#include "core/functions/money.h"
 #include "platform/catalogue_window.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_controller.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
@@ -82,7 +83,7 @@ QLineEdit *moneyField()
 // Two decimals; a value that rounds to zero shows without a minus sign.
 QString money(double value)
 {
-    return QString::number(std::round(value * 100) == 0 ? 0.0 : value, 'f', 2);
+    return money_round::text(value);
 }
 
 // A figure of the shift: its title, the total with the currency sign and the count.

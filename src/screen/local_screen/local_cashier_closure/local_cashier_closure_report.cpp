@@ -1,5 +1,6 @@
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure_report.h"
 
+#include "core/functions/money.h"
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/local_cashier_closure_controller/closure_print.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_backend.h"
@@ -33,7 +34,7 @@ const QColor kAmber{0xFF, 0xAB, 0x40};
 
 QString two(double v)
 {
-    return QString::number(std::round(v * 100) == 0 ? 0.0 : v, 'f', 2);
+    return money_round::text(v);
 }
 
 QFrame *card(QVBoxLayout *&inside, const QString &icon, const QString &title)

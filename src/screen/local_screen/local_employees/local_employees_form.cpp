@@ -1,4 +1,5 @@
 #include "screen/local_screen/local_employees/local_employees_form.h"
+#include "core/functions/money.h"
 #include "widget/general/icon_text_button.h"
 #include "platform/number_text.h"
 
@@ -484,9 +485,9 @@ void LocalEmployeesForm::refresh()
         rebuildAllowances();
     }
     m_allowanceCount->setText(QString::number(c->employeeAllowances.size()) + QLatin1Char(' ') + trKey("823"));
-    m_basic->setText(QString::number(number_text::parseNumber(c->basicSalaryController->text()).value_or(0), 'f', 2));
-    m_total->setText(QString::number(c->totalAllowances, 'f', 2));
-    m_net->setText(QString::number(c->netSalary, 'f', 2));
+    m_basic->setText(money_round::text(number_text::parseNumber(c->basicSalaryController->text()).value_or(0)));
+    m_total->setText(money_round::text(c->totalAllowances));
+    m_net->setText(money_round::text(c->netSalary));
 
     if (c->imageFile) {
         QPixmap picture(*c->imageFile);

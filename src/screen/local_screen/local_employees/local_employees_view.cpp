@@ -512,7 +512,7 @@ void LocalEmployeesView::_showEmployeeDetailsDialog(const EmployeeModel &e)
     bv->addWidget(detailSection(
         trKey("1328"),
         {detailRow(trKey("807"), salaryText(e.basicSalary)),
-         detailRow(trKey("1329"), QString::number(LocalEmployeesViewControllerImp::calculateTotalAllowances(e), 'f', 2)),
+         detailRow(trKey("1329"), money_round::text(LocalEmployeesViewControllerImp::calculateTotalAllowances(e))),
          detailRow(trKey("817"), text(e.bankAccount)), detailRow(trKey("818"), text(e.iban))}));
     if (!e.allowances.empty()) {
         QList<QWidget *> heads{cell(trKey("1332"), {}, true), cell(trKey("280"), {}, true), cell(trKey("868"), {}, true)};

@@ -40,7 +40,6 @@
 
 using namespace payroll_parts;
 using employee_reports::amountOf;
-using employee_reports::wholeAmount;
 
 namespace {
 
@@ -106,7 +105,7 @@ QWidget *amountLine(const QString &caption, double amount)
     auto *h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
     h->addStretch(1);
-    auto *text = new QLabel(caption + QString::number(amount, 'f', 2));
+    auto *text = new QLabel(caption + money_round::text(amount));
     text->setStyleSheet(kit_style::boldSheet());
     h->addWidget(text);
     h->addWidget(new DynamicCurrencyImage(24, 24));
@@ -316,9 +315,10 @@ void LocalSalaryManagementView::rebuild()
     m_overlay->setStatusRequest(c->statusRequest);
 
     // The cards are made once and then only given their new figures.
-    fillStatCards(m_cards, {{"856", wholeAmount(c->totalNetSalaries), "cash", kBlue, true},
-                 {"754", wholeAmount(c->totalPaid), "payments", QColor(0x43, 0xA0, 0x47), true},
-                 {"857", wholeAmount(c->totalRemaining), "history", kOrange, true},
+    // The cards in cents, as the table beside them.
+    fillStatCards(m_cards, {{"856", money_round::text(c->totalNetSalaries), "cash", kBlue, true},
+                 {"754", money_round::text(c->totalPaid), "payments", QColor(0x43, 0xA0, 0x47), true},
+                 {"857", money_round::text(c->totalRemaining), "history", kOrange, true},
                  {"858", QString::number(c->pendingCount), "calendar", kit_style::kRed, false}});
 
     m_run->setEnabled(c->canDownloadSalaries);
@@ -707,7 +707,7 @@ QDialog *LocalSalaryManagementView::_showSalaryDetailsDialog(const EmployeeSalar
                                                         {"865", row.deductions},  {"200", row.netSalary},
                                                         {"866", row.paidAmount},  {"867", row.remainingBalance}};
     for (const auto &[key, value] : amounts)
-        form->addRow(trKey(key), new QLabel(QString::number(amountOf(value), 'f', 2)));
+        form->addRow(trKey(key), new QLabel(money_round::text(amountOf(value))));
     form->addRow(trKey("868"), new QLabel(LocalSalaryControllerImp::getPaymentStatusText(row.paymentStatus)));
     if (row.notes && !row.notes->isEmpty()) {
         auto *notes = new QLabel(*row.notes);

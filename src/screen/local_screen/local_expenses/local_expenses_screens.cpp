@@ -386,7 +386,7 @@ void LocalExpensesView::rebuild()
     m_category->setCurrentIndex(c->selectedCategory ? std::max(0, m_category->findData(*c->selectedCategory)) : 0);
     m_strip->setVisible(c->matchCount() > 0);
     m_count->setText(QString::number(c->matchCount()));
-    m_total->setText(QString::number(c->getTotalAmount(), 'f', 2));
+    m_total->setText(money_round::text(c->getTotalAmount()));
     m_print->setEnabled(!c->isPrinting);
     m_print->setText(c->isPrinting ? trKey("258") : trKey("682"));
     m_print->setAccessibleName(trKey("682"));

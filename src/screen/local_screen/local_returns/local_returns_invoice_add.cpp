@@ -446,7 +446,7 @@ QWidget *LocalReturnsInvoiceAdd::summary()
     auto *count = text(QString::number(m_controller->returnItems().size()), 14, true, kBlue);
     count->setObjectName(QStringLiteral("itemCount"));
     figures->addWidget(figure(trKey("228"), count, QStringLiteral("inventory"), kBlue), 1);
-    auto *total = amount(QString::number(m_controller->calculateReturnTotal(), 'f', 2), 14, true, kGreen);
+    auto *total = amount(money_round::text(m_controller->calculateReturnTotal()), 14, true, kGreen);
     total->setObjectName(QStringLiteral("returnTotal"));
     figures->addWidget(figure(trKey("559"), total, QStringLiteral("money"), kGreen), 1);
     v->addLayout(figures);

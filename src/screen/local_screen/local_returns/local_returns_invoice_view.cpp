@@ -2,6 +2,7 @@
 
 #include "core/functions/bidi_text.h"
 #include "core/functions/local_time.h"
+#include "core/functions/money.h"
 #include "screen/local_screen/local_returns/local_returns_widgets.h"
 #include "screen/local_screen/local_returns/return_cards.h"
 
@@ -302,7 +303,7 @@ void LocalReturnsInvoiceView::retranslate()
 void LocalReturnsInvoiceView::rebuild()
 {
     m_stats[0]->setText(QString::number(m_controller->returnsCount()));
-    m_stats[1]->setText(ltr(QString::number(m_controller->returnsAmount(), 'f', 2)));
+    m_stats[1]->setText(ltr(money_round::text(m_controller->returnsAmount())));
     m_stats[2]->setText(QString::number(m_controller->returnsToday()));
     m_print->setVisible(!m_controller->filteredReturns().empty());
     m_print->setEnabled(!m_controller->isPrintingList());
@@ -575,7 +576,7 @@ QDialog *LocalReturnsInvoiceView::printResultsDialog()
     sv->addLayout(count);
     auto *sum = new QHBoxLayout;
     sum->addWidget(text(trKey("601"), 10), 1);
-    sum->addWidget(withCurrency(text(ltr(QString::number(total, 'f', 2)), 11, true, kGreen)));
+    sum->addWidget(withCurrency(text(ltr(money_round::text(total)), 11, true, kGreen)));
     sv->addLayout(sum);
     v->addWidget(summary);
     if (m_controller->hasActiveFilters()) {

@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_returns_controller/return_document.h"
 #include "core/functions/bidi_text.h"
 #include "core/functions/local_time.h"
+#include "core/functions/money.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
 #include "screen/local_screen/local_returns/local_returns_widgets.h"
@@ -121,7 +122,7 @@ ReturnCardTexts ReturnCardTexts::of(const Json &row, bool purchase)
     const QString reason = C::textOf(row, "return_reason");
     if (!reason.isEmpty())
         t.reason = QStringLiteral("ⓘ ") + trKey("501") + reason;
-    t.amount = ltr(QString::number(C::numberOf(row, "final_return_amount"), 'f', 2));
+    t.amount = ltr(money_round::text(C::numberOf(row, "final_return_amount")));
     const QString method = C::textOf(row, "refund_method");
     t.refundColour = methodColour(method);
     t.refund = t.refundColour != kGrey ? return_document::refundMethodLabel(method, purchase) : trKey("457");

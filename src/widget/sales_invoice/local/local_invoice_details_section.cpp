@@ -270,30 +270,23 @@ bool LocalCustomQuantityPriceEditDialog::eventFilter(QObject *watched, QEvent *e
 
 QString LocalCustomQuantityPriceEditDialog::quantityMessage(const QString &typed)
 {
-    const QString text = number_text::westernDigits(typed);
-    if (text.isEmpty())
+    if (typed.trimmed().isEmpty())
         return trKey("223");
-    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!whole.match(text).hasMatch())
-        return trKey("226");
-    bool ok = false;
-    const qint64 quantity = text.toLongLong(&ok);
+    const std::optional<qint64> quantity = number_text::parseWhole(typed);
     // A line of nothing or of less than nothing is no sale: delete the line instead.
-    if (!ok || quantity < 1)
+    if (!quantity || *quantity < 1)
         return trKey("226");
     return {};
 }
 
 QString LocalCustomQuantityPriceEditDialog::priceMessage(const QString &typed)
 {
-    const QString text = number_text::westernDigits(typed);
-    if (text.isEmpty())
+    if (typed.trimmed().isEmpty())
         return trKey("223");
-    bool ok = false;
-    const double price = text.toDouble(&ok);
-    if (!ok || !std::isfinite(price))
+    const std::optional<double> price = number_text::parseNumber(typed);
+    if (!price)
         return trKey("226");
-    if (price <= 0)
+    if (*price <= 0)
         return trKey("225");
     return {};
 }

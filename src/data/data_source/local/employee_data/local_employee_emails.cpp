@@ -1,6 +1,7 @@
 // The salary e-mails of the payroll data source: the two HTML builders and the send.
 #include "data/data_source/local/employee_data/local_employee_data.h"
 
+#include "core/functions/money.h"
 #include "core/services/database.h"
 #include "data/data_source/local/local_fields.h"
 #include "data/model/static_employee_data.h"
@@ -63,7 +64,7 @@ QString money(const Json &value, const char *what)
 {
     if (!value.is_number())
         throw std::runtime_error(std::string("not a number: ") + what);
-    return QString::number(value.get<double>(), 'f', 2);
+    return money_round::text(value.get<double>());
 }
 
 QString whole(const Json &value)

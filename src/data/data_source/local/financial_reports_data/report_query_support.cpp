@@ -1,5 +1,6 @@
 #include "data/data_source/local/financial_reports_data/report_query_support.h"
 
+#include "core/functions/money.h"
 #include "platform/clock.h"
 
 #include <stdexcept>
@@ -41,7 +42,7 @@ qint64 integer(const Json &value)
 
 double round2(double value)
 {
-    return QString::number(value, 'f', 2).toDouble();
+    return money_round::cents(value);
 }
 
 double growthRate(double current, double previous)
