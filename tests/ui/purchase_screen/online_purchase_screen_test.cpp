@@ -11,6 +11,7 @@
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
 #include "screen/online_screen/online_purchases_invoice/online_purchases_invoice_add.h"
 #include "support/cart_items.h"
+#include "support/coro_wait.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
 #include "support/online_station_replies.h"
@@ -19,10 +20,15 @@
 #include "support/temp_database.h"
 #include "support/zatca_support.h"
 #include "widget/general/custom_online_main_layout.h"
+#include "widget/general/main_layout_frame.h"
+#include "widget/general/placeholder_page.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/router.h"
 #include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_barcode_mode.h"
 #include "widget/local_purchases_cart/purchase_dialogs.h"
 #include "widget/sales_invoice/local/local_quick_add_item_dialog.h"
 #include "controller/online_controller/online_items_controller/online_items_add_controller.h"
+#include "core/constant/link_api.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -210,6 +216,98 @@ TEST(OnlinePurchaseScreen, AFailedUnitsRequestOpensNoDialog)
 // both the scan field and the table stops the listening at once, and the focus coming back
 // keeps it stopped. Enter in the edit dialog's quantity does nothing of its own; Enter in
 // its cost saves.
+// A purchase whose outcome is unknown stays locked on the screen, and the purchase screen
+// opened again, by Back and Add or through the menu, starts from an empty cart: the
+// next purchase goes alone, and the old one never goes again.
+TEST(OnlinePurchaseScreen, APurchaseOfUnknownOutcomeIsNeverSentAgain)
+{
+    OnlinePurchaseStation s;
+    const QString kSave = QStringLiteral("/api/purchases_invoice/add_purchases_invoice.php");
+    HangUpFront front(s.server);
+    front.hangUpOn(kSave);
+    MainWindow window;
+    Router &router = Router::instance();
+    router.clearPages();
+    router.setHost(window.pages());
+    router.addPage({QStringLiteral("/onlinePurchasesInvoiceAdd"), &OnlinePurchasesInvoiceAdd::create, {}});
+    for (const char *path : {"/onlinePurchasesInvoiceView", "/onlineHome"})
+        router.addPage({QString::fromLatin1(path), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
+    window.resize(1280, 800);
+    window.show();
+    struct Outcome {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool hangUp = false;
+    };
+    const std::vector<Outcome> outcomes = {
+        {"HTTP 503 with an error page", {.status = 503, .body = "<html>down</html>", .contentType = "text/html"}},
+        {"connection dropped after the request was read", {}, true},
+        {"redirect", {.status = 302, .body = ""}},
+    };
+    const auto waitForItems = [] { waitUntil([] { return picker() && picker()->allItems().size() == 2; }); };
+    struct Way {
+        const char *name;
+        std::function<void()> follow;
+    };
+    const std::vector<Way> ways = {
+        {"Back to the purchase invoices list, then Add", [&] {
+             auto *screen = qobject_cast<LocalPurchasesInvoiceAdd *>(router.currentPage());
+             ASSERT_NE(screen, nullptr);
+             ASSERT_NE(screen->frame()->backButton(), nullptr);
+             screen->frame()->backButton()->click();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             EXPECT_EQ(router.currentRoute(), "/onlinePurchasesInvoiceView");
+             router.push("/onlinePurchasesInvoiceAdd");
+             waitForItems();
+         }},
+        {"the menu there and back", [&] {
+             router.openFromMenu("/onlineHome");
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             router.openFromMenu("/onlinePurchasesInvoiceAdd");
+             waitForItems();
+         }},
+    };
+    const auto saves = [&] { return int(s.requestsTo(kSave).size()) + front.hungUpCount(kSave); };
+    for (const Outcome &outcome : outcomes) {
+        for (const Way &way : ways) {
+            SCOPED_TRACE(std::string(outcome.name) + ", " + way.name);
+            router.clearAllAndOpen("/onlinePurchasesInvoiceView");
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            AppLink::setServer(outcome.hangUp ? front.url(QStringLiteral("/api")) : s.server.url(QStringLiteral("/api")));
+            router.push("/onlinePurchasesInvoiceAdd");
+            waitForItems();
+            ASSERT_NE(cart(), nullptr);
+            const int before = saves();
+            s.server.reply(kSave, outcome.reply);
+            cart()->addToCart(cartItem(11, "شاي أخضر", "Green Tea"), 2, std::nullopt, 30);
+            coro::wait(cart()->saveInvoice());
+            ASSERT_TRUE(cart()->outcomeUnknown());
+            coro::wait(cart()->saveInvoice());
+            EXPECT_EQ(saves(), before + 1);
+
+            way.follow();
+            QApplication::processEvents();
+            ASSERT_NE(cart(), nullptr);
+            EXPECT_TRUE(cart()->cartItems().empty());
+            EXPECT_FALSE(cart()->outcomeUnknown());
+            AppLink::setServer(s.server.url(QStringLiteral("/api")));
+            s.server.reply(kSave, {.body = R"({"status":"success","invoice_id":"58"})"});
+            coro::wait(cart()->saveInvoice());
+            EXPECT_EQ(saves(), before + 1);   // an empty cart sends nothing
+            cart()->addToCart(cartItem(11, "شاي أخضر", "Green Tea"), 2, std::nullopt, 30);
+            coro::wait(cart()->saveInvoice());
+            EXPECT_EQ(saves(), before + 2);
+            EXPECT_TRUE(cart()->cartItems().empty());
+            settle();
+        }
+    }
+    router.clearAllAndOpen("/onlineHome");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    router.clearPages();
+    window.hide();
+    QApplication::processEvents();
+}
+
 TEST(PurchaseBarcodeCart, ScanFieldArrowsListeningAndTheEditDialogsEnterInBothModes)
 {
     OnlinePurchaseStation s;

@@ -165,9 +165,6 @@ public:
     // payment inputs stay for the lines scanned next. A cart emptied by any way is a new
     // sale: a sale whose outcome was unknown no longer locks it.
     void removeAllLines();
-    // The invoices list is opened: the cashier sees there whether a sale of unknown outcome
-    // was stored, so it no longer locks the cart.
-    void invoicesListOpened() { m_outcomeUnknown = false; }
 
     // --- customer and additional number -------------------------------------------------
     const std::optional<CustomersModel> &selectedCustomer() const { return m_selectedCustomer; }
