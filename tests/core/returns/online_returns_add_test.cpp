@@ -440,3 +440,26 @@ TEST_F(OnlineReturnsAdd, AReturnOfAnotherStationsSaleIsACreditNoteFromItsRecord)
         EXPECT_EQ(log, "null") << k.name;
     }
 }
+
+// The server's lines carry the item sold on them: the return sends that item as each
+// line's product, not the line's own id (70 and 71 named no item of the shop).
+TEST_F(OnlineReturnsAdd, EachLineIsSentWithTheItemItReturns)
+{
+    QByteArray invoice = kSalesInvoice;
+    invoice.replace(R"("id":70,"invoice_id":7,)", R"("id":70,"invoice_id":7,"product_id":"12",)");
+    invoice.replace(R"("id":71,"invoice_id":7,)", R"("id":71,"invoice_id":7,"product_id":"5",)");
+    server.reply(kSales, reply(invoice));
+    auto &c = *Registry::instance().put(std::make_unique<OnlineReturnsSalesInvoiceAddControllerImp>());
+    c.onInit();
+    pickTwoLines(c, QStringLiteral("7"));
+    server.reply(kSales, reply(R"({"status":"success","message":"تم","return_invoice_id":"31"})"));
+    dialogs.answer = true;
+    coro::wait(c.processReturn());
+    const auto sent = submissions(kSales);
+    ASSERT_EQ(sent.size(), 1u);
+    QString lines = QString::fromUtf8(kTwoLines).arg("70", "71", R"("كوب")", "null");
+    lines.replace(QStringLiteral(R"("original_item_id":70,"product_id":70)"), QStringLiteral(R"("original_item_id":70,"product_id":12)"));
+    lines.replace(QStringLiteral(R"("original_item_id":71,"product_id":71)"), QStringLiteral(R"("original_item_id":71,"product_id":5)"));
+    EXPECT_EQ(sent[0].body, submission(7, lines, "25.0", "28.75"));
+    Registry::instance().remove<OnlineReturnsSalesInvoiceAddControllerImp>();
+}

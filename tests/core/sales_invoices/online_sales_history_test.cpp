@@ -543,3 +543,25 @@ TEST_F(OnlineSalesHistory, LineNumbersSentAsTextAreReadAndReprinted)
                                     QStringLiteral("36.00"), QStringLiteral("115.00")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 }
+
+// An Online sale the server marks as returned keeps its lines as the Local one does: no
+// change, removal or new line is sent, and the screen says why in its language.
+TEST_F(OnlineSalesHistory, AReturnedSaleSendsNoLineChange)
+{
+    Json returned = invoice12();
+    returned["has_returns"] = 1;
+    server.reply(kDetails, {.body = detailsReply(returned)});
+    started();
+    coro::wait(c->toFirstInvoice());
+    ASSERT_FALSE(c->editLocked());
+    dialogs.snacks.clear();
+    coro::wait(c->updateInvoiceDetail(71, 3, 30));
+    coro::wait(c->deleteInvoiceDetail(71));
+    coro::wait(c->addNewItemToInvoice(Json::array(), 12, 5, "Cake", "", 0, 1, 4.5, 4.5));
+    EXPECT_TRUE(sent(kUpdate).empty());
+    EXPECT_TRUE(sent(kDelete).empty());
+    EXPECT_TRUE(sent(kAdd).empty());
+    ASSERT_EQ(dialogs.snacks.size(), 3u);
+    for (const auto &snack : dialogs.snacks)
+        EXPECT_EQ(snack.message, QStringLiteral("This invoice has a return: its lines can no longer be changed"));
+}
