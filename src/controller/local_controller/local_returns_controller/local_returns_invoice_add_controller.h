@@ -24,6 +24,7 @@ struct ReturnedInvoice {
     QString createdAt;
     QString partyName;
     QString partyTaxNumber;
+    QString partyAddress;
     QString deliveryNumber;
     QString paymentMethod;   // "cash" or "deferred"
     double totalAmount = 0;
@@ -151,8 +152,15 @@ Q_SIGNALS:
 private:
     void setBusy(bool busy);
     ReturnForm returnForm() const;
-    // A sales return of an e-invoiced sale goes to the authority as a credit note.
-    QCoro::Task<> reportCreditNote(QString returnNumber);
+    // What the cashier is told of a return's credit note: nothing (empty), a warning, or
+    // the authority's refusal.
+    struct CreditNoteNotice {
+        QString text;
+        bool refused = false;
+    };
+    // A sales return goes to the authority as a credit note while e-invoicing is on; one
+    // without its number or its invoice is not, and says why.
+    QCoro::Task<CreditNoteNotice> reportCreditNote(QString returnNumber);
     // The print; answers the failure's text, empty when it went out.
     QCoro::Task<QString> printCaught(QString returnNumber);
     void handleSearchError(const Json &answer);
