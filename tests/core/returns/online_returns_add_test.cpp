@@ -387,6 +387,11 @@ TEST_F(OnlineReturnsAdd, AReturnOfAnotherStationsSaleIsACreditNoteFromItsRecord)
         {"sold after e-invoicing was switched on", QDateTime(QDate(2026, 3, 1), QTime(9, 0)), true},
         {"sold before", QDateTime(QDate(2026, 3, 4), QTime(12, 0)), true},
     };
+    // The customer's record on the server has the address the invoice does not give.
+    server.reply(QStringLiteral("/api/customers/viewcustomers.php"),
+                 reply(R"({"status":"success","data":[{"id":"8","name":"محمد أحمد","tax_number":"399999999900003",)"
+                       R"("address":"Olaya Street"},{"id":"9","name":"محمد أحمد","tax_number":"310000000000003",)"
+                       R"("address":"King Abdulaziz Road"}]})"));
     for (const auto &k : cases) {
         settings.lastSync = k.switchedOn;
         ZatcaDatabase().saveSettings(settings);
@@ -394,10 +399,7 @@ TEST_F(OnlineReturnsAdd, AReturnOfAnotherStationsSaleIsACreditNoteFromItsRecord)
         dialogs.snacks.clear();
         auto &c = *Registry::instance().put(std::make_unique<OnlineReturnsSalesInvoiceAddControllerImp>());
         c.onInit();
-        // The customer's address, where the server gives it with the invoice.
-        server.reply(kSales, reply(QByteArray(kSalesInvoice)
-                                       .replace(R"("customer_tax_number":"310000000000003",)",
-                                                R"("customer_tax_number":"310000000000003","customer_address":"King Abdulaziz Road",)")));
+        server.reply(kSales, reply(kSalesInvoice));
         pickTwoLines(c, QStringLiteral("INV-7"));
         server.reply(kSales, reply(R"({"status":"success","message":"تم","return_invoice_id":"31",)"
                                    R"("created_at":"2026-03-05 14:30:00"})"));
@@ -447,6 +449,12 @@ TEST_F(OnlineReturnsAdd, AReturnOfAnotherStationsSaleIsACreditNoteFromItsRecord)
             EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList()) << k.name;
         EXPECT_EQ(log, "null") << k.name;
     }
+    // Asked for the customers of the invoice's branch, as the customers list asks.
+    bool asked = false;
+    for (const auto &r : server.requests())
+        if (r.path == QStringLiteral("/api/customers/viewcustomers.php"))
+            asked = r.body == QByteArray("user_type=user&branch_id=2");
+    EXPECT_TRUE(asked);
 }
 
 // A return number the server gives as a JSON number is a number: printed and reported as

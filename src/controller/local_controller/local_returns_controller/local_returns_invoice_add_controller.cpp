@@ -52,7 +52,9 @@ ReturnedInvoice invoiceFrom(const Json &row, bool purchase)
 {
     ReturnedInvoice i;
     i.id = sqlvalue::integer(row.at("id"));
+    i.branchId = textOf(row, "branch_id");
     i.createdAt = textOf(row, "created_at");
+    i.partyId = textOf(row, purchase ? "supplier_id" : "customer_id");
     i.partyName = textOf(row, purchase ? "supplier_name" : "customer_name");
     i.partyTaxNumber = textOf(row, purchase ? "supplier_tax_number" : "customer_tax_number").trimmed();
     i.partyAddress = textOf(row, purchase ? "supplier_address" : "customer_address").trimmed();
@@ -141,6 +143,12 @@ bool alreadyReturned(const Json &answer)
 }
 
 } // namespace
+
+QCoro::Task<QString> ReturnsAddBackend::partyAddress(ReturnedInvoice)
+{
+    // The station's own search already gave it.
+    co_return QString();
+}
 
 QCoro::Task<RequestResult> LocalReturnsAddBackend::search(QString number)
 {
@@ -541,6 +549,25 @@ LocalReturnsInvoiceAddController::reportCreditNote(QString returnNumber)
     ZatcaReturnedSale sale;
     QString originalInvoice;
     std::optional<double> taxPercent;
+    // A tax invoice's buyer is named with an address: from the customer's record when the
+    // invoice has none. Read before anything of the controller is taken below.
+    bool active = false;
+    try {
+        const std::optional<ZatcaSettings> settings = m_zatca.database().getSettings();
+        active = settings && settings->isActive;
+    } catch (const std::exception &) {
+        // The service itself tells a store that cannot be read.
+    }
+    if (active && m_returnedInvoice && m_returnedInvoice->partyAddress.isEmpty()
+        && !m_returnedInvoice->partyTaxNumber.isEmpty()) {
+        QPointer<LocalReturnsInvoiceAddController> self(this);
+        auto reading = m_backend->partyAddress(*m_returnedInvoice);
+        const QString address = co_await reading;
+        if (!self)
+            co_return CreditNoteNotice{};
+        if (m_returnedInvoice)
+            m_returnedInvoice->partyAddress = address;
+    }
     if (m_returnedInvoice) {
         originalInvoice = QString::number(m_returnedInvoice->id);
         taxPercent = m_returnedInvoice->taxPercent;

@@ -21,7 +21,9 @@
 // The invoice a return is made against, as the return screens and documents read it.
 struct ReturnedInvoice {
     qint64 id = 0;
+    QString branchId;
     QString createdAt;
+    QString partyId;
     QString partyName;
     QString partyTaxNumber;
     QString partyAddress;
@@ -67,6 +69,9 @@ public:
     virtual QCoro::Task<document_company::Header> company() = 0;
     // A sales return is not sent without the signed-in user.
     virtual bool needsUser() const = 0;
+    // The address on the customer's own record, for a credit note whose invoice does not
+    // give it; empty when it cannot be told.
+    virtual QCoro::Task<QString> partyAddress(ReturnedInvoice invoice);
 };
 
 // The returns in the station's database, whose calls run on the database worker.
