@@ -550,7 +550,7 @@ LocalReturnsInvoiceAddController::reportCreditNote(QString returnNumber)
     QString originalInvoice;
     std::optional<double> taxPercent;
     // A tax invoice's buyer is named with an address: from the customer's record when the
-    // invoice has none. Read before anything of the controller is taken below.
+    // invoice has none (in Online mode one more request, made only while e-invoicing is on).
     bool active = false;
     try {
         const std::optional<ZatcaSettings> settings = m_zatca.database().getSettings();
