@@ -312,6 +312,8 @@ QString render(const Document &d, const ZatcaSettings &settings, const QString &
         x.open(QStringLiteral("cac:BillingReference"));
         x.open(QStringLiteral("cac:InvoiceDocumentReference"));
         x.element(QStringLiteral("cbc:ID"), d.billingReference);
+        if (d.billingDate && d.billingDate->isValid())
+            x.element(QStringLiteral("cbc:IssueDate"), d.billingDate->toString(QStringLiteral("yyyy-MM-dd")));
         x.close(QStringLiteral("cac:InvoiceDocumentReference"));
         x.close(QStringLiteral("cac:BillingReference"));
     }

@@ -37,6 +37,7 @@ struct Document {
     QString pih;
     Kind kind = Kind::Invoice;
     QString billingReference;     // credit and debit notes: the invoice they correct
+    std::optional<QDate> billingDate;   // and its issue date, where known
     QString reason;               // credit and debit notes: why
 };
 

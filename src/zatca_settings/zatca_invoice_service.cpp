@@ -6,6 +6,7 @@
 #include "zatca_settings/zatca_station.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QUuid>
 
 #include <stdexcept>
@@ -72,6 +73,8 @@ Json factsJson(const ZatcaInvoiceService::Facts &f)
         j["issued"] = f.issued->toUTC().toString(Qt::ISODateWithMs).toStdString();
     j["kind"] = kindNumber(f.kind);
     j["billingReference"] = f.billingReference.toStdString();
+    if (f.billingDate && f.billingDate->isValid())
+        j["billingDate"] = f.billingDate->toString(Qt::ISODate).toStdString();
     j["reason"] = f.reason.toStdString();
     return j;
 }
@@ -90,6 +93,11 @@ ZatcaInvoiceService::Facts factsFrom(const Json &j)
     }
     f.kind = kindOf(j.value("kind", 388));
     f.billingReference = QString::fromStdString(j.value("billingReference", std::string()));
+    if (j.contains("billingDate") && j["billingDate"].is_string()) {
+        const QDate day = QDate::fromString(QString::fromStdString(j["billingDate"].get<std::string>()), Qt::ISODate);
+        if (day.isValid())
+            f.billingDate = day;
+    }
     f.reason = QString::fromStdString(j.value("reason", std::string()));
     return f;
 }
@@ -138,6 +146,10 @@ ZatcaInvoiceService::Prepared ZatcaInvoiceService::signSale(const QString &invoi
                                                             const Customer &customer, const ZatcaSettings &settings,
                                                             const QDateTime &issueTime, const Facts &facts)
 {
+    // The authority would hold a document without its number, and a return could not
+    // name it: nothing is signed and no counter is taken.
+    if (invoiceId.trimmed().isEmpty())
+        throw std::runtime_error("the document has no number");
     ZatcaStation station = ZatcaStation::current();
     const QByteArray key = station.privateKey();
     const zatca_crypto::Certificate certificate = stationCertificate(settings);
@@ -157,6 +169,7 @@ ZatcaInvoiceService::Prepared ZatcaInvoiceService::signSale(const QString &invoi
     d.pih = link.previousHash;
     d.kind = facts.kind;
     d.billingReference = facts.billingReference;
+    d.billingDate = facts.billingDate;
     d.reason = facts.reason;
     const zatca_document::Signed s = zatca_document::sign(d, settings, key, certificate, Clock::current().now());
     // The chain moves on with every document made; the queue keeps it until it is sent.
@@ -169,6 +182,9 @@ std::optional<QString> ZatcaInvoiceService::prepareInvoice(const QString &invoic
                                                            const Customer &customer, const Facts &facts)
 {
     try {
+        // Without its number a sale is not signed; its report says why.
+        if (invoiceId.trimmed().isEmpty())
+            return std::nullopt;
         const std::optional<ZatcaSettings> settings = m_db.getSettings();
         if (!settings || !settings->isActive)
             return std::nullopt;
@@ -204,9 +220,10 @@ std::vector<ZatcaInvoiceService::Rejection> ZatcaInvoiceService::rejections()
     for (const SqlRow &row : m_db.getRejected()) {
         Rejection r;
         r.invoiceId = sqlvalue::text(row.value("invoiceId", Json(nullptr)));
-        const Json answer = station.queuedDocument(sqlvalue::integer(row.value("id", Json(nullptr)), 0))
-                                .value_or(Json::object())
-                                .value("answer", Json::object());
+        const Json kept = station.queuedDocument(sqlvalue::integer(row.value("id", Json(nullptr)), 0))
+                              .value_or(Json::object());
+        r.kind = kindOf(kept.value("kind", 388));
+        const Json answer = kept.value("answer", Json::object());
         r.status = answer.value("status", 0);
         for (const Json &m : answer.value("messages", Json::array()))
             r.messages << json::toQString(m);
@@ -215,24 +232,73 @@ std::vector<ZatcaInvoiceService::Rejection> ZatcaInvoiceService::rejections()
     return out;
 }
 
+QString ZatcaInvoiceService::documentName(Kind kind, const QString &number, bool arabic)
+{
+    const bool note = kind == Kind::CreditNote;
+    if (number.trimmed().isEmpty())
+        return note ? (arabic ? QStringLiteral("مرتجع") : QStringLiteral("a return"))
+                    : (arabic ? QStringLiteral("فاتورة مبيعات") : QStringLiteral("a sale"));
+    if (note)
+        return (arabic ? QStringLiteral("الإشعار الدائن للمرتجع %1") : QStringLiteral("the credit note for return %1"))
+            .arg(number);
+    return (arabic ? QStringLiteral("الفاتورة %1") : QStringLiteral("invoice %1")).arg(number);
+}
+
 std::vector<ZatcaInvoiceService::Notice> ZatcaInvoiceService::notices()
 {
     std::vector<Notice> out;
-    const SqlRows rows = m_db.database().query(
-        "SELECT invoiceId, action, errorMessage FROM zatca_logs WHERE action IN (?, ?) ORDER BY id DESC LIMIT 100",
-        {QString::fromLatin1(kAcceptedWithWarnings), QString::fromLatin1(kCreditNoteNotReported)});
-    for (const SqlRow &row : rows) {
+    Database &db = m_db.database();
+    const auto add = [&out](const SqlRow &row, bool warning) {
         // Written by this service: the Arabic line, the English line, then the authority's.
         QStringList lines = sqlvalue::text(row.value("errorMessage", Json(nullptr))).split(QLatin1Char('\n'));
+        const QString action = sqlvalue::text(row.value("action", Json(nullptr)));
         Notice n;
+        n.logId = sqlvalue::integer(row.value("id", Json(nullptr)), 0);
         n.invoiceId = sqlvalue::text(row.value("invoiceId", Json(nullptr)));
-        n.warning = sqlvalue::text(row.value("action", Json(nullptr))) == QLatin1String(kAcceptedWithWarnings);
+        n.kind = action.startsWith(QLatin1String("CREDIT_NOTE")) ? Kind::CreditNote : Kind::Invoice;
+        n.warning = warning;
         n.arabic = lines.value(0);
         n.english = lines.value(1);
         n.messages = lines.mid(2);
         out.push_back(std::move(n));
+    };
+    // What was never reported stays until it is: a return is settled by its credit note.
+    QSet<QString> named;
+    for (const SqlRow &row : db.query(
+             "SELECT id, invoiceId, action, errorMessage FROM zatca_logs WHERE action IN (?, ?) ORDER BY id DESC",
+             {QString::fromLatin1(kCreditNoteNotReported), QString::fromLatin1(kInvoiceNotReported)})) {
+        const QString number = sqlvalue::text(row.value("invoiceId", Json(nullptr)));
+        const QString action = sqlvalue::text(row.value("action", Json(nullptr)));
+        if (!number.trimmed().isEmpty()) {
+            if (named.contains(action + QLatin1Char(':') + number))
+                continue;   // the newest reason stands for the document
+            named.insert(action + QLatin1Char(':') + number);
+            const QString kind = QString::fromLatin1(action == QLatin1String(kCreditNoteNotReported)
+                                                         ? ZatcaDatabase::kCreditNoteKind
+                                                         : ZatcaDatabase::kInvoiceKind);
+            const Json reported = db.queryValue(
+                "SELECT COUNT(*) FROM zatca_documents WHERE kind = ? AND invoiceId = ? AND status IN ('reported', 'cleared')",
+                {kind, number});
+            if (sqlvalue::integer(reported, 0) > 0)
+                continue;
+        }
+        add(row, false);
     }
+    // A warning needs reading once: it leaves when seen on the log screen.
+    const qint64 seen = ZatcaStation::current().warningsSeen();
+    for (const SqlRow &row : db.query("SELECT id, invoiceId, action, errorMessage FROM zatca_logs WHERE action IN (?, ?) "
+                                      "AND id > ? ORDER BY id DESC LIMIT 100",
+                                      {QString::fromLatin1(kAcceptedWithWarnings),
+                                       QString::fromLatin1(kCreditNoteAcceptedWithWarnings), seen}))
+        add(row, true);
     return out;
+}
+
+void ZatcaInvoiceService::markWarningsSeen(qint64 throughLogId)
+{
+    ZatcaStation station = ZatcaStation::current();
+    if (throughLogId > station.warningsSeen())
+        station.setWarningsSeen(throughLogId);
 }
 
 QString ZatcaInvoiceService::getSimpleQRCode(const QString &sellerName, const std::optional<QString> &vatNumber,
@@ -324,8 +390,21 @@ QCoro::Task<ZatcaInvoiceService::Settled> ZatcaInvoiceService::deliver(qint64 qu
             settled.outcome = Outcome::Rejected;
         else
             settled.outcome = Outcome::Unavailable;
-        if (settled.outcome == Outcome::Done)
+        if (settled.outcome == Outcome::Done) {
             settled.warnings = zatcaGatewayWarnings(answer.body);
+            // 202, or checks whose status is a warning, is an acceptance with warnings even
+            // when no messages came: the authority's status then stands for them.
+            QString checks;
+            if (const auto results = answer.reply.find("validationResults");
+                results != answer.reply.end() && results->is_object()) {
+                const Json value = results->value("status", Json());
+                if (value.is_string())
+                    checks = QString::fromStdString(value.get<std::string>()).trimmed();
+            }
+            const bool warned = status == 202 || checks.compare(QLatin1String("WARNING"), Qt::CaseInsensitive) == 0;
+            if (warned && settled.warnings.isEmpty())
+                settled.warnings << QStringLiteral("HTTP %1 %2").arg(status).arg(checks).trimmed();
+        }
         if (settled.messages.isEmpty() && settled.outcome != Outcome::Done && settled.outcome != Outcome::AlreadyHad)
             settled.messages << QStringLiteral("HTTP %1").arg(status);
     } catch (const std::exception &e) {
@@ -364,12 +443,16 @@ void ZatcaInvoiceService::settle(qint64 queueId, const Prepared &prepared, Settl
         station.dropQueuedDocument(queueId);
         if (!settled.warnings.isEmpty()) {
             // Accepted, yet the authority says what to mend: kept where rejections are.
-            const QString note = QStringLiteral("قبلت الهيئة الفاتورة %1 مع تحذيرات (HTTP %2):\n"
-                                                "The authority accepted invoice %1 with warnings (HTTP %2):\n")
-                                     .arg(prepared.invoiceId)
+            const QString note = QStringLiteral("قبلت الهيئة %1 مع تحذيرات (HTTP %2):\n"
+                                                "The authority accepted %3 with warnings (HTTP %2):\n")
+                                     .arg(documentName(prepared.kind, prepared.invoiceId, true))
                                      .arg(status)
+                                     .arg(documentName(prepared.kind, prepared.invoiceId, false))
                 + settled.warnings.join(QLatin1Char('\n'));
-            m_db.saveLog(prepared.invoiceId, QString::fromLatin1(kAcceptedWithWarnings), QStringLiteral("SUCCESS"), note);
+            const bool creditNote = prepared.kind == Kind::CreditNote;
+            m_db.saveLog(prepared.invoiceId,
+                         QString::fromLatin1(creditNote ? kCreditNoteAcceptedWithWarnings : kAcceptedWithWarnings),
+                         QStringLiteral("SUCCESS"), note);
         }
         return;
     }
@@ -392,15 +475,17 @@ void ZatcaInvoiceService::settle(qint64 queueId, const Prepared &prepared, Settl
     if (rejected) {
         // The counter and the hash stay with the refused document: the chain goes on after it.
         const QString note =
-            QStringLiteral("رفضت الهيئة الفاتورة %1 (HTTP %2) ولن تُرسل مرة أخرى؛ استخدمت رقم العداد %3 ويبقى مستخدماً.\n"
-                           "The authority rejected invoice %1 (HTTP %2); it is not sent again. It used invoice "
+            QStringLiteral("رفضت الهيئة %1 (HTTP %2) ولن تُرسل مرة أخرى؛ استخدمت رقم العداد %3 ويبقى مستخدماً.\n"
+                           "The authority rejected %4 (HTTP %2); it is not sent again. It used invoice "
                            "counter %3, which stays used: the next document continues the chain after it.\n")
-                .arg(prepared.invoiceId)
+                .arg(documentName(prepared.kind, prepared.invoiceId, true))
                 .arg(status)
                 .arg(prepared.icv)
+                .arg(documentName(prepared.kind, prepared.invoiceId, false))
             + settled.messages.join(QLatin1Char('\n'));
-        m_db.saveLog(prepared.invoiceId, QStringLiteral("INVOICE_REJECTED"), QStringLiteral("FAILED"), note,
-                     std::nullopt, std::nullopt);
+        m_db.saveLog(prepared.invoiceId,
+                     QString::fromLatin1(prepared.kind == Kind::CreditNote ? kCreditNoteRejected : kInvoiceRejected),
+                     QStringLiteral("FAILED"), note, std::nullopt, std::nullopt);
     }
 }
 
@@ -416,6 +501,8 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
                 release(m_prepared.take(invoiceId).queueId, kPending);
             co_return Json{{"success", false}, {"message", kNotActive}};
         }
+        if (invoiceId.trimmed().isEmpty())
+            co_return unnumbered(facts.kind, totalAmount, facts.issued);
 
         const bool standard = isStandard(customer);
         const std::string type = standard ? "standard" : "simplified";
@@ -516,23 +603,27 @@ std::optional<QString> elementIn(const QString &block, const QString &name)
 
 } // namespace
 
-std::optional<QDateTime> ZatcaInvoiceService::switchedOnAt(const ZatcaSettings &settings)
+Json ZatcaInvoiceService::notReported(Kind kind, const QString &number, const QString &arabic, const QString &english)
 {
-    std::optional<QDateTime> since = settings.lastSync;
-    // A new certificate clears the activation time; the first document signed here is older.
-    const Json first = m_db.database().queryValue("SELECT MIN(createdAt) FROM zatca_documents");
-    if (const std::optional<QDateTime> signedFirst = ZatcaSettings::parseIso(sqlvalue::text(first)))
-        if (!since || *signedFirst < *since)
-            since = signedFirst;
-    return since;
-}
-
-Json ZatcaInvoiceService::notReported(const QString &returnNumber, const QString &arabic, const QString &english)
-{
-    m_db.saveLog(returnNumber, QString::fromLatin1(kCreditNoteNotReported), QStringLiteral("FAILED"),
-                 arabic + QLatin1Char('\n') + english);
+    m_db.saveLog(number, QString::fromLatin1(kind == Kind::CreditNote ? kCreditNoteNotReported : kInvoiceNotReported),
+                 QStringLiteral("FAILED"), arabic + QLatin1Char('\n') + english);
     const bool inEnglish = Translator::instance().language() == QLatin1String("en");
     return Json{{"success", false}, {"notReported", true}, {"message", (inEnglish ? english : arabic).toStdString()}};
+}
+
+Json ZatcaInvoiceService::unnumbered(Kind kind, double totalAmount, const std::optional<QDateTime> &issued)
+{
+    // Told by what a person can find it by: its amount and its time.
+    const QString total = QString::number(totalAmount, 'f', 2);
+    const QString at = issued.value_or(Clock::current().now()).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const bool note = kind == Kind::CreditNote;
+    return notReported(
+        kind, QString(),
+        QStringLiteral("لم يُبلَّغ عن %1 بمبلغ %2 (%3) للهيئة: لم يُقرأ رقمه من رد الخادم، ولا يُوقَّع مستند بلا رقمه.")
+            .arg(note ? QStringLiteral("المرتجع") : QStringLiteral("فاتورة المبيعات"), total, at),
+        QStringLiteral("%1 of %2 (%3) is not reported to the authority: its number could not be read from the "
+                       "server's answer, and no document is signed without its number.")
+            .arg(note ? QStringLiteral("The return") : QStringLiteral("The sale"), total, at));
 }
 
 QCoro::Task<Json> ZatcaInvoiceService::processCreditNote(QString returnNumber, QString originalInvoice, Json items,
@@ -544,52 +635,44 @@ QCoro::Task<Json> ZatcaInvoiceService::processCreditNote(QString returnNumber, Q
         const std::optional<ZatcaSettings> settings = m_db.getSettings();
         if (!settings || !settings->isActive)
             co_return Json{{"success", false}, {"skipped", true}};
+        if (returnNumber.trimmed().isEmpty())
+            co_return unnumbered(Kind::CreditNote, totalAmount, issued);
+        if (originalInvoice.trimmed().isEmpty())
+            co_return notReported(
+                Kind::CreditNote, returnNumber,
+                QStringLiteral("لم يُبلَّغ عن المرتجع %1 للهيئة كإشعار دائن: لم يُعثر على فاتورته، فلا يُعرف ما "
+                               "يصححه الإشعار.").arg(returnNumber),
+                QStringLiteral("Return %1 is not reported to the authority as a credit note: its invoice cannot be "
+                               "found, so what the note corrects is not known.").arg(returnNumber));
+        // Whatever became of the invoice (reported, rejected, made before e-invoicing or
+        // on another station), the refund is the authority's to know.
         const SqlRow original = m_db.document(QString::fromLatin1(ZatcaDatabase::kInvoiceKind), originalInvoice);
         const QString xml = original.is_null() ? QString() : sqlvalue::text(original.value("xml", Json(nullptr)));
-        Customer customer;
-        if (!original.is_null() && sqlvalue::text(original.value("status", Json(nullptr))) == QLatin1String("rejected")) {
-            co_return notReported(
-                returnNumber,
-                QStringLiteral("لم يُبلَّغ عن المرتجع %1 للهيئة كإشعار دائن: رفضت الهيئة الفاتورة %2، فليست لديها فاتورة "
-                               "يصححها الإشعار.").arg(returnNumber, originalInvoice),
-                QStringLiteral("Return %1 is not reported to the authority as a credit note: the authority rejected "
-                               "invoice %2, so it has no invoice for the note to correct.").arg(returnNumber, originalInvoice));
-        } else if (xml.contains(QStringLiteral("<cac:AccountingCustomerParty>"))) {
+        Customer customer = sale.buyer;
+        std::optional<QDate> billed;
+        if (sale.sold)
+            billed = zatca_document::localIssueTime(*sale.sold).date();
+        if (xml.contains(QStringLiteral("<cac:AccountingCustomerParty>"))) {
             // The note names the buyer the invoice named: same subtype, same party.
             const QString buyer = xml.section(QStringLiteral("<cac:AccountingCustomerParty>"), 1)
                                       .section(QStringLiteral("</cac:AccountingCustomerParty>"), 0, 0);
             customer.name = elementIn(buyer, QStringLiteral("cbc:RegistrationName"));
-            customer.address = elementIn(buyer, QStringLiteral("cbc:StreetName"));
+            customer.vatNumber = std::nullopt;
             if (xml.contains(QStringLiteral("name=\"%1\"").arg(zatca_document::typeName(true))))
                 customer.vatNumber = elementIn(buyer, QStringLiteral("cbc:CompanyID"));
-        } else {
-            // Not signed here: the authority has it when it was made while e-invoicing was on.
-            if (!sale.sold)
-                co_return notReported(
-                    returnNumber,
-                    QStringLiteral("لم يُبلَّغ عن المرتجع %1 للهيئة كإشعار دائن: تعذرت قراءة تاريخ الفاتورة %2، فلا "
-                                   "يُعرف إن كانت لدى الهيئة.").arg(returnNumber, originalInvoice),
-                    QStringLiteral("Return %1 is not reported to the authority as a credit note: the date of invoice %2 "
-                                   "cannot be read, so whether the authority has it is not known.")
-                        .arg(returnNumber, originalInvoice));
-            const std::optional<QDateTime> since = switchedOnAt(*settings);
-            if (since && *sale.sold < *since) {
-                const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
-                const QString sold = sale.sold->toLocalTime().toString(format);
-                const QString on = since->toLocalTime().toString(format);
-                co_return notReported(
-                    returnNumber,
-                    QStringLiteral("لم يُبلَّغ عن المرتجع %1 للهيئة كإشعار دائن: الفاتورة %2 (%3) سابقة لتفعيل الفوترة "
-                                   "الإلكترونية (%4)، فليست لدى الهيئة.").arg(returnNumber, originalInvoice, sold, on),
-                    QStringLiteral("Return %1 is not reported to the authority as a credit note: invoice %2 of %3 "
-                                   "predates e-invoicing (switched on %4), so the authority does not have it.")
-                        .arg(returnNumber, originalInvoice, sold, on));
-            }
-            customer = sale.buyer;
+            if (const std::optional<QString> address = elementIn(buyer, QStringLiteral("cbc:StreetName")))
+                customer.address = address;
+            // The day the invoice's own document states.
+            const QString header = xml.section(QStringLiteral("<cbc:InvoiceTypeCode"), 0, 0);
+            const QDate day = QDate::fromString(elementIn(header, QStringLiteral("cbc:IssueDate")).value_or(QString()),
+                                                QStringLiteral("yyyy-MM-dd"));
+            if (day.isValid())
+                billed = day;
         }
         Facts facts;
         facts.kind = Kind::CreditNote;
         facts.billingReference = originalInvoice;
+        facts.billingDate = billed;
         facts.reason = reason.trimmed().isEmpty() ? QStringLiteral("Return") : reason;
         facts.taxPercent = taxPercent;
         facts.issued = issued;

@@ -22,6 +22,7 @@ struct ZatcaDocumentFacts {
     std::optional<QDateTime> issued;     // the sale's stored moment; now when absent
     zatca_document::Kind kind = zatca_document::Kind::Invoice;
     QString billingReference;            // credit notes: the invoice they correct
+    std::optional<QDate> billingDate;    // and the day it was issued, where known
     QString reason;                      // credit notes: why
 };
 
@@ -70,9 +71,14 @@ public:
     static constexpr const char *kSending = "sending";
     static constexpr const char *kPending = "pending";
     static constexpr const char *kRejected = "rejected";
-    // Log actions of what needs a person beside the rejections: a document the authority
-    // accepted with warnings, a return that no credit note can be made for.
+    // Log actions of what needs a person, for sales and for credit notes: a document the
+    // authority accepted with warnings or rejected, and one that was never signed (a
+    // return whose sale cannot be found, a document without a readable number).
     static constexpr const char *kAcceptedWithWarnings = "INVOICE_ACCEPTED_WITH_WARNINGS";
+    static constexpr const char *kCreditNoteAcceptedWithWarnings = "CREDIT_NOTE_ACCEPTED_WITH_WARNINGS";
+    static constexpr const char *kInvoiceRejected = "INVOICE_REJECTED";
+    static constexpr const char *kCreditNoteRejected = "CREDIT_NOTE_REJECTED";
+    static constexpr const char *kInvoiceNotReported = "INVOICE_NOT_REPORTED";
     static constexpr const char *kCreditNoteNotReported = "CREDIT_NOTE_NOT_REPORTED";
 
     ZatcaInvoiceService() = default;
@@ -82,23 +88,27 @@ public:
 
     // Signs a just-saved sale before it is printed, so the receipt carries the QR of the
     // document that is reported; processInvoice then sends this same document. Answers
-    // the QR, or nothing while e-invoicing is not active or the sale cannot be signed.
+    // the QR, or nothing while e-invoicing is not active or the sale cannot be signed
+    // (one without its number never is: processInvoice then says why).
     std::optional<QString> prepareInvoice(const QString &invoiceId, const Json &items, double taxAmount,
                                           double totalAmount, const Customer &customer = {}, const Facts &facts = {});
 
-    // Reports one sale (total includes VAT). Never raises.
+    // Reports one sale (total includes VAT). A sale without its number is not signed and
+    // takes no counter: the reason is logged and answered with "notReported" true. Never
+    // raises.
     QCoro::Task<Json> processInvoice(QString invoiceId, Json items, QString sellerName, double taxAmount,
                                      double totalAmount, Customer customer = {}, Facts facts = {});
 
-    // A return as a credit note referring to its invoice, of the invoice's subtype and
-    // buyer: signed with the next counter and previous hash, then reported or cleared like
-    // a sale. `items` are the returned lines, the amounts their VAT and total. The buyer is
-    // the one of the invoice's document when it was signed here, else the one of `sale`,
-    // the invoice's record (a sale of another station, which the authority has when it
-    // was made after e-invoicing was switched on here). Answers as processInvoice, or
-    // "skipped" true while e-invoicing is off. When no credit note can be right (the
-    // invoice was rejected, predates e-invoicing, or its date cannot be read) nothing is
-    // signed: the reason is logged and answered, with "notReported" true. Never raises.
+    // A return as a credit note referring to its invoice (its number, and its issue date
+    // where known), of the invoice's subtype and buyer: signed with the next counter and
+    // previous hash, then reported or cleared like a sale, whatever became of the invoice
+    // (reported, rejected, made before e-invoicing or on another station). `items` are the
+    // returned lines, the amounts their VAT and total. The buyer is the one of the
+    // invoice's document when it was signed here, else the one of `sale`, the invoice's
+    // record; an address the record has fills one the document lacks. Answers as
+    // processInvoice, or "skipped" true while e-invoicing is off. A return without its
+    // number, or whose invoice is not known (`originalInvoice` empty), is not signed: the
+    // reason is logged and answered, with "notReported" true. Never raises.
     QCoro::Task<Json> processCreditNote(QString returnNumber, QString originalInvoice, Json items, QString sellerName,
                                         double taxAmount, double totalAmount, QString reason,
                                         std::optional<double> taxPercent, std::optional<QDateTime> issued,
@@ -113,22 +123,33 @@ public:
     // The documents the authority rejected, oldest first, with its messages.
     struct Rejection {
         QString invoiceId;
+        Kind kind = Kind::Invoice;
         int status = 0;
         QStringList messages;
     };
     std::vector<Rejection> rejections();
 
-    // What else the log keeps for a person, the 100 newest, newest first: documents
-    // accepted with the authority's warnings, and returns that were not reported (with
-    // the reason). Each says it in both languages; `messages` are the authority's own.
+    // What else the log keeps for a person, newest first: every document that was not
+    // reported and is not settled yet (a credit note for a return is settled once one
+    // was reported), and the 100 newest documents accepted with the authority's warnings
+    // that no one has seen on the log screen. Each says it in both languages; `messages`
+    // are the authority's own.
     struct Notice {
+        qint64 logId = 0;
         QString invoiceId;
-        bool warning = false;   // accepted with warnings; else a return not reported
+        Kind kind = Kind::Invoice;
+        bool warning = false;   // accepted with warnings; else not reported
         QString arabic;
         QString english;
         QStringList messages;
     };
     std::vector<Notice> notices();
+    // The warnings up to that log row have been seen: they leave the notices.
+    static void markWarningsSeen(qint64 throughLogId);
+
+    // How a notice names a document, in the language given ("ar" or "en"): "invoice 31",
+    // "the credit note for return 31"; without a number, "a sale" or "a return".
+    static QString documentName(Kind kind, const QString &number, bool arabic);
 
     // The five-field QR payload of a printed invoice at the current time (the stored VAT
     // number when none is given).
@@ -174,11 +195,10 @@ private:
     // sender took it first.
     bool claim(qint64 queueId, const QString &from);
     void keepDocument(const Prepared &prepared);
-    // When e-invoicing began on this station: its activation or its first signed
-    // document, whichever came first; nothing when neither is known.
-    std::optional<QDateTime> switchedOnAt(const ZatcaSettings &settings);
-    // Logs, in both languages, that a return is not reported, and answers it.
-    Json notReported(const QString &returnNumber, const QString &arabic, const QString &english);
+    // Logs, in both languages, that a document is not reported, and answers it.
+    Json notReported(Kind kind, const QString &number, const QString &arabic, const QString &english);
+    // A sale or return without its number: never signed.
+    Json unnumbered(Kind kind, double totalAmount, const std::optional<QDateTime> &issued);
     void release(qint64 queueId, const char *status);
     std::chrono::seconds inFlightLimit() const;
 

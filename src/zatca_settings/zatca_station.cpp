@@ -98,3 +98,13 @@ void ZatcaStation::dropQueuedDocument(qint64 queueId)
 {
     m_store.remove(documentKey(queueId));
 }
+
+qint64 ZatcaStation::warningsSeen() const
+{
+    return m_store.integer(key(kWarningsSeenKey), 0);
+}
+
+void ZatcaStation::setWarningsSeen(qint64 logId)
+{
+    m_store.setInt(key(kWarningsSeenKey), logId);
+}

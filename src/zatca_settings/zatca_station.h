@@ -20,6 +20,8 @@ public:
     static constexpr const char *kCounterKey = "zatca_icv";
     static constexpr const char *kPreviousHashKey = "zatca_pih";
     static constexpr const char *kQueuedDocumentPrefix = "zatca_queued_document_";
+    // The log row of the newest authority's warning a person has seen on the log screen.
+    static constexpr const char *kWarningsSeenKey = "zatca_warnings_seen";
     // The previous-invoice hash of a unit's first invoice.
     static constexpr const char *kFirstPreviousHash =
         "NWZlY2ViNjZmZmM4NmYzOGQ5NTI3ODZjNmQ2OTZjNzljMmRiYzIzOWRkNGU5MWI0NjcyOWQ3M2EyN2ZiNTdlOQ==";
@@ -50,6 +52,9 @@ public:
     void keepQueuedDocument(qint64 queueId, const Json &document);
     std::optional<Json> queuedDocument(qint64 queueId) const;
     void dropQueuedDocument(qint64 queueId);
+
+    qint64 warningsSeen() const;
+    void setWarningsSeen(qint64 logId);
 
 private:
     SettingsStore &m_store;

@@ -726,6 +726,8 @@ TEST_F(ZatcaReporting, AReturnOfAReportedSaleIsACreditNoteReferringToIt)
         EXPECT_EQ(f.value("Invoice/InvoiceTypeCode"), "381");
         EXPECT_TRUE(note.contains(QStringLiteral("name=\"%1\"").arg(standard ? "0100000" : "0200000")));
         EXPECT_EQ(f.value("Invoice/BillingReference/InvoiceDocumentReference/ID"), sale);
+        // The day the invoice's own document states.
+        EXPECT_EQ(f.value("Invoice/BillingReference/InvoiceDocumentReference/IssueDate"), "2024-03-05");
         EXPECT_EQ(f.value("Invoice/PaymentMeans/InstructionNote"), "منتج معيب");
         EXPECT_EQ(f.value("Invoice/LegalMonetaryTotal/PayableAmount"), "57.50");
         EXPECT_EQ(f.value("Invoice/InvoiceLine/InvoicedQuantity"), "1.000000");
@@ -743,22 +745,34 @@ TEST_F(ZatcaReporting, AReturnOfAReportedSaleIsACreditNoteReferringToIt)
             EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList()) << standard;
     }
 
-    // A sale the authority rejected has no credit note, nor one never signed here whose
-    // record tells no date: each says why, and nothing is signed.
-    const qint64 counter = t.store().integer(ZatcaStation::kCounterKey);
-    EXPECT_EQ(QCoro::waitFor(service.processCreditNote("R-9", "9", items, "Hope Store", 15, 115, "x", 15.0,
-                                                       std::nullopt))["notReported"], true);
-    EXPECT_EQ(t.store().integer(ZatcaStation::kCounterKey), counter);
+    // A sale the authority rejected, and one never signed here whose record tells no
+    // date: the refund is still the authority's to know, as a note of the next link.
     gateway.reply(kReportPath, {400, R"({"errors":["bad"]})"});
     sell(QStringLiteral("302"));
     gateway.reply(kReportPath, {200, R"({"reportingStatus":"REPORTED"})"});
-    const int sentBefore = reportsSent();
-    const Json refused = QCoro::waitFor(service.processCreditNote("R-302", "302", items, "Hope Store", 15, 115, "x",
-                                                                  15.0, std::nullopt));
-    EXPECT_EQ(refused["notReported"], true);
-    EXPECT_EQ(reportsSent(), sentBefore);
-    EXPECT_EQ(t.db().queryValue("SELECT group_concat(invoiceId) FROM zatca_logs WHERE action = 'CREDIT_NOTE_NOT_REPORTED'"),
-              "R-9,R-302");
+    for (const char *sale : {"302", "9"}) {
+        const qint64 counter = t.store().integer(ZatcaStation::kCounterKey);
+        const QString previous = t.store().string(ZatcaStation::kPreviousHashKey);
+        const int sentBefore = reportsSent();
+        const Json result = QCoro::waitFor(service.processCreditNote(QStringLiteral("R-") + sale, sale, items,
+                                                                     "Hope Store", 15, 115, "x", 15.0, std::nullopt));
+        EXPECT_EQ(result["success"], true) << sale << result.dump();
+        ASSERT_EQ(reportsSent(), sentBefore + 1) << sale;
+        const QString note = sentDocument();
+        const QMap<QString, QString> f = fieldsOf(note);
+        EXPECT_EQ(f.value("Invoice/InvoiceTypeCode"), "381") << sale;
+        EXPECT_EQ(f.value("Invoice/BillingReference/InvoiceDocumentReference/ID"), sale);
+        // The rejected sale's document gives its day; the record of sale 9 tells none.
+        EXPECT_EQ(f.value("Invoice/BillingReference/InvoiceDocumentReference/IssueDate"),
+                  QString::fromLatin1(sale) == "302" ? "2024-03-05" : "") << sale;
+        EXPECT_TRUE(note.contains(QStringLiteral("<cbc:UUID>%1</cbc:UUID>").arg(counter + 1))) << sale;
+        EXPECT_TRUE(note.contains(previous)) << sale;
+        if (zatca_authority::schemaAvailable())
+            EXPECT_EQ(zatca_authority::schemaErrors(note), QString()) << sale;
+        if (zatca_authority::rulesAvailable())
+            EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList()) << sale;
+    }
+    EXPECT_EQ(t.db().queryValue("SELECT COUNT(*) FROM zatca_logs WHERE action = 'CREDIT_NOTE_NOT_REPORTED'"), 0);
     // Switched off, a return is not reported, as a sale is not.
     ZatcaSettings off = settings;
     off.isActive = false;
@@ -778,16 +792,25 @@ TEST_F(ZatcaReporting, TheWarningsOfAnAcceptedDocumentAreLoggedInBothLanguages)
     const QByteArray warned = R"({"validationResults":{"warningMessages":[{"code":"BR-KSA-08","message":"w1"},)"
                               R"({"code":"BR-KSA-F-06","message":"w2"}],"errorMessages":[]},"reportingStatus":"REPORTED",)"
                               R"("clearanceStatus":"CLEARED"})";
+    const QStringList sent{"BR-KSA-08: w1", "BR-KSA-F-06: w2"};
     const struct {
         const char *name;
         Reply answer;
         Customer buyer;
-        bool warnings;
+        QStringList warnings;   // none: no warning
     } cases[] = {
-        {"reported with warnings", {200, warned}, {}, true},
-        {"202", {202, warned}, {}, true},
-        {"cleared with warnings", {200, warned}, {QStringLiteral("Ali"), QStringLiteral("311111111111113"), std::nullopt}, true},
-        {"plain", {200, R"({"reportingStatus":"REPORTED"})"}, {}, false},
+        {"reported with warnings", {200, warned}, {}, sent},
+        {"202", {202, warned}, {}, sent},
+        {"cleared with warnings", {200, warned}, {QStringLiteral("Ali"), QStringLiteral("311111111111113"), std::nullopt}, sent},
+        // Without the messages, the authority's status stands for them.
+        {"202 with checks but no messages",
+         {202, R"({"validationResults":{"status":"WARNING","errorMessages":[]},"reportingStatus":"REPORTED"})"}, {},
+         {"HTTP 202 WARNING"}},
+        {"202 without checks", {202, R"({"reportingStatus":"REPORTED"})"}, {}, {"HTTP 202"}},
+        {"200 whose checks warn", {200, R"({"validationResults":{"status":"WARNING"},"reportingStatus":"REPORTED"})"}, {},
+         {"HTTP 200 WARNING"}},
+        {"plain", {200, R"({"reportingStatus":"REPORTED"})"}, {}, {}},
+        {"plain with checks", {200, R"({"validationResults":{"status":"PASS","warningMessages":[]}})"}, {}, {}},
     };
     for (const auto &c : cases) {
         t.db().execute("DELETE FROM zatca_logs");
@@ -797,7 +820,7 @@ TEST_F(ZatcaReporting, TheWarningsOfAnAcceptedDocumentAreLoggedInBothLanguages)
         EXPECT_EQ(result["success"], true) << c.name;
         EXPECT_EQ(t.count("zatca_queue"), 0) << c.name;
         const SqlRow log = t.db().queryFirst("SELECT * FROM zatca_logs WHERE action = 'INVOICE_ACCEPTED_WITH_WARNINGS'");
-        if (!c.warnings) {
+        if (c.warnings.isEmpty()) {
             EXPECT_TRUE(log.is_null()) << c.name;
             EXPECT_FALSE(result.contains("warnings")) << c.name;
             continue;
@@ -806,11 +829,25 @@ TEST_F(ZatcaReporting, TheWarningsOfAnAcceptedDocumentAreLoggedInBothLanguages)
         EXPECT_EQ(log["invoiceId"], "17") << c.name;
         EXPECT_EQ(log["status"], "SUCCESS") << c.name;
         const QString note = QString::fromStdString(log["errorMessage"].get<std::string>());
-        for (const char *part : {"قبلت الهيئة الفاتورة 17", "The authority accepted invoice 17 with warnings",
-                                 "BR-KSA-08: w1", "BR-KSA-F-06: w2"})
-            EXPECT_TRUE(note.contains(QString::fromUtf8(part))) << c.name << " " << note.toStdString();
-        EXPECT_EQ(result["warnings"], Json::array({"BR-KSA-08: w1", "BR-KSA-F-06: w2"})) << c.name;
+        for (const QString &part : QStringList{QStringLiteral("قبلت الهيئة الفاتورة 17"),
+                                               QStringLiteral("The authority accepted invoice 17 with warnings")} + c.warnings)
+            EXPECT_TRUE(note.contains(part)) << c.name << " " << note.toStdString();
+        Json expected = Json::array();
+        for (const QString &w : c.warnings)
+            expected.push_back(w.toStdString());
+        EXPECT_EQ(result["warnings"], expected) << c.name;
     }
+
+    // A credit note's warnings name it as the note for its return, under its own action.
+    t.db().execute("DELETE FROM zatca_logs");
+    gateway.reply(kReportPath, {202, warned});
+    QCoro::waitFor(service.processCreditNote("31", "17", items, "Hope Store", 15, 115, "x", 15.0, std::nullopt));
+    const QString note = QString::fromStdString(
+        t.db().queryValue("SELECT errorMessage FROM zatca_logs WHERE action = 'CREDIT_NOTE_ACCEPTED_WITH_WARNINGS' "
+                          "AND invoiceId = '31'").get<std::string>());
+    EXPECT_TRUE(note.startsWith(QStringLiteral("قبلت الهيئة الإشعار الدائن للمرتجع 31 مع تحذيرات (HTTP 202):\n"
+                                               "The authority accepted the credit note for return 31 with warnings (HTTP 202):\n")))
+        << note.toStdString();
 }
 
 } // namespace
@@ -818,8 +855,9 @@ TEST_F(ZatcaReporting, TheWarningsOfAnAcceptedDocumentAreLoggedInBothLanguages)
 namespace {
 
 // A sale this station never signed, as its record states it: a credit note of the record's
-// subtype and buyer, chained like any, passing the authority's schema and rules; or, when
-// none can be right, nothing signed and the reason logged.
+// subtype, buyer (with the address the record has) and day, chained like any, passing the
+// authority's schema and rules, whenever the sale was made; only a return whose sale
+// cannot be found is not signed, with the reason logged.
 TEST_F(ZatcaReporting, AReturnOfASaleSignedElsewhereIsACreditNoteFromItsRecord)
 {
     settings.lastSync = saleTime.addDays(-2);   // switched on then
@@ -833,7 +871,8 @@ TEST_F(ZatcaReporting, AReturnOfASaleSignedElsewhereIsACreditNoteFromItsRecord)
         ZatcaReturnedSale sale;
         sale.sold = saleTime.addDays(-1);
         if (standard)
-            sale.buyer = Customer{QStringLiteral("Ali Trading"), QStringLiteral("311111111111113"), std::nullopt};
+            sale.buyer = Customer{QStringLiteral("Ali Trading"), QStringLiteral("311111111111113"),
+                                  QStringLiteral("King Abdulaziz Road")};
         const QString number = standard ? QStringLiteral("401") : QStringLiteral("400");
         const Json result = QCoro::waitFor(service.processCreditNote(
             QStringLiteral("R-") + number, number, back, QStringLiteral("Hope Store"), 7.5, 57.5,
@@ -852,6 +891,9 @@ TEST_F(ZatcaReporting, AReturnOfASaleSignedElsewhereIsACreditNoteFromItsRecord)
                   standard ? "311111111111113" : "");
         EXPECT_EQ(f.value("Invoice/AccountingCustomerParty/Party/PartyLegalEntity/RegistrationName"),
                   standard ? "Ali Trading" : "");
+        EXPECT_EQ(f.value("Invoice/AccountingCustomerParty/Party/PostalAddress/StreetName"),
+                  standard ? "King Abdulaziz Road" : "");
+        EXPECT_EQ(f.value("Invoice/BillingReference/InvoiceDocumentReference/IssueDate"), "2024-03-04");
         EXPECT_TRUE(note.contains(QStringLiteral("<cbc:UUID>%1</cbc:UUID>").arg(counter + 1)));
         if (counter > 0)
             EXPECT_TRUE(note.contains(previous));
@@ -863,33 +905,114 @@ TEST_F(ZatcaReporting, AReturnOfASaleSignedElsewhereIsACreditNoteFromItsRecord)
             EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList()) << standard;
     }
 
-    // A sale from before e-invoicing was switched on, or one whose record tells no date.
+    // A sale from before e-invoicing was switched on, or one whose record tells no date:
+    // reported all the same, the day given where the record has one.
     const struct {
         const char *name;
         std::optional<QDateTime> sold;
-        const char *english;
-    } refused[] = {
-        {"before", saleTime.addDays(-3), "invoice 402 of 2024-03-02 10:15 predates e-invoicing (switched on 2024-03-03 10:15)"},
-        {"no date", std::nullopt, "the date of invoice 402 cannot be read"},
+        const char *day;
+    } older[] = {
+        {"before", saleTime.addDays(-3), "2024-03-02"},
+        {"no date", std::nullopt, ""},
     };
-    for (const auto &c : refused) {
+    for (const auto &c : older) {
         gateway.clear();
-        t.db().execute("DELETE FROM zatca_logs");
         const qint64 counter = t.store().integer(ZatcaStation::kCounterKey);
+        const QString previous = t.store().string(ZatcaStation::kPreviousHashKey);
         ZatcaReturnedSale sale;
         sale.sold = c.sold;
         const Json result = QCoro::waitFor(service.processCreditNote("R-402", "402", back, "Hope Store", 7.5, 57.5, "x",
                                                                      15.0, std::nullopt, sale));
-        EXPECT_EQ(result["notReported"], true) << c.name;
-        EXPECT_EQ(reportsSent(), 0) << c.name;
-        EXPECT_EQ(t.store().integer(ZatcaStation::kCounterKey), counter) << c.name;   // nothing signed
-        EXPECT_EQ(t.count("zatca_queue"), 0) << c.name;
-        const QString why = QString::fromStdString(
-            t.db().queryValue("SELECT errorMessage FROM zatca_logs WHERE invoiceId = 'R-402' AND "
-                              "action = 'CREDIT_NOTE_NOT_REPORTED' AND status = 'FAILED'").get<std::string>());
-        EXPECT_TRUE(why.contains(QString::fromLatin1(c.english))) << why.toStdString();
-        EXPECT_TRUE(why.startsWith(QStringLiteral("لم يُبلَّغ عن المرتجع R-402"))) << why.toStdString();
+        EXPECT_EQ(result["success"], true) << c.name << result.dump();
+        ASSERT_EQ(reportsSent(), 1) << c.name;
+        const QString note = sentDocument();
+        const QMap<QString, QString> f = fieldsOf(note);
+        EXPECT_EQ(f.value("Invoice/BillingReference/InvoiceDocumentReference/ID"), "402") << c.name;
+        EXPECT_EQ(f.value("Invoice/BillingReference/InvoiceDocumentReference/IssueDate"), c.day) << c.name;
+        EXPECT_TRUE(note.contains(QStringLiteral("<cbc:UUID>%1</cbc:UUID>").arg(counter + 1))) << c.name;
+        EXPECT_TRUE(note.contains(previous)) << c.name;
+        if (zatca_authority::schemaAvailable())
+            EXPECT_EQ(zatca_authority::schemaErrors(note), QString()) << c.name;
+        if (zatca_authority::rulesAvailable())
+            EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList()) << c.name;
     }
+
+    // A return whose sale cannot be found at all: nothing signed, the reason logged in
+    // both languages.
+    gateway.clear();
+    t.db().execute("DELETE FROM zatca_logs");
+    const qint64 counter = t.store().integer(ZatcaStation::kCounterKey);
+    const Json lost = QCoro::waitFor(service.processCreditNote("R-403", "", back, "Hope Store", 7.5, 57.5, "x", 15.0,
+                                                               std::nullopt, {}));
+    EXPECT_EQ(lost["notReported"], true);
+    EXPECT_EQ(reportsSent(), 0);
+    EXPECT_EQ(t.store().integer(ZatcaStation::kCounterKey), counter);
+    EXPECT_EQ(t.count("zatca_queue"), 0);
+    const QString why = QString::fromStdString(
+        t.db().queryValue("SELECT errorMessage FROM zatca_logs WHERE invoiceId = 'R-403' AND "
+                          "action = 'CREDIT_NOTE_NOT_REPORTED' AND status = 'FAILED'").get<std::string>());
+    EXPECT_TRUE(why.startsWith(QStringLiteral("لم يُبلَّغ عن المرتجع R-403"))) << why.toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("Return R-403 is not reported to the authority as a credit note: its "
+                                            "invoice cannot be found"))) << why.toStdString();
+    ASSERT_EQ(service.notices().size(), 1u);
+    EXPECT_EQ(service.notices()[0].invoiceId, "R-403");
+    EXPECT_EQ(service.notices()[0].kind, ZatcaInvoiceService::Kind::CreditNote);
+}
+
+} // namespace
+
+namespace {
+
+// No document is signed without its number, whoever asks: no counter is taken, nothing is
+// queued or sent, and the reason is logged in both languages and listed. The chain goes on
+// from the last document that was signed.
+TEST_F(ZatcaReporting, NoDocumentIsSignedWithoutItsNumber)
+{
+    sell(QStringLiteral("17"));
+    const qint64 counter = t.store().integer(ZatcaStation::kCounterKey);
+    const QString previous = t.store().string(ZatcaStation::kPreviousHashKey);
+    const Json documents = t.db().queryValue("SELECT COUNT(*) FROM zatca_documents");
+    t.db().execute("DELETE FROM zatca_logs");
+    gateway.clear();
+    for (const QString &number : {QString(), QStringLiteral("  ")}) {
+        EXPECT_FALSE(service.prepareInvoice(number, items, 15, 115).has_value());
+        const Json sale = sell(number);
+        EXPECT_EQ(sale["success"], false) << sale.dump();
+        EXPECT_EQ(sale["notReported"], true) << sale.dump();
+        const Json back = QCoro::waitFor(service.processCreditNote(number, QStringLiteral("17"), items,
+                                                                   QStringLiteral("Hope Store"), 15, 115, "x", 15.0,
+                                                                   std::nullopt));
+        EXPECT_EQ(back["notReported"], true) << back.dump();
+    }
+    EXPECT_THROW(ZatcaInvoiceService::signSale(QString(), items, 15, 115, {}, settings, saleTime), std::runtime_error);
+    EXPECT_EQ(reportsSent(), 0);
+    EXPECT_EQ(t.store().integer(ZatcaStation::kCounterKey), counter);
+    EXPECT_EQ(t.store().string(ZatcaStation::kPreviousHashKey), previous);
+    EXPECT_EQ(t.count("zatca_queue"), 0);
+    EXPECT_EQ(t.db().queryValue("SELECT COUNT(*) FROM zatca_documents"), documents);
+
+    const SqlRows logs = t.db().query("SELECT action, status, errorMessage FROM zatca_logs ORDER BY id");
+    ASSERT_EQ(logs.size(), 4u);
+    for (size_t i = 0; i < logs.size(); ++i) {
+        const bool note = i % 2 == 1;
+        EXPECT_EQ(logs[i]["action"], note ? "CREDIT_NOTE_NOT_REPORTED" : "INVOICE_NOT_REPORTED") << i;
+        EXPECT_EQ(logs[i]["status"], "FAILED");
+        const QString why = QString::fromStdString(logs[i]["errorMessage"].get<std::string>());
+        EXPECT_TRUE(why.startsWith(note ? QStringLiteral("لم يُبلَّغ عن المرتجع بمبلغ 115.00 (2024-03-05 10:15)")
+                                        : QStringLiteral("لم يُبلَّغ عن فاتورة المبيعات بمبلغ 115.00 (2024-03-05 10:15)")))
+            << why.toStdString();
+        EXPECT_TRUE(why.contains(QStringLiteral("%1 of 115.00 (2024-03-05 10:15) is not reported to the authority: its "
+                                                "number could not be read from the server's answer")
+                                     .arg(note ? "The return" : "The sale")))
+            << why.toStdString();
+    }
+    EXPECT_EQ(service.notices().size(), 4u);
+
+    // The next sale is the next link after sale 17.
+    sell(QStringLiteral("18"));
+    const QString next = sentDocument();
+    EXPECT_TRUE(next.contains(QStringLiteral("<cbc:UUID>%1</cbc:UUID>").arg(counter + 1)));
+    EXPECT_TRUE(next.contains(previous));
 }
 
 } // namespace

@@ -454,13 +454,28 @@ TEST_F(ZatcaScreens, PendingBannerShowsTheAuthoritysRefusalsInBothLanguages)
     EXPECT_FALSE(banner->isHidden());
     EXPECT_EQ(banner->shownCount(), 0);
     EXPECT_TRUE(banner->resendButton()->isHidden());   // nothing left to send
+    // A credit note refused too: named as the note for its return, not as an invoice.
+    QCoro::waitFor(sales.processCreditNote("3", "3", Json::array(), "Shop", 15, 115, "x", 15.0, std::nullopt));
+    banner->refresh();
     EXPECT_EQ(banner->rejectedText()->text(),
-              "Invoices the authority rejected (not sent again): 1\nInvoice 3: BR-KSA-37: Building number");
+              "Documents the authority rejected (not sent again): 2\nInvoice 3: BR-KSA-37: Building number\n"
+              "The credit note for return 3: BR-KSA-37: Building number");
     {
         ZatcaScopedTexts arabic{QStringLiteral("ar")};
         EXPECT_EQ(banner->rejectedText()->text(),
-                  QStringLiteral("فواتير رفضتها الهيئة ولن تُرسل مرة أخرى: 1\nفاتورة 3: BR-KSA-37: Building number"));
+                  QStringLiteral("مستندات رفضتها الهيئة ولن تُرسل مرة أخرى: 2\nالفاتورة 3: BR-KSA-37: Building number\n"
+                                 "الإشعار الدائن للمرتجع 3: BR-KSA-37: Building number"));
     }
+    // Rejections stay: the log screen shows them, and the banner keeps them.
+    {
+        ZatcaLogsScreen log;
+        for (int i = 0; i < 500 && log.isLoading(); ++i)
+            QTest::qWait(5);
+    }
+    banner->refresh();
+    EXPECT_TRUE(banner->rejectedText()->text().contains("The credit note for return 3"));
+    EXPECT_EQ(t.db().queryValue("SELECT group_concat(action) FROM zatca_logs WHERE action LIKE '%REJECTED' ORDER BY id"),
+              "INVOICE_REJECTED,CREDIT_NOTE_REJECTED");
 }
 
 } // namespace
@@ -468,8 +483,10 @@ TEST_F(ZatcaScreens, PendingBannerShowsTheAuthoritysRefusalsInBothLanguages)
 namespace {
 
 // Beside the rejections, the banner tells the documents the authority accepted with
-// warnings and the returns that were not reported as credit notes, with why.
-TEST_F(ZatcaScreens, PendingBannerShowsWarningsAndUnreportedReturnsInBothLanguages)
+// warnings and those that were not reported, each by its kind and number in the screen's
+// language. A warning leaves once the log screen has shown it; what was not reported
+// stays until it is.
+TEST_F(ZatcaScreens, PendingBannerNamesEachDocumentAndKeepsWarningsUntilTheLogShowsThem)
 {
     ZatcaSettings s = zatcaSellerSettings();
     s.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(t.store()).makePrivateKey()).toBase64());
@@ -479,8 +496,11 @@ TEST_F(ZatcaScreens, PendingBannerShowsWarningsAndUnreportedReturnsInBothLanguag
                   {202, R"({"validationResults":{"warningMessages":[{"code":"BR-KSA-08","message":"Seller id"}]}})"});
     ZatcaInvoiceService sales;
     QCoro::waitFor(sales.processInvoice("4", Json::array(), "Shop", 15, 115));
-    // A return of a sale this station never signed, whose record tells no date.
-    QCoro::waitFor(sales.processCreditNote("R-5", "5", Json::array(), "Shop", 15, 115, "x", 15.0, std::nullopt));
+    // Return 4 of sale 4: its credit note is accepted with the same warning.
+    QCoro::waitFor(sales.processCreditNote("4", "4", Json::array(), "Shop", 15, 115, "x", 15.0, std::nullopt));
+    // A return whose sale cannot be found, and a sale whose number was not read.
+    QCoro::waitFor(sales.processCreditNote("5", "", Json::array(), "Shop", 15, 115, "x", 15.0, std::nullopt));
+    QCoro::waitFor(sales.processInvoice("", Json::array(), "Shop", 15, 115));
 
     auto banner = std::make_unique<ZatcaPendingInvoicesWidget>();
     EXPECT_FALSE(banner->isHidden());
@@ -488,19 +508,49 @@ TEST_F(ZatcaScreens, PendingBannerShowsWarningsAndUnreportedReturnsInBothLanguag
     auto *notices = banner->findChild<QLabel *>("zatcaNotices");
     ASSERT_NE(notices, nullptr);
     EXPECT_FALSE(notices->isHidden());
+    const QString unreported =
+        "Documents not reported to the authority: 2\n"
+        "The sale of 115.00 (2024-03-12 09:00) is not reported to the authority: its number could not be read "
+        "from the server's answer, and no document is signed without its number.\n"
+        "Return 5 is not reported to the authority as a credit note: its invoice cannot be found, so what the note "
+        "corrects is not known.";
     EXPECT_EQ(notices->text(),
-              "Returns not reported to the authority as credit notes: 1\n"
-              "Return R-5 is not reported to the authority as a credit note: the date of invoice 5 cannot be read, so "
-              "whether the authority has it is not known.\n"
-              "Invoices the authority accepted with warnings: 1\nInvoice 4: BR-KSA-08: Seller id");
+              unreported + "\nDocuments the authority accepted with warnings (read them in the transaction history): 2\n"
+                           "The credit note for return 4: BR-KSA-08: Seller id\nInvoice 4: BR-KSA-08: Seller id");
     {
         ZatcaScopedTexts arabic{QStringLiteral("ar")};
         EXPECT_EQ(notices->text(),
-                  QStringLiteral("مرتجعات لم تُبلَّغ للهيئة كإشعارات دائنة: 1\n"
-                                 "لم يُبلَّغ عن المرتجع R-5 للهيئة كإشعار دائن: تعذرت قراءة تاريخ الفاتورة 5، فلا يُعرف "
-                                 "إن كانت لدى الهيئة.\n"
-                                 "فواتير قبلتها الهيئة مع تحذيرات: 1\nفاتورة 4: BR-KSA-08: Seller id"));
+                  QStringLiteral("مستندات لم تُبلَّغ للهيئة: 2\n"
+                                 "لم يُبلَّغ عن فاتورة المبيعات بمبلغ 115.00 (2024-03-12 09:00) للهيئة: لم يُقرأ رقمه "
+                                 "من رد الخادم، ولا يُوقَّع مستند بلا رقمه.\n"
+                                 "لم يُبلَّغ عن المرتجع 5 للهيئة كإشعار دائن: لم يُعثر على فاتورته، فلا يُعرف ما "
+                                 "يصححه الإشعار.\n"
+                                 "مستندات قبلتها الهيئة مع تحذيرات (تُقرأ في سجل العمليات): 2\n"
+                                 "الإشعار الدائن للمرتجع 4: BR-KSA-08: Seller id\nالفاتورة 4: BR-KSA-08: Seller id"));
     }
+    // Refreshing does not make them go.
+    banner->refresh();
+    EXPECT_TRUE(notices->text().contains("Invoice 4: BR-KSA-08"));
+
+    // Seen on the log screen, the warnings leave; the unreported stay.
+    {
+        ZatcaLogsScreen log;
+        for (int i = 0; i < 500 && log.isLoading(); ++i)
+            QTest::qWait(5);
+        ASSERT_FALSE(log.isLoading());
+    }
+    banner->refresh();
+    EXPECT_EQ(notices->text(), unreported);
+    // A later warning is new again.
+    QCoro::waitFor(sales.processInvoice("6", Json::array(), "Shop", 15, 115));
+    banner->refresh();
+    EXPECT_TRUE(notices->text().endsWith("Invoice 6: BR-KSA-08: Seller id")) << notices->text().toStdString();
+
+    // Return 5 reported after all: settled, it leaves.
+    QCoro::waitFor(sales.processCreditNote("5", "4", Json::array(), "Shop", 15, 115, "x", 15.0, std::nullopt));
+    banner->refresh();
+    EXPECT_FALSE(notices->text().contains("Return 5")) << notices->text().toStdString();
+    EXPECT_TRUE(notices->text().startsWith("Documents not reported to the authority: 1\nThe sale of 115.00"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/router.h"
 #include "zatca_settings/ui/zatca_ui_parts.h"
 #include "zatca_settings/zatca_database.h"
+#include "zatca_settings/zatca_invoice_service.h"
 #include "zatca_settings/zatca_time_texts.h"
 
 #include <QClipboard>
@@ -27,6 +28,7 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -192,6 +194,21 @@ void ZatcaLogsScreen::setLoaded(SqlRows rows)
     m_logs = std::move(rows);
     m_loading = false;
     rebuild();
+    // The authority's warnings shown here have been read: they leave the sales screens' banner.
+    qint64 newestWarning = 0;
+    for (const SqlRow &row : m_logs) {
+        const QString action = sqlvalue::text(row.value("action", Json(nullptr)));
+        if (action == QLatin1String(ZatcaInvoiceService::kAcceptedWithWarnings)
+            || action == QLatin1String(ZatcaInvoiceService::kCreditNoteAcceptedWithWarnings))
+            newestWarning = std::max(newestWarning, sqlvalue::integer(row.value("id", Json(nullptr)), 0));
+    }
+    if (newestWarning > 0) {
+        try {
+            ZatcaInvoiceService::markWarningsSeen(newestWarning);
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("⚠️ ") + QString::fromUtf8(e.what()));
+        }
+    }
     Q_EMIT loaded();
 }
 

@@ -107,36 +107,41 @@ void ZatcaPendingInvoicesWidget::retranslate()
     m_button->setAccessibleName(trKey("1644"));
     m_button->setVisible(m_count.value_or(0) > 0);
     const bool arabic = Translator::instance().language() == QLatin1String("ar");
+    // Each document by its kind and number: a credit note is the one for its return.
+    const auto named = [arabic](ZatcaInvoiceService::Kind kind, const QString &number, const QStringList &messages) {
+        QString name = ZatcaInvoiceService::documentName(kind, number, arabic);
+        name[0] = name[0].toUpper();
+        return messages.isEmpty() ? name : name + QStringLiteral(": ") + messages.join(QStringLiteral("; "));
+    };
     QStringList lines;
     if (!m_rejections.empty())
-        lines << (arabic ? QStringLiteral("فواتير رفضتها الهيئة ولن تُرسل مرة أخرى: %1")
-                         : QStringLiteral("Invoices the authority rejected (not sent again): %1"))
+        lines << (arabic ? QStringLiteral("مستندات رفضتها الهيئة ولن تُرسل مرة أخرى: %1")
+                         : QStringLiteral("Documents the authority rejected (not sent again): %1"))
                      .arg(m_rejections.size());
     for (const ZatcaInvoiceService::Rejection &r : m_rejections)
-        lines << (arabic ? QStringLiteral("فاتورة %1: %2") : QStringLiteral("Invoice %1: %2"))
-                     .arg(r.invoiceId, r.messages.join(QStringLiteral("; ")));
+        lines << named(r.kind, r.invoiceId, r.messages);
     m_rejected->setText(lines.join(QLatin1Char('\n')));
     m_rejected->setAccessibleName(m_rejected->text());
     m_rejected->setVisible(!lines.isEmpty());
 
-    QStringList returns;
+    QStringList unreported;
     QStringList warned;
     for (const ZatcaInvoiceService::Notice &n : m_noticeList) {
         if (!n.warning)
-            returns << (arabic ? n.arabic : n.english);
+            unreported << (arabic ? n.arabic : n.english);
         else
-            warned << (arabic ? QStringLiteral("فاتورة %1: %2") : QStringLiteral("Invoice %1: %2"))
-                          .arg(n.invoiceId, n.messages.join(QStringLiteral("; ")));
+            warned << named(n.kind, n.invoiceId, n.messages);
     }
     QStringList notices;
-    if (!returns.isEmpty())
-        notices << (arabic ? QStringLiteral("مرتجعات لم تُبلَّغ للهيئة كإشعارات دائنة: %1")
-                           : QStringLiteral("Returns not reported to the authority as credit notes: %1"))
-                       .arg(returns.size())
-                << returns;
+    if (!unreported.isEmpty())
+        notices << (arabic ? QStringLiteral("مستندات لم تُبلَّغ للهيئة: %1")
+                           : QStringLiteral("Documents not reported to the authority: %1"))
+                       .arg(unreported.size())
+                << unreported;
     if (!warned.isEmpty())
-        notices << (arabic ? QStringLiteral("فواتير قبلتها الهيئة مع تحذيرات: %1")
-                           : QStringLiteral("Invoices the authority accepted with warnings: %1"))
+        notices << (arabic ? QStringLiteral("مستندات قبلتها الهيئة مع تحذيرات (تُقرأ في سجل العمليات): %1")
+                           : QStringLiteral("Documents the authority accepted with warnings (read them in the "
+                                            "transaction history): %1"))
                        .arg(warned.size())
                 << warned;
     m_notices->setText(notices.join(QLatin1Char('\n')));

@@ -396,10 +396,10 @@ QString documentOf(const ZatcaFakeGateway::Request &r)
 
 } // namespace
 
-// A return of a sale whose signed document is not on this station: a credit note built
-// from the sale's record when the authority has the sale, else the reason it is not
-// reported, in the log and to the cashier. Never nothing.
-TEST_F(ReturnsAdd, AReturnOfASaleNotSignedHereIsACreditNoteFromItsRecordOrSaysWhyNot)
+// Every return made after e-invoicing was switched on goes to the authority as a credit
+// note, whatever became of its sale: signed elsewhere, made before e-invoicing, rejected,
+// or with a date that cannot be read. Its buyer is the customer's record, address included.
+TEST_F(ReturnsAdd, EveryReturnOfASaleIsACreditNoteWhateverBecameOfTheSale)
 {
     addCompany();
     setLanguage(QStringLiteral("en"));
@@ -412,6 +412,7 @@ TEST_F(ReturnsAdd, AReturnOfASaleNotSignedHereIsACreditNoteFromItsRecordOrSaysWh
     settings.isActive = true;
     settings.lastSync = QDateTime(QDate(2026, 3, 1), QTime(9, 0));   // switched on then
     ZatcaDatabase().saveSettings(settings);
+    db.db().update("UPDATE customers SET address = 'King Abdulaziz Road' WHERE id = ?", {customer});
     Registry::instance().put(std::make_unique<LocalReturnsSalesInvoiceAddControllerImp>());
     auto &c = *Registry::instance().find<LocalReturnsSalesInvoiceAddControllerImp>();
 
@@ -419,12 +420,12 @@ TEST_F(ReturnsAdd, AReturnOfASaleNotSignedHereIsACreditNoteFromItsRecordOrSaysWh
         const char *name;
         const char *soldAt;
         bool rejected;           // the sale was reported here and refused
-        const char *why;         // the reason given; null when a credit note is sent
+        const char *day;         // the invoice's day the note states, empty for none
     } cases[] = {
-        {"signed on another station", "2026-03-04T10:00:00.000", false, nullptr},
-        {"before e-invoicing", "2026-02-20T10:00:00.000", false, "predates e-invoicing"},
-        {"rejected", "2026-03-04T11:00:00.000", true, "the authority rejected invoice"},
-        {"unreadable date", "soon", false, "cannot be read"},
+        {"signed on another station", "2026-03-04T10:00:00.000", false, "2026-03-04"},
+        {"before e-invoicing", "2026-02-20T10:00:00.000", false, "2026-02-20"},
+        {"rejected", "2026-03-04T11:00:00.000", true, "2026-03-05"},   // its document's day
+        {"unreadable date", "soon", false, ""},
     };
     for (const auto &k : cases) {
         const qint64 sale = sell("cash");
@@ -441,6 +442,8 @@ TEST_F(ReturnsAdd, AReturnOfASaleNotSignedHereIsACreditNoteFromItsRecordOrSaysWh
         gateway.clear();
         dialogs.snacks.clear();
         db.db().execute("DELETE FROM zatca_logs");
+        const qint64 counter = db.store().integer(ZatcaStation::kCounterKey);
+        const QString previous = db.store().string(ZatcaStation::kPreviousHashKey);
         coro::wait(c.searchInvoiceByBarcode(QString::number(sale)));
         ASSERT_TRUE(c.returnedInvoice()) << k.name;
         c.addToReturn(lineId(c, 1));   // the coffee
@@ -452,42 +455,31 @@ TEST_F(ReturnsAdd, AReturnOfASaleNotSignedHereIsACreditNoteFromItsRecordOrSaysWh
         for (const auto &r : gateway.requests())
             if (r.path.contains("/invoices/"))
                 notes.push_back(r);
-        if (!k.why) {
-            // The buyer had a VAT number: a standard note, cleared like the sale was.
-            ASSERT_EQ(notes.size(), 1u) << k.name;
-            EXPECT_TRUE(notes[0].path.endsWith("/invoices/clearance/single")) << k.name;
-            const QString note = documentOf(notes[0]);
-            EXPECT_TRUE(note.contains(R"(<cbc:InvoiceTypeCode name="0100000">381</cbc:InvoiceTypeCode>)")) << k.name;
-            EXPECT_TRUE(note.contains(QStringLiteral("<cbc:ID>%1</cbc:ID>\n").arg(returnNumber))) << note.toStdString();
-            EXPECT_TRUE(note.contains(
-                QRegularExpression(QStringLiteral(R"(<cac:InvoiceDocumentReference>\s*<cbc:ID>%1</cbc:ID>)").arg(sale))))
-                << note.toStdString();
-            EXPECT_TRUE(note.contains("<cbc:CompanyID>310000000000003</cbc:CompanyID>")) << k.name;
-            EXPECT_TRUE(note.contains("<cbc:RegistrationName>محمد أحمد</cbc:RegistrationName>")) << k.name;
-            EXPECT_TRUE(note.contains("<cbc:Name>قهوة</cbc:Name>")) << k.name;
-            EXPECT_FALSE(note.contains("<cbc:Name>شاي</cbc:Name>")) << k.name;
-            EXPECT_TRUE(note.contains("<cbc:ID>PIH</cbc:ID>")) << k.name;
-            if (zatca_authority::schemaAvailable())
-                EXPECT_EQ(zatca_authority::schemaErrors(note), QString()) << k.name;
-            if (zatca_authority::rulesAvailable())
-                EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList()) << k.name;
-            EXPECT_EQ(db.db().queryValue("SELECT COUNT(*) FROM zatca_logs WHERE action = 'CREDIT_NOTE_NOT_REPORTED'"), 0);
-            continue;
-        }
-        EXPECT_TRUE(notes.empty()) << k.name;
-        const SqlRow log = db.db().queryFirst("SELECT * FROM zatca_logs WHERE action = 'CREDIT_NOTE_NOT_REPORTED'");
-        ASSERT_FALSE(log.is_null()) << k.name;
-        EXPECT_EQ(sqlvalue::text(log["invoiceId"]), returnNumber) << k.name;
-        EXPECT_EQ(sqlvalue::text(log["status"]), "FAILED") << k.name;
-        const QString why = sqlvalue::text(log["errorMessage"]);
-        EXPECT_TRUE(why.contains(QString::fromLatin1(k.why))) << why.toStdString();
-        EXPECT_TRUE(why.contains(QStringLiteral("%1").arg(sale))) << why.toStdString();
-        EXPECT_TRUE(why.contains(QStringLiteral("لم يُبلَّغ"))) << why.toStdString();   // and in Arabic
-        // The cashier hears it too.
-        bool told = false;
-        for (const auto &s : dialogs.snacks)
-            told = told || s.message.contains(QString::fromLatin1(k.why));
-        EXPECT_TRUE(told) << k.name;
+        // The buyer had a VAT number: a standard note, cleared.
+        ASSERT_EQ(notes.size(), 1u) << k.name;
+        EXPECT_TRUE(notes[0].path.endsWith("/invoices/clearance/single")) << k.name;
+        const QString note = documentOf(notes[0]);
+        EXPECT_TRUE(note.contains(R"(<cbc:InvoiceTypeCode name="0100000">381</cbc:InvoiceTypeCode>)")) << k.name;
+        EXPECT_TRUE(note.contains(QStringLiteral("<cbc:ID>%1</cbc:ID>\n").arg(returnNumber))) << note.toStdString();
+        const QString reference = note.section(QStringLiteral("<cac:InvoiceDocumentReference>"), 1)
+                                      .section(QStringLiteral("</cac:InvoiceDocumentReference>"), 0, 0);
+        EXPECT_TRUE(reference.contains(QStringLiteral("<cbc:ID>%1</cbc:ID>").arg(sale))) << reference.toStdString();
+        EXPECT_EQ(reference.contains(QStringLiteral("<cbc:IssueDate>%1</cbc:IssueDate>").arg(k.day)), *k.day != 0)
+            << k.name << reference.toStdString();
+        EXPECT_EQ(reference.contains(QStringLiteral("IssueDate")), *k.day != 0) << k.name;
+        EXPECT_TRUE(note.contains("<cbc:CompanyID>310000000000003</cbc:CompanyID>")) << k.name;
+        EXPECT_TRUE(note.contains("<cbc:RegistrationName>محمد أحمد</cbc:RegistrationName>")) << k.name;
+        EXPECT_TRUE(note.contains("<cbc:StreetName>King Abdulaziz Road</cbc:StreetName>")) << k.name;
+        EXPECT_TRUE(note.contains("<cbc:Name>قهوة</cbc:Name>")) << k.name;
+        EXPECT_FALSE(note.contains("<cbc:Name>شاي</cbc:Name>")) << k.name;
+        EXPECT_TRUE(note.contains(QStringLiteral("<cbc:UUID>%1</cbc:UUID>").arg(counter + 1))) << k.name;
+        EXPECT_TRUE(note.contains(previous)) << k.name;
+        if (zatca_authority::schemaAvailable())
+            EXPECT_EQ(zatca_authority::schemaErrors(note), QString()) << k.name;
+        if (zatca_authority::rulesAvailable())
+            EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList()) << k.name;
+        EXPECT_EQ(db.db().queryValue("SELECT COUNT(*) FROM zatca_logs WHERE action = 'CREDIT_NOTE_NOT_REPORTED'"), 0);
+        EXPECT_EQ(ZatcaDatabase().getPendingCount(), 0) << k.name;
     }
     Registry::instance().remove<LocalReturnsSalesInvoiceAddControllerImp>();
 }

@@ -175,7 +175,7 @@ TEST_F(OnlineReturnsAdd, AReturnSavedWithoutAReadableNumberIsOneSuccess)
 {
     for (const char *lang : {"en", "ar"}) {
         setLanguage(QString::fromLatin1(lang));
-        for (const char *id : {R"(,"return_invoice_id":31)", R"(,"return_invoice_id":null)", "",
+        for (const char *id : {R"(,"return_invoice_id":null)", "", R"(,"return_invoice_id":31.5)",
                                R"(,"return_invoice_id":" ")", R"(,"return_invoice_id":["31"])"}) {
             SCOPED_TRACE(std::string(lang) + id);
             OnlineReturnsSalesInvoiceAddControllerImp c;
@@ -366,9 +366,9 @@ TEST_F(OnlineReturnsAdd, PurchaseSideAndTheSignedInUser)
     EXPECT_TRUE(s.returnedInvoice());
 }
 
-// A return of a sale another station of the shop made: it was never signed here, yet the
-// authority has it when it was made after e-invoicing was switched on, so the return
-// goes as a credit note built from the sale's record; one made before says why not.
+// A return of a sale another station of the shop made: it was never signed here, and it
+// goes as a credit note built from the sale's record, whether the sale was made before or
+// after e-invoicing was switched on here.
 TEST_F(OnlineReturnsAdd, AReturnOfAnotherStationsSaleIsACreditNoteFromItsRecord)
 {
     setLanguage(QStringLiteral("en"));
@@ -385,8 +385,13 @@ TEST_F(OnlineReturnsAdd, AReturnOfAnotherStationsSaleIsACreditNoteFromItsRecord)
         bool credited;
     } cases[] = {
         {"sold after e-invoicing was switched on", QDateTime(QDate(2026, 3, 1), QTime(9, 0)), true},
-        {"sold before", QDateTime(QDate(2026, 3, 4), QTime(12, 0)), false},
+        {"sold before", QDateTime(QDate(2026, 3, 4), QTime(12, 0)), true},
     };
+    // The customer's record on the server has the address the invoice does not give.
+    server.reply(QStringLiteral("/api/customers/viewcustomers.php"),
+                 reply(R"({"status":"success","data":[{"id":"8","name":"محمد أحمد","tax_number":"399999999900003",)"
+                       R"("address":"Olaya Street"},{"id":"9","name":"محمد أحمد","tax_number":"310000000000003",)"
+                       R"("address":"King Abdulaziz Road"}]})"));
     for (const auto &k : cases) {
         settings.lastSync = k.switchedOn;
         ZatcaDatabase().saveSettings(settings);
@@ -398,6 +403,7 @@ TEST_F(OnlineReturnsAdd, AReturnOfAnotherStationsSaleIsACreditNoteFromItsRecord)
         pickTwoLines(c, QStringLiteral("INV-7"));
         server.reply(kSales, reply(R"({"status":"success","message":"تم","return_invoice_id":"31",)"
                                    R"("created_at":"2026-03-05 14:30:00"})"));
+        const QString previous = db.store().string(ZatcaStation::kPreviousHashKey, QString::fromLatin1(ZatcaStation::kFirstPreviousHash));
         dialogs.answer = true;
         const size_t before = submissions(kSales).size();
         coro::wait(c.processReturn());
@@ -432,13 +438,98 @@ TEST_F(OnlineReturnsAdd, AReturnOfAnotherStationsSaleIsACreditNoteFromItsRecord)
         EXPECT_TRUE(note.contains("<cbc:RegistrationName>محمد أحمد</cbc:RegistrationName>")) << k.name;
         EXPECT_TRUE(note.contains("<cbc:Percent>15.00</cbc:Percent>")) << k.name;
         EXPECT_TRUE(note.contains(R"(<cbc:PayableAmount currencyID="SAR">28.75</cbc:PayableAmount>)")) << note.toStdString();
-        EXPECT_TRUE(note.contains(QString::fromLatin1(ZatcaStation::kFirstPreviousHash))) << k.name;   // the chain's first
+        EXPECT_TRUE(note.contains(previous)) << k.name;   // the chain's next link
+        EXPECT_TRUE(note.contains(QRegularExpression(
+            R"(<cac:InvoiceDocumentReference>\s*<cbc:ID>7</cbc:ID>\s*<cbc:IssueDate>2026-03-04</cbc:IssueDate>)")))
+            << note.toStdString();
+        EXPECT_TRUE(note.contains("<cbc:StreetName>King Abdulaziz Road</cbc:StreetName>")) << k.name;
         if (zatca_authority::schemaAvailable())
             EXPECT_EQ(zatca_authority::schemaErrors(note), QString()) << k.name;
         if (zatca_authority::rulesAvailable())
             EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList()) << k.name;
         EXPECT_EQ(log, "null") << k.name;
     }
+    // Asked for the customers of the invoice's branch, as the customers list asks.
+    bool asked = false;
+    for (const auto &r : server.requests())
+        if (r.path == QStringLiteral("/api/customers/viewcustomers.php"))
+            asked = r.body == QByteArray("user_type=user&branch_id=2");
+    EXPECT_TRUE(asked);
+}
+
+// A return number the server gives as a JSON number is a number: printed and reported as
+// the credit note for that return. One that cannot be read is saved and told once, with
+// why no credit note was made; that is logged, and no counter is taken.
+TEST_F(OnlineReturnsAdd, AReturnNumberGivenAsANumberIsReportedAnUnreadableOneIsLogged)
+{
+    setLanguage(QStringLiteral("en"));
+    ZatcaFakeGateway gateway;
+    gateway.setDefaultReply({200, R"({"clearanceStatus":"CLEARED","reportingStatus":"REPORTED"})"});
+    db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+    ZatcaSettings settings = zatcaSellerSettings();
+    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
+    settings.secret = QStringLiteral("S");
+    settings.isActive = true;
+    ZatcaDatabase().saveSettings(settings);
+    const auto notesSent = [&gateway] {
+        std::vector<ZatcaFakeGateway::Request> notes;
+        for (const auto &r : gateway.requests())
+            if (r.path.contains("/invoices/"))
+                notes.push_back(r);
+        return notes;
+    };
+
+    {
+        OnlineReturnsSalesInvoiceAddControllerImp c;
+        c.onInit();
+        server.reply(kSales, reply(kSalesInvoice));
+        pickTwoLines(c, QStringLiteral("7"));
+        dialogs.snacks.clear();
+        server.reply(kSales, reply(R"({"status":"success","message":"تم","return_invoice_id":31})"));
+        dialogs.answer = true;
+        coro::wait(c.processReturn());
+        ASSERT_EQ(dialogs.snacks.size(), 1u);
+        EXPECT_EQ(dialogs.snacks[0].message, trKey("493"));
+        ASSERT_EQ(printer.jobs.size(), 1u);
+        EXPECT_TRUE(symbolsOf(printer.jobs[0].pdf).contains(QStringLiteral("31")));
+        const auto notes = notesSent();
+        ASSERT_EQ(notes.size(), 1u);
+        const QString note = QString::fromUtf8(QByteArray::fromBase64(
+            QByteArray::fromStdString(Json::parse(notes[0].body.toStdString())["invoice"].get<std::string>())));
+        EXPECT_TRUE(note.contains("<cbc:ID>31</cbc:ID>\n")) << note.toStdString();
+        EXPECT_TRUE(note.contains(R"(<cbc:InvoiceTypeCode name="0100000">381</cbc:InvoiceTypeCode>)"));
+        if (zatca_authority::schemaAvailable())
+            EXPECT_EQ(zatca_authority::schemaErrors(note), QString());
+        if (zatca_authority::rulesAvailable())
+            EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList());
+    }
+
+    gateway.clear();
+    printer.jobs.clear();
+    const qint64 counter = db.store().integer(ZatcaStation::kCounterKey);
+    OnlineReturnsSalesInvoiceAddControllerImp c;
+    c.onInit();
+    server.reply(kSales, reply(kSalesInvoice));
+    pickTwoLines(c, QStringLiteral("7"));
+    dialogs.snacks.clear();
+    server.reply(kSales, reply(R"({"status":"success","message":"تم","return_invoice_id":null})"));
+    dialogs.answer = true;
+    coro::wait(c.processReturn());
+    EXPECT_TRUE(notesSent().empty());
+    EXPECT_TRUE(printer.jobs.empty());
+    EXPECT_EQ(db.store().integer(ZatcaStation::kCounterKey), counter);
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks[0].title, trKey("24"));
+    const QString told = dialogs.snacks[0].message;
+    EXPECT_TRUE(told.startsWith(trKey("493") + QLatin1Char('\n') + online_texts::savedNumberUnread() + QLatin1Char('\n')))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("The return of 28.75 (2026-03-05 14:30) is not reported to the authority")) << told.toStdString();
+    const SqlRow log = ZatcaDatabase().database().queryFirst(
+        "SELECT * FROM zatca_logs WHERE action = 'CREDIT_NOTE_NOT_REPORTED'");
+    ASSERT_FALSE(log.is_null());
+    EXPECT_EQ(sqlvalue::text(log["invoiceId"]), QString());
+    EXPECT_TRUE(sqlvalue::text(log["errorMessage"]).startsWith(QStringLiteral("لم يُبلَّغ عن المرتجع بمبلغ 28.75")));
+    EXPECT_EQ(ZatcaInvoiceService().notices().size(), 1u);
 }
 
 // The server's lines carry the item sold on them: the return sends that item as each

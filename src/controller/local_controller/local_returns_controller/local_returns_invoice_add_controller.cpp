@@ -53,9 +53,12 @@ ReturnedInvoice invoiceFrom(const Json &row, bool purchase)
 {
     ReturnedInvoice i;
     i.id = sqlvalue::integer(row.at("id"));
+    i.branchId = textOf(row, "branch_id");
     i.createdAt = textOf(row, "created_at");
+    i.partyId = textOf(row, purchase ? "supplier_id" : "customer_id");
     i.partyName = textOf(row, purchase ? "supplier_name" : "customer_name");
     i.partyTaxNumber = textOf(row, purchase ? "supplier_tax_number" : "customer_tax_number").trimmed();
+    i.partyAddress = textOf(row, purchase ? "supplier_address" : "customer_address").trimmed();
     i.deliveryNumber = textOf(row, "delivery_number");
     i.paymentMethod = textOf(row, "selected_payment_method");
     i.totalAmount = numberOf(row, "total_amount");
@@ -142,6 +145,12 @@ bool alreadyReturned(const Json &answer)
 }
 
 } // namespace
+
+QCoro::Task<QString> ReturnsAddBackend::partyAddress(ReturnedInvoice)
+{
+    // The station's own search already gave it.
+    co_return QString();
+}
 
 QCoro::Task<RequestResult> LocalReturnsAddBackend::search(QString number)
 {
@@ -475,14 +484,23 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
     }
     const Json &answer = written.reply;
     m_savedAt = textOf(answer, "created_at");
-    const auto number = answer.find("return_invoice_id");
-    const QString returnNumber = number != answer.end() && number->is_string()
-                                     ? QString::fromStdString(number->get<std::string>()).trimmed()
-                                     : QString();
+    // A number is readable as text or as a whole JSON number, as a sale's is.
+    const Json number = answer.value("return_invoice_id", Json());
+    const QString returnNumber =
+        number.is_string() || number.is_number_integer() ? json::formValue(number).trimmed() : QString();
     if (returnNumber.isEmpty()) {
-        // Saved, but without a number to print: told once as a success, and nothing more
-        // to do with this form.
-        CustomDefaultDialogs::success(trKey("24"), trKey("493") + QLatin1Char('\n') + online_texts::savedNumberUnread());
+        // Saved, but without a number to print or to report: told once as a success with
+        // why, and nothing more to do with this form.
+        QString told = trKey("493") + QLatin1Char('\n') + online_texts::savedNumberUnread();
+        if (!m_purchase) {
+            auto reporting = reportCreditNote(QString());
+            const CreditNoteNotice eInvoice = co_await reporting;
+            if (!alive)
+                co_return true;
+            if (!eInvoice.text.isEmpty())
+                told += QLatin1Char('\n') + eInvoice.text;
+        }
+        CustomDefaultDialogs::success(trKey("24"), told);
         _resetReturnForm();
         co_return true;
     }
@@ -490,9 +508,13 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
     // Signed before the print question, so the receipt carries the credit note's QR.
     if (!m_purchase) {
         auto reporting = reportCreditNote(returnNumber);
-        co_await reporting;
+        const CreditNoteNotice eInvoice = co_await reporting;
         if (!alive)
             co_return true;
+        if (eInvoice.refused)
+            CustomDefaultDialogs::error(trKey("105"), eInvoice.text);
+        else if (!eInvoice.text.isEmpty())
+            CustomDefaultDialogs::warning(trKey("483"), eInvoice.text);
     }
     Dialogs *dialogs = Dialogs::current();
     if (dialogs && dialogs->confirm(trKey("495"), trKey("496"), trKey("16"), trKey("17"))) {
@@ -509,10 +531,9 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
     co_return true;
 }
 
-QCoro::Task<> LocalReturnsInvoiceAddController::reportCreditNote(QString returnNumber)
+QCoro::Task<LocalReturnsInvoiceAddController::CreditNoteNotice>
+LocalReturnsInvoiceAddController::reportCreditNote(QString returnNumber)
 {
-    if (!m_returnedInvoice)
-        co_return;
     const ReturnAmounts amounts = returnAmounts();
     Json items = Json::array();
     for (const ReturnPick &pick : m_returnItems) {
@@ -530,29 +551,66 @@ QCoro::Task<> LocalReturnsInvoiceAddController::reportCreditNote(QString returnN
                              {"addons_price", std::max(0.0, value - pick.quantity * line->unitPrice)}});
     }
     const QDateTime now = Clock::current().now();
-    // The sale as its record states it, for a sale whose document was not signed here.
+    // The sale as its record states it, for a sale whose document was not signed here;
+    // without it the service says the invoice cannot be found.
     ZatcaReturnedSale sale;
-    const QDateTime sold = return_document::storedTime(m_returnedInvoice->createdAt, QDateTime());
-    if (sold.isValid())
-        sale.sold = sold;
-    if (!m_returnedInvoice->partyName.trimmed().isEmpty())
-        sale.buyer.name = m_returnedInvoice->partyName;
-    if (!m_returnedInvoice->partyTaxNumber.isEmpty())
-        sale.buyer.vatNumber = m_returnedInvoice->partyTaxNumber;
-    auto reporting = m_zatca.processCreditNote(returnNumber, QString::number(m_returnedInvoice->id), std::move(items),
-                                               QString(), amounts.tax, amounts.net, m_selectedReason,
-                                               m_returnedInvoice->taxPercent,
+    QString originalInvoice;
+    std::optional<double> taxPercent;
+    // A tax invoice's buyer is named with an address: from the customer's record when the
+    // invoice has none (in Online mode one more request, made only while e-invoicing is on).
+    bool active = false;
+    try {
+        const std::optional<ZatcaSettings> settings = m_zatca.database().getSettings();
+        active = settings && settings->isActive;
+    } catch (const std::exception &) {
+        // The service itself tells a store that cannot be read.
+    }
+    if (active && m_returnedInvoice && m_returnedInvoice->partyAddress.isEmpty()
+        && !m_returnedInvoice->partyTaxNumber.isEmpty()) {
+        QPointer<LocalReturnsInvoiceAddController> self(this);
+        auto reading = m_backend->partyAddress(*m_returnedInvoice);
+        const QString address = co_await reading;
+        if (!self)
+            co_return CreditNoteNotice{};
+        if (m_returnedInvoice)
+            m_returnedInvoice->partyAddress = address;
+    }
+    if (m_returnedInvoice) {
+        originalInvoice = QString::number(m_returnedInvoice->id);
+        taxPercent = m_returnedInvoice->taxPercent;
+        const QDateTime sold = return_document::storedTime(m_returnedInvoice->createdAt, QDateTime());
+        if (sold.isValid())
+            sale.sold = sold;
+        if (!m_returnedInvoice->partyName.trimmed().isEmpty())
+            sale.buyer.name = m_returnedInvoice->partyName;
+        if (!m_returnedInvoice->partyTaxNumber.isEmpty())
+            sale.buyer.vatNumber = m_returnedInvoice->partyTaxNumber;
+        if (!m_returnedInvoice->partyAddress.isEmpty())
+            sale.buyer.address = m_returnedInvoice->partyAddress;
+    }
+    auto reporting = m_zatca.processCreditNote(returnNumber, originalInvoice, std::move(items), QString(), amounts.tax,
+                                               amounts.net, m_selectedReason, taxPercent,
                                                return_document::storedTime(m_savedAt, now), std::move(sale));
     const Json result = co_await reporting;
     if (result.value("skipped", false) == true)
-        co_return;
+        co_return CreditNoteNotice{};
     console::line(json::toQString(result.value("message", Json())));
-    // The authority's refusal, or a return no credit note can be made for, needs a
-    // person; anything else waits in the queue.
-    if (result.value("rejected", false) == true)
-        CustomDefaultDialogs::error(trKey("105"), json::toQString(result.value("message", Json())));
-    else if (result.value("notReported", false) == true)
-        CustomDefaultDialogs::warning(trKey("483"), json::toQString(result.value("message", Json())));
+    // The authority's refusal, or a return not reported, needs a person; anything else
+    // waits in the queue.
+    if (result.value("rejected", false) == true) {
+        QStringList errors;
+        for (const Json &e : result.value("errors", Json::array()))
+            errors << json::toQString(e);
+        const bool arabic = Translator::instance().language() != QLatin1String("en");
+        const QString name = ZatcaInvoiceService::documentName(ZatcaInvoiceService::Kind::CreditNote, returnNumber, arabic);
+        co_return CreditNoteNotice{(arabic ? QStringLiteral("رفضت الهيئة %1 ولن يُرسل مرة أخرى: %2")
+                                           : QStringLiteral("The authority rejected %1; it will not be sent again: %2"))
+                                       .arg(name, errors.join(QStringLiteral("; "))),
+                                   true};
+    }
+    if (result.value("notReported", false) == true)
+        co_return CreditNoteNotice{json::toQString(result.value("message", Json())), false};
+    co_return CreditNoteNotice{};
 }
 
 ReturnDocumentData LocalReturnsInvoiceAddController::documentData(const QString &returnNumber) const

@@ -21,9 +21,12 @@
 // The invoice a return is made against, as the return screens and documents read it.
 struct ReturnedInvoice {
     qint64 id = 0;
+    QString branchId;
     QString createdAt;
+    QString partyId;
     QString partyName;
     QString partyTaxNumber;
+    QString partyAddress;
     QString deliveryNumber;
     QString paymentMethod;   // "cash" or "deferred"
     double totalAmount = 0;
@@ -67,6 +70,9 @@ public:
     virtual QCoro::Task<document_company::Header> company() = 0;
     // A sales return is not sent without the signed-in user.
     virtual bool needsUser() const = 0;
+    // The address on the customer's own record, for a credit note whose invoice does not
+    // give it; empty when it cannot be told.
+    virtual QCoro::Task<QString> partyAddress(ReturnedInvoice invoice);
 };
 
 // The returns in the station's database, whose calls run on the database worker.
@@ -152,8 +158,15 @@ Q_SIGNALS:
 private:
     void setBusy(bool busy);
     ReturnForm returnForm() const;
-    // A sales return of an e-invoiced sale goes to the authority as a credit note.
-    QCoro::Task<> reportCreditNote(QString returnNumber);
+    // What the cashier is told of a return's credit note: nothing (empty), a warning, or
+    // the authority's refusal.
+    struct CreditNoteNotice {
+        QString text;
+        bool refused = false;
+    };
+    // A sales return goes to the authority as a credit note while e-invoicing is on; one
+    // without its number or its invoice is not, and says why.
+    QCoro::Task<CreditNoteNotice> reportCreditNote(QString returnNumber);
     // The print; answers the failure's text, empty when it went out.
     QCoro::Task<QString> printCaught(QString returnNumber);
     void handleSearchError(const Json &answer);

@@ -758,7 +758,8 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
                     co_return;
             }
             notice.eInvoice = eInvoiceText(*eInvoice);
-            notice.eInvoiceRejected = eInvoice->value("rejected", false) == true;
+            notice.eInvoiceRejected =
+                eInvoice->value("rejected", false) == true || eInvoice->value("notReported", false) == true;
 
             if (SaleSuccessPresenter *presenter = SaleSuccessPresenter::current())
                 presenter->show(this, notice);
@@ -806,6 +807,9 @@ QString LocalSalesCartController::eInvoiceText(const Json &result)
                        "The authority rejected the e-invoice; it will not be sent again: ")
             + errors.join(QStringLiteral("; "));
     }
+    // Never signed (no readable number): the reason says it all, in the screen's language.
+    if (result.value("notReported", false) == true)
+        return json::toQString(result.value("message", Json()));
     if (result.value("success", false) != true)
         return builtIn("لم تُرسل الفاتورة الإلكترونية: ", "The e-invoice was not sent: ")
             + json::toQString(result.value("message", Json()));

@@ -1,6 +1,9 @@
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_add_controller.h"
 
 #include "core/class/server_write.h"
+#include "core/constant/link_api.h"
+#include "core/services/my_services.h"
+#include "platform/settings_store.h"
 #include "data/functions/online_company_info.h"
 #include "data/data_source/remote/returns_purchases_invoice_data/returns_purchases_invoice_data.h"
 #include "data/data_source/remote/returns_sales_invoice_data/returns_sales_invoice_data.h"
@@ -60,6 +63,36 @@ QCoro::Task<WriteResult> OnlineReturnsAddBackend::process(ReturnForm form, QStri
     // Judged by what the reply says: a server error without one may have come after the
     // return was stored.
     co_return judgeByBody(co_await sending);
+}
+
+QCoro::Task<QString> OnlineReturnsAddBackend::partyAddress(ReturnedInvoice invoice)
+{
+    Crud *crud = Crud::find();
+    if (m_purchase || !crud)
+        co_return QString();
+    MyServices *services = MyServices::find();
+    const QString userType =
+        services ? services->store().string(QStringLiteral("userType"), QStringLiteral("user")) : QStringLiteral("user");
+    auto request = crud->postData(AppLink::customersView(), Json{{"user_type", userType.toStdString()},
+                                                                 {"branch_id", invoice.branchId.toStdString()}});
+    const RequestResult result = co_await request;
+    const Json *reply = replyOf(result);
+    if (!reply || !reply->is_object() || reply->value("status", Json()) != "success" || !reply->contains("data")
+        || !(*reply)["data"].is_array())
+        co_return QString();
+    const auto text = [](const Json &record, const char *key) {
+        return record.contains(key) && !record[key].is_null() ? json::formValue(record[key]).trimmed() : QString();
+    };
+    for (const Json &record : (*reply)["data"]) {
+        if (!record.is_object())
+            continue;
+        const bool same = invoice.partyId.isEmpty()
+            ? text(record, "name") == invoice.partyName.trimmed() && text(record, "tax_number") == invoice.partyTaxNumber
+            : text(record, "id") == invoice.partyId.trimmed();
+        if (same)
+            co_return text(record, "address");
+    }
+    co_return QString();
 }
 
 QCoro::Task<document_company::Header> OnlineReturnsAddBackend::company()

@@ -12,6 +12,9 @@ public:
     QCoro::Task<WriteResult> process(ReturnForm form, QString userId) override;
     QCoro::Task<document_company::Header> company() override;
     bool needsUser() const override { return !m_purchase; }
+    // The customer of the server's list that the invoice names, by its id or else by its
+    // name and tax number.
+    QCoro::Task<QString> partyAddress(ReturnedInvoice invoice) override;
 
 private:
     bool m_purchase;

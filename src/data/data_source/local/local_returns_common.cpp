@@ -215,12 +215,15 @@ Json searchInvoice(const LocalReturnsSide &side, const QString &invoiceId)
         Database &db = SqliteService::db();
         SqlRow invoice = db.queryFirst("SELECT * FROM " + table(side.invoices) + " WHERE id = ?", {invoiceId});
         if (!invoice.is_null()) {
-            // The party's name and tax number, for the return document.
+            // The party's name, tax number and address, for the return document and its
+            // credit note.
             const std::string prefix = side.sales ? "customer_" : "supplier_";
-            const SqlRow party = db.queryFirst("SELECT name, tax_number FROM " + table(side.partyTable) + " WHERE id = ?",
+            const SqlRow party = db.queryFirst("SELECT name, tax_number, address FROM " + table(side.partyTable) +
+                                                   " WHERE id = ?",
                                                {invoice.value(side.partyColumn, Json(nullptr))});
             invoice[prefix + "name"] = party.is_null() ? Json(nullptr) : party["name"];
             invoice[prefix + "tax_number"] = party.is_null() ? Json(nullptr) : party["tax_number"];
+            invoice[prefix + "address"] = party.is_null() ? Json(nullptr) : party["address"];
         }
         if (invoice.is_null())
             return errorMap(side.sales ? trKey(side.notFoundKey) + invoiceId : trKey(side.notFoundKey));
