@@ -80,6 +80,12 @@ QString stored(const Json &row, const char *key)
     return t;
 }
 
+// A stored amount as money: a return of 23.10 with its VAT (26.565) shows 26.57.
+QString money(const Json &row, const char *key)
+{
+    return money_round::text(LocalReturnsInvoiceViewController::numberOf(row, key));
+}
+
 QString dateFilterText(const QString &value)
 {
     if (value == QLatin1String("today"))
@@ -397,7 +403,7 @@ QDialog *LocalReturnsInvoiceView::detailsDialog()
                           ltrIsolated(QStringLiteral("#") + C::textOf(header, "original_invoice_number"))));
     iv->addWidget(infoRow(trKey("508"), ltr(detailsTime(header, "created_at"))));
     iv->addWidget(infoRow(trKey("509"), ltr(detailsTime(header, "original_invoice_date"))));
-    iv->addWidget(infoRow(trKey("510"), withCurrency(text(ltr(stored(header, "final_return_amount")), 10, true))));
+    iv->addWidget(infoRow(trKey("510"), withCurrency(text(ltr(money(header, "final_return_amount")), 10, true))));
     // A refund method is shown as stored, in Arabic in both languages, as the cards show it.
     const bool noMethod = !header.contains("refund_method") || header["refund_method"].is_null();
     iv->addWidget(infoRow(trKey("511"), noMethod ? QStringLiteral("غير محدد") : C::textOf(header, "refund_method")));
@@ -422,12 +428,12 @@ QDialog *LocalReturnsInvoiceView::detailsDialog()
             auto *first = new QHBoxLayout;
             const QString name = C::textOf(l, "product_name");
             first->addWidget(text(name.isEmpty() ? trKey("457") : name, 11, true), 1);
-            first->addWidget(withCurrency(text(ltr(stored(l, "return_amount")), 11, true, kRed)));
+            first->addWidget(withCurrency(text(ltr(money(l, "return_amount")), 11, true, kRed)));
             lv->addLayout(first);
             auto *second = new QHBoxLayout;
             second->addWidget(text(trKey("264") + stored(l, "return_quantity") + QLatin1Char(' ') + C::textOf(l, "unit"), 9, false, kGrey));
             second->addSpacing(20);
-            second->addWidget(withCurrency(text(trKey("132") + stored(l, "unit_price"), 9, false, kGrey)));
+            second->addWidget(withCurrency(text(trKey("132") + money(l, "unit_price"), 9, false, kGrey)));
             second->addStretch(1);
             lv->addLayout(second);
             pv->addWidget(lc);
@@ -439,7 +445,7 @@ QDialog *LocalReturnsInvoiceView::detailsDialog()
     auto *more = card(QStringLiteral("more"), QStringLiteral("background: #FAFAFA; border: 1px solid #EEEEEE; border-radius: 8px;"));
     auto *mv = new QVBoxLayout(more);
     mv->addWidget(text(trKey("516"), 12, true));
-    mv->addWidget(infoRow(trKey("517"), withCurrency(text(ltr(stored(header, "original_invoice_amount")), 10, true))));
+    mv->addWidget(infoRow(trKey("517"), withCurrency(text(ltr(money(header, "original_invoice_amount")), 10, true))));
     mv->addWidget(infoRow(trKey("518"), QString::number(lines.is_array() ? lines.size() : 0)));
     if (header.contains("original_invoice_amount") && !header["original_invoice_amount"].is_null()) {
         const double invoiceAmount = C::numberOf(header, "original_invoice_amount");
