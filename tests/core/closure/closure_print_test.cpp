@@ -1,6 +1,8 @@
 #include "controller/local_controller/local_cashier_closure_controller/closure_print.h"
+#include "controller/local_controller/local_cashier_closure_controller/local_cashier_closure_controller.h"
 #include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
 #include "platform/print_output.h"
+#include "core/functions/money.h"
 #include "support/coro_wait.h"
 #include "support/document_tools.h"
 #include "support/shop_company.h"
@@ -122,6 +124,42 @@ TEST(ClosurePrint, EveryAmountPrintsAsMoney)
                                            QStringLiteral("3.0074"), QStringLiteral("0.30000")})
                 EXPECT_FALSE(text.contains(residue)) << residue.toStdString() << "\n" << text.toStdString();
         }
+    }
+}
+
+// Sales whose exact sum is 341.535: the screen and both papers show the expected cash as
+// 341.54, and a drawer counted at that figure is even everywhere, not "+0.01" on paper.
+TEST(ClosurePrint, TheDifferenceIsThatOfTheFiguresShown)
+{
+    ClosureShop s{QStringLiteral("en")};
+    s.sale("cash", "cash_payment", 100.105, ClosureShop::at(9));
+    s.sale("cash", "cash_payment", 120.215, ClosureShop::at(10));
+    s.sale("cash", "cash_payment", 121.215, ClosureShop::at(11));
+    auto *c = Registry::instance().putNew<LocalCashierClosureControllerImp>();
+    coro::wait(c->getCashierSummary());
+    ASSERT_TRUE(c->isSummaryLoaded);
+    c->openingBalanceController->setText("0");
+    c->actualCashController->setText("341.54");
+    EXPECT_EQ(money_round::text(c->getExpectedCash()), "341.54");
+    EXPECT_EQ(closure_print::differenceText(c->getCashDifference()), "0.00");
+    c->actualCashController->setText("341.53");
+    EXPECT_EQ(closure_print::differenceText(c->getCashDifference()), "-0.01");
+
+    LocalCashierClosureData data;
+    const qint64 id = data.closeCashierAccount(Json{{"cashier_name", "سارة"}, {"user_id", "1"},
+                                                    {"opening_balance", "0"}, {"actual_cash", "341.54"}});
+    const Json closure = data.getClosureDetails(id)["closure_info"];
+    EXPECT_EQ(closure_print::differenceText(closure_print::difference(closure)), "0.00");
+    for (const char *paper : {"A4", "حراري"}) {
+        SCOPED_TRACE(paper);
+        s.t.store().setString("paper_size", QString::fromUtf8(paper));
+        coro::wait(closure_print::printClosure(closure, id));
+        const QByteArray pdf = sharedPdf(s);
+        ASSERT_FALSE(pdf.isEmpty());
+        const QString text = doctools::pdfText(pdf).simplified();
+        EXPECT_TRUE(text.contains("341.54")) << text.toStdString();
+        EXPECT_FALSE(text.contains("341.53")) << text.toStdString();
+        EXPECT_FALSE(text.contains("0.01")) << text.toStdString();
     }
 }
 

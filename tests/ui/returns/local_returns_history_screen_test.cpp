@@ -127,6 +127,30 @@ TEST(ReturnsHistoryScreen, ListFilterAndDetailsInBothLanguages)
     }
 }
 
+// A return of a 23.10 line with its VAT (26.565 stored) shows as money in the details:
+// 26.57, never the stored figure's fractions of a cent.
+TEST(ReturnsHistoryScreen, DetailsShowStoredAmountsAsMoney)
+{
+    ScreenShop shop(QStringLiteral("en"));
+    seed(shop.t);
+    shop.t.db().update("UPDATE returns_sales_invoices SET final_return_amount = 26.565");
+    shop.t.db().update("UPDATE returns_sales_invoice_details SET return_amount = 26.565, unit_price = 23.10");
+    LocalReturnsSalesInvoiceView screen;
+    screen.resize(1000, 900);
+    screen.show();
+    waitLoaded(screen);
+    ASSERT_TRUE(coro_wait_details(screen));
+    QDialog *details = screen.detailsDialog();
+    QStringList texts;
+    for (const QLabel *label : details->findChildren<QLabel *>())
+        texts << label->text();
+    const QString all = texts.join(QLatin1Char('|'));
+    EXPECT_TRUE(all.contains(QStringLiteral("26.57"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("23.10"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("115.00"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("26.565"))) << all.toStdString();
+}
+
 // An empty history shows its empty state and no print button; the purchase twin builds.
 TEST(ReturnsHistoryScreen, EmptyHistory)
 {

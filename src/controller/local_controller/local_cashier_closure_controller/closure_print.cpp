@@ -151,7 +151,7 @@ Block a4Closure(const ClosureInput &in)
                                                                                 : text(c, "total_exchange_count"),
                                      8, true),
                              trKey("675"), kTint, true));
-    const double difference = amount(c, "cash_difference");
+    const double difference = closure_print::difference(c);
     std::vector<TableRow> cash{TableRow{{centred(trKey("280"), 8, true), label(trKey("688"), 8, true)}, kGrey}};
     cash.push_back(twoCells(moneyCell(two(amount(c, "opening_balance")), in.currency), trKey("640")));
     cash.push_back(twoCells(moneyCell(two(amount(c, "expected_cash")), in.currency), trKey("678")));
@@ -214,7 +214,7 @@ Block thermalClosure(const ClosureInput &in)
         thermalLine(l("678"), two(amount(c, "expected_cash")), in.currency),
         thermalLine(l("652"), two(amount(c, "actual_cash")), in.currency),
         thermalLine(l("680"), two(amount(c, "total_network_sales")), in.currency), divider(0.5, Qt::black, 16),
-        thermalLine(l("679"), differenceText(amount(c, "cash_difference")), in.currency, true),
+        thermalLine(l("679"), differenceText(difference(c)), in.currency, true),
         thermalLine(l("681"), two(amount(c, "cashier_closing_balance")), in.currency, true), spacer(20)};
     return box(column(std::move(lines), {.cross = CrossAxis::Stretch}), {.padding = QMarginsF(8, 8, 8, 8), .fillWidth = true});
 }
@@ -305,8 +305,8 @@ std::vector<Block> a4History(const HistoryInput &in)
     int index = 0;
     for (const Json &c : in.closures) {
         TableRow r{.background = index % 2 == 0 ? QColor(Qt::white) : kZebra};
-        const double d = amount(c, "cash_difference");
-        r.cells = {centred(grouped(c, "cash_difference"), 8, false, differenceColour(d)), centred(grouped(c, "actual_cash"), 8),
+        const double d = difference(c);
+        r.cells = {centred(QLocale(QLocale::English, QLocale::UnitedStates).toString(d, 'f', 2), 8, false, differenceColour(d)), centred(grouped(c, "actual_cash"), 8),
                    centred(grouped(c, "expected_cash"), 8), centred(grouped(c, "total_returns"), 8),
                    centred(grouped(c, "total_deferred_sales"), 8), centred(grouped(c, "total_network_sales"), 8),
                    centred(grouped(c, "total_cash_sales"), 8), centred(grouped(c, "opening_balance"), 8),
@@ -356,7 +356,7 @@ Block thermalHistory(const HistoryInput &in)
         spacer(8), label(trKey("1304") + QStringLiteral(" (") + QString::number(in.closures.size()) + QLatin1Char(')'), 10, true),
         spacer(4)};
     for (const Json &c : in.closures) {
-        const double d = amount(c, "cash_difference");
+        const double d = difference(c);
         std::vector<Block> card;
         if (in.withBranch)
             card.push_back(label(trKey("95") + QStringLiteral(" : ") + branchName(c), 8, true));
@@ -415,6 +415,15 @@ QString netLabel(const char *key)
     if (close < 0)
         return text;
     return text.insert(close, QStringLiteral(" + ") + trKey("691"));
+}
+
+double difference(const Json &row)
+{
+    // The stored difference keeps fractions of a cent of the expected cash: 341.54 counted
+    // against 341.535 expected prints as even, not "+0.01" beside two equal figures.
+    if (!row.is_object() || !row.contains("actual_cash") || !row.contains("expected_cash"))
+        return money_round::cents(amount(row, "cash_difference"));
+    return money_round::cents(money_round::cents(amount(row, "actual_cash")) - money_round::cents(amount(row, "expected_cash")));
 }
 
 QString differenceText(double difference)

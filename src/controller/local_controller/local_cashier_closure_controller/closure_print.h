@@ -35,6 +35,9 @@ struct Figures {
 
 // The label of a net-sales row ("671", "672") naming the exchange sales it also sums.
 QString netLabel(const char *key);
+// The closing's cash difference as its figures print: the actual cash less the expected
+// cash, each to the cent.
+double difference(const Json &row);
 // "+2.50", "-5.00", "0.00": money, a plus above 0.
 QString differenceText(double difference);
 // The closing's own time: its creation, else its shift end, as "yyyy-MM-dd HH:mm".

@@ -252,7 +252,8 @@ double LocalCashierClosureControllerImp::actualCash() const
 
 double LocalCashierClosureControllerImp::getCashDifference() const
 {
-    return actualCash() - getExpectedCash();
+    // The difference of the figures shown, so the screen and the closing's paper agree.
+    return money_round::cents(money_round::cents(actualCash()) - money_round::cents(getExpectedCash()));
 }
 
 double LocalCashierClosureControllerImp::safeToDouble(const Json &value)

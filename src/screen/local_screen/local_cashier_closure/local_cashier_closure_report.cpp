@@ -225,7 +225,7 @@ void LocalCashierClosureReport::rebuild()
     in->addWidget(line(sep("678"), two(closure_print::amount(c, "expected_cash")), kOrange, true));
     in->addWidget(line(trKey("654"), two(closure_print::amount(c, "actual_cash")), kGreen, true));
     in->addWidget(rule());
-    const double d = closure_print::amount(c, "cash_difference");
+    const double d = closure_print::difference(c);
     const bool shortage = std::round(d * 100) < 0;
     const QString differenceText = std::round(d * 100) > 0 ? QLatin1Char('+') + two(d) : two(std::fabs(d));
     in->addWidget(line(sep("679"), differenceText, shortage ? kRed : kGreen, true, false, true));
