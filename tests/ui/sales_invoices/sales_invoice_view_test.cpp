@@ -43,7 +43,7 @@ struct InvoicesScreen : SavedSales {
         view = new LocalSalesInvoiceView(&window);
         layout->addWidget(view);
         window.show();
-        first_read::wait(*view->controller());
+        EXPECT_TRUE(first_read::wait(*view->controller()));
         QApplication::processEvents();
     }
     LocalSalesInvoiceViewControllerImp *c() { return view->controller(); }
@@ -55,7 +55,7 @@ struct InvoicesScreen : SavedSales {
     }
     QString shownNumber()
     {
-        first_read::waitCard(*c());
+        EXPECT_TRUE(first_read::waitCard(*c()));
         QApplication::processEvents();
         QWidget *card = view->invoiceCard();
         QLabel *number = card ? card->findChild<QLabel *>("number") : nullptr;
@@ -125,7 +125,7 @@ TEST(SalesInvoicesScreen, SteppingAndSearchingShowOneInvoice)
     EXPECT_EQ(s.shownNumber(), trKey("243") + "5");
     s.view->searchField()->setText("05");
     // The search reads the file on the worker, as a user waits for it.
-    first_read::waitCard(*s.c());
+    EXPECT_TRUE(first_read::waitCard(*s.c()));
     QApplication::processEvents();
     EXPECT_TRUE(s.view->emptyState());
     s.view->searchField()->clear();
@@ -166,7 +166,7 @@ TEST(SalesInvoicesScreen, FiltersShowTheTableAndDetailsGoesBackToOneInvoice)
     // Details of the second row: the table goes, that invoice alone is listed.
     ASSERT_EQ(s.view->invoicesTable()->cellActions(1, 6), QStringList{trKey("282") + " 7"});
     ASSERT_TRUE(s.view->invoicesTable()->pressAction(1, 6, trKey("282") + " 7"));
-    first_read::waitCard(*s.c());
+    EXPECT_TRUE(first_read::waitCard(*s.c()));
     QApplication::processEvents();
     EXPECT_FALSE(s.view->tableSection());
     EXPECT_EQ(s.view->searchField()->text(), QString("7"));

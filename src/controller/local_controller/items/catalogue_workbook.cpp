@@ -3,6 +3,7 @@
 #include "controller/local_controller/items/catalogue_workbook.h"
 
 #include "platform/catalogue_window.h"
+#include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/upload_files.h"
 #include "platform/clock.h"
@@ -20,6 +21,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -102,12 +104,15 @@ QCoro::Task<> writeAndSave(std::vector<CategoriesModel> categories, std::vector<
             double price = unit.unitPrice.toDouble(&ok);
             if (!ok)
                 price = 0;
-            qint64 quantity = unit.quantity.toLongLong(&ok);
-            if (!ok)
+            // The quantity as it is held, a weighed 20.25 kg included.
+            double quantity = unit.quantity.toDouble(&ok);
+            if (!ok || !std::isfinite(quantity))
                 quantity = 0;
+            const bool whole = quantity == std::trunc(quantity) && std::abs(quantity) < 1e15;
             unitSheet.appendRow({xlsx::Cell::text(items[i].itemsNameAr.value_or(QString())),
                                  xlsx::Cell::text(unit.unitNameAr), xlsx::Cell::text(unit.unitNameEn),
-                                 xlsx::Cell::decimal(price), xlsx::Cell::integer(quantity)});
+                                 xlsx::Cell::decimal(price),
+                                 whole ? xlsx::Cell::integer(qint64(quantity)) : xlsx::Cell::decimal(quantity)});
             ++unitCount;
         }
         if (i % 10 == 0) {
@@ -192,8 +197,15 @@ QCoro::Task<Reading> readFile(QString path, catalogue_import::Limits limits)
         return out;
     });
     Outcome read = co_await std::move(reading);
-    if (read.refused)
+    if (read.refused) {
+        console::line(QStringLiteral("❌ ") + QString::fromUtf8(read.refused->what()));
         read.error = read.refused->message();
+    } else if (!read.records) {
+        // An error of the reading itself speaks in its own words: those go to the console,
+        // the screen says it in its language.
+        console::line(QStringLiteral("❌ ") + read.error);
+        read.error = builtInText("تعذر قراءة الملف", "The file could not be read");
+    }
     co_return Reading{std::move(read.records), std::move(read.error)};
 }
 
