@@ -328,3 +328,23 @@ TEST(SalesInvoicesScreen, PaymentsShowInTheScreensLanguage)
     Translator::instance().setTables(tables);
     Translator::instance().setLanguage(language);
 }
+
+// The date filter's calendar card names its close button in words, not by its "✕".
+TEST(SalesInvoicesScreen, TheCalendarCardsCloseButtonIsNamed)
+{
+    InvoicesScreen s;
+    s.open();
+    auto *box = s.view->findChild<QWidget *>(QStringLiteral("dateBox"));
+    ASSERT_TRUE(box);
+    auto *field = box->findChild<QPushButton *>();
+    ASSERT_TRUE(field);
+    field->click();
+    QApplication::processEvents();
+    auto *card = s.window.findChild<QWidget *>(QStringLiteral("datePicker"));
+    ASSERT_TRUE(card);
+    QStringList names;
+    for (QPushButton *b : card->findChildren<QPushButton *>())
+        names << b->accessibleName();
+    EXPECT_TRUE(names.contains(trKey("152"))) << names.join(" | ").toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("✕")));
+}
