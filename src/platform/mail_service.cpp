@@ -194,6 +194,30 @@ Attempt submit(const SmtpAccount &account, const QString &sender, const QString 
     return result;
 }
 
+// What a failed submission says to the user.
+MailFault faultOf(CURLcode code, bool refusedByServer)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+        return MailFault::Connection;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return MailFault::Certificate;
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+        return MailFault::Secure;
+    case CURLE_LOGIN_DENIED:
+        return MailFault::Login;
+    default:
+        return refusedByServer ? MailFault::Refused : MailFault::Other;
+    }
+}
+
 } // namespace
 
 SmtpAccount SmtpAccount::fromSettings(const SettingsStore &store)
@@ -226,9 +250,9 @@ bool CurlMailService::isPlainAddress(const QString &address)
 QByteArray CurlMailService::compose(const MailMessage &message, const QString &senderAddress)
 {
     if (!isPlainAddress(senderAddress))
-        throw MailError("the sender address is not valid");
+        throw MailError("the sender address is not valid", MailFault::Address);
     if (!isPlainAddress(message.recipient))
-        throw MailError("the recipient address is not valid");
+        throw MailError("the recipient address is not valid", MailFault::Address);
 
     const QByteArray domain = senderAddress.section(QLatin1Char('@'), 1).toUtf8();
     QByteArray id;
@@ -257,13 +281,13 @@ QString CurlMailService::send(const MailMessage &message)
     ensureCurl();
     const SmtpAccount account = m_account ? m_account() : SmtpAccount{};
     if (!account.isComplete())
-        throw MailError("the mail account is not configured (server, user name and password)");
+        throw MailError("the mail account is not configured (server, user name and password)", MailFault::Account);
     if (!isValidHost(account.server))
-        throw MailError("the mail server name is not valid");
+        throw MailError("the mail server name is not valid", MailFault::Account);
     if (account.port < 1 || account.port > 65535)
-        throw MailError("the mail server port is not valid");
+        throw MailError("the mail server port is not valid", MailFault::Account);
     if (account.security == SmtpSecurity::PlainOnLoopback && !isLoopbackLiteral(account.server))
-        throw MailError("an unsecured mail connection is allowed only to this computer");
+        throw MailError("an unsecured mail connection is allowed only to this computer", MailFault::Secure);
 
     const QString sender = message.senderAddress.trimmed().isEmpty() ? account.userName : message.senderAddress.trimmed();
     const QByteArray text = compose(message, sender);
@@ -278,7 +302,7 @@ QString CurlMailService::send(const MailMessage &message)
         const QString refusal = attempt.conversation.refusalReply;
         if (!refusal.isEmpty())
             error += QStringLiteral(" (") + refusal + QLatin1Char(')');
-        throw MailError(error.toStdString());
+        throw MailError(error.toStdString(), faultOf(attempt.code, !refusal.isEmpty()));
     }
     const Conversation &c = attempt.conversation;
     return c.dataReply.isEmpty() ? c.lastReply : c.dataReply;

@@ -16,12 +16,31 @@ struct MailMessage {
     QString html;
 };
 
+// Why a message could not be submitted, so that a screen can say it in its own words.
+enum class MailFault {
+    Account,       // the account is not set up, or its server name or port is not valid
+    Address,       // the sender's or the recipient's address is not valid
+    Connection,    // the server could not be found or reached, or did not answer in time
+    Certificate,   // the server's certificate could not be verified
+    Secure,        // no secured connection could be made (STARTTLS refused or failed)
+    Login,         // the server refused the user name and password
+    Refused,       // the server refused the message or its recipient
+    Other,
+};
+
 // A message that could not be submitted: bad address, no connection, no secured
 // connection, failed authentication or a refusal by the server. what() never holds the
 // account's password.
 class MailError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit MailError(const std::string &what, MailFault fault = MailFault::Other)
+        : std::runtime_error(what), m_fault(fault)
+    {
+    }
+    MailFault fault() const { return m_fault; }
+
+private:
+    MailFault m_fault;
 };
 
 // Submits mail. send() answers the server's report of the accepted message (its last

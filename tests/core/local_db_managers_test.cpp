@@ -55,13 +55,15 @@ TEST(LocalDbManagers, UsersAreAddedAndEditedWithHashedPasswords)
     EXPECT_TRUE(data.findSignInUser(" sara", "pass-123").is_null());
     EXPECT_TRUE(data.findSignInUser("nobody", "pass-123").is_null());
 
-    // Same values still touch the row; a new password is hashed; the stored hash passed back is kept.
+    // Same values still touch the row; a new password is hashed, and so is a typed text in
+    // the stored form: it is a password like any other.
     EXPECT_EQ(data.editData(Json{{"id", id}, {"name", "كاشير"}}), 1);
     EXPECT_EQ(data.editData(Json{{"id", std::to_string(id)}, {"password", "new-pass"}}), 1);
     const QString renewed = storedPassword(t, id);
     EXPECT_TRUE(PasswordHash::verify("new-pass", renewed));
     EXPECT_EQ(data.editData(Json{{"id", id}, {"password", renewed.toStdString()}, {"is_active", "0"}}), 1);
-    EXPECT_EQ(storedPassword(t, id), renewed);
+    EXPECT_NE(storedPassword(t, id), renewed);
+    EXPECT_TRUE(PasswordHash::verify(renewed, storedPassword(t, id)));
     EXPECT_TRUE(data.findSignInUser("sara", "new-pass").is_null());   // disabled
     EXPECT_EQ(data.editData(Json{{"id", 999}, {"name", "x"}}), 0);
     EXPECT_THROW(data.editData(Json{{"id", id}, {"user_name", "admin"}}), DatabaseError);

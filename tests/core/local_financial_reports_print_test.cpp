@@ -519,4 +519,42 @@ TEST_F(FinancialReportsPrint, EmployeePerformanceColoursAccuracyRatingsAndTheRev
                     {"sales_performance", Json::array({{{"employee_name", "Huda"}, {"performance_rating", rating}}})}};
     };
     EXPECT_GT(pixelsOf(sales("جيد"), QColor(0x21, 0x96, 0xF3)), pixelsOf(sales("ضعيف"), QColor(0x21, 0x96, 0xF3)) + 10);
+// The English notice that sales cannot be credited reads left to right on the
+// right-to-left page: its full stop ends the sentence.
+TEST_F(FinancialReportsPrint, TheEnglishNoticeOfAnUnlinkedPerformanceReportEndsWithItsFullStop)
+{
+    const PrintedReport printed = printReport("employee_performance", Json::object());
+    const QString text = printed.text.simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("linked to an employee."))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral(".employee"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral(".Sales"))) << text.toStdString();
+}
+
+// The Local report ranks by revenue and by quantity, without categories: every row says
+// its category is not specified, and a product missing from the quantity ranking prints 0
+// and 0.00, never a blank. A count sent as text is read as a number.
+TEST_F(FinancialReportsPrint, TopSellingOfTheLocalRankingsLeavesNoCellBlank)
+{
+    const Json local = Json::parse(R"({"summary":{"unique_products":"7","total_quantity":3,"total_revenue":530,
+        "average_unit_price":10},
+        "top_by_quantity":[{"product_name":"Tea","total_quantity":3}],
+        "top_by_revenue":[{"product_name":"Saffron","total_revenue":500},{"product_name":"Tea","total_revenue":30}]})");
+    const PrintedReport printed = printReport("top_selling", local);
+    EXPECT_EQ(printed.text.count(QStringLiteral("Not Specified")), 2) << printed.text.toStdString();
+    EXPECT_TRUE(hasFigure(printed.text, QStringLiteral("7"))) << printed.text.toStdString();
+    const qsizetype saffron = printed.text.indexOf(QStringLiteral("Saffron"));
+    const qsizetype tea = printed.text.indexOf(QStringLiteral("Tea"), saffron);
+    ASSERT_GE(saffron, 0);
+    ASSERT_GT(tea, saffron);
+    const QString saffronRow = printed.text.mid(saffron, tea - saffron);
+    EXPECT_TRUE(hasFigure(saffronRow, QStringLiteral("0"))) << saffronRow.toStdString();
+    EXPECT_TRUE(hasFigure(saffronRow, QStringLiteral("0.00"))) << saffronRow.toStdString();
+    // The badge, two of the summary, and the revenue and average price of both rows.
+    EXPECT_EQ(signedAmounts("top_selling", local), 7);
+
+    for (const char *unreadable : {R"("12.0")", R"("abc")", "null"}) {
+        SCOPED_TRACE(unreadable);
+        const Json summary = Json::parse(std::string(R"({"summary":{"unique_products":)") + unreadable + "}}");
+        EXPECT_EQ(financial_report_print::reading::wholeCount(summary["summary"], "unique_products"), 0);
+    }
 }

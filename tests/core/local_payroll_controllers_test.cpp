@@ -411,27 +411,40 @@ TEST_F(PayrollScreens, ANewEmployeeGetsAFreeCodeAndADuplicateAddressKeepsTheForm
     EXPECT_EQ(window.trail(), QStringList({"back", "message", "closeDialog", "clearAllAndOpen"}));
 }
 
-// A run that was to send the salary e-mails tells what became of them as it is: with no
-// mail account nothing went, with a refused login each mail failed; never a word that
+// A run that was to send the salary e-mails tells what became of them as it is, and why,
+// and that the salaries were recorded: with no mail account nothing went, with a refused
+// login or a certificate that cannot be verified each mail failed; never a word that
 // reads as if they were sent.
 TEST_F(PayrollScreens, ARunTellsWhatBecameOfItsMails)
 {
+    struct UnverifiedCertificate : MailService {
+        QString send(const MailMessage &) override
+        {
+            throw MailError("SSL peer certificate or SSH remote key was not OK", MailFault::Certificate);
+        }
+    };
     struct Case {
         const char *name;
         std::function<void(SettingsStore &)> account;
+        std::shared_ptr<MailService> mail;
         QString said;
     };
+    const QString recorded = QStringLiteral("\n") + trKey("salary_mail_recorded");
     const std::vector<Case> cases = {
-        {"no mail account", [](SettingsStore &s) { s.remove(SmtpAccount::kPasswordKey); }, trKey("salary_mail_no_account")},
-        {"login refused", [](SettingsStore &s) { s.setString(SmtpAccount::kPasswordKey, "wrong"); },
-         trKey("salary_mail_failed").replace("{count}", "6")},
+        {"no mail account", [](SettingsStore &s) { s.remove(SmtpAccount::kPasswordKey); }, loopbackMail(),
+         trKey("salary_mail_no_account") + recorded},
+        {"login refused", [](SettingsStore &s) { s.setString(SmtpAccount::kPasswordKey, "wrong"); }, loopbackMail(),
+         trKey("salary_mail_failed").replace("{count}", "6") + ": " + trKey("salary_mail_reason_login") + recorded},
+        {"certificate not verified", [](SettingsStore &s) { s.setString(SmtpAccount::kPasswordKey, "app-password-1"); },
+         std::make_shared<UnverifiedCertificate>(),
+         trKey("salary_mail_failed").replace("{count}", "6") + ": " + trKey("salary_mail_reason_certificate") + recorded},
     };
     for (const Case &run : cases) {
         SCOPED_TRACE(run.name);
         f.db.db().execute("DELETE FROM employee_salaries");
         run.account(f.db.store());
         dialogs.snacks.clear();
-        LocalSalaryControllerImp c(loopbackMail());
+        LocalSalaryControllerImp c(run.mail);
         c.onInit();
         coro::wait(c.getSalariesList());
         coro::wait(c.downloadSalaries(3, 2025, true));

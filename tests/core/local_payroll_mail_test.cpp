@@ -198,6 +198,7 @@ TEST_F(PayrollMail, AWrongPasswordFailsEverySendButNotTheRun)
     EXPECT_EQ(result["emails_failed"], 6);
     EXPECT_EQ(result["company_email_sent"], false);
     EXPECT_EQ(result["emails_message"], "تعذر إرسال 6 من رسائل الرواتب");
+    EXPECT_EQ(result["emails_reason"], "login");
     EXPECT_EQ(f.db.count("employee_salaries"), 3);
     EXPECT_TRUE(server.mails().empty());
     EXPECT_EQ(server.failedLogins(), 6);
@@ -235,18 +236,20 @@ TEST_F(PayrollMail, SendsThatMustNotGoOutAreRefused)
         std::function<void(SettingsStore &)> account;
         QString recipient;
         std::shared_ptr<MailService> mail;
+        QString fault;   // the reason the screens name it by
     };
     auto standard = [this](SettingsStore &s) { configureAccount(s, server.port()); };
     const std::vector<Case> cases = {
         // The real service insists on STARTTLS, also on loopback; the test server has none.
-        {"no STARTTLS", standard, "a@shop.test", loopbackMail(SmtpSecurity::StartTls)},
+        {"no STARTTLS", standard, "a@shop.test", loopbackMail(SmtpSecurity::StartTls), "secure"},
         {"plain beyond loopback", [](SettingsStore &s) { configureAccount(s, 25); s.setString(SmtpAccount::kServerKey, "192.0.2.1"); },
-         "a@shop.test", loopbackMail()},
+         "a@shop.test", loopbackMail(), "secure"},
         {"no password", [this](SettingsStore &s) { configureAccount(s, server.port()); s.remove(SmtpAccount::kPasswordKey); },
-         "a@shop.test", loopbackMail()},
-        {"header in the address", standard, "a@shop.test\r\nBcc: spy@else.test", loopbackMail()},
-        {"two addresses", standard, "a@shop.test, spy@else.test", loopbackMail()},
-        {"no address", standard, "", loopbackMail()},
+         "a@shop.test", loopbackMail(), "account"},
+        {"header in the address", standard, "a@shop.test\r\nBcc: spy@else.test", loopbackMail(), "address"},
+        {"two addresses", standard, "a@shop.test, spy@else.test", loopbackMail(), "address"},
+        {"no address", standard, "", loopbackMail(), "address"},
+        {"nobody listening", [](SettingsStore &s) { configureAccount(s, 1); }, "a@shop.test", loopbackMail(), "connection"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,6 +257,7 @@ TEST_F(PayrollMail, SendsThatMustNotGoOutAreRefused)
         LocalEmployeeData data(c.mail);
         EXPECT_FALSE(data.sendEmail({}, "<p>x</p>", "Test", c.recipient));
         EXPECT_TRUE(f.db.consoleLines().last().startsWith("❌ خطأ في إرسال البريد: ")) << f.db.consoleLines().last();
+        EXPECT_EQ(data.firstMailFault(), c.fault);
     }
     EXPECT_TRUE(server.mails().empty());
     EXPECT_EQ(server.failedLogins(), 0);
@@ -277,6 +281,7 @@ TEST(PayrollMailServer, ARefusedRecipientIsAnError)
         FAIL() << "sent";
     } catch (const MailError &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains("550")) << e.what();
+        EXPECT_EQ(e.fault(), MailFault::Refused);
     }
     EXPECT_EQ(mail.send({{}, "نظام الرواتب", "here@shop.test", "Test", "<p>x</p>"}), "250 2.0.0 Ok: queued as 1");
 }

@@ -164,6 +164,22 @@ TEST(LocalWritesParties, UsersKeepTheirPasswordWhenTheFieldIsEmpty)
     EXPECT_TRUE(users.findSignInUser("sara", "n3w").is_object());
     EXPECT_EQ(t.db().queryValue("SELECT COUNT(*) FROM myadmin WHERE password IN ('s3cret', 'n3w')"), 0);
 
+    // A typed password in the stored form is a password like any other: hashed, and the
+    // user signs in with what was typed.
+    const QString hashLike = storedHash();
+    change["password"] = hashLike.toStdString();
+    EXPECT_EQ(users.editData(change), 1);
+    EXPECT_NE(storedHash(), hashLike);
+    EXPECT_TRUE(users.findSignInUser("sara", hashLike).is_object());
+    EXPECT_FALSE(users.findSignInUser("sara", "n3w").is_object());
+    Json typedHash = cashier;
+    typedHash["user_name"] = "omar";
+    typedHash["password"] = hashLike.toStdString();
+    const qint64 omar = users.addData(typedHash);
+    ASSERT_GT(omar, 0);
+    EXPECT_NE(sqlvalue::text(t.db().queryValue("SELECT password FROM myadmin WHERE id = ?", {omar})), hashLike);
+    EXPECT_TRUE(users.findSignInUser("omar", hashLike).is_object());
+
     Json clash = cashier;
     clash["id"] = id;
     clash["user_name"] = "Sara";

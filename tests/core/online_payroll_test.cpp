@@ -447,6 +447,32 @@ TEST_F(OnlinePayroll, PaymentsArePostedOnceWithTheStationsBranch)
     EXPECT_FALSE(report.contains("3/2025"));
 }
 
+// The salary screen at a station without a branch warns as it opens, as the other Online
+// screens do, and leads home; the rows are still read. A station with a branch is not warned.
+TEST_F(OnlinePayroll, TheSalaryScreenAtAStationWithoutABranchWarnsAsItOpens)
+{
+    env.store().remove("selected_branch_id");
+    {
+        OnlineSalaryControllerImp c;
+        c.onInit();
+        settle(150ms);
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0].title, trKey("483"));
+        EXPECT_EQ(dialogs.questions[0].message, trKey("1352"));
+        EXPECT_EQ(dialogs.questions[0].yes, trKey("1353"));
+        ASSERT_EQ(window.calls.size(), 1u);
+        EXPECT_EQ(window.calls[0].what, "clearAllAndOpen");
+        EXPECT_EQ(window.calls[0].route, "/onlineHome");
+        EXPECT_EQ(count(kSalaries), 1);
+    }
+    env.store().setString("selected_branch_id", "2");
+    OnlineSalaryControllerImp c;
+    c.onInit();
+    settle(150ms);
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(window.calls.size(), 1u);
+}
+
 // A payment's notice shows money as money. An amount the reply leaves out falls back: the
 // amount paid to the amount posted, the remainder to 0, the total paid to nothing; one it
 // gives as no number says it could not be read, never "null".

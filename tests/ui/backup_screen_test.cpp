@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 
 #include <sqlite3.h>
 
@@ -167,6 +168,7 @@ TEST_F(BackupScreenTest, BackupsAreListedAndTheEncryptionSwitchFollowsThePasswor
         auto *encrypt = screen.findChild<QCheckBox *>(QStringLiteral("encryptSwitch"));
         ASSERT_NE(encrypt, nullptr);
         encrypt->click();
+        QApplication::processEvents();   // asked for once the click is answered
         EXPECT_EQ(cancelling.passwordAsks, 1);
         EXPECT_FALSE(screen.controller()->isPasswordProtected);
         EXPECT_FALSE(screen.findChild<QCheckBox *>(QStringLiteral("encryptSwitch"))->isChecked());
@@ -214,6 +216,64 @@ TEST_F(BackupScreenTest, TheEncryptionSwitchAsksForThePasswordHoweverItIsTurned)
         EXPECT_FALSE(screen.controller()->isPasswordProtected);
         EXPECT_FALSE(screen.findChild<QCheckBox *>(QStringLiteral("encryptSwitch"))->isChecked());
     }
+    BackupDialogs::install(nullptr);
+}
+
+// The "⋮" menu's entries are in the accessibility tree under its button.
+TEST_F(BackupScreenTest, TheMoreMenusEntriesAreInTheAccessibilityTree)
+{
+    BackupScreen screen;
+    screen.resize(900, 1000);
+    screen.show();
+    QApplication::processEvents();
+    QToolButton *more = nullptr;
+    for (QToolButton *b : screen.findChildren<QToolButton *>())
+        if (b->menu())
+            more = b;
+    ASSERT_TRUE(more);
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(more);
+    ASSERT_TRUE(button);
+    ASSERT_EQ(button->childCount(), 1);
+    QAccessibleInterface *menu = button->child(0);
+    ASSERT_TRUE(menu);
+    QStringList entries;
+    for (int i = 0; i < menu->childCount(); ++i)
+        entries << menu->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(entries, (QStringList{trKey("1807"), trKey("1468")}));
+}
+
+// A screen reader's toggle of the encryption switch is answered at once; the password is
+// asked for after it, never while the reader waits on its action.
+TEST_F(BackupScreenTest, AScreenReadersToggleIsAnsweredBeforeThePasswordIsAsked)
+{
+    BackupScreen screen;
+    screen.resize(900, 1000);
+    screen.show();
+    QApplication::processEvents();
+    struct Watching : CancellingDialogs {
+        const bool *inAction = nullptr;
+        bool askedInAction = false;
+        std::optional<QString> askPassword(bool a, bool b) override
+        {
+            askedInAction = askedInAction || *inAction;
+            return CancellingDialogs::askPassword(a, b);
+        }
+    } watching;
+    bool inAction = false;
+    watching.inAction = &inAction;
+    BackupDialogs::install(&watching);
+    auto *encrypt = screen.findChild<QCheckBox *>(QStringLiteral("encryptSwitch"));
+    ASSERT_TRUE(encrypt);
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(encrypt);
+    ASSERT_TRUE(a && a->actionInterface());
+    inAction = true;
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    inAction = false;
+    EXPECT_EQ(watching.passwordAsks, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(watching.passwordAsks, 1);
+    EXPECT_FALSE(watching.askedInAction);
+    EXPECT_FALSE(encrypt->isChecked());
     BackupDialogs::install(nullptr);
 }
 

@@ -605,5 +605,36 @@ TEST_P(OnlineEmployeeFormUi, AFileThatIsNoPictureIsRefusedAsThePhoto)
     shot(&window, "photo_kept");
 }
 
+// The Local forms open with the keyboard in the employee number, the Online ones in the
+// Arabic name: there the number is the server's to give.
+QString focusedField()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName() : QString();
+}
+
+TEST_P(EmployeeFormUi, TheFormOpensInTheEmployeeNumber)
+{
+    Router::instance().clearAllAndOpen("/localEmployeesView");
+    Router::instance().push("/localEmployeesAdd");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    screen_test::waitUntil([] { return !focusedField().isEmpty(); }, 2000);
+    EXPECT_EQ(focusedField(), trKey("782"));
+}
+
+TEST_P(OnlineEmployeeFormUi, TheFormOpensInTheArabicName)
+{
+    Router::instance().clearAllAndOpen("/onlineEmployeesView");
+    for (const char *route : {"/onlineEmployeesAdd", "/onlineEmployeesEdit"}) {
+        SCOPED_TRACE(route);
+        Router::instance().push(route, {{"employeeModel", QVariant::fromValue(EmployeeModel::fromJson(
+                                                              Json{{"id", "4"}, {"branch_id", "2"}, {"name_ar", "ليلى"}}))}});
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        screen_test::waitUntil([] { return !focusedField().isEmpty(); }, 2000);
+        EXPECT_EQ(focusedField(), trKey("65"));
+        Router::instance().back();
+        QApplication::processEvents();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, EmployeeFormUi, ::testing::Values("en", "ar"));
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineEmployeeFormUi, ::testing::Values("en", "ar"));

@@ -39,19 +39,17 @@ struct Expect {
     StatusRequest status;
     Layer viewLayer;
     std::optional<Kind> viewKind;
-    Layer requestLayer;
-    std::optional<Kind> requestKind;
 };
 
 const Expect kTable[] = {
-    {StatusRequest::none, Layer::none, std::nullopt, Layer::none, std::nullopt},
-    {StatusRequest::loading, Layer::dimmed, Kind::loading, Layer::dimmed, Kind::loading},
-    {StatusRequest::success, Layer::none, std::nullopt, Layer::none, std::nullopt},
-    {StatusRequest::serverFailure, Layer::dimmed, Kind::server, Layer::dimmed, Kind::server},
-    {StatusRequest::serverException, Layer::none, std::nullopt, Layer::none, std::nullopt},
-    {StatusRequest::offlineFailure, Layer::dimmed, Kind::offline, Layer::dimmed, Kind::offline},
-    {StatusRequest::failure, Layer::dimmed, Kind::noData, Layer::none, std::nullopt},
-    {StatusRequest::empty, Layer::noDataBlock, Kind::noData, Layer::none, std::nullopt},
+    {StatusRequest::none, Layer::none, std::nullopt},
+    {StatusRequest::loading, Layer::dimmed, Kind::loading},
+    {StatusRequest::success, Layer::none, std::nullopt},
+    {StatusRequest::serverFailure, Layer::dimmed, Kind::server},
+    {StatusRequest::serverException, Layer::none, std::nullopt},
+    {StatusRequest::offlineFailure, Layer::dimmed, Kind::offline},
+    {StatusRequest::failure, Layer::dimmed, Kind::noData},
+    {StatusRequest::empty, Layer::noDataBlock, Kind::noData},
 };
 
 std::optional<Kind> kindOf(const StatusOverlay &o)
@@ -67,10 +65,6 @@ TEST(HandlingDataView, LayerOfEveryStatus)
         view.resize(600, 600);
         EXPECT_EQ(view.layer(), e.viewLayer);
         EXPECT_EQ(kindOf(view), e.viewKind);
-        HandlingDataRequest request(e.status, listContent());
-        request.resize(600, 600);
-        EXPECT_EQ(request.layer(), e.requestLayer);
-        EXPECT_EQ(kindOf(request), e.requestKind);
     }
 }
 
@@ -90,11 +84,6 @@ TEST(HandlingDataView, DimmedLayerTakesThePointerUntilTheNextRebuild)
     EXPECT_EQ(view.layer(), Layer::none);
     EXPECT_EQ(hit(view, {300, 300}), QStringLiteral("middle"));
     EXPECT_EQ(hit(view, {20, 20}), QStringLiteral("top"));
-
-    // A failure on the sign-in screen leaves the form usable.
-    HandlingDataRequest signIn(StatusRequest::failure, listContent());
-    signIn.resize(600, 600);
-    EXPECT_EQ(hit(signIn, {300, 300}), QStringLiteral("middle"));
 }
 
 TEST(HandlingDataView, EmptyShowsTheNoDataBlockNearTheTop)

@@ -189,6 +189,12 @@ TEST_P(OnlineStockExpensesUi, StockTransfersLogsAndExpensesShowTheServersRows)
     QApplication::processEvents();
     auto *form = qobject_cast<LocalExpenseForm *>(Router::instance().currentPage());
     ASSERT_TRUE(form);
+    // The Online form opens with the keyboard in the title.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName() : QString(); };
+    waitUntil([&] { return focused() == trKey("892"); }, 2000);
+    EXPECT_EQ(focused(), trKey("892"));
     shot(&window, "06_expense_add");
 
     // The edit form of an administrator offers the branch.
@@ -217,6 +223,11 @@ TEST_P(OnlineStockExpensesUi, TheWarehouseShowsEveryBranchToAnAdministrator)
     ASSERT_TRUE(warehouse->branchFilter());
     waitUntil([&] { return warehouse->branchFilter()->shows() == BranchFilterWidget::Shows::Choice; });
     EXPECT_TRUE(warehouse->logoutButton());
+    // An administrator manages the warehouses of every branch.
+    QStringList labels;
+    for (QLabel *l : warehouse->findChildren<QLabel *>())
+        labels << l->text();
+    EXPECT_TRUE(labels.contains(trKey("1592"))) << labels.join(" | ").toStdString();
     shot(&window, "07_warehouse");
     warehouse->tabs()->setCurrentIndex(2);
     EXPECT_EQ(warehouse->vouchersTable()->rowCount(), 2);

@@ -340,6 +340,10 @@ TEST_P(PayrollScreensUi, TheMonthIsRunAndPaidFromTheSalaryScreen)
     ASSERT_TRUE(add);
     QList<QComboBox *> combos = add->findChildren<QComboBox *>();
     ASSERT_EQ(combos.size(), 2);
+    // The employees by their names in the screen's language.
+    ASSERT_GE(combos[0]->findData(QString::number(omar)), 0);
+    EXPECT_EQ(combos[0]->itemText(combos[0]->findData(QString::number(omar))),
+              QByteArray(GetParam()) == "ar" ? QStringLiteral("عمر خالد") : QStringLiteral("Omar Khaled"));
     combos[0]->setCurrentIndex(combos[0]->findData(QString::number(omar)));
     // The built-in deduction types in the screen's language.
     ASSERT_GT(combos[1]->count(), 0);

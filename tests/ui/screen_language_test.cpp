@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -201,6 +202,28 @@ TEST_F(ArabicQtWidgets, TheDatePickerNamesMonthsAndDaysInArabicWithWesternDigits
     for (int column = 0; column < 7; ++column)
         arabicDayNames += hasArabicLetters(days->model()->data(days->model()->index(0, column)).toString());
     EXPECT_EQ(arabicDayNames, 7);
+}
+
+// The picker's Cancel and OK have room for their whole words in the weight they are
+// drawn in: an Arabic "إلغاء" is never cut to its first letters.
+TEST_F(ArabicQtWidgets, TheDatePickersButtonsShowTheirWholeWords)
+{
+    QWidget window;
+    window.resize(800, 600);
+    auto *cell = new DateCell(QStringLiteral("التاريخ"), QStringLiteral("التاريخ"), {}, QDate(2026, 3, 5), {}, &window);
+    window.show();
+    cell->openPicker();
+    QApplication::processEvents();
+    int checked = 0;
+    for (QPushButton *b : window.findChildren<QPushButton *>()) {
+        if (b->text() != trKey("141") && b->text() != trKey("1353"))
+            continue;
+        QFont drawn = b->font();
+        drawn.setWeight(QFont::DemiBold);
+        EXPECT_GE(b->width(), QFontMetrics(drawn).horizontalAdvance(b->text()) + 2 * 14) << b->text().toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2);
 }
 
 TEST_F(ArabicQtWidgets, DialogButtonsSpeakArabic)

@@ -11,6 +11,7 @@
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_backup.h"
 #include "widget/general/lazy_rows.h"
+#include "widget/general/menu_button_accessible.h"
 #include "widget/general/spinner.h"
 #include "widget/general/ui_texts.h"
 
@@ -29,6 +30,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -187,6 +189,7 @@ void BackupScreen::buildTitleBar(QVBoxLayout *outer)
     m_info = new QToolButton(bar);
     m_info->setIcon(kit_icons::icon(QStringLiteral("help"), kBlue, 22));
     m_menu = new QToolButton(bar);
+    menu_button_accessible::expose(m_menu);
     m_menu->setText(QStringLiteral("⋮"));
     m_menu->setPopupMode(QToolButton::InstantPopup);
     m_menu->setStyleSheet(kit_style::backupMenuButtonSheet());
@@ -310,10 +313,16 @@ QWidget *BackupScreen::settingsCard()
             const QSignalBlocker quiet(encrypt);
             encrypt->setChecked(m_controller->isPasswordProtected);
         }
-        if (on)
-            m_controller->setupPassword();
-        else
-            m_controller->removePassword();
+        // The password dialog waits for its answer: asked for once the toggle has been
+        // answered, so that a screen reader's toggle action is not left waiting on it.
+        QTimer::singleShot(0, this, [this, on] {
+            if (on == m_controller->isPasswordProtected)
+                return;
+            if (on)
+                m_controller->setupPassword();
+            else
+                m_controller->removePassword();
+        });
     });
     row(QStringLiteral("lock"), kOrange, trKey("1809"), trKey(m_controller->isPasswordProtected ? "1810" : "1811"), encrypt);
     auto *compress = toggle(m_controller->compressionEnabled, kPurple, trKey("1812"), card);

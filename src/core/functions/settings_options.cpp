@@ -43,7 +43,7 @@ bool showsFixedPriceRow(const SettingsStore &store)
 
 bool showsThreshold(const SettingsStore &store)
 {
-    return store.getBool(QStringLiteral("low_stock_warning")).value_or(true);
+    return isOn(store, QStringLiteral("low_stock_warning"));
 }
 
 QString thresholdText(const SettingsStore &store)
@@ -85,6 +85,11 @@ bool isSaudiArabia(const SettingsStore &store)
         console::line(QStringLiteral("خطأ في التحقق من الدولة: ") + QString::fromUtf8(e.what()));
         return true;
     }
+}
+
+bool einvoicingLinked(const SettingsStore &store)
+{
+    return isOn(store, QStringLiteral("link_zatca")) && isSaudiArabia(store);
 }
 
 } // namespace settings_options

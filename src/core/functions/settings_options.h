@@ -51,5 +51,9 @@ bool writeThreshold(SettingsStore &store, const QString &text);
 // Whether the station's country is Saudi Arabia or cannot be told (the e-invoicing link
 // section shows then). An unreadable country writes a console line and answers true.
 bool isSaudiArabia(const SettingsStore &store);
+// Whether the station is linked with e-invoicing: "link_zatca" on as its switch shows it,
+// where the switch is shown at all. The customer and company forms hold a VAT number to
+// the Saudi rule only then.
+bool einvoicingLinked(const SettingsStore &store);
 
 } // namespace settings_options

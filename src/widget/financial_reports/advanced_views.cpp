@@ -256,9 +256,8 @@ QWidget *topSellingReport(FinancialReportsSource &source)
     badgeLine->addWidget(new DynamicCurrencyImage(18, 18));
     revenueBadge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     in->addWidget(ends(label(trKey("935"), 14, true), revenueBadge));
-    const Json &unique = summary.is_object() && summary.contains("unique_products") ? summary["unique_products"] : Json();
-    in->addWidget(pairs({statCard(trKey("1088"), unique.is_number_integer() ? QString::number(unique.get<qint64>()) : QStringLiteral("0"),
-                                  colour::purple, QStringLiteral("box"), false),
+    const qint64 unique = financial_report_print::reading::wholeCount(summary, "unique_products");
+    in->addWidget(pairs({statCard(trKey("1088"), QString::number(unique), colour::purple, QStringLiteral("box"), false),
                          statCard(trKey("962"), whole(number(summary, "total_quantity")), colour::orange, QStringLiteral("bag"), false),
                          statCard(trKey("964"), money(summary, "average_unit_price"), colour::green, QStringLiteral("money"), true),
                          statCard(trKey("969"), money(revenue), colour::blue, QStringLiteral("chart"), true)}));
@@ -297,12 +296,9 @@ QWidget *topSellingReport(FinancialReportsSource &source)
             const Json &e = items[size_t(r)];
             const QString category = text(e, "category_name");
             table->setItem(r, 0, new QTableWidgetItem(text(e, "product_name")));
-            table->setItem(r, 1, new QTableWidgetItem(e.contains("total_quantity_sold") ? count(e, "total_quantity_sold") : QString()));
+            table->setItem(r, 1, new QTableWidgetItem(count(e, "total_quantity_sold")));
             amountCell(table, r, 2, money(e, "total_revenue"));
-            if (e.contains("average_price"))
-                amountCell(table, r, 3, money(e, "average_price"));
-            else
-                table->setItem(r, 3, new QTableWidgetItem);
+            amountCell(table, r, 3, money(e, "average_price"));
             table->setItem(r, 4, new QTableWidgetItem(category.isEmpty() ? trKey("457") : category));
         }
         table->setFixedHeight(table->horizontalHeader()->height() + rows * table->verticalHeader()->defaultSectionSize() + 4);

@@ -12,6 +12,7 @@
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
 #include "widget/general/kit_style_reports.h"
+#include "widget/general/menu_button_accessible.h"
 #include "widget/general/spinner.h"
 
 #include <QComboBox>
@@ -123,6 +124,8 @@ FinancialReportsBody::FinancialReportsBody(FinancialReportsSource &source, QWidg
     });
 
     m_print = new QToolButton;
+    // The entries are there before the menu opens, for a screen reader to find.
+    menu_button_accessible::expose(m_print);
     m_print->setObjectName(QStringLiteral("printReports"));
     m_print->setIcon(kit_icons::icon(QStringLiteral("print"), QColor(0x2E, 0x7D, 0x32), 22));
     m_print->setIconSize(QSize(22, 22));
@@ -131,7 +134,6 @@ FinancialReportsBody::FinancialReportsBody(FinancialReportsSource &source, QWidg
     m_print->setStyleSheet(kit_style::reportPrintButtonSheet());
     m_menu = new QMenu(m_print);
     m_menu->setStyleSheet(kit_style::reportPrintMenuSheet());
-    connect(m_menu, &QMenu::aboutToShow, this, &FinancialReportsBody::buildPrintMenu);
     m_print->setMenu(m_menu);
 
     m_area = new QScrollArea;
@@ -213,6 +215,7 @@ void FinancialReportsBody::retranslate()
     }
     m_chooserCaption->setText(trKey("1144"));
     m_groups->setAccessibleName(trKey("1144"));
+    buildPrintMenu();
     m_start->setTexts(trKey("904"), trKey("271") + QStringLiteral(" :"));
     m_end->setTexts(trKey("904"), trKey("272") + QStringLiteral(" :"));
     m_update->setText(trKey("905"));

@@ -84,6 +84,11 @@ public:
             b->setFlat(true);
             b->setCursor(Qt::PointingHandCursor);
             b->setStyleSheet(kit_style::formCalendarButtonSheet());
+            // The sheet draws the text in a heavier weight than the size is reckoned in:
+            // without room for it an Arabic "إلغاء" is cut to its first letters.
+            QFont heavier = b->font();
+            heavier.setWeight(QFont::DemiBold);
+            b->setMinimumWidth(QFontMetrics(heavier).horizontalAdvance(b->text()) + 2 * 14 + 8);
             CustomButton::pressOnEnter(b);
             row->addWidget(b);
         }

@@ -170,21 +170,3 @@ HandlingDataView::layerFor(StatusRequest status) const
     default: return std::nullopt;
     }
 }
-
-HandlingDataRequest::HandlingDataRequest(StatusRequest statusRequest, QWidget *content, QWidget *parent)
-    : StatusOverlay(statusRequest, content, parent)
-{
-    rebuild();
-}
-
-std::optional<std::pair<StatusOverlay::Layer, StatusAnimation::Kind>>
-HandlingDataRequest::layerFor(StatusRequest status) const
-{
-    using K = StatusAnimation::Kind;
-    switch (status) {
-    case StatusRequest::loading: return std::pair(Layer::dimmed, K::loading);
-    case StatusRequest::offlineFailure: return std::pair(Layer::dimmed, K::offline);
-    case StatusRequest::serverFailure: return std::pair(Layer::dimmed, K::server);
-    default: return std::nullopt;
-    }
-}

@@ -67,13 +67,3 @@ public:
 protected:
     std::optional<std::pair<Layer, StatusAnimation::Kind>> layerFor(StatusRequest status) const override;
 };
-
-// The overlay of the sign-in screens: a failure or an empty answer leaves the form usable.
-class HandlingDataRequest : public StatusOverlay {
-    Q_OBJECT
-public:
-    HandlingDataRequest(StatusRequest statusRequest, QWidget *content, QWidget *parent = nullptr);
-
-protected:
-    std::optional<std::pair<Layer, StatusAnimation::Kind>> layerFor(StatusRequest status) const override;
-};

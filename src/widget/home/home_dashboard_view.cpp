@@ -51,12 +51,13 @@ public:
         setFixedHeight(42);
     }
     QString id() const { return m_id; }
+    // Said to a reader in the screen's language, each time the screen is redrawn.
     void setSelected(bool on)
     {
+        setAccessibleDescription(on ? ui_texts::pick("محدد", "selected") : QString());
         if (m_selected == on)
             return;
         m_selected = on;
-        setAccessibleDescription(on ? QStringLiteral("selected") : QString());
         update();
     }
     bool selected() const { return m_selected; }

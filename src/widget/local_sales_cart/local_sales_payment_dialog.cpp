@@ -184,6 +184,8 @@ void LocalSalesPaymentDialog::build()
         // Tab reaches the cards, Space or Enter chooses one: the keyboard alone switches
         // between card and cash.
         card->setFocusPolicy(Qt::StrongFocus);
+        // The chosen card is told as checked, not by its colour alone.
+        card->setCheckable(true);
         auto *cardColumn = new QVBoxLayout(card);
         cardColumn->setContentsMargins(6, 8, 6, 8);
         auto *image = new QLabel(card);
@@ -496,6 +498,7 @@ void LocalSalesPaymentDialog::refresh()
             if (value == QLatin1String(look.choice))
                 color = look.color;
         const bool selected = value == choice;
+        card->setChecked(selected);
         card->setStyleSheet(kit_style::paymentOptionSheet(selected, color));
         if (auto *image = card->findChild<QLabel *>(QStringLiteral("image")))
             image->setPixmap(kit_icons::pixmap(QString::fromLatin1(

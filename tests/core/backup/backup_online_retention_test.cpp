@@ -7,6 +7,8 @@
 #include "platform/translator.h"
 #include "support/loopback_server.h"
 
+#include <QElapsedTimer>
+
 #include <QCryptographicHash>
 #include <QFileInfo>
 
@@ -87,6 +89,34 @@ TEST_F(OnlineBackupTest, ExportAndImportSpeakTheServersBackupEndpoint)
 }
 
 // A refused import puts the safety dump back; the server's refusals read as such.
+// A backup whose server cannot be reached is tried three times, waiting twice and then
+// four times the base delay between the tries; then it says how often it tried.
+TEST_F(OnlineBackupTest, AnUnreachableServerIsTriedThreeTimesWithGrowingPauses)
+{
+    auto &manager = BackupManager::instance();
+    manager.retryBaseDelay = std::chrono::milliseconds(150);
+    AppLink::setServer(QStringLiteral("http://127.0.0.1:1"));
+    QElapsedTimer took;
+    took.start();
+    const Result result = coro::wait(manager.createBackupWithRetry(false, false, QString()));
+    const qint64 ms = took.elapsed();
+    manager.retryBaseDelay = std::chrono::milliseconds(1);
+    EXPECT_FALSE(result.success);
+    EXPECT_TRUE(result.error.startsWith(QStringLiteral("فشل بعد 3 محاولات: "))) << result.error.toStdString();
+    // The two pauses at least (a coarse timer may fire up to a twentieth early).
+    EXPECT_GE(ms, (2 * 150 + 4 * 150) * 19 / 20);
+    EXPECT_GT(ms, 4 * 150);   // more than the longer pause alone: both were waited
+    EXPECT_EQ(server.requestCount(), 0);
+
+    // A failure that is no passing trouble is told at once, without a second try.
+    AppLink::setServer(server.url());
+    server.reply(QStringLiteral("/backup.php"), {403, R"({"status":"error"})"});
+    const Result refused = coro::wait(manager.createBackupWithRetry(false, false, QString()));
+    EXPECT_FALSE(refused.success);
+    EXPECT_FALSE(refused.error.startsWith(QStringLiteral("فشل بعد")));
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
 TEST_F(OnlineBackupTest, FailuresAreReportedAndAFailedImportIsRolledBack)
 {
     server.reply(QStringLiteral("/backup.php"), {500, "<html>" + QByteArray(500, 'e') + "</html>", "text/html"});

@@ -1,5 +1,6 @@
 #include "backup/backup_security_service.h"
 #include "backup_fixture.h"
+#include "platform/clock.h"
 #include "platform/translator.h"
 #include "support/zatca_support.h"
 
@@ -134,4 +135,38 @@ TEST_F(BackupWords, RandomBytesNamedEncryptedAreNotTakenForAWrongPassword)
         EXPECT_EQ(tables(), before);
         QFile::remove(path);
     }
+}
+
+// The progress dialog's time texts: seconds, minutes and hours gone by, and the time left
+// worked out from the share done, "جاري الحساب..." while nothing is done yet.
+TEST(BackupProgressTexts, ElapsedAndRemainingByTheShareDone)
+{
+    FixedClock clock(QDateTime(QDate(2025, 3, 9), QTime(12, 0)));
+    Clock::install(&clock);
+    struct Case {
+        int percent;
+        qint64 elapsed;
+        const char *elapsedText;
+        const char *remainingText;
+    };
+    const Case cases[] = {
+        {0, 5, "5 ثانية", "جاري الحساب..."},
+        {50, 30, "30 ثانية", "أقل من دقيقة"},
+        {50, 59, "59 ثانية", "أقل من دقيقة"},
+        {50, 60, "1 دقيقة", "1 دقيقة متبقية"},
+        {25, 120, "2 دقيقة", "6 دقيقة متبقية"},
+        {50, 3599, "59 دقيقة", "59 دقيقة متبقية"},
+        {10, 3600, "1 ساعة", "9 ساعة متبقية"},
+        {100, 90, "1 دقيقة", "أقل من دقيقة"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.percent) + "% after " + std::to_string(c.elapsed) + " s");
+        BackupProgress progress;
+        progress.operation = QStringLiteral("backup");
+        progress.current = c.percent;
+        progress.startTime = clock.now().addSecs(-c.elapsed);
+        EXPECT_EQ(progress.elapsedTimeText(), QString::fromUtf8(c.elapsedText));
+        EXPECT_EQ(progress.estimatedTimeRemainingText(), QString::fromUtf8(c.remainingText));
+    }
+    Clock::install(nullptr);
 }

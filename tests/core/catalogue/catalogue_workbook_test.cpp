@@ -247,6 +247,43 @@ TEST_F(CatalogueWorkbook, AnImportedQuantityIsInTheInventoryAsAPurchaseWouldPutI
     EXPECT_EQ(db.db().queryValue("SELECT SUM(quantity) FROM items_units"), 6);
 }
 
+// Weighed stock keeps its decimals through the spreadsheet: imported with the unit's
+// price as its cost, exported as the stock holds it after a sale, and imported again.
+TEST_F(CatalogueWorkbook, WeighedStockGoesInAndOutAsTheStockHoldsIt)
+{
+    importFrom(workbookFile({{"categories", {{"name_ar", "name_en"}, {"حبوب", "Grains"}}},
+                             {"items", {kItemsHeader, {"أرز بسمتي", "Basmati rice", "", "", "", "حبوب", "6281000000099"}}},
+                             {"items_units", {kUnitsHeader, {"أرز بسمتي", "كيلو", "Kg", "12.5", "25.5"}}}}));
+    ASSERT_EQ(db.count("items"), 1);
+    const auto stock = [&] { return db.db().queryFirst("SELECT unit_name, quantity, last_purchase_price FROM stock"); };
+    ASSERT_FALSE(stock().is_null());
+    EXPECT_EQ(sqlvalue::text(stock()["unit_name"]), QStringLiteral("كيلو"));
+    EXPECT_DOUBLE_EQ(sqlvalue::number(stock()["quantity"]), 25.5);
+    EXPECT_DOUBLE_EQ(sqlvalue::number(stock()["last_purchase_price"]), 12.5);
+    EXPECT_DOUBLE_EQ(sqlvalue::number(db.db().queryValue("SELECT quantity FROM items_units")), 25.5);
+    EXPECT_DOUBLE_EQ(sqlvalue::number(db.db().queryValue("SELECT difference FROM stock_adjustments")), 25.5);
+
+    // 5.25 kg sold: the export writes what is left, not what the unit row was given.
+    db.db().execute("UPDATE stock SET quantity = 20.25");
+    dialogs.snacks.clear();
+    const QString path = exportTo(db.env().dir() + QStringLiteral("/weighed.xlsx"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<xlsx::Workbook> book = xlsx::read(file.readAll());
+    ASSERT_TRUE(book);
+    const xlsx::Sheet &units = *book->sheet(QStringLiteral("items_units"));
+    ASSERT_EQ(units.rowCount(), 2);
+    EXPECT_EQ(units.cell(1, 4).toText(), QStringLiteral("20.25"));
+    EXPECT_EQ(units.cell(1, 3).toText(), QStringLiteral("12.5"));
+
+    db.db().execute("DELETE FROM stock_adjustments");
+    db.db().execute("DELETE FROM stock");
+    db.db().execute("DELETE FROM categories");
+    importFrom(path);
+    EXPECT_DOUBLE_EQ(sqlvalue::number(stock()["quantity"]), 20.25);
+    EXPECT_DOUBLE_EQ(sqlvalue::number(stock()["last_purchase_price"]), 12.5);
+}
+
 TEST_F(CatalogueWorkbook, TheSummariesCountItemsAsItemsInBothLanguages)
 {
     seed();
@@ -284,7 +321,7 @@ TEST_F(CatalogueWorkbook, ItemsOfUnknownCategoriesAreSkippedAndEmptyBarcodesGene
           {"قهوة", "Coffee", "", "", "", "قائمة", "123"},   // only in the database: skipped
           {"ماء", "Water", "", "", "", "", "456"},          // no category: skipped
           {"", "Blank row", "", "", "", "مشروبات", ""}}},
-        {"items_units", {kUnitsHeader, {"شاي", "كوب", "Cup", "2,5", "x"}, {"قهوة", "كوب", "Cup", "1", "1"}}},
+        {"items_units", {kUnitsHeader, {"شاي", "كوب", "Cup", "2,5", ""}, {"قهوة", "كوب", "Cup", "1", "1"}}},
     });
     importFrom(path);
     EXPECT_EQ(db.count("items"), 1);
@@ -417,7 +454,9 @@ TEST_F(CatalogueWorkbook, HostileFilesAreRefusedWithinTheCapAndAddNothing)
          trKey("import_far_cell").replace("{sheet}", "items").replace("{cell}", "XFD1048576")},
         {"a row numbered two thousand million",
          catalogueZip(categories, sheetXml(itemsHead + "<row r=\"2000000000\"><c><v>1</v></c></row>"), units),
-         QStringLiteral("bad row number 2000000000")},
+         // Broken XML: said in the screen's language, with the detail where it is English.
+         Translator::instance().language() == QLatin1String("en") ? QStringLiteral("bad row number 2000000000")
+                                                                  : QStringLiteral("الملف ليس مصنفًا بصيغة XLSX يمكن قراءته")},
         {"a sheet that unpacks past the cap",
          catalogueZip(categories, sheetXml(itemsHead + QByteArray(2 * 1024 * 1024, ' ')), units),
          trKey("import_part_too_large").replace("{size}", "1")},
@@ -482,6 +521,49 @@ TEST_F(CatalogueWorkbook, AWorkbookOfTheWrongShapeIsRefusedInTheScreensLanguage)
     Translator::instance().setLanguage(QStringLiteral("en"));
 }
 
+// A file that is no workbook, or cannot be opened, is refused in Arabic on the Arabic
+// screen; the English screen keeps the English reason with its detail.
+TEST_F(CatalogueWorkbook, AFileThatIsNoWorkbookIsRefusedInTheScreensLanguage)
+{
+    const QString notABook = db.env().dir() + QStringLiteral("/notes.xlsx");
+    QFile f(notABook);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("name_ar,name_en\nشاي,Tea\n");
+    f.close();
+    const QString noBookPart = db.env().dir() + QStringLiteral("/no_book.xlsx");
+    QFile z(noBookPart);
+    ASSERT_TRUE(z.open(QIODevice::WriteOnly));
+    z.write(zipOfParts({{"docProps/app.xml", "<Properties/>"}}));
+    z.close();
+    const QString gone = db.env().dir() + QStringLiteral("/gone.xlsx");
+    const struct {
+        const char *name;
+        QString path;
+        QString arabic;
+        QString english;
+    } files[] = {
+        {"not a zip", notABook, QStringLiteral("الملف ليس مصنفًا بصيغة XLSX يمكن قراءته"),
+         QStringLiteral("The file is not an XLSX workbook")},
+        {"a zip without a workbook", noBookPart, QStringLiteral("الملف ليس مصنفًا بصيغة XLSX يمكن قراءته"),
+         QStringLiteral("The file is not an XLSX workbook (no xl/workbook.xml)")},
+        {"missing", gone, QStringLiteral("تعذر فتح الملف gone.xlsx"), QString()},
+    };
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.name);
+        Translator::instance().setLanguage(QStringLiteral("ar"));
+        dialogs.snacks.clear();
+        importFrom(file.path);
+        ASSERT_EQ(dialogs.snacks.size(), 1u);
+        EXPECT_EQ(dialogs.snacks[0].message, trKey("1941") + QStringLiteral("\n") + file.arabic);
+        Translator::instance().setLanguage(QStringLiteral("en"));
+        dialogs.snacks.clear();
+        importFrom(file.path);
+        ASSERT_EQ(dialogs.snacks.size(), 1u);
+        EXPECT_TRUE(dialogs.snacks[0].message.contains(file.english)) << dialogs.snacks[0].message.toStdString();
+        EXPECT_EQ(db.count("items"), 0);
+    }
+}
+
 TEST_F(CatalogueWorkbook, ValuesAreCheckedAsTheItemFormChecksThem)
 {
     const QString picture = db.env().dir() + QStringLiteral("/tea.png");
@@ -500,7 +582,9 @@ TEST_F(CatalogueWorkbook, ValuesAreCheckedAsTheItemFormChecksThem)
         catalogue_import::Skip reason;   // Refused: the row is added
     } rows[] = {
         {"شاي", "", picture, "كوب", "5", "3", catalogue_import::Skip::Refused},
-        {"ماء", "", "", "كوب", "2,5", "x", catalogue_import::Skip::Refused},   // not numbers: 0, as before
+        {"ماء", "", "", "كوب", "2,5", "", catalogue_import::Skip::Refused},   // a price not a number, no quantity: 0
+        {"كركديه", "", "", "كوب", "1", "x", catalogue_import::Skip::Quantity},   // a quantity is never guessed
+        {"تمر", "", "", "كيلو", "1", "2,5", catalogue_import::Skip::Quantity},
         {"قهوة", "", "", "كوب", "inf", "1", catalogue_import::Skip::Price},
         {"عصير", "", "", "كوب", "-5", "1", catalogue_import::Skip::Price},
         {"حليب", "", "", "كوب", "1e308", "1", catalogue_import::Skip::Price},
@@ -532,12 +616,13 @@ TEST_F(CatalogueWorkbook, ValuesAreCheckedAsTheItemFormChecksThem)
     EXPECT_EQ(db.db().queryValue("SELECT group_concat(unit_price) FROM items_units"), "5.0,0.0");
     ASSERT_EQ(dialogs.snacks.size(), 1u);
     const QString summary = dialogs.snacks[0].message;
-    EXPECT_TRUE(summary.contains(QStringLiteral("• 2 ") + trKey("1946") + QStringLiteral(" 13"))) << summary.toStdString();
-    EXPECT_TRUE(summary.contains(QStringLiteral("⚠️ ") + trKey("1947") + QStringLiteral(" 11 "))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("• 2 ") + trKey("1946") + QStringLiteral(" 15"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("⚠️ ") + trKey("1947") + QStringLiteral(" 13 "))) << summary.toStdString();
     for (const auto &[reason, count] : expected)
         EXPECT_TRUE(summary.contains(QStringLiteral("\n  – %1: %2").arg(trKey(catalogue_import::skipKey(reason))).arg(count)))
             << catalogue_import::skipKey(reason).toStdString();
-    EXPECT_TRUE(db.consoleLines().contains(QStringLiteral("⚠️ الصف 4 (قهوة): import_skip_price")));
+    EXPECT_TRUE(db.consoleLines().contains(QStringLiteral("⚠️ الصف 6 (قهوة): import_skip_price")));
+    EXPECT_TRUE(db.consoleLines().contains(QStringLiteral("⚠️ الصف 4 (كركديه): import_skip_quantity")));
 }
 
 TEST_F(CatalogueWorkbook, ARetryFinishesAnInterruptedImportWithoutDoublingIt)

@@ -20,7 +20,7 @@ protected:
         db.addAddon(tea, QStringLiteral("نعناع"), QStringLiteral("Mint"), 1);
         cake = db.addItem(sweets, QStringLiteral("كعكة 7"), QStringLiteral("Cake"), QStringLiteral("777"));
         list = Registry::instance().put(std::make_unique<LocalViewItemsControllerImp>());
-        first_read::wait(*list);
+        EXPECT_TRUE(first_read::wait(*list));
     }
 
     LocalEditItemsControllerImp *openEdit(qint64 id)

@@ -19,7 +19,7 @@ protected:
         PrintService::install(&printService);
         MessageChannels::setHost(QString::fromLatin1(ThermalPrinterChannel::kChannel), host);
         list = Registry::instance().put(std::make_unique<LocalViewItemsControllerImp>());
-        first_read::wait(*list);
+        EXPECT_TRUE(first_read::wait(*list));
     }
     ~ItemLabels() override
     {

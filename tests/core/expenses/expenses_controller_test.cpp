@@ -208,12 +208,12 @@ TEST(ExpenseForm, ChecksAndAmountsAboveZero)
     EXPECT_EQ(s.t.count("expenses"), 0);
 }
 
-// A dropped PDF is kept as a PDF; an edit keeps the stored invoice when none is chosen and
-// refuses a form nobody changed.
+// A dropped PDF is kept as a PDF, whatever the letter case of its ending; an edit keeps the
+// stored invoice when none is chosen and refuses a form nobody changed.
 TEST(ExpenseForm, SavesKeepTheInvoiceAndItsKind)
 {
     ClosureShop s;
-    const QString pdfFile = s.t.env().dir() + "/bill.pdf";
+    const QString pdfFile = s.t.env().dir() + "/scan.PDF";
     {
         QFile f(pdfFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -225,7 +225,7 @@ TEST(ExpenseForm, SavesKeepTheInvoiceAndItsKind)
     f->amountController->setText("1500");
     f->selectedCategory = QStringLiteral("إيجار");
     f->selectedDate = QDate(2025, 3, 5);
-    EXPECT_FALSE(f->dropInvoice({s.t.env().dir() + "/bill.PDF"}));
+    EXPECT_FALSE(f->dropInvoice({s.t.env().dir() + "/bill.txt"}));
     EXPECT_TRUE(f->dropInvoice({pdfFile, s.t.env().dir() + "/other.png"}));
     ASSERT_TRUE(coro::wait(f->save()));
     const SqlRow row = s.t.db().queryFirst("SELECT * FROM expenses");

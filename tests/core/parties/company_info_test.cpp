@@ -2,6 +2,7 @@
 #include "data/functions/document_company.h"
 #include "core/functions/upload_files.h"
 #include "core/services/image_service.h"
+#include "dynamic_currency_image/country_currency_model.h"
 #include "support/coro_wait.h"
 #include "support/shop_company.h"
 #include "parties_fixture.h"
@@ -82,7 +83,8 @@ TEST(CompanyInfo, TheLogoIsAReadablePictureKeptWithItsType)
 }
 
 // Editing with nothing changed writes nothing; the tax number follows the e-invoicing
-// link, as the customers' does.
+// link as the settings screen shows it, as the customers' does: a shop that never
+// switched it on, or whose country hides the switch, keeps a plain number.
 TEST(CompanyInfo, EditsAndTheTaxNumberRule)
 {
     PartiesShop s;
@@ -90,9 +92,37 @@ TEST(CompanyInfo, EditsAndTheTaxNumberRule)
     const CompanyInfoModel stored = CompanyInfoModel::fromJson(s.t.db().queryFirst("SELECT * FROM company_info"));
     LocalEditCompanyInfoControllerImp edit(QVariantMap{{"companyInfoModel", QVariant::fromValue(stored)}});
     edit.onInit();
-    EXPECT_EQ(edit.check("tax_number", "123"), QStringLiteral("يجب أن يكون الرقم الضريبي مكونًا من 15 رقمًا"));
-    s.t.store().setBool("link_zatca", false);
-    EXPECT_EQ(edit.check("tax_number", "123"), std::nullopt);
+    CountryCurrency emirates = countryCurrencies().first();
+    emirates.countryCode = QStringLiteral("AE");
+    const QString fifteen = QStringLiteral("يجب أن يكون الرقم الضريبي مكونًا من 15 رقمًا");
+    struct Case {
+        const char *name;
+        std::optional<bool> link;
+        bool abroad;
+        std::optional<QString> forTwelveDigits;
+    };
+    const Case cases[] = {
+        {"link unset", std::nullopt, false, std::nullopt},
+        {"link off", false, false, std::nullopt},
+        {"link on in Saudi Arabia", true, false, fifteen},
+        {"link stored on in the Emirates", true, true, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.link)
+            s.t.store().setBool("link_zatca", *c.link);
+        else
+            s.t.store().remove("link_zatca");
+        if (c.abroad)
+            s.t.store().setString("selected_country", QString::fromStdString(emirates.toJson().dump()));
+        else
+            s.t.store().remove("selected_country");
+        EXPECT_EQ(edit.check("tax_number", "123456789012"), c.forTwelveDigits);
+        if (!c.forTwelveDigits)
+            EXPECT_EQ(edit.check("tax_number", "12a"), trKey("1544"));
+    }
+    s.t.store().remove("selected_country");
+    s.t.store().remove("link_zatca");
     EXPECT_EQ(edit.check("return_date", "ten"), trKey("1544"));
 
     coro::wait(edit.editCompanyInfo());

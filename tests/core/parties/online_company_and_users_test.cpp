@@ -256,6 +256,7 @@ TEST_F(OnlineAdministration, TheCompanyEditPostsOnlyAChangeAndKeepsTheOldLogoByN
     window.calls.clear();
 
     // The seller's VAT number is held to the customers' rule while e-invoicing is on.
+    env.store().setBool("link_zatca", true);
     c->taxNumber->setText(QStringLiteral("12"));
     coro::wait(c->editCompanyInfo());
     EXPECT_TRUE(sent(kCompanyEdit).empty());

@@ -2,6 +2,7 @@
 #include "controller/local_controller/local_party/party_form_controllers.h"
 #include "controller/local_controller/suppliers/local_view_supplier_controller.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "dynamic_currency_image/country_currency_model.h"
 #include "support/coro_wait.h"
 #include "parties_fixture.h"
 
@@ -9,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -129,6 +132,7 @@ TEST(PartyForms, AddFromInvoiceReturnsTheNewRecord)
 TEST(PartyForms, CustomerChecksFollowTheEInvoicingLink)
 {
     PartiesShop s;
+    s.t.store().setBool("link_zatca", true);
     LocalAddCustomersControllerImp form;
     form.onInit();
     struct Case {
@@ -157,6 +161,7 @@ TEST(PartyForms, CustomerChecksFollowTheEInvoicingLink)
 TEST(PartyForms, TheVatNumberFollowsOneRuleOnBothForms)
 {
     PartiesShop s;
+    s.t.store().setBool("link_zatca", true);
     LocalAddCustomersControllerImp customer;
     customer.onInit();
     LocalAddSupplierControllerImp supplier;
@@ -182,10 +187,26 @@ TEST(PartyForms, TheVatNumberFollowsOneRuleOnBothForms)
     coro::wait(supplier.addSupplier());
     EXPECT_EQ(s.t.count("supplier"), 0);
 
-    // Without the e-invoicing link neither form holds the number to that rule.
-    s.t.store().setBool("link_zatca", false);
-    EXPECT_EQ(customer.check("tax_number", QStringLiteral("30000000000003")), std::nullopt);
-    EXPECT_EQ(supplier.check("tax_number", QStringLiteral("30000000000003")), std::nullopt);
+    // Without the e-invoicing link, switched off, never switched on, or stored on where the
+    // country hides its switch, neither form holds the number to that rule; the supplier's
+    // is still a number.
+    CountryCurrency emirates = countryCurrencies().first();
+    emirates.countryCode = QStringLiteral("AE");
+    const std::function<void()> unlinked[] = {
+        [&] { s.t.store().setBool("link_zatca", false); },
+        [&] { s.t.store().remove("link_zatca"); },
+        [&] {
+            s.t.store().setBool("link_zatca", true);
+            s.t.store().setString("selected_country", QString::fromStdString(emirates.toJson().dump()));
+        },
+    };
+    for (const auto &unlink : unlinked) {
+        SCOPED_TRACE(&unlink - unlinked);
+        unlink();
+        EXPECT_EQ(customer.check("tax_number", QStringLiteral("30000000000003")), std::nullopt);
+        EXPECT_EQ(supplier.check("tax_number", QStringLiteral("30000000000003")), std::nullopt);
+        EXPECT_EQ(supplier.check("tax_number", QStringLiteral("3000a")), trKey("1544"));
+    }
 }
 
 // A long list is read a page at a time; the picker's search still finds a customer who is

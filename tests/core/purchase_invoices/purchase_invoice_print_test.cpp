@@ -40,7 +40,7 @@ struct PurchasesToPrint : SavedPurchases {
         addLine(june, tea, "شاي", 2, 100);
         shop_company::add(QString());
         c = Registry::instance().putNew<LocalPurchasesInvoiceViewControllerImp>();
-        first_read::wait(*c);
+        EXPECT_TRUE(first_read::wait(*c));
     }
     ~PurchasesToPrint()
     {

@@ -36,7 +36,7 @@ protected:
         plain = db.addItem(cat, "ماء", "Water", "200");
         form = Registry::instance().put(std::make_unique<LocalAddItemsControllerImp>());
         picker = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
-        first_read::wait(*picker);
+        EXPECT_TRUE(first_read::wait(*picker));
         cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
     }
     void TearDown() override

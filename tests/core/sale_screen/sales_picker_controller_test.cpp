@@ -31,7 +31,7 @@ protected:
                               "categories_id, barcode) VALUES ('تمر', '', '', '', '', ?, '')",
                               {food});
         picker = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
-        first_read::wait(*picker);
+        EXPECT_TRUE(first_read::wait(*picker));
     }
 
     TempDatabase db;

@@ -46,7 +46,7 @@ struct ListToPrint : SavedSales {
             addLine(id, tea, "شاي", 1, 100 + i);
         }
         c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
-        first_read::wait(*c);
+        EXPECT_TRUE(first_read::wait(*c));
     }
     ~ListToPrint()
     {

@@ -45,7 +45,7 @@ struct FiveSales : SavedSales {
         for (qint64 id : ids)
             addLine(id, tea, "شاي", 2, 50);
         c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
-        first_read::wait(*c);
+        EXPECT_TRUE(first_read::wait(*c));
     }
 
     void filter() { coro::wait(c->applyFilters()); }

@@ -18,6 +18,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QCalendarWidget>
+#include <QDialog>
 
 namespace {
 
@@ -150,4 +154,78 @@ TEST(ExpensesScreens, FarScrollKeepsABoundedWindow)
     EXPECT_EQ(table->cellText(0, 1), firstTitle);
     EXPECT_EQ(table->rowCount(), 2003);
     EXPECT_LE(held.heldRows(), 8 * LocalViewExpensesControllerImp::kPageSize);
+}
+
+// The form opens with the keyboard in the description; Enter walks title, description,
+// amount and never saves; Shift+Enter breaks the description's line.
+TEST(ExpensesScreens, TheFormOpensInTheDescriptionAndEnterWalksTheFields)
+{
+    Office o{QStringLiteral("en")};
+    LocalExpenseForm form(std::nullopt);
+    form.resize(900, 1000);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    settle();
+    const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName() : QString(); };
+    EXPECT_EQ(focused(), trKey("893"));
+    QLineEdit *title = nullptr;
+    for (QLineEdit *line : form.findChildren<QLineEdit *>())
+        if (line->accessibleName() == trKey("892"))
+            title = line;
+    ASSERT_TRUE(title);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+    EXPECT_EQ(form.controller()->descriptionController->text(), "a\nb");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(focused(), trKey("280"));
+    EXPECT_EQ(form.controller()->descriptionController->text(), "a\nb");
+    title->setFocus();
+    QTest::keyClick(title, Qt::Key_Return);
+    EXPECT_EQ(focused(), trKey("893"));
+    form.amountField()->setFocus();
+    QTest::keyClicks(form.amountField(), "15");
+    QTest::keyClick(form.amountField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(focused(), trKey("280"));
+    EXPECT_FALSE(form.amountError()->isVisible());   // nothing was checked: Enter never saves
+    EXPECT_EQ(o.t.count("expenses"), 3);
+}
+
+// The form's date picker, its calendar and its month arrows are named for a screen reader.
+TEST(ExpensesScreens, TheDatePickerAndItsMonthArrowsAreNamed)
+{
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        Office o{QString::fromLatin1(language)};
+        LocalExpenseForm form(std::nullopt);
+        form.resize(900, 1000);
+        form.show();
+        settle();
+        QPushButton *date = nullptr;
+        for (QPushButton *b : form.findChildren<QPushButton *>())
+            if (b->accessibleName() == trKey("231"))
+                date = b;
+        ASSERT_TRUE(date);
+        QStringList names;
+        QTimer::singleShot(200, [&names] {
+            auto *picker = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!picker)
+                return;
+            names << picker->accessibleName();
+            for (QCalendarWidget *calendar : picker->findChildren<QCalendarWidget *>())
+                names << calendar->accessibleName();
+            for (const char *arrow : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"})
+                if (auto *b = picker->findChild<QToolButton *>(QString::fromLatin1(arrow)))
+                    names << b->accessibleName();
+            picker->reject();
+        });
+        date->click();
+        const QString previous = QLatin1String(language) == QLatin1String("ar") ? QStringLiteral("الشهر السابق")
+                                                                                : QStringLiteral("Previous month");
+        const QString next = QLatin1String(language) == QLatin1String("ar") ? QStringLiteral("الشهر التالي")
+                                                                            : QStringLiteral("Next month");
+        EXPECT_EQ(names, (QStringList{trKey("231"), trKey("231"), previous, next}));
+    }
 }

@@ -139,7 +139,7 @@ TEST_P(CounterDay, TheSalesScreenSearchAndTheCustomerPicker)
     db.store().setBool("show_images", true);
     auto *screen = fromHome<LocalSalesInvoiceAdd>("/localSalesInvoiceAdd");
     ASSERT_NE(screen, nullptr);
-    first_read::waitCatalogue();
+    EXPECT_TRUE(first_read::waitCatalogue());
     QApplication::processEvents();
     ASSERT_NE(screen->itemsLayout(), nullptr);
     SalesItemsView *grid = screen->itemsLayout()->grid();

@@ -211,6 +211,12 @@ TEST_F(HomeDashboard, OnlineDashboardOpensOnlineRoutesInArabic)
     EXPECT_EQ(v->countBadge()->text(), QStringLiteral("14 عنصر"));
     EXPECT_EQ(v->timeLabel()->text(), QStringLiteral("09:05:07"));
     EXPECT_EQ(v->newInvoiceButton()->text(), QStringLiteral("فاتورة جديدة"));
+    // The chosen category says so to a reader in Arabic.
+    QStringList said;
+    for (QAbstractButton *row : v->categoryRows())
+        if (!row->accessibleDescription().isEmpty())
+            said << row->accessibleDescription();
+    EXPECT_EQ(said, QStringList{QStringLiteral("محدد")});
     shot(QStringLiteral("home_admin_ar"));
     v->cardTiles()[12]->click();
     EXPECT_EQ(Router::instance().currentRoute(), QStringLiteral("/onlineSettings"));

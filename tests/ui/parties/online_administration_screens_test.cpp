@@ -162,6 +162,9 @@ TEST_P(OnlineAdministrationScreens, TheUserFormsShowTheBranchCardToAnyoneButAnAd
         shot(&add, "online_user_add_" + code());
         add.typeButton("admin")->click();
         screen_test::settle(2);
+        // The chosen type is told to a reader as checked, and only that one.
+        EXPECT_TRUE(add.typeButton("admin")->isChecked());
+        EXPECT_FALSE(add.typeButton("cashier")->isChecked());
         EXPECT_FALSE(add.branchCard()->isVisibleTo(&add));
         EXPECT_TRUE(add.permissionSwitch("can_view_all_branches")->isChecked());
     }

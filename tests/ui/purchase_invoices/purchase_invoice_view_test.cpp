@@ -39,7 +39,7 @@ struct PurchaseOnScreen : TeaAndSugarPurchase {
         view = new LocalPurchasesInvoiceView(&window);
         layout->addWidget(view);
         window.show();
-        first_read::wait(*view->controller());
+        EXPECT_TRUE(first_read::wait(*view->controller()));
         QApplication::processEvents();
     }
     LocalPurchasesInvoiceDetailsSection *section() { return view->detailsSection(); }

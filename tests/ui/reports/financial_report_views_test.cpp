@@ -267,6 +267,33 @@ TEST(FinancialReportViews, TableAmountsCarryTheCurrencySign)
     }
 }
 
+// The best sellers read a count sent as text as a number, and show 0 and 0.00 for a
+// product whose quantity and average price the report does not give.
+TEST(FinancialReportViews, TopSellersLeaveNoFigureBlank)
+{
+    screen_test::ScreenShop shop(QStringLiteral("en"));
+    MapSource source;
+    source.maps["top_selling"] = Json::parse(R"({"summary":{"unique_products":"7","total_revenue":530},
+        "top_by_quantity":[{"product_name":"Tea","total_quantity":3}],
+        "top_by_revenue":[{"product_name":"Saffron","total_revenue":500},{"product_name":"Tea","total_revenue":30}]})");
+    std::unique_ptr<QWidget> w(report_views::topSellingReport(source));
+    QStringList names;
+    for (QWidget *child : w->findChildren<QWidget *>())
+        names << child->accessibleName();
+    EXPECT_TRUE(names.contains(QStringLiteral("Unique Products : 7"))) << names.join(" | ").toStdString();
+    auto *table = w->findChild<QTableWidget *>(QStringLiteral("topItemsTable"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 0)->text(), "Saffron");
+    EXPECT_EQ(table->item(0, 1)->text(), "0");
+    ASSERT_NE(table->item(0, 3), nullptr);
+    EXPECT_EQ(table->item(0, 3)->data(Qt::AccessibleTextRole).toString(), "0.00");
+    EXPECT_EQ(table->item(1, 1)->text(), "3");
+    EXPECT_EQ(table->item(1, 3)->data(Qt::AccessibleTextRole).toString(), "10.00");
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(table->item(r, 4)->text(), "Not Specified");
+}
+
 // Percentages after an Arabic caption keep the sign after the figure, and the best
 // sellers' revenue badge carries the currency sign.
 TEST(FinancialReportViews, ArabicLinesKeepFiguresAndSignsInOrder)

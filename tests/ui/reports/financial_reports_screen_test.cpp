@@ -5,7 +5,9 @@
 #include "controller/local_controller/local_financial_reports_controller/local_financial_reports_controller.h"
 #include "widget/general/handling_data_view.h"
 #include "core/local_reports_fixture.h"
+#include "core/services/sqlite_service.h"
 #include "platform/clock.h"
+#include "platform/registry.h"
 #include "platform/print_service.h"
 #include "screen/local_screen/local_financial_reports_view/local_financial_reports_view.h"
 #include "support/screen_shop.h"
@@ -15,6 +17,8 @@
 #include "widget/general/form_cells.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QToolButton>
 #include <QApplication>
 #include <QChildEvent>
 #include <QChartView>
@@ -23,10 +27,12 @@
 #include <QMenu>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +224,36 @@ TEST_P(FinancialReportsScreen, PeriodBarSetsThePeriodAndGroupWithoutLoading)
     shop.shoot(*screen, QStringLiteral("financial_reports_narrow"));
 }
 
+// A screen reader finds the print menu's entries under the print button, before the
+// menu is opened, in the screen's language; its press opens the menu.
+TEST_P(FinancialReportsScreen, ThePrintMenusEntriesAreInTheAccessibilityTree)
+{
+    open();
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(body()->printButton());
+    ASSERT_TRUE(button);
+    ASSERT_EQ(button->childCount(), 1);
+    QAccessibleInterface *menu = button->child(0);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->object(), body()->printMenu());
+    QStringList entries;
+    for (int i = 0; i < menu->childCount(); ++i)
+        if (QAccessibleInterface *entry = menu->child(i))
+            entries << entry->text(QAccessible::Name);
+    for (const char *key : {"1002", "1003", "935", "940"})
+        EXPECT_TRUE(entries.contains(trKey(key))) << key << ": " << entries.join(" | ").toStdString();
+    ASSERT_TRUE(button->actionInterface());
+    bool shown = false;
+    QMenu *printMenu = body()->printMenu();
+    QTimer::singleShot(300, printMenu, [&shown, printMenu] {
+        shown = printMenu->isVisible();
+        printMenu->hide();
+    });
+    button->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_FALSE(printMenu->isVisible());   // the action is answered first, the menu opens after
+    waitUntil([&shown] { return shown; }, 3000);
+    EXPECT_TRUE(shown);
+}
+
 TEST_P(FinancialReportsScreen, PrintMenuPrintsTheChosenReport)
 {
     reports_fixture::seedFebruary(shop.t);
@@ -256,17 +292,27 @@ TEST_P(FinancialReportsScreen, LeavingWhileReportsLoadLeavesNothingRunningOnTheC
 {
     reports_fixture::seedFebruary(shop.t);
     for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
         screen = new LocalFinancialReportsView;
         screen->show();
         if (round > 0)
             screen->body()->updateButton()->click();
         QTest::qWait(round * 5);
+        QPointer<LocalFinancialReportsControllerImp> controller = screen->controller();
+        ASSERT_FALSE(controller.isNull());
+        ASSERT_EQ(controller->statusRequest, StatusRequest::loading);   // left while the reports load
         delete screen;
         screen = nullptr;
-        Registry::instance().clear();
+        // The closed screen's controller goes with it, whatever it was still reading.
+        EXPECT_EQ(Registry::instance().find<LocalFinancialReportsControllerImp>(), nullptr);
+        waitUntil([&] { return controller.isNull(); }, 10000);
+        EXPECT_TRUE(controller.isNull());
         screen_test::settle(10);
     }
-    SUCCEED();
+    // Its reads end; a screen opened afterwards loads its own reports.
+    EXPECT_TRUE(SqliteService::workerPool().waitForDone(30000));
+    open();
+    EXPECT_EQ(c()->loaded(QStringLiteral("sales")).status, StatusRequest::success);
 }
 
 // Counts the group bodies the screen puts in its scroll area.

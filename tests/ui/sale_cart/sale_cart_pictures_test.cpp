@@ -118,7 +118,7 @@ TEST(SaleCartPictures, ASaleInBothLanguages)
             screen.show();
             QApplication::setActiveWindow(&screen);
             settle();
-            first_read::waitCatalogue();
+            EXPECT_TRUE(first_read::waitCatalogue());
             auto *mode = qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(screen.barcodeCart());
             ASSERT_NE(mode, nullptr);
             for (const char *barcode : {"6281000000011", "6281000000028", "6281000000035", "6281000000028"}) {

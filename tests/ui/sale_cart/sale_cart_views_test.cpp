@@ -60,7 +60,7 @@ struct Counter {
         t.addCustomer("Zero", 0);
         cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
         screen = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
-        first_read::wait(*screen);
+        EXPECT_TRUE(first_read::wait(*screen));
         window.resize(1100, 760);
         new QVBoxLayout(&window);
     }
@@ -117,6 +117,11 @@ TEST(SaleCartPaymentDialog, NetworkStartsAtTheFullAmountAndTheCashPartCoversTheR
     EXPECT_EQ(d->receivedField()->text(), "115.00");
 
     d->optionButton("network_payment")->click();
+    // The chosen card says so to a reader, not by its colour alone.
+    EXPECT_TRUE(d->optionButton("network_payment")->isChecked());
+    EXPECT_FALSE(d->optionButton("cash_payment")->isChecked());
+    d->optionButton("network_payment")->click();   // chosen again: still the one chosen
+    EXPECT_TRUE(d->optionButton("network_payment")->isChecked());
     EXPECT_EQ(c.cart->receivedAmountController()->text(), "115.0");
     EXPECT_EQ(d->activeField(), LocalSalesPaymentDialog::Field::received);
     for (int i = 0; i < 6; ++i)

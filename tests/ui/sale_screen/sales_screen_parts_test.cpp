@@ -2,6 +2,7 @@
 // rows, and the quick add-item dialog saving a new item.
 #include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "core/services/sqlite_service.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -134,11 +135,16 @@ TEST_F(SalesScreenParts, QuickAddItemSavesANewItemWithItsCategory)
     Q_EMIT dialog->categoryBox()->activated(0);
     EXPECT_EQ(form->categoryId, QString::number(category));
 
-    // An empty field refuses the save.
+    // An empty field refuses the save: nothing reaches the database however long it is
+    // given, and the dialog stays with its fields.
     const qint64 before = db.count("items");
     dialog->addButton()->click();
-    QTest::qWait(20);
+    for (int round = 0; round < 5; ++round) {
+        QApplication::processEvents();
+        ASSERT_TRUE(SqliteService::workerPool().waitForDone(5000));
+    }
     EXPECT_EQ(db.count("items"), before);
+    EXPECT_TRUE(dialog->isVisible());
 
     form->nameAr->setText("حليب");
     form->nameEn->setText("Milk");

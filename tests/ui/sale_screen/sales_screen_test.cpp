@@ -81,6 +81,8 @@ protected:
         db.addUnit(burger, "حبة", "Piece", 12, 10);
         db.addAddon(burger, "جبن", "Cheese", 1.5);
         db.addItem(food, "خبز", "Bread", "55");
+        // Sold by hand, without a barcode: a blank scan must never find it.
+        db.addItem(drinks, "ماء", "Water", "");
         Clock::install(&clock);
 
         Router &router = Router::instance();
@@ -113,7 +115,7 @@ protected:
         QApplication::setActiveWindow(&window);
         if (activate)
             EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        first_read::waitCatalogue();
+        EXPECT_TRUE(first_read::waitCatalogue());
         QApplication::processEvents();
         return qobject_cast<LocalSalesInvoiceAdd *>(Router::instance().currentPage());
     }
@@ -181,7 +183,7 @@ TEST_F(SalesScreen, FreshStationOpensThePickerWithListMarkedAndTogglesStoreTheVi
     EXPECT_FALSE(screen->gridToggle()->isChecked());
     EXPECT_TRUE(screen->listToggle()->isChecked());
     EXPECT_EQ(screen->itemsLayout()->content(), InvoiceItemsLayout::Content::table);
-    EXPECT_EQ(screen->itemCount()->text(), "3 " + trKey("1010"));
+    EXPECT_EQ(screen->itemCount()->text(), "4 " + trKey("1010"));
 
     screen->gridToggle()->click();
     EXPECT_EQ(db.store().getBool("show_images"), true);
@@ -195,17 +197,34 @@ TEST_F(SalesScreen, FreshStationOpensThePickerWithListMarkedAndTogglesStoreTheVi
     EXPECT_EQ(screen->itemsLayout()->content(), InvoiceItemsLayout::Content::table);
 }
 
-TEST_F(SalesScreen, BarcodeModeStaysUntilTheScreenIsBuiltAgain)
+// A view toggle pressed in the scanner cart mode shows the picker at once, in the view it
+// marks; the screen stays the same one.
+TEST_F(SalesScreen, AViewTogglePressedInBarcodeModeShowsThePickerAtOnce)
 {
-    db.store().setBool("use_barcode", true);
-    LocalSalesInvoiceAdd *screen = open();
-    EXPECT_TRUE(screen->barcodeMode());
-    EXPECT_FALSE(screen->gridToggle()->isChecked());
-    EXPECT_FALSE(screen->listToggle()->isChecked());
-    screen->listToggle()->click();
-    EXPECT_TRUE(screen->listToggle()->isChecked());
-    EXPECT_TRUE(screen->barcodeMode());
-    EXPECT_EQ(open()->barcodeMode(), false);
+    for (const bool grid : {true, false}) {
+        SCOPED_TRACE(grid ? "grid" : "list");
+        db.store().setBool("use_barcode", true);
+        LocalSalesInvoiceAdd *screen = open();
+        ASSERT_TRUE(screen->barcodeMode());
+        ASSERT_NE(screen->barcodeCart(), nullptr);
+        EXPECT_EQ(screen->itemsLayout(), nullptr);
+        EXPECT_FALSE(screen->gridToggle()->isChecked());
+        EXPECT_FALSE(screen->listToggle()->isChecked());
+        QPointer<QWidget> scannerCart = screen->barcodeCart();
+        (grid ? screen->gridToggle() : screen->listToggle())->click();
+        QApplication::processEvents();
+        EXPECT_EQ(Router::instance().currentPage(), screen);
+        EXPECT_FALSE(screen->barcodeMode());
+        EXPECT_EQ(screen->barcodeCart(), nullptr);
+        EXPECT_TRUE(!scannerCart || !scannerCart->isVisible());
+        ASSERT_NE(screen->itemsLayout(), nullptr);
+        EXPECT_TRUE(screen->itemsLayout()->isVisible());
+        EXPECT_EQ(screen->itemsLayout()->content(),
+                  grid ? InvoiceItemsLayout::Content::grid : InvoiceItemsLayout::Content::table);
+        EXPECT_EQ(screen->gridToggle()->isChecked(), grid);
+        EXPECT_EQ(screen->listToggle()->isChecked(), !grid);
+        EXPECT_EQ(db.store().getBool("use_barcode"), false);
+    }
 }
 
 TEST_F(SalesScreen, SearchAndItsClearButton)
@@ -220,7 +239,7 @@ TEST_F(SalesScreen, SearchAndItsClearButton)
     clear->trigger();
     EXPECT_EQ(screen->searchField()->text(), "");
     EXPECT_FALSE(clear->isVisible());
-    EXPECT_EQ(picker()->shownItems().size(), 3u);
+    EXPECT_EQ(picker()->shownItems().size(), 4u);
 }
 
 TEST_F(SalesScreen, BottomBarRowsTaxSwitchAndActionButton)

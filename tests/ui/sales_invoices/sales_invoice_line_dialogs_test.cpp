@@ -84,7 +84,7 @@ TEST(SalesInvoiceLineDialogs, TheEditDialogOffersAWholeQuantityAndSavesTheLine)
     LinesOnScreen s;
     s.t.db().execute("UPDATE sales_invoice_details SET quantity = 2.5 WHERE id = ?", {s.teaLine});
     s.c->loadInvoiceDetails(s.invoice);
-    first_read::waitCard(*s.c);
+    EXPECT_TRUE(first_read::waitCard(*s.c));
     s.section->rebuild();
     EXPECT_EQ(cellText(s.section, 0, "59"), QString("2"));
     EXPECT_EQ(cellText(s.section, 0, "189"), QString("84.00"));
@@ -204,7 +204,7 @@ TEST(SalesInvoiceLineDialogs, ALongInvoiceMakesNoWidgetsPerLine)
     for (int i = 0; i < 40; ++i)
         s.addLine(s.invoice, s.tea, "شاي", 1, 10);
     s.c->loadInvoiceDetails(s.invoice);
-    first_read::waitCard(*s.c);
+    EXPECT_TRUE(first_read::waitCard(*s.c));
     s.section->rebuild();
     QCoreApplication::processEvents();
     ASSERT_EQ(invoice_lines_test::rows(s.section), 42);
@@ -386,7 +386,7 @@ TEST(SalesInvoiceAddLine, TheAddedLineIsStoredWithItsAddOnsAndShown)
     dialog->priceField()->setText("10");
     dialog->saveButton()->click();
     QCoreApplication::processEvents();
-    first_read::waitCard(*s.c);
+    EXPECT_TRUE(first_read::waitCard(*s.c));
     ASSERT_EQ(s.c->currentInvoice()->details.size(), 3u);
     EXPECT_DOUBLE_EQ(s.c->currentInvoice()->details.back().totalPrice.value_or(0), 20);
     EXPECT_NEAR(s.c->currentInvoice()->finalAmount.value_or(0), 124.2, 1e-9);   // 120 + 18 − 13.8

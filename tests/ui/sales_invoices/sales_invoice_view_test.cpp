@@ -43,7 +43,7 @@ struct InvoicesScreen : SavedSales {
         view = new LocalSalesInvoiceView(&window);
         layout->addWidget(view);
         window.show();
-        first_read::wait(*view->controller());
+        EXPECT_TRUE(first_read::wait(*view->controller()));
         QApplication::processEvents();
     }
     LocalSalesInvoiceViewControllerImp *c() { return view->controller(); }
@@ -55,7 +55,7 @@ struct InvoicesScreen : SavedSales {
     }
     QString shownNumber()
     {
-        first_read::waitCard(*c());
+        EXPECT_TRUE(first_read::waitCard(*c()));
         QApplication::processEvents();
         QWidget *card = view->invoiceCard();
         QLabel *number = card ? card->findChild<QLabel *>("number") : nullptr;
@@ -125,7 +125,7 @@ TEST(SalesInvoicesScreen, SteppingAndSearchingShowOneInvoice)
     EXPECT_EQ(s.shownNumber(), trKey("243") + "5");
     s.view->searchField()->setText("05");
     // The search reads the file on the worker, as a user waits for it.
-    first_read::waitCard(*s.c());
+    EXPECT_TRUE(first_read::waitCard(*s.c()));
     QApplication::processEvents();
     EXPECT_TRUE(s.view->emptyState());
     s.view->searchField()->clear();
@@ -166,7 +166,7 @@ TEST(SalesInvoicesScreen, FiltersShowTheTableAndDetailsGoesBackToOneInvoice)
     // Details of the second row: the table goes, that invoice alone is listed.
     ASSERT_EQ(s.view->invoicesTable()->cellActions(1, 6), QStringList{trKey("282") + " 7"});
     ASSERT_TRUE(s.view->invoicesTable()->pressAction(1, 6, trKey("282") + " 7"));
-    first_read::waitCard(*s.c());
+    EXPECT_TRUE(first_read::waitCard(*s.c()));
     QApplication::processEvents();
     EXPECT_FALSE(s.view->tableSection());
     EXPECT_EQ(s.view->searchField()->text(), QString("7"));
@@ -327,4 +327,24 @@ TEST(SalesInvoicesScreen, PaymentsShowInTheScreensLanguage)
     }
     Translator::instance().setTables(tables);
     Translator::instance().setLanguage(language);
+}
+
+// The date filter's calendar card names its close button in words, not by its "✕".
+TEST(SalesInvoicesScreen, TheCalendarCardsCloseButtonIsNamed)
+{
+    InvoicesScreen s;
+    s.open();
+    auto *box = s.view->findChild<QWidget *>(QStringLiteral("dateBox"));
+    ASSERT_TRUE(box);
+    auto *field = box->findChild<QPushButton *>();
+    ASSERT_TRUE(field);
+    field->click();
+    QApplication::processEvents();
+    auto *card = s.window.findChild<QWidget *>(QStringLiteral("datePicker"));
+    ASSERT_TRUE(card);
+    QStringList names;
+    for (QPushButton *b : card->findChildren<QPushButton *>())
+        names << b->accessibleName();
+    EXPECT_TRUE(names.contains(trKey("152"))) << names.join(" | ").toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("✕")));
 }

@@ -13,6 +13,7 @@
 #include "screen/local_screen/local_stock/stock_update_dialog.h"
 #include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
 #include "screen/local_screen/local_warehouse_view/warehouse_dialogs.h"
+#include "controller/local_controller/local_stock_controller/local_stock_adjustments_history_controller.h"
 #include "support/coro_wait.h"
 #include "support/screen_shop.h"
 #include "support/temp_database.h"
@@ -120,6 +121,22 @@ TEST(StockScreens, StockListAndUpdateDialog)
         EXPECT_EQ(history.tableScreen()->table()->rowCount(), 1);
         EXPECT_EQ(history.counterLabel(2)->text(), "1");
         s.shoot(history, "stock_adjustment_log");
+
+        // A movement of a sale, with the note the program writes for it: the program's own
+        // words in the screen's language; the product keeps its stored name.
+        s.t.db().execute("INSERT INTO stock_adjustments (stock_id, old_quantity, new_quantity, difference, reason, notes, "
+                         "user_id, created_at) SELECT stock_id, 10, 8, -2, 'sale', ?, user_id, created_at "
+                         "FROM stock_adjustments WHERE stock_id = ?",
+                         {QStringLiteral("فاتورة مبيعات رقم: 12 - شاي أخضر"), teaRow.id});
+        coro::wait(history.controller()->getData());
+        settle();
+        ASSERT_EQ(history.tableScreen()->table()->rowCount(), 2);
+        QStringList notes;
+        for (int row = 0; row < 2; ++row)
+            notes << history.tableScreen()->table()->cellText(row, 6);
+        EXPECT_TRUE(notes.contains(s.ar() ? QStringLiteral("فاتورة مبيعات رقم: 12 - شاي أخضر")
+                                          : QStringLiteral("Sales invoice no. 12 - شاي أخضر")))
+            << notes.join(" | ").toStdString();
     }
 }
 
@@ -202,6 +219,18 @@ TEST(StockScreens, WarehouseScreenAndARefusedVoucherKeepsItsLines)
 
         auto *category = new WarehouseCategoryDialog(c, &view);
         category->show();
+        // The colour and icon choices are named in words, and the chosen one says so.
+        QStringList names;
+        int chosen = 0;
+        for (QPushButton *b : category->findChildren<QPushButton *>()) {
+            names << b->accessibleName();
+            chosen += b->isChecked();
+        }
+        for (const char *raw : {"lunch_dining", "#F44336", "grain"})
+            EXPECT_FALSE(names.contains(QString::fromLatin1(raw))) << raw;
+        EXPECT_TRUE(names.contains(QLatin1String(language) == QLatin1String("ar") ? QStringLiteral("وجبة") : QStringLiteral("Meal")))
+            << names.join(" | ").toStdString();
+        EXPECT_EQ(chosen, 2);
         s.shoot(*category, "warehouse_category_dialog");
         delete category;
     }
@@ -251,6 +280,7 @@ TEST(StockScreens, AWarehouseUserReachesOnlyTheWarehouse)
     warehouse = qobject_cast<LocalWarehouseView *>(router.currentPage());
     ASSERT_NE(warehouse, nullptr);
     EXPECT_FALSE(warehouse->backButton()->isHidden());
+    EXPECT_EQ(warehouse->backButton()->accessibleName(), "Back");
     warehouse->backButton()->click();
     settle();
     EXPECT_EQ(router.currentRoute(), "/localHome");

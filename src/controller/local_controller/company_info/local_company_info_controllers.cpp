@@ -7,6 +7,7 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/form_store.h"
 #include "core/functions/list_read.h"
+#include "core/functions/settings_options.h"
 #include "core/functions/upload_files.h"
 #include "core/functions/valid_input.h"
 #include "core/services/image_service.h"
@@ -161,7 +162,7 @@ std::optional<QString> LocalCompanyInfoFormController::check(const char *column,
     if (c == "tax_number") {
         // The seller's VAT number goes into every invoice's QR code once e-invoicing is on.
         MyServices *services = MyServices::find();
-        if (!services || services->store().boolean(QStringLiteral("link_zatca"), true))
+        if (services && settings_options::einvoicingLinked(services->store()))
             return LocalPartyFormController::validTaxNumber(text);
         return validInput(text, 1, 50, QStringLiteral("number"));
     }

@@ -79,7 +79,7 @@ Refused refusal(const xlsx::ReadError &error, const Limits &limits)
     case xlsx::ReadFault::None:
         break;
     }
-    return Refused(error.message);
+    return Refused(error.message, {}, {}, QStringLiteral("الملف ليس مصنفًا بصيغة XLSX يمكن قراءته"));
 }
 
 bool tooLong(const QString &text)
@@ -110,14 +110,19 @@ UnitRow unitOf(const std::vector<QString> &r)
     bool ok = false;
     const double price = r[3].toDouble(&ok);
     out.unit.price = ok ? price : 0;   // not a number (a decimal comma too): 0
-    bool whole = false;
-    const qint64 quantity = r[4].toLongLong(&whole);
-    out.unit.quantity = whole && quantity >= 0 && quantity <= kMaxQuantity ? quantity : 0;
+    // The quantity goes into the stock as it is written, decimals and all; one the stock
+    // cannot hold is refused rather than taken as 0. An empty cell brings no stock.
+    bool quantityRead = true;
+    double quantity = 0;
+    if (!r[4].isEmpty())
+        quantity = r[4].toDouble(&quantityRead);
+    const bool quantityKept = quantityRead && std::isfinite(quantity) && quantity >= 0 && quantity <= double(kMaxQuantity);
+    out.unit.quantity = quantityKept ? quantity : 0;
     if (tooLong(r[1]) || tooLong(r[2]))
         out.problem = Skip::UnitNameLength;
     else if (ok && (!std::isfinite(price) || price < 0 || price > kMaxPrice))
         out.problem = Skip::Price;
-    else if (whole && (quantity < 0 || quantity > kMaxQuantity))
+    else if (!quantityKept)
         out.problem = Skip::Quantity;
     return out;
 }
@@ -178,7 +183,7 @@ Records readFile(const QString &path, const Limits &limits)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Refused(file.errorString());
+        throw Refused(file.errorString(), {}, {}, QStringLiteral("تعذر فتح الملف %1").arg(QFileInfo(path).fileName()));
     if (file.size() > limits.maxFileBytes)
         throw Refused(file.fileName(), QStringLiteral("import_file_too_large"),
                       {{QStringLiteral("size"), megabytes(limits.maxFileBytes)}});

@@ -30,7 +30,7 @@ enum class Skip {
     BarcodeLength,
     UnitNameLength,      // one of its units' names
     Price,               // one of its units' prices: negative, not finite or too large
-    Quantity,            // one of its units' quantities: negative or too large
+    Quantity,            // one of its units' quantities: not a number, negative or too large
     Picture,             // a picture path that is not a readable picture file
     Category,            // its category is not on the categories sheet
     Existing,            // an item of the catalogue carries its barcode
@@ -54,7 +54,7 @@ struct Category {
 struct Unit {
     QString nameAr, nameEn;
     double price = 0;
-    qint64 quantity = 0;   // the unit's stock; 0 when the cell is not a whole number
+    double quantity = 0;   // the unit's stock, decimals and all (a weighed unit); 0 for an empty cell
 };
 
 struct Item {

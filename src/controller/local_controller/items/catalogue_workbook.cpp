@@ -3,6 +3,7 @@
 #include "controller/local_controller/items/catalogue_workbook.h"
 
 #include "platform/catalogue_window.h"
+#include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/upload_files.h"
 #include "platform/clock.h"
@@ -196,8 +197,15 @@ QCoro::Task<Reading> readFile(QString path, catalogue_import::Limits limits)
         return out;
     });
     Outcome read = co_await std::move(reading);
-    if (read.refused)
+    if (read.refused) {
+        console::line(QStringLiteral("❌ ") + QString::fromUtf8(read.refused->what()));
         read.error = read.refused->message();
+    } else if (!read.records) {
+        // An error of the reading itself speaks in its own words: those go to the console,
+        // the screen says it in its language.
+        console::line(QStringLiteral("❌ ") + read.error);
+        read.error = builtInText("تعذر قراءة الملف", "The file could not be read");
+    }
     co_return Reading{std::move(read.records), std::move(read.error)};
 }
 

@@ -3,6 +3,7 @@
 
 #include "controller/local_controller/items/catalogue_workbook.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
+#include "controller/local_controller/local_stock_controller/stock_view_rules.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/categories_data/local_categories_data.h"
 #include "data/data_source/local/items_data/local_items_data.h"
@@ -11,6 +12,8 @@
 
 #include <QCoroFuture>
 #include <QCoroTimer>
+#include <QHash>
+#include <QPair>
 
 #include <chrono>
 #include <memory>
@@ -42,6 +45,18 @@ QCoro::Task<std::optional<std::vector<ItemsModel>>> LocalWorkbookBackend::readIt
     std::vector<ItemsModel> items;
     for (const SqlRow &row : LocalItemsData().getData())
         items.push_back(ItemsModel::fromJson(row));
+    // A unit's quantity is what its stock holds now (a sale takes from the stock, not from
+    // the unit row); a unit without a stock row keeps its own, as the stock falls back to it.
+    QHash<QPair<QString, QString>, double> held;
+    for (const SqlRow &row : SqliteService::db().query("SELECT items_id, unit_name, quantity FROM stock ORDER BY id"))
+        held.insert({sqlvalue::text(row["items_id"]), sqlvalue::text(row["unit_name"])}, sqlvalue::number(row["quantity"]));
+    for (ItemsModel &item : items)
+        for (ItemUnit &unit : item.units)
+            for (const QString &name : {unit.unitNameAr, unit.unitNameEn})
+                if (const auto it = held.constFind({item.itemsId, name}); !name.isEmpty() && it != held.constEnd()) {
+                    unit.quantity = stock_rules::quantityText(*it);
+                    break;
+                }
     console::line(QStringLiteral("✅ تم جلب %1 صنف").arg(items.size()));
     co_return items;
 }

@@ -386,7 +386,7 @@ void LocalEmployeesAddControllerImp::onInit()
     prepareForm();
     employeeCodeController->setText(generateEmployeeCode());
     initializeFocusNodes();
-    requestInitialFocus(focus1);
+    requestInitialFocus(focusNode(backend().openingField()));
 }
 
 QCoro::Task<> LocalEmployeesAddControllerImp::addEmployee()
@@ -416,7 +416,7 @@ void LocalEmployeesEditControllerImp::onInit()
     if (m_argument)
         loadEmployeeData(*m_argument);
     initializeFocusNodes();
-    requestInitialFocus(focus1);
+    requestInitialFocus(focusNode(backend().openingField()));
     backend().editOpened(loadedEmployee);
 }
 

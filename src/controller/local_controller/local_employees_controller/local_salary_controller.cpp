@@ -93,6 +93,7 @@ void LocalSalaryControllerImp::onInit()
 {
     // The user sees here whether a payment of unknown outcome was stored.
     unknown_writes::listOpened(unknown_writes::kSalaryPayment);
+    m_backend->salariesOpening(this);
     searchController = new TextController(this);
     paymentAmountController = new TextController(this);
     transactionRefController = new TextController(this);
@@ -342,7 +343,11 @@ QString LocalSalaryControllerImp::downloadedText(int month, int year, const Json
 
 QStringList LocalSalaryControllerImp::textKeys()
 {
-    return {QStringLiteral("salary_mail_no_account"), QStringLiteral("salary_mail_failed")};
+    QStringList keys{QStringLiteral("salary_mail_no_account"), QStringLiteral("salary_mail_failed"),
+                     QStringLiteral("salary_mail_recorded")};
+    for (const char *reason : {"account", "address", "connection", "certificate", "secure", "login", "refused", "other"})
+        keys << QStringLiteral("salary_mail_reason_") + QLatin1String(reason);
+    return keys;
 }
 
 void LocalSalaryControllerImp::tellMailOutcome(const Json &answer)
@@ -358,11 +363,22 @@ void LocalSalaryControllerImp::tellMailOutcome(const Json &answer)
         const qint64 sent = sentValue.is_number_integer() ? sentValue.get<qint64>() : 0;
         MyServices *services = MyServices::find();
         const bool account = services && SmtpAccount::fromSettings(services->store()).isComplete();
-        text = !account && sent == 0 ? trKey("salary_mail_no_account")
-                                     : trKey("salary_mail_failed").replace(QStringLiteral("{count}"), QString::number(failed));
+        if (!account && sent == 0) {
+            text = trKey("salary_mail_no_account");
+        } else {
+            text = trKey("salary_mail_failed").replace(QStringLiteral("{count}"), QString::number(failed));
+            // The reason the first one failed, as the console has it, in the screen's words.
+            const Json reason = answer.value("emails_reason", Json());
+            if (reason.is_string()) {
+                const QString key = QStringLiteral("salary_mail_reason_") + QString::fromStdString(reason.get<std::string>());
+                text += QStringLiteral(": ") + (textKeys().contains(key) ? trKey(key) : trKey("salary_mail_reason_other"));
+            }
+        }
     } else {
         text = messageOf(answer);
     }
+    // The run stands whatever became of its mails, and the user is told so.
+    text += QLatin1Char('\n') + trKey("salary_mail_recorded");
     CustomDefaultDialogs::warning(trKey("123"), text);
 }
 

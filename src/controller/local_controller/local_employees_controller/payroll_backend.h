@@ -18,6 +18,7 @@
 class BranchesMixinBase;
 class LocalEmployeesViewControllerImp;
 class MailService;
+class QObject;
 
 // One read of the payroll store: the reply map, or the request's own failure.
 struct PayrollAnswer {
@@ -123,6 +124,8 @@ public:
     virtual LocalEmployeesViewControllerImp *registeredList() const = 0;
 
     // --- the forms
+    // The number of the field that has the keyboard when an employee form opens.
+    virtual int openingField() const { return 1; }
     // The add form opens: a station without its branch is warned.
     virtual void addOpening() {}
     // The edit form is open, with the employee it changes when it has one.
@@ -138,6 +141,9 @@ public:
     virtual bool movedElsewhere(const EmployeeModel &) const { return false; }
 
     // --- the payroll
+    // The salary screen opens (its controller `screen`): a station without its branch is
+    // warned.
+    virtual void salariesOpening(QObject *) {}
     // Adds what the store takes with a payment; the refusal when it may not be posted.
     virtual QString completePayment(Json &) const { return {}; }
     // Why a run of the month may not be asked for at all; empty when it may.

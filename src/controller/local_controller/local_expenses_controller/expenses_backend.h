@@ -92,6 +92,9 @@ public:
     // --- the forms
     // A form opens; `edit`: for a stored expense.
     virtual void formOpening(bool, QObject &) {}
+    // The number of the form's field that has the keyboard when it opens: 1 the title,
+    // 2 the description.
+    virtual int openingField() const { return 2; }
     // The branch a save writes with: `edited` the stored expense, `chosen` the branch an
     // administrator chose on the edit form.
     virtual ExpenseSaveBranch saveBranch(const std::optional<ExpensesModel> &, const std::optional<QString> &) const

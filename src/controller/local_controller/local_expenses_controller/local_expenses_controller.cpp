@@ -649,6 +649,8 @@ void ExpenseFormController::onInit()
             selectedDate = day;
     }
     m_backend->formOpening(m_edited.has_value(), *this);
+    initializeFocusNodes();
+    requestInitialFocus(focusNode(m_backend->openingField()));
 }
 
 QString ExpenseFormController::titleError() const
@@ -703,7 +705,7 @@ bool ExpenseFormController::dropInvoice(const QStringList &paths)
         return false;
     const QString first = paths.first();
     for (const char *ending : {".png", ".jpg", ".jpeg", ".pdf"})
-        if (first.endsWith(QLatin1String(ending)))
+        if (first.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
             return takeInvoice(first);
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/focus_node_mixin.h"
 #include "controller/form_controls.h"
 #include "controller/local_controller/local_expenses_controller/expenses_backend.h"
 #include "core/class/page_window.h"
@@ -132,7 +133,8 @@ private:
 
 // The add and edit forms of an expense: the fields, the checks and the save, which copies
 // a chosen invoice file into the images folder under its own file ending.
-class ExpenseFormController : public Controller {
+// The keyboard chain is title, description, amount (focus1 to focus3).
+class ExpenseFormController : public FocusNodeMixin<Controller> {
     Q_OBJECT
 public:
     // Without a record: a new expense; with one: its edit. Without a backend, the shop's

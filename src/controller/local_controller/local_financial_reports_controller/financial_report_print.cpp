@@ -72,6 +72,24 @@ qint64 whole(const Json &map, const char *key)
     return qint64(std::llround(number(map, key)));
 }
 
+qint64 wholeCount(const Json &map, const char *key)
+{
+    const Json &v = valueOf(map, key);
+    if (v.is_number_integer())
+        return v.get<qint64>();
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        return std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 1e15 ? qint64(d) : 0;
+    }
+    if (!v.is_string())
+        return 0;
+    static const QRegularExpression digits(QStringLiteral("^[-+]?[0-9]+$"));
+    const QString t = QString::fromStdString(v.get<std::string>()).trimmed();
+    bool ok = false;
+    const qint64 n = digits.match(t).hasMatch() ? t.toLongLong(&ok) : 0;
+    return ok ? n : 0;
+}
+
 QString text(const Json &map, const char *key)
 {
     const Json &v = valueOf(map, key);

@@ -20,6 +20,9 @@ namespace financial_report_print {
 namespace reading {
 double number(const Json &map, const char *key);
 qint64 whole(const Json &map, const char *key);
+// A count: a whole number, sent as a number or as a text of digits ("7"); any other text
+// ("12.0", "abc") and a missing value are 0. A number sent as 12.0 is 12.
+qint64 wholeCount(const Json &map, const char *key);
 QString text(const Json &map, const char *key);
 // The list under the key; an empty list when it is missing or not a list.
 const Json &list(const Json &map, const char *key);

@@ -283,7 +283,14 @@ std::vector<Block> employeePerformanceBody(const Json &m, const QImage &currency
                             QColor(0xF3, 0xE5, 0xF5), QColor(0xCE, 0x93, 0xD8)));
     }
     if (!linked) {
-        out.push_back(box(textBlock(trKey(report_texts::noEmployeeLinkKey()), 11, true, QColor(0xC6, 0x28, 0x28), Align::Center),
+        // An English sentence reads left to right on the right-to-left page, its full stop
+        // at its end.
+        TextOptions sentence{.align = Align::Center};
+        if (Translator::instance().language() == QLatin1String("en"))
+            sentence.direction = Qt::LeftToRight;
+        const Block notice = pdf::text(trKey(report_texts::noEmployeeLinkKey()),
+                                       {.size = 11, .bold = true, .color = QColor(0xC6, 0x28, 0x28)}, sentence);
+        out.push_back(box(notice,
                           {.padding = QMarginsF(10, 10, 10, 10), .fillWidth = true, .background = QColor(0xFF, 0xEB, 0xEE),
                            .border = {1, QColor(0xEF, 0x9A, 0x9A)}}));
         return out;

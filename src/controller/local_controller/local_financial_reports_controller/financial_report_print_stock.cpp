@@ -132,7 +132,7 @@ std::vector<Block> topSellingBody(const Json &m, const QImage &currency)
                              {.main = MainAxis::SpaceBetween, .cross = CrossAxis::Center})},
                         QColor(0xE3, 0xF2, 0xFD), QColor(0x90, 0xCA, 0xF9)));
     out.push_back(panel({grid({trKey("1194"), trKey("1186")},
-                              {line({cell(trKey("1195")), cell(count(summary, "unique_products"))}),
+                              {line({cell(trKey("1195")), cell(QString::number(reading::wholeCount(summary, "unique_products")))}),
                                line({cell(trKey("1196")), cell(QString::number(number(summary, "total_quantity"), 'f', 0))}),
                                line({cell(trKey("1197")), amount(fixed(summary, "average_unit_price"), currency)}),
                                line({cell(trKey("963"), true), amount(twoDecimals(revenue), currency, 9, true, QColor(0x21, 0x96, 0xF3))},
@@ -141,21 +141,19 @@ std::vector<Block> topSellingBody(const Json &m, const QImage &currency)
     out.push_back(heading(trKey("935"), QColor(0x15, 0x65, 0xC0)));
     // The ranked items: "top_items" when the source gives them, else the items ranked by
     // revenue with the quantities of the ranking by quantity; the first 15 of them. A
-    // source's item without a quantity or average price sold none at no price; an item of
-    // the revenue ranking missing from the quantity ranking has them unknown, left blank.
+    // missing quantity prints 0, a missing average price 0.00 and a missing category as
+    // not specified, as the screen shows them.
     constexpr size_t kRowsPrinted = 15;
     std::vector<TableRow> rows;
-    const bool ranked = !list(m, "top_items").empty();
     const Json items = topSellingItems(m);
     for (size_t i = 0; i < items.size() && i < kRowsPrinted; ++i) {
         const Json &e = items[i];
         const QString category = reading::text(e, "category_name");
-        const bool known = ranked || e.contains("total_quantity_sold");
         rows.push_back(line({cell(reading::text(e, "product_name")),
-                             cell(known ? count(e, "total_quantity_sold") : QString()),
+                             cell(count(e, "total_quantity_sold")),
                              amount(fixed(e, "total_revenue"), currency),
-                             known ? amount(fixed(e, "average_price"), currency) : cell(QString()),
-                             cell(ranked && category.isEmpty() ? trKey("457") : category)}));
+                             amount(fixed(e, "average_price"), currency),
+                             cell(category.isEmpty() ? trKey("457") : category)}));
     }
     if (rows.empty()) {
         out.push_back(box(textBlock(trKey("966"), 11, false, QColor(0x75, 0x75, 0x75), Align::Center),

@@ -7,6 +7,7 @@
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/form_store.h"
+#include "core/functions/settings_options.h"
 #include "core/functions/valid_input.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
@@ -80,7 +81,7 @@ FieldRule supplierRule(const std::string &column)
 bool linkZatca()
 {
     MyServices *services = MyServices::find();
-    return !services || services->store().boolean(QStringLiteral("link_zatca"), true);
+    return services && settings_options::einvoicingLinked(services->store());
 }
 
 QString textOf(const Json &record, const char *column)

@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_stock_controller/stock_view_rules.h"
 
 #include "core/functions/money.h"
+#include "core/functions/built_in_text.h"
 #include "platform/json.h"
 #include "platform/number_text.h"
 #include "platform/settings_store.h"
@@ -87,6 +88,31 @@ std::optional<double> readCount(const QString &text)
     if (!value || *value < 0)
         return std::nullopt;
     return value;
+}
+
+QString noteShown(const QString &stored)
+{
+    // The program's own notes begin with one of these, followed by the invoice number (and
+    // the product's name); the longer beginnings are tried first.
+    static const std::pair<const char *, const char *> kOwnNotes[] = {
+        {"إضافة منتج لفاتورة مبيعات رقم: ", "Item added to sales invoice no. "},
+        {"إضافة منتج لفاتورة مشتريات رقم: ", "Item added to purchase invoice no. "},
+        {"حذف من فاتورة مبيعات رقم: ", "Removed from sales invoice no. "},
+        {"حذف من فاتورة مشتريات رقم: ", "Removed from purchase invoice no. "},
+        {"تعديل فاتورة مبيعات رقم: ", "Sales invoice edited, no. "},
+        {"تعديل فاتورة مشتريات رقم: ", "Purchase invoice edited, no. "},
+        {"مرتجع مبيعات للفاتورة رقم: ", "Sales return of invoice no. "},
+        {"مرتجع مشتريات للفاتورة رقم: ", "Purchase return of invoice no. "},
+        {"فاتورة مبيعات رقم: ", "Sales invoice no. "},
+        {"فاتورة مشتريات رقم: ", "Purchase invoice no. "},
+        {"استيراد الأصناف - ", "Catalogue import - "},
+    };
+    for (const auto &[arabic, english] : kOwnNotes) {
+        const QString start = QString::fromUtf8(arabic);
+        if (stored.startsWith(start))
+            return builtInText(arabic, english) + stored.mid(start.size());
+    }
+    return stored;
 }
 
 bool inPeriod(const QDateTime &at, const QString &period, const QDateTime &now)

@@ -44,4 +44,9 @@ const std::vector<std::pair<QString, QString>> &manualReasons();
 // A typed count: a number not below zero, or nothing.
 std::optional<double> readCount(const QString &text);
 
+// A stock-log note as the screen shows it: the notes this program writes itself (a sale,
+// a purchase, a return, an import, each with its invoice number) in the screen's
+// language; a note a person typed as it was typed.
+QString noteShown(const QString &stored);
+
 } // namespace stock_rules

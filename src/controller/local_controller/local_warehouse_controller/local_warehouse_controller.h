@@ -105,6 +105,7 @@ public:
 
     // The branch state behind an administrator's branch filter; none without branches.
     BranchesMixinBase *branchState() const { return m_backend->branchState(); }
+    const char *titleKey() const { return m_backend->titleKey(); }
     // Empty: every branch.
     QString selectedBranchFilter;
     void filterByBranch(const QString &branchId);

@@ -69,6 +69,8 @@ public:
     // Whether the vouchers name their warehouse, and the name of a branch.
     virtual bool namesBranches() const { return false; }
     virtual QString branchName(const QString &) const { return {}; }
+    // The translation key of the screen's title.
+    virtual const char *titleKey() const { return "1578"; }
 };
 
 // The shop's database, off the interface thread.

@@ -10,6 +10,7 @@
 #include "data/data_source/remote/online_employee_data/online_employee_data.h"
 #include "controller/online_controller/online_employees_controller/online_employees_view_controller.h"
 #include "controller/shared/branch_manager.h"
+#include "controller/shared/branch_scope.h"
 #include "controller/shared/branches_mixin.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/clock.h"
@@ -237,6 +238,11 @@ void OnlinePayrollBackend::addOpening()
     if (BranchManager::hasSelectedBranch())
         return;
     CustomDefaultDialogs::warning(trKey("483"), trKey("1352"));
+}
+
+void OnlinePayrollBackend::salariesOpening(QObject *screen)
+{
+    branch_scope::turnAwayWithoutBranch(screen);
 }
 
 QString OnlinePayrollBackend::addRefusal() const

@@ -47,6 +47,8 @@ public:
     bool photosAreStationFiles() const override { return false; }
     LocalEmployeesViewControllerImp *registeredList() const override;
 
+    // The forms open in the Arabic name: the employee number is the server's to give.
+    int openingField() const override { return 2; }
     // A station without its default branch: the warning, and the way home.
     void addOpening() override;
     QString addRefusal() const override;
@@ -58,6 +60,9 @@ public:
     // A branch an administrator chose on the card is a change too.
     bool movedElsewhere(const EmployeeModel &loaded) const override;
 
+    // A station without its default branch: the warning once the screen is up, and the
+    // way home.
+    void salariesOpening(QObject *screen) override;
     QString completePayment(Json &request) const override;
     // A run cannot be undone: a month that has not begun is not sent.
     QString runRefusal(int month, int year) const override;

@@ -43,6 +43,7 @@ public:
     // station's), an edited one keeps its own branch unless an administrator chooses
     // another. The add form at a station without a branch: a warning whose OK leads home.
     void formOpening(bool edit, QObject &form) override;
+    int openingField() const override { return 1; }
     ExpenseSaveBranch saveBranch(const std::optional<ExpensesModel> &edited,
                                  const std::optional<QString> &chosen) const override;
 

@@ -19,6 +19,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -219,11 +220,14 @@ QCoro::Task<WorkbookAdded> OnlineWorkbookBackend::add(catalogue_import::Records 
             if (barcode.isEmpty())
                 barcode = adding.drawBarcode();
             Json units = Json::array();
-            for (const catalogue_import::Unit &u : item.units)
+            for (const catalogue_import::Unit &u : item.units) {
+                // A whole quantity goes as the whole number it always went as.
+                const bool whole = u.quantity == std::trunc(u.quantity);
                 units.push_back(Json{{"unit_name_ar", u.nameAr.toStdString()},
                                      {"unit_name_en", u.nameEn.toStdString()},
                                      {"unit_price", u.price},
-                                     {"quantity", u.quantity}});
+                                     {"quantity", whole ? Json(qint64(u.quantity)) : Json(u.quantity)}});
+            }
             QCoro::Task<RequestOutcome> add = m_items->submitAdd(
                 Json{{"namear", item.nameAr.toStdString()},
                      {"nameen", item.nameEn.toStdString()},

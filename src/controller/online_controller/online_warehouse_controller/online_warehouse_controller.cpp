@@ -195,6 +195,13 @@ std::optional<Json> OnlineWarehouseBackend::listFields() const
     return fields;
 }
 
+const char *OnlineWarehouseBackend::titleKey() const
+{
+    const MyServices *services = MyServices::find();
+    const bool admin = services && services->store().string(QStringLiteral("userType")) == QLatin1String("admin");
+    return admin ? "1592" : "1578";
+}
+
 bool OnlineWarehouseBackend::keepsBranch(const QString &branchId, const QString &branchFilter) const
 {
     if (!m_branches)

@@ -40,6 +40,8 @@ public:
     bool keepsBranch(const QString &branchId, const QString &branchFilter) const override;
     WarehouseRecordBranch newRecordBranch() const override;
     bool namesBranches() const override { return true; }
+    // An administrator manages every branch's warehouse.
+    const char *titleKey() const override;
     QString branchName(const QString &branchId) const override;
 
 private:

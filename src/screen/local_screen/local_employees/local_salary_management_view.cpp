@@ -617,8 +617,14 @@ QCoro::Task<> LocalSalaryManagementView::showAddDeductionDialog()
     auto *employee = new QComboBox;
     employee->setPlaceholderText(trKey("762"));
     employee->setAccessibleName(trKey("762"));
-    for (const EmployeeModel &e : c->activeEmployees)
-        employee->addItem(e.nameAr.value_or(trKey("457")), e.id.value_or(QString()));
+    for (const EmployeeModel &e : c->activeEmployees) {
+        // The name in the screen's language where the record has one, else the other.
+        const QString arabic = e.nameAr.value_or(QString()), english = e.nameEn.value_or(QString());
+        QString name = translateDatabase(arabic, english).trimmed();
+        if (name.isEmpty())
+            name = !arabic.trimmed().isEmpty() ? arabic : english;
+        employee->addItem(name.trimmed().isEmpty() ? trKey("457") : name, e.id.value_or(QString()));
+    }
     employee->setCurrentIndex(-1);
     auto *type = new QComboBox;
     type->setPlaceholderText(trKey("763"));

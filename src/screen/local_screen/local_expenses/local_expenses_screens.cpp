@@ -18,6 +18,7 @@
 #include "widget/general/elided_label.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_back_office.h"
+#include "widget/general/ui_texts.h"
 #include "widget/items/catalogue_cells.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -61,10 +63,22 @@ QString dayText(const std::optional<QDate> &d, const QString &none)
 std::optional<QDate> pickDay(QWidget *parent, const std::optional<QDate> &current, const QDate &last)
 {
     QDialog picker(parent);
+    picker.setWindowTitle(trKey("231"));
+    picker.setAccessibleName(trKey("231"));
     auto *calendar = new QCalendarWidget(&picker);
     calendar->setLocale(Translator::instance().screenLocale());   // month and day names in the screen's language
     calendar->setDateRange(QDate(2000, 1, 1), last);
     calendar->setSelectedDate(current.value_or(QDate::currentDate()));
+    // The calendar and its month arrows are named for a screen reader.
+    calendar->setAccessibleName(trKey("231"));
+    const std::pair<const char *, QString> arrows[] = {
+        {"qt_calendar_prevmonth", ui_texts::pick("الشهر السابق", "Previous month")},
+        {"qt_calendar_nextmonth", ui_texts::pick("الشهر التالي", "Next month")}};
+    for (const auto &[objectName, name] : arrows)
+        if (auto *arrow = calendar->findChild<QToolButton *>(QString::fromLatin1(objectName))) {
+            arrow->setAccessibleName(name);
+            arrow->setToolTip(name);
+        }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &picker);
     auto *v = new QVBoxLayout(&picker);
     v->addWidget(calendar);
@@ -522,7 +536,15 @@ void LocalExpenseForm::build(MainLayoutFrame::Maker makeFrame)
     connect(m_title, &QLineEdit::textEdited, this, [c](const QString &t) { c->titleController->setText(t); });
     connect(m_description, &QPlainTextEdit::textChanged, this, [this, c] { c->descriptionController->setText(m_description->toPlainText()); });
     connect(m_amount, &QLineEdit::textEdited, this, [c](const QString &t) { c->amountController->setText(t); });
-    connect(m_title, &QLineEdit::returnPressed, m_description, qOverload<>(&QWidget::setFocus));
+    // The keyboard chain: Enter moves from the title to the description and on to the
+    // amount, and never saves.
+    const std::pair<FocusNode *, QWidget *> chain[] = {{c->focus1, m_title}, {c->focus2, m_description}, {c->focus3, m_amount}};
+    for (const auto &[node, field] : chain) {
+        node->attach(field);
+        connect(node, &FocusNode::focusRequested, field, [field] { field->setFocus(Qt::OtherFocusReason); });
+    }
+    connect(m_title, &QLineEdit::returnPressed, c->focus2, &FocusNode::requestFocus);
+    m_description->installEventFilter(this);
     connect(m_category, &QComboBox::activated, this, [this, c](int index) {
         c->selectedCategory = m_category->itemData(index).toString();
         rebuild();
@@ -628,7 +650,19 @@ void LocalExpenseForm::build(MainLayoutFrame::Maker makeFrame)
     connect(c, &Controller::updated, this, &LocalExpenseForm::rebuild);
     connect(c, &ExpenseFormController::validationFailed, this, &LocalExpenseForm::showErrors);
     retranslate();
-    m_description->setFocus();
+}
+
+bool LocalExpenseForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the description moves on; Shift+Enter still breaks the line.
+    if (watched == m_description && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ShiftModifier)) {
+            m_controller->focus3->requestFocus();
+            return true;
+        }
+    }
+    return Page::eventFilter(watched, event);
 }
 
 void LocalExpenseForm::retranslate()

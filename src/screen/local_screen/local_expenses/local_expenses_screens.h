@@ -110,6 +110,7 @@ public:
 
 protected:
     void retranslate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Registers a T, the form of the mode (tagged "edit" for an edit), in the frame

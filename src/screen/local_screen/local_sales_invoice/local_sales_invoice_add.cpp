@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 using ui_texts::pick;
@@ -109,7 +111,7 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(const Entry &entry, QWidget *parent)
         }
     }
 
-    // Read once per build: a toggle that turns barcode mode off shows from the next opening.
+    // Read once per build; a view toggle that turns barcode mode off swaps the body at once.
     m_barcodeMode = storedTrue("use_barcode");
 
     auto *body = new QWidget;
@@ -316,6 +318,7 @@ void LocalSalesInvoiceAdd::refreshToolbar()
             s->setBool(QStringLiteral("show_images"), images);
             s->setBool(QStringLiteral("use_barcode"), false);
         }
+        showPicker();
         if (m_picker)
             m_picker->update();
     };
@@ -327,6 +330,27 @@ void LocalSalesInvoiceAdd::refreshToolbar()
     toggles->addWidget(m_listToggle);
     if (hadFocus)
         m_gridToggle->setFocus();
+}
+
+void LocalSalesInvoiceAdd::showPicker()
+{
+    if (!m_barcodeMode || !m_barcodeCart)
+        return;
+    m_barcodeMode = false;
+    QWidget *body = m_barcodeCart->parentWidget();
+    auto *column = static_cast<QVBoxLayout *>(body->layout());
+    const int at = column->indexOf(m_barcodeCart);
+    // What the accessibility bridge holds of the scanner cart leaves before it goes.
+    QWidget *scannerCart = std::exchange(m_barcodeCart, nullptr);
+    const bool focusInside = scannerCart->isAncestorOf(QApplication::focusWidget());
+    column->removeWidget(scannerCart);
+    scannerCart->hide();
+    scannerCart->deleteLater();
+    m_items = new InvoiceItemsLayout(m_frame && m_frame->body() ? m_frame->body()->width() : width(),
+                                     local_sales_dialogs::buildCartPanel(), body);
+    column->insertWidget(at, m_items, 1);
+    if (focusInside)
+        setFocus(Qt::OtherFocusReason);
 }
 
 void LocalSalesInvoiceAdd::retranslate()

@@ -111,6 +111,8 @@ private:
     QToolButton *buildToggleButton(const QString &icon, bool active, std::function<void()> onTap,
                                    const QString &tooltip);
     void refreshToolbar();
+    // The scanner cart mode gives way to the picker at once, in its place.
+    void showPicker();
     void showInvoiceOptionsDialog(QWidget *context);
 
     Entry m_entry;

@@ -1,5 +1,6 @@
 #include "screen/local_screen/local_stock/local_stock_adjustments_history_view.h"
 
+#include "controller/local_controller/local_stock_controller/stock_view_rules.h"
 #include "controller/local_controller/local_stock_controller/local_stock_adjustments_history_controller.h"
 #include "widget/general/handling_data_view.h"
 #include "core/functions/translate_database.h"
@@ -136,7 +137,7 @@ void LocalStockAdjustmentsHistoryView::rebuild()
         const QColor reasonColour = LocalStockAdjustmentsHistoryController::reasonColor(r.reason);
         TableCell name = table_cells::text(translateDatabase(r.itemNameAr, r.itemNameEn));
         name.parts[0].maxWidth = 220;
-        TableCell notes = table_cells::text(r.hasNotes ? r.notes : QStringLiteral("-"));
+        TableCell notes = table_cells::text(r.hasNotes ? stock_rules::noteShown(r.notes) : QStringLiteral("-"));
         notes.parts[0].maxWidth = 220;
         notes.parts[0].wrap = true;
         TableRow cells{table_cells::text(QString::number(position + 1)), name};

@@ -335,12 +335,12 @@ QWidget *LocalWarehouseView::buildVouchersTab()
 
 void LocalWarehouseView::retranslate()
 {
-    m_title->setText(trKey("1578"));
+    m_title->setText(trKey(m_warehouse->titleKey()));
     if (m_logout) {
         m_logout->setToolTip(trKey("11"));
         m_logout->setAccessibleName(trKey("11"));
     }
-    m_back->setAccessibleName(trKey("1578"));
+    m_back->setAccessibleName(ui_texts::pick("رجوع", "Back"));
     m_tabs->setTabText(0, trKey("438"));
     m_tabs->setTabText(1, trKey("429"));
     m_tabs->setTabText(2, trKey("1593"));

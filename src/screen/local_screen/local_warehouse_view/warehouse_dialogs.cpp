@@ -6,6 +6,7 @@
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_back_office.h"
+#include "widget/general/ui_texts.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -30,6 +31,16 @@ const std::pair<const char *, const char *> kIcons[12] = {
     {"category", "category"}, {"apple", "bag"},        {"leaf", "tag"},       {"grain", "box"},
     {"water_drop", "location"}, {"inventory", "inventory"}, {"local_drink", "receipt"}, {"egg", "account"},
     {"lunch_dining", "store"}, {"restaurant", "shop"}, {"bakery_dining", "home"}, {"icecream", "help"}};
+// What a reader hears for each colour and icon, in the order above.
+const std::pair<const char *, const char *> kColourNames[16] = {
+    {"أحمر", "Red"},        {"وردي", "Pink"},          {"بنفسجي", "Purple"},     {"بنفسجي داكن", "Deep purple"},
+    {"نيلي", "Indigo"},      {"أزرق", "Blue"},          {"أزرق فاتح", "Light blue"}, {"سماوي", "Cyan"},
+    {"أزرق مخضر", "Teal"},   {"أخضر", "Green"},         {"أخضر فاتح", "Light green"}, {"ليموني", "Lime"},
+    {"أصفر", "Yellow"},      {"كهرماني", "Amber"},      {"برتقالي", "Orange"},     {"برتقالي داكن", "Deep orange"}};
+const std::pair<const char *, const char *> kIconNames[12] = {
+    {"فئة", "Category"}, {"تفاحة", "Apple"},   {"ورقة شجر", "Leaf"},    {"حبوب", "Grain"},
+    {"قطرة ماء", "Water drop"}, {"مخزون", "Inventory"}, {"مشروب", "Drink"}, {"بيض", "Egg"},
+    {"وجبة", "Meal"},    {"مطعم", "Restaurant"}, {"مخبوزات", "Bakery"}, {"آيس كريم", "Ice cream"}};
 
 QLabel *caption(const QString &text)
 {
@@ -166,7 +177,9 @@ WarehouseCategoryDialog::WarehouseCategoryDialog(LocalWarehouseController *contr
     for (int i = 0; i < 16; ++i) {
         auto *b = new QPushButton;
         b->setFixedSize(40, 40);
-        b->setAccessibleName(QString::fromLatin1(kColours[i]));
+        b->setAccessibleName(ui_texts::pick(kColourNames[i].first, kColourNames[i].second));
+        b->setToolTip(b->accessibleName());
+        b->setCheckable(true);
         b->setCursor(Qt::PointingHandCursor);
         const QString colour = QString::fromLatin1(kColours[i]);
         connect(b, &QPushButton::clicked, this, [this, colour] {
@@ -183,8 +196,9 @@ WarehouseCategoryDialog::WarehouseCategoryDialog(LocalWarehouseController *contr
         auto *b = new QPushButton;
         b->setFixedSize(52, 52);
         b->setIconSize(QSize(28, 28));
-        b->setAccessibleName(QString::fromLatin1(kIcons[i].first));
-        b->setToolTip(QString::fromLatin1(kIcons[i].first));
+        b->setAccessibleName(ui_texts::pick(kIconNames[i].first, kIconNames[i].second));
+        b->setToolTip(b->accessibleName());
+        b->setCheckable(true);
         const QString name = QString::fromLatin1(kIcons[i].first);
         connect(b, &QPushButton::clicked, this, [this, name] {
             m_icon = name;
@@ -202,11 +216,13 @@ void WarehouseCategoryDialog::paintChoices()
 {
     for (int i = 0; i < 16; ++i) {
         const bool chosen = m_color == QLatin1String(kColours[i]);
+        m_colours[i]->setChecked(chosen);
         m_colours[i]->setIcon(chosen ? kit_icons::icon(QStringLiteral("check_circle"), Qt::white, 22) : QIcon());
         m_colours[i]->setStyleSheet(kit_style::warehouseColourChoiceSheet(QString::fromLatin1(kColours[i]), chosen));
     }
     for (int i = 0; i < 12; ++i) {
         const bool chosen = m_icon == QLatin1String(kIcons[i].first);
+        m_icons[i]->setChecked(chosen);
         m_icons[i]->setIcon(kit_icons::icon(QString::fromLatin1(kIcons[i].second), chosen ? Qt::white : QColor(0x75, 0x75, 0x75), 28));
         m_icons[i]->setStyleSheet(kit_style::warehouseIconChoiceSheet(m_color, chosen));
     }

@@ -330,6 +330,8 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
         b->setAccessibleName(trKey(t.key));
         b->setMinimumHeight(64);
         b->setCursor(Qt::PointingHandCursor);
+        // The chosen type is told as checked, not by its colour alone.
+        b->setCheckable(true);
         const QString value = QString::fromLatin1(t.value);
         connect(b, &QPushButton::clicked, this, [c, value] { c->chooseType(value); });
         typeRow->addWidget(b, 1);
@@ -435,6 +437,7 @@ void LocalManagersFormPage::refresh()
     for (int i = 0; i < m_types.size(); ++i) {
         const TypeLook &t = typeLooks()[i];
         const bool chosen = c->selectedType == QLatin1String(t.value);
+        m_types[i]->setChecked(chosen);
         m_types[i]->setIcon(kit_icons::icon(QString::fromLatin1(t.icon), chosen ? Qt::white : t.formColour, 22));
         m_types[i]->setStyleSheet(kit_style::managerTypeSheet(chosen, t.formColour));
     }

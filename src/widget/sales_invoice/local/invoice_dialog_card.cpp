@@ -90,7 +90,7 @@ QWidget *InvoiceDialogCard::titleRow(const QString &icon, const QString &title, 
         m_close->setFlat(true);
         m_close->setFixedSize(32, 32);
         m_close->setCursor(Qt::PointingHandCursor);
-        m_close->setAccessibleName(QStringLiteral("✕"));
+        m_close->setAccessibleName(trKey("152"));
         connect(m_close, &QPushButton::clicked, this, &InvoiceDialogCard::close);
         layout->addWidget(m_close);
     }

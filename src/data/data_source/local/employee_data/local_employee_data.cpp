@@ -728,6 +728,7 @@ Json LocalEmployeeData::downloadSalaries(int month, int year, bool sendEmails)
     const QString sender = companyEmail.is_null() ? QString() : QString::fromStdString(companyEmail.get<std::string>());
     std::vector<bool> emailed(static_cast<size_t>(processed), false);
     int mailsFailed = 0;
+    m_firstMailFault.clear();
     for (const Notice &notice : notices) {
         if (sendEmail(sender, notice.html, notice.subject, notice.recipient))
             emailed[static_cast<size_t>(notice.employee)] = true;
@@ -759,8 +760,11 @@ Json LocalEmployeeData::downloadSalaries(int month, int year, bool sendEmails)
     // The run stands on its own; the mails are told apart, as sent and failed.
     result["company_email_sent"] = companySent;
     result["emails_failed"] = mailsFailed;
-    if (mailsFailed > 0)
+    if (mailsFailed > 0) {
         result["emails_message"] = QStringLiteral("تعذر إرسال %1 من رسائل الرواتب").arg(mailsFailed).toStdString();
+        // Why, in a word the screen says in its language.
+        result["emails_reason"] = (m_firstMailFault.isEmpty() ? QStringLiteral("other") : m_firstMailFault).toStdString();
+    }
     return result;
 }
 

@@ -81,6 +81,9 @@ public:
     // One HTML message through the mail service; `senderAddress` empty: the account's own
     // address. Prints the outcome and answers whether it was accepted.
     bool sendEmail(const QString &senderAddress, const QString &html, const QString &subject, const QString &recipient);
+    // Why the first message since the last salary run was not accepted, as a word the
+    // screens name it by ("connection", "certificate", "login" ...); empty when none failed.
+    QString firstMailFault() const { return m_firstMailFault; }
     // Texts from the database are HTML-escaped. Throws std::runtime_error when an amount
     // given is not a number.
     static QString createEmployeeSalaryEmailTemplate(const Json &allowances, const Json &deductions, const Json &employee,
@@ -116,4 +119,5 @@ private:
     static void prepareEmployeeRow(Json &employee, const QString &imagePath);
 
     std::shared_ptr<MailService> m_mail;
+    QString m_firstMailFault;
 };

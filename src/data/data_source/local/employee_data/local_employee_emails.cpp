@@ -120,6 +120,22 @@ const char *kGreen = "#28a745";
 const char *kRed = "#dc3545";
 const char *kViolet = "background:#667eea;background:linear-gradient(135deg,#667eea 0%,#764ba2 100%);color:#ffffff;";
 
+// The word the screens name a failed message's reason by.
+QString mailFaultWord(MailFault fault)
+{
+    switch (fault) {
+    case MailFault::Account: return QStringLiteral("account");
+    case MailFault::Address: return QStringLiteral("address");
+    case MailFault::Connection: return QStringLiteral("connection");
+    case MailFault::Certificate: return QStringLiteral("certificate");
+    case MailFault::Secure: return QStringLiteral("secure");
+    case MailFault::Login: return QStringLiteral("login");
+    case MailFault::Refused: return QStringLiteral("refused");
+    case MailFault::Other: break;
+    }
+    return QStringLiteral("other");
+}
+
 } // namespace
 
 bool LocalEmployeeData::sendEmail(const QString &senderAddress, const QString &html, const QString &subject,
@@ -135,8 +151,15 @@ bool LocalEmployeeData::sendEmail(const QString &senderAddress, const QString &h
         const QString report = m_mail->send(message);
         console::line(QStringLiteral("✅ تم إرسال البريد: ") + report);
         return true;
+    } catch (const MailError &e) {
+        console::line(QStringLiteral("❌ خطأ في إرسال البريد: ") + QString::fromUtf8(e.what()));
+        if (m_firstMailFault.isEmpty())
+            m_firstMailFault = mailFaultWord(e.fault());
+        return false;
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ خطأ في إرسال البريد: ") + QString::fromUtf8(e.what()));
+        if (m_firstMailFault.isEmpty())
+            m_firstMailFault = mailFaultWord(MailFault::Other);
         return false;
     }
 }

@@ -68,13 +68,14 @@ qint64 LocalCatalogueImportData::addItem(const Json &item, const std::vector<Uni
                        "VALUES (?, ?, ?, ?, ?)",
                        {id, unit.nameAr, unit.nameEn, unit.price, unit.quantity});
             // The quantity on hand enters the stock as a purchase's does, with its movement,
-            // so the inventory and the stock reports count it. Its cost is not known.
+            // so the inventory and the stock reports count it. The sheet's only price is the
+            // unit's, and it is what the stock is valued at.
             if (unit.quantity <= 0)
                 continue;
             const QString stockUnit = !unit.nameAr.isEmpty() ? unit.nameAr : unit.nameEn;
             const QString notes = QStringLiteral("استيراد الأصناف - ") + name;
             if (!LocalStockFunctions::updateStock(txn, itemId, stockUnit, QStringLiteral("purchase"),
-                                                  local_fields::signedInUserId(), notes, double(unit.quantity), 0))
+                                                  local_fields::signedInUserId(), notes, unit.quantity, unit.price))
                 throw DatabaseError("فشل في تحديث المخزون للمنتج: " + name.toStdString());
         }
         return id;

@@ -18,7 +18,7 @@ public:
         QString nameAr;
         QString nameEn;
         double price = 0;
-        qint64 quantity = 0;
+        double quantity = 0;
     };
 
     // Arabic name → id of the categories already in the catalogue (the oldest of a name).
@@ -31,7 +31,8 @@ public:
     // The new category's id. Throws DatabaseError when refused (nothing of it stays).
     qint64 addCategory(const QString &nameAr, const QString &nameEn);
     // The new item's id, its units written in order, each unit's quantity put into the
-    // stock as a purchase would. Throws DatabaseError when refused (nothing of it stays).
+    // stock as a purchase would, at the unit's price. Throws DatabaseError when refused
+    // (nothing of it stays).
     qint64 addItem(const Json &item, const std::vector<Unit> &units);
     void commit();
 

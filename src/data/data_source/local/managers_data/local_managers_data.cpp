@@ -5,15 +5,14 @@
 
 namespace {
 
-// Replaces a typed password by its hash.
+// Replaces a typed password by its hash. What was typed is always hashed, even a text in
+// the stored form: taken as given it would be a hash nobody knows the password of.
 void hashPassword(Json &user)
 {
     const auto it = user.find("password");
     if (it == user.end() || it->is_null())
         return;
-    const QString typed = sqlvalue::text(*it);
-    if (!PasswordHash::isHash(typed))
-        *it = PasswordHash::hash(typed).toStdString();
+    *it = PasswordHash::hash(sqlvalue::text(*it)).toStdString();
 }
 
 } // namespace
