@@ -39,14 +39,16 @@ QString QuestionScanGuard::refusalText()
                : QStringLiteral("لا يجيب المسح بالماسح عن هذا السؤال. أجب عنه بأزراره.");
 }
 
-bool QuestionScanGuard::refuse(int key)
+bool QuestionScanGuard::refuse(int key, bool codeStarts)
 {
     m_heldDown.insert(key);
     if (m_notice && m_notice->isHidden()) {
         m_notice->setText(refusalText());
         m_notice->setVisible(true);
     }
-    QApplication::beep();
+    // One sound a code, not one a character.
+    if (codeStarts)
+        QApplication::beep();
     return true;
 }
 
@@ -80,12 +82,12 @@ bool QuestionScanGuard::eventFilter(QObject *watched, QEvent *event)
         // No question is answered by typing: a character is a code's (or a slip).
         m_lastCharacter = now;
         m_stamped = stamped;
-        return refuse(key->key());
+        return refuse(key->key(), !inCode);
     }
     if ((isEnter(key->key()) || key->key() == Qt::Key_Space) && inCode) {
         // The Enter or blank of a code just read.
         m_lastCharacter = now;
-        return refuse(key->key());
+        return refuse(key->key(), false);
     }
     return false;
 }

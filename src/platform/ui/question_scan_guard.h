@@ -26,7 +26,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool refuse(int key);
+    bool refuse(int key, bool codeStarts);
 
     QPointer<QWidget> m_question;
     QPointer<QLabel> m_notice;
