@@ -519,6 +519,8 @@ TEST_F(FinancialReportsPrint, EmployeePerformanceColoursAccuracyRatingsAndTheRev
                     {"sales_performance", Json::array({{{"employee_name", "Huda"}, {"performance_rating", rating}}})}};
     };
     EXPECT_GT(pixelsOf(sales("جيد"), QColor(0x21, 0x96, 0xF3)), pixelsOf(sales("ضعيف"), QColor(0x21, 0x96, 0xF3)) + 10);
+}
+
 // The English notice that sales cannot be credited reads left to right on the
 // right-to-left page: its full stop ends the sentence.
 TEST_F(FinancialReportsPrint, TheEnglishNoticeOfAnUnlinkedPerformanceReportEndsWithItsFullStop)

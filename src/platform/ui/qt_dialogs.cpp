@@ -1,6 +1,7 @@
 #include "platform/ui/qt_dialogs.h"
 
 #include "platform/ui/platform_style.h"
+#include "platform/ui/question_scan_guard.h"
 #include "platform/ui/snackbar_host.h"
 
 #include <QDialog>
@@ -43,6 +44,20 @@ int runAndRetire(QDialog *dialog)
     }
     return result;
 }
+
+// The line where a question says that a scan cannot answer it; hidden until one tries.
+QLabel *scanRefusalLine(QWidget *question)
+{
+    auto *line = new QLabel(question);
+    line->setObjectName(QStringLiteral("scanRefused"));
+    line->setTextFormat(Qt::PlainText);
+    line->setAlignment(Qt::AlignCenter);
+    line->setWordWrap(true);
+    line->setStyleSheet(QStringLiteral("color: #C62828;"));
+    line->hide();
+    new QuestionScanGuard(question, line);
+    return line;
+}
 } // namespace
 
 bool QtDialogs::confirm(const QString &title, const QString &message, const QString &yesText,
@@ -66,6 +81,7 @@ bool QtDialogs::confirm(const QString &title, const QString &message, const QStr
     messageLabel->setWordWrap(true);
     layout->addWidget(titleLabel);
     layout->addWidget(messageLabel);
+    layout->addWidget(scanRefusalLine(dialog));
     auto *row = new QHBoxLayout;
     row->addStretch();
     auto *yes = new QPushButton(yesText, dialog);
@@ -80,8 +96,10 @@ bool QtDialogs::confirm(const QString &title, const QString &message, const QStr
     layout->addLayout(row);
     QObject::connect(yes, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(no, &QPushButton::clicked, dialog, &QDialog::reject);
-    yes->setDefault(true);
-    yes->setFocus();
+    // The answer that acts (deletes, logs out and loses a sale) is never the default: an
+    // Enter pressed in passing keeps everything as it is.
+    no->setDefault(true);
+    no->setFocus();
     dialog->setMinimumWidth(320);
     return runAndRetire(dialog) == QDialog::Accepted;
 }
@@ -110,6 +128,7 @@ void QtDialogs::notice(const QColor &background, const QString &title, const QSt
     ok->setDefault(true);
     layout->addWidget(titleLabel);
     layout->addWidget(messageLabel);
+    layout->addWidget(scanRefusalLine(dialog));
     layout->addWidget(ok, 0, Qt::AlignCenter);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     ok->setFocus();

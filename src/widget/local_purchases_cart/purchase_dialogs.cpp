@@ -5,6 +5,7 @@
 #include "data/functions/document_company.h"
 #include "controller/local_controller/suppliers/local_view_supplier_controller.h"
 #include "controller/online_controller/online_parties_controller/online_party_list.h"
+#include "controller/local_controller/local_sales_cart_controller/line_quantity.h"
 #include "controller/online_controller/online_purchases_cart_controller/online_purchases_cart_controller.h"
 #include "core/class/server_write.h"
 #include "core/functions/translate_database.h"
@@ -190,7 +191,7 @@ void PurchaseLineDialog::build(const QString &title, const QString &name, const 
 void PurchaseLineDialog::step(int by)
 {
     const qint64 quantity = LocalPurchasesInvoiceAddControllerImp::readQuantity(m_quantity->text()).value_or(1);
-    if (by < 0 && quantity <= 1)
+    if ((by < 0 && quantity <= 1) || (by > 0 && quantity >= line_quantity::kMax))
         return;
     m_quantity->setText(QString::number(quantity + by));
 }

@@ -131,7 +131,20 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
             m_scanField->clear();
             return;
         }
-        m_cart->addToCart(item, 1, translateDatabase(unit->unitNameAr, unit->unitNameEn), price);
+        const QString unitName = translateDatabase(unit->unitNameAr, unit->unitNameEn);
+        // One more joins what the cart holds of the unit: the stock bound holds for a scan
+        // as for a typed quantity, and the line keeps its quantity when it is refused.
+        qint64 alongside = 0;
+        for (const CartItemsModel &line : m_cart->cartItems())
+            if (line.items.itemsId == item.itemsId && line.unit.value_or(QString()) == unitName)
+                alongside += line.quantity;
+        if (const auto refusal = m_cart->quantityRefusal(item.units, unitName, QStringLiteral("1"), alongside);
+            refusal.refused()) {
+            m_scanField->clear();
+            CustomDefaultDialogs::warning(refusal.title, refusal.message);
+            return;
+        }
+        m_cart->addToCart(item, 1, unitName, price);
         m_scanField->clear();
         selectLastLine();
     } catch (const std::exception &e) {
@@ -267,8 +280,15 @@ void LocalCustomSalesInvoiceCartBarcodeMode::enterQuantity()
     }
     bool ok = false;
     const qint64 quantity = m_quantityBuffer.toLongLong(&ok);
-    if (!ok || quantity < 1 || m_selectedIndex < 0 || m_selectedIndex >= m_cart->lineCount())
+    if (m_selectedIndex < 0 || m_selectedIndex >= m_cart->lineCount())
         return;
+    if (!ok || quantity < 1) {
+        // No line holds 0: refused, and the line shows again the quantity it charges.
+        m_quantityBuffer.clear();
+        redraw();
+        CustomDefaultDialogs::warning(trKey("123"), builtInText("الكمية يجب أن تكون 1 على الأقل", "The quantity must be at least 1"));
+        return;
+    }
     m_quantityBuffer.clear();
     m_cart->setLineQuantity(m_selectedIndex, quantity);
     redraw();

@@ -74,6 +74,8 @@ TEST(ClosurePrint, OneClosingAgainOnA4AndOnTheRoll)
         EXPECT_EQ(s.printer.jobs.back().fileName, trKey("684") + "1.pdf");
         doctools::keepPdf(pdf, QStringLiteral("closure_a4_%1").arg(language), true);
         EXPECT_EQ(doctools::pdfPageSizes(pdf).first().toSize(), QSize(595, 842));
+        // The signatures close the one page of the closing, never alone on a second.
+        EXPECT_EQ(doctools::pdfPageSizes(pdf).size(), 1);
         QString text = doctools::pdfText(pdf).simplified();
         for (const QString &expected : {trKey("662"), QStringLiteral("2024-03-10 18:00"), QStringLiteral("سارة"),
                                         QStringLiteral("1274.50"),     // cash: 1234.5 + the 40 cash part

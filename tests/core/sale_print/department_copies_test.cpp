@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_run.h"
 #include "data/data_source/local/categories_data/local_categories_data.h"
 #include "sale_print_fixture.h"
+#include "platform/print_output.h"
 #include "support/coro_wait.h"
 
 #include <stdexcept>
@@ -275,6 +276,61 @@ TEST_F(DepartmentCopies, WithAutoPrintEveryPrintOfTheSaleGoesToItsChosenPrinter)
     }
     EXPECT_EQ(printer.jobs[2].jobName, QStringLiteral("Kitchen printer"));
     EXPECT_TRUE(db.store().boolean(QStringLiteral("printer_configured")));
+}
+
+} // namespace
+
+namespace {
+
+// Kitchen tickets first ("customer copy first" off), printing on and no printer configured
+// yet: the first dialog is the kitchen ticket's, and the printer chosen there takes the
+// receipt and the cashier copy; nothing asks again, and the station's own printer is not
+// changed by a ticket. A cancel in that first dialog stops every other print of the sale.
+TEST_F(DepartmentCopies, TheFirstDialogOfASaleChoosesWhereAllOfItGoes)
+{
+    addCompany();
+    const qint64 kitchen = db.addCategory(QStringLiteral("مطبخ"), QStringLiteral("Kitchen"));
+    const qint64 bar = db.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Bar"));
+    for (const qint64 id : {kitchen, bar})
+        LocalCategoriesData().updatePrinterSettings(id, 1, QStringLiteral("10.0.0.5"), std::nullopt,
+                                                    QStringLiteral("Kitchen printer"), QStringLiteral("network"));
+    db.store().setString(QStringLiteral("paper_size"), QStringLiteral("حراري"));
+    db.store().setBool(QStringLiteral("enable_department_printing"), true);
+    db.store().setBool(QStringLiteral("print_customer_copy_first"), false);
+    db.store().setBool(QStringLiteral("auto_print"), true);
+    printer.installed = {{QStringLiteral("Office A4"), true}, {QStringLiteral("Receipt 80mm"), false}};
+
+    SalesDocumentData data;
+    data.invoiceNumber = QStringLiteral("125");
+    data.dateText = QStringLiteral("2026-03-01 09:05");
+    data.paymentMethod = QStringLiteral("cash");
+    data.lines.push_back({QStringLiteral("برجر"), 1, 10, 10, 0, {}, {}});
+    data.lines.push_back({QStringLiteral("شاي"), 1, 5, 5, 0, {}, {}});
+    const std::vector<Line> lines{line(QString::number(kitchen), QStringLiteral("برجر")),
+                                  line(QString::number(bar), QStringLiteral("شاي"))};
+    const QDateTime saleTime(QDate(2026, 3, 1), QTime(9, 5));
+
+    // Cancelled: the first dialog is the only one.
+    printer.dialogAccepts = false;
+    coro::wait(sale_print::printSale(data, lines, saleTime, &bluetooth));
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].kind, Job::Dialog);
+    EXPECT_FALSE(db.store().contains(QStringLiteral("printer_configured")));
+
+    // Printed on the receipt printer: the bar ticket, the receipt and its cashier copy follow there.
+    printer.jobs.clear();
+    printer.dialogAccepts = true;
+    printer.dialogChooses = QStringLiteral("Receipt 80mm");
+    coro::wait(sale_print::printSale(data, lines, saleTime, &bluetooth));
+    ASSERT_EQ(printer.jobs.size(), 4u);
+    EXPECT_EQ(printer.jobs[0].kind, Job::Dialog);
+    EXPECT_EQ(printer.jobs[0].jobName, QStringLiteral("Kitchen printer"));
+    for (std::size_t i = 1; i < printer.jobs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(printer.jobs[i].kind, Job::Direct);
+        EXPECT_EQ(printer.jobs[i].printer, QStringLiteral("Receipt 80mm"));
+    }
+    EXPECT_NE(db.store().string(QString::fromLatin1(printing::kDirectPrinterKey)), QStringLiteral("Office A4"));
 }
 
 } // namespace

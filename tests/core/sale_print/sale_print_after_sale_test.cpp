@@ -395,3 +395,31 @@ TEST_F(AfterSalePrint, DirectPrintsGoToThePrinterChosenInTheDialog)
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(printer.jobs[0].printer, QStringLiteral("Spare"));
 }
+
+namespace {
+
+// The first administrator's name is the application's own: an English receipt names them
+// in English, an Arabic one in Arabic; another cashier's name prints as stored.
+TEST_F(AfterSalePrint, TheEmployeeIsNamedInTheReceiptsLanguage)
+{
+    addCompany();
+    db.store().setString(QStringLiteral("paper_size"), QStringLiteral("حراري"));
+    struct Case {
+        const char *lang, *stored, *printed, *absent;
+    };
+    for (const Case &c : {Case{"en", "مدير النظام", "System Administrator", "مدير النظام"},
+                          Case{"ar", "مدير النظام", "مدير النظام", "System Administrator"},
+                          Case{"en", "سارة", "سارة", "System Administrator"}}) {
+        SCOPED_TRACE(c.lang);
+        setLanguage(QString::fromLatin1(c.lang));
+        db.store().setString(QStringLiteral("name"), QString::fromUtf8(c.stored));
+        printer.jobs.clear();
+        print(cashSale());
+        ASSERT_EQ(printer.jobs.size(), 1u);
+        const QString text = doctools::pdfText(printer.jobs[0].pdf, 1).simplified();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.printed))) << text;
+        EXPECT_FALSE(text.contains(QString::fromUtf8(c.absent))) << text;
+    }
+}
+
+} // namespace

@@ -70,7 +70,7 @@ TEST_F(SalesLineDialog, OpensOnTheFirstUnitWithItsPriceAndRefusesAnEmptyQuantity
     auto d = addDialog(burger);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->selectedUnit(), "Piece");
-    EXPECT_EQ(d->priceText(), "5.0");
+    EXPECT_EQ(d->priceText(), "5.00");
     EXPECT_EQ(d->quantityText(), "");
     EXPECT_EQ(d->activeField(), State::Field::quantity);
     EXPECT_EQ(d->addons().size(), 3u);
@@ -138,7 +138,7 @@ TEST_F(SalesLineDialog, AUnitWithoutPriceCannotBeAddedAtAFixedPriceAndAChangedUn
     EXPECT_EQ(d->priceText(), "7");
     d->setSelectedUnit("Piece");
     d->unitChanged("Piece");
-    EXPECT_EQ(d->priceText(), "5.0");
+    EXPECT_EQ(d->priceText(), "5.00");
     EXPECT_EQ(d->quantityText(), "1");
 }
 
@@ -202,7 +202,7 @@ TEST_F(SalesLineDialog, EditOfALineWithoutUnitTakesTheFirstUnitAndNeverMerges)
     cart->addToCart(item(burger), 1, QString("Piece"), 5);
     auto d = editDialog(0);
     EXPECT_EQ(d->selectedUnit(), "Piece");
-    EXPECT_EQ(d->priceText(), "5.0");
+    EXPECT_EQ(d->priceText(), "5.00");
     // The pad's Enter writes and keeps the dialog open.
     int closes = 0;
     QObject::connect(d.get(), &State::closeRequested, [&] { ++closes; });

@@ -169,7 +169,8 @@ TEST_P(CounterDay, TheSalesScreenSearchAndTheCustomerPicker)
     shot("customer_picker");
 }
 
-// The sales invoices list names the payments in the screen's language.
+// The sales invoices list names the payments in the screen's language, the card and cash
+// sale as its receipt does.
 TEST_P(CounterDay, TheSalesInvoicesListNamesThePayments)
 {
     auto *view = fromHome<LocalSalesInvoiceView>("/localSalesInvoiceView");
@@ -184,7 +185,8 @@ TEST_P(CounterDay, TheSalesInvoicesListNamesThePayments)
     QStringList payments;
     for (int row = 0; row < 4; ++row)
         payments << view->invoicesTable()->cellText(row, 5);
-    EXPECT_EQ(payments.count(trKey("142")), 3) << payments.join('|').toStdString();
+    EXPECT_EQ(payments.count(trKey("142")), 2) << payments.join('|').toStdString();
+    EXPECT_EQ(payments.count(trKey("442")), 1) << payments.join('|').toStdString();
     EXPECT_EQ(payments.count(trKey("143")), 1) << payments.join('|').toStdString();
     EXPECT_FALSE(payments.contains("cash") || payments.contains("deferred"));
     shot("sales_invoices");

@@ -12,6 +12,7 @@
 #include "screen/online_screen/online_purchases_invoice/online_purchases_invoice_add.h"
 #include "support/cart_items.h"
 #include "support/coro_wait.h"
+#include "support/key_stream.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
 #include "support/online_station_replies.h"
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -445,4 +447,46 @@ TEST(OnlinePurchaseScreenPictures, BothLanguages)
         Registry::instance().clear();
     }
     QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// Online too, a second scan while the add-to-cart dialog is open (5 ms a key, the quantity
+// focused) is the next item, never typing; and one over the saved-purchase dialog starts
+// the next purchase with its item.
+TEST(OnlinePurchaseScreen, AScanWhileADialogIsOpenIsOneItem)
+{
+    OnlinePurchaseStation s;
+    {
+        OnlinePurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        waitUntil([] { return picker() && picker()->allItems().size() == 2; });
+        key_stream::KeyStream keys(&screen);
+        const auto shownItem = [] {
+            PurchaseLineDialog *dialog = openLineDialog();
+            return dialog ? dialog->findChild<QLabel *>("itemName")->text() : QString();
+        };
+        screen.cartArea()->barcodeField()->setFocus();
+        keys.scan("6281000000011");
+        waitUntil([&] { return !shownItem().isEmpty(); });
+        ASSERT_EQ(shownItem(), "شاي أخضر");
+        ASSERT_EQ(QApplication::focusWidget(), openLineDialog()->quantityField());
+        keys.scan("6281000000028");
+        waitUntil([&] { return shownItem() == "مياه معدنية"; });
+        EXPECT_EQ(shownItem(), "مياه معدنية");
+        EXPECT_EQ(openLineDialog()->quantityField()->text(), "1");
+        EXPECT_EQ(cart()->lineCount(), 0);
+        PurchaseLineDialogPresenter::current()->closeOpenDialog();
+        settle();
+
+        SavedPurchaseNotice notice{.invoiceNumber = "5", .paymentMethod = "cash", .finalAmount = 25};
+        PurchaseSuccessPresenter::current()->show(cart(), notice);
+        auto *saved = dynamic_cast<PurchaseSavedDialogs *>(PurchaseSuccessPresenter::current());
+        ASSERT_TRUE(saved && saved->last && saved->last->isOpen());
+        keys.scan("6281000000011");
+        waitUntil([&] { return !shownItem().isEmpty(); });
+        EXPECT_TRUE(!saved->last || !saved->last->isOpen());
+        EXPECT_EQ(shownItem(), "شاي أخضر");
+    }
 }

@@ -789,9 +789,9 @@ TEST(PurchaseScreenScan, TheKeptDialogFollowsTheLanguage)
     Dialogs::install(nullptr);
 }
 
-// Quantity and cost typed into the add-to-cart dialog stay what was typed, by a quick
-// typist (40 ms a key) and at a scanner's pace alike: the dialog keeps every key typed
-// into it, and the line lands with them.
+// Quantity and cost typed into the add-to-cart dialog stay what was typed, by a person
+// and by a quick typist (40 ms a key): the dialog keeps every key typed into it, and the
+// line lands with them. (Keys 5 ms apart are a scanner's: a scan, never typing.)
 TEST(PurchaseScreenScan, WhatIsTypedIntoTheLineDialogStays)
 {
     TempDatabase t;
@@ -812,7 +812,7 @@ TEST(PurchaseScreenScan, WhatIsTypedIntoTheLineDialogStays)
         auto *cart = Registry::instance().find<LocalPurchasesCartController>();
         key_stream::KeyStream keys(&screen);
         int lines = 0;
-        for (int gapMs : {180, 40, 5}) {
+        for (int gapMs : {180, 40}) {
             SCOPED_TRACE(gapMs);
             screen.cartArea()->barcodeField()->setFocus();
             keys.scan("6281000000011");
@@ -933,4 +933,121 @@ TEST(PurchaseScreenScan, EachScanOpensTheItemWhateverControlHasTheFocus)
     }
     Registry::instance().clear();
     Dialogs::install(nullptr);
+}
+
+// A second scan while a dialog of the purchase screen is open is one item, in both
+// languages: with the quantity or the cost in the add-to-cart dialog focused it opens
+// the scanned item's dialog and types nothing, nor does its Enter add a line; it does
+// the same over the supplier picker and the saved-purchase dialog. A quantity the
+// dialog cannot hold is refused in words and adds nothing.
+TEST(PurchaseScreenScan, AScanWhileADialogIsOpenIsOneItem)
+{
+    for (const char *lang : {"ar", "en"}) {
+        SCOPED_TRACE(lang);
+        const QString code = QString::fromLatin1(lang);
+        const bool ar = code == QLatin1String("ar");
+        TempDatabase t;
+        RecordingDialogs dialogs;
+        Dialogs::install(&dialogs);
+        ZatcaScopedTexts texts(code);
+        t.env().services().setLang(code);
+        QApplication::setLayoutDirection(ar ? Qt::RightToLeft : Qt::LeftToRight);
+        t.store().setString("id", "1");
+        t.store().setBool("use_barcode", true);
+        const qint64 category = t.addCategory();
+        const qint64 tea = t.addItem(category, "صندوق شاي", "Tea Box", "6281000000011");
+        t.addUnit(tea, "كرتون", "Carton", 30, 47);
+        const qint64 coffee = t.addItem(category, "قهوة", "Coffee", "12345670");
+        t.addUnit(coffee, "كوب", "Cup", 5, 10);
+        const QString teaName = ar ? "صندوق شاي" : "Tea Box";
+        const QString coffeeName = ar ? "قهوة" : "Coffee";
+        {
+            LocalPurchasesInvoiceAdd screen;
+            screen.resize(1280, 800);
+            screen.show();
+            QApplication::setActiveWindow(&screen);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+            settle();
+            auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+            key_stream::KeyStream keys(&screen);
+            const auto shownItem = [] {
+                PurchaseLineDialog *dialog = openLineDialog();
+                return dialog ? dialog->findChild<QLabel *>("itemName")->text() : QString();
+            };
+            screen.cartArea()->barcodeField()->setFocus();
+            keys.scan("6281000000011");
+            settle();
+            ASSERT_EQ(shownItem(), teaName);
+            ASSERT_EQ(QApplication::focusWidget(), openLineDialog()->quantityField());
+
+            // Into the quantity, then into the cost.
+            for (const bool cost : {false, true}) {
+                SCOPED_TRACE(cost ? "cost focused" : "quantity focused");
+                PurchaseLineDialog *dialog = openLineDialog();
+                ASSERT_NE(dialog, nullptr);
+                (cost ? dialog->costField() : dialog->quantityField())->setFocus();
+                keys.scan("12345670");
+                settle();
+                EXPECT_EQ(cart->lineCount(), 0);
+                ASSERT_EQ(shownItem(), coffeeName);
+                EXPECT_EQ(openLineDialog()->quantityField()->text(), "1");
+                EXPECT_EQ(openLineDialog()->costField()->text(), "");
+            }
+
+            // Over the supplier picker.
+            PurchaseLineDialogPresenter::current()->closeOpenDialog();
+            settle();
+            QPointer<LocalCustomPurchasesSupplierDialog> pickerAlive =
+                LocalCustomPurchasesSupplierDialog::openFor(&screen, cart);
+            settle();
+            keys.scan("6281000000011");
+            settle();
+            EXPECT_TRUE(!pickerAlive || !pickerAlive->isOpen());
+            ASSERT_EQ(shownItem(), teaName);
+
+            // A quantity beyond what a line holds, typed at a person's pace.
+            PurchaseLineDialog *dialog = openLineDialog();
+            keys.wait(600);
+            keys.type("10000000");
+            keys.enter();
+            keys.type("2");
+            keys.enter();
+            settle();
+            EXPECT_EQ(cart->lineCount(), 0);
+            ASSERT_FALSE(dialogs.snacks.empty());
+            EXPECT_EQ(dialogs.snacks.back().title, trKey("105"));
+            EXPECT_NE(openLineDialog(), nullptr);
+            dialog->quantityField()->setText("999999");
+            QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+            settle();
+            ASSERT_EQ(cart->lineCount(), 1);
+            // One more of it is beyond the line too, whether typed or stepped up.
+            PurchaseLineDialogPresenter::current()->openEditLine(&screen, 0);
+            settle();
+            dialog = openLineDialog();
+            ASSERT_NE(dialog, nullptr);
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                if (b->text() == "+")
+                    b->click();
+            EXPECT_EQ(dialog->quantityField()->text(), "999999");
+            PurchaseLineDialogPresenter::current()->closeOpenDialog();
+            settle();
+            cart->clearCart();
+
+            // Over the saved-purchase dialog: the scan starts the next purchase with its item.
+            SavedPurchaseNotice notice{.invoiceNumber = "1", .paymentMethod = "cash", .finalAmount = 60};
+            PurchaseSuccessPresenter::current()->show(cart, notice);
+            auto *saved = dynamic_cast<PurchaseSavedDialogs *>(PurchaseSuccessPresenter::current());
+            ASSERT_TRUE(saved && saved->last && saved->last->isOpen());
+            keys.scan("6281000000011");
+            settle();
+            EXPECT_TRUE(!saved->last || !saved->last->isOpen());
+            EXPECT_EQ(shownItem(), teaName);
+            PurchaseLineDialogPresenter::current()->closeOpenDialog();
+            settle();
+        }
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }

@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_returns_purchases_invoice_controller/local_returns_purchases_invoice_add_controller.h"
 #include "controller/local_controller/local_returns_sales_invoice_controller/local_returns_sales_invoice_add_controller.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_add.h"
+#include "support/coro_wait.h"
 #include "support/key_stream.h"
 #include "support/screen_shop.h"
 #include "widget/general/main_layout_frame.h"
@@ -244,5 +245,46 @@ TEST(ReturnsAddScreen, ACreditPurchaseShowsTheAccountRefundItStores)
         // What is shown is what is saved.
         screen.controller()->setSelectedRefundMethod(QStringLiteral("نقدي"));
         EXPECT_EQ(screen.controller()->selectedRefundMethod(), refund->currentData().toString());
+    }
+}
+
+// A taxed sale of tea 3 × 12.5 and coffee 1 × 8, in both languages: one tea returned, the
+// screen's "Return Total" and the confirmation's are the same figure, and the receipt of
+// the return lists only the tea.
+TEST(ReturnsAddScreen, TheConfirmationAndTheReceiptReadAsTheScreenShowsTheReturn)
+{
+    for (const QString lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        SCOPED_TRACE(lang.toStdString());
+        ScreenShop shop(lang);
+        const qint64 invoice = sale(shop.t);
+        shop.t.db().execute("UPDATE sales_invoices SET tax_percent = 15, tax_amount = 6.83, final_amount = 52.33 WHERE id = ?",
+                            {invoice});
+        LocalReturnsSalesInvoiceAdd screen;
+        screen.resize(1000, 900);
+        screen.show();
+        settle();
+        screen.invoiceNumberField()->setText(QString::number(invoice));
+        QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
+        for (int i = 0; i < 50 && !screen.controller()->returnedInvoice(); ++i)
+            settle(1);
+        settle();
+        ASSERT_TRUE(screen.controller()->returnedInvoice());
+        ASSERT_EQ(cards(screen).size(), 2);
+        cards(screen)[0]->findChild<QCheckBox *>(QStringLiteral("pick"))->click();
+        settle();
+        ASSERT_TRUE(screen.summaryPanel());
+        const QString shown = screen.summaryPanel()->findChild<QWidget *>(QStringLiteral("returnTotal"))->findChild<QLabel *>()->text();
+        EXPECT_TRUE(shown.contains(QStringLiteral("12.50"))) << shown.toStdString();
+
+        shop.dialogs.answer = false;
+        coro::wait(screen.controller()->processReturn());
+        ASSERT_EQ(shop.dialogs.questions.size(), 1u);
+        const QString asked = shop.dialogs.questions.back().message;
+        EXPECT_TRUE(asked.contains(trKey("492") + QStringLiteral("12.50"))) << asked.toStdString();
+
+        const ReturnDocumentData receipt = screen.controller()->documentData(QStringLiteral("1"));
+        ASSERT_EQ(receipt.lines.size(), 1u);
+        EXPECT_EQ(receipt.lines[0].name, QStringLiteral("شاي"));
+        EXPECT_DOUBLE_EQ(receipt.lines[0].quantity, 1);
     }
 }

@@ -6,6 +6,7 @@
 #include "support/temp_database.h"
 #include "support/first_read.h"
 #include "support/key_stream.h"
+#include "support/zatca_support.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
 
@@ -176,4 +177,69 @@ TEST(SaleCartScreenScan, EachScanAddsOneItemWhereverTheFocusIs)
     }
     Registry::instance().clear();
     Dialogs::install(nullptr);
+}
+
+// The stock bound of a line holds however its quantity arrives, in both languages: Dates
+// have 28 in stock; 28 typed on the line, one more scan is refused in words and the line
+// keeps 28. "0" typed on the line is refused too, and the line shows what it charges.
+TEST(SaleCartScreenScan, TheStockBoundHoldsForScansAndZeroIsRefused)
+{
+    for (const char *lang : {"ar", "en"}) {
+        SCOPED_TRACE(lang);
+        const QString code = QString::fromLatin1(lang);
+        TempDatabase t;
+        RecordingDialogs dialogs;
+        Dialogs::install(&dialogs);
+        ZatcaScopedTexts texts(code);
+        t.env().services().setLang(code);
+        QApplication::setLayoutDirection(code == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+        t.store().setString("id", "1");
+        t.store().setBool("use_barcode", true);
+        t.store().setBool("use_fixed_price", true);
+        const qint64 category = t.addCategory();
+        const qint64 dates = t.addItem(category, "تمر", "Dates", "6281000000042");
+        t.addUnit(dates, "علبة", "Box", 12.5, 28);
+        {
+            LocalSalesInvoiceAdd screen;
+            screen.resize(1280, 800);
+            screen.show();
+            QApplication::setActiveWindow(&screen);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+            ASSERT_TRUE(first_read::waitCatalogue());
+            auto *mode = qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(screen.barcodeCart());
+            ASSERT_NE(mode, nullptr);
+            LocalSalesCartController *cart = mode->cart();
+            key_stream::KeyStream keys(&screen);
+            mode->scanField()->setFocus();
+            keys.scan("6281000000042");
+            ASSERT_EQ(cart->lineCount(), 1);
+            ASSERT_EQ(mode->selectedIndex(), 0);
+            keys.wait(600);
+            keys.type("28");
+            keys.enter();
+            ASSERT_EQ(cart->cartItems()[0].quantity, 28);
+            ASSERT_TRUE(dialogs.snacks.empty());
+
+            keys.scan("6281000000042");
+            for (OverlayLayer *layer : OverlayLayer::openLayers(&screen))
+                layer->dismiss();
+            EXPECT_EQ(cart->cartItems()[0].quantity, 28);
+            ASSERT_EQ(dialogs.snacks.size(), 1u);
+            EXPECT_EQ(dialogs.snacks.back().title, trKey("1573"));
+
+            mode->cartTable()->setFocus();
+            keys.key(Qt::Key_Down, {}, 600);
+            keys.key(Qt::Key_Up);
+            ASSERT_EQ(mode->selectedIndex(), 0);
+            keys.type("0");
+            keys.enter();
+            EXPECT_EQ(cart->cartItems()[0].quantity, 28);
+            EXPECT_EQ(mode->quantityBuffer(), "");
+            EXPECT_EQ(mode->quantityCell(0), "28");
+            EXPECT_EQ(dialogs.snacks.size(), 2u);
+        }
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }

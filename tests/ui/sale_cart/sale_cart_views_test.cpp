@@ -435,11 +435,12 @@ TEST(SaleCartBarcodeMode, FixedPriceQuantityKeys)
     QTest::qWait(60);   // a person types slower than a scanner
     c.key(Qt::Key_0);
     c.key(Qt::Key_Return);
-    EXPECT_EQ(c.cart->cartItems()[1].quantity, 1);   // 0 is no quantity
-    EXPECT_EQ(mode->quantityCell(1), "0");
+    EXPECT_EQ(c.cart->cartItems()[1].quantity, 1);   // 0 is no quantity: refused,
+    EXPECT_EQ(mode->quantityCell(1), "1");             // and the line shows what it charges
+    EXPECT_EQ(mode->quantityBuffer(), "");
     QTest::qWait(60);
     c.key(Qt::Key_5, Qt::KeypadModifier);
-    EXPECT_EQ(mode->quantityBuffer(), "05");
+    EXPECT_EQ(mode->quantityBuffer(), "5");
     c.key(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(c.cart->cartItems()[1].quantity, 5);
     EXPECT_EQ(mode->quantityBuffer(), "");

@@ -323,7 +323,7 @@ TEST_F(SalesScreen, AScanOpensTheItemOnItsFirstUnitWhateverHasTheFocus)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->state()->item().itemsId, QString::number(tea));
     EXPECT_EQ(d->state()->selectedUnit(), "Carton");
-    EXPECT_EQ(d->state()->priceText(), "30.0");
+    EXPECT_EQ(d->state()->priceText(), "30.00");
     EXPECT_EQ(screen->bottomBar()->discountField()->text(), "5");
     EXPECT_EQ(cart()->discountPercentController()->text(), "5");
 
@@ -682,4 +682,72 @@ TEST_F(SalesScreen, EachScanOpensTheItemWhateverControlHasTheFocus)
     });
     EXPECT_GT(tried, 5);
     EXPECT_TRUE(lastError().isEmpty());
+}
+
+// Space, Space and Enter, at a scanner's pace and at a person's, with nothing focused and
+// with a button focused: a blank entry finds nothing, not the item that has no barcode.
+TEST_F(SalesScreen, ABlankEntryFindsNoItemWithoutABarcode)
+{
+    db.addUnit(db.addItem(drinks, "ماء", "Water"), "حبة", "Piece", 1, 10);
+    LocalSalesInvoiceAdd *screen = open();
+    ASSERT_EQ(picker()->itemByBarcode(""), nullptr);
+    ASSERT_EQ(picker()->itemByBarcode("  "), nullptr);
+    key_stream::KeyStream keys(&window);
+    for (QWidget *focus : {static_cast<QWidget *>(nullptr), static_cast<QWidget *>(screen->bottomBar()->cashChip())})
+        for (int gap : {5, 150}) {
+            SCOPED_TRACE(gap);
+            if (focus)
+                focus->setFocus();
+            else if (QWidget *f = QApplication::focusWidget())
+                f->clearFocus();
+            keys.wait(600);
+            keys.type("  ", gap);
+            keys.enter(gap);
+            QApplication::processEvents();
+            EXPECT_EQ(lineDialog(), nullptr);
+            EXPECT_TRUE(lastError().isEmpty()) << lastError().toStdString();
+            for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
+                layer->dismiss();
+        }
+}
+
+// The add-to-cart dialog with the price typed, in both languages: the price shows as money;
+// after the unit is changed from the keyboard in its drop-down, digits typed reach the
+// quantity the cashier was in, and the pad's button speaks the screen's language.
+TEST_F(SalesScreen, TheAddToCartDialogAfterAUnitChange)
+{
+    db.store().setBool("use_fixed_price", false);
+    for (const char *lang : {"ar", "en"}) {
+        SCOPED_TRACE(lang);
+        LocaleController::ensure().changLanguage(lang);
+        QApplication::setLayoutDirection(tagIsArabic(lang) ? Qt::RightToLeft : Qt::LeftToRight);
+        for (const bool pad : {false, true}) {
+            SCOPED_TRACE(pad ? "number pad" : "keyboard");
+            db.store().setBool("use_custom_keyboard", pad);
+            open();
+            key_stream::KeyStream keys(&window);
+            keys.scan("6281000000011");
+            waitUntil([&] { return lineDialog() != nullptr; });
+            LocalAddToCartDialog *d = lineDialog();
+            ASSERT_NE(d, nullptr);
+            ASSERT_NE(d->priceField(), nullptr);
+            EXPECT_EQ(d->priceField()->text(), "30.00");
+            if (pad) {
+                ASSERT_NE(d->padAction(), nullptr);
+                EXPECT_EQ(d->padAction()->text(), trKey("241"));
+            }
+            ASSERT_NE(d->unitChooser(), nullptr);
+            d->unitChooser()->setFocus();
+            keys.key(Qt::Key_Down, {}, 600);
+            ASSERT_EQ(d->unitChooser()->currentIndex(), 1);
+            EXPECT_EQ(d->priceField()->text(), "2.50");
+            QApplication::processEvents();
+            keys.type("4");
+            EXPECT_EQ(d->quantityField()->text(), "4");
+            EXPECT_EQ(d->unitChooser()->currentIndex(), 1);
+            for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
+                layer->dismiss();
+            waitUntil([&] { return lineDialog() == nullptr; });
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/main_window.h"
 #include "platform/ui/router.h"
 #include "support/first_read.h"
+#include "support/key_stream.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 struct Closing {
@@ -26,8 +29,9 @@ struct Closing {
     bool shown = false;
 };
 
-// Presses the question's button that reads `press` as soon as it is up, keeping its texts.
-Closing closeAndAnswer(MyApp &app, const QString &press)
+// Presses the question's button that reads `press` as soon as it is up, keeping its texts;
+// `first` meets the question before that.
+Closing closeAndAnswer(MyApp &app, const QString &press, const std::function<void(QWidget *)> &first = {})
 {
     Closing seen;
     // The question is modal: it is answered from inside its own event loop once it is up.
@@ -39,6 +43,11 @@ Closing closeAndAnswer(MyApp &app, const QString &press)
             return;
         poll.stop();
         seen.shown = true;
+        const QPointer<QWidget> asked(question);
+        if (first)
+            first(question);
+        if (!asked || !asked->isVisible())
+            return;
         for (QLabel *l : question->findChildren<QLabel *>())
             seen.texts << l->text();
         QPushButton *chosen = nullptr;
@@ -81,9 +90,27 @@ TEST(WindowCloseWithASale, TheQuestionNamesTheSaleAndGoesBackToIt)
         ASSERT_TRUE(cart && picker && !picker->allItems().empty());
         cart->addToCart(picker->allItems().front(), 2, QString("Piece"), 2.5);
 
-        // On the sales screen: named, and "back" keeps everything.
-        Closing seen = closeAndAnswer(app, trKey("sale_in_progress_back"));
+        // On the sales screen: named, and "back" keeps everything. Its default is "back";
+        // a scan (5 ms a key) while it is up answers nothing and is told so.
+        bool answeredByScan = false;
+        QString defaultButton, refusal;
+        Closing seen = closeAndAnswer(app, trKey("sale_in_progress_back"), [&](QWidget *question) {
+            const QPointer<QWidget> asked(question);
+            for (QPushButton *b : question->findChildren<QPushButton *>())
+                if (b->isDefault())
+                    defaultButton = b->text();
+            key_stream::KeyStream keys(question, key_stream::KeyStream::Delivery::ThroughWindow);
+            keys.scan("6281000000011");
+            keys.scan("6281000000011 ");
+            answeredByScan = !asked || !asked->isVisible();
+            if (!answeredByScan)
+                if (auto *line = question->findChild<QLabel *>("scanRefused"); line && line->isVisibleTo(question))
+                    refusal = line->text();
+        });
         ASSERT_TRUE(seen.shown);
+        ASSERT_FALSE(answeredByScan);
+        EXPECT_EQ(defaultButton, trKey("sale_in_progress_back"));
+        EXPECT_FALSE(refusal.isEmpty());
         EXPECT_TRUE(seen.texts.contains(trKey("sale_in_progress_close"))) << seen.texts.join(" | ").toStdString();
         EXPECT_TRUE(app.window()->isVisible());
         EXPECT_EQ(db.store().getString("id"), QString("1"));

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -347,4 +348,52 @@ TEST(SalesInvoicesScreen, TheCalendarCardsCloseButtonIsNamed)
         names << b->accessibleName();
     EXPECT_TRUE(names.contains(trKey("152"))) << names.join(" | ").toStdString();
     EXPECT_FALSE(names.contains(QStringLiteral("✕")));
+}
+
+// The stepping arrows point the way the screen's language reads: in English "previous"
+// points left and "next" right, in Arabic the other way round.
+TEST(SalesInvoicesScreen, TheArrowsPointTheWayTheLanguageReads)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "English" : "Arabic");
+        QApplication::setLayoutDirection(direction);
+        InvoicesScreen s;
+        s.open();
+        const auto image = [&](const QIcon &icon) { return icon.pixmap(20, 20).toImage(); };
+        QStyle *style = s.view->style();
+        const bool ltr = direction == Qt::LeftToRight;
+        EXPECT_EQ(image(s.view->navigationButton(1)->icon()),
+                  image(style->standardIcon(ltr ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight)));
+        EXPECT_EQ(image(s.view->navigationButton(2)->icon()),
+                  image(style->standardIcon(ltr ? QStyle::SP_ArrowRight : QStyle::SP_ArrowLeft)));
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// A cash sale paid by card, or by card and cash, is listed as its receipt names it:
+// "Network", not "Cash"; one paid in cash alone still reads "Cash".
+TEST(SalesInvoicesScreen, TheListNamesThePaymentAsTheReceiptDoes)
+{
+    InvoicesScreen s;
+    const qint64 tea = s.t.addItem(s.category, "شاي", "Tea");
+    const qint64 card = s.addInvoice(s.hoursAgo(3), "cash", 0, 50);
+    s.t.db().execute("UPDATE sales_invoices SET selected_network_or_cash_payment = 'network_payment', cash_amount = 20 WHERE id = ?",
+                     {card});
+    s.addLine(card, tea, "شاي", 1, 50);
+    const qint64 cash = s.addInvoice(s.hoursAgo(2), "cash", 0, 40);
+    s.addLine(cash, tea, "شاي", 1, 40);
+    s.open();
+    QComboBox *payment = s.view->paymentField();
+    payment->setCurrentIndex(payment->findData("cash"));
+    emit payment->activated(payment->currentIndex());
+    s.settle();
+    ASSERT_TRUE(s.view->invoicesTable());
+    ASSERT_EQ(s.view->invoicesTable()->rowCount(), 2);
+    QStringList shown;
+    for (int row = 0; row < 2; ++row)
+        shown << s.view->invoicesTable()->cellText(row, 5);
+    shown.sort();
+    QStringList expected{trKey("142"), trKey("442")};
+    expected.sort();
+    EXPECT_EQ(shown, expected);
 }

@@ -113,7 +113,8 @@ Block moneyCell(const QString &value, const QImage &currency, bool bold = false)
 Block twoColumnTable(std::vector<TableRow> rows)
 {
     TableStyle style = TableStyle::grid(0.5);
-    style.cellPadding = QMarginsF(3, 2, 3, 2);
+    // Rows as tight as they read: the closing and its signatures fit one A4 page.
+    style.cellPadding = QMarginsF(3, 1, 3, 1);
     style.headerRows = 1;
     return table({ColumnWidth::flex(1), ColumnWidth::flex(1)}, std::move(rows), style);
 }
@@ -162,12 +163,12 @@ Block a4Closure(const ClosureInput &in)
     cash.push_back(twoCells(moneyCell(two(amount(c, "cashier_closing_balance")), in.currency, true), trKey("681"), kTint, true));
 
     auto signature = [](const char *key) {
-        return column({centred(trKey(key), 8), spacer(14), sized(100, 0.8, box(Block(), {.fillWidth = true, .background = Qt::black}))},
+        return column({centred(trKey(key), 8), spacer(12), sized(100, 0.8, box(Block(), {.fillWidth = true, .background = Qt::black}))},
                       {.cross = CrossAxis::Center});
     };
     // The closing's own cashier signs it, whoever prints it again.
-    Block footer = column({divider(1, Qt::black, 1), spacer(10), centred(trKey("472") + text(c, "cashier_name"), 12),
-                           spacer(15),
+    Block footer = column({divider(1, Qt::black, 1), spacer(6), centred(trKey("472") + text(c, "cashier_name"), 12),
+                           spacer(10),
                            row({signature("1456"), signature("1464"), signature("1465")}, {.main = MainAxis::SpaceAround})},
                           {.cross = CrossAxis::Stretch});
     return column({spacer(5),

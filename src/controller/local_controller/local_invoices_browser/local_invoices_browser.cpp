@@ -22,6 +22,16 @@
 
 namespace {
 
+// How a sale was paid besides cash or credit (a purchase has no such choice).
+QString paymentChoiceOf(const SalesInvoiceModel &invoice)
+{
+    return invoice.selectedNetworkOrCashPayment.value_or(QString());
+}
+QString paymentChoiceOf(const PurchaseInvoiceModel &)
+{
+    return {};
+}
+
 constexpr qint64 kDaySecs = 24LL * 60 * 60;
 // Rows read from the file when the screen opens, then per later page.
 constexpr int kFirstPage = 200;
@@ -790,7 +800,7 @@ InvoiceListRow InvoicesBrowserOf<Invoice>::listRow(int index) const
 {
     const Invoice &invoice = m_filteredInvoices.at(std::size_t(index));
     return {invoice.id.value_or(0), partyOf(invoice), extraOf(invoice), invoice.createdAt,
-            invoice.finalAmount.value_or(0), invoice.selectedPaymentMethod.value_or(QString())};
+            invoice.finalAmount.value_or(0), invoice.selectedPaymentMethod.value_or(QString()), paymentChoiceOf(invoice)};
 }
 
 template <class Invoice>

@@ -26,6 +26,7 @@ struct InvoiceListRow {
     OptText createdAt;
     double finalAmount = 0;
     QString paymentMethod;   // as stored: "cash" or "deferred"
+    QString paymentChoice;   // a sale's "cash_payment", "network_payment" or "exchange_payment"; none for a purchase
 };
 
 struct InvoicePaymentRow {

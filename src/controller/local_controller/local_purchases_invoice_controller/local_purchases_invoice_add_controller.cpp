@@ -2,6 +2,7 @@
 #include "data/functions/item_search.h"
 
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
+#include "controller/local_controller/local_sales_cart_controller/line_quantity.h"
 #include "core/functions/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
@@ -285,6 +286,17 @@ bool LocalPurchasesInvoiceAddControllerImp::submitAddToCart(const ItemsModel &it
         CustomDefaultDialogs::error(trKey("105"), trKey("225"));
         return false;
     }
+    // The line it merges into (same item, same unit) holds no more than a line can.
+    qint64 inCart = 0;
+    for (const CartItemsModel &line : cart->cartItems())
+        if (line.items.itemsId == item.itemsId && line.unit.value_or(QString()).trimmed() == unit.trimmed())
+            inCart = line.quantity;
+    if (quantity > line_quantity::kMax - inCart) {
+        // A figure no line holds (a code that reached the quantity): the cart stays as it is.
+        const line_quantity::Refusal refusal = line_quantity::tooLarge();
+        CustomDefaultDialogs::error(refusal.title, refusal.message);
+        return false;
+    }
     cart->addToCart(item, quantity, unit.isEmpty() ? OptText() : OptText(unit), *cost);
     CustomDefaultDialogs::success(trKey("107"), trKey("108"));
     return true;
@@ -298,6 +310,11 @@ bool LocalPurchasesInvoiceAddControllerImp::submitEditLine(int lineIndex, const 
     auto *cart = Registry::instance().find<LocalPurchasesCartController>();
     if (quantity <= 0 || !cost || !cart || !cart->lineAt(lineIndex)) {
         CustomDefaultDialogs::error(trKey("105"), trKey("106"));
+        return false;
+    }
+    if (quantity > line_quantity::kMax) {
+        const line_quantity::Refusal refusal = line_quantity::tooLarge();
+        CustomDefaultDialogs::error(refusal.title, refusal.message);
         return false;
     }
     cart->editLine(lineIndex, quantity, *cost);

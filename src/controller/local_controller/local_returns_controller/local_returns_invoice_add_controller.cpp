@@ -400,7 +400,7 @@ QCoro::Task<> LocalReturnsInvoiceAddController::processReturn()
     Dialogs *dialogs = Dialogs::current();
     const QString summary = trKey("490") + QStringLiteral(" : ") + QString::number(m_returnedInvoice->id) +
                             QLatin1Char('\n') + trKey("491") + QString::number(m_returnItems.size()) + QLatin1Char('\n') +
-                            trKey("492") + money_round::text(returnAmounts().net);
+                            trKey("492") + money_round::text(calculateReturnTotal());
     if (!dialogs || !dialogs->confirm(trKey("489"), summary, trKey("14"), trKey("141")))
         co_return;
     QPointer<LocalReturnsInvoiceAddController> alive(this);
@@ -636,12 +636,10 @@ ReturnDocumentData LocalReturnsInvoiceAddController::documentData(const QString 
     d.reason = m_selectedReason;
     d.notes = m_returnNotes;
     d.amounts = returnAmounts();
-    // Every line of the invoice; those not returned with nothing.
-    for (const ReturnedInvoiceLine &line : m_invoiceItems) {
-        const ReturnPick *pick = pickOf(line.id);
-        const double quantity = pick ? pick->quantity : 0;
-        d.lines.push_back({line.productName, line.unit, quantity, line.unitPrice, line.valueOf(quantity)});
-    }
+    // The lines returned, in the invoice's order: a line not returned is no part of it.
+    for (const ReturnedInvoiceLine &line : m_invoiceItems)
+        if (const ReturnPick *pick = pickOf(line.id); pick && pick->quantity > 0)
+            d.lines.push_back({line.productName, line.unit, pick->quantity, line.unitPrice, line.valueOf(pick->quantity)});
     return d;
 }
 

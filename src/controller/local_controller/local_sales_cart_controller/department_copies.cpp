@@ -208,9 +208,11 @@ QString listedPrinter(const CategoriesModel &category)
 } // namespace
 
 QCoro::Task<void> printAll(std::vector<Department> departments, PageFormat format, QString dateTime,
-                           QString invoiceNumber, TicketPrinter &printer, bool autoPrint, QString salePrinter)
+                           QString invoiceNumber, TicketPrinter &printer, bool autoPrint, SaleRoute *sale)
 {
     for (const Department &department : departments) {
+        if (sale && sale->stopped())
+            co_return;
         const CategoriesModel &category = department.category;
         if (!category.enablePrinting)
             continue;
@@ -232,12 +234,13 @@ QCoro::Task<void> printAll(std::vector<Department> departments, PageFormat forma
                 QString jobName = QStringLiteral("Document");
                 if (!category.printerIp.value_or(QString()).isEmpty())
                     jobName = category.printerName.value_or(QStringLiteral("Department Printer"));
-                QString target = autoPrint ? listedPrinter(category) : QString();
-                if (target.isEmpty() && autoPrint)
-                    target = salePrinter;
+                const QString target = autoPrint ? listedPrinter(category) : QString();
                 if (!target.isEmpty())
                     printing::printDirectOn(target, document, jobName);
-                else
+                else if (sale) {
+                    if (!sale->print(document, jobName))
+                        co_return;
+                } else
                     printing::printWithDialog(document, format, jobName);
             }
         } catch (const std::exception &e) {

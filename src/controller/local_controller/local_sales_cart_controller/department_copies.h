@@ -64,13 +64,26 @@ public:
     static std::unique_ptr<TicketPrinter> system();
 };
 
+// The prints of one sale as its tickets see them: a ticket without a printer of its own
+// goes where the sale's other prints go.
+class SaleRoute {
+public:
+    virtual ~SaleRoute() = default;
+    // On the sale's printer, or through the print dialog, whose printer then takes the
+    // rest of the sale. False: the cashier cancelled, and the sale prints nothing more.
+    virtual bool print(const pdf::Document &document, const QString &jobName) = 0;
+    // A dialog of the sale was cancelled.
+    virtual bool stopped() const = 0;
+};
+
 // Prints every department one after the other, with the awaited pause after each one that
 // was printed or attempted. A department that fails is written to the console and the
 // next one follows; nothing reaches the caller. A PDF ticket goes through the print
-// dialog, except with auto print on: then to the printer its category names when the
-// system lists it, else to the sale's printer when the sale has one.
+// dialog (the sale's route when one is given), except with auto print on: then to the
+// printer its category names when the system lists it. Once the sale's route is stopped,
+// no ticket follows.
 QCoro::Task<void> printAll(std::vector<Department> departments, pdf::PageFormat format, QString dateTime,
                            QString invoiceNumber, TicketPrinter &printer, bool autoPrint = false,
-                           QString salePrinter = {});
+                           SaleRoute *sale = nullptr);
 
 } // namespace department_copies

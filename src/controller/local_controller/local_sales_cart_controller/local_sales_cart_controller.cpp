@@ -1,4 +1,6 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+
+#include "controller/local_controller/local_sales_cart_controller/line_quantity.h"
 #include "platform/number_text.h"
 
 #include "core/functions/built_in_text.h"
@@ -313,8 +315,8 @@ LocalSalesCartController::QuantityRefusal LocalSalesCartController::quantityRefu
     const QString text = number_text::westernDigits(digits).trimmed();
     bool ok = false;
     const qint64 typed = text.toLongLong(&ok);
-    const QuantityRefusal tooLarge{trKey("105"), builtInText("الكمية أكبر من المسموح: 999999 على الأكثر",
-                                                             "The quantity is too large: at most 999999")};
+    const line_quantity::Refusal words = line_quantity::tooLarge();
+    const QuantityRefusal tooLarge{words.title, words.message};
     if (!ok) {
         // A figure too long to read is too large; anything else is no quantity at all.
         static const QRegularExpression allDigits(QStringLiteral("^[0-9]+$"));

@@ -39,15 +39,17 @@ SettingsStore &settings()
     return services->store();
 }
 
-// Where the prints of one sale go. With auto print on, the printer that took the first
-// receipt (the configured one, or the one chosen in the print dialog) takes every later
-// print of the sale too, so one sale never asks twice nor lands on the system's default.
-struct SaleRun {
+// Where the prints of one sale go. The printer that took the sale's first print (the
+// configured one, or the one chosen in the sale's first print dialog, whichever document
+// that dialog was for) takes every later print of the sale, so one sale never asks twice
+// nor lands on the system's default. A cancelled dialog stops the sale's prints.
+struct SaleRun : department_copies::SaleRoute {
     SettingsStore &store;
     SaleSettings settings;
     pdf::PageFormat format;
     QString printer;   // the sale's printer; empty until known
     Delivery delivery;
+    bool cancelled = false;
 
     SaleRun(SettingsStore &s, const SaleSettings &read)
         : store(s), settings(read), format(pdf::PageFormat::roll(read.thermalWidthMm))
@@ -56,21 +58,34 @@ struct SaleRun {
             printer = printing::choosePrinter(store);
     }
 
-    // A customer receipt: on the sale's printer, else through the dialog (whose printer
-    // becomes the sale's when auto print is on).
+    bool stopped() const override { return cancelled; }
+
+    // The print dialog of the sale: its printer becomes the sale's; a cancel says so once
+    // and ends the sale's prints.
+    bool throughDialog(const pdf::Document &document, const QString &job)
+    {
+        const bool printed = told(printing::printWithDialog(document, format, job));
+        if (!printed)
+            cancelled = true;
+        else
+            printer = service().lastDialogPrinter();
+        return printed;
+    }
+
+    // A customer receipt: on the sale's printer, else through the dialog (with auto print
+    // on, its printer becomes the station's).
     void receipt(const pdf::Document &document, const QString &job)
     {
+        if (cancelled)
+            return;
         if (!printer.isEmpty()) {
             printing::printDirectOn(printer, document, job);
             delivery.reached = true;
             return;
         }
-        const bool printed = told(printing::printWithDialog(document, format, job));
-        if (settings.autoPrint) {
+        const bool printed = throughDialog(document, job);
+        if (settings.autoPrint)
             printing::markConfiguredWhenPrinted(store, printed);
-            if (printed)
-                printer = service().lastDialogPrinter();
-        }
         delivery.reached = delivery.reached || printed;
     }
 
@@ -78,12 +93,27 @@ struct SaleRun {
     // directly (department mode) or through the dialog, as before.
     void cashierCopy(const pdf::Document &document, const QString &job, bool directWhenUnknown)
     {
+        if (cancelled)
+            return;
         if (!printer.isEmpty())
             printing::printDirectOn(printer, document, job);
         else if (settings.autoPrint && directWhenUnknown)
             printing::printDirect(store, document, job);
         else
-            printing::printWithDialog(document, format, job);
+            throughDialog(document, job);
+    }
+
+    // A kitchen ticket without a printer of its own: where the sale's prints go. Its
+    // dialog chooses for the sale, not for the station.
+    bool print(const pdf::Document &document, const QString &job) override
+    {
+        if (cancelled)
+            return false;
+        if (!printer.isEmpty()) {
+            printing::printDirectOn(printer, document, job);
+            return true;
+        }
+        return throughDialog(document, job);
     }
 
     static PrintService &service()
@@ -99,9 +129,9 @@ struct SaleRun {
 QCoro::Task<void> printCustomerCopies(const SalesDocumentData &data, const SalesDocumentContext &context, SaleRun &run)
 {
     const SaleSettings &s = run.settings;
-    for (int copy = 1; copy <= s.copies; ++copy) {
+    for (int copy = 1; copy <= s.copies && !run.stopped(); ++copy) {
         run.receipt(receiptDocument(data, context, s.thermalWidthMm, false), jobName(data));
-        if (s.cashierCopy) {
+        if (s.cashierCopy && !run.stopped()) {
             co_await pause(1000);
             run.cashierCopy(cashierDocument(data, context, s.thermalWidthMm), jobName(data), true);
         }
@@ -121,8 +151,10 @@ QCoro::Task<void> printThermal(const SalesDocumentData &data, const SalesDocumen
             run.delivery.reached = true;
             continue;
         }
+        if (run.stopped())
+            break;
         run.receipt(receiptDocument(data, context, s.thermalWidthMm, false), jobName(data));
-        if (!s.cashierCopy)
+        if (!s.cashierCopy || run.stopped())
             continue;
         co_await pause(1000);
         run.cashierCopy(cashierDocument(data, context, s.thermalWidthMm), jobName(data), false);
@@ -204,7 +236,7 @@ QCoro::Task<Delivery> printSale(SalesDocumentData data, std::vector<department_c
         if (s.customerCopyFirst)
             co_await printCustomerCopies(data, context, run);
         co_await department_copies::printAll(departments, run.format, data.dateText, data.invoiceNumber, *printer,
-                                             s.autoPrint, run.printer);
+                                             s.autoPrint, &run);
         if (!s.customerCopyFirst)
             co_await printCustomerCopies(data, context, run);
         co_return run.delivery;

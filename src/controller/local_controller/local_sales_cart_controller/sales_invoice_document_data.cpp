@@ -2,6 +2,7 @@
 
 #include "core/functions/settings_options.h"
 #include "core/functions/bounded_text.h"
+#include "core/functions/built_in_text.h"
 #include "data/model/read_rules.h"
 #include "data/model/sales_invoice_model.h"
 #include "platform/settings_store.h"
@@ -65,6 +66,7 @@ void SalesDocumentContext::readSettings(const SettingsStore &store, const QStrin
     useAdditions = settings_options::isOn(store, QStringLiteral("use_additions"));
     useStamp = settings_options::isOn(store, QStringLiteral("use_stamp"));
     printReturnPolicy = store.boolean(QStringLiteral("print_return_policy"), true);
-    employeeName = boundedText(store.string(QStringLiteral("name")), bounded::kName);
+    // The first administrator's name is the application's own: in the receipt's language.
+    employeeName = boundedText(shownPersonName(store.string(QStringLiteral("name"))), bounded::kName);
     arabic = lang == QLatin1String("ar");
 }

@@ -186,14 +186,18 @@ void LocalSalesInvoiceAddControllerImp::rebuildBarcodeIndex()
     m_barcodeIndex.reserve(static_cast<qsizetype>(m_allItems.size()));
     for (int i = 0; i < static_cast<int>(m_allItems.size()); ++i) {
         const QString code = m_allItems[i].itemsBarcode.value_or(QString()).trimmed();
-        if (!m_barcodeIndex.contains(code))
+        // An item without a barcode is never found by one.
+        if (!code.isEmpty() && !m_barcodeIndex.contains(code))
             m_barcodeIndex.insert(code, i);
     }
 }
 
 const ItemsModel *LocalSalesInvoiceAddControllerImp::itemByBarcode(const QString &code) const
 {
-    const auto it = m_barcodeIndex.constFind(code.trimmed());
+    const QString key = code.trimmed();
+    if (key.isEmpty())
+        return nullptr;
+    const auto it = m_barcodeIndex.constFind(key);
     if (it == m_barcodeIndex.constEnd() || *it >= static_cast<int>(m_allItems.size()))
         return nullptr;
     return &m_allItems[*it];
@@ -257,7 +261,7 @@ QCoro::Task<std::shared_ptr<SalesLineDialogState>> LocalSalesInvoiceAddControlle
     state->setChosenAddons({}, 0);
     if (!form->itemUnits.empty() && form->selectedUnit)
         price = unitNamed(form->itemUnits, *form->selectedUnit)->unitPrice;
-    state->setPriceText(price);
+    state->setPriceText(SalesLineDialogState::shownPrice(price));
     co_return state;
 }
 
@@ -285,7 +289,7 @@ QCoro::Task<std::shared_ptr<SalesLineDialogState>> LocalSalesInvoiceAddControlle
             form->selectedUnit = line.unit;
         } else {
             form->selectedUnit = SalesLineDialogState::unitName(form->itemUnits.front());
-            price = form->itemUnits.front().unitPrice;
+            price = SalesLineDialogState::shownPrice(form->itemUnits.front().unitPrice);
         }
     } else {
         form->selectedUnit.reset();

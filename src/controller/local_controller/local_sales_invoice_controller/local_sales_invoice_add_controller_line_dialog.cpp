@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/money.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "platform/number_text.h"
@@ -195,8 +196,15 @@ void SalesLineDialogState::unitChanged(const QString &name)
             break;
         }
     }
-    m_priceText = unit->unitPrice;
+    m_priceText = shownPrice(unit->unitPrice);
     Q_EMIT changed();
+}
+
+QString SalesLineDialogState::shownPrice(const QString &stored)
+{
+    // A unit's price as money ("12.50", not "12.5"); a zero or unreadable one as stored.
+    const double price = readPrice(stored);
+    return price > 0 ? money_round::text(price) : stored;
 }
 
 std::optional<qint64> SalesLineDialogState::readQuantity(const QString &text)

@@ -227,8 +227,10 @@ QWidget *LocalInvoicesBrowserView::buildSearchBox()
     auto *navRow = new QHBoxLayout(m_navigation);
     navRow->setContentsMargins(0, 0, 0, 0);
     navRow->setSpacing(6);
-    const QStyle::StandardPixmap icons[] = {QStyle::SP_MediaSkipBackward, QStyle::SP_ArrowRight, QStyle::SP_ArrowLeft,
-                                            QStyle::SP_MediaSkipForward};
+    // Previous points back the way the language reads: right in Arabic, left in English.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_MediaSkipBackward, rtl ? QStyle::SP_ArrowRight : QStyle::SP_ArrowLeft,
+                                            rtl ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight, QStyle::SP_MediaSkipForward};
     for (int i = 0; i < 4; ++i) {
         auto *button = new LocalCustomNavigationButton(style()->standardIcon(icons[i]), m_navigation);
         navRow->addWidget(button);
@@ -429,10 +431,13 @@ void LocalInvoicesBrowserView::arrange()
     }
 }
 
-QString LocalInvoicesBrowserView::paymentText(const QString &method) const
+QString LocalInvoicesBrowserView::paymentText(const QString &method, const QString &choice) const
 {
     if (!m_side.paymentWords || method.isEmpty())
         return method;
+    // Paid by card (or part card): named as its receipt names it, not "Cash".
+    if (method == QLatin1String("cash") && !choice.isEmpty() && choice != QLatin1String("cash_payment"))
+        return sales_document::paymentWord(method, choice);
     return trKey(method == QLatin1String("cash") ? "142" : "143");
 }
 
@@ -603,7 +608,7 @@ void LocalInvoicesBrowserView::rebuildTable()
                                4};
             const QString method = invoice.paymentMethod;
             const QColor tint = method == QLatin1String("cash") ? kGreen : kAmber;
-            cells << TableCell{{table_cells::badge(self->paymentText(method), tint,
+            cells << TableCell{{table_cells::badge(self->paymentText(method, invoice.paymentChoice), tint,
                                                    QColor(tint.red(), tint.green(), tint.blue(), 35), QMargins(8, 2, 8, 2), 8)}};
             CellPart details = table_cells::action(QString(), Qt::white, trKey("282") + QLatin1Char(' ') + QString::number(id), [self, id] {
                 if (!self)

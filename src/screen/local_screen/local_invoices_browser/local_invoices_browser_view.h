@@ -104,7 +104,8 @@ private:
     void rebuildTable();
     void rebuildCard();
     void openDatePicker(bool from);
-    QString paymentText(const QString &method) const;
+    // A sale's cash payment by its choice, as its receipt names it ("Network" for a card).
+    QString paymentText(const QString &method, const QString &choice = {}) const;
 
     Side m_side;
     LocalInvoicesBrowser *m_controller = nullptr;

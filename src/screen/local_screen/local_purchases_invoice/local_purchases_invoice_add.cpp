@@ -125,13 +125,11 @@ LocalPurchasesInvoiceAdd::LocalPurchasesInvoiceAdd(const Entry &entry, QWidget *
 
     m_scanner = new ScannerWedge(this, {.ownScanArea = [this]() -> QWidget * { return m_cart; },
                                         .onScan = [this](const QString &code) { processScannedBarcode(code); },
+                                        // An open dialog (a line's quantity and cost, the
+                                        // supplier, the saved purchase) hears a scan as the
+                                        // screen does: it is an item, never typing.
                                         .takesOwnScans = [this](const QWidget *focus) {
                                             return m_cart && focus == m_cart->barcodeField();
-                                        },
-                                        // An open dialog (a line's quantity and cost, the
-                                        // supplier) keeps every key typed into it, however fast.
-                                        .hears = [this](const QWidget *) {
-                                            return OverlayLayer::openLayers(window()).isEmpty();
                                         }});
     retranslate();
 }
@@ -291,6 +289,8 @@ void LocalPurchasesInvoiceAdd::hideEvent(QHideEvent *event)
 
 void LocalPurchasesInvoiceAdd::processScannedBarcode(const QString &code)
 {
+    if (code.trimmed().isEmpty())
+        return;
     // A scan closes an open dialog first: the code on the scanner wins.
     if (PurchaseLineDialogPresenter *presenter = PurchaseLineDialogPresenter::current())
         presenter->closeOpenDialog();

@@ -408,6 +408,8 @@ QString LocalSalesInvoiceAdd::barcodeBuffer() const
 
 void LocalSalesInvoiceAdd::_processScannedBarcode(const QString &code)
 {
+    if (code.trimmed().isEmpty())
+        return;
     const auto closeOpenDialog = [this] {
         const auto layers = OverlayLayer::openLayers(window());
         if (!layers.isEmpty())

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -146,7 +147,22 @@ QWidget *LocalAddToCartDialog::buildForm()
             label->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#475569")));
             column->addWidget(label);
         }
-        m_units = new CustomLocalSalesChoseUnits([this](const QString &unit) { m_state->unitChanged(unit); }, form);
+        m_units = new CustomLocalSalesChoseUnits(
+            [this](const QString &unit) {
+                m_state->unitChanged(unit);
+                // The keys go back to the field the cashier was in, once the drop-down is done.
+                QPointer<LocalAddToCartDialog> self(this);
+                QTimer::singleShot(0, this, [self] {
+                    if (!self)
+                        return;
+                    QLineEdit *field = self->m_state->activeField() == State::Field::price && self->m_price
+                                           ? self->m_price
+                                           : self->m_quantity;
+                    if (field && field->isVisible())
+                        field->setFocus(Qt::OtherFocusReason);
+                });
+            },
+            form);
         column->addWidget(m_units);
     }
     if (!m_state->addons().empty())
@@ -429,8 +445,8 @@ void LocalAddToCartDialog::refresh()
     m_quantityBox->setStyleSheet(kit_style::fieldBoxSheet(qActive));
     m_priceBox->setStyleSheet(kit_style::fieldBoxSheet(!qActive));
     if (m_padAction) {
-        m_padAction->setText(m_state->activeField() == State::Field::quantity ? QStringLiteral("Next")
-                                                                                : QStringLiteral("Enter"));
+        m_padAction->setText(m_state->activeField() == State::Field::quantity ? trKey("241")
+                                                                                : ui_texts::pick("إدخال", "Enter"));
         m_padAction->setAccessibleName(m_padAction->text());
     }
     if (m_addonsHeader) {

@@ -174,6 +174,12 @@ void ScannerWedge::handleKey(QKeyEvent *event)
         m_burstField.clear();
         m_scannerBurst = false;
         m_runStart = 0;
+        if (code.trimmed().isEmpty()) {
+            // Blanks and Enter are no code: nothing is looked up. Blanks the scanner kept
+            // from the focused control keep their Enter from it too.
+            m_scanned = takenBack;
+            return;
+        }
         if (targetIsOwnScanField())
             return;   // the barcode cart's own scan field takes its scans itself
         // A person typing into a field, a dialog or the barcode cart (a quantity on the
