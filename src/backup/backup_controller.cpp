@@ -146,8 +146,12 @@ QCoro::Task<void> BackupController::createEnhancedBackup()
         password = *typed;
     }
     const auto close = dialogs->showProgress(QStringLiteral("backup"));
+    // The screen, and this controller with it, may go while the backup is made.
+    QPointer<BackupController> self(this);
     const Result result = co_await BackupManager::instance().createBackupWithRetry(compressionEnabled, isPasswordProtected, password);
     close();
+    if (!self)
+        co_return;
     if (result.success) {
         CustomDefaultDialogs::success(trKey("24"), trKey("1712"));
         loadBackups();
@@ -159,11 +163,13 @@ QCoro::Task<void> BackupController::createEnhancedBackup()
 
 QCoro::Task<void> BackupController::restoreEnhancedBackup(BackupInfo info)
 {
-    BackupDialogs *dialogs = BackupDialogs::current();
-    if (!dialogs)
+    if (!BackupDialogs::current())
         co_return;
+    QPointer<BackupController> self(this);
     const bool allowed = co_await administratorAllows();
-    if (!allowed)
+    // The screen's dialogs go with it while the record is asked for.
+    BackupDialogs *dialogs = BackupDialogs::current();
+    if (!allowed || !self || !dialogs)
         co_return;
     const std::optional<BackupSummary> summary = BackupManager::instance().getBackupSummary(info.filePath);
     if (!dialogs->confirmRestore(summary))
@@ -186,10 +192,13 @@ QCoro::Task<void> BackupController::restoreEnhancedBackup(BackupInfo info)
 
 QCoro::Task<void> BackupController::importBackup()
 {
+    QPointer<BackupController> self(this);
     const bool allowed = co_await administratorAllows();
-    if (!allowed)
+    if (!allowed || !self)
         co_return;
     const Result result = co_await m_export.importBackup();
+    if (!self)
+        co_return;
     if (result.success) {
         CustomDefaultDialogs::success(trKey("1729"), trKey("1730"));
         loadBackups();

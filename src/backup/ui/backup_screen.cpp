@@ -7,6 +7,7 @@
 #include "backup/ui/qt_backup_dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "platform/ui/page_question.h"
 #include "platform/ui/router.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_backup.h"
@@ -502,7 +503,7 @@ void BackupScreen::showInformation()
     auto *ok = new QPushButton(trKey("1762"), &d);
     connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
     outer->addWidget(ok, 0, Qt::AlignRight);
-    d.exec();
+    page_question::exec(&d);
 }
 
 void BackupScreen::showSecuritySettings()
@@ -545,7 +546,10 @@ void BackupScreen::showSecuritySettings()
     connect(ok, &QPushButton::clicked, &d, &QDialog::reject);
     outer->addWidget(ok, 0, Qt::AlignRight);
     d.setMinimumWidth(380);
-    d.exec();
+    page_question::exec(&d);
+    // Chosen before the screen was left: nothing opens over the next one.
+    if (!isVisible())
+        return;
     switch (pick) {
     case Pick::Set: m_controller->setupPassword(); break;
     case Pick::Change: m_controller->changePassword(); break;
@@ -577,5 +581,5 @@ void BackupScreen::showStatistics()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(new BackupStatisticsWidget);
     outer->addWidget(scroll, 1);
-    d.exec();
+    page_question::exec(&d);
 }

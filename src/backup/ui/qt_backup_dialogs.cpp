@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/translator.h"
+#include "platform/ui/page_question.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_backup.h"
 #include "widget/general/spinner.h"
@@ -169,7 +170,7 @@ std::optional<QString> QtBackupDialogs::askPassword(bool isRestore, bool isSetup
     ok->setAutoDefault(false);
     cancel->setAutoDefault(false);
     first->setFocus();
-    if (d->exec() != QDialog::Accepted)
+    if (page_question::exec(d.get()) != QDialog::Accepted)
         return std::nullopt;
     return first->text();
 }
@@ -211,7 +212,7 @@ bool QtBackupDialogs::confirmRestore(const std::optional<BackupSummary> &summary
     column->addLayout(buttons);
     QObject::connect(cancel, &QPushButton::clicked, d.get(), &QDialog::reject);
     QObject::connect(yes, &QPushButton::clicked, d.get(), &QDialog::accept);
-    return d->exec() == QDialog::Accepted;
+    return page_question::exec(d.get()) == QDialog::Accepted;
 }
 
 bool QtBackupDialogs::confirm(const QString &title, const QString &message, const QString &yesText, bool danger)
@@ -232,7 +233,7 @@ bool QtBackupDialogs::confirm(const QString &title, const QString &message, cons
     column->addLayout(buttons);
     QObject::connect(cancel, &QPushButton::clicked, d.get(), &QDialog::reject);
     QObject::connect(yes, &QPushButton::clicked, d.get(), &QDialog::accept);
-    return d->exec() == QDialog::Accepted;
+    return page_question::exec(d.get()) == QDialog::Accepted;
 }
 
 std::function<void()> QtBackupDialogs::showProgress(const QString &operation)
@@ -308,9 +309,10 @@ std::function<void()> QtBackupDialogs::showSpinner()
 std::optional<QString> QtBackupDialogs::saveFile(const QString &title, const QString &suggestedName, const QString &extension)
 {
     const QString filter = QStringLiteral("(*.%1)").arg(extension);
+    const page_question::Scope question;
     const QString path = QFileDialog::getSaveFileName(m_parent, title, paths::documents() + QLatin1Char('/') + suggestedName, filter,
                                                       nullptr, QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty())
+    if (path.isEmpty() || question.pageLeft())
         return std::nullopt;
     return path;
 }
@@ -320,10 +322,11 @@ std::optional<QString> QtBackupDialogs::openFile(const QString &title, const QSt
     QStringList patterns;
     for (const QString &ext : extensions)
         patterns << QStringLiteral("*.") + ext;
+    const page_question::Scope question;
     const QString path = QFileDialog::getOpenFileName(m_parent, title, paths::documents(),
                                                       QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'),
                                                       nullptr, QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty())
+    if (path.isEmpty() || question.pageLeft())
         return std::nullopt;
     return path;
 }
@@ -391,7 +394,7 @@ BackupDialogs::DetailsAction QtBackupDialogs::showDetails(const BackupInfo &info
     QObject::connect(restore, &QPushButton::clicked, d.get(), [&, dlg = d.get()] { action = DetailsAction::Restore; dlg->accept(); });
     QObject::connect(exportButton, &QPushButton::clicked, d.get(), [&, dlg = d.get()] { action = DetailsAction::Export; dlg->accept(); });
     d->resize(480, 600);
-    d->exec();
+    page_question::exec(d.get());
     return action;
 }
 

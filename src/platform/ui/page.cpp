@@ -1,5 +1,7 @@
 #include "platform/ui/page.h"
 
+#include "platform/ui/page_question.h"
+
 std::unordered_map<const void *, int> &Page::pageBindings()
 {
     static std::unordered_map<const void *, int> counts;
@@ -25,5 +27,5 @@ void Page::releaseControllers()
             retired->held.push_back(std::move(object));
     m_cleanups.clear();
     // Posted after the page's own deletion, so the page never outlives them.
-    retired->deleteLater();
+    page_question::deleteLater(retired);
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/qt_dialogs.h"
 
+#include "platform/ui/page_question.h"
 #include "platform/ui/platform_style.h"
 #include "platform/ui/question_scan_guard.h"
 #include "platform/ui/snackbar_host.h"
@@ -32,12 +33,13 @@ protected:
     }
 };
 
-// Runs the dialog, then hides it and lets it go once the event in hand is over: the
+// Runs the dialog as a question of the page on top (it is answered No when that page
+// leaves first), then hides it and lets it go once the event in hand is over: the
 // answer may have come while a screen reader was being told about the dialog.
 int runAndRetire(QDialog *dialog)
 {
     QPointer<QDialog> alive(dialog);
-    const int result = dialog->exec();
+    const int result = page_question::exec(dialog);
     if (alive) {
         alive->hide();
         alive->deleteLater();

@@ -1,6 +1,7 @@
 #include "platform/ui/qt_print_service.h"
 
 #include "platform/pdf_render.h"
+#include "platform/ui/page_question.h"
 
 #include <QPageSize>
 #include <QPrintDialog>
@@ -46,7 +47,7 @@ bool QtPrintService::printWithDialog(const pdf::Document &document, const pdf::P
     printer.setPageMargins(format.margins, QPageLayout::Point);
     QPrintDialog dialog(&printer, m_parent);
     dialog.setWindowTitle(jobName);
-    if (dialog.exec() != QDialog::Accepted)
+    if (page_question::exec(&dialog) != QDialog::Accepted)
         return false;
     printOn(printer, document);
     // A print to a file names no printer: the direct route then keeps the system's default.

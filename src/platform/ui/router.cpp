@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/ui/page.h"
+#include "platform/ui/page_question.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -38,6 +39,8 @@ void Router::clearPages()
 void Router::setHost(QStackedWidget *host)
 {
     m_host = host;
+    // A dialog opened over a page never outlives it on the screen.
+    page_question::closeDialogsWithTheirPage();
 }
 
 QStackedWidget *Router::host() const
@@ -109,7 +112,9 @@ void Router::dispose(Entry &entry)
         if (m_host)
             m_host->removeWidget(entry.widget);
         entry.widget->hide();
-        entry.widget->deleteLater();
+        // Not while a question asked on it waits in its own loop: the code waiting for
+        // the answer still runs on the page.
+        page_question::deleteLater(entry.widget);
         if (auto *page = qobject_cast<Page *>(entry.widget.data()))
             page->releaseControllers();
     }

@@ -5,6 +5,7 @@
 #include "core/services/my_services.h"
 #include "dynamic_currency_image/currency_icon_check.h"
 #include "platform/translator.h"
+#include "platform/ui/page_question.h"
 #include "platform/ui/router.h"
 #include "screen/choose_mode_page/choose_mode_actions.h"
 #include "widget/general/kit_style_shell.h"
@@ -33,9 +34,12 @@ const QColor kGreen(0x27, 0xAE, 0x60);
 ChooseModePage::FilePicker defaultPicker()
 {
     return [](QWidget *parent) {
-        return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                            QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)"),
-                                            nullptr, QFileDialog::DontUseNativeDialog);
+        const page_question::Scope question;
+        const QString path =
+            QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                         QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.gif *.tif *.tiff *.apng)"),
+                                         nullptr, QFileDialog::DontUseNativeDialog);
+        return question.pageLeft() ? QString() : path;
     };
 }
 

@@ -193,11 +193,13 @@ void CustomConfirmationDialog::confirm()
     if (!isOpen())
         return;
     m_answered = true;
-    // Started before the question closes and not waited for.
+    // Started before the question closes and not waited for. It may leave the page,
+    // and the question with it.
     const auto action = m_onConfirm;
+    QPointer<CustomConfirmationDialog> self(this);
     if (action)
         action();
-    if (m_layer)
+    if (self && m_layer)
         m_layer->dismiss();
 }
 

@@ -1,5 +1,6 @@
 #include "widget/general/overlay_layer.h"
 
+#include "platform/ui/router.h"
 #include "platform/ui/snackbar_host.h"
 
 #include <QApplication>
@@ -80,6 +81,10 @@ void OverlayLayer::place()
 
 void OverlayLayer::open()
 {
+    // A layer belongs to the page it opens over: its buttons act on that page, which
+    // must still be there.
+    if (QWidget *page = Router::instance().currentPage(); page && page->isVisible() && page->window() == window())
+        closeWith(page);
     m_closed = false;
     m_previousFocus = QApplication::focusWidget();
     qApp->installEventFilter(this);
@@ -145,8 +150,10 @@ void OverlayLayer::closeWith(QWidget *screen)
 {
     if (!screen || screen == m_screen)
         return;
-    if (m_screen)
+    if (m_screen) {
         m_screen->removeEventFilter(this);
+        disconnect(m_screen, &QObject::destroyed, this, nullptr);
+    }
     m_screen = screen;
     screen->installEventFilter(this);
     connect(screen, &QObject::destroyed, this, [this] { dismiss(); });

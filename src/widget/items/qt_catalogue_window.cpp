@@ -1,6 +1,7 @@
 #include "widget/items/qt_catalogue_window.h"
 
 #include "platform/paths.h"
+#include "platform/ui/page_question.h"
 #include "platform/ui/router.h"
 #include "widget/general/kit_style_items.h"
 
@@ -101,10 +102,11 @@ std::optional<QString> QtCatalogueWindow::chooseSaveFile(const QString &title, c
                                                          const QString &extension)
 {
     const QString start = QDir(paths::documents()).filePath(fileName);
+    const page_question::Scope question;
     const QString path = QFileDialog::getSaveFileName(parentWindow(), title, start,
                                                       QStringLiteral("(*.%1)").arg(extension), nullptr,
                                                       QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty())
+    if (path.isEmpty() || question.pageLeft())
         return std::nullopt;
     return path;
 }

@@ -338,7 +338,10 @@ QCoro::Task<bool> LocalWarehouseControllerImp::deleteItem(QString id)
     if (!dialogs || !dialogs->confirm(trKey("125"), trKey("1569"), trKey("34"), trKey("141")))
         co_return false;
     QCoro::Task<WriteResult> writing = write([id](WarehouseBackend &b) { return b.deleteItem(id); });
+    QPointer<LocalWarehouseControllerImp> self(this);
     const WriteResult written = co_await writing;
+    if (!self)
+        co_return written.done();
     QCoro::Task<bool> finishing = finishWrite(written, trKey("265"), trKey("1570"));
     co_return co_await finishing;
 }
@@ -349,7 +352,10 @@ QCoro::Task<bool> LocalWarehouseControllerImp::deleteTransaction(QString id)
     if (!dialogs || !dialogs->confirm(trKey("125"), trKey("1580"), trKey("34"), trKey("141")))
         co_return false;
     QCoro::Task<WriteResult> writing = write([id](WarehouseBackend &b) { return b.deleteTransaction(id); });
+    QPointer<LocalWarehouseControllerImp> self(this);
     const WriteResult written = co_await writing;
+    if (!self)
+        co_return written.done();
     QCoro::Task<bool> finishing = finishWrite(written, trKey("1581"), trKey("1582"));
     co_return co_await finishing;
 }
@@ -372,7 +378,10 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addCategory(QString nameAr, QStri
     if (branch.branchId)
         category["branch_id"] = branch.branchId->toStdString();
     QCoro::Task<WriteResult> writing = write([category](WarehouseBackend &b) { return b.addCategory(category); });
+    QPointer<LocalWarehouseControllerImp> self(this);
     const WriteResult written = co_await writing;
+    if (!self)
+        co_return written.done();
     QCoro::Task<bool> finishing = finishWrite(written, trKey("1547"), trKey("1548"));
     co_return co_await finishing;
 }
@@ -392,7 +401,10 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addItem(QString categoryId, QStri
     if (branch.branchId)
         item["branch_id"] = branch.branchId->toStdString();
     QCoro::Task<WriteResult> writing = write([item](WarehouseBackend &b) { return b.addItem(item); });
+    QPointer<LocalWarehouseControllerImp> self(this);
     const WriteResult written = co_await writing;
+    if (!self)
+        co_return written.done();
     const Json code = written.reply.is_object() ? written.reply.value("code", Json()) : Json();
     const QString message = trKey("1565") + QStringLiteral(" : ") + sqlvalue::text(code);
     QCoro::Task<bool> finishing = finishWrite(written, message, trKey("238"));
@@ -409,7 +421,10 @@ QCoro::Task<bool> LocalWarehouseControllerImp::updateItem(WarehouseItemModel ite
     const Json values{{"id", item.id.value_or(QString()).toStdString()}, {"name_ar", nameAr.toStdString()},
                       {"name_en", nameEn.toStdString()}, {"category_id", categoryId.toStdString()}};
     QCoro::Task<WriteResult> writing = write([values](WarehouseBackend &b) { return b.updateItem(values); });
+    QPointer<LocalWarehouseControllerImp> self(this);
     const WriteResult written = co_await writing;
+    if (!self)
+        co_return written.done();
     QCoro::Task<bool> finishing = finishWrite(written, trKey("538"), trKey("1568"));
     co_return co_await finishing;
 }
@@ -500,7 +515,10 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addTransaction(QString type, QStr
     if (branch.branchId)
         voucher["branch_id"] = branch.branchId->toStdString();
     QCoro::Task<WriteResult> writing = write([voucher](WarehouseBackend &b) { return b.addTransaction(voucher); });
+    QPointer<LocalWarehouseControllerImp> self(this);
     const WriteResult written = co_await writing;
+    if (!self)
+        co_return written.done();
     QCoro::Task<bool> finishing = finishWrite(written, trKey("139"), trKey("149"));
     co_return co_await finishing;
 }

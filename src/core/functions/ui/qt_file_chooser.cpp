@@ -1,6 +1,7 @@
 #include "core/functions/ui/qt_file_chooser.h"
 
 #include "platform/translator.h"
+#include "platform/ui/page_question.h"
 
 #include <QFileDialog>
 
@@ -20,7 +21,7 @@ std::optional<QString> QtFileChooser::chooseFile(const QStringList &extensions)
     dialog.setLocale(Translator::instance().screenLocale());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(nameFilter(extensions));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (page_question::exec(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
 }

@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_closures_history_controller.h"
 #include "core/functions/translate_database.h"
+#include "platform/ui/page_question.h"
 #include "widget/general/branch_filter_widget.h"
 #include "widget/general/handling_data_view.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
@@ -296,7 +297,7 @@ void LocalClosuresHistoryView::chooseDate(bool from)
     connect(buttons, &QDialogButtonBox::accepted, &picker, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &picker, &QDialog::reject);
     connect(calendar, &QCalendarWidget::activated, &picker, &QDialog::accept);
-    if (picker.exec() == QDialog::Accepted)
+    if (page_question::exec(&picker) == QDialog::Accepted)
         pickDate(from, calendar->selectedDate());
 }
 

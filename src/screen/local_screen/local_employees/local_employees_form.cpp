@@ -4,6 +4,7 @@
 #include "platform/number_text.h"
 
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
+#include "platform/ui/page_question.h"
 #include "widget/general/custom_online_form_screen.h"
 #include "widget/general/branch_selector_widget.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
@@ -74,7 +75,7 @@ std::optional<QDate> pickDate(QWidget *parent, const std::optional<QDate> &initi
     QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     QObject::connect(calendar, &QCalendarWidget::activated, &d, &QDialog::accept);
     v->addWidget(buttons);
-    if (d.exec() != QDialog::Accepted)
+    if (page_question::exec(&d) != QDialog::Accepted)
         return std::nullopt;
     return calendar->selectedDate();
 }

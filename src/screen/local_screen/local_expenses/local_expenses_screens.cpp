@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
 #include "controller/online_controller/online_expenses_controller/online_expenses_controller.h"
+#include "platform/ui/page_question.h"
 #include "widget/general/branch_filter_widget.h"
 #include "widget/general/branch_selector_widget.h"
 #include "widget/general/handling_data_view.h"
@@ -86,7 +87,7 @@ std::optional<QDate> pickDay(QWidget *parent, const std::optional<QDate> &curren
     QObject::connect(buttons, &QDialogButtonBox::accepted, &picker, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &picker, &QDialog::reject);
     QObject::connect(calendar, &QCalendarWidget::activated, &picker, &QDialog::accept);
-    if (picker.exec() != QDialog::Accepted)
+    if (page_question::exec(&picker) != QDialog::Accepted)
         return std::nullopt;
     return calendar->selectedDate();
 }
@@ -155,7 +156,7 @@ void showPictureDialog(QWidget *parent, const QString &title, const QPixmap &pix
     auto *close = new QPushButton(trKey("152"));
     QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
     v->addWidget(close, 0, Qt::AlignRight);
-    dialog.exec();
+    page_question::exec(&dialog);
 }
 
 void showFileDialog(QWidget *parent, const QString &title, const QString &path)

@@ -10,6 +10,7 @@
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "platform/ui/page_question.h"
 #include "platform/ui/router.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
@@ -105,7 +106,7 @@ void showAlreadyReturned(QWidget *parent, const QString &message)
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     v->addWidget(ok, 0, Qt::AlignRight);
     QPointer<QDialog> alive(dialog);
-    dialog->exec();
+    page_question::exec(dialog);
     if (alive)
         lazy_rows::retire(alive);
 }

@@ -1,0 +1,555 @@
+// A question waits in an event loop of its own, and a screen reader's activate (or voice
+// control) still reaches the window meanwhile: the list under it may be left by its Back
+// or by the top menu's Home before the answer. Then Yes, or a scanner's Enter (Yes is the
+// default), must never act on the screen that went, nor crash.
+
+#include "controller/local_controller/local_returns_controller/local_returns_invoice_add_controller.h"
+#include "core/localization/my_translation.h"
+#include "data/functions/online_company_info.h"
+#include "platform/print_service.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/page.h"
+#include "platform/ui/qt_dialogs.h"
+#include "platform/ui/router.h"
+#include "routes/app_routes.h"
+#include "screen/local_screen/local_returns/local_returns_invoice_add.h"
+#include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
+#include "support/clock_at.h"
+#include "support/loopback_server.h"
+#include "support/online_connection.h"
+#include "support/online_walk_replies.h"
+#include "support/settle.h"
+#include "support/temp_database.h"
+#include "widget/general/admin_route_guard.h"
+#include "widget/general/custom_data_table.h"
+#include "widget/general/menu.h"
+#include "widget/general/overlay_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+using screen_test::settle;
+using screen_test::waitUntil;
+
+// What a screen reader does on its activate: the control's own press action (a button
+// then clicks a moment later, as an animated click).
+bool pressAsReader(QWidget *w)
+{
+    QAccessibleInterface *iface = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    if (!iface || !iface->actionInterface())
+        return false;
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+// Long enough for a pressed button's animated click.
+constexpr int kClickMs = 250;
+
+QAbstractButton *backButton(QWidget *page)
+{
+    if (auto *warehouse = qobject_cast<LocalWarehouseView *>(page))
+        return warehouse->backButton();
+    for (QAbstractButton *b : page->findChildren<QAbstractButton *>())
+        if ((b->accessibleName() == QLatin1String("Back") || b->accessibleName() == QStringLiteral("رجوع"))
+            && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+// The presses that choose an entry of the page's top menu: its group, then the entry.
+QList<std::function<bool()>> menuPresses(QPointer<QWidget> page, const char *groupKey, const char *entryKey)
+{
+    auto group = std::make_shared<QPointer<MenuGroupButton>>();
+    return {[page, group, groupKey] {
+                for (MenuGroupButton *g : page ? page->findChildren<MenuGroupButton *>() : QList<MenuGroupButton *>())
+                    if (g->text() == trKey(groupKey)) {
+                        *group = g;
+                        return pressAsReader(g);
+                    }
+                return false;
+            },
+            [group, entryKey] {
+                if (!*group || !(*group)->popup())
+                    return false;
+                for (PopupRow *row : (*group)->popup()->rows())
+                    if (row->text() == trKey(entryKey))
+                        return pressAsReader(row);
+                return false;
+            }};
+}
+
+enum class Leave { back, home };
+enum class Answer { yes, enter };
+
+// A row's Delete, the table it is in and the row, found by a text the row shows.
+struct DeleteSpot {
+    CustomDataTable *table = nullptr;
+    int row = -1;
+    int column = -1;
+    QAbstractButton *button = nullptr;   // a list of cards, not a table
+
+    bool found() const { return table || button; }
+    void press() const
+    {
+        if (table)
+            table->pressAction(row, column, trKey("34"));
+        else
+            pressAsReader(button);
+    }
+};
+
+DeleteSpot findDelete(QWidget *root, const QString &rowText)
+{
+    for (CustomDataTable *table : root->findChildren<CustomDataTable *>())
+        for (int r = 0; r < table->rowCount(); ++r) {
+            bool shows = rowText.isEmpty();
+            for (int c = 0; c < table->columnCount() && !shows; ++c)
+                shows = table->cellText(r, c).contains(rowText);
+            if (!shows)
+                continue;
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (table->cellActions(r, c).contains(trKey("34")))
+                    return {table, r, c};
+        }
+    for (QAbstractButton *b : root->findChildren<QAbstractButton *>())
+        if (b->accessibleName() == trKey("34") && b->isVisible())
+            return {nullptr, -1, -1, b};
+    return {};
+}
+
+// One list with a delete: its mode, how it is filled and opened, the row whose Delete is
+// pressed, and how many deletes reached the shop's records.
+struct ListCase {
+    const char *name;
+    const char *route;
+    std::function<void(TempDatabase &)> seed;
+    const char *rowText;
+    const char *countSql;   // Local: the records that must stand; Online: none, the server counts
+    // Opens whatever holds the Delete (the page itself for most lists).
+    std::function<QWidget *(QWidget *page)> holder = [](QWidget *page) { return page; };
+    // The warehouse has a bar of its own: its back arrow, and no top menu.
+    bool warehouse() const { return QByteArray(route).endsWith("WarehouseView"); }
+
+    bool online() const { return QByteArray(route).startsWith("/online"); }
+    QString home() const { return online() ? QStringLiteral("/onlineHome") : QStringLiteral("/localHome"); }
+};
+
+QWidget *deductionsDialog(QWidget *page)
+{
+    // The salary screen keeps its deductions in a dialog opened from its panel.
+    for (QPushButton *b : page->findChildren<QPushButton *>())
+        if (b->accessibleName() == trKey("859") || b->text() == trKey("859")) {
+            b->click();
+            break;
+        }
+    QDialog *shown = nullptr;
+    waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && d->windowTitle() == trKey("768"))
+                shown = d;
+        return shown != nullptr;
+    });
+    return shown;
+}
+
+void nothing(TempDatabase &) {}
+
+const QList<ListCase> &lists()
+{
+    static const QList<ListCase> lists = {
+        {"managers", "/localViewManagers",
+         [](TempDatabase &t) {
+             t.db().insert("INSERT INTO myadmin (user_name, name, password, user_type, is_active) "
+                           "VALUES ('kasir', 'Kasir', 'x', 'cashier', 1)");
+         },
+         "kasir", "SELECT COUNT(*) FROM myadmin"},
+        {"customers", "/localCustomersView", [](TempDatabase &t) { t.addCustomer(QStringLiteral("Huda"), 0); }, "Huda",
+         "SELECT COUNT(*) FROM customers"},
+        {"suppliers", "/localSupplierView", [](TempDatabase &t) { t.addSupplier(QStringLiteral("Green Farms"), 0); },
+         "Green Farms", "SELECT COUNT(*) FROM supplier"},
+        {"categories", "/localCategoriesView",
+         [](TempDatabase &t) { t.addCategory(QStringLiteral("خضار"), QStringLiteral("Greens")); }, "Greens",
+         "SELECT COUNT(*) FROM categories"},
+        {"items", "/localItemsView",
+         [](TempDatabase &t) {
+             const qint64 c = t.addCategory(QStringLiteral("خضار"), QStringLiteral("Greens"));
+             const qint64 item = t.addItem(c, QStringLiteral("طماطم"), QStringLiteral("Tomatoes"), QStringLiteral("6281000000017"));
+             t.addUnit(item, QStringLiteral("كيلو"), QStringLiteral("Kilo"), 5, 1);
+         },
+         "", "SELECT COUNT(*) FROM items"},
+        {"expenses", "/localExpensesView",
+         [](TempDatabase &t) {
+             t.db().insert("INSERT INTO expenses (expense_title, expense_description, expense_amount, expense_category, "
+                           "expense_date, expense_invoice) VALUES ('Rent', '', '900', 'إيجار', '2025-04-10', '')");
+         },
+         "", "SELECT COUNT(*) FROM expenses"},
+        {"employees", "/localEmployeesView",
+         [](TempDatabase &t) {
+             t.db().execute("INSERT INTO employees (employee_code, name_ar, name_en, basic_salary) "
+                            "VALUES ('E1', 'سالم', 'Salem', 3000)");
+         },
+         "", "SELECT COUNT(*) FROM employees"},
+        {"salary deductions", "/localSalaryManagementView",
+         [](TempDatabase &t) {
+             const qint64 e = t.db().insert("INSERT INTO employees (employee_code, name_ar, name_en, basic_salary) "
+                                            "VALUES ('E1', 'سالم', 'Salem', 3000)");
+             const qint64 type = t.db().insert("INSERT INTO employee_deduction_types (deduction_name_ar, deduction_name_en) "
+                                               "VALUES ('سلفة', 'Advance')");
+             t.db().insert("INSERT INTO employee_deduction_entries (employee_id, deduction_type_id, deduction_amount, "
+                           "salary_month, salary_year, deduction_reason) VALUES (?, ?, 150, 4, 2025, 'x')",
+                           {e, type});
+         },
+         "", "SELECT COUNT(*) FROM employee_deduction_entries WHERE is_active = 1", &deductionsDialog},
+        {"warehouse items", "/localWarehouseView",
+         [](TempDatabase &t) {
+             const qint64 c = t.db().insert("INSERT INTO warehouse_categories (name_ar, name_en, prefix, is_active, sort_order) "
+                                            "VALUES ('خام', 'Raw', 'RAW', 1, 1)");
+             t.db().insert("INSERT INTO warehouse_items (code, name_ar, name_en, category_id, created_at) "
+                           "VALUES ('RAW-0001', 'دقيق', 'Flour', ?, '2025-04-01')",
+                           {c});
+         },
+         "RAW-0001", "SELECT COUNT(*) FROM warehouse_items"},
+        {"warehouse vouchers", "/localWarehouseView",
+         [](TempDatabase &t) {
+             t.db().insert("INSERT INTO warehouse_transactions (type, invoice_number, date, items, created_at) "
+                           "VALUES ('in', 'IN-0001', '2025-04-01', '[]', '2025-04-01')");
+         },
+         "IN-0001", "SELECT COUNT(*) FROM warehouse_transactions"},
+        // The same lists of the server's records.
+        {"online managers", "/onlineViewManagers", &nothing, "omar", nullptr},
+        {"online customers", "/onlineCustomersView", &nothing, "Huda", nullptr},
+        {"online suppliers", "/onlineSupplierView", &nothing, "Water Co", nullptr},
+        {"online categories", "/onlineCategoriesView", &nothing, "Sweets", nullptr},
+        {"online items", "/onlineItemsView", &nothing, "Cake", nullptr},
+        {"online expenses", "/onlineExpensesView", &nothing, "Power", nullptr},
+        {"online employees", "/onlineEmployeesView", &nothing, "", nullptr},
+        {"online warehouse items", "/onlineWarehouseView", &nothing, "FLR-0001", nullptr},
+        {"online warehouse vouchers", "/onlineWarehouseView", &nothing, "IN-0007", nullptr},
+    };
+    return lists;
+}
+
+// The real window over a signed-in administrator's shop, its routes and questions, in one
+// mode and language.
+class ShopWindow {
+public:
+    void open(bool online, const QString &language)
+    {
+        if (online) {
+            online_walk::answerEveryList(server);
+            connectToLoopback(server);
+            online_company::forget();
+            clock.set(QDateTime(QDate(2026, 12, 19), QTime(10, 0)));
+            for (const auto &[k, v] : {std::pair{"mode", "online"}, {"online_step", "2"}, {"id", "1"}, {"userName", "admin"},
+                                       {"userType", "admin"}, {"selected_branch_id", "3"}, {"name", "Admin"}})
+                t.store().setString(k, v);
+        } else {
+            for (const auto &[k, v] : {std::pair{"id", "1"}, {"name", "Admin"}, {"userType", "admin"}, {"mode", "local"}})
+                t.store().setString(k, v);
+        }
+        t.env().services().setLang(language);
+        Translator::instance().setTables(MyTranslation::keys());
+        Translator::instance().setLanguage(language);
+        QApplication::setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        Dialogs::install(&dialogs);
+        PrintService::install(&printer);
+        Router &router = Router::instance();
+        router.clearPages();
+        router.setAccessCheck({});
+        router.setHost(window.pages());
+        registerAppRoutes(router);
+        installAdminRouteGuard(router);
+        window.resize(1280, 800);
+        window.show();
+    }
+    void close()
+    {
+        while (QWidget *modal = QApplication::activeModalWidget())
+            if (auto *d = qobject_cast<QDialog *>(modal))
+                d->reject();
+            else
+                break;
+        Router::instance().clearPages();
+        window.hide();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+        PrintService::install(nullptr);
+        Translator::instance().setTables(savedTables);
+        Translator::instance().setLanguage(savedLanguage);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    QHash<QString, Translator::Table> savedTables = Translator::instance().tables();
+    QString savedLanguage = Translator::instance().language();
+    ClockAt clock{QDateTime(QDate(2025, 4, 15), QTime(10, 0))};
+    TempDatabase t;
+    LoopbackServer server;
+    MainWindow window;
+    QtDialogs dialogs{&window, window.snackbars()};
+    RecordingPrintService printer;
+};
+
+// While the question waits in its loop the reader leaves the page, and then the answer
+// comes: Yes pressed, or a scanner's Enter. What was seen meanwhile.
+struct WhileAsked {
+    bool asked = false;        // a question was open when the reader acted
+    QString title;             // its title
+    bool left = false;         // the reader could leave the page
+    bool stillAsked = false;   // a question was still open once the page had gone
+    bool answered = false;     // the answer came (or there was no way to leave)
+};
+
+// Runs the presses one after another, each once the last one's click is done, then
+// answers the question if one is still open.
+void answerAfterLeaving(WhileAsked &seen, QList<std::function<bool()>> presses, Answer answer, QWidget *window)
+{
+    if (QWidget *question = QApplication::activeModalWidget(); question && !seen.asked) {
+        seen.asked = true;
+        seen.title = question->windowTitle();
+    }
+    if (!presses.isEmpty()) {
+        const std::function<bool()> press = presses.takeFirst();
+        seen.left = press();
+        QTimer::singleShot(kClickMs, [&seen, presses, answer, window] {
+            if (seen.left)
+                answerAfterLeaving(seen, presses, answer, window);
+            else
+                seen.answered = true;
+        });
+        return;
+    }
+    QWidget *question = QApplication::activeModalWidget();
+    seen.stillAsked = question != nullptr;
+    if (answer == Answer::yes) {
+        if (question)
+            for (QPushButton *b : question->findChildren<QPushButton *>())
+                if (b->isDefault())
+                    pressAsReader(b);
+    } else {
+        QWidget *target = question ? question : QApplication::focusWidget();
+        QTest::keyClick(target ? target : window, Qt::Key_Return);
+    }
+    seen.answered = true;
+}
+
+class QuestionLifetime : public ::testing::TestWithParam<std::tuple<int, const char *>> {
+protected:
+    const ListCase &list() const { return lists()[std::get<0>(GetParam())]; }
+
+    void SetUp() override { shop.open(list().online(), QString::fromLatin1(std::get<1>(GetParam()))); }
+    void TearDown() override { shop.close(); }
+    // The records a delete would take: stored rows (Local), or deletes sent (Online).
+    qint64 records()
+    {
+        if (!list().online())
+            return sqlvalue::integer(shop.t.db().queryValue(list().countSql));
+        qint64 deletes = 0;
+        for (const LoopbackServer::Request &r : shop.server.requests())
+            deletes += r.path.contains(QLatin1String("delete"), Qt::CaseInsensitive) ? 1 : 0;
+        return -deletes;
+    }
+
+    ShopWindow shop;
+};
+
+TEST_P(QuestionLifetime, ADeleteAskedAsTheListIsLeftIsNeverCarriedOut)
+{
+    const ListCase &list = this->list();
+    list.seed(shop.t);
+    const qint64 stored = records();
+    ASSERT_TRUE(list.online() || stored > 0);
+    Router &router = Router::instance();
+    for (Leave leave : {Leave::back, Leave::home})
+        for (Answer answer : {Answer::yes, Answer::enter}) {
+            if (leave == Leave::home && list.warehouse())
+                continue;
+            SCOPED_TRACE(std::string(leave == Leave::back ? "back, " : "home, ") + (answer == Answer::yes ? "yes" : "enter"));
+            ASSERT_TRUE(router.clearAllAndOpen(list.home()));
+            settle(2);
+            ASSERT_TRUE(router.openFromMenu(QString::fromLatin1(list.route)));
+            QPointer<QWidget> page = router.currentPage();
+            ASSERT_TRUE(page);
+            settle(2);
+            QPointer<QWidget> holder = list.holder(page);
+            ASSERT_TRUE(holder);
+            DeleteSpot spot;
+            waitUntil([&] {
+                spot = holder ? findDelete(holder, QString::fromLatin1(list.rowText)) : DeleteSpot{};
+                return spot.found();
+            });
+            ASSERT_TRUE(spot.found()) << list.name;
+
+            WhileAsked seen;
+            QTimer::singleShot(0, [&] {
+                const QList<std::function<bool()>> presses =
+                    leave == Leave::back ? QList<std::function<bool()>>{[page] { return page && pressAsReader(backButton(page)); }}
+                                         : menuPresses(page, "10", "10");
+                answerAfterLeaving(seen, presses, answer, &shop.window);
+            });
+            spot.press();
+            waitUntil([&] { return seen.answered && !QApplication::activeModalWidget(); }, 3000);
+            settle(4);
+            EXPECT_TRUE(seen.asked) << "no question was asked";
+            EXPECT_TRUE(seen.left) << "the page could not be left";
+            EXPECT_FALSE(seen.stillAsked) << "the question stayed over the next screen";
+            EXPECT_EQ(router.currentRoute(), list.home());
+            EXPECT_EQ(records(), stored);
+            // Nothing is left waiting for an answer.
+            while (QWidget *modal = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "a dialog stayed open";
+                if (auto *d = qobject_cast<QDialog *>(modal))
+                    d->reject();
+                else
+                    break;
+                settle(1);
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryListWithADelete, QuestionLifetime,
+                         ::testing::Combine(::testing::Range(0, int(lists().size())), ::testing::Values("en", "ar")),
+                         [](const ::testing::TestParamInfo<std::tuple<int, const char *>> &info) {
+                             QString name = QString::fromLatin1(lists()[std::get<0>(info.param)].name);
+                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                             return (name + QLatin1Char('_') + QString::fromLatin1(std::get<1>(info.param))).toStdString();
+                         });
+
+// After Confirm Return the print question waits; the user leaves through the top menu for
+// Add Sales Invoice. The question goes with the return screen, and no Yes, pressed or
+// scanned, prints the return over the sale.
+TEST(QuestionLifetimeReturn, ThePrintQuestionOfAReturnGoesWithItsScreen)
+{
+    for (Answer answer : {Answer::yes, Answer::enter}) {
+        SCOPED_TRACE(answer == Answer::yes ? "yes" : "enter");
+        ShopWindow shop;
+        shop.open(false, QStringLiteral("en"));
+        TempDatabase &t = shop.t;
+        const qint64 tea = t.addItem(t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
+        t.addStock(tea, QStringLiteral("default"), 10);
+        const qint64 supplier = t.addSupplier(QStringLiteral("Tea House"), 0);
+        const qint64 invoice = t.db().insert(
+            "INSERT INTO purchases_invoices (supplier_id, total_amount, tax_amount, discount_amount, final_amount, "
+            "selected_payment_method, created_at) VALUES (?, 40, 0, 0, 40, 'cash', '2025-04-14T09:00:00.000')",
+            {QString::number(supplier)});
+        t.db().insert("INSERT INTO purchases_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
+                      "total_price, unit) VALUES (?, ?, 'شاي', 4, 10, 40, '')",
+                      {invoice, QString::number(tea)});
+        Router &router = Router::instance();
+        ASSERT_TRUE(router.clearAllAndOpen(QStringLiteral("/localHome")));
+        ASSERT_TRUE(router.openFromMenu(QStringLiteral("/localReturnsPurchasesInvoiceAdd")));
+        QPointer<LocalReturnsInvoiceAdd> screen = qobject_cast<LocalReturnsInvoiceAdd *>(router.currentPage());
+        ASSERT_TRUE(screen);
+        settle(2);
+        screen->invoiceNumberField()->setText(QString::number(invoice));
+        QTest::keyClick(screen->invoiceNumberField(), Qt::Key_Return);
+        waitUntil([&] { return screen->controller()->returnedInvoice().has_value(); });
+        ASSERT_TRUE(screen->controller()->returnedInvoice());
+        QCheckBox *pick = screen->linesArea()->findChild<QCheckBox *>(QStringLiteral("pick"));
+        ASSERT_TRUE(pick);
+        pick->click();
+        settle(2);
+
+        // Yes to the return itself; the print question then waits, and the user leaves.
+        WhileAsked seen;
+        QTimer watch;
+        watch.setInterval(5);
+        QPointer<QWidget> confirmed;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (modal->windowTitle() == trKey("489") && confirmed != modal) {
+                confirmed = modal;
+                for (QPushButton *b : modal->findChildren<QPushButton *>())
+                    if (b->isDefault())
+                        pressAsReader(b);
+            } else if (modal->windowTitle() == trKey("495") && !seen.asked) {
+                answerAfterLeaving(seen, menuPresses(screen.data(), "420", "421"), answer, &shop.window);
+            }
+        });
+        watch.start();
+        auto returning = screen->controller()->processReturn();
+        waitUntil([&] { return seen.answered && !QApplication::activeModalWidget(); });
+        settle(6);
+        watch.stop();
+        EXPECT_TRUE(seen.asked) << "the print question was not asked";
+        EXPECT_TRUE(seen.left);
+        EXPECT_FALSE(seen.stillAsked) << "the print question stayed over the sale";
+        EXPECT_EQ(router.currentRoute(), QStringLiteral("/localSalesInvoiceAdd"));
+        EXPECT_TRUE(shop.printer.jobs.empty()) << "the return was printed over the sale";
+        EXPECT_EQ(sqlvalue::integer(t.db().queryValue("SELECT COUNT(*) FROM returns_purchases_invoices")), 1);
+        shop.close();
+    }
+}
+
+// A question drawn over the window rather than in a loop of its own (the branches' delete)
+// belongs to its page just the same: left by Back or Home, it goes, and neither a Yes nor
+// a scanner's Enter deletes the branch.
+TEST(QuestionLifetimeOverlay, TheBranchDeleteQuestionGoesWithItsList)
+{
+    for (const char *language : {"en", "ar"})
+        for (Leave leave : {Leave::back, Leave::home})
+            for (Answer answer : {Answer::yes, Answer::enter}) {
+                SCOPED_TRACE(std::string(language) + (leave == Leave::back ? ", back, " : ", home, ")
+                             + (answer == Answer::yes ? "yes" : "enter"));
+                ShopWindow shop;
+                shop.open(true, QString::fromLatin1(language));
+                Router &router = Router::instance();
+                ASSERT_TRUE(router.clearAllAndOpen(QStringLiteral("/onlineHome")));
+                settle(2);
+                ASSERT_TRUE(router.openFromMenu(QStringLiteral("/onlineBranchesView")));
+                QPointer<QWidget> page = router.currentPage();
+                DeleteSpot spot;
+                waitUntil([&] {
+                    spot = page ? findDelete(page, QStringLiteral("North")) : DeleteSpot{};
+                    return spot.found();
+                });
+                ASSERT_TRUE(spot.found());
+                spot.press();
+                settle(2);
+                ASSERT_EQ(OverlayLayer::openLayers(&shop.window).size(), 1);
+                const QList<std::function<bool()>> presses =
+                    leave == Leave::back ? QList<std::function<bool()>>{[page] { return page && pressAsReader(backButton(page)); }}
+                                         : menuPresses(page, "10", "10");
+                for (const std::function<bool()> &press : presses) {
+                    ASSERT_TRUE(press());
+                    QTest::qWait(kClickMs);
+                }
+                const QList<OverlayLayer *> open = OverlayLayer::openLayers(&shop.window);
+                EXPECT_TRUE(open.isEmpty()) << "the question stayed over the next screen";
+                if (answer == Answer::yes) {
+                    for (OverlayLayer *layer : open)
+                        if (auto *yes = layer->findChild<QPushButton *>(QStringLiteral("questionYes")))
+                            pressAsReader(yes);
+                } else {
+                    QWidget *target = QApplication::focusWidget();
+                    QTest::keyClick(target ? target : &shop.window, Qt::Key_Return);
+                }
+                settle(10);
+                EXPECT_EQ(router.currentRoute(), QStringLiteral("/onlineHome"));
+                for (const LoopbackServer::Request &r : shop.server.requests())
+                    EXPECT_FALSE(r.path.contains(QLatin1String("delete"))) << r.path.toStdString();
+                shop.close();
+            }
+}
+
+} // namespace
