@@ -1,6 +1,7 @@
 #include "backup/auto_backup_service.h"
 
 #include "backup/backup_manager.h"
+#include "controller/shared/admin_access.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/local_time.h"
 #include "core/services/my_services.h"
@@ -94,10 +95,17 @@ void AutoBackupService::stopAutoBackup()
 
 void AutoBackupService::toggleAutoBackup()
 {
-    if (m_enabled)
-        stopAutoBackup();
-    else
-        startAutoBackup();
+    // Whether the shop's backups are made (and the oldest automatic ones deleted) is an
+    // administrator's; a refused switch shows the setting as it stays.
+    whenAdministrator(
+        this,
+        [this] {
+            if (m_enabled)
+                stopAutoBackup();
+            else
+                startAutoBackup();
+        },
+        [this] { update(); });
 }
 
 QCoro::Task<void> AutoBackupService::performAutoBackup()

@@ -45,20 +45,22 @@ QCoro::Task<bool> administratorAllows()
     co_return allowed;
 }
 
-// The same for an action that does not wait: it runs once the record allows it, while
-// its owner lives.
-void whenAdministrator(QObject *owner, std::function<void()> action)
+// Whether the signed-in user's own record says "admin", nobody being told: for the part
+// of an action every user may take that only an administrator's may do.
+QCoro::Task<bool> quietlyAdministrator()
 {
     AdminRouteAccess *access = Registry::instance().find<AdminRouteAccess>();
-    if (!access) {
-        CustomDefaultDialogs::warning(trKey("8"), trKey("admin_action_refused"));
-        return;
-    }
-    QPointer<QObject> alive(owner);
-    access->checkAdministrator([alive, action = std::move(action)](bool allowed) {
-        if (alive && allowed)
-            action();
+    if (!access)
+        co_return false;
+    auto promise = std::make_shared<QPromise<bool>>();
+    QFuture<bool> answer = promise->future();
+    promise->start();
+    access->isAdministrator([promise](bool allowed) {
+        promise->addResult(allowed);
+        promise->finish();
     });
+    const bool allowed = co_await answer;
+    co_return allowed;
 }
 
 } // namespace
@@ -133,6 +135,8 @@ QCoro::Task<void> BackupController::createEnhancedBackup()
     BackupDialogs *dialogs = BackupDialogs::current();
     if (!dialogs)
         co_return;
+    // Only an administrator's backup makes room by deleting the oldest ones.
+    const bool administrator = co_await quietlyAdministrator();
     QString password;
     if (isPasswordProtected) {
         const std::optional<QString> typed = dialogs->askPassword(false, false);
@@ -148,7 +152,7 @@ QCoro::Task<void> BackupController::createEnhancedBackup()
     const auto close = dialogs->showProgress(QStringLiteral("backup"));
     // The screen, and this controller with it, may go while the backup is made.
     QPointer<BackupController> self(this);
-    const Result result = co_await BackupManager::instance().createBackupWithRetry(compressionEnabled, isPasswordProtected, password);
+    const Result result = co_await BackupManager::instance().createBackupWithRetry(compressionEnabled, isPasswordProtected, password, administrator);
     close();
     if (!self)
         co_return;
@@ -260,57 +264,52 @@ void BackupController::openBackupsFolder()
         errorSnack(trKey("1734"));
 }
 
+// What guards the backups is an administrator's, as restoring them is. The administrator
+// replaces or removes the password without the current one: a password someone else
+// set must never keep the shop from its backups.
 void BackupController::setupPassword()
 {
-    BackupDialogs *dialogs = BackupDialogs::current();
-    if (!dialogs)
-        return;
-    const std::optional<QString> typed = dialogs->askPassword(false, true);
-    if (!typed || typed->isEmpty())
-        return;
-    // The dialog enforces this too; a fake or a future caller must not bypass it.
-    if (BackupDialogs::setupPasswordError(*typed, *typed))
-        return;
-    BackupSecurityService::instance().savePasswordHash(*typed);
-    isPasswordProtected = true;
-    update();
-    CustomDefaultDialogs::success(trKey("24"), trKey("1780"));
+    whenAdministrator(this, [this] {
+        BackupDialogs *dialogs = BackupDialogs::current();
+        if (!dialogs)
+            return;
+        const std::optional<QString> typed = dialogs->askPassword(false, true);
+        if (!typed || typed->isEmpty())
+            return;
+        // The dialog enforces this too; a fake or a future caller must not bypass it.
+        if (BackupDialogs::setupPasswordError(*typed, *typed))
+            return;
+        BackupSecurityService::instance().savePasswordHash(*typed);
+        isPasswordProtected = true;
+        update();
+        CustomDefaultDialogs::success(trKey("24"), trKey("1780"));
+    });
 }
 
 void BackupController::changePassword()
 {
-    BackupDialogs *dialogs = BackupDialogs::current();
-    if (!dialogs)
-        return;
-    const std::optional<QString> current = dialogs->askPassword(false, false);
-    if (!current)
-        return;
-    const std::optional<QString> fresh = dialogs->askPassword(false, true);
-    if (!fresh || BackupDialogs::setupPasswordError(*fresh, *fresh))
-        return;
-    if (BackupSecurityService::instance().changePassword(*current, *fresh))
+    whenAdministrator(this, [this] {
+        BackupDialogs *dialogs = BackupDialogs::current();
+        if (!dialogs)
+            return;
+        const std::optional<QString> fresh = dialogs->askPassword(false, true);
+        if (!fresh || fresh->isEmpty() || BackupDialogs::setupPasswordError(*fresh, *fresh))
+            return;
+        BackupSecurityService::instance().savePasswordHash(*fresh);
+        isPasswordProtected = true;
+        update();
         CustomDefaultDialogs::success(trKey("24"), trKey("1781"));
-    else
-        errorSnack(trKey("1782"));
+    });
 }
 
 void BackupController::removePassword()
 {
-    BackupDialogs *dialogs = BackupDialogs::current();
-    if (!dialogs)
-        return;
-    const std::optional<QString> typed = dialogs->askPassword(false, false);
-    if (!typed)
-        return;
-    auto &security = BackupSecurityService::instance();
-    if (security.verifyPassword(*typed)) {
-        security.removePasswordProtection();
+    whenAdministrator(this, [this] {
+        BackupSecurityService::instance().removePasswordProtection();
         isPasswordProtected = false;
         update();
         CustomDefaultDialogs::success(trKey("24"), trKey("1783"));
-    } else {
-        errorSnack(trKey("1784"));
-    }
+    });
 }
 
 QCoro::Task<void> BackupController::showBackupDetails(BackupInfo info)

@@ -4,6 +4,7 @@
 #include "backup/backup_progress_service.h"
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
+#include "core/services/database_fault.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "platform/clock.h"
@@ -99,6 +100,25 @@ const char *const kReadme =
     "\n"
     "للاستعادة، استخدم التطبيق من قائمة الإعدادات.\n";
 
+// Why the backup folder (or a file in it) takes no writes, in the screen's language: a
+// read-only disk is told as one.
+QString folderRefusal(const QString &path)
+{
+    return trKey(paths::onReadOnlyDisk(path) ? "backup_folder_read_only" : "backup_folder_not_writable")
+        .replace(QStringLiteral("{path}"), path);
+}
+
+// A copy that SQLite refused: its words go to the console, the user gets the reason in
+// the screen's language.
+[[noreturn]] void copyRefused(int rc, const char *sqliteWords)
+{
+    console::line(QStringLiteral("❌ database copy: ") + QString::fromUtf8(sqliteWords));
+    const DatabaseFault fault = database_fault::ofCode(rc);
+    if (database_fault::isStorageFault(fault))
+        throw BackupError(trKey(database_fault::messageKey(fault)));
+    throw BackupError(trKey("backup_copy_failed"));
+}
+
 // Copies one SQLite database into another through the backup facility, the
 // destination in one transaction (a crash half-way leaves it as it was).
 void copyDatabase(sqlite3 *source, sqlite3 *dest, std::recursive_mutex *sourceLock, std::recursive_mutex *destLock,
@@ -117,7 +137,7 @@ void copyDatabase(sqlite3 *source, sqlite3 *dest, std::recursive_mutex *sourceLo
         backup = sqlite3_backup_init(dest, "main", source, "main");
     }
     if (!backup)
-        throw BackupError(QStringLiteral("فشل بدء النسخ: ") + QString::fromUtf8(sqlite3_errmsg(dest)));
+        copyRefused(sqlite3_extended_errcode(dest), sqlite3_errmsg(dest));
     int rc = SQLITE_OK;
     while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         {
@@ -141,16 +161,20 @@ void copyDatabase(sqlite3 *source, sqlite3 *dest, std::recursive_mutex *sourceLo
     const int finish = sqlite3_backup_finish(backup);
     if (rc == SQLITE_FULL || finish == SQLITE_FULL)
         throw BackupError(trKey("backup_disk_full"));
-    if (rc != SQLITE_DONE || finish != SQLITE_OK)
-        throw BackupError(QStringLiteral("فشل نسخ قاعدة البيانات: ") + QString::fromUtf8(sqlite3_errstr(rc != SQLITE_DONE ? rc : finish)));
+    if (rc != SQLITE_DONE || finish != SQLITE_OK) {
+        const int failed = rc != SQLITE_DONE ? rc : finish;
+        copyRefused(failed, sqlite3_errstr(failed));
+    }
 }
 
 // An empty file only its owner may read, whatever the umask.
 void createPrivateFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw BackupError(QStringLiteral("تعذر إنشاء ملف النسخة: ") + path + QStringLiteral(" (") + QString::fromLocal8Bit(strerror(errno)) + QLatin1Char(')'));
+    if (fd < 0) {
+        console::line(QStringLiteral("❌ ") + path + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno)));
+        throw BackupError(errno == ENOSPC ? trKey("backup_disk_full") : folderRefusal(path));
+    }
     ::fchmod(fd, 0600);
     ::close(fd);
 }
@@ -173,10 +197,11 @@ QString BackupManager::backupDirectory()
     const QString dir = paths::documents() + QStringLiteral("/MorvithDB_Backups");
     // The backups are the whole shop, password hashes included: owner only.
     if (!paths::ensurePrivateDir(dir))
-        throw BackupError(QStringLiteral("لا توجد صلاحيات للكتابة في مجلد النسخ الاحتياطية: ") + dir);
+        throw BackupError(folderRefusal(dir));
     QFile test(dir + QStringLiteral("/.write_test"));
     if (!test.open(QIODevice::WriteOnly) || test.write("test") != 4) {
-        throw BackupError(QStringLiteral("لا توجد صلاحيات للكتابة في مجلد النسخ الاحتياطية: ") + test.errorString());
+        console::line(QStringLiteral("❌ ") + test.fileName() + QStringLiteral(": ") + test.errorString());
+        throw BackupError(folderRefusal(dir));
     }
     test.close();
     test.remove();
@@ -314,7 +339,7 @@ void BackupManager::snapshotDatabase(Database &db, const QString &target, const 
     {
         RawDb dest;
         if (sqlite3_open_v2(QFile::encodeName(part).constData(), &dest.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-            throw BackupError(QStringLiteral("تعذر إنشاء ملف النسخة: ") + QString::fromUtf8(sqlite3_errmsg(dest.db)));
+            copyRefused(dest.db ? sqlite3_extended_errcode(dest.db) : SQLITE_CANTOPEN, dest.db ? sqlite3_errmsg(dest.db) : "out of memory");
         // A fresh file renamed only when whole: no journal needed.
         sqlite3_exec(dest.db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
         try {

@@ -51,10 +51,11 @@ public:
     QCoro::Task<Result> createBackup(bool automatic = false);
 
     // The backup of the screen: snapshot, optional gzip and password encryption in one
-    // pass, ".meta", retention of the newest 10; progress through BackupProgressService.
-    QCoro::Task<Result> createEnhancedBackup(bool compress, bool encrypt, QString password);
+    // pass, ".meta", and with keepNewestTen (an administrator's backup) retention of the
+    // newest 10; progress through BackupProgressService.
+    QCoro::Task<Result> createEnhancedBackup(bool compress, bool encrypt, QString password, bool keepNewestTen = true);
     // The same, tried again (after 2 and 4 seconds) only on failures worth retrying.
-    QCoro::Task<Result> createBackupWithRetry(bool compress, bool encrypt, QString password);
+    QCoro::Task<Result> createBackupWithRetry(bool compress, bool encrypt, QString password, bool keepNewestTen = true);
 
     // Checks the whole file first (format, password, fingerprint, content, mode), keeps
     // a safety copy of the current data, applies the backup in one step, reopens and

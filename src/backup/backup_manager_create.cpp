@@ -118,7 +118,7 @@ QCoro::Task<Result> BackupManager::createBackup(bool automatic)
     }
 }
 
-QCoro::Task<Result> BackupManager::createEnhancedBackup(bool compress, bool encrypt, QString password)
+QCoro::Task<Result> BackupManager::createEnhancedBackup(bool compress, bool encrypt, QString password, bool keepNewestTen)
 {
     if (lastBackupTime && lastBackupTime->secsTo(Clock::current().now()) < 300) {
         console::line(QStringLiteral("⏳ الانتظار %1 ثانية قبل نسخة جديدة").arg(300 - lastBackupTime->secsTo(Clock::current().now())));
@@ -197,8 +197,10 @@ QCoro::Task<Result> BackupManager::createEnhancedBackup(bool compress, bool encr
         meta["compressed"] = compress;
         meta["db_type"] = databaseTypeName(type).toStdString();
         security.saveBackupMetadata(finalPath, meta);
-        progress.updateProgress(95, QStringLiteral("جاري تنظيف النسخ القديمة..."));
-        deleteOldBackups(10);
+        if (keepNewestTen) {
+            progress.updateProgress(95, QStringLiteral("جاري تنظيف النسخ القديمة..."));
+            deleteOldBackups(10);
+        }
         progress.completeOperation(QStringLiteral("تم إنشاء النسخة الاحتياطية بنجاح"));
         lastBackupTime = Clock::current().now();
         { Result r_ = Result::ok(finalPath); co_return r_; }
@@ -209,11 +211,11 @@ QCoro::Task<Result> BackupManager::createEnhancedBackup(bool compress, bool encr
     }
 }
 
-QCoro::Task<Result> BackupManager::createBackupWithRetry(bool compress, bool encrypt, QString password)
+QCoro::Task<Result> BackupManager::createBackupWithRetry(bool compress, bool encrypt, QString password, bool keepNewestTen)
 {
     Result last;
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        last = co_await createEnhancedBackup(compress, encrypt, password);
+        last = co_await createEnhancedBackup(compress, encrypt, password, keepNewestTen);
         if (last.success || !last.transient)
             co_return last;
         if (attempt < 3) {

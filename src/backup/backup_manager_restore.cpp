@@ -165,8 +165,9 @@ QCoro::Task<Result> BackupManager::restoreWithRollback(QString path, QString pas
         if (!work.isValid())
             throw BackupError(QStringLiteral("تعذر إنشاء المجلد المؤقت"));
         const qint64 free = QStorageInfo(work.path()).bytesAvailable();
-        const qint64 cap = mode == DatabaseType::mysql ? BackupSecurityService::kJsonLimit
-                                                       : std::max<qint64>(0, free - 64LL * 1024 * 1024);
+        // Unpacking needs room for the plain file and no more: later steps that meet a
+        // full disk say so themselves.
+        const qint64 cap = mode == DatabaseType::mysql ? BackupSecurityService::kJsonLimit : std::max<qint64>(0, free);
         const QString workPath = work.filePath(QStringLiteral("restore.plain"));
         if (BackupSecurityService::instance().needsPassword(path))
             progress.updateProgress(20, QStringLiteral("جاري فك تشفير النسخة..."));

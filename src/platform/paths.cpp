@@ -3,8 +3,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <sys/statvfs.h>
 
 namespace paths {
 namespace {
@@ -54,6 +57,17 @@ bool ensurePrivateDir(const QString &dir)
         return false;
     return QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                           | QFileDevice::ExeOwner);
+}
+
+bool onReadOnlyDisk(const QString &path)
+{
+    QFileInfo at(QDir::cleanPath(QDir(path).absolutePath()));
+    while (!at.exists() && !at.isRoot())
+        at = QFileInfo(at.absolutePath());
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(at.absoluteFilePath()).constData(), &disk) != 0)
+        return false;
+    return (disk.f_flag & ST_RDONLY) != 0;
 }
 
 bool openWithDesktop(const QString &path)

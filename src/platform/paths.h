@@ -16,6 +16,10 @@ QString settingsFile();   // configDir()/settings.json
 // Creates the folder (and its parents) and gives it mode 0700. Answers false on failure.
 bool ensurePrivateDir(const QString &dir);
 
+// Whether the disk that holds the path (or, while it does not exist, its nearest existing
+// folder) takes no writes: mounted read-only.
+bool onReadOnlyDisk(const QString &path);
+
 // Opens a file or folder with the desktop's default application.
 bool openWithDesktop(const QString &path);
 

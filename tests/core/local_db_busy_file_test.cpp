@@ -1,4 +1,6 @@
+#include "backup/backup_manager.h"
 #include "core/class/local_write.h"
+#include "core/services/database_fault.h"
 #include "core/services/busy_wait.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
@@ -7,14 +9,22 @@
 #include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "data/data_source/local/stock_data/local_stock_data.h"
 #include "platform/translator.h"
+#include "support/coro_wait.h"
 #include "support/read_only_folder.h"
 #include "support/temp_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
+#include <sys/mount.h>
+
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <string>
@@ -247,4 +257,109 @@ TEST(LocalDbBusyFile, AFolderTurningReadOnlyMidWriteIsToldPlainlyAndPassesOff)
             EXPECT_EQ(w.run(), QString());
         }
     }
+}
+
+// On a loaded machine each short sleep of the wait takes far longer than asked: the wait
+// still ends when its time is up by the clock, not after a count of sleeps.
+TEST(LocalDbBusyFile, TheWaitForAHeldFileEndsByTheClockOnALoadedMachine)
+{
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    BusyShop shop;
+    for (const int sleepTakesMs : {2, 11, 40}) {
+        SCOPED_TRACE("each sleep takes " + std::to_string(sleepTakesMs) + " ms");
+        const auto start = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+        auto now = start;
+        busy_wait::install([&](int) { now += std::chrono::milliseconds(sleepTakesMs); });
+        busy_wait::installClock([&] { return now; });
+        {
+            OtherProgram other(shop.t.file(), true);
+            const QString told = shop.writes()[0].run();
+            EXPECT_TRUE(told.contains(trKey("database_locked"))) << told.toStdString();
+        }
+        busy_wait::installClock(nullptr);
+        busy_wait::install(nullptr);
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
+        EXPECT_GE(waited, busy_wait::kLimitMs);
+        EXPECT_LT(waited, busy_wait::kLimitMs + sleepTakesMs + 1);
+    }
+}
+
+namespace {
+
+// A memory disk over a folder, read-only once made so (what a write-protected stick or a
+// disk the system remounted read-only after an error looks like).
+class MemoryDisk {
+public:
+    explicit MemoryDisk(const QString &folder) : m_path(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, "size=8m") == 0;
+    }
+    ~MemoryDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    bool makeReadOnly() { return ::mount(nullptr, m_path.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+};
+
+bool hasArabic(const QString &text)
+{
+    return text.contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]")));
+}
+
+} // namespace
+
+// The shop's data, or its backup folder, on a disk mounted read-only is told as a
+// read-only disk, not as a folder of another user, in the screen's language alone.
+TEST(LocalDbBusyFile, AReadOnlyDiskIsToldAsOneInOneLanguage)
+{
+    TempDatabase t;
+    const QByteArray oldLocal = qgetenv("LOCALAPPDATA"), oldProfile = qgetenv("USERPROFILE");
+    for (const bool withTheShopsFile : {false, true}) {
+        for (const char *language : {"en", "ar"}) {
+            SCOPED_TRACE(std::string(withTheShopsFile ? "the shop's file on it" : "an empty disk") + ", " + language);
+            Translator::instance().setLanguage(QString::fromLatin1(language));
+            const QString disk = t.env().dir() + QStringLiteral("/stick");
+            MemoryDisk stick(disk);
+            if (!stick.mounted())
+                GTEST_SKIP() << "no memory disk can be mounted here";
+            if (withTheShopsFile) {
+                ASSERT_TRUE(QDir().mkpath(disk + QStringLiteral("/local/MorvithDB")));
+                ASSERT_TRUE(QFile::copy(t.file(), disk + QStringLiteral("/local/MorvithDB/local_vantrel.db")));
+            }
+            ASSERT_TRUE(stick.makeReadOnly());
+            qputenv("LOCALAPPDATA", (disk + QStringLiteral("/local")).toUtf8());
+            qputenv("USERPROFILE", (disk + QStringLiteral("/profile")).toUtf8());
+            SqliteService::close();
+            QString told;
+            DatabaseFault fault = DatabaseFault::None;
+            try {
+                SqliteService::db();
+            } catch (const std::exception &e) {
+                fault = database_fault::of(e);
+                told = trKey(database_fault::messageKey(fault));
+            }
+            EXPECT_EQ(fault, DatabaseFault::ReadOnlyDisk);
+            EXPECT_EQ(told, trKey("database_read_only_disk"));
+            const Result backup = coro::wait(BackupManager::instance().createEnhancedBackup(false, false, {}));
+            BackupManager::instance().lastBackupTime.reset();
+            EXPECT_FALSE(backup.success);
+            const QString folderTold = trKey("backup_folder_read_only");
+            EXPECT_TRUE(backup.error.contains(folderTold.left(folderTold.indexOf(QLatin1Char('{'))))) << backup.error.toStdString();
+            if (QLatin1String(language) == QLatin1String("en")) {
+                EXPECT_FALSE(hasArabic(told)) << told.toStdString();
+                EXPECT_FALSE(hasArabic(backup.error)) << backup.error.toStdString();
+            }
+            qputenv("LOCALAPPDATA", oldLocal);
+            qputenv("USERPROFILE", oldProfile);
+            SqliteService::close();
+        }
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
 }

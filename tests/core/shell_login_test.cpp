@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
@@ -248,9 +250,12 @@ TEST(LocalSignInDatabaseFaults, AFileHeldByAnotherProgramSaysSo)
     controller.onInit();
     controller.setUserName("admin");
     controller.setPassword(TempDatabase::kAdminPassword);
-    QCoro::waitFor(controller.login());
-    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    // The screen says so as it opens, before anyone signs in, and again at the sign-in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.snacks.empty(); }, 10000));
     EXPECT_EQ(dialogs.snacks[0].message, trKey("database_locked"));
+    QCoro::waitFor(controller.login());
+    ASSERT_EQ(dialogs.snacks.size(), 2u);
+    EXPECT_EQ(dialogs.snacks[1].message, trKey("database_locked"));
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     Dialogs::install(nullptr);
@@ -297,8 +302,10 @@ TEST(LocalSignInDatabaseFaults, AReadOnlyFileSaysSoAndKeepsItsMode)
     controller.setPassword(TempDatabase::kAdminPassword);
     QCoro::waitFor(controller.login());
     EXPECT_EQ(controller.statusRequest(), StatusRequest::failure);
-    ASSERT_EQ(dialogs.snacks.size(), 1u);
-    EXPECT_EQ(dialogs.snacks[0].message, trKey("database_read_only"));
+    // Told as the screen opens, and again at the sign-in.
+    ASSERT_EQ(dialogs.snacks.size(), 2u);
+    for (const auto &snack : dialogs.snacks)
+        EXPECT_EQ(snack.message, trKey("database_read_only"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(t.file()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0400u);
@@ -315,7 +322,8 @@ TEST(LocalFirstAdministrator, PasswordIsSetOnceThenUsedToSignIn)
     db.db();
     LocalLoginControllerImp controller;
     controller.onInit();
-    ASSERT_TRUE(controller.needsFirstAdministrator());
+    // Read on the database worker.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.needsFirstAdministrator(); }, 10000));
 
     QCoro::waitFor(controller.createFirstAdministrator("abcd", "abcd"));
     EXPECT_EQ(controller.firstAdministratorError(), trKey("80") + " 5");

@@ -47,7 +47,7 @@ QStringList reportKeys()
 QStringList noticeKeys()
 {
     QStringList keys = catalogue_import::textKeys() << QStringLiteral("company_name_en");
-    for (DatabaseFault f : {DatabaseFault::Damaged, DatabaseFault::Newer, DatabaseFault::Locked, DatabaseFault::NoPermission, DatabaseFault::ReadOnly, DatabaseFault::DiskFull, DatabaseFault::DiskError})
+    for (DatabaseFault f : {DatabaseFault::Damaged, DatabaseFault::Newer, DatabaseFault::Locked, DatabaseFault::NoPermission, DatabaseFault::ReadOnly, DatabaseFault::ReadOnlyDisk, DatabaseFault::DiskFull, DatabaseFault::DiskError})
         keys << database_fault::messageKey(f);
     keys << request_failure::textKeys();
     keys << LocalPurchasesInvoiceData::textKeys();
@@ -56,6 +56,8 @@ QStringList noticeKeys()
     keys << backup_texts::textKeys();
     keys << document_company::textKeys();
     keys << windowCloseTextKeys();
+    // A list, report or form whose read failed.
+    keys << QStringLiteral("read_failed") << QStringLiteral("read_again");
     return keys;
 }
 
@@ -105,7 +107,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     }
     EXPECT_EQ(expected.size(), 1917 + 21);
     const QStringList notices = noticeKeys();
-    EXPECT_EQ(notices.size(), 22 + 19 + 1 + 34 + 11 + 3 + 3 + 1);
+    EXPECT_EQ(notices.size(), 22 + 19 + 1 + 34 + 11 + 3 + 3 + 1 + 6);
     for (const QString &key : notices) {
         EXPECT_FALSE(expected.contains(key)) << key.toStdString();
         expected.insert(key);
@@ -114,7 +116,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     for (const Translator::Table *table : {&ar, &en}) {
         const QList<QString> keyList = table->keys();
         const QSet<QString> keys(keyList.begin(), keyList.end());
-        EXPECT_EQ(keys.size(), 1917 + 21 + 22 + 19 + 1 + 34 + 11 + 3 + 3 + 1);
+        EXPECT_EQ(keys.size(), 1917 + 21 + 22 + 19 + 1 + 34 + 11 + 3 + 3 + 1 + 6);
         EXPECT_EQ(keys - expected, QSet<QString>());
         EXPECT_EQ(expected - keys, QSet<QString>());
         for (auto it = table->constBegin(); it != table->constEnd(); ++it)

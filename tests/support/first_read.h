@@ -3,6 +3,7 @@
 // The lists read on the database worker: these wait until a controller's read is in,
 // as a user waits for the rows to appear.
 
+#include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "controller/local_controller/local_invoices_browser/local_invoices_browser.h"
 #include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
@@ -29,6 +30,12 @@ inline bool wait(const LocalInvoicesBrowser &c, int ms = 10000)
 inline bool waitCard(const LocalInvoicesBrowser &c, int ms = 10000)
 {
     return QTest::qWaitFor([&c] { return !c.readingInvoice(); }, ms);
+}
+
+// The item form's categories are in.
+inline bool wait(const LocalAddItemsControllerImp &c, int ms = 10000)
+{
+    return QTest::qWaitFor([&c] { return c.statusRequest != StatusRequest::loading; }, ms);
 }
 
 // The whole catalogue is in, not only its first page.

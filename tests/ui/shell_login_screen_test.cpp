@@ -99,6 +99,8 @@ TEST(LoginFirstAdministrator, ScreenAsksForThePasswordFirst)
     Dialogs::install(&dialogs);
     Translator::instance().setLanguage("en");
     LocalLogin login;
+    // The file is read on the database worker.
+    waitUntil([&] { return !login.firstAdministratorPart()->isHidden(); });
     EXPECT_FALSE(login.firstAdministratorPart()->isHidden());
     login.newPasswordField()->field()->setText("first-pass");
     login.repeatPasswordField()->field()->setText("first-pass");

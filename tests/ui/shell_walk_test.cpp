@@ -129,7 +129,8 @@ TEST_F(Walk, FirstStartLocalModeFirstAdministratorAndSignIn)
     // No user yet: the administrator's password is set first.
     auto *login = page<LocalLogin>();
     ASSERT_NE(login, nullptr);
-    EXPECT_FALSE(login->firstAdministratorPart()->isHidden());
+    // The file is read on the database worker.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !login->firstAdministratorPart()->isHidden(); }, 10000));
     shot(app.window(), "08_first_admin_en");
     login->newPasswordField()->field()->setText("shop-admin-1");
     login->repeatPasswordField()->field()->setText("shop-admin-1");

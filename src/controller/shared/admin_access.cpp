@@ -9,6 +9,7 @@
 #include "data/data_source/remote/managers_data/online_managers_data.h"
 #include "core/shared/top_menu_table.h"
 #include "platform/console.h"
+#include "platform/registry.h"
 #include "platform/settings_store.h"
 
 #include <QPointer>
@@ -240,15 +241,29 @@ bool AdminRouteAccess::decideAction(const Verdict &verdict)
 
 void AdminRouteAccess::checkAdministrator(std::function<void(bool)> done)
 {
+    readVerdict([done](const Verdict *verdict) { done(verdict && decideAction(*verdict)); });
+}
+
+void AdminRouteAccess::isAdministrator(std::function<void(bool)> done)
+{
+    readVerdict([done](const Verdict *verdict) {
+        done(verdict && !verdict->unreadable && verdict->userType == QStringLiteral("admin"));
+    });
+}
+
+void AdminRouteAccess::readVerdict(std::function<void(const Verdict *)> done)
+{
     const QString id = m_store.string(QStringLiteral("id"));
     const QString mode = m_store.string(QStringLiteral("mode"));
     if (m_verdict && m_verdict->mode == mode && m_verdict->id == id && !m_verdict->unreadable) {
-        done(decideAction(*m_verdict));
+        const Verdict known = *m_verdict;
+        done(&known);
         return;
     }
     const auto lookup = m_lookups.value(mode);
     if (id.isEmpty() || !lookup) {
-        done(decideAction(Verdict{mode, id, std::nullopt}));
+        const Verdict none{mode, id, std::nullopt};
+        done(&none);
         return;
     }
     QPointer<AdminRouteAccess> self(this);
@@ -257,13 +272,13 @@ void AdminRouteAccess::checkAdministrator(std::function<void(bool)> done)
         // The user may have signed out or switched mode while the record was read.
         if (!self || self->m_generation != generation || self->m_store.string(QStringLiteral("id")) != id
             || self->m_store.string(QStringLiteral("mode")) != mode) {
-            done(false);
+            done(nullptr);
             return;
         }
         const Verdict verdict{mode, id, answer.userType, answer.unreadable, answer.why};
         if (!self->m_reading)
             self->m_verdict = verdict;
-        done(decideAction(verdict));
+        done(&verdict);
     });
 }
 
@@ -320,4 +335,24 @@ void AdminRouteAccess::lookUp(const QString &mode, const QString &id)
         }
     });
     *inCall = false;
+}
+
+void whenAdministrator(QObject *owner, std::function<void()> action, std::function<void()> refused)
+{
+    AdminRouteAccess *access = Registry::instance().find<AdminRouteAccess>();
+    if (!access) {
+        CustomDefaultDialogs::warning(trKey("8"), trKey("admin_action_refused"));
+        if (refused)
+            refused();
+        return;
+    }
+    QPointer<QObject> alive(owner);
+    access->checkAdministrator([alive, action = std::move(action), refused = std::move(refused)](bool allowed) {
+        if (!alive)
+            return;
+        if (allowed)
+            action();
+        else if (refused)
+            refused();
+    });
 }

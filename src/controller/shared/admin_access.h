@@ -10,6 +10,7 @@
 #include <optional>
 
 class SettingsStore;
+class QObject;
 
 // What a read of the signed-in user's record found.
 struct UserRecordAnswer {
@@ -79,6 +80,9 @@ public:
     // user's own record says "admin", read now when not known yet; otherwise the user is
     // told why and done(false). done may run before the call returns.
     void checkAdministrator(std::function<void(bool)> done);
+    // The same question asked quietly, for an action every user may take whose part
+    // only an administrator may (a backup's deleting of old ones): nobody is told.
+    void isAdministrator(std::function<void(bool)> done);
     // Reads the signed-in user's record ahead of need, when it is not read yet.
     void prefetch();
     // Drops what was read (sign-out).
@@ -96,6 +100,9 @@ private:
     void lookUp(const QString &mode, const QString &id);
     void refuse(const QString &route, Verdict verdict);
     static bool decideAction(const Verdict &verdict);
+    // done(verdict) with the signed-in user's record, read now when not known yet;
+    // done(nullptr) when the user signed out or switched mode meanwhile.
+    void readVerdict(std::function<void(const Verdict *)> done);
     // Why the user is turned away: the record could not be read, or is not an administrator's.
     static void tellRefusal(const Verdict &verdict, const char *unreadableKey, const char *refusedKey);
 
@@ -108,3 +115,7 @@ private:
     QString m_waitingRoute;
     quint64 m_generation = 0;
 };
+
+// Runs an administrator's action that does not wait once the signed-in user's record
+// allows it, while its owner lives; anyone else is told why, and refused() runs then.
+void whenAdministrator(QObject *owner, std::function<void()> action, std::function<void()> refused = {});

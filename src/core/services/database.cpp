@@ -2,9 +2,17 @@
 
 #include "core/services/busy_wait.h"
 #include "core/services/database_fault.h"
+#include "core/services/database_thread.h"
+#include "platform/console.h"
 #include "platform/translator.h"
 
+#include <QCoreApplication>
+#include <QSet>
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 
 #include <sqlite3.h>
 
@@ -82,6 +90,13 @@ std::string messageOf(int rc, const char *sqliteWords)
     return sqliteWords;
 }
 
+// A refusal to open or write that the disk's read-only mount explains gets a code of its own.
+int codeOnDisk(int rc, const QString &path)
+{
+    const DatabaseFault fault = database_fault::ofCode(rc);
+    return database_fault::onDiskOf(fault, path) == DatabaseFault::ReadOnlyDisk ? kReadOnlyDiskCode : rc;
+}
+
 // Resets a cached statement whatever happens, so its locks are released.
 struct StatementReset {
     sqlite3_stmt *stmt;
@@ -94,6 +109,73 @@ struct StatementReset {
 
 } // namespace
 
+namespace database_thread {
+
+namespace {
+std::mutex g_watchMutex;
+Watcher g_watcher;
+std::atomic<bool> g_watching{false};
+
+// MORVITH_DATABASE_THREAD_CHECK=log writes each new place that runs SQLite on the
+// interface thread to stderr, with its stack: run the suite with it to find them all.
+Watcher fromEnvironment()
+{
+    if (qEnvironmentVariable("MORVITH_DATABASE_THREAD_CHECK") != QLatin1String("log"))
+        return {};
+    return [](std::string_view what) {
+        static std::mutex mutex;
+        static QSet<QString> told;
+        const QString stack = console::currentStack();
+        std::lock_guard lock(mutex);
+        if (told.contains(stack))
+            return;
+        told.insert(stack);
+        std::fprintf(stderr, "SQLITE ON INTERFACE THREAD: %.*s\n%s\n--\n", int(what.size()), what.data(),
+                     stack.toLocal8Bit().constData());
+    };
+}
+
+void watchFromEnvironmentOnce()
+{
+    static const bool done = [] {
+        if (Watcher w = fromEnvironment()) {
+            std::lock_guard lock(g_watchMutex);
+            g_watcher = std::move(w);
+            g_watching = true;
+        }
+        return true;
+    }();
+    (void)done;
+}
+} // namespace
+
+void watch(Watcher watcher)
+{
+    watchFromEnvironmentOnce();
+    std::lock_guard lock(g_watchMutex);
+    g_watcher = watcher ? std::move(watcher) : fromEnvironment();
+    g_watching = bool(g_watcher);
+}
+
+void check(std::string_view what)
+{
+    watchFromEnvironmentOnce();
+    if (!g_watching.load(std::memory_order_relaxed))
+        return;
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    Watcher watcher;
+    {
+        std::lock_guard lock(g_watchMutex);
+        watcher = g_watcher;
+    }
+    if (watcher)
+        watcher(what);
+}
+
+} // namespace database_thread
+
 Database::Database(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
 
 std::unique_ptr<Database> Database::open(const QString &path)
@@ -105,7 +187,8 @@ std::unique_ptr<Database> Database::open(const QString &path)
     if (rc != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
-        throw DatabaseError(message, rc);
+        const int code = codeOnDisk(rc, path);
+        throw DatabaseError(messageOf(code, message.c_str()), code);
     }
     sqlite3_extended_result_codes(db, 1);
     // Another process (a backup tool, a second window or till) may hold the file a while.
@@ -122,13 +205,21 @@ Database::~Database()
     sqlite3_close_v2(m_db);
 }
 
+void raiseSqliteError(sqlite3 *db, int rc)
+{
+    const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    const int code = file && *file ? codeOnDisk(rc, QString::fromUtf8(file)) : rc;
+    throw DatabaseError(messageOf(code, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), code);
+}
+
 void Database::fail(int rc)
 {
-    throw DatabaseError(messageOf(rc, sqlite3_errmsg(m_db)), rc);
+    raiseSqliteError(m_db, rc);
 }
 
 sqlite3_stmt *Database::prepare(std::string_view sql)
 {
+    database_thread::check(sql);
     const std::string key(sql);
     if (auto it = m_statements.find(key); it != m_statements.end())
         return it->second;
@@ -297,6 +388,7 @@ qint64 Database::remove(std::string_view sql, const SqlParams &params)
 
 void Database::executeScript(std::string_view sql)
 {
+    database_thread::check(sql);
     std::lock_guard lock(m_mutex);
     const std::string text(sql);
     char *error = nullptr;

@@ -1,8 +1,11 @@
 #include "core/services/database_fault.h"
 
 #include "core/services/database.h"
+#include "platform/paths.h"
 
 #include <sqlite3.h>
+
+static_assert(kReadOnlyDiskCode == (SQLITE_READONLY | (60 << 8)));
 
 namespace database_fault {
 
@@ -16,6 +19,8 @@ DatabaseFault of(const std::exception &e)
 
 DatabaseFault ofCode(int code)
 {
+    if (code == kReadOnlyDiskCode)
+        return DatabaseFault::ReadOnlyDisk;
     // Extended result codes are on: the primary code is the low byte.
     if (code == SQLITE_IOERR_SHORT_READ)
         return DatabaseFault::Damaged;
@@ -43,8 +48,8 @@ DatabaseFault ofCode(int code)
 
 bool isStorageFault(DatabaseFault fault)
 {
-    return fault == DatabaseFault::DiskFull || fault == DatabaseFault::ReadOnly || fault == DatabaseFault::DiskError
-        || fault == DatabaseFault::Locked;
+    return fault == DatabaseFault::DiskFull || fault == DatabaseFault::ReadOnly || fault == DatabaseFault::ReadOnlyDisk
+        || fault == DatabaseFault::DiskError || fault == DatabaseFault::Locked;
 }
 
 bool isStorageFault(const std::exception &e)
@@ -60,11 +65,19 @@ QString messageKey(DatabaseFault fault)
     case DatabaseFault::Locked: return QStringLiteral("database_locked");
     case DatabaseFault::NoPermission: return QStringLiteral("database_no_permission");
     case DatabaseFault::ReadOnly: return QStringLiteral("database_read_only");
+    case DatabaseFault::ReadOnlyDisk: return QStringLiteral("database_read_only_disk");
     case DatabaseFault::DiskFull: return QStringLiteral("database_disk_full");
     case DatabaseFault::DiskError: return QStringLiteral("database_disk_error");
     case DatabaseFault::None: break;
     }
     return {};
+}
+
+DatabaseFault onDiskOf(DatabaseFault fault, const QString &path)
+{
+    const bool diskMayBeTheCause = fault == DatabaseFault::ReadOnly || fault == DatabaseFault::NoPermission
+        || fault == DatabaseFault::DiskError;
+    return diskMayBeTheCause && paths::onReadOnlyDisk(path) ? DatabaseFault::ReadOnlyDisk : fault;
 }
 
 } // namespace database_fault

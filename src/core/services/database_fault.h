@@ -13,10 +13,21 @@ enum class DatabaseFault {
     Newer,          // made by a newer version of the program
     Locked,         // another program holds the file
     NoPermission,   // the folder or the file cannot be opened or written
-    ReadOnly,       // the file opens for reading only (made read-only, a read-only disk)
+    ReadOnly,       // the file opens for reading only (made read-only)
+    ReadOnlyDisk,   // the disk that holds the file is mounted read-only
     DiskFull,       // no room left on the disk
     DiskError,      // the disk failed a read or a write (a folder turned read-only, a failing disk)
 };
+
+struct sqlite3;
+
+// The code of a DatabaseError refused because the file's disk is mounted read-only: an
+// extended code of SQLite's read-only refusal that SQLite itself never gives.
+inline constexpr int kReadOnlyDiskCode = 8 | (60 << 8);   // SQLITE_READONLY | (60 << 8)
+
+// Raises the error of a statement run on a raw handle as the connection's own statements
+// do: a busy file or a disk fault in the screen's language, never SQLite's words.
+[[noreturn]] void raiseSqliteError(sqlite3 *db, int rc);
 
 // Raised while opening the file when the reason is known before SQLite answers.
 class DatabaseOpenError : public std::runtime_error {
@@ -44,5 +55,9 @@ bool isStorageFault(const std::exception &e);
 
 // The translation key of the fault's message; empty for None.
 QString messageKey(DatabaseFault fault);
+
+// A file that may not be written, or a folder that cannot be made private, on a disk
+// mounted read-only is the disk's fault, not the file's or its owner's.
+DatabaseFault onDiskOf(DatabaseFault fault, const QString &path);
 
 } // namespace database_fault

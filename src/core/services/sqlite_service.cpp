@@ -2,6 +2,7 @@
 
 #include "core/functions/password_hash.h"
 #include "core/services/database_fault.h"
+#include "core/services/database_thread.h"
 #include "core/services/local_schema.h"
 #include "core/services/my_services.h"
 #include "platform/console.h"
@@ -61,6 +62,7 @@ QString SqliteService::databasePath()
 
 Database &SqliteService::db()
 {
+    database_thread::check("SqliteService::db()");
     std::lock_guard lock(g_openMutex);
     if (!g_db)
         g_db = _initDB();
@@ -103,7 +105,8 @@ std::unique_ptr<Database> SqliteService::_initDB()
         if (!QDir(folder).exists())
             console::line(QStringLiteral("📁 إنشاء المجلد الآمن: ") + folder);
         if (!paths::ensurePrivateDir(folder))
-            throw DatabaseOpenError(DatabaseFault::NoPermission, "cannot create the database folder " + folder.toStdString());
+            throw DatabaseOpenError(database_fault::onDiskOf(DatabaseFault::NoPermission, folder),
+                                    "cannot create the database folder " + folder.toStdString());
         const QString file = databasePath();
         console::line(QStringLiteral("📁 مسار قاعدة البيانات الآمن: ") + file);
         console::line(QStringLiteral("🔓 فتح قاعدة البيانات..."));
@@ -112,7 +115,8 @@ std::unique_ptr<Database> SqliteService::_initDB()
         // SQLite falls back to reading only when it may not write: every sale would then
         // fail, so the file is refused as it is (its mode untouched).
         if (sqlite3_db_readonly(db->handle(), "main") == 1)
-            throw DatabaseOpenError(DatabaseFault::ReadOnly, "the database file is read-only; it was left unchanged");
+            throw DatabaseOpenError(database_fault::onDiskOf(DatabaseFault::ReadOnly, file),
+                                    "the database file is read-only; it was left unchanged");
         local_schema::bringUpToDate(*db);
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         console::line(QStringLiteral("✅ تم فتح قاعدة البيانات بنجاح"));

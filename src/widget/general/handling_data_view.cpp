@@ -71,6 +71,8 @@ void StatusOverlay::rebuild()
     m_animation = nullptr;
     m_label = nullptr;
     m_scroll = nullptr;
+    m_failureLabel = nullptr;
+    m_readAgain = nullptr;
     m_layerKind = Layer::none;
 
     const auto chosen = layerFor(m_status);
@@ -81,6 +83,25 @@ void StatusOverlay::rebuild()
         auto *dim = new DimmedLayer(this);
         m_animation = new StatusAnimation(chosen->second, kDimmedAnimationSide, dim);
         m_layer = dim;
+        // Lists, tables, reports and forms say a read failed; the sign-in overlay does not.
+        if (m_status == StatusRequest::serverFailure && qobject_cast<const HandlingDataView *>(this)) {
+            m_failureLabel = new QLabel(dim);
+            m_failureLabel->setAlignment(Qt::AlignCenter);
+            m_failureLabel->setWordWrap(true);
+            m_failureLabel->setObjectName(QStringLiteral("readFailed"));
+            m_failureLabel->setStyleSheet(QStringLiteral("color: white; font-size: 15px; font-weight: 600;"));
+            if (m_readAgainAction) {
+                m_readAgain = new QPushButton(dim);
+                m_readAgain->setObjectName(QStringLiteral("readAgain"));
+                m_readAgain->setCursor(Qt::PointingHandCursor);
+                // Later in the event loop: the read rebuilds this layer, button and all.
+                connect(m_readAgain, &QPushButton::clicked, this, [this] {
+                    QMetaObject::invokeMethod(
+                        this, [this] { if (m_readAgainAction) m_readAgainAction(); }, Qt::QueuedConnection);
+                });
+            }
+            retranslate();
+        }
     } else {
         // The no-data block: not dimmed, top centre, scrolling when the view is short.
         auto *scroll = new QScrollArea(this);
@@ -124,6 +145,17 @@ void StatusOverlay::placeLayer()
     if (m_layerKind == Layer::dimmed) {
         m_layer->setGeometry(rect());
         m_animation->move((width() - m_animation->width()) / 2, (height() - m_animation->height()) / 2);
+        int below = m_animation->geometry().bottom() + 8;
+        if (m_failureLabel) {
+            const int textWidth = qMax(0, qMin(width() - 32, 520));
+            const int textHeight = m_failureLabel->heightForWidth(textWidth);
+            m_failureLabel->setGeometry((width() - textWidth) / 2, below, textWidth, qMax(textHeight, 20));
+            below += m_failureLabel->height() + 12;
+        }
+        if (m_readAgain) {
+            m_readAgain->adjustSize();
+            m_readAgain->move((width() - m_readAgain->width()) / 2, below);
+        }
         return;
     }
     // Only the block itself takes pointer input; the content stays usable around it.
@@ -149,6 +181,20 @@ void StatusOverlay::retranslate()
         m_label->setText(trKey("46"));
         placeLayer();
     }
+    if (m_failureLabel) {
+        m_failureLabel->setText(trKey("read_failed"));
+        if (m_readAgain) {
+            m_readAgain->setText(trKey("read_again"));
+            m_readAgain->setAccessibleName(trKey("read_again"));
+        }
+        placeLayer();
+    }
+}
+
+void StatusOverlay::setReadAgain(std::function<void()> readAgain)
+{
+    m_readAgainAction = std::move(readAgain);
+    rebuild();
 }
 
 HandlingDataView::HandlingDataView(StatusRequest statusRequest, QWidget *content, QWidget *parent)

@@ -5,9 +5,11 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 // Wraps a screen's content and shows its controller's request status on top of it: the
@@ -33,6 +35,13 @@ public:
     // The no-data text, nullptr unless the no-data block shows.
     QLabel *noDataLabel() const { return m_label; }
 
+    // A read that failed says so over the content, never as a list with no records; with
+    // a way to read again when the screen gives one.
+    void setReadAgain(std::function<void()> readAgain);
+    // The failure's text and its button, nullptr unless a failed read shows.
+    QLabel *failureLabel() const { return m_failureLabel; }
+    QPushButton *readAgainButton() const { return m_readAgain; }
+
     static constexpr int kDimmedAnimationSide = 250;
     static constexpr int kNoDataAnimationSide = 150;
     static constexpr int kNoDataTop = 150;
@@ -56,6 +65,9 @@ private:
     QPointer<StatusAnimation> m_animation;
     QPointer<QLabel> m_label;
     QPointer<QScrollArea> m_scroll;
+    QPointer<QLabel> m_failureLabel;
+    QPointer<QPushButton> m_readAgain;
+    std::function<void()> m_readAgainAction;
 };
 
 // The overlay of list, table, report and form screens.

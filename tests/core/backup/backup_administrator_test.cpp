@@ -1,4 +1,6 @@
+#include "backup/auto_backup_service.h"
 #include "backup/backup_controller.h"
+#include "backup/backup_security_service.h"
 #include "backup_fixture.h"
 #include "platform/translator.h"
 #include "support/signed_in_user_type.h"
@@ -7,6 +9,7 @@
 #include <QFile>
 
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 // Restoring over the shop's data, importing a backup file and deleting backups (one, or
@@ -61,4 +64,100 @@ TEST_F(BackupTest, ACashierMayNotRestoreOrDeleteBackupsAndIsToldWhy)
     coro::wait(controller.restoreEnhancedBackup(info));
     EXPECT_EQ(dialogs.confirms, 1);
     EXPECT_NE(tables(), before);
+}
+
+// What guards the backups is an administrator's too: a cashier may not set, change or
+// remove the backup password nor switch automatic backups, and a cashier's New Backup
+// deletes none of the old ones. A password someone else set never keeps the
+// administrator from a backup: it is replaced or removed without it.
+TEST_F(BackupTest, ACashierMaySetNothingThatGuardsTheBackupsAndDeletesNoneByBackingUp)
+{
+    // Ten older backups, each with its description.
+    const QString dir = folder();
+    QStringList older;
+    for (int i = 0; i < 10; ++i) {
+        const QString path = dir + QStringLiteral("/backup_sqlite_%1.db").arg(1700000000000LL + i * 1000);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\0'));
+        f.close();
+        QFile meta(path + QStringLiteral(".meta"));
+        ASSERT_TRUE(meta.open(QIODevice::WriteOnly));
+        meta.write("{}");
+        older << path;
+    }
+    auto &security = BackupSecurityService::instance();
+    security.removePasswordProtection();
+    db.store().setBool(QStringLiteral("auto_backup_enabled"), false);
+    AutoBackupService automatic;
+    BackupController controller;
+    controller.onInit();
+    {
+        SignedInUserType cashier(db.store(), QStringLiteral("cashier"));
+        const std::pair<const char *, std::function<void()>> actions[] = {
+            {"set the password", [&] { controller.setupPassword(); }},
+            {"switch automatic backups on", [&] { automatic.toggleAutoBackup(); }},
+        };
+        for (const auto &[name, act] : actions) {
+            SCOPED_TRACE(name);
+            snacks.snacks.clear();
+            dialogs.passwords = {QStringLiteral("cashier-pass")};
+            act();
+            ASSERT_EQ(snacks.snacks.size(), 1u);
+            EXPECT_EQ(snacks.snacks[0].message, trKey("admin_action_refused"));
+        }
+        EXPECT_FALSE(security.isPasswordProtected());
+        EXPECT_FALSE(controller.isPasswordProtected);
+        EXPECT_FALSE(automatic.isAutoBackupEnabled());
+        EXPECT_FALSE(db.store().boolean(QStringLiteral("auto_backup_enabled"), false));
+
+        // The cashier's backup is made and every old one stays.
+        snacks.snacks.clear();
+        coro::wait(controller.createEnhancedBackup());
+        ASSERT_FALSE(snacks.snacks.empty());
+        EXPECT_EQ(snacks.snacks.back().message, trKey("1712"));
+        EXPECT_EQ(controller.backups.size(), 11);
+        for (const QString &path : older) {
+            EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+            EXPECT_TRUE(QFile::exists(path + QStringLiteral(".meta"))) << path.toStdString();
+        }
+    }
+
+    // A password set by someone else (before only an administrator could).
+    security.savePasswordHash(QStringLiteral("someone-elses"));
+    controller.loadSettings();
+    automatic.startAutoBackup(false);
+    {
+        SignedInUserType cashier(db.store(), QStringLiteral("cashier"));
+        for (const auto &[name, act] : std::initializer_list<std::pair<const char *, std::function<void()>>>{
+                 {"change the password", [&] { controller.changePassword(); }},
+                 {"remove the password", [&] { controller.removePassword(); }},
+                 {"switch automatic backups off", [&] { automatic.toggleAutoBackup(); }}}) {
+            SCOPED_TRACE(name);
+            snacks.snacks.clear();
+            dialogs.passwords = {QStringLiteral("someone-elses"), QStringLiteral("cashier-pass")};
+            act();
+            ASSERT_EQ(snacks.snacks.size(), 1u);
+            EXPECT_EQ(snacks.snacks[0].message, trKey("admin_action_refused"));
+            EXPECT_TRUE(security.verifyPassword(QStringLiteral("someone-elses")));
+        }
+        EXPECT_TRUE(automatic.isAutoBackupEnabled());
+    }
+    automatic.stopAutoBackup();
+
+    // The administrator replaces it without knowing it, then backs up with their own;
+    // the administrator's backup keeps the newest ten.
+    administrator.emplace(db.store());
+    dialogs.passwords = {QStringLiteral("admins-own")};
+    controller.changePassword();
+    EXPECT_TRUE(security.verifyPassword(QStringLiteral("admins-own")));
+    BackupManager::instance().lastBackupTime.reset();
+    dialogs.passwords = {QStringLiteral("admins-own")};
+    coro::wait(controller.createEnhancedBackup());
+    EXPECT_EQ(snacks.snacks.back().message, trKey("1712"));
+    EXPECT_EQ(controller.backups.size(), 10);
+    EXPECT_FALSE(QFile::exists(older[0]));
+    controller.removePassword();
+    EXPECT_FALSE(security.isPasswordProtected());
+    automatic.onClose();
 }

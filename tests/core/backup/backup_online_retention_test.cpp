@@ -375,11 +375,11 @@ TEST_F(BackupTest, ControllerChecksPasswordsBeforeAnyFileIsMade)
     EXPECT_EQ(snacks.snacks.back().message, trKey("1730"));
     EXPECT_EQ(tables(), before);
 
-    // A wrong password leaves protection on.
-    dialogs.passwords = {QStringLiteral("nope-nope")};
+    // The administrator removes the protection without being asked for the password.
+    dialogs.passwords.clear();
     controller.removePassword();
-    EXPECT_TRUE(controller.isPasswordProtected);
-    EXPECT_EQ(snacks.snacks.back().message, trKey("1784"));
+    EXPECT_FALSE(controller.isPasswordProtected);
+    EXPECT_EQ(snacks.snacks.back().message, trKey("1783"));
 }
 
 // A protected server dump with a changed header byte is refused as damaged with the

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <sys/mount.h>
@@ -88,25 +89,43 @@ TEST_F(BackupWords, ABackupOnAFullDiskSaysSoInOneLanguage)
     }
 }
 
-// A sound protected backup that cannot be unpacked for want of room says there is no
-// room, not that the backup is not valid; the shop's data stays as it was.
-TEST_F(BackupWords, AProtectedRestoreWithoutRoomDoesNotCallTheBackupInvalid)
+// A sound protected or compressed backup asks for the room its unpacking needs: with a
+// few times the shop's file free it is restored, as a plain one is; with less room than
+// the unpacked file it says there is no room, not that the backup is not valid, and the
+// shop's data stays as it was.
+TEST_F(BackupWords, AProtectedOrCompressedRestoreAsksTheRoomItsUnpackingNeeds)
 {
     const ZatcaScopedTexts english(QStringLiteral("en"));
     grow(3000);
-    const Result made = backup(true, QStringLiteral("right-pass"));
-    ASSERT_TRUE(made.success) << made.error.toStdString();
-    changeData();
-    const auto before = tables();
-    // The room left is what the unpacking keeps free, and 2 MB more.
-    SmallDisk disk(SqliteService::databaseFolder() + QStringLiteral("/backup_work"), "66m");
-    if (!disk.mounted())
-        GTEST_SKIP() << "no memory disk can be mounted here";
-    const Result result = restore(made.data.toString(), QStringLiteral("right-pass"));
-    EXPECT_FALSE(result.success);
-    EXPECT_EQ(result.error, trKey("backup_restore_no_room"));
-    EXPECT_FALSE(result.error.contains(trKey("backup_invalid"))) << result.error.toStdString();
-    EXPECT_EQ(tables(), before);
+    const qint64 fileSize = QFileInfo(db.file()).size();
+    const struct {
+        const char *name;
+        bool compress;
+        const char *password;
+    } kinds[] = {{"protected", true, "right-pass"}, {"compressed", true, ""}, {"protected, not compressed", false, "right-pass"}};
+    for (const auto &kind : kinds) {
+        const Result made = backup(kind.compress, QString::fromLatin1(kind.password));
+        ASSERT_TRUE(made.success) << made.error.toStdString();
+        for (const bool roomy : {true, false}) {
+            SCOPED_TRACE(std::string(kind.name) + (roomy ? ", seven times the file free" : ", less room than the file"));
+            changeData();
+            const auto before = tables();
+            const qint64 room = roomy ? 7 * fileSize : fileSize / 2;
+            SmallDisk disk(SqliteService::databaseFolder() + QStringLiteral("/backup_work"),
+                           QByteArray::number(room / 1024 + 1).append('k').constData());
+            if (!disk.mounted())
+                GTEST_SKIP() << "no memory disk can be mounted here";
+            const Result result = restore(made.data.toString(), QString::fromLatin1(kind.password));
+            if (roomy) {
+                EXPECT_TRUE(result.success) << result.error.toStdString();
+                EXPECT_NE(tables(), before);
+            } else {
+                EXPECT_FALSE(result.success);
+                EXPECT_EQ(result.error, trKey("backup_restore_no_room"));
+                EXPECT_EQ(tables(), before);
+            }
+        }
+    }
 }
 
 // Random bytes named as a protected backup are no backup: a length the older layout

@@ -4,6 +4,8 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 
+#include <QTest>
+
 namespace {
 
 class CategoryList : public CatalogueTest {
@@ -13,6 +15,8 @@ protected:
         drinks = db.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
         sweets = db.addCategory(QStringLiteral("حلويات"), QStringLiteral("Sweets 3"));
         list = Registry::instance().put(std::make_unique<LocalViewCategoriesControllerImp>());
+        // Read on the database worker, as the screen waits for its rows.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return list->statusRequest != StatusRequest::loading; }, 10000));
     }
 
     QStringList shownIds() const

@@ -6,6 +6,8 @@
 #include "platform/translator.h"
 #include "support/first_read.h"
 
+#include <QTest>
+
 namespace {
 
 class ItemEditAndList : public CatalogueTest {
@@ -30,6 +32,8 @@ protected:
                 auto *edit = Registry::instance().put(std::make_unique<LocalEditItemsControllerImp>(
                     QVariantMap{{QStringLiteral("itemsModel"), QVariant::fromValue(item)}}));
                 bindForm(edit->formKey);
+                // The form's categories are read on the database worker.
+                EXPECT_TRUE(QTest::qWaitFor([edit] { return edit->statusRequest != StatusRequest::loading; }, 10000));
                 return edit;
             }
         return nullptr;

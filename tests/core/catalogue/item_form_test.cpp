@@ -34,6 +34,7 @@ protected:
     {
         category = db.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
         form = Registry::instance().put(std::make_unique<LocalAddItemsControllerImp>());
+        first_read::wait(*form);
         bindForm(form->formKey);
     }
 
@@ -63,6 +64,8 @@ TEST_F(ItemForm, GeneratedCodesAreEan13AndSkipCodesInUse)
     EXPECT_EQ(LocalAddItemsControllerImp::ean13CheckDigit(QStringLiteral("400638133393")), 1);
 
     db.addItem(category, QStringLiteral("قديم"), QStringLiteral("Old"), QStringLiteral("4006381333931"));
+    // The codes in use are read with a form's categories, on the database worker.
+    coro::wait(form->getCategorise());
     PresetBarcodes fresh;
     fresh.preset = {QStringLiteral("4006381333931"), QStringLiteral("5901234123457")};
     EXPECT_EQ(fresh.generateRandomBarcode(), QStringLiteral("5901234123457"));

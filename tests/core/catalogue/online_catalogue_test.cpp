@@ -1,3 +1,4 @@
+#include "support/first_read.h"
 #include "catalogue_fixture.h"
 
 #include "controller/local_controller/items/local_add_items_controller.h"
@@ -385,6 +386,7 @@ TEST_F(OnlineCatalogue, ALocalWorkbookImportsThroughTheServerWithItsUnitQuantiti
     db.addItem(sweets, QStringLiteral("بسكويت"), QStringLiteral("Biscuit"), QStringLiteral("99"));
 
     auto *local = Registry::instance().put(std::make_unique<LocalAddItemsControllerImp>());
+    first_read::wait(*local);
     const QString file = db.env().dir() + QStringLiteral("/catalogue.xlsx");
     window.savePath = file;
     coro::wait(local->exportItemsToExcel());

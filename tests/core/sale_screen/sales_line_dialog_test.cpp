@@ -35,6 +35,7 @@ protected:
         db.addAddon(burger, "جبنة", "Cheese", 2);       // same English name as the first
         plain = db.addItem(cat, "ماء", "Water", "200");
         form = Registry::instance().put(std::make_unique<LocalAddItemsControllerImp>());
+        first_read::wait(*form);
         picker = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
         EXPECT_TRUE(first_read::wait(*picker));
         cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());

@@ -5,6 +5,8 @@
 #include "support/temp_database.h"
 #include "support/first_read.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +67,7 @@ TEST_F(SalesPicker, TheCatalogueIsReadOnTheDatabaseWorker)
     picker->changeCategories(1, QString::number(food));
     busy.release();
     ASSERT_TRUE(first_read::wait(*picker));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->statusRequest() != StatusRequest::loading; }, 10000));
     EXPECT_EQ(picker->allItems().size(), 4u);
     ASSERT_NE(picker->itemByBarcode("6281000000011"), nullptr);
     EXPECT_EQ(picker->itemByBarcode("6281000000011")->itemsId, QString::number(cola));
@@ -100,6 +103,8 @@ TEST_F(SalesPicker, CategoryChoiceIgnoresTheSearchUntilTheNextKeystroke)
 {
     picker->setSearchQuery("cola");
     picker->changeCategories(1, QString::number(food));
+    // The category's items are read on the database worker.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->statusRequest() != StatusRequest::loading; }, 10000));
     EXPECT_EQ(picker->selectedCategoryIndex(), 1);
     EXPECT_EQ(picker->selectedCategoryId(), QString::number(food));
     EXPECT_EQ(ids(picker->shownItems()), (QStringList{QString::number(bread), QString::number(bare)}));
@@ -120,6 +125,8 @@ TEST_F(SalesPicker, CategoryChoiceIgnoresTheSearchUntilTheNextKeystroke)
 TEST_F(SalesPicker, ABadCategoryIdIsAServerFailureWithNothingShown)
 {
     picker->changeCategories(0, "abc");
+    // The category's items are read on the database worker.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->statusRequest() != StatusRequest::loading; }, 10000));
     EXPECT_EQ(picker->statusRequest(), StatusRequest::serverFailure);
     EXPECT_TRUE(picker->shownItems().empty());
     EXPECT_EQ(picker->allItems().size(), 4u);

@@ -266,7 +266,8 @@ TEST(SalesInvoicesController, ABrokenDatabaseShowsTheFailureView)
     s.t.db().execute("DROP TABLE sales_invoices");
     auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
     ASSERT_TRUE(first_read::wait(*c));
-    EXPECT_EQ(c->statusRequest(), StatusRequest::empty);
+    // A list that could not be read is a failed read, never a shop without invoices.
+    EXPECT_EQ(c->statusRequest(), StatusRequest::serverFailure);
 }
 
 TEST(SalesInvoicesController, TheScreenOpensWhileTheDatabaseWorkerIsBusy)

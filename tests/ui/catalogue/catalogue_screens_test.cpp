@@ -168,6 +168,8 @@ TEST_F(CatalogueScreens, CategoryListShowsPrintersAndDeletes)
                     {drinks});
     const qint64 empty = db.addCategory(QStringLiteral("فارغة"), QStringLiteral("Empty"));
     LocalCategoriesView view;
+    // Read on the database worker.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.controller()->statusRequest != StatusRequest::loading; }, 10000));
     EXPECT_EQ(view.tableScreen()->table()->rowCount(), 2);
     const CategoryPrinterStatus status = CategoryPrinterStatus::of(view.controller()->allCategories[0]);
     EXPECT_EQ(status.kind, QStringLiteral("bluetooth"));

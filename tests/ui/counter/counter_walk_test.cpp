@@ -209,6 +209,8 @@ void Counter::walk()
         list->controller()->goToAddItem();
         auto *add = page<LocalItemsAdd>();
         ASSERT_NE(add, nullptr);
+        // The form's categories are read on the database worker.
+        waitUntil([&] { return add->controller()->statusRequest != StatusRequest::loading; });
         EXPECT_EQ(add->form()->statusCover(), nullptr);
         EXPECT_TRUE(add->form()->submitButton()->isEnabled());
         QComboBox *box = categoryBox(add);
@@ -234,6 +236,8 @@ void Counter::walk()
     auto *add = fromHome<LocalItemsAdd>("/localItemsAdd");
     ASSERT_NE(add, nullptr);
     ASSERT_NE(categoryBox(add), nullptr);
+    // The categories are read on the database worker.
+    waitUntil([&] { return categoryBox(add) && categoryBox(add)->count() == 1; });
     EXPECT_EQ(categoryBox(add)->count(), 1);
     EXPECT_EQ(add->form()->statusCover(), nullptr);
     QTest::keyClick(categoryBox(add), Qt::Key_Down);
@@ -251,6 +255,7 @@ void Counter::walk()
     waitUntil([] { return Router::instance().currentRoute() == "/localCategoriesView"; });
     EXPECT_EQ(Router::instance().stackNames(), QStringList({"/localHome", "/localCategoriesView"}));
     EXPECT_EQ(page<LocalCategoriesView>(), categories);
+    waitUntil([&] { return categories->controller()->allCategories.size() == 2u; });
     EXPECT_EQ(categories->controller()->allCategories.size(), 2u);
     shot("counter_03_categories_after_add");
     EXPECT_TRUE(Router::instance().back());
@@ -336,6 +341,8 @@ protected:
 TEST_F(FirstStart, ATooShortPasswordShowsItsOwnMessage)
 {
     auto *login = page<LocalLogin>();
+    // The file is read on the database worker.
+    waitUntil([&] { return !login->firstAdministratorPart()->isHidden(); });
     ASSERT_FALSE(login->firstAdministratorPart()->isHidden());
     auto errorOf = [](CustomTextFormAuth *f) {
         for (QLabel *l : f->findChildren<QLabel *>())

@@ -1,5 +1,6 @@
 // The parts of the counter screen on their own: the unit drop-down, the item cards and
 // rows, and the quick add-item dialog saving a new item.
+#include "support/first_read.h"
 #include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 #include "core/services/sqlite_service.h"
@@ -34,6 +35,7 @@ protected:
         Translator::instance().setLanguage("en");
         db.env().services().setLang("en");
         form = Registry::instance().put(std::make_unique<LocalAddItemsControllerImp>());
+        first_read::wait(*form);
     }
     void TearDown() override
     {
@@ -122,6 +124,7 @@ TEST_F(SalesScreenParts, QuickAddItemSavesANewItemWithItsCategory)
 {
     const qint64 category = db.addCategory("مشروبات", "Drinks");
     form->getCategorise();
+    first_read::wait(*form);
     form->clearAddItemsForm();
     QWidget window;
     window.resize(900, 800);

@@ -406,6 +406,8 @@ TEST_F(SalesScreen, CategoryChipsAndTheItemCardsOpenTheDialog)
     EXPECT_EQ(items->chips()[1]->text(), "Food");
     items->chips()[1]->click();
     EXPECT_TRUE(items->chips()[1]->isSelectedChip());
+    // The category's items are read on the database worker.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker()->shownItems().size() == 2u; }, 10000));
     EXPECT_EQ(picker()->shownItems().size(), 2u);
     items->allChip()->click();
     ASSERT_TRUE(first_read::waitCatalogue());

@@ -27,12 +27,40 @@ LocalLoginControllerImp::LocalLoginControllerImp(Database *db) : m_data(db) {}
 
 void LocalLoginControllerImp::onInit()
 {
-    try {
-        m_needsFirstAdmin = m_data.needsFirstAdministrator();
-    } catch (const std::exception &e) {
-        // The sign-in itself reports the database trouble when it is tried.
-        console::line(QStringLiteral("❌ Sign-in: database unavailable: ") + QString::fromUtf8(e.what()));
+    readFirstAdministrator();
+}
+
+QCoro::Task<> LocalLoginControllerImp::readFirstAdministrator()
+{
+    // Opening the file and reading its users run on the database worker: another program
+    // holding the file keeps the worker waiting, never the window.
+    struct Outcome {
+        std::optional<bool> needed;
+        QString error;
+        DatabaseFault fault = DatabaseFault::None;
+    };
+    auto work = SqliteService::run([data = m_data]() mutable -> Outcome {
+        try {
+            return {data.needsFirstAdministrator(), QString(), DatabaseFault::None};
+        } catch (const std::exception &e) {
+            return {std::nullopt, QString::fromUtf8(e.what()), database_fault::of(e)};
+        }
+    });
+    QPointer<LocalLoginControllerImp> alive(this);
+    const Outcome outcome = co_await work;
+    if (!alive)
+        co_return;
+    if (outcome.needed) {
+        m_needsFirstAdmin = *outcome.needed;
+        update();
+        co_return;
     }
+    console::line(QStringLiteral("❌ Sign-in: database unavailable: ") + outcome.error);
+    // A file held by another program, a read-only disk, a damaged file: the person at the
+    // sign-in screen is told, not only the console.
+    const QString reason = database_fault::messageKey(outcome.fault);
+    if (!reason.isEmpty())
+        CustomDefaultDialogs::error(trKey("8"), trKey(reason));
 }
 
 QCoro::Task<RequestResult> LocalLoginControllerImp::check(QString userName, QString password)
@@ -103,10 +131,7 @@ QCoro::Task<> LocalLoginControllerImp::createFirstAdministrator(QString password
                                            QStringLiteral("Administrator password saved; sign in as admin")));
     } else {
         // Someone else set it meanwhile, or the database refused: back to signing in.
-        try {
-            m_needsFirstAdmin = m_data.needsFirstAdministrator();
-        } catch (const std::exception &) {
-        }
+        readFirstAdministrator();
         CustomDefaultDialogs::error(trKey("8"), pick(QStringLiteral("تعذر حفظ كلمة مرور المدير"),
                                                      QStringLiteral("The administrator password could not be saved")));
     }

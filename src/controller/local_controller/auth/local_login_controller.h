@@ -37,6 +37,10 @@ protected:
     QString warehouseRoute() const override { return QStringLiteral("/localWarehouseView"); }
 
 private:
+    // Whether the file has no user yet, read off the interface thread; a file that cannot
+    // be read is told on the screen.
+    QCoro::Task<> readFirstAdministrator();
+
     LocalLoginData m_data;
     bool m_needsFirstAdmin = false;
     std::optional<QString> m_firstAdminError;

@@ -2,23 +2,36 @@
 
 #include "core/class/local_write.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/services/sqlite_service.h"
 #include "data/data_source/local/categories_data/local_categories_data.h"
 #include "platform/catalogue_window.h"
 #include "platform/console.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 
+#include <QCoroFuture>
+#include <QFuture>
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 
 QCoro::Task<CategoriesAnswer> LocalCategoriesBackend::load()
 {
-    CategoriesAnswer answer;
-    answer.status = catalogue_form::readInto(answer.categories, [] { return LocalCategoriesData().getData(); })
-        ? StatusRequest::success
-        : StatusRequest::failure;
-    co_return answer;
+    // Read on the database worker; handed over by pointer (a future hands out copies).
+    QFuture<std::shared_ptr<CategoriesAnswer>> reading = SqliteService::run([] {
+        auto answer = std::make_shared<CategoriesAnswer>();
+        // A list that could not be read is a failed read, not a shop without categories.
+        if (catalogue_form::readInto(answer->categories, [] { return LocalCategoriesData().getData(); })) {
+            answer->status = StatusRequest::success;
+        } else {
+            answer->how = catalogue_form::ListReply::failed;
+            answer->status = StatusRequest::serverFailure;
+        }
+        return answer;
+    });
+    std::shared_ptr<CategoriesAnswer> answer = co_await reading;
+    co_return std::move(*answer);
 }
 
 QCoro::Task<WriteResult> LocalCategoriesBackend::remove(QString id)

@@ -8,7 +8,18 @@
 #include "data/data_source/local/items_data/local_items_data.h"
 #include "platform/catalogue_window.h"
 #include "platform/controller.h"
+#include "core/services/sqlite_service.h"
 #include "platform/registry.h"
+
+#include <QCoroFuture>
+#include <QFuture>
+#include <QPointer>
+
+#include <QSet>
+
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -38,6 +49,11 @@ std::string utf8(const QString &text)
     return text.toStdString();
 }
 
+// The shop's item barcodes as last read on the database worker (with a form's
+// categories): the form asks of a code while it is drawn, on the interface thread.
+std::mutex g_barcodesMutex;
+QSet<QString> g_barcodes;
+
 // The list shows the saved item, without a filter.
 void reloadUnfiltered()
 {
@@ -51,23 +67,42 @@ void reloadUnfiltered()
 QCoro::Task<> LocalItemFormBackend::loadCategories(Controller *owner, std::vector<CategoriesModel> &into,
                                                    StatusRequest &status)
 {
-    // An unreadable database leaves the form usable, with no category to offer.
+    // An unreadable database leaves the form usable, with no category to offer. The read
+    // runs on the database worker: a file held by another program never stalls the form.
     status = StatusRequest::loading;
     owner->update();
-    status = catalogue_form::readInto(into, [] { return LocalCategoriesData().getData(); }) ? StatusRequest::success
-                                                                                          : StatusRequest::none;
+    QPointer<Controller> alive(owner);
+    QFuture<std::shared_ptr<std::optional<std::vector<CategoriesModel>>>> reading = SqliteService::run([] {
+        auto read = std::make_shared<std::optional<std::vector<CategoriesModel>>>();
+        std::vector<CategoriesModel> rows;
+        if (catalogue_form::readInto(rows, [] { return LocalCategoriesData().getData(); }))
+            *read = std::move(rows);
+        try {
+            QSet<QString> codes;
+            for (const SqlRow &row : SqliteService::db().query("SELECT barcode FROM items WHERE barcode IS NOT NULL AND barcode <> ''"))
+                codes.insert(sqlvalue::text(row["barcode"]));
+            std::lock_guard lock(g_barcodesMutex);
+            g_barcodes = std::move(codes);
+        } catch (const std::exception &) {
+            // The codes stay as last read.
+        }
+        return read;
+    });
+    const std::shared_ptr<std::optional<std::vector<CategoriesModel>>> read = co_await reading;
+    if (!alive)
+        co_return;
+    if (*read)
+        into.insert(into.end(), (*read)->begin(), (*read)->end());
+    status = *read ? StatusRequest::success : StatusRequest::none;
     owner->update();
-    co_return;
 }
 
 bool LocalItemFormBackend::barcodeInUse(const QString &code)
 {
-    try {
-        return LocalItemsData().barcodeExists(code);
-    } catch (const std::exception &) {
-        // Without the database the code cannot be compared; it is still a valid code.
-        return false;
-    }
+    // The codes read with the form's categories: the window never waits for the file.
+    // Before they are in, the code cannot be compared; it is still a valid code.
+    std::lock_guard lock(g_barcodesMutex);
+    return g_barcodes.contains(code);
 }
 
 QCoro::Task<WriteResult> LocalItemFormBackend::add(BranchesMixinBase &, QPointer<QObject>, ItemEntry entry)

@@ -120,7 +120,8 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::getData()
             QCoro::Task<bool> reading = readList(true);
             if (!co_await reading)
                 co_return;
-            m_statusRequest = m_listUnreadable ? StatusRequest::empty : StatusRequest::success;
+            // A list that could not be read is a failed read, never a shop without invoices.
+            m_statusRequest = m_listUnreadable ? StatusRequest::serverFailure : StatusRequest::success;
         } catch (const std::exception &e) {
             if (!alive)
                 co_return;

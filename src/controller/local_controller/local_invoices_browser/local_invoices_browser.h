@@ -145,7 +145,7 @@ protected:
     Navigator m_navigator;
 };
 
-// A side's list read found the list cannot be read: the screen shows its empty state.
+// A side's list read found the list cannot be read: the screen says the read failed.
 struct InvoiceListUnreadable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

@@ -46,20 +46,34 @@ void LocalSalesInvoiceAddControllerImp::getCategories()
 {
     m_statusRequest = StatusRequest::loading;
     update();
-    try {
-        const Json answer = m_salesInvoiceData.getCategories();
-        m_statusRequest = StatusRequest::success;
-        if (answer.value("status", "") == "success") {
-            const auto it = answer.find("categories");
-            if (it != answer.end() && it->is_array())
-                for (const Json &row : *it)
-                    m_categories.push_back(row);
-        } else {
-            m_statusRequest = StatusRequest::failure;
+    readCategories();
+}
+
+QCoro::Task<> LocalSalesInvoiceAddControllerImp::readCategories()
+{
+    QPointer<LocalSalesInvoiceAddControllerImp> alive(this);
+    QFuture<std::shared_ptr<std::pair<StatusRequest, Json>>> reading = SqliteService::run([] {
+        auto answer = std::make_shared<std::pair<StatusRequest, Json>>(StatusRequest::success, Json::array());
+        try {
+            const Json reply = LocalSalesInvoiceData().getCategories();
+            const auto it = reply.find("categories");
+            if (reply.value("status", "") != "success")
+                answer->first = StatusRequest::failure;
+            else if (it != reply.end() && it->is_array())
+                answer->second = *it;
+        } catch (const std::exception &) {
+            answer->first = StatusRequest::serverFailure;
         }
-    } catch (const std::exception &) {
-        m_statusRequest = StatusRequest::serverFailure;
-    }
+        return answer;
+    });
+    const std::shared_ptr<std::pair<StatusRequest, Json>> answer = co_await reading;
+    if (!alive)
+        co_return;
+    for (const Json &row : answer->second)
+        m_categories.push_back(row);
+    // The catalogue's own read, still out, tells its state when it comes.
+    if (!m_readingCatalogue || answer->first != StatusRequest::success)
+        m_statusRequest = answer->first;
     update();
 }
 
@@ -156,27 +170,44 @@ void LocalSalesInvoiceAddControllerImp::getItems(const QString &categoryId)
     m_shownItems.clear();
     m_statusRequest = StatusRequest::loading;
     update();
-    try {
-        bool ok = false;
-        const qint64 id = categoryId.trimmed().toLongLong(&ok);
-        if (!ok)
-            throw std::invalid_argument("category id is not a whole number");
-        const Json answer = m_salesInvoiceData.getItemsByCategory(id);
-        m_statusRequest = StatusRequest::success;
-        if (answer.value("status", "") == "success") {
-            const auto it = answer.find("data");
-            if (it != answer.end() && it->is_array()) {
-                for (const Json &row : *it)
-                    m_shownItems.push_back(ItemsModel::fromJson(row));
-            } else if (it != answer.end() && it->is_object()) {
-                m_shownItems.push_back(ItemsModel::fromJson(*it));
+    readCategoryItems(categoryId);
+}
+
+QCoro::Task<> LocalSalesInvoiceAddControllerImp::readCategoryItems(QString categoryId)
+{
+    QPointer<LocalSalesInvoiceAddControllerImp> alive(this);
+    const quint64 shown = m_shownList;
+    QFuture<std::shared_ptr<CatalogueRead>> reading = SqliteService::run([categoryId] {
+        auto answer = std::make_shared<CatalogueRead>();
+        answer->items.emplace();
+        try {
+            bool ok = false;
+            const qint64 id = categoryId.trimmed().toLongLong(&ok);
+            if (!ok)
+                throw std::invalid_argument("category id is not a whole number");
+            const Json reply = LocalSalesInvoiceData().getItemsByCategory(id);
+            if (reply.value("status", "") == "success") {
+                const auto it = reply.find("data");
+                if (it != reply.end() && it->is_array()) {
+                    for (const Json &row : *it)
+                        answer->items->push_back(ItemsModel::fromJson(row));
+                } else if (it != reply.end() && it->is_object()) {
+                    answer->items->push_back(ItemsModel::fromJson(*it));
+                }
+            } else {
+                answer->status = StatusRequest::failure;
             }
-        } else {
-            m_statusRequest = StatusRequest::failure;
+        } catch (const std::exception &) {
+            answer->status = StatusRequest::serverFailure;
         }
-    } catch (const std::exception &) {
-        m_statusRequest = StatusRequest::serverFailure;
-    }
+        return answer;
+    });
+    const std::shared_ptr<CatalogueRead> answer = co_await reading;
+    // A later choice of category, or the whole catalogue, is shown instead.
+    if (!alive || shown != m_shownList)
+        co_return;
+    m_shownItems = std::move(*answer->items);
+    m_statusRequest = answer->status;
     update();
 }
 

@@ -126,6 +126,9 @@ protected:
 
 private:
     QCoro::Task<> readAllItems();
+    // The categories, and the items of one, read on the database worker.
+    QCoro::Task<> readCategories();
+    QCoro::Task<> readCategoryItems(QString categoryId);
     QCoro::Task<> openLineDialog(QWidget *parent, QCoro::Task<std::shared_ptr<SalesLineDialogState>> prepared);
 
 protected:

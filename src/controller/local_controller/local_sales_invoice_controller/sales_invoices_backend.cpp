@@ -64,8 +64,10 @@ QCoro::Task<WholeInvoiceList<SalesInvoiceModel>> LocalSalesInvoicesBackend::load
         auto answer = std::make_shared<WholeInvoiceList<SalesInvoiceModel>>();
         try {
             answer->invoices = listOf(InvoiceListFilter{}, InvoiceListPage{});
-        } catch (const InvoiceListUnreadable &) {
-            answer->status = StatusRequest::empty;
+        } catch (const InvoiceListUnreadable &e) {
+            // Not a shop without invoices: the read failed.
+            console::line(QStringLiteral("❌ Sales invoices: ") + QString::fromUtf8(e.what()));
+            answer->status = StatusRequest::serverFailure;
         } catch (const std::exception &e) {
             console::line(QStringLiteral("❌ Sales invoices: ") + QString::fromUtf8(e.what()));
             answer->status = StatusRequest::serverFailure;

@@ -71,6 +71,7 @@ void LocalCategoriesView::build(LocalViewCategoriesControllerImp *controller, Ma
         this, makeFrame,
         [this](const QString &text) { m_controller->search(text); }, [this] { m_controller->goToAddCategories(); },
         m_controller->statusRequest);
+    m_view.overlay->setReadAgain([this] { m_controller->getData(); });
     connect(m_controller, &Controller::updated, this, &LocalCategoriesView::rebuild);
     rebuild();
 }

@@ -184,6 +184,7 @@ void LocalInvoicesBrowserView::setUp(LocalInvoicesBrowser *controller)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_overlay = new HandlingDataView(m_controller->statusRequest(), scroll);
+    m_overlay->setReadAgain([this] { m_controller->getData(); });
     m_frame = m_side.makeFrame(m_overlay, {.showBackButton = true, .title = trKey(m_side.titleKey)}, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -529,9 +530,12 @@ void LocalInvoicesBrowserView::refresh()
     m_empty = nullptr;
     m_printInvoice = nullptr;
     m_details = nullptr;
-    if (m_controller->filtersActive())
+    // A list that could not be read shows no empty state: the overlay says the read failed.
+    const bool unread = m_controller->statusRequest() == StatusRequest::serverFailure && !m_controller->shownCard();
+    if (m_controller->filtersActive() && !unread)
         rebuildTable();
-    rebuildCard();
+    if (!unread)
+        rebuildCard();
 }
 
 void LocalInvoicesBrowserView::rebuildTable()

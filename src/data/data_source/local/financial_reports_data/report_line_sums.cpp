@@ -1,4 +1,5 @@
 #include "data/data_source/local/financial_reports_data/report_line_sums.h"
+#include "core/services/database_fault.h"
 
 #include <cstdint>
 #include <cstring>
@@ -32,11 +33,10 @@ LineReader::LineReader(Database &db, const char *sql)
 
 void LineReader::prepare(const char *sql)
 {
-    if (sqlite3_prepare_v2(m_db.handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
-        const std::string error = sqlite3_errmsg(m_db.handle());
+    if (const int rc = sqlite3_prepare_v2(m_db.handle(), sql, -1, &m_stmt, nullptr); rc != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw DatabaseError(error);
+        raiseSqliteError(m_db.handle(), rc);
     }
 }
 
@@ -52,7 +52,7 @@ bool LineReader::next()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw DatabaseError(sqlite3_errmsg(m_db.handle()));
+    raiseSqliteError(m_db.handle(), rc);
 }
 
 namespace {

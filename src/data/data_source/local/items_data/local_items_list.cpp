@@ -1,6 +1,7 @@
 // The catalogue list read straight into records: the items screen shows ten thousand
 // items, and row maps turned into records cost several times the reads themselves.
 #include "data/data_source/local/items_data/local_items_data.h"
+#include "core/services/database_fault.h"
 
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_item_rows.h"
@@ -91,7 +92,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail() const { throw DatabaseError(sqlite3_errmsg(m_db), sqlite3_extended_errcode(m_db)); }
+    [[noreturn]] void fail() const { raiseSqliteError(m_db, sqlite3_extended_errcode(m_db)); }
 
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;

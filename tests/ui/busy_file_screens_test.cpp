@@ -1,0 +1,266 @@
+#include "controller/local_controller/categories/local_view_categories_controller.h"
+#include "core/localization/my_translation.h"
+#include "core/services/database_thread.h"
+#include "core/services/sqlite_service.h"
+#include "core/shared/top_menu_table.h"
+#include "platform/console.h"
+#include "platform/dialogs.h"
+#include "platform/translator.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/router.h"
+#include "routes/app_routes.h"
+#include "screen/local_screen/auth/local_login.h"
+#include "screen/local_screen/categories/local_categories_screens.h"
+#include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
+#include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
+#include "support/busy_wait_passes.h"
+#include "support/first_read.h"
+#include "support/purchase_invoices_fixture.h"
+#include "support/sales_invoices_fixture.h"
+#include "widget/auth/custom_text_form_auth.h"
+#include "widget/general/handling_data_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+// Another program (a second window, a backup tool, a copy) holding the shop's file with
+// a write under way: no connection of this program may read it meanwhile.
+class HeldFile {
+public:
+    explicit HeldFile(const QString &file)
+    {
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN EXCLUSIVE; UPDATE myadmin SET name = name;", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(m_db);
+    }
+    ~HeldFile()
+    {
+        release();
+        sqlite3_close(m_db);
+    }
+    void release()
+    {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// The texts a person sees on the screen.
+QStringList seenTexts(QWidget *screen)
+{
+    QStringList out;
+    for (QLabel *label : screen->findChildren<QLabel *>())
+        if (label->isVisibleTo(screen) && !label->text().isEmpty())
+            out << label->text();
+    return out;
+}
+
+// One list screen of the top menu over a shop with five records of its own.
+struct ListScreen {
+    const char *name;
+    std::function<void(TempDatabase &)> fiveRecords;
+    std::function<QWidget *(QWidget *parent)> open;
+    std::function<bool(QWidget *)> reading;    // the screen's read is still out
+    std::function<int(QWidget *)> shown;       // the records the screen shows
+    QStringList emptyTexts;                    // what the screen says of a shop with none
+};
+
+std::vector<ListScreen> listScreens()
+{
+    auto salesOf = [](QWidget *w) { return static_cast<LocalSalesInvoiceView *>(w)->controller(); };
+    auto purchasesOf = [](QWidget *w) { return static_cast<LocalPurchasesInvoiceView *>(w)->controller(); };
+    auto categoriesOf = [](QWidget *w) { return static_cast<LocalCategoriesView *>(w)->controller(); };
+    return {
+        {"sales invoices",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.db().insert("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, "
+                               "selected_payment_method, selected_network_or_cash_payment, created_at) "
+                               "VALUES (10, 0, 0, 10, 'cash', 'cash_payment', '2024-05-20T10:00:00')");
+         },
+         [](QWidget *parent) { return new LocalSalesInvoiceView(parent); },
+         [salesOf](QWidget *w) { return salesOf(w)->statusRequest() == StatusRequest::loading || salesOf(w)->readingInvoice(); },
+         [salesOf](QWidget *w) { return salesOf(w)->filteredCount(); },
+         {trKey("215"), trKey("245")}},
+        {"purchase invoices",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.db().insert("INSERT INTO purchases_invoices (total_amount, tax_amount, discount_amount, final_amount, "
+                               "selected_payment_method, created_at) VALUES (10, 0, 0, 10, 'cash', '2024-05-20T10:00:00')");
+         },
+         [](QWidget *parent) { return new LocalPurchasesInvoiceView(parent); },
+         [purchasesOf](QWidget *w) {
+             return purchasesOf(w)->statusRequest() == StatusRequest::loading || purchasesOf(w)->readingInvoice();
+         },
+         [purchasesOf](QWidget *w) { return purchasesOf(w)->filteredCount(); },
+         {trKey("215"), trKey("245")}},
+        {"categories",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.addCategory(QStringLiteral("فئة %1").arg(i), QStringLiteral("Category %1").arg(i));
+         },
+         [](QWidget *parent) { return new LocalCategoriesView(parent); },
+         [categoriesOf](QWidget *w) { return categoriesOf(w)->statusRequest == StatusRequest::loading; },
+         [categoriesOf](QWidget *w) { return int(categoriesOf(w)->shownCategories.size()); },
+         {trKey("46")}},
+    };
+}
+
+} // namespace
+
+// A list screen opened while another program holds the shop's file says, in the screen's
+// language, that its records could not be read, never that the shop has none; once the
+// file is free, "Read again" shows the five records.
+TEST(BusyFileScreens, AListThatCouldNotBeReadSaysSoAndReadsAgain)
+{
+    for (const char *language : {"en", "ar"}) {
+        Translator::instance().setLanguage(QString::fromLatin1(language));
+        for (const ListScreen &screen : listScreens()) {
+            SCOPED_TRACE(std::string(screen.name) + ", " + language);
+            SavedSales shop;
+            screen.fiveRecords(shop.t);
+            const BusyWaitPasses passing;
+            auto held = std::make_unique<HeldFile>(shop.t.file());
+            QWidget window;
+            window.resize(1280, 900);
+            auto *layout = new QVBoxLayout(&window);
+            QWidget *view = screen.open(&window);
+            layout->addWidget(view);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.reading(view); }, 10000));
+            QApplication::processEvents();
+
+            auto *overlay = view->findChild<HandlingDataView *>();
+            ASSERT_NE(overlay, nullptr);
+            ASSERT_NE(overlay->failureLabel(), nullptr);
+            EXPECT_EQ(overlay->failureLabel()->text(), trKey("read_failed"));
+            EXPECT_EQ(overlay->noDataLabel(), nullptr);
+            const QStringList seen = seenTexts(view);
+            EXPECT_TRUE(seen.contains(trKey("read_failed"))) << seen.join(QLatin1Char('|')).toStdString();
+            for (const QString &empty : screen.emptyTexts)
+                EXPECT_FALSE(seen.contains(empty)) << empty.toStdString();
+            QPushButton *again = overlay->readAgainButton();
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(again->text(), trKey("read_again"));
+
+            held.reset();
+            QTest::mouseClick(again, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return screen.shown(view) >= 5 && !screen.reading(view); }, 10000));
+            QApplication::processEvents();
+            EXPECT_EQ(overlay->failureLabel(), nullptr);
+        }
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+namespace {
+
+// What SQLite work the interface thread does while it is watched, and where.
+class InterfaceThreadWork {
+public:
+    InterfaceThreadWork()
+    {
+        database_thread::watch([this](std::string_view what) {
+            m_seen << QStringLiteral("%1: %2").arg(m_where, QString::fromUtf8(what.data(), qsizetype(what.size())).simplified().left(80));
+            if (qEnvironmentVariableIsSet("BUSY_STACKS"))
+                std::fprintf(stderr, "STACK %s\n%s\n", qPrintable(m_seen.back()), qPrintable(console::currentStack()));
+        });
+    }
+    ~InterfaceThreadWork() { database_thread::watch(nullptr); }
+    void at(const QString &where) { m_where = where; }
+    const QStringList &seen() const { return m_seen; }
+
+private:
+    QString m_where;
+    QStringList m_seen;
+};
+
+// Lets the screen's reads come back, as a person waits for the rows.
+void settle(int ms = 400)
+{
+    for (int waited = 0; waited < ms; waited += 20) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+} // namespace
+
+// While another program holds the shop's file, the window never waits for it: opening
+// the program's first screen, signing in (which says the file is busy) and opening every
+// screen of the top menu leave every SQLite statement to the database worker.
+TEST(BusyFileScreens, StartSignInAndEveryTopMenuScreenLeaveTheFileToTheDatabaseWorker)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    Translator::instance().setTables(MyTranslation::keys());
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    t.store().setString("mode", "local");
+    t.store().setString("local_step", "1");
+    MainWindow window;
+    Router::instance().setHost(window.pages());
+    registerAppRoutes(Router::instance());
+    window.resize(1280, 800);
+    window.show();
+    SqliteService::close();   // the first screen opens the file, as at start
+    const BusyWaitPasses passing;
+    HeldFile held(t.file());
+    InterfaceThreadWork work;
+
+    work.at(QStringLiteral("start"));
+    ASSERT_TRUE(Router::instance().clearAllAndOpen(QStringLiteral("/localLogin")));
+    auto *login = qobject_cast<LocalLogin *>(Router::instance().currentPage());
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.snacks.empty(); }, 10000));
+    EXPECT_EQ(dialogs.snacks.back().message, trKey("database_locked"));
+
+    work.at(QStringLiteral("sign-in"));
+    login->userNameField()->field()->setText(QStringLiteral("admin"));
+    login->passwordField()->field()->setText(QString::fromLatin1(TempDatabase::kAdminPassword));
+    dialogs.snacks.clear();
+    login->loginButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.snacks.empty(); }, 10000));
+    EXPECT_EQ(dialogs.snacks.back().message, trKey("database_locked"));
+
+    // Signed in as the administrator: every screen of the menu is open to them.
+    t.store().setString("id", "1");
+    t.store().setString("userType", "admin");
+    t.store().setString("local_step", "2");
+    for (const TopMenuGroup &group : top_menu::localGroups(true)) {
+        for (const TopMenuEntry &entry : group.entries) {
+            work.at(entry.route);
+            Router::instance().clearAllAndOpen(entry.route);
+            settle();
+        }
+    }
+    // Still on the interface thread: the e-invoicing banner of the sales screen counts its
+    // pending invoices as it is built (a part of its own).
+    QStringList seen = work.seen();
+    seen.removeAll(QStringLiteral("/localSalesInvoiceAdd: SqliteService::db()"));
+    seen.removeAll(QStringLiteral("/localSalesInvoiceAdd: PRAGMA user_version"));
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+    Router::instance().clearPages();
+    QApplication::processEvents();
+    Dialogs::install(nullptr);
+    Translator::instance().setLanguage(QString());
+}
