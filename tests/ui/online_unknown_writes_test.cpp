@@ -20,6 +20,7 @@
 #include "screen/online_screen/online_items/online_items_screens.h"
 #include "screen/online_screen/online_stock/online_stock_screens.h"
 #include "screen/online_screen/online_stock/stock_transfer_dialog.h"
+#include "screen/local_screen/local_stock/stock_update_dialog.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
 #include "support/online_replies.h"
@@ -334,6 +335,30 @@ TEST_P(OnlineUnknownWrites, AStockTransferIsNotMadeTwiceAndItsDialogClosesAtOnce
     expectHeldBackUntilTheListIsSeen({"stock transfer", QStringLiteral("/api/stock/stockedit.php"),
                                       QStringLiteral("/onlineStockView"),
                                       [this] { openByMenu(QStringLiteral("/onlineStockView")); }, transfer, true});
+}
+
+TEST_P(OnlineUnknownWrites, AStockQuantityIsNotChangedTwiceFromTheSameRow)
+{
+    const auto change = [this] {
+        auto *screen = current<OnlineStockView>();
+        ASSERT_TRUE(screen);
+        CustomDataTable *table = screen->tableScreen()->table();
+        waitUntil([table] { return table->rowCount() == 1 && !table->cellActions(0, 8).isEmpty(); });
+        ASSERT_TRUE(table->pressAction(0, 8, trKey("32")));
+        auto *dialog = window.findChild<StockUpdateDialog *>();
+        ASSERT_TRUE(dialog);
+        dialog->quantityField()->setText(QStringLiteral("25"));
+        QPointer<StockUpdateDialog> shown(dialog);
+        dialog->updateButton()->click();
+        screen_test::settle(6);
+        waitUntil([screen] { return screen->controller()->statusRequest != StatusRequest::loading; });
+        if (shown && shown->isVisible())
+            shown->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    expectHeldBackUntilTheListIsSeen({"stock quantity", QStringLiteral("/api/stock/stockedit.php"),
+                                      QStringLiteral("/onlineStockView"),
+                                      [this] { openByMenu(QStringLiteral("/onlineStockView")); }, change, true});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineUnknownWrites, ::testing::Values("en", "ar"));

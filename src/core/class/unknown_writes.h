@@ -15,6 +15,10 @@ inline constexpr const char *kItem = "item";
 inline constexpr const char *kEmployee = "employee";
 inline constexpr const char *kSalaryPayment = "salary payment";
 inline constexpr const char *kStockTransfer = "stock transfer";
+inline constexpr const char *kStockQuantity = "stock quantity";
+inline constexpr const char *kSalesReturn = "sales return";
+inline constexpr const char *kPurchaseReturn = "purchase return";
+inline constexpr const char *kShiftClosing = "shift closing";
 
 // `record` (the fields a write sends) went, and no answer said what became of it.
 void remember(const QString &kind, const Json &record);

@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_controller.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_closures_history_controller.h"
+#include "core/class/unknown_writes.h"
 #include "core/constant/link_api.h"
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure_report.h"
@@ -58,6 +59,21 @@ protected:
         Registry::instance().remove<OnlineClosuresHistoryControllerImp>();
         OnlineScreensTest::TearDown();
         AppLink::setServer({});
+    }
+};
+
+// Answers every question yes, but the one about a record of unknown outcome as told.
+class AnsweringDialogs : public RecordingDialogs {
+public:
+    bool notSaved = false;
+    int askedAboutUnknown = 0;
+    bool confirm(const QString &title, const QString &message, const QString &yes, const QString &no) override
+    {
+        RecordingDialogs::confirm(title, message, yes, no);
+        if (message != unknown_writes::questionText())
+            return true;
+        ++askedAboutUnknown;
+        return notSaved;
     }
 };
 
@@ -138,4 +154,63 @@ TEST_F(OnlineClosureScreens, CloseShiftReportAndHistoryInBothLanguages)
         }
         Registry::instance().remove<OnlineClosuresHistoryControllerImp>();
     }
+}
+
+// A closing sent without an answer that says locks its screen; the close-shift screen
+// opened again with the same figures does not send it again unless the user says it was
+// not saved, or the closures history has been opened.
+TEST_F(OnlineClosureScreens, AClosingOfUnknownOutcomeIsNotSentTwiceUnchanged)
+{
+    AnsweringDialogs answering;
+    Dialogs::install(&answering);
+    language(QStringLiteral("en"));
+    const QString path = QStringLiteral("/api/cashier_closure/close_cashier_account.php");
+    const auto closings = [&] {
+        int n = 0;
+        for (const auto &r : server.requests())
+            n += r.path == path;
+        return n;
+    };
+    const auto closeWith = [&](OnlineCashierClosure &screen, const LoopbackServer::Reply &answer) {
+        server.reply(path, answer);
+        screen.actualField()->clear();
+        QTest::keyClicks(screen.actualField(), "335");
+        const int before = closings();
+        screen.closeButton()->click();
+        for (int i = 0; i < 60 && closings() == before; ++i)
+            settle(1);
+        settle(10);
+    };
+    const auto closeShift = [&](const LoopbackServer::Reply &answer, int times) {
+        OnlineCashierClosure screen;
+        screen.resize(1000, 1500);
+        screen.show();
+        settle(15);
+        EXPECT_TRUE(screen.controller()->isSummaryLoaded);
+        for (int i = 0; i < times; ++i)
+            closeWith(screen, answer);
+        Registry::instance().remove<OnlineCashierClosureControllerImp>();
+    };
+    const LoopbackServer::Reply errorPage{.status = 503, .body = "<html>Service Unavailable</html>", .contentType = "text/html"};
+    closeShift(errorPage, 2);
+    EXPECT_EQ(closings(), 1);   // the screen's own lock
+    EXPECT_EQ(answering.askedAboutUnknown, 0);
+    // The screen opened again: asked, and "no" sends nothing.
+    closeShift(errorPage, 1);
+    EXPECT_EQ(closings(), 1);
+    EXPECT_EQ(answering.askedAboutUnknown, 1);
+    answering.notSaved = true;
+    closeShift(errorPage, 1);
+    EXPECT_EQ(closings(), 2);
+    EXPECT_EQ(answering.askedAboutUnknown, 2);
+    answering.notSaved = false;
+    {
+        OnlineClosuresHistoryView history;
+        history.show();
+        settle(15);
+    }
+    Registry::instance().remove<OnlineClosuresHistoryControllerImp>();
+    closeShift({200, R"({"status":"success","closure_id":"31"})"}, 1);
+    EXPECT_EQ(closings(), 3);
+    EXPECT_EQ(answering.askedAboutUnknown, 2);
 }

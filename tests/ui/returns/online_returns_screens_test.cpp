@@ -1,5 +1,6 @@
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_view_controller.h"
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_add_controller.h"
+#include "core/class/unknown_writes.h"
 #include "data/functions/online_company_info.h"
 #include "screen/online_screen/online_returns/online_returns_invoice_add.h"
 #include "screen/online_screen/online_returns/online_returns_invoice_view.h"
@@ -7,6 +8,7 @@
 #include "widget/general/custom_online_main_layout.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -26,6 +28,21 @@ const QByteArray kList = R"({"status":"success","data":[{"id":31,"created_at":"2
  "statistics":{"total_returns":1,"total_amount":28.75,"today_returns":0}})";
 
 using OnlineReturnsScreens = OnlineScreensTest;
+
+// Answers every question yes, but the one about a record of unknown outcome as told.
+class AnsweringDialogs : public RecordingDialogs {
+public:
+    bool notSaved = false;
+    int askedAboutUnknown = 0;
+    bool confirm(const QString &title, const QString &message, const QString &yes, const QString &no) override
+    {
+        RecordingDialogs::confirm(title, message, yes, no);
+        if (message != unknown_writes::questionText())
+            return true;
+        ++askedAboutUnknown;
+        return notSaved;
+    }
+};
 
 } // namespace
 
@@ -81,5 +98,102 @@ TEST_F(OnlineReturnsScreens, CreationAndHistoryInBothLanguages)
             shot(&screen, QStringLiteral("online_returns_history_") + lang);
         }
         Registry::instance().remove<OnlineReturnsSalesInvoiceViewControllerImp>();
+    }
+}
+
+// A return whose answer did not say whether it was stored clears the screen; the same
+// return found and ticked again, on the same screen or on one opened anew, is not sent
+// again unless the user says it was not saved, or the returns history has been opened.
+TEST_F(OnlineReturnsScreens, AReturnOfUnknownOutcomeIsNotSentTwiceUnchanged)
+{
+    connectServer();
+    AnsweringDialogs answering;
+    Dialogs::install(&answering);
+    online_company::forget();
+    env.store().setString("id", "12");
+    env.store().setString("userType", "admin");
+    server.reply("/api/managers/viewmanagers.php",
+                 {200, R"({"status":"success","data":[{"id":12,"name":"Amina","user_type":"admin","branch_id":2}]})"});
+    server.reply("/api/branches/viewbranches.php", {200, R"({"status":"success","data":[{"id":2,"name_ar":"الرئيسي","name_en":"Main"}]})"});
+    language(QStringLiteral("en"));
+    const QString path = QStringLiteral("/api/sales_invoice/returns_sales_invoice.php");
+    const auto submits = [&] {
+        int n = 0;
+        for (const auto &r : server.requests())
+            n += r.path == path && r.body.contains("original_invoice_id");
+        return n;
+    };
+    // Finds invoice 7, ticks its first line and presses Confirm Return.
+    const auto returnTheTea = [&](OnlineReturnsSalesInvoiceAdd &screen, const LoopbackServer::Reply &answer) {
+        server.reply(path, {200, kInvoice});
+        screen.invoiceNumberField()->setText(QStringLiteral("7"));
+        QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
+        for (int i = 0; i < 100 && !screen.controller()->returnedInvoice(); ++i)
+            screen_test::settle(1);
+        screen_test::settle();
+        ASSERT_TRUE(screen.controller()->returnedInvoice());
+        auto picks = screen.linesArea()->findChildren<QCheckBox *>(QStringLiteral("pick"));
+        ASSERT_EQ(picks.size(), 2);
+        picks[0]->click();
+        screen_test::settle();
+        server.reply(path, answer);
+        auto *confirm = screen.findChild<QPushButton *>(QStringLiteral("confirmReturn"));
+        ASSERT_TRUE(confirm);
+        const int before = submits();
+        confirm->click();
+        for (int i = 0; i < 100 && screen.controller()->isBusy(); ++i)
+            screen_test::settle(1);
+        for (int i = 0; i < 20 && submits() == before; ++i)
+            screen_test::settle(1);
+        screen_test::settle();
+    };
+    const LoopbackServer::Reply errorPage{.status = 503, .body = "<html>Service Unavailable</html>", .contentType = "text/html"};
+    const LoopbackServer::Reply saved{200, R"({"status":"success","return_invoice_id":"31","created_at":"2026-03-05 10:00:00"})"};
+    {
+        OnlineReturnsSalesInvoiceAdd screen;
+        screen.resize(1000, 900);
+        screen.show();
+        screen_test::settle();
+        returnTheTea(screen, errorPage);
+        ASSERT_EQ(submits(), 1);
+        EXPECT_FALSE(screen.controller()->returnedInvoice());
+        // The same return again on the same screen: asked, and "no" sends nothing.
+        returnTheTea(screen, errorPage);
+        EXPECT_EQ(submits(), 1);
+        EXPECT_EQ(answering.askedAboutUnknown, 1);
+    }
+    {
+        // A returns screen opened anew: asked again; "it was not saved" sends it.
+        OnlineReturnsSalesInvoiceAdd screen;
+        screen.resize(1000, 900);
+        screen.show();
+        screen_test::settle();
+        returnTheTea(screen, errorPage);
+        EXPECT_EQ(submits(), 1);
+        EXPECT_EQ(answering.askedAboutUnknown, 2);
+        answering.notSaved = true;
+        returnTheTea(screen, errorPage);
+        EXPECT_EQ(submits(), 2);
+        EXPECT_EQ(answering.askedAboutUnknown, 3);
+        answering.notSaved = false;
+    }
+    server.reply(path, {200, kList});
+    {
+        // The returns history shows whether it was stored.
+        OnlineReturnsSalesInvoiceView history;
+        history.show();
+        for (int i = 0; i < 100 && history.controller()->filteredReturns().empty(); ++i)
+            screen_test::settle(1);
+    }
+    Registry::instance().remove<OnlineReturnsSalesInvoiceViewControllerImp>();
+    {
+        OnlineReturnsSalesInvoiceAdd screen;
+        screen.resize(1000, 900);
+        screen.show();
+        screen_test::settle();
+        returnTheTea(screen, saved);
+        EXPECT_EQ(submits(), 3);
+        EXPECT_EQ(answering.askedAboutUnknown, 3);
+        screen_test::settle(10);
     }
 }

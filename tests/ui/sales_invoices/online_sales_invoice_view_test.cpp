@@ -18,6 +18,7 @@
 #include "support/test_env.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/sales_invoice/online/online_sales_invoice_dialogs.h"
+#include "core/class/server_write.h"
 
 #include <gtest/gtest.h>
 
@@ -228,4 +229,39 @@ TEST(OnlineSalesInvoicesScreen, BranchFilterLineChangeAndAddLineInBothLanguages)
         add->close();
         s.settle();
     }
+}
+
+// A line change whose answer did not say whether it was made is not sent again: the
+// invoice is read again at once and its lines show the server's quantity, so the user
+// sees whether it was stored before changing the line again.
+TEST(OnlineSalesInvoicesScreen, ALineChangeOfUnknownOutcomeShowsTheInvoiceAsStored)
+{
+    OnlineInvoicesScreen s(QStringLiteral("en"));
+    s.open();
+    OnlineInvoiceDetailsSection *lines = s.view->detailsSection();
+    ASSERT_TRUE(lines);
+    ASSERT_TRUE(invoice_lines_test::click(lines, 0, "32"));
+    QApplication::processEvents();
+    auto layers = OverlayLayer::openLayers(&s.window);
+    ASSERT_FALSE(layers.isEmpty());
+    auto *edit = qobject_cast<OnlineCustomQuantityPriceEditDialog *>(layers.front()->card());
+    ASSERT_TRUE(edit);
+    // The server stored it, but its answer is an error page.
+    s.server.reply(kUpdate, {.status = 503, .body = "<html>Service Unavailable</html>", .contentType = "text/html"});
+    s.server.reply(kDetails, {.body = invoiceReply(false, 3, 130, 19.5, 149.5)});
+    edit->quantityField()->setText("3");
+    edit->saveButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&s] { return s.c()->currentInvoice()->finalAmount.value_or(0) == 149.5; }, 3000));
+    s.settle();
+    int updates = 0, readsAfter = 0;
+    for (const LoopbackServer::Request &r : s.server.requests()) {
+        updates += r.path == kUpdate;
+        readsAfter += updates > 0 && r.path == kDetails;
+    }
+    EXPECT_EQ(updates, 1);
+    EXPECT_GE(readsAfter, 1);
+    ASSERT_FALSE(s.dialogs.snacks.empty());
+    EXPECT_EQ(s.dialogs.snacks.back().message, online_texts::outcomeUnknown());
+    // The lines shown are the server's: the line reads 3, as stored.
+    EXPECT_DOUBLE_EQ(s.c()->currentInvoice()->details.front().quantity.value_or(0), 3);
 }

@@ -1,4 +1,5 @@
 #include "controller/local_controller/local_cashier_closure_controller/local_cashier_closure_controller.h"
+#include "core/class/unknown_writes.h"
 
 #include "core/class/server_write.h"
 #include "core/functions/money.h"
@@ -177,6 +178,18 @@ QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
     // The amounts sent are the ones the checks read, not the texts as typed ("1,500").
     const QString opening = number_text::plainText(openingBalanceController->text()).value_or(QString());
     const QString actual = number_text::plainText(actualCashController->text()).value_or(QString());
+    // A screen opened again does not hold the lock of the one that sent a closing of
+    // unknown outcome: the same figures are held back until the history has been seen.
+    const Json record{{"cashier_name", cashierNameController->text().toStdString()},
+                      {"user_id", id.toStdString()},
+                      {"opening_balance", opening.toStdString()},
+                      {"actual_cash", actual.toStdString()},
+                      {"notes", notesController->text().toStdString()}};
+    if (!unknown_writes::maySend(QString::fromLatin1(unknown_writes::kShiftClosing), record)) {
+        closeStatusRequest = StatusRequest::none;
+        update();
+        co_return;
+    }
     auto closing = m_backend->close({cashierNameController->text(), id, opening, actual, notesController->text()});
     QPointer<LocalCashierClosureControllerImp> self(this);
     ClosingAnswer answer = co_await closing;
@@ -186,6 +199,8 @@ QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
         // Sent without an answer: it may be stored, so this screen never sends it again;
         // the closures history tells.
         closingLocked = answer.written.verdict == WriteVerdict::unknown;
+        if (closingLocked)
+            unknown_writes::remember(QString::fromLatin1(unknown_writes::kShiftClosing), record);
         closeStatusRequest = answer.written.status();
         const QString told = answer.written.userText();
         CustomDefaultDialogs::error(trKey("105"), told.isEmpty() ? trKey("629") : told);

@@ -1,4 +1,5 @@
 #include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
+#include "core/class/unknown_writes.h"
 
 #include "controller/local_controller/local_cashier_closure_controller/closure_print.h"
 #include "core/functions/custom_default_dialogs.h"
@@ -35,6 +36,8 @@ LocalClosuresHistoryControllerImp::LocalClosuresHistoryControllerImp(std::shared
 
 void LocalClosuresHistoryControllerImp::onInit()
 {
+    // The user sees here whether a closing of unknown outcome was stored.
+    unknown_writes::listOpened(QString::fromLatin1(unknown_writes::kShiftClosing));
     cashierFilterController = new TextController(this);
     closuresIdFilterController = new TextController(this);
     m_backend->opening();

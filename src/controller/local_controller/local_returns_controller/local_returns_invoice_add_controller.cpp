@@ -3,6 +3,8 @@
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
 #include "core/class/local_write.h"
 #include "core/class/server_write.h"
+#include "core/class/unknown_writes.h"
+#include "data/data_source/remote/return_form.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/money.h"
 #include "core/services/database.h"
@@ -444,12 +446,19 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
         co_return false;
     }
     ReturnForm form;
+    Json record;
     try {
         form = returnForm();
+        record = returnFields(form, userId);
     } catch (const std::exception &e) {
         CustomDefaultDialogs::error(trKey("105"), QStringLiteral("حدث خطأ: ") + QString::fromUtf8(e.what()));
         co_return false;
     }
+    // The form is cleared after an unknown outcome: the same return found and ticked
+    // again may already be stored.
+    const char *kind = m_purchase ? unknown_writes::kPurchaseReturn : unknown_writes::kSalesReturn;
+    if (!unknown_writes::maySend(QString::fromLatin1(kind), record))
+        co_return false;
     setBusy(true);
     WriteResult written;
     try {
@@ -475,6 +484,7 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
     case WriteVerdict::unknown:
         // The server may hold the return: the form is cleared so that it is not sent twice;
         // a new search tells whether the invoice has its return.
+        unknown_writes::remember(QString::fromLatin1(kind), record);
         CustomDefaultDialogs::error(trKey("105"), online_texts::outcomeUnknown());
         _resetReturnForm();
         co_return false;

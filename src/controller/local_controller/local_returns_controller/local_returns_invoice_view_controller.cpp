@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
 
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
+#include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "data/functions/document_company.h"
 #include "core/services/database.h"
@@ -112,6 +113,8 @@ QCoro::Task<document_company::Header> LocalReturnsInvoiceViewController::company
 
 void LocalReturnsInvoiceViewController::onInit()
 {
+    // The user sees here whether a return of unknown outcome was stored.
+    unknown_writes::listOpened(QString::fromLatin1(m_purchase ? unknown_writes::kPurchaseReturn : unknown_writes::kSalesReturn));
     m_backend->whenReady([this] { getData(); });
 }
 

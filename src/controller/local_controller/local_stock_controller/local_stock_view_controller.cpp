@@ -60,8 +60,9 @@ LocalStockViewController::LocalStockViewController(std::shared_ptr<StockViewBack
 
 void LocalStockViewController::onInit()
 {
-    // The user sees here whether a transfer of unknown outcome was made.
+    // The user sees here whether a transfer or a count of unknown outcome was made.
     unknown_writes::listOpened(unknown_writes::kStockTransfer);
+    unknown_writes::listOpened(unknown_writes::kStockQuantity);
     statusRequest = StatusRequest::loading;
     m_backend->whenReady([this] { getData(); });
 }
@@ -238,11 +239,17 @@ QCoro::Task<bool> LocalStockViewController::updateStock(StockModel entry, QStrin
         CustomDefaultDialogs::error(store->errorTitle(), trKey("1387"));
         co_return false;
     }
+    const Json record{{"stock", entry.id}, {"quantity", quantityText.trimmed().toStdString()},
+                      {"reason", reason.toStdString()}, {"notes", notes.toStdString()}};
+    if (!unknown_writes::maySend(unknown_writes::kStockQuantity, record))
+        co_return false;
     statusRequest = StatusRequest::loading;
     update();
     QPointer<LocalStockViewController> self(this);
     auto sending = store->writeCount(std::move(entry), *quantity, *number_text::plainText(quantityText), reason, notes);
     StockWriteAnswer answer = co_await sending;
+    if (answer.result.verdict == WriteVerdict::unknown)
+        unknown_writes::remember(unknown_writes::kStockQuantity, record);
     if (!self) {
         if (answer.toldWhenClosed)
             tell(answer.result, store->errorTitle(), "1375", "1376");
