@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QString>
 
 #include <optional>
@@ -38,8 +39,9 @@ inline const std::vector<Typed> &cases()
     return all;
 }
 
-// Replaces what the field holds by the text, key by key.
-inline void typeInto(QLineEdit *edit, const QString &text)
+// Replaces what the field holds by the text, key by key; with a pace, as a person types
+// (a screen that hears a scanner takes keys that come all at once for a scan).
+inline void typeInto(QLineEdit *edit, const QString &text, int paceMs = 0)
 {
     edit->setFocus();
     edit->selectAll();
@@ -48,6 +50,8 @@ inline void typeInto(QLineEdit *edit, const QString &text)
     for (const QChar ch : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(edit, &press);
+        if (paceMs > 0)
+            QTest::qWait(paceMs);
     }
 }
 

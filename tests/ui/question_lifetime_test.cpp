@@ -480,7 +480,7 @@ TEST(QuestionLifetimeReturn, ThePrintQuestionOfAReturnGoesWithItsScreen)
             if (modal->windowTitle() == trKey("489") && confirmed != modal) {
                 confirmed = modal;
                 for (QPushButton *b : modal->findChildren<QPushButton *>())
-                    if (b->isDefault())
+                    if (b->text() == trKey("14"))
                         pressAsReader(b);
             } else if (modal->windowTitle() == trKey("495") && !seen.asked) {
                 answerAfterLeaving(seen, menuPresses(screen.data(), "420", "421"), answer, &shop.window);

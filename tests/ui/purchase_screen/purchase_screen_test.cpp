@@ -60,6 +60,8 @@ using purchase_screen_kit::settle;
 // changes only the quantity keeps the stored cost: 0.125 a piece, 2,000 pieces, 250.00.
 TEST(PurchaseScreenTyping, QuantityAndCostAreTheTypedNumbers)
 {
+    // A person types slower than a scanner: the dialog hears a quick run of keys as a scan.
+    constexpr int kPersonsPaceMs = 60;
     TempDatabase t;
     RecordingDialogs dialogs;
     Dialogs::install(&dialogs);
@@ -91,8 +93,8 @@ TEST(PurchaseScreenTyping, QuantityAndCostAreTheTypedNumbers)
                 cart->clearCart();
                 PurchaseLineDialog *dialog = openDialog();
                 ASSERT_NE(dialog, nullptr);
-                typed_numbers::typeInto(dialog->quantityField(), quantity ? text : QStringLiteral("2"));
-                typed_numbers::typeInto(dialog->costField(), quantity ? QStringLiteral("3") : text);
+                typed_numbers::typeInto(dialog->quantityField(), quantity ? text : QStringLiteral("2"), kPersonsPaceMs);
+                typed_numbers::typeInto(dialog->costField(), quantity ? QStringLiteral("3") : text, kPersonsPaceMs);
                 dialogs.snacks.clear();
                 QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
                 settle();
@@ -114,8 +116,8 @@ TEST(PurchaseScreenTyping, QuantityAndCostAreTheTypedNumbers)
         cart->clearCart();
         PurchaseLineDialog *dialog = openDialog();
         ASSERT_NE(dialog, nullptr);
-        typed_numbers::typeInto(dialog->quantityField(), QStringLiteral("1"));
-        typed_numbers::typeInto(dialog->costField(), QStringLiteral("0.125"));
+        typed_numbers::typeInto(dialog->quantityField(), QStringLiteral("1"), kPersonsPaceMs);
+        typed_numbers::typeInto(dialog->costField(), QStringLiteral("0.125"), kPersonsPaceMs);
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         settle();
         ASSERT_EQ(cart->lineCount(), 1);
@@ -124,7 +126,7 @@ TEST(PurchaseScreenTyping, QuantityAndCostAreTheTypedNumbers)
         PurchaseLineDialog *edit = openLineDialog();
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->costField()->text(), "0.125");
-        typed_numbers::typeInto(edit->quantityField(), QStringLiteral("2,000"));
+        typed_numbers::typeInto(edit->quantityField(), QStringLiteral("2,000"), kPersonsPaceMs);
         QTest::mouseClick(edit->saveButton(), Qt::LeftButton);
         settle();
         ASSERT_EQ(cart->lineCount(), 1);
