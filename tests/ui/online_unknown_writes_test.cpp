@@ -21,6 +21,7 @@
 #include "screen/online_screen/online_stock/online_stock_screens.h"
 #include "screen/online_screen/online_stock/stock_transfer_dialog.h"
 #include "screen/local_screen/local_stock/stock_update_dialog.h"
+#include "support/answering_dialogs.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
 #include "support/online_replies.h"
@@ -50,22 +51,6 @@ namespace {
 
 using online_test::ok;
 using screen_test::waitUntil;
-
-// Answers every question yes, but the one about a record of unknown outcome as told.
-class AnsweringDialogs : public RecordingDialogs {
-public:
-    bool notSaved = false;   // the answer to "are you sure it was not saved?"
-    int askedAboutUnknown = 0;
-
-    bool confirm(const QString &title, const QString &message, const QString &yes, const QString &no) override
-    {
-        RecordingDialogs::confirm(title, message, yes, no);
-        if (message != unknown_writes::questionText())
-            return true;
-        ++askedAboutUnknown;
-        return notSaved;
-    }
-};
 
 // One write: where it goes, the list that would hold it, and how its screen sends it.
 struct Write {

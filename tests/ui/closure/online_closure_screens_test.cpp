@@ -9,6 +9,7 @@
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure_report.h"
 #include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
+#include "support/answering_dialogs.h"
 #include "support/online_screens.h"
 #include "widget/general/custom_table_view_screen.h"
 
@@ -59,21 +60,6 @@ protected:
         Registry::instance().remove<OnlineClosuresHistoryControllerImp>();
         OnlineScreensTest::TearDown();
         AppLink::setServer({});
-    }
-};
-
-// Answers every question yes, but the one about a record of unknown outcome as told.
-class AnsweringDialogs : public RecordingDialogs {
-public:
-    bool notSaved = false;
-    int askedAboutUnknown = 0;
-    bool confirm(const QString &title, const QString &message, const QString &yes, const QString &no) override
-    {
-        RecordingDialogs::confirm(title, message, yes, no);
-        if (message != unknown_writes::questionText())
-            return true;
-        ++askedAboutUnknown;
-        return notSaved;
     }
 };
 

@@ -4,6 +4,7 @@
 #include "data/functions/online_company_info.h"
 #include "screen/online_screen/online_returns/online_returns_invoice_add.h"
 #include "screen/online_screen/online_returns/online_returns_invoice_view.h"
+#include "support/answering_dialogs.h"
 #include "support/online_screens.h"
 #include "widget/general/custom_online_main_layout.h"
 
@@ -28,21 +29,6 @@ const QByteArray kList = R"({"status":"success","data":[{"id":31,"created_at":"2
  "statistics":{"total_returns":1,"total_amount":28.75,"today_returns":0}})";
 
 using OnlineReturnsScreens = OnlineScreensTest;
-
-// Answers every question yes, but the one about a record of unknown outcome as told.
-class AnsweringDialogs : public RecordingDialogs {
-public:
-    bool notSaved = false;
-    int askedAboutUnknown = 0;
-    bool confirm(const QString &title, const QString &message, const QString &yes, const QString &no) override
-    {
-        RecordingDialogs::confirm(title, message, yes, no);
-        if (message != unknown_writes::questionText())
-            return true;
-        ++askedAboutUnknown;
-        return notSaved;
-    }
-};
 
 } // namespace
 
