@@ -1,5 +1,6 @@
 #include "zatca_settings/zatca_invoice_service.h"
 
+#include "core/functions/money.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/translator.h"
@@ -614,7 +615,7 @@ Json ZatcaInvoiceService::notReported(Kind kind, const QString &number, const QS
 Json ZatcaInvoiceService::unnumbered(Kind kind, double totalAmount, const std::optional<QDateTime> &issued)
 {
     // Told by what a person can find it by: its amount and its time.
-    const QString total = QString::number(totalAmount, 'f', 2);
+    const QString total = money_round::text(totalAmount);
     const QString at = issued.value_or(Clock::current().now()).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     const bool note = kind == Kind::CreditNote;
     return notReported(
