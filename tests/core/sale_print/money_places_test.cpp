@@ -14,6 +14,8 @@
 #include "support/coro_wait.h"
 #include "core/functions/money.h"
 
+#include <utility>
+
 namespace {
 
 struct Amount {
@@ -113,10 +115,25 @@ TEST_F(MoneyPlaces, EveryPlaceShowsTheHandComputedCents)
         EXPECT_EQ(records.value(4), net);
         EXPECT_EQ(records.value(5), vat);
 
-        // Paid what the paper asks for, the invoice reads as paid; a cent less, partly paid.
+        // Paid what the paper asks for, the invoice reads as paid; a cent less, partly paid:
+        // the status and the credit purchase's reprinted stamp alike.
         const double stored = purchase(a.price).finalAmount();
-        EXPECT_EQ(sales_document::paymentStatus(stored, net.toDouble()), trKey("288"));
-        EXPECT_EQ(sales_document::paymentStatus(stored, net.toDouble() - 0.01), trKey("289"));
+        for (const auto &[paid, status] : {std::pair{net.toDouble(), "288"}, std::pair{net.toDouble() - 0.01, "289"}}) {
+            SCOPED_TRACE(status);
+            EXPECT_EQ(sales_document::paymentStatus(stored, paid), trKey(status));
+            PurchaseDocumentData reprint = PurchaseDocumentData::fromSnapshot(purchase(a.price), QStringLiteral("12"), savedAt);
+            reprint.reprint = true;
+            reprint.paymentMethod = QStringLiteral("deferred");
+            reprint.paidAmount = paid;
+            reprint.hasPayments = true;
+            reprint.firstPaymentDate = QStringLiteral("2026-03-02");
+            printer.jobs.clear();
+            coro::wait(purchase_document::print(reprint, savedAt));
+            ASSERT_EQ(printer.jobs.size(), 1u);
+            const QString stamped = textOf(printer.jobs[0].pdf);
+            // The stamp: the status word above the amount paid.
+            EXPECT_TRUE(stamped.contains(trKey(status) + QLatin1Char(' ') + money_round::text(paid))) << stamped.toStdString();
+        }
     }
 }
 
